@@ -1,0 +1,1 @@
+// Application entry: placeholder until the entry lands.

@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# Placeholder until the font fetcher lands: the bundle falls back to packaged fonts.
+exit 0
