@@ -1,0 +1,57 @@
+// The workstation's settings from config.ini, held as application-wide
+// values of the same names as their keys. loadconfig() sets them once at
+// start; afterwards only the screens that own a setting change them (in
+// memory and, through the configuration writer, in the file).
+//
+// Flags are true exactly when their text, lower-cased, is "true".
+//
+// The config directory is the user's documents directory; the environment
+// variable VR_CONFIG_DIR overrides it (tests, portable installs).
+#pragma once
+
+#include <functional>
+#include <string>
+
+// [global]
+inline std::string kode_cabang;                  // branch this workstation works for
+inline std::string theme = "dark";               // "dark", "light" or "green"
+inline std::string pilihan_printer;              // receipt printer name
+inline bool deteksi_ongkir_otomatis = false;     // look up courier cost automatically
+inline std::string deteksi_ongkir_set_provinsi = "21";
+inline std::string deteksi_ongkir_set_kota = "21";
+inline std::string deteksi_ongkir_set_kecamatan = "21";
+inline std::string jasa_pengiriman_rajaongkir = "pos:tiki:jne";  // courier codes joined by ":"
+
+// [database]
+inline std::string jenisserver;                  // "web", "p2p", "mysql4" or "mysql5"
+inline std::string server;                       // MySQL host in the MySQL modes
+inline std::string username;                     // MySQL account
+inline std::string password;                     // MySQL account password (secret: never print)
+inline std::string username_program;             // the signed-in operator
+inline std::string password_program;             // operator's password (keyring only; never print)
+inline bool user_remember = false;
+
+// [masterbarang]
+inline bool aktifkan_penjualan_partai = false;
+inline bool aktifkan_penjualan_cabang = false;
+inline bool aktifkan_penjualan_lain = false;
+inline bool kode_barang_otomatis = false;
+inline bool dual_stok = false;
+
+// [masterpelanggan]
+inline bool kode_pelanggan_otomatis = false;
+
+// [mastersupplier]
+inline bool kode_supplier_otomatis = false;
+
+// [koneksip2p]
+inline std::string kode_api;                     // "api" of every gateway request
+inline std::string web_url;                      // base address of the web gateway
+
+// Reads config.ini (or the packaged default copy when there is none yet) and
+// sets the values above, including the login status of globaltheme. Runs
+// asynchronously on the main loop; `done` receives "" on success, or one
+// message describing why the configuration could not be used, in which case
+// the values keep their initial (default) values. Either way the program can
+// go on.
+void loadconfig(std::function<void(const std::string& message)> done);

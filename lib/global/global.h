@@ -1,0 +1,125 @@
+// Number, text and date helpers shared by every screen.
+//
+// Numbers are shown the shop's way (see indonesian_number_format) and read
+// back from what the user typed; values joined into SQL never depend on that
+// switch: numbers with a point and no grouping, flags "True"/"False", dates
+// "yyyy-MM-dd".
+//
+// Several helpers take a value that may be missing (a NULL cell, an absent
+// JSON member). They accept a plain text, a C string (nullptr = missing), a
+// std::optional<std::string> (nullopt = missing) or a JSON value (null =
+// missing).
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+// When set, shown numbers use "." between thousands and "," before the
+// decimals ("1.234,5"); when clear, "," and "." ("1,234.5"). Set by the login.
+extern bool indonesian_number_format;
+
+// ---- numbers ---------------------------------------------------------------
+
+// "#,##0.##" with the separators of the current switch; a result of "0" is "".
+std::string double_to_string_formatted(double x);
+// As above, but "" becomes "0,00" / "0.00".
+std::string double_to_string_formatted_with_nol(double x);
+// As above, but "" becomes "0".
+std::string double_to_string_formatted_nol(double x);
+// "###0.##" with a point and no grouping, "0" for NaN. For numbers in SQL.
+std::string double_to_string_english(double x);
+
+// Shown number text to plain number text ("1.234,5" -> "1234.5" with the
+// switch set). Missing or empty gives "0".
+std::string angka(const std::string& v);
+std::string angka(const char* v);
+std::string angka(const std::optional<std::string>& v);
+std::string angka(const nlohmann::json& v);
+
+// True when the whole text (blanks around it allowed) is a decimal number.
+bool isNumeric(const std::string& s);
+
+// Shown text to number; 0 for missing, empty or non-numeric values.
+double string_formatted_to_double(const std::string& v);
+double string_formatted_to_double(const char* v);
+double string_formatted_to_double(const std::optional<std::string>& v);
+double string_formatted_to_double(const nlohmann::json& v);
+
+// Shown text to whole number; 0 for missing, empty, non-numeric and
+// fractional values (a fractional one also prints "Error ..." on stdout).
+long long string_formatted_to_int(const std::string& v);
+long long string_formatted_to_int(const char* v);
+long long string_formatted_to_int(const std::optional<std::string>& v);
+long long string_formatted_to_int(const nlohmann::json& v);
+
+// Shown text to a text with a decimal point ("" -> "0"; with the switch set
+// every "," becomes ".", points are kept).
+std::string english(const std::string& s);
+
+double if_null_then_zero(const std::optional<double>& x);
+
+// ---- text ------------------------------------------------------------------
+
+// "" for a missing value or a value that is not text; a text as it is.
+std::string blank_jika_null(const std::string& v);
+std::string blank_jika_null(const char* v);
+std::string blank_jika_null(const std::optional<std::string>& v);
+std::string blank_jika_null(const nlohmann::json& v);
+
+// True only for a text whose lower-case form is "true".
+bool strtobool(const std::string& v);
+bool strtobool(const char* v);
+bool strtobool(const std::optional<std::string>& v);
+bool strtobool(const nlohmann::json& v);
+
+// "True" / "False".
+std::string booltostr(bool b);
+
+// Escapes a text for use inside a single-quoted SQL string: a backslash
+// before every backslash, single quote and double quote.
+std::string mysql_save(const std::string& s);
+
+// null (the SQL word) for a missing or empty value, else 'escaped text'.
+std::string safe_date(const std::string& v);
+std::string safe_date(const char* v);
+std::string safe_date(const std::optional<std::string>& v);
+
+// The part of s after the first start marker and before the first end
+// marker ("" markers mean the start / end of s); "" when a marker is absent
+// or the end lies before the start.
+std::string copy_kata(const std::string& s, const std::string& start, const std::string& end);
+
+// Exactly width characters of s, cut or filled with blanks on the right.
+std::string panjang(int width, const std::string& s);
+
+// ---- dates (local time of the machine) ------------------------------------
+// Each has a form taking the moment to use instead of now.
+
+std::string tanggal_sekarang();                       // "yyyy-MM-dd"
+std::string tanggal_sekarang(const std::tm& now);
+std::string tanggal_sekarang_format_faktur();         // "ddMMyy"
+std::string tanggal_sekarang_format_faktur(const std::tm& now);
+std::string jam_sekarang();                           // "HH:mm:ss"
+std::string jam_sekarang(const std::tm& now);
+std::string tahun_sekarang();                         // "yyyy"
+std::string tahun_sekarang(const std::tm& now);
+std::string bulan_sekarang();                         // "MM"
+std::string bulan_sekarang(const std::tm& now);
+std::string bulan_lalu();                             // month - 1: "0" in January
+std::string bulan_lalu(const std::tm& now);
+std::string begin_day();                              // "yyyy-MM-01"
+std::string begin_day(const std::tm& now);
+std::string last_day();                               // "yyyy-MM-<last day>"
+std::string last_day(const std::tm& now);
+
+// Today when s is "", "0000-00-00" or "1899-12-30" (no date), else s.
+std::string if_kosong_now(const std::string& s);
+std::string if_kosong_now(const std::string& s, const std::tm& now);
+
+// An ISO 8601 date or date-time (local time when it has no zone) shown as
+// "d MMMM y" in Jakarta time with Indonesian month names ("5 Januari 2024");
+// s unchanged when it is no date.
+std::string stringtodate(const std::string& s);

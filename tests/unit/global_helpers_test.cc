@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+
+namespace {
+
+struct SwitchGuard {
+  bool saved = indonesian_number_format;
+  explicit SwitchGuard(bool on) { indonesian_number_format = on; }
+  ~SwitchGuard() { indonesian_number_format = saved; }
+};
+
+std::tm day(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
+  std::tm t{};
+  t.tm_year = y - 1900;
+  t.tm_mon = m - 1;
+  t.tm_mday = d;
+  t.tm_hour = hh;
+  t.tm_min = mm;
+  t.tm_sec = ss;
+  return t;
+}
+
+}  // namespace
+
+TEST(NumberFormat, ShownNumbersInBothSeparatorStyles) {
+  struct Case { double x; const char* id; const char* us; };
+  const Case cases[] = {
+      {1234.567, "1.234,57", "1,234.57"},
+      {0.5, "0,5", "0.5"},
+      {-2500.75, "-2.500,75", "-2,500.75"},
+      {1000, "1.000", "1,000"},
+      {0, "", ""},
+      {-0.001, "", ""},            // rounds to zero: no "-0"
+      {1234567.1, "1.234.567,1", "1,234,567.1"},
+      {999.999, "1.000", "1,000"},  // rounding carries into the thousands
+      {100, "100", "100"},
+  };
+  for (const Case& c : cases) {
+    {
+      SwitchGuard g(true);
+      EXPECT_EQ(double_to_string_formatted(c.x), c.id) << c.x;
+    }
+    SwitchGuard g(false);
+    EXPECT_EQ(double_to_string_formatted(c.x), c.us) << c.x;
+  }
+}
+
+TEST(NumberFormat, ZeroVariantsAndEnglish) {
+  {
+    SwitchGuard g(true);
+    EXPECT_EQ(double_to_string_formatted_with_nol(0), "0,00");
+    EXPECT_EQ(double_to_string_formatted_with_nol(1.5), "1,5");
+    EXPECT_EQ(double_to_string_formatted_nol(0), "0");
+    EXPECT_EQ(double_to_string_english(1234.567), "1234.57");  // never depends on the switch
+  }
+  SwitchGuard g(false);
+  EXPECT_EQ(double_to_string_formatted_with_nol(0), "0.00");
+  EXPECT_EQ(double_to_string_formatted_nol(0), "0");
+  struct Case { double x; const char* out; };
+  const Case cases[] = {{1234.567, "1234.57"}, {0, "0"}, {-0.5, "-0.5"}, {12.0, "12"},
+                        {std::nan(""), "0"}, {1e6, "1000000"}};
+  for (const Case& c : cases) EXPECT_EQ(double_to_string_english(c.x), c.out) << c.x;
+}
+
+TEST(NumberParse, ShownTextToNumber) {
+  struct Case { bool id; const char* in; double out; };
+  const Case cases[] = {
+      {true, "1.234,5", 1234.5}, {true, "1.5", 15},   {true, "-2.500,75", -2500.75},
+      {false, "1,234.5", 1234.5}, {false, "12.0", 12}, {false, " 7 ", 7},
+      {false, "", 0},  {false, "abc", 0},  {false, "-", 0},  {false, "1.2.3", 0},
+      {false, "NaN", 0}, {false, "1e3", 1000}, {true, ",5", 0.5},
+  };
+  for (const Case& c : cases) {
+    SwitchGuard g(c.id);
+    EXPECT_DOUBLE_EQ(string_formatted_to_double(c.in), c.out) << c.in << " id=" << c.id;
+  }
+}
+
+TEST(NumberParse, MissingValuesAndJsonCells) {
+  SwitchGuard g(false);
+  EXPECT_EQ(string_formatted_to_double(std::optional<std::string>()), 0);
+  EXPECT_EQ(string_formatted_to_double(static_cast<const char*>(nullptr)), 0);
+  EXPECT_EQ(string_formatted_to_double(nlohmann::json()), 0);
+  EXPECT_EQ(string_formatted_to_double(nlohmann::json("2,500.5")), 2500.5);
+  EXPECT_EQ(string_formatted_to_double(nlohmann::json(3.25)), 3.25);
+  EXPECT_EQ(angka(std::optional<std::string>()), "0");
+  EXPECT_EQ(angka(""), "0");
+  EXPECT_EQ(if_null_then_zero(std::nullopt), 0.0);
+  EXPECT_EQ(if_null_then_zero(2.5), 2.5);
+}
+
+TEST(NumberParse, WholeNumbers) {
+  SwitchGuard g(false);
+  struct Case { const char* in; long long out; };
+  const Case cases[] = {{"12", 12}, {"12.5", 0}, {"1,234", 1234}, {"", 0}, {"x", 0},
+                        {"-3", -3}, {"99999999999999999999", 0}};
+  for (const Case& c : cases) EXPECT_EQ(string_formatted_to_int(c.in), c.out) << c.in;
+  EXPECT_EQ(string_formatted_to_int(nlohmann::json(5)), 5);
+  EXPECT_EQ(string_formatted_to_int(nlohmann::json()), 0);
+}
+
+TEST(NumberParse, EnglishAndIsNumeric) {
+  {
+    SwitchGuard g(true);
+    EXPECT_EQ(english("1.234,5"), "1.234.5");
+    EXPECT_EQ(english(""), "0");
+  }
+  SwitchGuard g(false);
+  EXPECT_EQ(english("1,234.5"), "1,234.5");
+  struct Case { const char* s; bool ok; };
+  const Case cases[] = {{"1", true},  {" -1.5 ", true}, {".5", true}, {"5.", true},
+                        {"1e-3", true}, {"", false},    {"-", false}, {"1,5", false},
+                        {"0x10", false}, {"Infinity", false}, {"1 2", false}};
+  for (const Case& c : cases) EXPECT_EQ(isNumeric(c.s), c.ok) << c.s;
+}
+
+TEST(TextHelpers, NullsFlagsAndEscaping) {
+  EXPECT_EQ(blank_jika_null(std::optional<std::string>()), "");
+  EXPECT_EQ(blank_jika_null(static_cast<const char*>(nullptr)), "");
+  EXPECT_EQ(blank_jika_null(nlohmann::json()), "");
+  EXPECT_EQ(blank_jika_null(nlohmann::json(12)), "");  // not text
+  EXPECT_EQ(blank_jika_null(nlohmann::json(" a ")), " a ");
+
+  struct Flag { std::optional<std::string> v; bool out; };
+  const Flag flags[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"1", false},
+                        {"yes", false}, {"", false},    {std::nullopt, false}, {" true", false}};
+  for (const Flag& f : flags) EXPECT_EQ(strtobool(f.v), f.out) << f.v.value_or("<null>");
+  EXPECT_FALSE(strtobool(nlohmann::json(true)));  // only text counts
+  EXPECT_EQ(booltostr(true), "True");
+  EXPECT_EQ(booltostr(false), "False");
+
+  struct Esc { const char* in; const char* out; };
+  const Esc esc[] = {{"Jum'at", "Jum\\'at"}, {"a\"b", "a\\\"b"}, {"\\", "\\\\"},
+                     {"\\'", "\\\\\\'"}, {"", ""}, {"plain", "plain"}};
+  for (const Esc& e : esc) EXPECT_EQ(mysql_save(e.in), e.out) << e.in;
+
+  EXPECT_EQ(safe_date(""), "null");
+  EXPECT_EQ(safe_date(std::optional<std::string>()), "null");
+  EXPECT_EQ(safe_date("2024-01-05"), "'2024-01-05'");
+  EXPECT_EQ(safe_date("x' OR '1"), "'x\\' OR \\'1'");
+}
+
+TEST(TextHelpers, CopyKataAndPanjang) {
+  struct Case { const char* s; const char* a; const char* b; const char* out; };
+  const Case cases[] = {{"a#s#b#d#", "#s#", "#d#", "b"}, {"abc", "", "", "abc"},
+                        {"abc", "x", "", ""},           {"abc", "", "x", ""},
+                        {"#d#x#s#", "#s#", "#d#", ""},   {"key=val;", "key=", ";", "val"}};
+  for (const Case& c : cases) EXPECT_EQ(copy_kata(c.s, c.a, c.b), c.out) << c.s;
+
+  EXPECT_EQ(panjang(5, "abc"), "abc  ");
+  EXPECT_EQ(panjang(2, "abc"), "ab");
+  EXPECT_EQ(panjang(0, "abc"), "");
+  EXPECT_EQ(panjang(-1, "abc"), "");
+  EXPECT_EQ(panjang(3, "héé!"), "héé");  // counts characters, not bytes
+}
+
+TEST(DateHelpers, FromAGivenDay) {
+  const std::tm feb = day(2024, 2, 7, 9, 5, 3);
+  EXPECT_EQ(tanggal_sekarang(feb), "2024-02-07");
+  EXPECT_EQ(tanggal_sekarang_format_faktur(feb), "070224");
+  EXPECT_EQ(jam_sekarang(feb), "09:05:03");
+  EXPECT_EQ(tahun_sekarang(feb), "2024");
+  EXPECT_EQ(bulan_sekarang(feb), "02");
+  EXPECT_EQ(begin_day(feb), "2024-02-01");
+  EXPECT_EQ(last_day(feb), "2024-02-29");
+  EXPECT_EQ(last_day(day(2023, 12, 5)), "2023-12-31");
+  EXPECT_EQ(last_day(day(2023, 2, 5)), "2023-02-28");
+  EXPECT_EQ(bulan_lalu(day(2024, 1, 10)), "0");
+  EXPECT_EQ(bulan_lalu(day(2024, 3, 10)), "2");
+  for (const char* none : {"", "0000-00-00", "1899-12-30"})
+    EXPECT_EQ(if_kosong_now(none, feb), "2024-02-07") << none;
+  EXPECT_EQ(if_kosong_now("2023-05-01", feb), "2023-05-01");
+  EXPECT_EQ(tanggal_sekarang().size(), 10u);
+}
+
+TEST(DateHelpers, StringToDateInJakarta) {
+  const char* saved = std::getenv("TZ");
+  const std::string keep = saved ? saved : "";
+  setenv("TZ", "Asia/Jakarta", 1);
+  tzset();
+  EXPECT_EQ(stringtodate("2024-01-05"), "5 Januari 2024");
+  EXPECT_EQ(stringtodate("2024-08-17 10:20:30"), "17 Agustus 2024");
+  EXPECT_EQ(stringtodate("2024-12-31T20:00:00Z"), "1 Januari 2025");  // UTC+7
+  EXPECT_EQ(stringtodate("kemarin"), "kemarin");
+  EXPECT_EQ(stringtodate("2024-02-30"), "2024-02-30");
+  if (saved) setenv("TZ", keep.c_str(), 1); else unsetenv("TZ");
+  tzset();
+}
