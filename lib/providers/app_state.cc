@@ -1,0 +1,6 @@
+#include "providers/app_state.h"
+
+void AppState::updateSomeValue() {
+  message = kBarangFilterGolonganReset;
+  notifyListeners();
+}
