@@ -1,0 +1,171 @@
+#include "global/relay/kode_baru.h"
+
+#include "global/global.h"
+
+#include <glib.h>
+#include <mysqld_error.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace vr::relay {
+namespace {
+
+constexpr DocumentKind kKinds[] = {
+    {"SELECT KODE PENJUALAN BARU", "penjualan", "kd_penjualan_toko", nullptr},
+    {"SELECT KODE BAYARHUTANG BARU", "hutang", "kd_bayar_hutang", nullptr},
+    {"SELECT KODE BAYARPIUTANG BARU", "piutang", nullptr, "BPT"},
+    {"SELECT KODE PEMBELIAN BARU", "pembelian", nullptr, "PBL"},
+    {"SELECT KODE MUTASIBARANG BARU", "mutasibarang", nullptr, "MTB"},
+    {"SELECT KODE MUTASIKAS BARU", "mutasikas", nullptr, "MTK"},
+    {"SELECT KODE PEMASUKAN BARU", "pemasukan", nullptr, "PMS"},
+    {"SELECT KODE PENGELUARAN BARU", "pengeluaran", nullptr, "PGL"},
+};
+
+std::string pad(unsigned long long counter, int width) {
+  std::string digits = std::to_string(counter);
+  if (digits.size() < static_cast<size_t>(width)) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
+
+std::string trim_upper(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  size_t e = s.find_last_not_of(" \t\r\n");
+  std::string out(b == std::string_view::npos ? std::string_view() : s.substr(b, e - b + 1));
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::optional<unsigned long long> whole_number(std::string_view s) {
+  if (s.empty() || s.size() > 19) return std::nullopt;
+  unsigned long long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+  }
+  return v;
+}
+
+std::string first_cell(Session& s, const std::string& sql) {
+  ResultSet r = s.query(sql);
+  if (r.rows.empty() || r.rows[0].empty() || !r.rows[0][0]) return "";
+  return *r.rows[0][0];
+}
+
+bool found(Session& s, const std::string& sql) { return !s.query(sql).rows.empty(); }
+
+// Inserts the reservation; false when another workstation holds that number already.
+bool reserve(Session& s, const std::string& sql) {
+  try {
+    s.exec(sql);
+    return true;
+  } catch (const SqlError& e) {
+    if (e.code == ER_DUP_ENTRY) return false;
+    throw;
+  }
+}
+
+std::string prefix_of(Session& s, const DocumentKind& kind) {
+  if (!kind.prefix_column) return kind.fixed_prefix;
+  return first_cell(s, std::string("select ") + kind.prefix_column + " from setup_perusahaan");
+}
+
+}  // namespace
+
+const DocumentKind* document_request(std::string_view statement) {
+  std::string upper = trim_upper(statement);
+  for (const auto& kind : kKinds)
+    if (upper == kind.request) return &kind;
+  return nullptr;
+}
+
+Today Today::local() {
+  GDateTime* now = g_date_time_new_now_local();
+  char iso[16], short_form[16];
+  std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", g_date_time_get_year(now),
+                g_date_time_get_month(now), g_date_time_get_day_of_month(now));
+  std::snprintf(short_form, sizeof short_form, "%02d%02d%02d", g_date_time_get_day_of_month(now),
+                g_date_time_get_month(now), g_date_time_get_year(now) % 100);
+  g_date_time_unref(now);
+  return {iso, short_form};
+}
+
+std::optional<unsigned long long> counter_of(std::string_view number) {
+  size_t dash = number.rfind('-');
+  if (dash == std::string_view::npos || number.size() < dash + 1 + 6 + 1) return std::nullopt;
+  return whole_number(number.substr(dash + 1 + 6));
+}
+
+std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operator_name,
+                                          const Today& today) {
+  const DocumentKind& kind = kKinds[0];
+  std::string prefix = prefix_of(s, kind);
+  unsigned long long counter = 0;
+  std::string last = first_cell(s, "select faktur from faktur_terakhir where tanggal='" + today.iso + "' ");
+  if (!last.empty() && last != "0") counter = counter_of(last).value_or(0);
+  std::string op = mysql_save(operator_name);
+  for (;;) {
+    ++counter;
+    std::string candidate = prefix + "-" + today.ddMMyy + pad(counter, 3);
+    std::string quoted = mysql_save(candidate);
+    if (found(s, "select kode from penjualan where kode='" + quoted + "' ") ||
+        found(s, "select * from request_faktur_penjualan where kode='" + quoted + "' limit 0,1"))
+      continue;
+    if (reserve(s, "insert into request_faktur_penjualan (kode,tanggal,operator,hid) values ('" +
+                       quoted + "','" + today.iso + "','" + op + "','P2P')"))
+      return candidate;
+  }
+}
+
+std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
+                                               const Today& today) {
+  std::string prefix = prefix_of(s, kind);
+  std::string like = mysql_save(prefix);
+  for (const char* wildcard : {"%", "_"}) {
+    for (size_t at = like.find(wildcard); at != std::string::npos; at = like.find(wildcard, at + 2))
+      like.insert(at, "\\");
+  }
+  unsigned long long counter = 0;
+  std::string last = first_cell(s, std::string("select kode from ") + kind.table + " where kode like '" +
+                                       like + "-%' order by kode desc limit 1");
+  if (!last.empty()) {
+    auto c = counter_of(last);
+    if (!c) throw SqlError(0, "Nomor terakhir tidak dapat dibaca: " + last);
+    counter = *c;
+  }
+  for (;;) {
+    ++counter;
+    std::string candidate = prefix + "-" + today.ddMMyy + pad(counter, 3);
+    std::string quoted = mysql_save(candidate);
+    if (found(s, std::string("select kode from ") + kind.table + " where kode='" + quoted + "'") ||
+        found(s, "select kode from request where kode='" + quoted + "'"))
+      continue;
+    if (reserve(s, "insert into request (kode)values('" + quoted + "')")) return candidate;
+  }
+}
+
+std::string kode_baru_master(Session& s, const std::string& table) {
+  static const char* const kTables[] = {"barang", "pelanggan", "supplier"};
+  if (std::none_of(std::begin(kTables), std::end(kTables), [&](const char* t) { return table == t; }))
+    throw SqlError(0, "Kode baru tidak tersedia untuk tabel '" + table + "'");
+  std::string last = first_cell(
+      s, (s.variant() == Variant::Mysql4 ? "select COALESCE(kode) as kode from faktur_terakhir_all where tabel='"
+                                         : "select kode from faktur_terakhir_all where tabel='") +
+             table + "'");
+  for (size_t at = last.find(".0"); at != std::string::npos; at = last.find(".0")) last.erase(at, 2);
+  unsigned long long counter = 1;
+  if (!last.empty()) {
+    auto c = whole_number(last);
+    if (!c) throw SqlError(0, "Kode terakhir tabel " + table + " tidak dapat dibaca: " + last);
+    counter = *c + 1;
+  }
+  std::string candidate = pad(counter, 8);
+  while (found(s, "select kode from " + table + " where kode='" + candidate + "'"))
+    candidate = pad(++counter, 8);
+  s.exec("delete from faktur_terakhir_all where tabel='" + table + "'");
+  s.exec("insert into faktur_terakhir_all (kode,tabel)values('" + candidate + "','" + table + "')");
+  return candidate;
+}
+
+}  // namespace vr::relay

@@ -1,0 +1,49 @@
+#pragma once
+// New document numbers and master codes, issued on the worker of the MySQL connection inside the
+// request's transaction.
+//
+// Document numbers: prefix, "-", today as ddMMyy, the counter with at least three digits. Each
+// number is reserved when it is issued (sales numbers in request_faktur_penjualan, the others in
+// request); the form's save or cancellation releases it. Master codes: the table's counter with
+// at least eight digits, recorded in faktur_terakhir_all.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "global/relay/mysql_connection.h"
+
+namespace vr::relay {
+
+struct DocumentKind {
+  const char* request;        // "SELECT KODE PENJUALAN BARU", ...
+  const char* table;          // the documents' own table, probed for numbers in use
+  const char* prefix_column;  // column of setup_perusahaan holding the prefix, or nullptr
+  const char* fixed_prefix;   // prefix when there is no column
+};
+
+// The document kind whose number `statement` asks for (compared after upper-casing and trimming),
+// or nullptr.
+const DocumentKind* document_request(std::string_view statement);
+
+// Today's date in the two forms the numbers use.
+struct Today {
+  std::string iso;     // yyyy-MM-dd
+  std::string ddMMyy;
+  static Today local();
+};
+
+// The counter in a number of the form <prefix>-<ddMMyy><counter>, for a prefix of any length;
+// std::nullopt when the text has no such counter.
+std::optional<unsigned long long> counter_of(std::string_view number);
+
+// The new, reserved sales number.
+std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operator_name,
+                                          const Today& today);
+// The new number of any other document kind, reserved in `request`.
+std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
+                                               const Today& today);
+// The next master code of `table` ("barang", "pelanggan" or "supplier"). Throws SqlError for
+// any other table.
+std::string kode_baru_master(Session& s, const std::string& table);
+
+}  // namespace vr::relay

@@ -1,0 +1,320 @@
+#include "global/relay/mysql_connection.h"
+
+#include <glib.h>
+#include <mysql.h>
+#include <errmsg.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace vr::relay {
+namespace {
+
+// Errors that mean the server side of the connection is gone.
+bool connection_lost(unsigned code) {
+  return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1927 /* killed */ ||
+         code == 4031 /* disconnected by the server after its idle time-out */;
+}
+
+void post_to_context(GMainContext* ctx, std::function<void()> fn) {
+  auto* heap = new std::function<void()>(std::move(fn));
+  g_main_context_invoke_full(
+      ctx, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+const char* variant_session_statement(Variant v) {
+  return v == Variant::Mysql4 ? "SET collation_connection = 'latin1_swedish_ci'"
+                              : "SET SESSION sql_mode = ''";
+}
+
+}  // namespace
+
+unsigned mysql_port() {
+  const char* env = std::getenv("VR_MYSQL_PORT");
+  if (env && *env) {
+    long v = std::strtol(env, nullptr, 10);
+    if (v > 0 && v < 65536) return static_cast<unsigned>(v);
+  }
+  return 3306;
+}
+
+struct MysqlConnection::Worker final : Session {
+  Variant variant_;
+  ConnectionSettings settings;
+  GMainContext* context;
+  MYSQL* handle = nullptr;
+  bool dead = false;
+  std::atomic<unsigned long> thread_id{0};
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> jobs;
+  bool stopping = false;
+  std::thread thread;
+
+  Worker(Variant v, ConnectionSettings s) : variant_(v), settings(std::move(s)) {
+    context = g_main_context_ref_thread_default();
+  }
+
+  ~Worker() override {
+    close();
+    g_main_context_unref(context);
+  }
+
+  // The thread holds the worker alive until its loop has ended.
+  static void start(const std::shared_ptr<Worker>& self) {
+    self->thread = std::thread([self] { self->loop(); });
+  }
+
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (thread.get_id() == std::this_thread::get_id())
+      thread.detach();  // the last owner let go inside a job: the loop ends after it
+    else if (thread.joinable())
+      thread.join();
+  }
+
+  void loop() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+        if (stopping) return;
+        job = std::move(jobs.front());
+        jobs.pop_front();
+      }
+      job();
+    }
+  }
+
+  void enqueue(std::function<void()> job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+  }
+
+  // --- the connection itself (worker thread only) ---
+
+  void close() {
+    if (handle) mysql_close(handle);
+    handle = nullptr;
+    thread_id = 0;
+  }
+
+  void connect() {
+    close();
+    dead = false;
+    MYSQL* h = mysql_init(nullptr);
+    if (!h) throw SqlError(CR_OUT_OF_MEMORY, "MySQL client out of memory");
+    my_bool off = 0;
+    mysql_options(h, MYSQL_OPT_RECONNECT, &off);   // a statement is never sent twice
+    mysql_options(h, MYSQL_OPT_SSL_ENFORCE, &off);
+    mysql_options(h, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &off);
+    // Character set 45: utf8mb4 with the collation utf8mb4_general_ci.
+    mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (variant_ == Variant::Mysql4) {
+      unsigned timeout = 15;
+      unsigned long packet = 16UL * 1024 * 1024;
+      mysql_options(h, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+      mysql_optionsv(h, MYSQL_OPT_MAX_ALLOWED_PACKET, &packet);
+    }
+    if (std::getenv("VR_MYSQL_PORT")) {
+      // Tests point the program at a private server: reach it over TCP even for "localhost".
+      unsigned tcp = MYSQL_PROTOCOL_TCP;
+      mysql_options(h, MYSQL_OPT_PROTOCOL, &tcp);
+    }
+    unsigned port = settings.port ? settings.port : mysql_port();
+    if (!mysql_real_connect(h, settings.host.c_str(), settings.user.c_str(),
+                            settings.password.c_str(), settings.database.c_str(), port, nullptr,
+                            0)) {
+      SqlError err(mysql_errno(h), mysql_error(h));
+      mysql_close(h);
+      throw err;
+    }
+    handle = h;
+    thread_id = mysql_thread_id(h);
+    if (variant_ == Variant::Mysql5) {
+      int fd = mysql_get_socket(h);
+      sockaddr_storage addr{};
+      socklen_t len = sizeof addr;
+      if (fd >= 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
+          (addr.ss_family == AF_INET || addr.ss_family == AF_INET6)) {
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      }
+      exec(variant_session_statement(variant_));
+    } else if (mysql_real_query(h, variant_session_statement(variant_),
+                                std::char_traits<char>::length(variant_session_statement(variant_)))) {
+      // The older variant does not wait on this statement; its failure does not stop the login.
+      std::fprintf(stdout, "%s\n", mysql_error(h));
+    }
+  }
+
+  [[noreturn]] void fail() {
+    unsigned code = mysql_errno(handle);
+    if (connection_lost(code)) dead = true;
+    throw SqlError(code, mysql_error(handle));
+  }
+
+  void require_handle() {
+    if (!handle) throw SqlError(CR_SERVER_GONE_ERROR, "Belum terhubung ke server MySQL");
+  }
+
+  // --- Session ---
+
+  Variant variant() const override { return variant_; }
+
+  ResultSet query(const std::string& sql) override {
+    require_handle();
+    if (mysql_real_query(handle, sql.data(), sql.size())) fail();
+    MYSQL_RES* res = mysql_store_result(handle);
+    ResultSet out;
+    if (!res) {
+      if (mysql_field_count(handle) != 0) fail();
+      return out;
+    }
+    unsigned n = mysql_num_fields(res);
+    MYSQL_FIELD* fields = mysql_fetch_fields(res);
+    out.types.reserve(n);
+    for (unsigned i = 0; i < n; ++i) out.types.push_back(fields[i].type);
+    out.rows.reserve(mysql_num_rows(res));
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+      unsigned long* lengths = mysql_fetch_lengths(res);
+      auto& cells = out.rows.emplace_back();
+      cells.reserve(n);
+      for (unsigned i = 0; i < n; ++i) {
+        if (row[i])
+          cells.emplace_back(std::in_place, row[i], lengths[i]);
+        else
+          cells.emplace_back(std::nullopt);
+      }
+    }
+    mysql_free_result(res);
+    return out;
+  }
+
+  void exec(const std::string& sql) override {
+    require_handle();
+    if (mysql_real_query(handle, sql.data(), sql.size())) fail();
+    if (MYSQL_RES* res = mysql_store_result(handle))
+      mysql_free_result(res);
+    else if (mysql_field_count(handle) != 0)
+      fail();
+  }
+
+  void ensure_open() override {
+    if (handle && !dead) return;
+    if (handle) std::fprintf(stdout, "mulai ulang program\n");
+    connect();
+  }
+
+  void begin() override {
+    ensure_open();
+    try {
+      exec("START TRANSACTION");
+    } catch (const SqlError& e) {
+      if (!connection_lost(e.code)) throw;
+      // Found dead before the request: reopen once. Nothing of the request was sent yet.
+      std::fprintf(stdout, "mulai ulang program\n");
+      connect();
+      exec("START TRANSACTION");
+    }
+  }
+};
+
+MysqlConnection::MysqlConnection(Variant variant, ConnectionSettings settings)
+    : variant_(variant), worker_(std::make_shared<Worker>(variant, std::move(settings))) {
+  Worker::start(worker_);
+}
+
+MysqlConnection::~MysqlConnection() { worker_->stop(); }
+
+std::shared_ptr<MysqlConnection> MysqlConnection::create(Variant variant, ConnectionSettings settings) {
+  static std::once_flag library_once;
+  std::call_once(library_once, [] { mysql_library_init(0, nullptr, nullptr); });
+  return std::shared_ptr<MysqlConnection>(new MysqlConnection(variant, std::move(settings)));
+}
+
+void MysqlConnection::open(std::function<void(const std::string& error)> done) {
+  post(
+      [](Session& s) {
+        static_cast<Worker&>(s).connect();
+        return std::string();
+      },
+      [done = std::move(done)](std::string error) {
+        if (done) done(error);
+      });
+}
+
+void MysqlConnection::post(std::function<std::string(Session&)> job, std::function<void(std::string)> done) {
+  Worker* w = worker_.get();
+  GMainContext* ctx = w->context;
+  w->enqueue([w, ctx, job = std::move(job), done = std::move(done)]() mutable {
+    std::string result;
+    try {
+      result = job(*w);
+    } catch (const std::exception& e) {
+      result = e.what();
+    }
+    if (done) post_to_context(ctx, [done = std::move(done), result = std::move(result)]() mutable {
+      done(std::move(result));
+    });
+  });
+}
+
+unsigned long MysqlConnection::server_thread_id() const { return worker_->thread_id; }
+
+namespace {
+std::mutex current_mutex;
+std::shared_ptr<MysqlConnection> current;
+}  // namespace
+
+std::shared_ptr<MysqlConnection> current_connection() {
+  std::lock_guard<std::mutex> lock(current_mutex);
+  return current;
+}
+
+void set_current_connection(std::shared_ptr<MysqlConnection> conn) {
+  std::lock_guard<std::mutex> lock(current_mutex);
+  current = std::move(conn);
+}
+
+namespace {
+void open_as_current(Variant v, ConnectionSettings settings, std::function<void(const std::string&)> done) {
+  auto conn = MysqlConnection::create(v, std::move(settings));
+  conn->open([conn, done = std::move(done)](const std::string& error) {
+    if (error.empty()) set_current_connection(conn);
+    if (done) done(error);
+  });
+}
+}  // namespace
+
+void konek_ulang_my4(ConnectionSettings settings, std::function<void(const std::string& error)> done) {
+  open_as_current(Variant::Mysql4, std::move(settings), std::move(done));
+}
+
+void konek_mysql5(ConnectionSettings settings, std::function<void(const std::string& error)> done) {
+  open_as_current(Variant::Mysql5, std::move(settings), std::move(done));
+}
+
+}  // namespace vr::relay

@@ -1,0 +1,107 @@
+#pragma once
+// One MySQL connection of the workstation, in one of the two client variants.
+//
+// The connection's handle lives on its own worker thread. Work is queued in FIFO order and runs
+// there one job at a time; a job's result is handed back to the GLib main context that was the
+// thread-default context when the connection was created (the main loop in the program). Nothing
+// here blocks the caller's thread.
+//
+//   auto conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, settings);
+//   conn->open([](const std::string& error) { ... "" means connected ... });
+//   conn->post([](vr::relay::Session& s) { s.exec("..."); return std::string("done"); },
+//              [](std::string result) { ... on the main loop ... });
+//
+// The relay requests themselves go through statement_runner.h.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vr::relay {
+
+// "mysql4": the older client variant (typed cell texts); "mysql5": the newer one (MySQL's texts).
+enum class Variant { Mysql4, Mysql5 };
+
+struct ConnectionSettings {
+  std::string host;                   // `server`
+  unsigned port = 0;                  // 0: mysql_port() (3306, or VR_MYSQL_PORT in tests)
+  std::string user;                   // `username`
+  std::string password;               // `password` (sent in both variants)
+  std::string database = "toko_1_3";
+};
+
+// 3306, or the value of VR_MYSQL_PORT when that is set (tests).
+unsigned mysql_port();
+
+// A statement that MySQL (or the client library) rejected. what() is the failure text.
+struct SqlError : std::runtime_error {
+  unsigned code;
+  SqlError(unsigned code, const std::string& text) : std::runtime_error(text), code(code) {}
+};
+
+// One result set: column types (MySQL type numbers) and rows of cells; std::nullopt is SQL NULL.
+// Cells hold the raw text of the text protocol (for BIT columns: the raw bytes).
+struct ResultSet {
+  std::vector<int> types;
+  std::vector<std::vector<std::optional<std::string>>> rows;
+};
+
+// The worker-side view of the connection. Only valid inside a job passed to post().
+class Session {
+ public:
+  virtual ~Session() = default;
+  virtual Variant variant() const = 0;
+  // Runs one statement that returns rows. Throws SqlError.
+  virtual ResultSet query(const std::string& sql) = 0;
+  // Runs one statement whose result (if any) is discarded. Throws SqlError.
+  virtual void exec(const std::string& sql) = 0;
+  // Makes sure the connection is open: opens it when it was never opened and reopens it once when
+  // the server dropped it (restart, idle time-out). Prints "mulai ulang program" on a reopen.
+  // Throws SqlError when it cannot connect.
+  virtual void ensure_open() = 0;
+  // ensure_open() and START TRANSACTION. A connection found dead here is reopened once (nothing of
+  // the request has been sent yet). End with exec("COMMIT") or exec("ROLLBACK").
+  virtual void begin() = 0;
+};
+
+class MysqlConnection : public std::enable_shared_from_this<MysqlConnection> {
+ public:
+  static std::shared_ptr<MysqlConnection> create(Variant variant, ConnectionSettings settings);
+  ~MysqlConnection();
+  MysqlConnection(const MysqlConnection&) = delete;
+  MysqlConnection& operator=(const MysqlConnection&) = delete;
+
+  Variant variant() const { return variant_; }
+
+  // Connects (closing any earlier handle first) with the variant's options and sends the
+  // variant's session statement. `done` gets "" on success or the failure text.
+  void open(std::function<void(const std::string& error)> done);
+
+  // Queues `job` on the worker; `done` gets its return value on the main context. A job that
+  // throws hands the exception's text to `done`.
+  void post(std::function<std::string(Session&)> job, std::function<void(std::string)> done);
+
+  // The id MySQL gave this connection (CONNECTION_ID()), 0 when not open. For tests.
+  unsigned long server_thread_id() const;
+
+  struct Worker;
+
+ private:
+  MysqlConnection(Variant variant, ConnectionSettings settings);
+  Variant variant_;
+  std::shared_ptr<Worker> worker_;
+};
+
+// The workstation's connection, opened at sign-in in the MySQL modes and used by the relay
+// (`conn_mysql4` in mode "mysql4", the newer variant's connection in mode "mysql5").
+std::shared_ptr<MysqlConnection> current_connection();
+void set_current_connection(std::shared_ptr<MysqlConnection> conn);
+
+// Opens the "mysql4" connection and makes it the workstation's connection.
+void konek_ulang_my4(ConnectionSettings settings, std::function<void(const std::string& error)> done);
+// Opens the "mysql5" connection and makes it the workstation's connection.
+void konek_mysql5(ConnectionSettings settings, std::function<void(const std::string& error)> done);
+
+}  // namespace vr::relay

@@ -1,0 +1,295 @@
+#include "global/relay/statement_runner.h"
+
+#include <errmsg.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "global/relay/kode_baru.h"
+#include "global/relay/result_text.h"
+
+namespace vr::relay {
+namespace {
+
+constexpr std::string_view kCekDulu = "#CEK_DULU_";
+constexpr std::string_view kCekSeparator = "#__NEWLINE__#";
+constexpr std::string_view kMasterCode = "SELECT KODE_BARU#";
+constexpr const char* kNotConnected = "Belum terhubung ke server MySQL";
+
+// Commands that the web gateway carries out. Their effects are not built for the MySQL modes
+// yet, so they are refused rather than half done.
+constexpr std::string_view kGatewayCommands[] = {
+    "DELETE PENJUALAN_BARANG_ANGSUR#", "DELETE PEMBELIAN_BARANG#", "HAPUS_MUTASI_BARANG#",
+    "UBAH_STOK_DI_CABANG#", "UBAH_STOK_UKURAN_WARNA#"};
+
+std::string_view trim_left(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  return b == std::string_view::npos ? std::string_view() : s.substr(b);
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool blank(std::string_view s) { return trim_left(s).empty(); }
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+bool lost(unsigned code) { return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1927; }
+
+void print_line(const std::string& line) {
+  std::string out = line + "\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
+struct Runner {
+  Session& s;
+  const RequestContext& ctx;
+  bool mysql4;
+  Today today = Today::local();
+
+  // Runs one statement; appends its result object to `out` when `out` is given.
+  void run(std::string_view statement, std::string* out) {
+    std::string_view head = trim_left(statement);
+    std::string head_upper = upper(head.substr(0, 64));
+    if (starts_with(head, kCekDulu)) return conditional(head.substr(kCekDulu.size()));
+    if (starts_with(head_upper, kMasterCode)) {
+      std::string table(head.substr(kMasterCode.size()));
+      table.erase(table.find_last_not_of(" \t\r\n") + 1);
+      return one_cell(kode_baru_master(s, table), out);
+    }
+    if (const DocumentKind* kind = document_request(head)) {
+      return one_cell(kind == document_request("SELECT KODE PENJUALAN BARU")
+                          ? kode_baru_transaksi_penjualan(s, ctx.operator_name, today)
+                          : kode_baru_transaksi_hutang_piutang(s, *kind, today),
+                      out);
+    }
+    for (std::string_view command : kGatewayCommands)
+      if (starts_with(head_upper, command))
+        throw SqlError(0, "Perintah " + std::string(command.substr(0, command.size() - 1)) +
+                              " belum didukung pada koneksi MySQL");
+    if (starts_with(head, "#") || (starts_with(head_upper, "SELECT KODE") && head_upper.ends_with(" BARU")))
+      throw SqlError(0, "Perintah tidak dikenal: " + std::string(head.substr(0, 60)));
+    plain(std::string(statement), out);
+  }
+
+  void conditional(std::string_view rest) {
+    size_t sep = rest.find(kCekSeparator);
+    if (sep == std::string_view::npos)
+      throw SqlError(0, "Perintah #CEK_DULU_ tanpa #__NEWLINE__#");
+    if (s.query(std::string(rest.substr(0, sep))).rows.empty())
+      s.exec(std::string(rest.substr(sep + kCekSeparator.size())));
+  }
+
+  void one_cell(const std::string& value, std::string* out) {
+    if (!out) return;
+    ResultSet r;
+    r.types = {253};
+    r.rows = {{value}};
+    append_result_object(*out, r, s.variant(), 1);
+  }
+
+  void plain(const std::string& statement, std::string* out) {
+    if (mysql4) print_line("proses perintah mysql 4:" + trace_text(statement));
+    if (!out) {
+      s.exec(statement);
+      if (mysql4) print_line("proses tanpa tabel");
+      return;
+    }
+    ResultSet r = s.query(statement);
+    if (mysql4) print_line("cek 0");
+    unsigned long long total = r.rows.size();
+    if (upper(statement).find("SQL_CALC_FOUND_ROWS") != std::string::npos) {
+      if (mysql4) print_line("cek 2");
+      ResultSet found = s.query("SELECT FOUND_ROWS()");
+      if (mysql4) print_line("cek 3");
+      if (!found.rows.empty() && found.rows[0][0]) total = std::stoull(*found.rows[0][0]);
+    }
+    append_result_object(*out, r, s.variant(), total);
+  }
+};
+
+}  // namespace
+
+std::string trace_text(const std::string& statement) {
+  std::string lower = statement;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool secret = false;
+  for (const char* word : {"passw", "pwd", "identified", "secret", "token"})
+    secret = secret || lower.find(word) != std::string::npos;
+  if (!secret) return statement;
+  // Hide every quoted literal of a statement that handles a credential.
+  std::string out;
+  char quote = 0;
+  for (size_t i = 0; i < statement.size(); ++i) {
+    char c = statement[i];
+    if (!quote) {
+      out += c;
+      if (c == '\'' || c == '"') quote = c, out += "***";
+    } else if (c == '\\') {
+      ++i;
+    } else if (c == quote) {
+      out += c;
+      quote = 0;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> split_statements(const std::string& perintah) {
+  std::vector<std::string> out;
+  std::string current;
+  char quote = 0;
+  for (size_t i = 0; i < perintah.size(); ++i) {
+    char c = perintah[i];
+    if (quote) {
+      current += c;
+      if (c == '\\' && i + 1 < perintah.size()) {
+        current += perintah[++i];
+      } else if (c == quote) {
+        quote = 0;
+      }
+    } else if (c == ';') {
+      out.push_back(std::move(current));
+      current.clear();
+    } else {
+      if (c == '\'' || c == '"') quote = c;
+      current += c;
+    }
+  }
+  out.push_back(std::move(current));
+  return out;
+}
+
+std::optional<Request> parse_request(const std::string& envelope_json, std::string& error) {
+  return parse_request(nlohmann::json::parse(envelope_json, nullptr, false), error);
+}
+
+std::optional<Request> parse_request(const nlohmann::json& j, std::string& error) {
+  if (j.is_discarded() || !j.is_object()) {
+    error = "Permintaan bukan objek JSON";
+    return std::nullopt;
+  }
+  auto perintah = j.find("perintah");
+  if (perintah == j.end() || !perintah->is_string()) {
+    error = "Permintaan tanpa \"perintah\"";
+    return std::nullopt;
+  }
+  Request r;
+  r.perintah = perintah->get<std::string>();
+  auto mode = j.find("mode");
+  r.execute = mode != j.end() && mode->is_string() && mode->get<std::string>() == "execute";
+  if (!r.execute) {
+    auto tabel = j.find("tabel");
+    if (tabel == j.end() || !tabel->is_string()) {
+      error = "Permintaan query tanpa \"tabel\"";
+      return std::nullopt;
+    }
+    std::string names = tabel->get<std::string>();
+    for (size_t start = 0;;) {
+      size_t semi = names.find(';', start);
+      r.tabel.push_back(names.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+      if (semi == std::string::npos) break;
+      start = semi + 1;
+    }
+  }
+  return r;
+}
+
+RequestOutcome proses_perintah(Session& session, const Request& request, const RequestContext& ctx) {
+  std::vector<std::string> statements = split_statements(request.perintah);
+  if (request.execute)
+    statements.erase(std::remove_if(statements.begin(), statements.end(), [](const std::string& s) { return blank(s); }),
+                     statements.end());
+  else if (statements.size() > request.tabel.size())
+    return {false, "Jumlah perintah (" + std::to_string(statements.size()) + ") lebih banyak dari nama tabel (" +
+                       std::to_string(request.tabel.size()) + ")"};
+  if (statements.empty()) return {true, "OK"};
+
+  try {
+    session.begin();
+  } catch (const SqlError& e) {
+    print_line(e.what());
+    return {false, e.what()};
+  }
+  Runner runner{session, ctx, session.variant() == Variant::Mysql4};
+  std::string reply = request.execute ? "" : "{";
+  std::string failures;
+  bool first_member = true;
+  for (size_t i = 0; i < statements.size(); ++i) {
+    try {
+      if (request.execute) {
+        runner.run(statements[i], nullptr);
+        continue;
+      }
+      std::string member;
+      runner.run(statements[i], &member);
+      if (member.empty()) continue;  // a conditional statement adds nothing
+      if (!first_member) reply += ',';
+      first_member = false;
+      append_json_string(reply, request.tabel[i]);
+      reply += ':';
+      reply += member;
+    } catch (const SqlError& e) {
+      print_line(e.what());
+      failures += e.what();
+      if (request.execute || lost(e.code)) break;
+    } catch (const std::exception& e) {
+      print_line(e.what());
+      failures += e.what();
+      if (request.execute) break;
+    }
+  }
+  try {
+    if (!failures.empty()) {
+      session.exec("ROLLBACK");
+      return {false, failures};
+    }
+    session.exec("COMMIT");
+  } catch (const SqlError& e) {
+    print_line(e.what());
+    return {false, failures.empty() ? std::string(e.what()) : failures};
+  }
+  if (request.execute) return {true, "OK"};
+  return {true, reply + "}"};
+}
+
+void run_request(std::shared_ptr<MysqlConnection> conn, Request request, RequestContext ctx,
+                 std::function<void(RequestOutcome)> done) {
+  if (!conn) conn = current_connection();
+  if (!conn) {
+    print_line(kNotConnected);
+    done({false, kNotConnected});
+    return;
+  }
+  auto outcome = std::make_shared<RequestOutcome>();
+  conn->post(
+      [outcome, request = std::move(request), ctx = std::move(ctx)](Session& s) {
+        *outcome = proses_perintah(s, request, ctx);
+        return std::string();
+      },
+      [outcome, done = std::move(done)](std::string thrown) {
+        if (!outcome->ok && outcome->reply.empty()) outcome->reply = thrown;
+        done(std::move(*outcome));
+      });
+}
+
+void run_envelope(std::shared_ptr<MysqlConnection> conn, const std::string& envelope_json,
+                  RequestContext ctx, std::function<void(RequestOutcome)> done) {
+  std::string error;
+  std::optional<Request> request = parse_request(envelope_json, error);
+  if (!request) {
+    done({false, error});
+    return;
+  }
+  run_request(std::move(conn), std::move(*request), std::move(ctx), std::move(done));
+}
+
+}  // namespace vr::relay

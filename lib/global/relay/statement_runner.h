@@ -1,0 +1,73 @@
+#pragma once
+// Runs the statements of one request envelope (query or execute) on a MySQL connection and
+// builds the reply text. Shared by the relay on port 8002 and the stand-in web gateway.
+//
+// How to run an envelope asynchronously and get the reply text:
+//
+//   auto conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, settings);
+//   conn->open(...);                              // once
+//   vr::relay::RequestContext ctx{"kasir1"};      // operator stored with reserved numbers
+//   vr::relay::run_envelope(conn, envelope_json_text, ctx,
+//       [](vr::relay::RequestOutcome out) {
+//         // out.reply: the query reply object, "OK", or the failure text (no CR LF added)
+//         // out.ok:    false when out.reply is a failure text
+//       });
+//
+// Or, with an envelope already decoded: parse_request() + run_request().
+//
+// Rules: a request runs as a whole on the connection's worker, one request at a time, in arrival
+// order. Its statements run in one transaction; an execute request stops at the first failing
+// statement and rolls back; a query runs every statement, rolls back when any failed and answers
+// the failure texts joined. The number requests and master codes are answered here (kode_baru.h).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "global/relay/mysql_connection.h"
+
+namespace vr::relay {
+
+struct Request {
+  bool execute = false;               // "mode" == "execute"
+  std::string perintah;               // statements joined by ";"
+  std::vector<std::string> tabel;     // result names (queries)
+};
+
+struct RequestContext {
+  std::string operator_name;          // `username_program`, stored with reserved sales numbers
+};
+
+struct RequestOutcome {
+  bool ok = false;
+  std::string reply;                  // without the CR LF terminator
+};
+
+// Decodes an envelope. Returns the failure text in `error` when the text is not a JSON object,
+// has no "perintah" string, or is a query without "tabel".
+std::optional<Request> parse_request(const std::string& envelope_json, std::string& error);
+std::optional<Request> parse_request(const nlohmann::json& envelope, std::string& error);
+
+// Splits "perintah" at ";" outside quoted literals ('...' and "..." with backslash escapes).
+std::vector<std::string> split_statements(const std::string& perintah);
+
+// Runs a decoded request on the worker of `conn` (or of the workstation's connection when
+// `conn` is null) and hands the outcome to `done` on the main context.
+void run_request(std::shared_ptr<MysqlConnection> conn, Request request, RequestContext ctx,
+                 std::function<void(RequestOutcome)> done);
+
+// parse_request + run_request; a parse failure is answered with its text (ok = false).
+void run_envelope(std::shared_ptr<MysqlConnection> conn, const std::string& envelope_json,
+                  RequestContext ctx, std::function<void(RequestOutcome)> done);
+
+// A statement as the statement trace prints it: the quoted literals of a statement that handles a
+// password or another credential are hidden.
+std::string trace_text(const std::string& statement);
+
+// The synchronous core, for code that already runs on the worker (inside MysqlConnection::post).
+RequestOutcome proses_perintah(Session& session, const Request& request, const RequestContext& ctx);
+
+}  // namespace vr::relay
