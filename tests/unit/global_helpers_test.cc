@@ -194,3 +194,33 @@ TEST(DateHelpers, StringToDateInJakarta) {
   if (saved) setenv("TZ", keep.c_str(), 1); else unsetenv("TZ");
   tzset();
 }
+
+#include "core/extensions.h"
+
+TEST(Extensions, CasingAndLeadingZeros) {
+  struct Case { const char* in; const char* title; const char* cap; };
+  const Case cases[] = {
+      {"  kopi   SUSU", " Kopi Susu", "  kopi   susu"},
+      {"es TEH ", "Es Teh ", "Es teh "},
+      {"", "", ""},
+      {"élan vital", "Élan Vital", "Élan vital"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toTitleCase(c.in), c.title) << c.in;
+    EXPECT_EQ(toCapitalized(c.in), c.cap) << c.in;
+  }
+  EXPECT_EQ(addLeadingZeros(7, 3), "007");
+  EXPECT_EQ(addLeadingZeros(1234, 3), "1234");
+  EXPECT_EQ(addLeadingZeros(0, 3), "000");
+}
+
+TEST(Extensions, MonthArithmeticCarriesOver) {
+  auto at = [](int y, int m, int d) { return Glib::DateTime::create_local(y, m, d, 10, 20, 30.25); };
+  auto ymd = [](const Glib::DateTime& t) { return t.format("%Y-%m-%d %H:%M:%S"); };
+  EXPECT_EQ(ymd(KurangiMonths(at(2024, 3, 15))), "2022-04-15 10:20:30");
+  EXPECT_EQ(ymd(KurangiMonths(at(2024, 3, 31))), "2022-05-01 10:20:30");  // 31 April -> 1 May
+  EXPECT_EQ(ymd(copyWith(at(2024, 5, 10), 0)), "2023-12-10 10:20:30");
+  EXPECT_EQ(ymd(copyWith(at(2024, 5, 10), -20)), "2022-04-10 10:20:30");
+  EXPECT_EQ(ymd(copyWith(at(2024, 5, 10), 14)), "2025-02-10 10:20:30");
+  EXPECT_EQ(KurangiMonths(at(2024, 3, 15)).get_microsecond(), 250000);
+}

@@ -1,0 +1,62 @@
+// Reading and writing config.ini.
+//
+// The file lies in the user's documents directory; the environment variable
+// VR_CONFIG_DIR, when set, names the directory instead (tests, portable
+// installs). Until the first writer creates the file, reads return the
+// packaged default copy, assets/config.ini of the bundle.
+//
+// File work runs on one background worker, one job at a time in the order
+// they were asked for, so two writers never interleave: each reads the file
+// as the one before left it. Completions are called on the main loop.
+//
+// The operator's password (database / password_program) is never written to
+// the file: it goes to the desktop keyring. Where no keyring service is
+// running this is said once on standard output and the password is simply
+// not remembered.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The directory holding config.ini.
+std::string config_dir();
+// config_dir() + "/config.ini".
+std::string config_path();
+
+// The bundle's assets directory holding the default copy; by default the
+// assets/ directory beside the running executable.
+void set_config_assets_dir(const std::string& dir);
+std::string config_assets_dir();
+
+// The configuration text: the file in the writer's normal form, or the
+// default copy when there is no file. `error` is non-empty (and `text`
+// empty) when the file cannot be read or parsed, or there is neither file
+// nor default copy.
+void loadAsset(std::function<void(const std::string& text, const std::string& error)> done);
+
+// Writes the whole text to config.ini (temporary file + rename, mode 0600).
+// `done` gets "" or the reason the write failed.
+void saveAsset(const std::string& text, std::function<void(const std::string& error)> done = {});
+
+struct ConfigSetting {
+  std::string section;
+  std::string key;
+  std::string value;  // flags as "True" / "False"
+};
+
+// What a screen does to change settings: read the configuration, set the
+// keys, write it back whole. database / password_program goes to the keyring
+// instead (and one still found in the file is moved there). Nothing is
+// written when a section is missing, a value holds a line break or the file
+// is unreadable; `done` gets "" or the reason. The caller sets its in-memory
+// values itself.
+void simpan_config(std::vector<ConfigSetting> settings,
+                   std::function<void(const std::string& error)> done = {});
+
+// The operator's password in the keyring. `done` of the store gets whether it
+// was stored; the lookup gets nullopt when the keyring holds none or there is
+// no keyring.
+void simpan_password_program(const std::string& value, std::function<void(bool stored)> done = {});
+void baca_password_program(std::function<void(std::optional<std::string> value)> done);
