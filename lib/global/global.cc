@@ -197,8 +197,28 @@ std::string angka(const nlohmann::json& v) {
 }
 
 bool isNumeric(const std::string& s) {
-  static const std::regex number(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
-  return std::regex_match(trim(s), number);
+  // [+-] digits [. digits] [e [+-] digits], with at least one digit before the exponent
+  const std::string t = trim(s);
+  size_t i = 0;
+  const size_t n = t.size();
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+  size_t mantissa = digits();
+  if (i < n && t[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == n;
 }
 
 double string_formatted_to_double(const std::string& v) { return to_double_of(&v); }
