@@ -1,0 +1,268 @@
+#include "screens/dashboard/dashboard_change_notifier.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "global/global.h"
+#include "global/server.h"
+
+namespace {
+
+const char* const kNamaBulan[12] = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
+                                    "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
+
+// Pie colours by rank: purple, deep orange, blue, green, brown.
+const uint32_t kWarnaTop5[5] = {0xFF9C27B0, 0xFFFF5722, 0xFF2196F3, 0xFF4CAF50, 0xFF795548};
+
+struct Bulan {
+  int tahun, bulan;  // bulan 1..12
+};
+
+// The 24 calendar months ending with the month of `now`, oldest first. Only year and month
+// matter, so the 29th to 31st never skip or repeat a month.
+std::vector<Bulan> dua_puluh_empat_bulan(const std::tm& now) {
+  std::vector<Bulan> out;
+  int idx = (now.tm_year + 1900) * 12 + now.tm_mon - 23;
+  for (int i = 0; i < 24; ++i, ++idx) out.push_back({idx / 12, idx % 12 + 1});
+  return out;
+}
+
+std::string label(const Bulan& b) { return std::string(kNamaBulan[b.bulan - 1]) + " " + std::to_string(b.tahun); }
+
+std::string dua_digit(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+std::string grafik(const std::tm& now, const char* tabel) {
+  std::string sql;
+  for (const Bulan& b : dua_puluh_empat_bulan(now)) {
+    if (!sql.empty()) sql += " UNION ALL ";
+    sql += "select '" + label(b) + "' as bulan,sum(jumlah) from " + tabel + " where extract(month from tanggal)='" +
+           dua_digit(b.bulan) + "' and extract(year from tanggal)='" + std::to_string(b.tahun) + "'";
+  }
+  return sql;
+}
+
+std::string bulan_ini(const char* awal, const std::tm& now) {
+  return std::string(awal) + " where extract(month from tanggal)='" + bulan_sekarang(now) +
+         "' and extract(year from tanggal)='" + tahun_sekarang(now) + "'";
+}
+
+// The lists of open receivables / payables by party; `syarat` narrows the join further.
+std::string daftar_terbuka(bool piutang, const std::string& syarat) {
+  if (piutang)
+    return "select kode,nama,sum(penjualan) as penjualan from (select pelanggan.kode,nama,penjualan.piutang as "
+           "penjualan from pelanggan left join penjualan on penjualan.pelanggan=pelanggan.kode and piutang>0 and "
+           "lunas='False'" + syarat + ") as vir where penjualan is not null group by vir.kode order by penjualan DESC";
+  return "select kode,nama,sum(pembelian) as pembelian from (select supplier.kode,nama,pembelian.hutang as "
+         "pembelian from supplier left join pembelian on pembelian.supplier=supplier.kode and hutang>0 and "
+         "lunas='False'" + syarat + ") as vir where pembelian is not null group by vir.kode order by pembelian DESC";
+}
+
+const char* const kSudahJt = " and DATE_ADD(tanggal, INTERVAL +jt day) <= NOW()";
+const char* const kBelumJt = " and DATE_ADD(tanggal, INTERVAL +jt day) > NOW()";
+
+const char* const kTerlaris =
+    "select kode,nama,sum(penjualan) as penjualan from (select barang.kode,nama,itempenjualan.qty as penjualan from "
+    "barang left join itempenjualan on itempenjualan.kode_barang=barang.kode) as vir where penjualan is not null "
+    "group by vir.kode order by penjualan DESC";
+
+// Rows of one result of the reply; throws when the result is missing.
+const nlohmann::json& rows(const nlohmann::json& reply, const char* name) {
+  auto it = reply.find(name);
+  if (it == reply.end() || !it->is_object()) throw std::runtime_error(std::string("no result ") + name);
+  auto d = it->find("data");
+  if (d == it->end() || !d->is_array()) throw std::runtime_error(std::string("no data in ") + name);
+  return *d;
+}
+
+// First cell of the first row; a SUM over nothing arrives as "" and reads as 0.
+double angka_pertama(const nlohmann::json& reply, const char* name) {
+  const auto& d = rows(reply, name);
+  if (d.empty() || !d[0].is_array()) throw std::runtime_error(std::string("no row in ") + name);
+  return d[0].empty() ? 0 : string_formatted_to_double(d[0][0]);
+}
+
+template <class R>
+std::vector<R> daftar(const nlohmann::json& reply, const char* name) {
+  std::vector<R> out;
+  for (const auto& row : rows(reply, name)) out.push_back(R::fromList(row));
+  return out;
+}
+
+}  // namespace
+
+DashboardChangeNotifier::DashboardChangeNotifier()
+    : DashboardChangeNotifier(
+          [](const std::string& envelope, std::function<void(const std::string&)> done) {
+            sendtoServer(envelope, false, std::move(done));
+          },
+          [] {
+            std::time_t t = std::time(nullptr);
+            std::tm now{};
+            localtime_r(&t, &now);
+            return now;
+          }()) {}
+
+DashboardChangeNotifier::DashboardChangeNotifier(Sender sender, const std::tm& now) {
+  std::weak_ptr<bool> alive = alive_;
+  sender(envelope(now), [this, alive](const std::string& reply) {
+    // a reply for a dashboard that has been closed changes nothing
+    if (alive.expired()) return;
+    if (decode(reply)) notifyListeners();
+  });
+}
+
+DashboardChangeNotifier::~DashboardChangeNotifier() = default;
+
+std::vector<std::string> DashboardChangeNotifier::month_labels(const std::tm& now) {
+  std::vector<std::string> out;
+  for (const Bulan& b : dua_puluh_empat_bulan(now)) out.push_back(label(b));
+  return out;
+}
+
+std::string DashboardChangeNotifier::sql_labarugi(const std::string& dari, const std::string& sampai) {
+  const std::string periode = " and tanggal between \"" + dari + "\" AND \"" + sampai + "\"";
+  return
+      // sales lines: revenue less line discounts less cost
+      "select penjualan.tanggal as tanggal,penjualan.kode as kode,itempenjualan.kode_barang as kode_barang,"
+      "itempenjualan.nama_barang as nama_barang,sum(qty*harga) as penjualan,sum(qty*hpp) as hpp,"
+      "sum(itempenjualan.diskon_rupiah) as diskon,"
+      "sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(qty*hpp) as labarugi,"
+      "penjualan.operator as operator,\"PENJUALAN\" as keterangan "
+      "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" +
+      periode + " group by kode,kode_barang,qty,satuan,itempenjualan.hpp,harga UNION ALL" +
+      // discounts over a whole sale
+      " select tanggal,kode,\"--\",\"DISKON GLOBAL\",0,0,sum((diskon*subtotal)/100),"
+      "sum(-((diskon*subtotal)/100)),operator,\"PENJUALAN\" from penjualan where diskon>0" +
+      periode + " group by kode UNION ALL" +
+      // expenses
+      " select tanggal,kode,kd_biaya,keterangan,sum(-jumlah),0,0,sum(-jumlah),operator,\"PENGELUARAN (BIAYA)\" "
+      "from pengeluaran where jumlah>0" +
+      periode + " group by kode UNION ALL" +
+      // other income
+      " select tanggal,kode,kd_biaya,keterangan,sum(jumlah),0,0,sum(jumlah),operator,\"PEMASUKAN\" "
+      "from pemasukan where jumlah>0" +
+      periode + " group by kode UNION ALL" +
+      // sales returns give back their margin
+      " select tanggal,kode,kode_barang,nama_barang,sum(-(qty*harga)),sum(-(qty*hpp)),0,"
+      "sum(qty*hpp)-sum(qty*harga),operator,\"RETURN PENJUALAN\" from return_penjualan where kode<>''" +
+      periode + " group by kode";
+}
+
+DashboardChangeNotifier::Batch DashboardChangeNotifier::build_batch(const std::tm& now) {
+  const std::string hari_ini = tanggal_sekarang(now);
+  const std::vector<std::pair<const char*, std::string>> parts = {
+      {"penjualan_hari_ini", "select sum(jumlah) from penjualan where tanggal='" + hari_ini + "'"},
+      {"penjualan_bulan_ini", bulan_ini("select sum(jumlah) from penjualan", now)},
+      {"total_penjualan_kredit", "select sum(jumlah) from penjualan where lunas='False' "},
+      {"bayar_penjualan_kredit", "select sum(jumlah-piutang) from penjualan where lunas='False' "},
+      {"piutang_blm_jt", std::string("select sum(piutang) from penjualan where lunas='False'") + kBelumJt + " "},
+      {"piutang_sudah_jt", std::string("select sum(piutang) from penjualan where lunas='False'") + kSudahJt + " "},
+      {"total_stok_barang", "select count(*) from barang"},
+      {"saldo_di_barang", "select sum((toko+gudang)*hpp) from barang"},
+      {"total_pelanggan", "select count(*) from pelanggan"},
+      {"total_pembelian_hari_ini", "select sum(jumlah) from pembelian where tanggal='" + hari_ini + "'"},
+      {"total_pembelian_bulan_ini", bulan_ini("select sum(jumlah) from pembelian", now)},
+      {"total_pembelian_kredit", "select sum(jumlah) from pembelian where lunas='False' "},
+      {"bayar_pembelian_kredit", "select sum(jumlah-hutang) from pembelian where lunas='False' "},
+      {"hutang_blm_jt", std::string("select sum(hutang) from pembelian where lunas='False'") + kBelumJt + " "},
+      {"hutang_sudah_jt", std::string("select sum(hutang) from pembelian where lunas='False'") + kSudahJt + " "},
+      {"list_pelanggan_terbaik",
+       "select kode,nama,count(*) as penjualan from (select pelanggan.kode,nama,penjualan.jumlah as penjualan from "
+       "pelanggan left join penjualan on penjualan.pelanggan=pelanggan.kode) as vir where penjualan is not null "
+       "group by vir.kode order by penjualan DESC"},
+      {"list_barang_terlaris", kTerlaris},
+      {"list_barang_limit",
+       "select * from (select kode,nama,toko+gudang as stok from barang where (toko < stokmin)or"
+       "(gudang<stokmin_gudang) ) as vir order by stok ASC"},
+      {"list_piutang_pelanggan", daftar_terbuka(true, "")},
+      {"list_piutang_pelanggan_jt", daftar_terbuka(true, kSudahJt)},
+      {"list_piutang_pelanggan_blmjt", daftar_terbuka(true, kBelumJt)},
+      {"list_hutang_supplier", daftar_terbuka(false, "")},
+      {"list_hutang_supplier_jt", daftar_terbuka(false, kSudahJt)},
+      {"list_hutang_supplier_blmjt", daftar_terbuka(false, kBelumJt)},
+      {"list_grafik_penjualan", grafik(now, "penjualan")},
+      {"list_grafik_pengeluaran", grafik(now, "pengeluaran")},
+      {"saldo_kas", "select sum(saldo) from kas"},
+      {"pengeluaran_bulan_ini", bulan_ini("select sum(jumlah) from pengeluaran", now)},
+      {"pemasukan_bulan_ini", bulan_ini("select sum(jumlah) from pemasukan", now)},
+      {"laba_bulan_ini", "select sum(labarugi) from (" + sql_labarugi(begin_day(now), last_day(now)) + ") as vir "},
+      {"top_5_barang", std::string(kTerlaris) + " LIMIT 0,5"},
+  };
+  Batch b;
+  for (const auto& [name, sql] : parts) {
+    if (!b.perintah.empty()) {
+      b.perintah += ";";
+      b.tabel += ";";
+    }
+    b.perintah += sql;
+    b.tabel += name;
+  }
+  return b;
+}
+
+std::string DashboardChangeNotifier::envelope(const std::tm& now) {
+  Batch b = build_batch(now);
+  return query_envelope(b.perintah, b.tabel);
+}
+
+bool DashboardChangeNotifier::decode(const std::string& reply) {
+  nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
+  if (!j.is_object()) return false;
+  try {
+    // read everything first, so that a reply that fails half way shows nothing
+    const char* const figure_names[] = {
+        "penjualan_hari_ini", "penjualan_bulan_ini", "total_penjualan_kredit", "bayar_penjualan_kredit",
+        "piutang_blm_jt", "piutang_sudah_jt", "total_stok_barang", "saldo_di_barang", "total_pelanggan",
+        "total_pembelian_hari_ini", "total_pembelian_bulan_ini", "total_pembelian_kredit",
+        "bayar_pembelian_kredit", "hutang_blm_jt", "hutang_sudah_jt", "saldo_kas", "pengeluaran_bulan_ini",
+        "pemasukan_bulan_ini", "laba_bulan_ini"};
+    double* const figures[] = {
+        &penjualan_hari_ini, &penjualan_bulan_ini, &total_penjualan_kredit, &bayar_penjualan_kredit,
+        &piutang_blm_jt, &piutang_sudah_jt, &total_stok_barang, &saldo_di_barang, &total_pelanggan,
+        &total_pembelian_hari_ini, &total_pembelian_bulan_ini, &total_pembelian_kredit,
+        &bayar_pembelian_kredit, &hutang_blm_jt, &hutang_sudah_jt, &saldo_kas, &pengeluaran_bulan_ini,
+        &pemasukan_bulan_ini, &laba_bulan_ini};
+    double values[19];
+    for (int i = 0; i < 19; ++i) values[i] = angka_pertama(j, figure_names[i]);
+
+    auto pelanggan_terbaik = daftar<PelangganTerbaik>(j, "list_pelanggan_terbaik");
+    auto barang_terlaris = daftar<BarangTerlaris>(j, "list_barang_terlaris");
+    auto barang_limit = daftar<BarangLimit>(j, "list_barang_limit");
+    auto piutang = daftar<PelangganTerbaik>(j, "list_piutang_pelanggan");
+    auto piutang_jt = daftar<PelangganTerbaik>(j, "list_piutang_pelanggan_jt");
+    auto piutang_blmjt = daftar<PelangganTerbaik>(j, "list_piutang_pelanggan_blmjt");
+    auto hutang = daftar<PelangganTerbaik>(j, "list_hutang_supplier");
+    auto hutang_jt = daftar<PelangganTerbaik>(j, "list_hutang_supplier_jt");
+    auto hutang_blmjt = daftar<PelangganTerbaik>(j, "list_hutang_supplier_blmjt");
+    auto grafik_penjualan = daftar<GrafikPenjualan>(j, "list_grafik_penjualan");
+    auto grafik_pengeluaran = daftar<GrafikPenjualan>(j, "list_grafik_pengeluaran");
+    auto top5 = daftar<BarangTerlaris>(j, "top_5_barang");
+
+    for (int i = 0; i < 19; ++i) *figures[i] = values[i];
+    // income of the month counts the month's sales too
+    pemasukan_bulan_ini = penjualan_bulan_ini + pemasukan_bulan_ini;
+    for (size_t i = 0; i < top5.size() && i < 5; ++i) top5[i].warna = kWarnaTop5[i];
+    list_pelanggan_terbaik = std::move(pelanggan_terbaik);
+    list_barang_terlaris = std::move(barang_terlaris);
+    list_barang_limit = std::move(barang_limit);
+    list_piutang_pelanggan = std::move(piutang);
+    list_piutang_pelanggan_jt = std::move(piutang_jt);
+    list_piutang_pelanggan_blmjt = std::move(piutang_blmjt);
+    list_hutang_supplier = std::move(hutang);
+    list_hutang_supplier_jt = std::move(hutang_jt);
+    list_hutang_supplier_blmjt = std::move(hutang_blmjt);
+    list_grafik_penjualan = std::move(grafik_penjualan);
+    list_grafik_pengeluaran = std::move(grafik_pengeluaran);
+    top_5_barang = std::move(top5);
+  } catch (const std::exception&) {
+    return false;
+  }
+  isLoading = false;
+  return true;
+}

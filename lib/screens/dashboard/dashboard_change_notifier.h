@@ -1,0 +1,98 @@
+#pragma once
+// The data behind the dashboard: one batch of 31 statements sent when the notifier is created,
+// decoded into the figures, lists and monthly series the screen shows. Loaded once per notifier;
+// there is no refresh.
+#include <sigc++/signal.h>
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "models/barang_terlaris.h"
+#include "models/grafik_penjualan.h"
+#include "models/pelanggan_terbaik.h"
+
+class DashboardChangeNotifier {
+ public:
+  // Sends a query envelope and hands the reply text back on the main loop.
+  using Sender = std::function<void(const std::string& envelope, std::function<void(const std::string&)> done)>;
+
+  // Sends the batch through the database gateway at once; dates from the local clock.
+  DashboardChangeNotifier();
+  // Same, with the sender and the moment given (tests, benchmark).
+  DashboardChangeNotifier(Sender sender, const std::tm& now);
+  ~DashboardChangeNotifier();
+  DashboardChangeNotifier(const DashboardChangeNotifier&) = delete;
+  DashboardChangeNotifier& operator=(const DashboardChangeNotifier&) = delete;
+
+  bool isLoading = true;
+
+  // Pointer-over flags of six sales values; only the screen sets them.
+  bool hover_piutang_blm_jt = false;
+  bool hover_piutang_sudah_jt = false;
+  bool hover_bayar_penjualan_kredit = false;
+  bool hover_total_penjualan_kredit = false;
+  bool hover_penjualan_bulan_ini = false;
+  bool hover_penjualan_hari_ini = false;
+
+  double penjualan_hari_ini = 0;
+  double penjualan_bulan_ini = 0;
+  double total_penjualan_kredit = 0;
+  double bayar_penjualan_kredit = 0;
+  double piutang_blm_jt = 0;
+  double piutang_sudah_jt = 0;
+  double total_stok_barang = 0;
+  double saldo_di_barang = 0;
+  double total_pelanggan = 0;
+  double total_pembelian_hari_ini = 0;
+  double total_pembelian_bulan_ini = 0;
+  double total_pembelian_kredit = 0;
+  double bayar_pembelian_kredit = 0;
+  double hutang_blm_jt = 0;
+  double hutang_sudah_jt = 0;
+  double saldo_kas = 0;
+  double pengeluaran_bulan_ini = 0;
+  double pemasukan_bulan_ini = 0;
+  double laba_bulan_ini = 0;
+
+  std::vector<PelangganTerbaik> list_pelanggan_terbaik;
+  std::vector<BarangTerlaris> list_barang_terlaris;
+  std::vector<BarangLimit> list_barang_limit;
+  std::vector<PelangganTerbaik> list_piutang_pelanggan;
+  std::vector<PelangganTerbaik> list_piutang_pelanggan_jt;
+  std::vector<PelangganTerbaik> list_piutang_pelanggan_blmjt;
+  std::vector<PelangganTerbaik> list_hutang_supplier;
+  std::vector<PelangganTerbaik> list_hutang_supplier_jt;
+  std::vector<PelangganTerbaik> list_hutang_supplier_blmjt;
+  std::vector<GrafikPenjualan> list_grafik_penjualan;
+  std::vector<GrafikPenjualan> list_grafik_pengeluaran;
+  std::vector<BarangTerlaris> top_5_barang;
+
+  // Emitted once, when the reply has been decoded.
+  sigc::signal<void()>& signal_changed() { return changed_; }
+  void notifyListeners() { changed_.emit(); }
+
+  // The profit-and-loss rows of a period (dates "yyyy-MM-dd"); the sum of `labarugi` over them
+  // is the period's profit.
+  static std::string sql_labarugi(const std::string& dari, const std::string& sampai);
+
+  struct Batch {
+    std::string perintah;  // statements joined by ";"
+    std::string tabel;     // result names joined by ";"
+  };
+  static Batch build_batch(const std::tm& now);
+  // The 24 month labels of the series ending with the month of `now`, oldest first.
+  static std::vector<std::string> month_labels(const std::tm& now);
+  // The query envelope of the batch.
+  static std::string envelope(const std::tm& now);
+
+  // Reads a reply into the fields. False, with nothing changed, when the reply cannot be read
+  // (not JSON, a result missing, a figure without a row); then the screen keeps loading.
+  bool decode(const std::string& reply);
+
+ private:
+  sigc::signal<void()> changed_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

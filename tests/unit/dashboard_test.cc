@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "screens/dashboard/dashboard_change_notifier.h"
+
+namespace {
+
+std::tm day(int y, int m, int d) {
+  std::tm t{};
+  t.tm_year = y - 1900;
+  t.tm_mon = m - 1;
+  t.tm_mday = d;
+  return t;
+}
+
+TEST(DashboardMonths, TwentyFourConsecutiveMonthsEndingThisMonth) {
+  struct Case { std::tm now; const char* first; const char* last; } cases[] = {
+      {day(2026, 1, 15), "Februari 2024", "Januari 2026"},
+      {day(2026, 3, 31), "April 2024", "Maret 2026"},  // the 31st skips no month
+      {day(2024, 12, 1), "Januari 2023", "Desember 2024"},
+  };
+  for (const auto& c : cases) {
+    auto l = DashboardChangeNotifier::month_labels(c.now);
+    ASSERT_EQ(l.size(), 24u);
+    EXPECT_EQ(l.front(), c.first);
+    EXPECT_EQ(l.back(), c.last);
+    EXPECT_EQ(std::set<std::string>(l.begin(), l.end()).size(), 24u);
+  }
+  EXPECT_EQ(DashboardChangeNotifier::month_labels(day(2026, 11, 5)).back(), "November 2026");
+}
+
+TEST(DashboardBatch, ThirtyOneNamedStatementsWithTheMonthOfNow) {
+  auto b = DashboardChangeNotifier::build_batch(day(2026, 3, 9));
+  size_t names = std::count(b.tabel.begin(), b.tabel.end(), ';') + 1;
+  EXPECT_EQ(names, 31u);
+  EXPECT_EQ(std::count(b.perintah.begin(), b.perintah.end(), ';') + 1, 31);
+  EXPECT_NE(b.perintah.find("where tanggal='2026-03-09'"), std::string::npos);
+  EXPECT_NE(b.perintah.find("between \"2026-03-01\" AND \"2026-03-31\""), std::string::npos);
+  EXPECT_EQ(b.tabel.substr(b.tabel.rfind(';') + 1), "top_5_barang");
+}
+
+// A reply that cannot be read leaves the dashboard loading and unchanged.
+TEST(DashboardDecode, UnreadableRepliesKeepLoading) {
+  auto tabel = DashboardChangeNotifier::build_batch(day(2026, 3, 9)).tabel;
+  nlohmann::json ok = nlohmann::json::object();
+  for (size_t a = 0; a <= tabel.size();) {
+    size_t e = std::min(tabel.find(';', a), tabel.size());
+    ok[tabel.substr(a, e - a)] = {{"draw", 0}, {"recordsTotal", 1}, {"recordsFiltered", 1},
+                                  {"data", nlohmann::json::array({nlohmann::json::array({"7", "x", "2"})})}};
+    a = e + 1;
+  }
+  nlohmann::json missing = ok;
+  missing.erase("saldo_kas");
+  nlohmann::json no_row = ok;
+  no_row["penjualan_hari_ini"]["data"] = nlohmann::json::array();
+  const std::string bad[] = {"Table 'toko_1_3.kas' doesn't exist\r\n", R"({"error":"koneksi gagal"})",
+                             missing.dump(), no_row.dump()};
+  for (const auto& reply : bad) {
+    DashboardChangeNotifier d([](const std::string&, std::function<void(const std::string&)>) {}, day(2026, 3, 9));
+    EXPECT_FALSE(d.decode(reply)) << reply.substr(0, 60);
+    EXPECT_TRUE(d.isLoading);
+    EXPECT_EQ(d.penjualan_hari_ini, 0);
+  }
+  DashboardChangeNotifier d([](const std::string&, std::function<void(const std::string&)>) {}, day(2026, 3, 9));
+  ASSERT_TRUE(d.decode(ok.dump()));
+  EXPECT_FALSE(d.isLoading);
+  EXPECT_EQ(d.penjualan_hari_ini, 7);
+  EXPECT_EQ(d.pemasukan_bulan_ini, 14);  // the month's sales plus other income
+}
+
+}  // namespace
