@@ -1,0 +1,150 @@
+#pragma once
+// A relay on the test port over a real MySQL connection to the private test server, and a plain
+// blocking TCP client that runs on its own thread while the test drives the main loop.
+#include <arpa/inet.h>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "global/relay/mysql_connection.h"
+#include "global/relay/relay_server.h"
+#include "support/test_db.h"
+
+namespace relaytest {
+
+using vr::relay::Variant;
+
+inline const char* kApi = "API-TEST-1";
+
+// Runs the main loop until `done` is true (or 20 s pass).
+inline void pump_until(const std::function<bool()>& done) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < until) g_main_context_iteration(nullptr, FALSE),
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+// Runs `work` on a thread while the main loop turns; returns its result.
+template <class F>
+auto off_loop(F work) {
+  auto fut = std::async(std::launch::async, std::move(work));
+  pump_until([&] { return fut.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  return fut.get();
+}
+
+inline int connect_to(unsigned port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  timeval tv{15, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  return fd;
+}
+
+// Sends the chunks (pausing between them) and reads `replies` lines ending in CR LF, or until
+// the relay closes. Blocking: call through off_loop.
+inline std::string exchange(unsigned port, const std::vector<std::string>& chunks, int replies = 1) {
+  int fd = connect_to(port);
+  if (fd < 0) return "<no connection>";
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    if (i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (size_t sent = 0; sent < chunks[i].size();) {
+      ssize_t n = ::send(fd, chunks[i].data() + sent, chunks[i].size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+  }
+  std::string got;
+  char buf[65536];
+  int lines = 0;
+  while (lines < replies) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) {
+      got += "<closed>";
+      break;
+    }
+    got.append(buf, static_cast<size_t>(n));
+    lines = 0;
+    for (size_t at = got.find("\r\n"); at != std::string::npos; at = got.find("\r\n", at + 2)) ++lines;
+  }
+  ::close(fd);
+  return got;
+}
+
+// A query envelope and an execute envelope, written compactly as the clients write them.
+inline std::string q(const std::string& perintah, const std::string& tabel, const std::string& api = kApi) {
+  nlohmann::ordered_json j;
+  j["api"] = api;
+  j["perintah"] = perintah;
+  j["tabel"] = tabel;
+  return j.dump();
+}
+inline std::string x(const std::string& perintah, const std::string& api = kApi) {
+  nlohmann::ordered_json j;
+  j["mode"] = "execute";
+  j["api"] = api;
+  j["username"] = "kasir1";
+  j["password"] = "rahasia";
+  j["perintah"] = perintah;
+  return j.dump();
+}
+
+inline std::shared_ptr<vr::relay::MysqlConnection> open_connection(Variant v) {
+  auto conn = vr::relay::MysqlConnection::create(v, {"127.0.0.1", 0, "root", "", "toko_1_3"});
+  std::string error = "<pending>";
+  conn->open([&](const std::string& e) { error = e; });
+  pump_until([&] { return error != "<pending>"; });
+  EXPECT_EQ(error, "");
+  return conn;
+}
+
+// A fresh database, the workstation connection of `variant`, and a relay on the test port.
+class RelayTest : public ::testing::Test {
+ protected:
+  void start(Variant variant, const std::string& fixture_sql = "") {
+    vrtest::fresh_database(fixture_sql);
+    mode = variant == Variant::Mysql4 ? "mysql4" : "mysql5";
+    vr::relay::set_relay_config_source([this] {
+      return vr::relay::RelayConfig{mode, kApi, gateway_url, "kasir1", "rahasia"};
+    });
+    conn = open_connection(variant);
+    vr::relay::set_current_connection(conn);
+    server = std::make_unique<vr::relay::RelayServer>();
+    ASSERT_EQ(server->start(vr::relay::relay_port()), "");
+  }
+  void TearDown() override {
+    server.reset();
+    vr::relay::set_current_connection(nullptr);
+    conn.reset();
+    vr::relay::set_relay_config_source(nullptr);
+  }
+
+  std::string ask(const std::string& request) {
+    return off_loop([&] { return exchange(vr::relay::relay_port(), {request + "\r\n"}); });
+  }
+
+  std::string mode;
+  std::string gateway_url = "http://127.0.0.1:1";
+  std::shared_ptr<vr::relay::MysqlConnection> conn;
+  std::unique_ptr<vr::relay::RelayServer> server;
+};
+
+}  // namespace relaytest

@@ -1,0 +1,64 @@
+#include <nlohmann/json.hpp>
+
+#include "relay_fixture.h"
+
+namespace relaytest {
+namespace {
+
+constexpr const char* kCells = R"(
+CREATE TABLE relay_cells (id INT, nama VARCHAR(50), harga DECIMAL(15,2), bulat DECIMAL(15,2), rate DOUBLE,
+  tgl DATE, waktu DATETIME(3), jam TIME(6), kosong VARCHAR(5) NULL, bit8 BIT(8)) ENGINE=InnoDB;
+INSERT INTO relay_cells VALUES (1, 'a"b\\c)" "\n" R"(d', 1500.50, 12, 0.1, '2026-03-01', '2026-03-01 13:04:05.120',
+  '01:02:03.5', NULL, b'101');
+CREATE TABLE relay_rows (id INT PRIMARY KEY) ENGINE=InnoDB;
+INSERT INTO relay_rows SELECT seq FROM seq_1_to_250;
+)";
+
+class RelayQuery : public RelayTest, public ::testing::WithParamInterface<Variant> {
+ protected:
+  void SetUp() override { start(GetParam(), kCells); }
+};
+
+TEST_P(RelayQuery, CellsOfEveryKindByteForByte) {
+  std::string expected =
+      GetParam() == Variant::Mysql5
+          ? R"({"c":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["1","a\"b\\c\nd","1500.50","12.00","0.1","2026-03-01","2026-03-01 13:04:05.120","01:02:03.500000","","\u0005"]]}})"
+          : R"({"c":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["1","a\"b\\c\nd","1500.5","12.0","0.1","2026-03-01 00:00:00.000Z","2026-03-01 13:04:05.120Z","1:02:03.500000","","5"]]}})";
+  EXPECT_EQ(ask(q("select * from relay_cells", "c")), expected + "\r\n");
+}
+
+TEST_P(RelayQuery, TwoStatementsTwoMembersRowsSeparatedByCommaBlank) {
+  EXPECT_EQ(ask(q("select 1 as a; select 'x;y' as b union all select 'z'", "satu;dua")),
+            R"({"satu":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["1"]]},)"
+            R"("dua":{"draw":0,"recordsTotal":2,"recordsFiltered":2,"data":[["x;y"], ["z"]]}})"
+            "\r\n");
+}
+
+TEST_P(RelayQuery, FoundRowsGivesTheTotalWithoutLimit) {
+  auto reply = nlohmann::json::parse(ask(q(
+      "select SQL_CALC_FOUND_ROWS id, id as kode from relay_rows order by id limit 100;"
+      "select id from relay_rows where id <= 7",
+      "page;seven")));
+  EXPECT_EQ(reply["page"]["recordsTotal"], 250);
+  EXPECT_EQ(reply["page"]["recordsFiltered"], 100);
+  EXPECT_EQ(reply["page"]["data"][99], nlohmann::json({"100", "100"}));
+  EXPECT_EQ(reply["seven"]["recordsTotal"], 7);
+  EXPECT_EQ(reply["seven"]["recordsFiltered"], 7);
+}
+
+TEST_P(RelayQuery, RequestsSplitAcrossChunksWithCrAndLfApart) {
+  std::string a = q("select 1", "a"), b = q("select 2", "b");
+  std::string got = off_loop([&] {
+    return exchange(vr::relay::relay_port(),
+                    {a.substr(0, 7), a.substr(7) + "\r", "\n" + b + "\r\n" + a.substr(0, 3), a.substr(3) + "\r", "\n"}, 3);
+  });
+  std::string one = R"({"a":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["1"]]}})" "\r\n";
+  std::string two = R"({"b":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["2"]]}})" "\r\n";
+  EXPECT_EQ(got, one + two + one);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, RelayQuery, ::testing::Values(Variant::Mysql4, Variant::Mysql5),
+                         [](const auto& info) { return info.param == Variant::Mysql4 ? "mysql4" : "mysql5"; });
+
+}  // namespace
+}  // namespace relaytest
