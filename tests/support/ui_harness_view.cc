@@ -1,0 +1,201 @@
+#include "ui_harness_view.h"
+
+#include "test_env.h"
+
+#include <cairo.h>
+
+namespace vrtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Wakes the loop every 10 ms so a predicate that depends on time is checked even when no event
+// arrives.
+struct Ticker {
+  guint id = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  ~Ticker() { g_source_remove(id); }
+};
+
+std::string label_of(GtkWidget* w) {
+  const char* text = nullptr;
+  if (GTK_IS_LABEL(w)) {
+    text = gtk_label_get_text(GTK_LABEL(w));
+  } else if (GTK_IS_BUTTON(w)) {
+    text = gtk_button_get_label(GTK_BUTTON(w));
+  } else if (GTK_IS_FRAME(w)) {
+    text = gtk_frame_get_label(GTK_FRAME(w));
+  } else if (GTK_IS_MENU_ITEM(w)) {
+    text = gtk_menu_item_get_label(GTK_MENU_ITEM(w));
+  }
+  return text ? text : "";
+}
+
+bool matches(GtkWidget* w, const WidgetQuery& q) {
+  if (q.visible_only && !gtk_widget_get_visible(w)) return false;
+  if (q.type != G_TYPE_INVALID && !g_type_is_a(G_OBJECT_TYPE(w), q.type)) return false;
+  if (!q.name.empty() && q.name != gtk_widget_get_name(w)) return false;
+  if (!q.label.empty() && q.label != label_of(w)) return false;
+  if (!q.tooltip.empty()) {
+    gchar* tip = gtk_widget_get_tooltip_text(w);
+    bool same = tip && q.tooltip == tip;
+    g_free(tip);
+    if (!same) return false;
+  }
+  return true;
+}
+
+void collect(GtkWidget* w, const WidgetQuery& q, std::vector<GtkWidget*>& out) {
+  if (q.visible_only && !gtk_widget_get_visible(w)) return;
+  if (matches(w, q)) out.push_back(w);
+  if (!GTK_IS_CONTAINER(w)) return;
+  // forall also visits internal children (dialog action areas, combo box entries, ...)
+  std::vector<GtkWidget*> children;
+  gtk_container_forall(
+      GTK_CONTAINER(w),
+      [](GtkWidget* child, gpointer data) {
+        static_cast<std::vector<GtkWidget*>*>(data)->push_back(child);
+      },
+      &children);
+  for (GtkWidget* child : children) collect(child, q, out);
+}
+
+bool usable(GtkWidget* w) { return gtk_widget_is_visible(w) && gtk_widget_is_sensitive(w); }
+
+bool dispatch_key(GtkWidget* toplevel, GdkEventType type, guint keyval, GdkModifierType modifiers) {
+  GdkWindow* window = gtk_widget_get_window(toplevel);
+  if (!window) return false;
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(window));
+  event->key.send_event = TRUE;
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.state = modifiers;
+  event->key.keyval = keyval;
+  GdkDisplay* display = gdk_window_get_display(window);
+  GdkKeymapKey* keys = nullptr;
+  gint n_keys = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
+                                        &n_keys) &&
+      n_keys > 0) {
+    event->key.hardware_keycode = keys[0].keycode;
+    event->key.group = keys[0].group;
+  }
+  g_free(keys);
+  if (GdkSeat* seat = gdk_display_get_default_seat(display)) {
+    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+  }
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(toplevel, type == GDK_KEY_PRESS ? "key-press-event" : "key-release-event",
+                        event, &handled);
+  gdk_event_free(event);
+  return handled;
+}
+
+}  // namespace
+
+bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  Ticker ticker;
+  const auto deadline = Clock::now() + timeout;
+  while (!done()) {
+    if (Clock::now() >= deadline) return done();
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  return true;
+}
+
+void pump(std::chrono::milliseconds duration) {
+  const auto deadline = Clock::now() + duration;
+  run_until([&] { return Clock::now() >= deadline; }, duration + 1s);
+}
+
+bool wait_until_drawn(Gtk::Widget& window) {
+  bool drawn = false;
+  auto connection = window.signal_draw().connect(
+      [&](const Cairo::RefPtr<Cairo::Context>&) {
+        drawn = true;
+        return false;
+      },
+      false);
+  if (window.get_mapped()) window.queue_draw();
+  bool ok = run_until([&] { return drawn && window.get_mapped(); });
+  connection.disconnect();
+  // let the frame that triggered the draw finish
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  return ok;
+}
+
+std::vector<GtkWidget*> find_all(GtkWidget* root, const WidgetQuery& query) {
+  std::vector<GtkWidget*> out;
+  if (root) collect(root, query, out);
+  return out;
+}
+
+GtkWidget* find_widget(GtkWidget* root, const WidgetQuery& query) {
+  auto all = find_all(root, query);
+  return all.empty() ? nullptr : all.front();
+}
+
+Gtk::Window* find_window(const std::string& title) {
+  Gtk::Window* found = nullptr;
+  GList* list = gtk_window_list_toplevels();
+  for (GList* l = list; l && !found; l = l->next) {
+    GtkWindow* w = GTK_WINDOW(l->data);
+    const char* t = gtk_window_get_title(w);
+    if (t && title == t && gtk_widget_get_visible(GTK_WIDGET(w))) found = Glib::wrap(w);
+  }
+  g_list_free(list);
+  return found;
+}
+
+bool click(GtkWidget* button) {
+  if (!button || !GTK_IS_BUTTON(button) || !usable(button)) return false;
+  gtk_button_clicked(GTK_BUTTON(button));
+  return true;
+}
+
+bool type_text(GtkWidget* widget, const std::string& text) {
+  if (!widget || !usable(widget)) return false;
+  if (GTK_IS_TEXT_VIEW(widget)) {
+    if (!gtk_text_view_get_editable(GTK_TEXT_VIEW(widget))) return false;
+    gtk_widget_grab_focus(widget);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget));
+    gtk_text_buffer_insert_interactive_at_cursor(buffer, text.data(), int(text.size()), TRUE);
+    return true;
+  }
+  if (!GTK_IS_EDITABLE(widget) || !gtk_editable_get_editable(GTK_EDITABLE(widget))) return false;
+  gtk_widget_grab_focus(widget);
+  GtkEditable* editable = GTK_EDITABLE(widget);
+  // typing starts at the cursor and replaces a selection, like the keyboard does
+  gtk_editable_delete_selection(editable);
+  gint position = gtk_editable_get_position(editable);
+  gtk_editable_insert_text(editable, text.data(), int(text.size()), &position);
+  gtk_editable_set_position(editable, position);
+  return true;
+}
+
+bool send_key(GtkWidget* widget, guint keyval, GdkModifierType modifiers) {
+  if (!widget) return false;
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  if (!gtk_widget_get_mapped(toplevel)) return false;
+  if (widget != toplevel && gtk_widget_get_can_focus(widget)) gtk_widget_grab_focus(widget);
+  bool handled = dispatch_key(toplevel, GDK_KEY_PRESS, keyval, modifiers);
+  dispatch_key(toplevel, GDK_KEY_RELEASE, keyval, modifiers);
+  return handled;
+}
+
+std::string save_png(GtkWidget* widget, const std::string& name) {
+  if (!widget || !gtk_widget_get_realized(widget)) return "";
+  const int width = gtk_widget_get_allocated_width(widget);
+  const int height = gtk_widget_get_allocated_height(widget);
+  if (width <= 1 || height <= 1) return "";
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  gtk_widget_draw(widget, cr);
+  cairo_destroy(cr);
+  const std::string path = artifacts_dir() + "/" + name + ".png";
+  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok ? path : "";
+}
+
+}  // namespace vrtest

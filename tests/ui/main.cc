@@ -1,0 +1,18 @@
+// Entry of the window tests: initialises GTK (and the gtkmm wrappers) once for the whole run.
+// The tests need a display; run them under xvfb-run.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  // listing the tests (ctest discovers them this way) needs no display
+  if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "ui_tests: cannot open a display; run the window tests under xvfb-run\n");
+    return 2;
+  }
+  Gtk::Main::init_gtkmm_internals();
+  return RUN_ALL_TESTS();
+}
