@@ -1,0 +1,21 @@
+// One component of a package item.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+class Item_Barang {
+ public:
+  std::string kode;         // the package item's code
+  std::string kode_barang;  // the component's item code
+  std::string nama_barang;
+  std::string satuan;
+  double qty = 0;  // quantity of that unit in one package
+  double harga = 0;
+  double hpp = 0;
+
+  // Cells: kdbuat, tglbuat, item_barang.kode, kode_barang, nama_barang,
+  // item_barang.satuan, qty, harga, item_barang.hpp, harga_jual.
+  static Item_Barang fromList(const nlohmann::json& row);
+};
