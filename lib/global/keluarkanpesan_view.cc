@@ -1,0 +1,126 @@
+#include "global/keluarkanpesan_view.h"
+
+#include <gtkmm.h>
+
+#include <vector>
+
+namespace {
+
+// A modal box over the context's window. It owns itself: it is deleted on the main loop after it
+// has closed and its completion has run.
+class PesanDialog : public Gtk::Window {
+ public:
+  PesanDialog(Gtk::Widget& context, const std::string& title, const std::string& message,
+              const std::vector<std::pair<std::string, Jawaban>>& buttons, bool closeOnOutsideClick,
+              std::function<void(Jawaban)> done)
+      : done_(std::move(done)), closeOnOutsideClick_(closeOnOutsideClick) {
+    set_modal(true);
+    set_decorated(false);
+    set_resizable(false);
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    set_skip_taskbar_hint(true);
+    set_title(title);
+    if (auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
+        parent && parent->get_is_toplevel()) {
+      set_transient_for(*parent);
+      set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+      parentHidden_ = parent->signal_hide().connect([this] { close(Jawaban::none); });
+    } else {
+      set_position(Gtk::WIN_POS_CENTER);
+    }
+
+    get_style_context()->add_class("dialog-box");
+    body_.set_border_width(24);
+    body_.set_size_request(320, -1);
+    titleLabel_.set_text(title);
+    titleLabel_.get_style_context()->add_class("dialog-title");
+    titleLabel_.set_xalign(0);
+    titleLabel_.set_line_wrap(true);
+    titleLabel_.set_max_width_chars(50);
+    body_.pack_start(titleLabel_, false, false);
+    if (!message.empty()) {
+      messageLabel_.set_text(message);
+      messageLabel_.set_xalign(0);
+      messageLabel_.set_line_wrap(true);
+      messageLabel_.set_max_width_chars(60);
+      body_.pack_start(messageLabel_, false, false);
+    }
+    actions_.set_halign(Gtk::ALIGN_END);
+    actions_.set_margin_top(8);
+    for (const auto& [caption, answer] : buttons) {
+      auto* b = Gtk::make_managed<Gtk::Button>(caption);
+      b->signal_clicked().connect([this, a = answer] { close(a); });
+      actions_.pack_start(*b, false, false);
+      if (!focusButton_) focusButton_ = b;
+    }
+    body_.pack_start(actions_, false, false);
+    add(body_);
+    add_events(Gdk::BUTTON_PRESS_MASK);
+    show_all();
+    focusButton_->set_can_default(true);
+    focusButton_->grab_default();
+    focusButton_->grab_focus();
+  }
+
+ protected:
+  bool on_key_press_event(GdkEventKey* event) override {
+    if (event->keyval == GDK_KEY_Escape) {
+      close(Jawaban::none);
+      return true;
+    }
+    return Gtk::Window::on_key_press_event(event);
+  }
+
+  // While the dialog holds the modal grab, presses on the other windows of the program are
+  // handed to it; those that did not happen in one of its own windows are clicks outside.
+  bool on_button_press_event(GdkEventButton* event) override {
+    if (closeOnOutsideClick_ && event->window && get_window() &&
+        gdk_window_get_toplevel(event->window) != get_window()->gobj()) {
+      close(Jawaban::none);
+      return true;
+    }
+    return Gtk::Window::on_button_press_event(event);
+  }
+
+  bool on_delete_event(GdkEventAny*) override {
+    close(Jawaban::none);
+    return true;
+  }
+
+ private:
+  void close(Jawaban answer) {
+    if (closed_) return;
+    closed_ = true;
+    parentHidden_.disconnect();
+    hide();
+    auto done = std::move(done_);
+    Glib::signal_idle().connect_once([this] { delete this; });
+    if (done) done(answer);
+  }
+
+  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 12};
+  Gtk::Label titleLabel_, messageLabel_;
+  Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button* focusButton_ = nullptr;
+  std::function<void(Jawaban)> done_;
+  bool closeOnOutsideClick_;
+  bool closed_ = false;
+  sigc::connection parentHidden_;
+};
+
+}  // namespace
+
+void keluarkanpesan(Gtk::Widget& context, const std::string& title, const std::string& message,
+                    std::function<void()> onClosed) {
+  new PesanDialog(context, title, message, {{"OK", Jawaban::yes}}, true,
+                  [onClosed = std::move(onClosed)](Jawaban) {
+                    if (onClosed) onClosed();
+                  });
+}
+
+void keluarkanpertanyaan(Gtk::Widget& context, const std::string& title,
+                         const std::string& message, std::function<void(Jawaban)> onAnswer,
+                         bool closeOnOutsideClick) {
+  new PesanDialog(context, title, message, {{"YES", Jawaban::yes}, {"NO", Jawaban::no}},
+                  closeOnOutsideClick, std::move(onAnswer));
+}
