@@ -60,7 +60,8 @@ inline int connect_to(unsigned port) {
 }
 
 // Sends the chunks (pausing between them) and reads `replies` lines ending in CR LF, or until
-// the relay closes. Blocking: call through off_loop.
+// the relay closes ("<closed>" is appended then). With replies 0 it hangs up right after
+// sending. Blocking: call through off_loop.
 inline std::string exchange(unsigned port, const std::vector<std::string>& chunks, int replies = 1) {
   int fd = connect_to(port);
   if (fd < 0) return "<no connection>";

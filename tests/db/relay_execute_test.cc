@@ -1,0 +1,89 @@
+#include "relay_fixture.h"
+
+namespace relaytest {
+namespace {
+
+constexpr const char* kTables =
+    "CREATE TABLE relay_t (id INT PRIMARY KEY, s VARCHAR(20) DEFAULT '') ENGINE=InnoDB";
+
+class RelayExecute : public RelayTest {
+ protected:
+  void SetUp() override { start(Variant::Mysql5, kTables); }
+  std::string rows() { return vrtest::query_value("select coalesce(group_concat(concat(id, ':', s) order by id), '') from relay_t"); }
+};
+
+TEST_F(RelayExecute, BatchThatSucceedsIsAnsweredOk) {
+  EXPECT_EQ(ask(x("insert into relay_t (id, s) values (1, 'a;b');insert into relay_t (id, s) values (2, 'x#CEK_DULU_y')")),
+            "OK\r\n");
+  EXPECT_EQ(rows(), "1:a;b,2:x#CEK_DULU_y");
+}
+
+TEST_F(RelayExecute, FailingStatementStopsTheBatchAndLeavesNothingWritten) {
+  EXPECT_EQ(ask(x("insert into relay_t (id) values (1);insert into relay_nope (id) values (2);"
+                  "insert into relay_t (id) values (3)")),
+            "Table 'toko_1_3.relay_nope' doesn't exist\r\n");
+  EXPECT_EQ(rows(), "");
+}
+
+TEST_F(RelayExecute, QueryAnswersTheFailureTextsJoined) {
+  EXPECT_EQ(ask(q("select * from relay_a;select 1;select * from relay_b", "a;b;c")),
+            "Table 'toko_1_3.relay_a' doesn't existTable 'toko_1_3.relay_b' doesn't exist\r\n");
+}
+
+TEST_F(RelayExecute, CheckFirstRunsTheActionOnlyWhenTheCheckFindsNothing) {
+  std::string once = "#CEK_DULU_select id from relay_t where id=1#__NEWLINE__#insert into relay_t (id, s) values (1, 'x')";
+  EXPECT_EQ(ask(x(once + ";  " + once)), "OK\r\n");
+  EXPECT_EQ(rows(), "1:x");
+}
+
+// Each bad request gets a clear error line or a closed connection, writes nothing, and the relay
+// goes on serving.
+TEST_F(RelayExecute, BadInputIsRefusedAndNothingIsWritten) {
+  const std::string insert = "insert into relay_t (id) values (1)";
+  std::string huge = x(insert + std::string(20 * 1024 * 1024, ' '));
+  struct Case {
+    const char* name;
+    std::vector<std::string> chunks;
+    int replies;
+    std::string expected;  // reply start; "" = none expected
+  } cases[] = {
+      {"http request", {"GET / HTTP/1.1\r\nHost: x\r\n\r\n"}, 1, "<closed>"},
+      {"later line not json", {x(insert, "WRONG") + "\r\nhello\r\n"}, 2,
+       "Kode API tidak valid\r\nPermintaan bukan objek JSON\r\n"},
+      {"no perintah", {"{\"api\":\"" + std::string(kApi) + "\",\"tabel\":\"a\"}\r\n"}, 1, "Permintaan tanpa \"perintah\""},
+      {"more statements than names", {q(insert + ";select 1", "a") + "\r\n"}, 1, "Jumlah perintah (2) lebih banyak dari nama tabel (1)"},
+      {"unknown master table", {x(insert + ";SELECT KODE_BARU#kas") + "\r\n"}, 1, "Kode baru tidak tersedia untuk tabel 'kas'"},
+      {"gateway command", {x(insert + ";DELETE PENJUALAN_BARANG_ANGSUR#PJT-141226001") + "\r\n"}, 1,
+       "Perintah DELETE PENJUALAN_BARANG_ANGSUR belum didukung"},
+      {"unknown number request", {x(insert + ";SELECT KODE RETUR BARU") + "\r\n"}, 1, "Perintah tidak dikenal"},
+      {"wrong api code", {x(insert, "WRONG") + "\r\n"}, 1, "Kode API tidak valid"},
+      {"no api code", {"{\"mode\":\"execute\",\"perintah\":\"" + insert + "\"}\r\n"}, 1, "Kode API tidak valid"},
+      {"disconnect mid-request", {x(insert).substr(0, 40)}, 0, ""},
+      {"20 MB request", {huge + "\r\n"}, 1, "Permintaan terlalu besar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string got = off_loop([&] { return exchange(vr::relay::relay_port(), c.chunks, c.replies); });
+    // A client still sending its 20 MB may see the reset before the error line.
+    bool reset_ok = std::string(c.name) == "20 MB request" && got == "<closed>";
+    EXPECT_TRUE(got.starts_with(c.expected) || reset_ok) << got.substr(0, 200);
+    EXPECT_EQ(rows(), "");
+    EXPECT_EQ(ask(q("select 1", "a")), R"({"a":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["1"]]}})" "\r\n");
+  }
+  pump_until([&] { return server->open_connections() == 0; });
+  EXPECT_EQ(server->open_connections(), 0u);
+}
+
+TEST(RelayStart, SecondCopyCannotBindAndSaysSo) {
+  vr::relay::RelayServer first;
+  ASSERT_EQ(first.start(vr::relay::relay_port()), "");
+  std::string error = "<none>";
+  vr::relay::startServer([&](const std::string& e) { error = e; });
+  EXPECT_NE(error.find("tidak dapat dibuka"), std::string::npos) << error;
+  error = "<none>";
+  vr::relay::startServer([&](const std::string& e) { error = e; });  // later calls do nothing
+  EXPECT_EQ(error, "<none>");
+}
+
+}  // namespace
+}  // namespace relaytest
