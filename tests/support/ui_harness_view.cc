@@ -159,14 +159,23 @@ bool type_text(GtkWidget* widget, const std::string& text) {
     if (!gtk_text_view_get_editable(GTK_TEXT_VIEW(widget))) return false;
     gtk_widget_grab_focus(widget);
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget));
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_buffer_place_cursor(buffer, &end);
     gtk_text_buffer_insert_interactive_at_cursor(buffer, text.data(), int(text.size()), TRUE);
     return true;
   }
   if (!GTK_IS_EDITABLE(widget) || !gtk_editable_get_editable(GTK_EDITABLE(widget))) return false;
-  gtk_widget_grab_focus(widget);
+  // focus without the select-all that a focused entry does, which the text would replace
+  if (!gtk_widget_has_focus(widget)) {
+    if (GTK_IS_ENTRY(widget)) {
+      gtk_entry_grab_focus_without_selecting(GTK_ENTRY(widget));
+    } else {
+      gtk_widget_grab_focus(widget);
+    }
+  }
   GtkEditable* editable = GTK_EDITABLE(widget);
-  // typing starts at the cursor and replaces a selection, like the keyboard does
-  gtk_editable_delete_selection(editable);
+  gtk_editable_set_position(editable, -1);
   gint position = gtk_editable_get_position(editable);
   gtk_editable_insert_text(editable, text.data(), int(text.size()), &position);
   gtk_editable_set_position(editable, position);

@@ -62,9 +62,10 @@ Gtk::Window* find_window(const std::string& title);
 bool click(GtkWidget* button);
 inline bool click(Gtk::Widget& button) { return click(button.gobj()); }
 
-// Focuses an entry (GtkEntry, GtkSpinButton, GtkSearchEntry) or a GtkTextView and types the text at
-// the cursor; the insert-text/changed handlers run as for real typing. Returns false when the widget
-// cannot take text (hidden, insensitive or not editable).
+// Focuses an entry (GtkEntry, GtkSpinButton, GtkSearchEntry) or a GtkTextView and types the text
+// after what it already holds; the insert-text/changed handlers run as for real typing. Returns
+// false when the widget cannot take text (hidden, insensitive or not editable). To replace the
+// text, clear it first (set_text("")), as a user would.
 bool type_text(GtkWidget* widget, const std::string& text);
 inline bool type_text(Gtk::Widget& widget, const std::string& text) {
   return type_text(widget.gobj(), text);
