@@ -1,0 +1,54 @@
+// The root view: one application-wide state object, the theme of the moment and the home pane,
+// rebuilt on every notification.
+#include "global/config.h"
+#include "main_view.h"
+#include "support/ui_harness_view.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Brightness (0..255) of the pixel in the middle of the left edge of a saved PNG.
+int brightness_at_edge(const std::string& png) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  cairo_surface_flush(s);
+  const int h = cairo_image_surface_get_height(s);
+  const auto* row = cairo_image_surface_get_data(s) + (h / 2) * cairo_image_surface_get_stride(s);
+  const uint32_t px = reinterpret_cast<const uint32_t*>(row)[3];
+  cairo_surface_destroy(s);
+  return (((px >> 16) & 0xff) + ((px >> 8) & 0xff) + (px & 0xff)) / 3;
+}
+
+}  // namespace
+
+TEST(RootView, TakesOverTheStartUpLoginStatusAndFollowsTheTheme) {
+  // what loadconfig does before the root view exists
+  globaltheme().status_login = "sudah_login";
+
+  Gtk::Window window;
+  window.set_default_size(400, 300);
+  // lives to the end of the process, like the program's root view
+  auto* app = new MyApp;
+  window.add(*app);
+  window.show_all();
+  ASSERT_TRUE(vrtest::wait_until_drawn(window));
+
+  EXPECT_EQ(&globaltheme(), &app->notifier());
+  EXPECT_EQ(app->notifier().status_login, "sudah_login");
+
+  struct Case {
+    const char* theme;
+    bool dark;
+  };
+  for (const Case& c : {Case{"light", false}, Case{"dark", true}, Case{"green", true},
+                        Case{"light", false}}) {
+    SCOPED_TRACE(c.theme);
+    theme = c.theme;
+    app->notifier().notifyListeners();
+    ASSERT_TRUE(vrtest::wait_until_drawn(window));
+    const int level = brightness_at_edge(vrtest::save_png(window, std::string("root_view_") + c.theme));
+    EXPECT_EQ(level < 128, c.dark) << "brightness " << level;
+    // the home pane is rebuilt, not stacked
+    EXPECT_EQ(vrtest::find_all(GTK_WIDGET(window.gobj()), {.label = "VarnoRetail NX"}).size(), 1u);
+  }
+}

@@ -1,0 +1,241 @@
+// The program started as a user starts it: its one window, what the entry receives, and how it
+// fails without a display or without its application library.
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char kTitle[] = "VarnoRetail NX | Nara Xelo";
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Output of a short helper command (xdotool, xwininfo, import).
+std::string run(const std::string& command) {
+  gchar* out = nullptr;
+  gint status = 0;
+  g_spawn_command_line_sync(command.c_str(), &out, nullptr, &status, nullptr);
+  std::string text = out ? out : "";
+  g_free(out);
+  return text;
+}
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry geometry_of(const std::string& window) {
+  std::string info = run("xwininfo -id " + window);
+  auto number = [&](const std::string& key) {
+    std::smatch m;
+    return std::regex_search(info, m, std::regex(key + R"(:\s+(-?\d+))")) ? std::stoi(m[1]) : -1;
+  };
+  return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+          number("Height")};
+}
+
+// One run of the program from a bundle, with its own config directory and captured output.
+class Program {
+ public:
+  explicit Program(const std::vector<std::string>& args, const fs::path& bundle = vrtest::bundle_dir(),
+                   bool with_display = true)
+      : dir_(fs::path(vrtest::artifacts_dir()) / ("runner-" + std::to_string(::getpid()))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "config");
+    std::vector<std::string> argv{(bundle / "varnoretail_nx").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    gchar** env = g_get_environ();
+    env = g_environ_setenv(env, "VR_CONFIG_DIR", (dir_ / "config").c_str(), TRUE);
+    if (!with_display) {
+      env = g_environ_unsetenv(env, "DISPLAY");
+      env = g_environ_unsetenv(env, "WAYLAND_DISPLAY");
+    }
+    const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
+    struct Files {
+      std::string out, err;
+    } files{out, err};
+    GError* error = nullptr;
+    ok_ = g_spawn_async(
+        nullptr, cargv.data(), env, GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD),
+        [](gpointer data) {
+          auto* f = static_cast<Files*>(data);
+          freopen(f->out.c_str(), "w", stdout);
+          freopen(f->err.c_str(), "w", stderr);
+        },
+        &files, &pid_, &error);
+    g_strfreev(env);
+    if (error) ADD_FAILURE() << error->message;
+    g_clear_error(&error);
+  }
+
+  ~Program() {
+    if (ok_ && !exited_) {
+      ::kill(pid_, SIGTERM);
+      wait_exit(5s);
+    }
+  }
+
+  // The visible windows of this process (X11 window ids).
+  std::vector<std::string> windows() const {
+    std::istringstream ids(run("xdotool search --onlyvisible --pid " + std::to_string(pid_)));
+    std::vector<std::string> out;
+    for (std::string id; ids >> id;) out.push_back(id);
+    return out;
+  }
+
+  // Waits until the process shows a window whose title and geometry satisfy `done`.
+  bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
+    for (auto end = std::chrono::steady_clock::now() + timeout;
+         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms)) {
+      if (done()) return true;
+      if (exited()) return false;
+    }
+    return done();
+  }
+
+  bool exited() {
+    if (exited_) return true;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = status;
+    }
+    return exited_;
+  }
+
+  bool wait_exit(std::chrono::milliseconds timeout) {
+    for (auto end = std::chrono::steady_clock::now() + timeout; !exited();
+         std::this_thread::sleep_for(20ms)) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+    }
+    return true;
+  }
+
+  int status() const { return status_; }
+  std::string out() const { return read_file(dir_ / "stdout"); }
+  std::string err() const { return read_file(dir_ / "stderr"); }
+
+ private:
+  fs::path dir_;
+  GPid pid_ = 0;
+  bool ok_ = false;
+  bool exited_ = false;
+  int status_ = 0;
+};
+
+std::string title_of(const std::string& window) {
+  std::string t = run("xdotool getwindowname " + window);
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  return t;
+}
+
+Geometry screen() {
+  std::smatch m;
+  std::string info = run("xwininfo -root");
+  Geometry g;
+  if (std::regex_search(info, m, std::regex(R"(Width:\s+(\d+))"))) g.width = std::stoi(m[1]);
+  if (std::regex_search(info, m, std::regex(R"(Height:\s+(\d+))"))) g.height = std::stoi(m[1]);
+  return g;
+}
+
+}  // namespace
+
+TEST(RunnerWindow, OneCentredWindowWithTheProductTitle) {
+  Program program({"a", "b"});
+  std::string window;
+  Geometry want{(screen().width - 1200) / 2, (screen().height - 700) / 2, 1200, 700};
+  ASSERT_TRUE(program.wait_for([&] {
+    auto ws = program.windows();
+    if (ws.size() != 1 || title_of(ws[0]) != kTitle) return false;
+    Geometry g = geometry_of(ws[0]);
+    window = ws[0];
+    return g.width == want.width && g.height == want.height && g.x == want.x && g.y == want.y;
+  })) << "windows: " << program.windows().size()
+      << (window.empty() ? "" : " title '" + title_of(window) + "'") << "\nstderr: " << program.err();
+  // nothing else shows up once the start-up chain has run
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(program.windows().size(), 1u);
+  EXPECT_FALSE(program.exited()) << program.err();
+  run("import -window " + window + " " + vrtest::artifacts_dir() + "/runner_window.png");
+}
+
+TEST(RunnerWindow, EntryReceivesTheArgumentsAfterTheProgramName) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"a", "b"}, "entry arguments: [a, b]"},
+      {{}, "entry arguments: []"},
+      // the program defines no options: option-like arguments reach the entry unchanged
+      {{"--help", "-v", "x"}, "entry arguments: [--help, -v, x]"},
+  };
+  for (const Case& c : cases) {
+    Program program(c.args);
+    ASSERT_TRUE(program.wait_for([&] { return program.out().find("entry arguments:") != std::string::npos; }))
+        << program.err();
+    std::string out = program.out();
+    EXPECT_NE(out.find(c.line + "\n"), std::string::npos) << out;
+  }
+}
+
+TEST(RunnerWindow, NoDisplayGivesOneLineAndFailure) {
+  Program program({}, vrtest::bundle_dir(), /*with_display=*/false);
+  ASSERT_TRUE(program.wait_exit(10s));
+  ASSERT_TRUE(WIFEXITED(program.status())) << "ended by signal " << WTERMSIG(program.status());
+  EXPECT_NE(WEXITSTATUS(program.status()), 0);
+  EXPECT_EQ(program.err(), "varnoretail_nx: cannot open a display (DISPLAY or WAYLAND_DISPLAY)\n");
+}
+
+TEST(RunnerWindow, MissingOrBrokenApplicationLibraryIsReportedInTheWindow) {
+  const fs::path bundle = fs::path(vrtest::artifacts_dir()) / "broken-bundle";
+  struct Case {
+    const char* name;
+    const char* library;  // contents of lib/libretailapp.so, nullptr = absent
+  };
+  for (const Case& c : {Case{"missing", nullptr}, Case{"broken", "not a library"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(bundle);
+    fs::create_directories(bundle / "lib");
+    fs::copy_file(fs::path(vrtest::bundle_dir()) / "varnoretail_nx", bundle / "varnoretail_nx");
+    for (const auto& entry : fs::directory_iterator(fs::path(vrtest::bundle_dir()) / "lib")) {
+      if (entry.path().filename() != "libretailapp.so")
+        fs::copy_file(entry.path(), bundle / "lib" / entry.path().filename());
+    }
+    if (c.library) std::ofstream(bundle / "lib" / "libretailapp.so") << c.library;
+
+    Program program({}, bundle);
+    ASSERT_TRUE(program.wait_for([&] {
+      return program.windows().size() == 1 &&
+             program.err().find("cannot load the application library") != std::string::npos;
+    })) << program.err();
+    EXPECT_FALSE(program.exited());
+    std::string err = program.err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    run("import -window " + program.windows()[0] + " " + vrtest::artifacts_dir() +
+        "/runner_without_library_" + c.name + ".png");
+  }
+}
