@@ -3,6 +3,7 @@
 
 #include "global/config.h"
 #include "global/fonts.h"
+#include "global/keluarkanpesan_view.h"
 #include "global/relay/relay_server.h"
 #include "global/theme_view.h"
 #include "plugins/window_manager/window_manager_plugin.h"
@@ -73,6 +74,7 @@ void show_start_failure(const std::string& message) {
   label->set_vexpand(true);
   label->show();
   host().container->pack_start(*label, true, true);
+  keluarkanpesan(*host().container, "Error", message);
 }
 
 void mount_root_view() {
@@ -107,7 +109,12 @@ extern "C" void retailapp_main(RetailappHost* h) {
   set_up_window();
   loadconfig([](const std::string& message) {
     // an unusable config.ini leaves the defaults in place; the program still starts
-    if (!message.empty()) std::fprintf(stderr, "varnoretail_nx: %s\n", message.c_str());
+    if (!message.empty()) {
+      std::fprintf(stderr, "varnoretail_nx: %s\n", message.c_str());
+      keluarkanpesan(*host().container, "Error", message);
+    }
+    // the configured look also for what start-up may show before the root view
+    applyTheme(theme);
     start_relay();
   });
 }

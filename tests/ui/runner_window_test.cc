@@ -3,7 +3,7 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
-#include <glib.h>
+#include <gio/gio.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -238,4 +238,33 @@ TEST(RunnerWindow, MissingOrBrokenApplicationLibraryIsReportedInTheWindow) {
     run("import -window " + program.windows()[0] + " " + vrtest::artifacts_dir() +
         "/runner_without_library_" + c.name + ".png");
   }
+}
+
+TEST(RunnerWindow, TakenRelayPortIsReportedAndStopsStartUp) {
+  // another copy of the program holds the relay port
+  const char* port = std::getenv("VR_RELAY_PORT");
+  ASSERT_TRUE(port && *port);
+  GError* error = nullptr;
+  GSocket* holder = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &error);
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* address = g_inet_socket_address_new(loopback, guint16(std::atoi(port)));
+  ASSERT_TRUE(g_socket_bind(holder, address, FALSE, &error) && g_socket_listen(holder, &error))
+      << error->message;
+
+  Program program({});
+  EXPECT_TRUE(program.wait_for([&] {
+    return program.err().find(std::string("Port ") + port) != std::string::npos;
+  })) << program.err();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(program.exited());
+  EXPECT_EQ(program.out().find("TCP server started"), std::string::npos);
+  auto windows = program.windows();
+  ASSERT_FALSE(windows.empty());
+  for (size_t i = 0; i < windows.size(); ++i) {
+    run("import -window " + windows[i] + " " + vrtest::artifacts_dir() + "/runner_relay_port_taken_" +
+        std::to_string(i) + ".png");
+  }
+  g_object_unref(address);
+  g_object_unref(loopback);
+  g_object_unref(holder);
 }
