@@ -1,0 +1,119 @@
+#include "global/database/update_database.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "global/config.h"
+#include "global/login_values.h"
+#include "global/server.h"
+
+namespace {
+
+const char* const kRecordPrefix = "insert into update_database (version)values('";
+
+struct Block {
+  const char* label;
+  bool every_mode;  // false: not in mode "p2p"
+  std::vector<std::string> statements;
+};
+
+const std::vector<Block>& blocks() {
+  static const std::vector<Block> all = {
+      {"Zov-Lin-SP5-127",
+       false,
+       {"ALTER TABLE `serialnumber` ADD `ukuran` VARCHAR(50)  NULL  DEFAULT NULL  AFTER `jenistrx`",
+        "ALTER TABLE `serialnumber` ADD `warna` VARCHAR(50)  NULL  DEFAULT NULL  AFTER `ukuran`",
+        "ALTER TABLE `barang` CHANGE `hpp` `hpp` DECIMAL(15,2)  NULL  DEFAULT 0.00",
+        "ALTER TABLE `barang` CHANGE `harga_toko` `harga_toko` DECIMAL(15,2)  NULL  DEFAULT 0.00",
+        "ALTER TABLE `barang` CHANGE `harga_partai` `harga_partai` DECIMAL(15,2)  NULL  DEFAULT 0.00",
+        "ALTER TABLE `barang` CHANGE `harga_cabang` `harga_cabang` DECIMAL(15,2)  NULL  DEFAULT 0.00",
+        "ALTER TABLE `barang` CHANGE `harga_lain` `harga_lain` DECIMAL(15,2)  NULL  DEFAULT 0.00",
+        "ALTER TABLE `barang` CHANGE `toko` `toko` DECIMAL(15,2)  NULL  DEFAULT 0.00",
+        "CREATE TABLE `faktur_terakhir_all` (kode DECIMAL(20,0),tabel  VARCHAR(50))"}},
+      {"update-18", false, {"ALTER TABLE `biaya` ADD `keterangan` VARCHAR(200) DEFAULT ''"}},
+      {"Zov-Lin-SP5-131",
+       true,
+       {"ALTER TABLE `supplier` ADD INDEX `kdgrouphrg` (`kdgrouphrg`)",
+        "ALTER TABLE `pelanggan` ADD INDEX `kdgrouphrg` (`kdgrouphrg`)",
+        "ALTER TABLE `hrgpergroup` ADD INDEX `kodebarang` (`kodebarang`)"}},
+      {"Zov-Lin-SP5-131-MINOR", true, {"ALTER TABLE `pelanggan` ADD `lokasi` VARCHAR(50)"}},
+  };
+  return all;
+}
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+std::vector<std::string> split(const std::string& script) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (;;) {
+    size_t at = script.find(';', from);
+    out.push_back(script.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return out;
+    from = at + 1;
+  }
+}
+
+// Runs the blocks one after the other; each block's statements one at a time.
+struct UpdateRun : std::enable_shared_from_this<UpdateRun> {
+  std::vector<std::vector<std::string>> blocks;  // the last statement of each records its label
+  size_t block = 0, statement = 0;
+  std::string failures;
+  std::function<void(const std::string&)> done;
+
+  void next() {
+    if (block == blocks.size()) return done(failures.empty() ? "OK" : failures);
+    const std::string& sql = blocks[block][statement];
+    const bool record = statement + 1 == blocks[block].size();
+    auto self = shared_from_this();
+    sendtoServer(sql, true, [self, record](const std::string& reply) {
+      const bool applied = reply == "OK" || (record ? reply.find("Duplicate entry") != std::string::npos : sudah_ada(reply));
+      if (applied && !record) {
+        ++self->statement;
+      } else {
+        if (!applied) self->failures += (self->failures.empty() ? "" : "\n") + reply;
+        ++self->block;
+        self->statement = 0;
+      }
+      self->next();
+    });
+  }
+};
+
+}  // namespace
+
+std::string update_data(const std::vector<std::string>& versions) {
+  schema_price_level4 = contains(versions, "Zov-Lin-SP5-125");
+  schema_customer_address2 = contains(versions, "Zov-Lin-SP5-126");
+  schema_serial_size_colour = contains(versions, "Zov-Lin-SP5-127");
+
+  std::string script = "select 1";
+  for (const Block& b : blocks()) {
+    if (contains(versions, b.label) || (!b.every_mode && jenisserver == "p2p")) continue;
+    for (const std::string& s : b.statements) script += ";" + s;
+    script += std::string(";") + kRecordPrefix + b.label + "')";
+  }
+  return script == "select 1" ? "" : script;
+}
+
+bool sudah_ada(const std::string& failure) {
+  return failure.find("Duplicate column") != std::string::npos ||
+         failure.find("Duplicate key name") != std::string::npos ||
+         failure.find("already exists") != std::string::npos;
+}
+
+void jalankan_update_data(const std::string& script, std::function<void(const std::string& reply)> done) {
+  auto run = std::make_shared<UpdateRun>();
+  run->done = std::move(done);
+  std::vector<std::string> current;
+  for (const std::string& s : split(script)) {
+    if (s.empty() || s == "select 1") continue;
+    current.push_back(s);
+    if (starts_with(s, kRecordPrefix)) run->blocks.push_back(std::move(current)), current.clear();
+  }
+  run->next();
+}

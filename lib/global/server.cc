@@ -1,0 +1,297 @@
+#include "global/server.h"
+
+#include <libsoup/soup.h>
+
+#include <giomm.h>
+#include <glibmm.h>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <memory>
+
+#include "global/config.h"
+#include "global/global.h"
+#include "global/relay/mysql_connection.h"
+#include "global/relay/relay_server.h"
+
+namespace {
+
+bool web_mode(const std::string& mode) { return mode == "web" || mode == "p2p"; }
+
+// Hands `text` to `done` from the main loop, so that callers always continue asynchronously.
+void reply_later(ServerReply done, std::string text) {
+  Glib::signal_idle().connect_once([done = std::move(done), text = std::move(text)] { done(text); });
+}
+
+std::string gateway_url() { return web_url + "/api-vexal.php?koneksi=" + jenisserver; }
+
+// ---- HTTP (modes "web" and "p2p") ----------------------------------------------------------
+
+SoupSession* http_session() {
+  // Default session: no request time-out, uses the thread-default main context of each call.
+  static SoupSession* session = soup_session_new();
+  return session;
+}
+
+void http_done(SoupSession*, SoupMessage* msg, gpointer data) {
+  std::unique_ptr<ServerReply> done(static_cast<ServerReply*>(data));
+  std::string text;
+  if (SOUP_STATUS_IS_TRANSPORT_ERROR(msg->status_code)) {
+    text = msg->reason_phrase ? msg->reason_phrase : soup_status_get_phrase(msg->status_code);
+  } else if (msg->response_body && msg->response_body->data) {
+    text.assign(msg->response_body->data, static_cast<size_t>(msg->response_body->length));
+  }
+  (*done)(text);
+}
+
+void post_to_gateway(const std::string& body, ServerReply done) {
+  const std::string url = gateway_url();
+  SoupMessage* msg = soup_message_new("POST", url.c_str());
+  if (!msg) {
+    reply_later(std::move(done), "Alamat server tidak valid: " + url);
+    return;
+  }
+  soup_message_set_request(msg, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, body.data(), body.size());
+  soup_session_queue_message(http_session(), msg, http_done, new ServerReply(std::move(done)));
+}
+
+// ---- TCP (modes "mysql4" and "mysql5") -----------------------------------------------------
+
+// One request to the relay: connect, write the line, read until the reply ends with CR LF or
+// the relay closes the connection.
+struct RelayCall : std::enable_shared_from_this<RelayCall> {
+  std::string line;
+  ServerReply done;
+  Glib::RefPtr<Gio::SocketClient> client;
+  Glib::RefPtr<Gio::SocketConnection> conn;
+  std::string received;
+  char buf[8192];
+
+  void start() {
+    auto self = shared_from_this();
+    client = Gio::SocketClient::create();
+    auto address = Gio::InetSocketAddress::create(Gio::InetAddress::create("127.0.0.1"), vr::relay::relay_port());
+    client->connect_async(address, [self](Glib::RefPtr<Gio::AsyncResult>& res) {
+      try {
+        self->conn = self->client->connect_finish(res);
+        self->write();
+      } catch (const Glib::Error& e) {
+        self->finish(e.what());
+      }
+    });
+  }
+
+  void write() {
+    auto self = shared_from_this();
+    conn->get_output_stream()->write_all_async(line.data(), line.size(), [self](Glib::RefPtr<Gio::AsyncResult>& res) {
+      try {
+        gsize written = 0;
+        self->conn->get_output_stream()->write_all_finish(res, written);
+        self->read();
+      } catch (const Glib::Error& e) {
+        self->finish(e.what());
+      }
+    });
+  }
+
+  void read() {
+    auto self = shared_from_this();
+    conn->get_input_stream()->read_async(buf, sizeof buf, [self](Glib::RefPtr<Gio::AsyncResult>& res) {
+      try {
+        gssize n = self->conn->get_input_stream()->read_finish(res);
+        if (n <= 0) return self->finish(self->received);
+        self->received.append(self->buf, static_cast<size_t>(n));
+        if (self->received.size() >= 2 && self->received.compare(self->received.size() - 2, 2, "\r\n") == 0)
+          return self->close_then_finish();
+        self->read();
+      } catch (const Glib::Error& e) {
+        self->finish(e.what());
+      }
+    });
+  }
+
+  void close_then_finish() {
+    auto self = shared_from_this();
+    conn->close_async([self](Glib::RefPtr<Gio::AsyncResult>& res) {
+      try {
+        self->conn->close_finish(res);
+      } catch (const Glib::Error&) {
+        // the reply is complete; a failing close changes nothing about it
+      }
+      self->finish(self->received);
+    });
+  }
+
+  void finish(const std::string& text) {
+    if (!done) return;
+    ServerReply d = std::move(done);
+    done = nullptr;
+    conn.reset();
+    client.reset();
+    d(text == "OK\r" || text == "OK\r\n" ? std::string("OK") : text);
+  }
+};
+
+void send_to_relay(const std::string& text, ServerReply done) {
+  Gio::init();
+  auto call = std::make_shared<RelayCall>();
+  call->line = text + "\r\n";
+  call->done = std::move(done);
+  try {
+    call->start();
+  } catch (const std::exception& e) {
+    Glib::signal_idle().connect_once([call, what = std::string(e.what())] { call->finish(what); });
+  }
+}
+
+// Runs `sql` on the workstation's MySQL connection and answers the sign-in reply; the leading
+// character of the job's result tells a reply ('1') from a failure ('0').
+void check_login_on_mysql(const std::string& user, const std::string& pass, LoginReply done) {
+  auto conn = vr::relay::current_connection();
+  if (!conn) {
+    done("Koneksi database belum dibuka", true);
+    return;
+  }
+  const std::string sql = "select kode from karyawan where kode='" + mysql_save(user) + "' and password=md5('" +
+                          mysql_save(pass) + "')";
+  conn->post(
+      [sql](vr::relay::Session& s) -> std::string {
+        try {
+          vr::relay::ResultSet r = s.query(sql);
+          nlohmann::ordered_json reply;
+          reply["hasil"] = r.rows.empty() ? kLoginGagal : "OK";
+          reply["kd_api"] = "";
+          return "1" + reply.dump();
+        } catch (const std::exception& e) {
+          return std::string("0") + e.what();
+        }
+      },
+      [done](std::string result) {
+        if (result.empty()) return done("", true);
+        done(result.substr(1), result[0] != '1');
+      });
+}
+
+}  // namespace
+
+std::string json_text_object(const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string out = "{";
+  for (const auto& [key, value] : members) {
+    if (out.size() > 1) out += ',';
+    out += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += ':';
+    out += nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  return out + "}";
+}
+
+std::string query_envelope(const std::string& perintah, const std::string& tabel) {
+  return json_text_object({{"api", kode_api}, {"perintah", perintah}, {"tabel", tabel}});
+}
+
+std::string execute_envelope(const std::string& perintah) {
+  return json_text_object({{"mode", "execute"},
+                           {"api", kode_api},
+                           {"username", username_program},
+                           {"password", password_program},
+                           {"perintah", perintah}});
+}
+
+std::string with_web_credentials(const std::string& text) {
+  static const std::string opening = "{\"api\"";
+  if (text.find(opening) == std::string::npos) return text;
+  std::string members = json_text_object({{"mode", "query"}, {"username", username_program}, {"password", password_program}});
+  members = members.substr(1, members.size() - 2) + ",";  // without the braces
+  std::string out;
+  size_t from = 0;
+  for (size_t at; (at = text.find(opening, from)) != std::string::npos; from = at + 1) {
+    out.append(text, from, at + 1 - from);
+    out += members;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+void sendtoServer(const std::string& text, bool execute, ServerReply done) {
+  std::string request;
+  try {
+    request = execute ? execute_envelope(text) : text;
+    if (web_mode(jenisserver)) request = with_web_credentials(request);
+  } catch (const std::exception& e) {
+    return reply_later(std::move(done), e.what());
+  }
+  if (web_mode(jenisserver))
+    post_to_gateway(request, std::move(done));
+  else
+    send_to_relay(request, std::move(done));
+}
+
+// ---- program user accounts --------------------------------------------------------------
+
+void login_user(const std::string& user, const std::string& pass, LoginReply done) {
+  if (web_mode(jenisserver)) {
+    std::cout << gateway_url() << std::endl;
+    post_to_gateway(json_text_object({{"mode", "login"}, {"username", user}, {"password", pass}, {"perangkat", "linux"}}),
+                    [done](const std::string& reply) { done(reply, false); });
+    return;
+  }
+  vr::relay::ConnectionSettings settings;
+  settings.host = server;
+  settings.user = username;
+  settings.password = password;
+  auto then = [user, pass, done](const std::string& error) {
+    if (!error.empty()) return done(error, true);
+    check_login_on_mysql(user, pass, done);
+  };
+  if (jenisserver == "mysql5") {
+    std::cout << "Connecting to mysql5 server..." << std::endl;
+    vr::relay::konek_mysql5(settings, then);
+  } else {
+    vr::relay::konek_ulang_my4(settings, then);
+  }
+}
+
+namespace {
+
+// The members every account request after the sign-in opens with.
+std::vector<std::pair<std::string, std::string>> account_request(const std::string& mode) {
+  return {{"mode", mode}, {"username", username_program}, {"password", password_program}};
+}
+
+void post_account_request(std::vector<std::pair<std::string, std::string>> members,
+                          std::vector<std::pair<std::string, std::string>> more, ServerReply done) {
+  members.insert(members.end(), more.begin(), more.end());
+  post_to_gateway(json_text_object(members), std::move(done));
+}
+
+}  // namespace
+
+void tambah_user(const std::string& kode_baru, const std::string& user_baru, const std::string& pass_baru,
+                 const std::string& level_baru, const std::string& kd_cabang_baru, const std::string& telp_baru,
+                 bool user_baru_flag, ServerReply done) {
+  post_account_request(account_request(user_baru_flag ? "add-user" : "edit-user"),
+                       {{"user_baru", user_baru},
+                        {"kode_baru", kode_baru},
+                        {"pass_baru", pass_baru},
+                        {"level_baru", level_baru},
+                        {"kd_cabang_baru", kd_cabang_baru},
+                        {"telp_baru", telp_baru}},
+                       std::move(done));
+}
+
+void delete_user(const std::string& user_del, ServerReply done) {
+  post_account_request(account_request("delete-user"), {{"user_del", user_del}}, std::move(done));
+}
+
+void change_password(const std::string& user, const std::string& pass, const std::string& password_baru,
+                     ServerReply done) {
+  post_account_request({{"mode", "change-password"}, {"username", user}, {"password", pass}},
+                       {{"password_baru", password_baru}}, std::move(done));
+}
+
+void change_profile(const std::string& nama_depan, const std::string& nama_belakang, const std::string& email,
+                    const std::string& telp, ServerReply done) {
+  post_account_request(account_request("change-profile"),
+                       {{"nama_depan", nama_depan}, {"nama_belakang", nama_belakang}, {"email", email}, {"telp", telp}},
+                       std::move(done));
+}

@@ -1,0 +1,57 @@
+// The database gateway client: every read and write of business data, and the program users'
+// account operations, go through here.
+//
+// Modes "web" and "p2p" post to the web gateway (`web_url` + "/api-vexal.php?koneksi=<mode>");
+// modes "mysql4" and "mysql5" talk to the program's own relay on 127.0.0.1 (port 8002, or
+// VR_RELAY_PORT in tests), one JSON line and one reply line per connection.
+//
+// Every call is asynchronous on the GLib main loop of the calling thread and never throws: the
+// continuation receives the reply text, or the transport failure's text in its place. The
+// configuration values (config.h) are read at the moment of each call.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using ServerReply = std::function<void(const std::string& reply)>;
+
+// A compact JSON object whose values are all strings, members in the given order:
+// {"k1":"v1","k2":"v2"}. Values are JSON-escaped; invalid UTF-8 is replaced, never thrown.
+// The one builder of every envelope and account request.
+std::string json_text_object(const std::vector<std::pair<std::string, std::string>>& members);
+
+// {"api":<kode_api>,"perintah":...,"tabel":...}: the query envelope the callers send.
+std::string query_envelope(const std::string& perintah, const std::string& tabel);
+// {"mode":"execute","api":..,"username":..,"password":..,"perintah":...}
+std::string execute_envelope(const std::string& perintah);
+// Modes "web" and "p2p": puts "mode":"query" and the program user's credentials in front of
+// every "api" member that opens an object. Other texts are returned unchanged.
+std::string with_web_credentials(const std::string& text);
+
+// Sends a query envelope (execute false) or a raw SQL batch (execute true, wrapped in the
+// execute envelope here). An execute reply is "OK" on success; a relay reply of "OK" + CR or
+// "OK" + CR LF comes back as "OK", any other relay reply as received (with its CR LF).
+void sendtoServer(const std::string& text, bool execute, ServerReply done);
+
+// ---- program user accounts --------------------------------------------------------------
+
+// Sign-in. `failed` is false with a JSON reply text {"hasil":..,"kd_api":..[,"kd_cabang","db_name"]}
+// or, in the web modes, a transport failure's text. In the MySQL modes a connection or query
+// failure ends the call with `failed` true and the failure's text.
+using LoginReply = std::function<void(const std::string& text, bool failed)>;
+void login_user(const std::string& user, const std::string& pass, LoginReply done);
+
+// "add-user" when `user_baru_flag` is true, otherwise "edit-user". Reply "OK" or a text to show.
+void tambah_user(const std::string& kode_baru, const std::string& user_baru, const std::string& pass_baru,
+                 const std::string& level_baru, const std::string& kd_cabang_baru, const std::string& telp_baru,
+                 bool user_baru_flag, ServerReply done);
+void delete_user(const std::string& user_del, ServerReply done);
+void change_password(const std::string& user, const std::string& pass, const std::string& password_baru,
+                     ServerReply done);
+void change_profile(const std::string& nama_depan, const std::string& nama_belakang, const std::string& email,
+                    const std::string& telp, ServerReply done);
+
+// The text that the MySQL modes answer for a refused sign-in.
+inline constexpr const char* kLoginGagal = "Login Gagal, Username atau password salah";

@@ -1,0 +1,256 @@
+// Web gateway stand-in: answers POST /api-vexal.php?koneksi=web|p2p on 127.0.0.1 the way the
+// shop's gateway script does, running the statements on MariaDB with the relay's own executor.
+//
+//   web_gateway_standin [PORT] --api-code CODE [--db-host H] [--db-port P] [--db-user U]
+//                       [--db-password PW] [--db-name NAME]
+//
+// PORT defaults to VR_TEST_GATEWAY_PORT; the database port to VR_MYSQL_PORT (else 3306). The API
+// code may also come from VR_GATEWAY_API_CODE, the database password from VR_GATEWAY_DB_PASSWORD;
+// there is no built-in code. Prints "listening <port>" once it serves.
+//
+// Modes: "login" (answers the API code), "query", "execute" (need the API code and a valid
+// program user), and the account modes "add-user", "edit-user", "delete-user" (need a user whose
+// level has the right f_level), "change-password", "change-profile".
+#include <libsoup/soup.h>
+
+#include <giomm.h>
+#include <glibmm.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "global/global.h"
+#include "global/relay/mysql_connection.h"
+#include "global/relay/statement_runner.h"
+
+namespace {
+
+using nlohmann::json;
+using vr::relay::Session;
+
+struct Settings {
+  unsigned port = 0;
+  std::string api_code;
+  vr::relay::ConnectionSettings db;
+};
+
+Settings settings;
+std::shared_ptr<vr::relay::MysqlConnection> conn;
+std::map<std::string, std::string> branch_of_user;  // kd_cabang given with add-user / edit-user
+
+const char* const kLoginGagal = "Login Gagal, Username atau password salah";
+const char* const kApiSalah = "Kode API tidak valid";
+const char* const kAksesDitolak = "Akses ditolak: username atau password salah";
+
+std::string text_member(const json& body, const char* name) {
+  auto it = body.find(name);
+  return (it != body.end() && it->is_string()) ? it->get<std::string>() : std::string();
+}
+
+bool user_valid(Session& s, const std::string& user, const std::string& pass, bool need_level_right = false) {
+  std::string sql = "select karyawan.kode from karyawan";
+  if (need_level_right) sql += " join level on level.kode=karyawan.level and level.f_level='True'";
+  sql += " where karyawan.kode='" + mysql_save(user) + "' and karyawan.password=md5('" + mysql_save(pass) + "')";
+  return !s.query(sql).rows.empty();
+}
+
+// Runs `job` on the database worker and answers the paused message with its text.
+void answer_with(SoupServer* server, SoupMessage* msg, std::function<std::string(Session&)> job) {
+  soup_server_pause_message(server, msg);
+  g_object_ref(msg);
+  conn->post(
+      [job = std::move(job)](Session& s) {
+        s.ensure_open();
+        return job(s);
+      },
+      [server, msg](std::string reply) {
+        soup_message_set_status(msg, SOUP_STATUS_OK);
+        soup_message_set_response(msg, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, reply.data(), reply.size());
+        soup_server_unpause_message(server, msg);
+        g_object_unref(msg);
+      });
+}
+
+void answer_now(SoupMessage* msg, const std::string& reply) {
+  soup_message_set_status(msg, SOUP_STATUS_OK);
+  soup_message_set_response(msg, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, reply.data(), reply.size());
+}
+
+std::string login_reply(Session& s, const json& body) {
+  const std::string user = text_member(body, "username");
+  json reply = json::object();
+  if (!user_valid(s, user, text_member(body, "password"))) {
+    reply["hasil"] = kLoginGagal;
+    reply["kd_api"] = "";
+    return reply.dump();
+  }
+  reply["hasil"] = "OK";
+  reply["kd_api"] = settings.api_code;
+  auto branch = branch_of_user.find(user);
+  reply["kd_cabang"] = branch == branch_of_user.end() ? "" : branch->second;
+  reply["db_name"] = settings.db.database;
+  return reply.dump();
+}
+
+std::string account_reply(Session& s, const std::string& mode, const json& body) {
+  const std::string user = text_member(body, "username");
+  const std::string pass = text_member(body, "password");
+  auto q = [](const std::string& v) { return "'" + mysql_save(v) + "'"; };
+
+  if (mode == "change-password") {
+    if (!user_valid(s, user, pass)) return kAksesDitolak;
+    s.exec("update karyawan set password=md5(" + q(text_member(body, "password_baru")) + ") where kode=" + q(user));
+    return "OK";
+  }
+  if (mode == "change-profile") {
+    if (!user_valid(s, user, pass)) return kAksesDitolak;
+    std::string nama = text_member(body, "nama_depan");
+    const std::string belakang = text_member(body, "nama_belakang");
+    if (!belakang.empty()) nama += (nama.empty() ? "" : " ") + belakang;
+    s.exec("update karyawan set nama=" + q(nama) + ",telp=" + q(text_member(body, "telp")) + " where kode=" + q(user));
+    return "OK";
+  }
+  if (!user_valid(s, user, pass, true)) return kAksesDitolak;
+  if (mode == "delete-user") {
+    s.exec("delete from karyawan where kode=" + q(text_member(body, "user_del")));
+    return "OK";
+  }
+  // add-user / edit-user
+  const std::string kode = text_member(body, "kode_baru");
+  if (kode.empty()) return "Kode user kosong";
+  const std::string values = q(text_member(body, "user_baru")) + "," + q(text_member(body, "level_baru")) + "," +
+                             q(text_member(body, "telp_baru"));
+  const std::string pass_baru = text_member(body, "pass_baru");
+  if (mode == "add-user") {
+    s.exec("insert into karyawan (kode,password,nama,level,telp) values (" + q(kode) + ",md5(" + q(pass_baru) + ")," +
+           values + ")");
+  } else {
+    if (s.query("select kode from karyawan where kode=" + q(kode)).rows.empty()) return "User tidak ditemukan";
+    s.exec("update karyawan set nama=" + q(text_member(body, "user_baru")) + ",level=" +
+           q(text_member(body, "level_baru")) + ",telp=" + q(text_member(body, "telp_baru")) + " where kode=" + q(kode));
+    if (!pass_baru.empty()) s.exec("update karyawan set password=md5(" + q(pass_baru) + ") where kode=" + q(kode));
+  }
+  return "OK";
+}
+
+void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query, SoupClientContext*, gpointer) {
+  if (msg->method != SOUP_METHOD_POST) {
+    soup_message_set_status(msg, SOUP_STATUS_METHOD_NOT_ALLOWED);
+    return;
+  }
+  const char* koneksi = query ? static_cast<const char*>(g_hash_table_lookup(query, "koneksi")) : nullptr;
+  if (!koneksi || (std::string(koneksi) != "web" && std::string(koneksi) != "p2p")) {
+    soup_message_set_status(msg, SOUP_STATUS_BAD_REQUEST);
+    return;
+  }
+  const std::string text(msg->request_body->data, static_cast<size_t>(msg->request_body->length));
+  json body = json::parse(text, nullptr, false);
+  if (!body.is_object()) return answer_now(msg, "Permintaan tidak valid");
+  const std::string mode = text_member(body, "mode");
+
+  if (mode == "login") {
+    return answer_with(server, msg, [body](Session& s) { return login_reply(s, body); });
+  }
+  if (mode == "query" || mode == "execute") {
+    const bool execute = mode == "execute";
+    auto refuse = [&](const std::string& why) { answer_now(msg, execute ? why : json({{"error", why}}).dump()); };
+    // A query may leave out "api" (it still carries the user's credentials); a present one must match.
+    if (body.contains("api") || execute) {
+      if (text_member(body, "api") != settings.api_code) return refuse(kApiSalah);
+    }
+    std::string error;
+    auto request = vr::relay::parse_request(text, error);
+    if (!request) return refuse(error);
+    vr::relay::RequestContext ctx{text_member(body, "username")};
+    return answer_with(server, msg, [body, request = *request, ctx, execute](Session& s) {
+      if (!user_valid(s, text_member(body, "username"), text_member(body, "password")))
+        return execute ? std::string(kAksesDitolak) : json({{"error", kAksesDitolak}}).dump();
+      vr::relay::RequestOutcome out = vr::relay::proses_perintah(s, request, ctx);
+      if (!out.ok && !execute) return json({{"error", out.reply}}).dump();
+      return out.reply;
+    });
+  }
+  if (mode == "add-user" || mode == "edit-user") {
+    const std::string kode = text_member(body, "kode_baru");
+    const std::string cabang = text_member(body, "kd_cabang_baru");
+    return answer_with(server, msg, [body, mode, kode, cabang](Session& s) {
+      std::string reply = account_reply(s, mode, body);
+      if (reply == "OK") branch_of_user[kode] = cabang;
+      return reply;
+    });
+  }
+  if (mode == "delete-user" || mode == "change-password" || mode == "change-profile") {
+    return answer_with(server, msg, [body, mode](Session& s) { return account_reply(s, mode, body); });
+  }
+  answer_now(msg, "Mode tidak dikenal: " + mode);
+}
+
+std::string env_or(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? std::string(v) : fallback;
+}
+
+bool parse_args(int argc, char** argv) {
+  settings.port = static_cast<unsigned>(std::atoi(env_or("VR_TEST_GATEWAY_PORT", "0").c_str()));
+  settings.api_code = env_or("VR_GATEWAY_API_CODE", "");
+  settings.db.host = "127.0.0.1";
+  settings.db.port = static_cast<unsigned>(std::atoi(env_or("VR_MYSQL_PORT", "3306").c_str()));
+  settings.db.user = "root";
+  settings.db.password = env_or("VR_GATEWAY_DB_PASSWORD", "");
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--api-code") settings.api_code = value();
+    else if (a == "--db-host") settings.db.host = value();
+    else if (a == "--db-port") settings.db.port = static_cast<unsigned>(std::atoi(value().c_str()));
+    else if (a == "--db-user") settings.db.user = value();
+    else if (a == "--db-password") settings.db.password = value();
+    else if (a == "--db-name") settings.db.database = value();
+    else if (!a.empty() && a[0] != '-') settings.port = static_cast<unsigned>(std::atoi(a.c_str()));
+    else return false;
+  }
+  return settings.port > 0 && !settings.api_code.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!parse_args(argc, argv)) {
+    std::cerr << "usage: web_gateway_standin [PORT] --api-code CODE [--db-host H] [--db-port P] [--db-user U] "
+                 "[--db-password PW] [--db-name NAME]\n(PORT from VR_TEST_GATEWAY_PORT, API code from "
+                 "VR_GATEWAY_API_CODE when not given)\n";
+    return 2;
+  }
+  Gio::init();
+  auto loop = Glib::MainLoop::create();
+  conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, settings.db);
+  int status = 0;
+  conn->open([&](const std::string& error) {
+    if (!error.empty()) {
+      std::cerr << "database: " << error << std::endl;
+      status = 1;
+      return loop->quit();
+    }
+    SoupServer* server = soup_server_new(SOUP_SERVER_SERVER_HEADER, "web-gateway-standin", nullptr);
+    soup_server_add_handler(server, "/api-vexal.php", handle, nullptr, nullptr);
+    GError* err = nullptr;
+    GInetAddress* local = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* address = g_inet_socket_address_new(local, static_cast<guint16>(settings.port));
+    if (!soup_server_listen(server, address, static_cast<SoupServerListenOptions>(0), &err)) {
+      std::cerr << "listen: " << err->message << std::endl;
+      g_error_free(err);
+      status = 1;
+      loop->quit();
+    } else {
+      std::cout << "listening " << settings.port << std::endl;
+    }
+    g_object_unref(address);
+    g_object_unref(local);
+  });
+  loop->run();
+  return status;
+}

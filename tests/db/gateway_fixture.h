@@ -1,0 +1,135 @@
+#pragma once
+// The gateway client against real servers: the web gateway stand-in as a child process (modes
+// "web" and "p2p") and the program's relay over the workstation's MySQL connection (modes
+// "mysql4" and "mysql5"), both on the private test database.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <giomm.h>
+#include <glibmm.h>
+
+#include "global/config.h"
+#include "global/relay/mysql_connection.h"
+#include "global/relay/relay_server.h"
+#include "global/server.h"
+#include "support/service_host.h"
+#include "support/test_db.h"
+#include "support/test_env.h"
+
+namespace gatewaytest {
+
+inline const char* kApi = "API-GW-1";
+
+inline unsigned env_port(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? static_cast<unsigned>(std::atoi(v)) : 0;
+}
+
+// web_gateway_standin on VR_TEST_GATEWAY_PORT, on the database as it is now.
+class Standin {
+ public:
+  Standin() {
+    Gio::init();
+    port_ = env_port("VR_TEST_GATEWAY_PORT");
+    const auto exe = std::filesystem::path(vrtest::bundle_dir()).parent_path() / "stand-ins" / "web_gateway_standin";
+    std::vector<std::string> argv{exe.string(), std::to_string(port_), "--api-code", kApi,
+                                  "--db-port", std::to_string(vrtest::db_port())};
+    Glib::spawn_async("", argv, Glib::SPAWN_DO_NOT_REAP_CHILD, Glib::SlotSpawnChildSetup(), &pid_);
+    ready_ = vrtest::loop_until([this] {
+      try {
+        auto c = Gio::SocketClient::create()->connect(
+            Gio::InetSocketAddress::create(Gio::InetAddress::create("127.0.0.1"), port_));
+        c->close();
+        return true;
+      } catch (const Glib::Error&) {
+        return false;
+      }
+    });
+  }
+  ~Standin() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    Glib::spawn_close_pid(pid_);
+  }
+  bool ready() const { return ready_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  Glib::Pid pid_ = 0;
+  unsigned port_ = 0;
+  bool ready_ = false;
+};
+
+// A fresh database with the program user "kasir" / `kPassword` (administrator level), the
+// configuration of `mode`, and whatever serves that mode.
+class GatewayTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kPassword = "ra\"ha\\sia'";
+
+  void start(const std::string& mode, const std::string& fixture_sql = "") {
+    vrtest::fresh_database("insert into karyawan (kode,password,nama,level) values ('kasir',md5('ra\"ha\\\\sia\\''),"
+                           "'Kasir','ADMIN');" + fixture_sql);
+    jenisserver = mode;
+    kode_api = kApi;
+    username_program = "kasir";
+    password_program = kPassword;
+    server = "127.0.0.1";
+    username = "root";
+    password = "";
+    if (mode == "web" || mode == "p2p") {
+      standin = std::make_unique<Standin>();
+      ASSERT_TRUE(standin->ready());
+      web_url = standin->url();
+    } else {
+      vr::relay::set_relay_config_source(
+          [] { return vr::relay::RelayConfig{jenisserver, kode_api, web_url, username_program, password_program}; });
+      relay = std::make_unique<vr::relay::RelayServer>();
+      ASSERT_EQ(relay->start(vr::relay::relay_port()), "");
+      // signing in opens the workstation's MySQL connection that the relay uses
+      auto [text, failed] = login(username_program, password_program);
+      ASSERT_FALSE(failed) << text;
+      ASSERT_EQ(text, R"({"hasil":"OK","kd_api":""})");
+    }
+  }
+
+  void TearDown() override {
+    standin.reset();
+    relay.reset();
+    vr::relay::set_current_connection(nullptr);
+    vr::relay::set_relay_config_source(nullptr);
+    jenisserver = kode_api = username_program = password_program = web_url = server = username = password = "";
+  }
+
+  static std::string send(const std::string& text, bool execute) {
+    std::optional<std::string> reply;
+    sendtoServer(text, execute, [&](const std::string& r) { reply = r; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(20)));
+    return reply.value_or("<no reply>");
+  }
+
+  template <typename Call>
+  static std::string wait_reply(Call call) {
+    std::optional<std::string> reply;
+    call([&](const std::string& r) { reply = r; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(20)));
+    return reply.value_or("<no reply>");
+  }
+
+  static std::pair<std::string, bool> login(const std::string& user, const std::string& pass) {
+    std::optional<std::pair<std::string, bool>> got;
+    login_user(user, pass, [&](const std::string& text, bool failed) { got.emplace(text, failed); });
+    EXPECT_TRUE(vrtest::loop_until([&] { return got.has_value(); }, std::chrono::seconds(20)));
+    return got.value_or(std::make_pair(std::string("<no reply>"), true));
+  }
+
+  std::unique_ptr<Standin> standin;
+  std::unique_ptr<vr::relay::RelayServer> relay;
+};
+
+}  // namespace gatewaytest

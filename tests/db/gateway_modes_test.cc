@@ -1,0 +1,123 @@
+// sendtoServer and the sign-in end to end in every connection mode, on the test database.
+#include <nlohmann/json.hpp>
+
+#include "gateway_fixture.h"
+#include "global/global.h"
+
+namespace gatewaytest {
+namespace {
+
+using nlohmann::json;
+
+class GatewayModes : public GatewayTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GatewayModes, ExecuteAndQueryRoundTrip) {
+  start(GetParam());
+  // quotes, backslashes, a CR LF and a non-ASCII letter reach the database unchanged
+  const std::string stored = "Kas \"Zoë\" \\ O'Neil\r\nbaris 2";
+  EXPECT_EQ(send("insert into kas (kode,nama) values ('K2','" + mysql_save(stored) + "');"
+                 "update kas set saldo=saldo+1500 where kode='K2'",
+                 true),
+            "OK");
+  EXPECT_EQ(vrtest::query_value("select nama from kas where kode='K2'"), stored);
+
+  json reply = json::parse(send(query_envelope("select SQL_CALC_FOUND_ROWS kode,nama,saldo from kas order by kode limit 0,1;"
+                                               "select nama from kas where kode='K2'",
+                                               "kas;nama"),
+                                false));
+  EXPECT_EQ(reply["kas"]["recordsTotal"], 2);
+  EXPECT_EQ(reply["kas"]["recordsFiltered"], 1);
+  EXPECT_EQ(reply["kas"]["data"][0][0], "K2");
+  EXPECT_EQ(std::stod(reply["kas"]["data"][0][2].get<std::string>()), 1500.0);
+  EXPECT_EQ(reply["nama"]["data"][0][0], stored);
+
+  // a failing statement comes back as a text other than "OK", and nothing of the batch stays
+  const std::string failed = send("insert into kas (kode) values ('K3');insert into tidak_ada values (1)", true);
+  EXPECT_NE(failed, "OK");
+  EXPECT_NE(failed.find("tidak_ada"), std::string::npos) << failed;
+  EXPECT_EQ(vrtest::query_value("select count(*) from kas where kode='K3'"), "0");
+}
+
+TEST_P(GatewayModes, SignInChecksUserAndPassword) {
+  start(GetParam());
+  const bool web = std::string(GetParam()) == "web" || std::string(GetParam()) == "p2p";
+  struct Case {
+    std::string user, pass;
+    bool ok;
+  } const cases[] = {
+      {"kasir", kPassword, true},
+      {"kasir", "salah", false},
+      {"kasir' or '1'='1", "x') or ('1'='1", false},
+      {"tidak_ada", kPassword, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user + " / " + c.pass);
+    auto [text, failed] = login(c.user, c.pass);
+    ASSERT_FALSE(failed) << text;
+    json reply = json::parse(text);
+    EXPECT_EQ(reply["hasil"], c.ok ? "OK" : kLoginGagal);
+    EXPECT_EQ(reply["kd_api"], c.ok && web ? kApi : "");
+    if (c.ok && web) EXPECT_EQ(reply["db_name"], "toko_1_3");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, GatewayModes, ::testing::Values("web", "p2p", "mysql4", "mysql5"));
+
+TEST_F(GatewayTest, MysqlSignInWithoutServerIsAFailure) {
+  jenisserver = "mysql5";
+  server = "127.0.0.1";
+  username = "tidak_ada_akun";
+  auto [text, failed] = login("kasir", "x");
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(text.empty());
+}
+
+TEST_F(GatewayTest, WrongApiCodeIsRefused) {
+  start("web");
+  kode_api = "API-LAIN";
+  EXPECT_NE(send("insert into kas (kode) values ('K9')", true), "OK");
+  json reply = json::parse(send(query_envelope("select kode from kas", "kas"), false));
+  EXPECT_FALSE(reply.value("error", "").empty());
+  EXPECT_FALSE(reply.contains("kas"));
+  // a wrong program password is refused as well, even with the right code
+  kode_api = kApi;
+  password_program = "salah";
+  EXPECT_NE(send("insert into kas (kode) values ('K9')", true), "OK");
+  EXPECT_EQ(vrtest::query_value("select count(*) from kas where kode='K9'"), "0");
+}
+
+TEST_F(GatewayTest, UserAccounts) {
+  start("web", "insert into level (kode,nama) values ('KASIR','Kasir')");
+  auto hasil = [](const std::string& user, const std::string& pass) {
+    return json::parse(login(user, pass).first)["hasil"].get<std::string>();
+  };
+  EXPECT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani", "pw1", "KASIR", "C1", "0811", true, d); }), "OK");
+  EXPECT_EQ(json::parse(login("ani", "pw1").first)["kd_cabang"], "C1");
+  EXPECT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani S", "", "ADMIN", "C2", "0812", false, d); }), "OK");
+  EXPECT_EQ(vrtest::query_sql("select nama,level,telp from karyawan where kode='ani'"),
+            (vrtest::Rows{{"Ani S", "ADMIN", "0812"}}));
+  EXPECT_EQ(hasil("ani", "pw1"), "OK");  // an empty new password keeps the old one
+
+  // a user whose level lacks the user-administration right cannot manage accounts
+  vrtest::exec_sql("update karyawan set level='KASIR' where kode='ani'");
+  username_program = "ani";
+  password_program = "pw1";
+  EXPECT_NE(wait_reply([](auto d) { tambah_user("budi", "Budi", "x", "ADMIN", "", "", true, d); }), "OK");
+  EXPECT_NE(wait_reply([](auto d) { delete_user("kasir", d); }), "OK");
+  EXPECT_EQ(vrtest::query_value("select count(*) from karyawan"), "2");
+  // but may change their own password and profile
+  EXPECT_NE(wait_reply([](auto d) { change_password("ani", "salah", "pw2", d); }), "OK");
+  EXPECT_EQ(wait_reply([](auto d) { change_password("ani", "pw1", "pw\"2\\", d); }), "OK");
+  EXPECT_EQ(hasil("ani", "pw\"2\\"), "OK");
+  password_program = "pw\"2\\";
+  EXPECT_EQ(wait_reply([](auto d) { change_profile("Ani", "Wati", "ani@toko.id", "0813", d); }), "OK");
+  EXPECT_EQ(vrtest::query_sql("select nama,telp from karyawan where kode='ani'"), (vrtest::Rows{{"Ani Wati", "0813"}}));
+
+  username_program = "kasir";
+  password_program = kPassword;
+  EXPECT_EQ(wait_reply([](auto d) { delete_user("ani", d); }), "OK");
+  EXPECT_EQ(hasil("ani", "pw\"2\\"), kLoginGagal);
+}
+
+}  // namespace
+}  // namespace gatewaytest

@@ -1,0 +1,87 @@
+// The schema script at sign-in, run block by block through the gateway.
+#include "gateway_fixture.h"
+#include "global/database/update_database.h"
+
+namespace gatewaytest {
+namespace {
+
+// A database from before the labels: none recorded, none of the columns, indexes or tables
+// the script adds.
+const char* kOldDatabase =
+    "delete from update_database;"
+    "alter table serialnumber drop column ukuran, drop column warna;"
+    "alter table barang modify hpp DECIMAL(15,2) NOT NULL DEFAULT 0;"
+    "drop table faktur_terakhir_all;"
+    "alter table biaya drop column keterangan;"
+    "alter table supplier drop index kdgrouphrg;"
+    "alter table pelanggan drop index kdgrouphrg, drop column lokasi;"
+    "alter table hrgpergroup drop index kodebarang";
+
+class SchemaUpdate : public GatewayTest {
+ protected:
+  std::string run_script(const std::vector<std::string>& versions) {
+    const std::string script = update_data(versions);
+    if (script.empty()) return "";
+    return wait_reply([&](auto done) { jalankan_update_data(script, done); });
+  }
+  static vrtest::Rows labels() { return vrtest::query_sql("select version from update_database order by version"); }
+  static std::string has_column(const std::string& table, const std::string& column) {
+    return vrtest::query_value("select count(*) from information_schema.columns where table_schema='toko_1_3' and table_name='" +
+                               table + "' and column_name='" + column + "'");
+  }
+  static std::string has_index(const std::string& table, const std::string& index) {
+    return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
+                               "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
+  }
+  const vrtest::Rows four = {{"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
+};
+
+TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
+  start("web", kOldDatabase);
+  EXPECT_EQ(run_script({}), "OK");
+  EXPECT_EQ(labels(), four);
+  for (auto [table, column] : {std::pair{"serialnumber", "ukuran"}, {"serialnumber", "warna"}, {"biaya", "keterangan"},
+                              {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}})
+    EXPECT_EQ(has_column(table, column), "1") << table << "." << column;
+  for (auto [table, index] : {std::pair{"supplier", "kdgrouphrg"}, {"pelanggan", "kdgrouphrg"}, {"hrgpergroup", "kodebarang"}})
+    EXPECT_EQ(has_index(table, index), "1") << table << " " << index;
+  EXPECT_EQ(vrtest::query_value("select is_nullable from information_schema.columns where table_schema='toko_1_3' "
+                                "and table_name='barang' and column_name='hpp'"),
+            "YES");
+  // the next sign-in finds nothing to do
+  EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR"}), "");
+}
+
+TEST_F(SchemaUpdate, ChangesAlreadyPresentCountAsApplied) {
+  // every change is there, only the labels are missing
+  start("mysql5", "delete from update_database");
+  EXPECT_EQ(run_script({}), "OK");
+  EXPECT_EQ(labels(), four);
+}
+
+TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
+  start("mysql4");
+  EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
+                         "Zov-Lin-SP5-131-MINOR"}),
+            "");
+  EXPECT_EQ(labels().size(), 6u);
+}
+
+TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
+  // half of the serial block is there; the cost-type table is missing altogether
+  start("web", std::string(kOldDatabase) + ";alter table serialnumber add ukuran VARCHAR(50) NULL after jenistrx;"
+                                           "drop table biaya");
+  const std::string reply = run_script({});
+  EXPECT_NE(reply, "OK");
+  EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
+  EXPECT_EQ(labels(), (vrtest::Rows{{"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
+  EXPECT_EQ(has_column("serialnumber", "warna"), "1");
+  // once the table is back, the next sign-in applies the block that failed
+  vrtest::exec_sql("create table biaya (kode varchar(50) not null primary key, nama varchar(150) default '')");
+  EXPECT_EQ(run_script({"Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR"}), "OK");
+  EXPECT_EQ(labels(), four);
+  EXPECT_EQ(has_column("biaya", "keterangan"), "1");
+}
+
+}  // namespace
+}  // namespace gatewaytest

@@ -1,0 +1,111 @@
+// Envelopes as they leave the program, and the schema script that the login runs.
+#include <gtest/gtest.h>
+
+#include "global/config.h"
+#include "global/database/update_database.h"
+#include "global/login_values.h"
+#include "global/server.h"
+
+namespace {
+
+struct ConfigGuard {
+  ConfigGuard(const std::string& mode) {
+    jenisserver = mode;
+    kode_api = "k\"1";
+    username_program = "kasir";
+    password_program = "p\\w\"";
+  }
+  ~ConfigGuard() { jenisserver = kode_api = username_program = password_program = ""; }
+};
+
+TEST(GatewayEnvelope, BuiltByteForByte) {
+  ConfigGuard cfg("mysql5");
+  const std::string batch = "insert into kas (nama) values ('Zoë \\'A\\' \"B\"\r\nC\t')";
+  EXPECT_EQ(query_envelope("select 1;SELECT KODE PENJUALAN BARU", "temp;kodebaru"),
+            R"({"api":"k\"1","perintah":"select 1;SELECT KODE PENJUALAN BARU","tabel":"temp;kodebaru"})");
+  EXPECT_EQ(execute_envelope(batch),
+            "{\"mode\":\"execute\",\"api\":\"k\\\"1\",\"username\":\"kasir\",\"password\":\"p\\\\w\\\"\","
+            "\"perintah\":\"insert into kas (nama) values ('Zoë \\\\'A\\\\' \\\"B\\\"\\r\\nC\\t')\"}");
+  // invalid UTF-8 is replaced rather than failing the request
+  EXPECT_EQ(json_text_object({{"a", std::string("x\xff")}}), "{\"a\":\"x\xEF\xBF\xBD\"}");
+}
+
+TEST(GatewayEnvelope, WebModesPutCredentialsInFrontOfApi) {
+  ConfigGuard cfg("web");
+  const std::string creds = R"("mode":"query","username":"kasir","password":"p\\w\"",)";
+  const std::string query = query_envelope("select 1", "a");
+  EXPECT_EQ(with_web_credentials(query), "{" + creds + query.substr(1));
+  const std::string execute = execute_envelope("delete from kas");
+  EXPECT_EQ(with_web_credentials(execute), execute);
+  const std::string no_api = R"({"mode":"query","username":"u","password":"p","perintah":"select 1","tabel":"x"})";
+  EXPECT_EQ(with_web_credentials(no_api), no_api);
+  // an "api" inside a value is escaped and therefore never matches
+  const std::string inner = query_envelope("select '{\"api\"'", "a");
+  EXPECT_EQ(with_web_credentials(inner), "{" + creds + inner.substr(1));
+}
+
+TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
+  const std::string b127 =
+      ";ALTER TABLE `serialnumber` ADD `ukuran` VARCHAR(50)  NULL  DEFAULT NULL  AFTER `jenistrx`"
+      ";ALTER TABLE `serialnumber` ADD `warna` VARCHAR(50)  NULL  DEFAULT NULL  AFTER `ukuran`"
+      ";ALTER TABLE `barang` CHANGE `hpp` `hpp` DECIMAL(15,2)  NULL  DEFAULT 0.00"
+      ";ALTER TABLE `barang` CHANGE `harga_toko` `harga_toko` DECIMAL(15,2)  NULL  DEFAULT 0.00"
+      ";ALTER TABLE `barang` CHANGE `harga_partai` `harga_partai` DECIMAL(15,2)  NULL  DEFAULT 0.00"
+      ";ALTER TABLE `barang` CHANGE `harga_cabang` `harga_cabang` DECIMAL(15,2)  NULL  DEFAULT 0.00"
+      ";ALTER TABLE `barang` CHANGE `harga_lain` `harga_lain` DECIMAL(15,2)  NULL  DEFAULT 0.00"
+      ";ALTER TABLE `barang` CHANGE `toko` `toko` DECIMAL(15,2)  NULL  DEFAULT 0.00"
+      ";CREATE TABLE `faktur_terakhir_all` (kode DECIMAL(20,0),tabel  VARCHAR(50))"
+      ";insert into update_database (version)values('Zov-Lin-SP5-127')";
+  const std::string b18 =
+      ";ALTER TABLE `biaya` ADD `keterangan` VARCHAR(200) DEFAULT ''"
+      ";insert into update_database (version)values('update-18')";
+  const std::string b131 =
+      ";ALTER TABLE `supplier` ADD INDEX `kdgrouphrg` (`kdgrouphrg`)"
+      ";ALTER TABLE `pelanggan` ADD INDEX `kdgrouphrg` (`kdgrouphrg`)"
+      ";ALTER TABLE `hrgpergroup` ADD INDEX `kodebarang` (`kodebarang`)"
+      ";insert into update_database (version)values('Zov-Lin-SP5-131')";
+  const std::string b131m =
+      ";ALTER TABLE `pelanggan` ADD `lokasi` VARCHAR(50)"
+      ";insert into update_database (version)values('Zov-Lin-SP5-131-MINOR')";
+  const std::vector<std::string> all = {"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127",
+                                        "update-18",       "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR"};
+  struct Case {
+    std::string mode;
+    std::vector<std::string> versions;
+    std::string script;
+    bool flag125, flag126, flag127;
+  };
+  const Case cases[] = {
+      {"mysql5", all, "", true, true, true},
+      {"p2p", {}, "select 1" + b131 + b131m, false, false, false},
+      {"mysql5", {}, "select 1" + b127 + b18 + b131 + b131m, false, false, false},
+      {"web", {"Zov-Lin-SP5-126", "update-18", "Zov-Lin-SP5-131"}, "select 1" + b127 + b131m, false, true, false},
+      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "Zov-Lin-SP5-127"}, "", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode + " with " + std::to_string(c.versions.size()) + " labels");
+    jenisserver = c.mode;
+    schema_price_level4 = schema_customer_address2 = schema_serial_size_colour = !c.flag125;
+    EXPECT_EQ(update_data(c.versions), c.script);
+    EXPECT_EQ(schema_price_level4, c.flag125);
+    EXPECT_EQ(schema_customer_address2, c.flag126);
+    EXPECT_EQ(schema_serial_size_colour, c.flag127);
+  }
+  jenisserver = "";
+}
+
+TEST(SchemaScript, AlreadyPresentFailures) {
+  struct Case {
+    const char* failure;
+    bool present;
+  } const cases[] = {
+      {"Duplicate column name 'ukuran'", true},
+      {"Duplicate key name 'kdgrouphrg'", true},
+      {"Table 'faktur_terakhir_all' already exists", true},
+      {"Table 'toko_1_3.biaya' doesn't exist", false},
+      {"Can't connect to server", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sudah_ada(c.failure), c.present) << c.failure;
+}
+
+}  // namespace
