@@ -1,0 +1,281 @@
+#include "screens/login/login_screen_change_notifier.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+#include "core/configuration_saving.h"
+#include "global/config.h"
+#include "global/database/update_database.h"
+#include "global/global.h"
+#include "global/globalchangenotifier.h"
+#include "global/server.h"
+
+namespace {
+
+// The rights in the order the post-login query selects them; nullptr: selected, not used.
+struct Hak {
+  const char* kolom;
+  bool* nilai;
+};
+const Hak kHak[] = {
+    {"f_master_barang_qty", &f_master_barang_qty},
+    {"insert_f_master_barang_qty", &insert_f_master_barang_qty},
+    {"edit_f_master_barang_qty", &edit_f_master_barang_qty},
+    {"hapus_f_master_barang_qty", &hapus_f_master_barang_qty},
+    {"f_master_pelanggan", &f_master_pelanggan},
+    {"insert_f_master_pelanggan", &insert_f_master_pelanggan},
+    {"edit_f_master_pelanggan", &edit_f_master_pelanggan},
+    {"hapus_f_master_pelanggan", &hapus_f_master_pelanggan},
+    {"f_master_supplier", &f_master_supplier},
+    {"insert_f_master_supplier", &insert_f_master_supplier},
+    {"edit_f_master_supplier", &edit_f_master_supplier},
+    {"hapus_f_master_supplier", &hapus_f_master_supplier},
+    {"f_master_kas", &f_master_kas},
+    {"insert_f_master_kas", nullptr},
+    {"edit_f_master_kas", nullptr},
+    {"hapus_f_master_kas", nullptr},
+    {"f_pembelian", &f_pembelian},
+    {"insert_f_pembelian", &insert_f_pembelian},
+    {"edit_f_pembelian", nullptr},
+    {"hapus_f_pembelian", &hapus_f_pembelian},
+    {"f_penjualan_toko", &f_penjualan_toko},
+    {"insert_f_penjualan_toko", &insert_f_penjualan_toko},
+    {"edit_f_penjualan_toko", &edit_f_penjualan_toko},
+    {"hapus_f_penjualan_toko", &hapus_f_penjualan_toko},
+    {"f_level", &f_level},
+    {"f_bayar_hutang", &f_bayar_hutang},
+    {"insert_f_bayar_hutang", &insert_f_bayar_hutang},
+    {"edit_f_bayar_hutang", &edit_f_bayar_hutang},
+    {"hapus_f_bayar_hutang", &hapus_f_bayar_hutang},
+    {"f_bayar_piutang", &f_bayar_piutang},
+    {"insert_f_bayar_piutang", nullptr},
+    {"edit_f_bayar_piutang", nullptr},
+    {"hapus_f_bayar_piutang", nullptr},
+    {"f_master_biaya", &f_master_biaya},
+    {"insert_f_master_biaya", nullptr},
+    {"edit_f_master_biaya", nullptr},
+    {"hapus_f_master_biaya", nullptr},
+    {"form_kasir_otomatis", &form_kasir_otomatis},
+};
+constexpr size_t kJumlahHak = sizeof kHak / sizeof kHak[0];
+static_assert(kJumlahHak == 38);
+
+// Multi-line texts travel with "<br/>" in place of their CR LF.
+std::string baris_ganda(const char* kolom) {
+  return std::string("REPLACE(") + kolom + ",'\r\n','<br/>') as " + kolom;
+}
+std::string kembalikan_baris(std::string s) {
+  for (size_t at = s.find("<br/>"); at != std::string::npos; at = s.find("<br/>", at + 2)) s.replace(at, 5, "\r\n");
+  return s;
+}
+
+std::string kolom_setup() {
+  const bool web = jenisserver == "web";
+  const std::vector<std::string> kolom = {
+      "nama", baris_ganda("alamat"), "kota", "kd_penjualan_toko", "formatfaktur_digit", "stok_boleh_minus",
+      "proteksi_harga_jual", "semua_barang_kena_pajak", "default_centang_pajak", "harga_jual_include_pajak",
+      "ppn_otomatis_terisi", "semua_pelanggan_kena_pajak", "default_centang_pajak_dipelanggan",
+      "isi_no_faktur_pajak", "COALESCE(harga_jual_include_pajak_sebesar)", "COALESCE(ppn_otomatis_terisi_senilai)",
+      "nama_pkp", "alamat_pkp", "nonpwp", "fitur_faktur_pajak", baris_ganda("footer_penjualan_toko"),
+      baris_ganda("footer_penjualan_partai"), baris_ganda("footer_penjualan_cabang"), baris_ganda("footer_pembelian"),
+      web ? "harga_beli_beda_cabang" : "'False' as harga_beli_beda_cabang",
+      web ? "harga_jual_beda_cabang" : "'False' as harga_jual_beda_cabang", "urlserver", "usr_pwd", "pwd_wb",
+      "alamat_server"};
+  std::string s;
+  for (const auto& k : kolom) s += (s.empty() ? "" : ",") + k;
+  return s;
+}
+
+// The first row of result `name` with at least `cells` text cells; nullptr when the result has no
+// row. Throws when the result is missing or its row is short or holds something else than text.
+const nlohmann::json* baris_pertama(const nlohmann::json& reply, const char* name, size_t cells) {
+  auto it = reply.find(name);
+  if (it == reply.end() || !it->is_object() || !it->contains("data") || !(*it)["data"].is_array())
+    throw std::runtime_error(std::string("hasil ") + name + " tidak ada");
+  const auto& data = (*it)["data"];
+  for (const auto& row : data) {
+    if (!row.is_array() || row.size() < cells) throw std::runtime_error(std::string("baris ") + name + " kurang");
+    for (size_t i = 0; i < cells; ++i)
+      if (!row[i].is_string()) throw std::runtime_error(std::string("isi ") + name + " bukan teks");
+  }
+  return data.empty() ? nullptr : &data[0];
+}
+
+}  // namespace
+
+void hapus_hak_akses() {
+  for (const Hak& h : kHak)
+    if (h.nilai) *h.nilai = false;
+}
+
+const char* const LoginScreenChangeNotifier::kPostLoginTabel = "cek_indonesia_english;update_database;setup_perusahaan;level";
+
+std::string LoginScreenChangeNotifier::post_login_perintah(const std::string& user) {
+  std::string hak;
+  for (const Hak& h : kHak) hak += (hak.empty() ? "" : ",") + std::string(h.kolom);
+  return "select round((1 * 1000.21),2);"
+         "select SQL_CALC_FOUND_ROWS version from update_database;"
+         "select SQL_CALC_FOUND_ROWS " + kolom_setup() + " from setup_perusahaan;"
+         "select SQL_CALC_FOUND_ROWS " + hak + " from level,karyawan where karyawan.kode='" + mysql_save(user) +
+         "' and level.kode=karyawan.level";
+}
+
+template <class F>
+auto LoginScreenChangeNotifier::guarded(F step) {
+  return [alive = std::weak_ptr<bool>(alive_), step = std::move(step)](auto&&... args) {
+    if (!alive.expired()) step(std::forward<decltype(args)>(args)...);
+  };
+}
+
+LoginScreenChangeNotifier::LoginScreenChangeNotifier(Pesan pesan) : pesan_(std::move(pesan)) {
+  if (globaltheme().status_login == "sudah_login") login_web(username_program, password_program);
+}
+
+LoginScreenChangeNotifier::~LoginScreenChangeNotifier() = default;
+
+void LoginScreenChangeNotifier::login_web(const std::string& user, const std::string& password) {
+  // One login at a time: the remembered login keeps the form usable, and a press of its button
+  // while that login runs must not start a second one beside it.
+  if (berjalan_) return;
+  berjalan_ = true;
+  if (jenisserver == "mysql5") server = "localhost";
+  username_program = user;
+  password_program = password;
+  user_ = user;
+  isLoading = true;
+  notifyListeners();
+  login_user(user, password, guarded([this](const std::string& text, bool failed) { balasan_login(text, failed); }));
+}
+
+void LoginScreenChangeNotifier::balasan_login(const std::string& text, bool failed) {
+  if (failed) return gagal(text);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) return gagal(text);  // a transport failure arrives as plain text
+  std::string hasil = blank_jika_null(j.value("hasil", nlohmann::json()));
+  if (hasil != "OK") return gagal(hasil.empty() ? text : hasil);
+
+  // Only an accepted login changes the branch and the API code; a refused one leaves the
+  // workstation's settings, and config.ini, as they were.
+  if (j.contains("kd_api")) kode_api = blank_jika_null(j["kd_api"]);
+  if (j.contains("kd_cabang")) kode_cabang = blank_jika_null(j["kd_cabang"]);
+  if (j.contains("db_name")) db_name = blank_jika_null(j["db_name"]);
+  simpan_config({{"global", "kode_cabang", kode_cabang}});
+
+  globaltheme().set_status_login("sudah_login");
+  if (jenisserver == "p2p") aktifkan_penjualan_partai = aktifkan_penjualan_cabang = aktifkan_penjualan_lain = true;
+  if (user_remember || jenisserver == "mysql4" || jenisserver == "mysql5") simpandata(user_, password_program);
+  sendtoServer(query_envelope(post_login_perintah(user_), kPostLoginTabel), false,
+               guarded([this](const std::string& reply) { balasan_data(reply); }));
+}
+
+void LoginScreenChangeNotifier::simpandata(const std::string& user, const std::string& password) {
+  simpan_config({{"database", "server", server},
+                 {"database", "username_program", user},
+                 {"database", "password_program", password},
+                 {"database", "jenisserver", jenisserver},
+                 {"global", "status_login", "sudah_login"}});
+}
+
+void LoginScreenChangeNotifier::balasan_data(const std::string& reply) {
+  nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
+  std::string error = !j.is_object() ? reply : blank_jika_null(j.value("error", nlohmann::json()));
+  if (!j.is_object() || !error.empty()) {
+    berjalan_ = false;
+    sedang_login = false;
+    isLoading = false;
+    notifyListeners();
+    if (pesan_) pesan_("Error", error);
+    return;
+  }
+  std::string script;
+  try {
+    // A user never keeps the rights of the one signed in before: without a level row the new
+    // user has none.
+    hapus_hak_akses();
+    const nlohmann::json* setup = baris_pertama(j, "setup_perusahaan", 30);
+    if (setup) {
+      const auto& r = *setup;
+      nama = r[0];
+      alamat = kembalikan_baris(r[1]);
+      kd_penjualan_toko = r[3];
+      formatfaktur_digit = r[4];
+      stok_boleh_minus = strtobool(r[5]);
+      proteksi_harga_jual = r[6];
+      semua_barang_kena_pajak = strtobool(r[7]);
+      harga_jual_include_pajak = strtobool(r[9]);
+      ppn_otomatis_terisi = strtobool(r[10]);
+      footer_penjualan_toko = kembalikan_baris(r[20]);
+      harga_beli_beda_cabang = strtobool(r[24]);
+      harga_jual_beda_cabang = strtobool(r[25]);
+      urlserver = r[26];
+      usr_pwd = r[27];
+      pwd_wb = r[28];
+      alamat_server = r[29];
+    }
+    if (const nlohmann::json* level = baris_pertama(j, "level", kJumlahHak))
+      for (size_t i = 0; i < kJumlahHak; ++i)
+        if (kHak[i].nilai) *kHak[i].nilai = strtobool((*level)[i]);
+
+    // The gateway writes its numbers in its own format: learn that format first, then read the
+    // two rates with it.
+    if (const nlohmann::json* probe = baris_pertama(j, "cek_indonesia_english", 1)) {
+      const std::string jawaban = (*probe)[0];
+      if (jenisserver != "p2p") indonesian_number_format = false;
+      else if (jawaban == "1.000,21") indonesian_number_format = true;
+      else if (jawaban == "1,000.21") indonesian_number_format = false;
+    } else if (jenisserver != "p2p") {
+      indonesian_number_format = false;
+    }
+    if (setup) {
+      harga_jual_include_pajak_sebesar = string_formatted_to_double((*setup)[14]);
+      ppn_otomatis_terisi_senilai = string_formatted_to_double((*setup)[15]);
+    }
+
+    baris_pertama(j, "update_database", 1);  // present and well formed
+    std::vector<std::string> versi;
+    for (const auto& row : j["update_database"]["data"]) versi.push_back(row[0]);
+    script = update_data(versi);
+  } catch (const std::exception& e) {
+    return gagal(std::string("Data login tidak dapat dibaca: ") + e.what());
+  }
+  selesai(script);
+}
+
+void LoginScreenChangeNotifier::selesai(const std::string& script) {
+  if (script.empty()) {
+    std::cout << "tidak ada yang harus diupdate" << std::endl;
+    berjalan_ = false;
+    globaltheme().connect_pending = true;
+    isLoading = false;
+    berhasil_login = true;
+    login_selesai = true;
+    if (form_kasir_otomatis) {
+      globaltheme().main_menu = "penjualan";
+      globaltheme().notifyListeners();
+    }
+    notifyListeners();
+    return;
+  }
+  jalankan_update_data(script, guarded([this](const std::string& reply) {
+    berjalan_ = false;
+    sedang_login = false;
+    isLoading = false;
+    berhasil_login = true;
+    login_selesai = true;
+    notifyListeners();
+    if (reply != "OK" && pesan_) pesan_("Error", reply);
+  }));
+}
+
+void LoginScreenChangeNotifier::gagal(const std::string& text) {
+  berjalan_ = false;
+  sedang_login = false;
+  isLoading = false;
+  berhasil_login = false;
+  login_selesai = false;
+  notifyListeners();
+  if (pesan_) pesan_("Error", text);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The login: verifies the program user through the gateway, stores the connection settings,
+// loads the company setup and the user's rights, probes the gateway's number format, brings the
+// schema up to date and marks the login complete. Created with the login screen.
+#include <sigc++/signal.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "screens/login/nilai_login.h"
+
+class LoginScreenChangeNotifier {
+ public:
+  // Shows a message dialog (title, text); the login screen routes it to keluarkanpesan.
+  using Pesan = std::function<void(const std::string& title, const std::string& text)>;
+
+  // Starts the remembered login at once when status_login is "sudah_login".
+  explicit LoginScreenChangeNotifier(Pesan pesan);
+  ~LoginScreenChangeNotifier();
+  LoginScreenChangeNotifier(const LoginScreenChangeNotifier&) = delete;
+  LoginScreenChangeNotifier& operator=(const LoginScreenChangeNotifier&) = delete;
+
+  bool isLoading = false;       // the gateway login is running
+  bool berhasil_login = false;  // the login has completed
+
+  // The whole login; returns at once. Ignored while a login of this screen is still running.
+  void login_web(const std::string& user, const std::string& password);
+  // Stores the connection settings and "sudah_login" in config.ini (the password in the keyring).
+  void simpandata(const std::string& user, const std::string& password);
+
+  sigc::signal<void()>& signal_changed() { return changed_; }
+  void notifyListeners() { changed_.emit(); }
+
+  // The statements and result names of the post-login query for `user` in the current mode.
+  static std::string post_login_perintah(const std::string& user);
+  static const char* const kPostLoginTabel;
+
+ private:
+  void balasan_login(const std::string& text, bool failed);
+  void balasan_data(const std::string& reply);
+  void selesai(const std::string& script);
+  void gagal(const std::string& text);
+  // Runs `step` later only while this notifier still exists.
+  template <class F>
+  auto guarded(F step);
+
+  Pesan pesan_;
+  bool berjalan_ = false;  // a login_web is running
+  std::string user_;
+  sigc::signal<void()> changed_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,189 @@
+// The login in mode "mysql5" through the real relay against the private MariaDB: what it loads,
+// what it writes to config.ini, and what a refused login leaves behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/configuration_saving.h"
+#include "global/config.h"
+#include "global/globalchangenotifier.h"
+#include "global/relay/relay_server.h"
+#include "relay_fixture.h"
+#include "screens/login/login_screen_change_notifier.h"
+#include "support/mode_guard.h"
+#include "support/test_env.h"
+
+namespace {
+
+using relaytest::pump_until;
+
+const char* kUsers = R"SQL(
+UPDATE setup_perusahaan SET nama='TOKO UJI', alamat=CONCAT('Jl. Mawar 1', CHAR(13), CHAR(10), 'Sleman'),
+  harga_jual_include_pajak_sebesar=11, ppn_otomatis_terisi_senilai=12.5, stok_boleh_minus='True';
+UPDATE level SET form_kasir_otomatis='False' WHERE kode='ADMIN';
+INSERT INTO level (kode, nama, f_penjualan_toko) VALUES ('KASIR', 'KASIR', 'True');
+INSERT INTO karyawan (kode, password, nama, level) VALUES
+  ('admin', MD5('rahasia"\\1'), 'Admin', 'ADMIN'),
+  ('kasir', MD5('kasir'), 'Kasir', 'KASIR'),
+  ('tamu', MD5('tamu'), 'Tamu', 'TIDAK_ADA');
+)SQL";
+
+std::string read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class LoginTest : public ::testing::Test {
+ protected:
+  vrtest::ModeGuard mode{"mysql5"};
+  std::string dir = vrtest::artifacts_dir() + "/login-config";
+  std::vector<std::pair<std::string, std::string>> messages;
+  std::unique_ptr<vr::relay::RelayServer> relay;
+
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    setenv("VR_CONFIG_DIR", dir.c_str(), 1);
+    set_config_assets_dir(vrtest::source_dir() + "/assets");
+    std::filesystem::copy_file(vrtest::source_dir() + "/assets/config.ini", dir + "/config.ini");
+    vrtest::fresh_database(kUsers);
+    server = "127.0.0.1";
+    username = "root";
+    password = "";
+    kode_api = "";
+    kode_cabang = "PST";
+    user_remember = false;
+    globaltheme().status_login = "belum_login";
+    globaltheme().main_menu = "login";
+    sedang_login = login_selesai = false;
+    vr::relay::set_relay_config_source(
+        [] { return vr::relay::RelayConfig{jenisserver, kode_api, web_url, username_program, password_program}; });
+    relay = std::make_unique<vr::relay::RelayServer>();
+    ASSERT_EQ(relay->start(vr::relay::relay_port()), "");
+  }
+  void TearDown() override {
+    relay.reset();
+    vr::relay::set_current_connection(nullptr);
+    vr::relay::set_relay_config_source(nullptr);
+    unsetenv("VR_CONFIG_DIR");
+  }
+
+  std::unique_ptr<LoginScreenChangeNotifier> notifier() {
+    return std::make_unique<LoginScreenChangeNotifier>(
+        [this](const std::string& t, const std::string& m) { messages.emplace_back(t, m); });
+  }
+  // Presses the login button and waits for the login to end either way.
+  void login(LoginScreenChangeNotifier& n, const std::string& user, const std::string& pass) {
+    sedang_login = true;
+    n.login_web(user, pass);
+    pump_until([&] { return !n.isLoading; });
+    // let the config.ini writes finish
+    for (int i = 0; i < 50; ++i) pump_until([] { return true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pump_until([] { return true; });
+  }
+};
+
+TEST_F(LoginTest, RightPasswordLoadsSetupAndRightsAndRemembersTheLogin) {
+  auto n = notifier();
+  int notified = 0;
+  n->signal_changed().connect([&] { ++notified; });
+  login(*n, "admin", "rahasia\"\\1");  // quote and backslash reach the check intact
+  EXPECT_TRUE(messages.empty()) << messages[0].second;
+  EXPECT_TRUE(n->berhasil_login);
+  EXPECT_TRUE(login_selesai);
+  EXPECT_TRUE(globaltheme().connect_pending);
+  EXPECT_EQ(globaltheme().status_login, "sudah_login");
+  EXPECT_EQ(globaltheme().main_menu, "login");  // the screen switches to the dashboard itself
+  EXPECT_GE(notified, 2);
+  EXPECT_EQ(server, "localhost");
+  EXPECT_EQ(nama, "TOKO UJI");
+  EXPECT_EQ(alamat, "Jl. Mawar 1\r\nSleman");
+  EXPECT_EQ(kd_penjualan_toko, "PJT");
+  EXPECT_TRUE(stok_boleh_minus);
+  EXPECT_DOUBLE_EQ(harga_jual_include_pajak_sebesar, 11);
+  EXPECT_DOUBLE_EQ(ppn_otomatis_terisi_senilai, 12.5);
+  EXPECT_FALSE(indonesian_number_format);
+  EXPECT_TRUE(f_level && f_master_biaya && f_bayar_hutang && hapus_f_penjualan_toko);
+  EXPECT_FALSE(form_kasir_otomatis);
+  EXPECT_TRUE(schema_serial_size_colour);
+
+  std::string ini = read(dir + "/config.ini");
+  EXPECT_NE(ini.find("status_login = sudah_login"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("username_program = admin"), std::string::npos);
+  EXPECT_NE(ini.find("jenisserver = mysql5"), std::string::npos);
+  EXPECT_NE(ini.find("server = localhost"), std::string::npos);
+  EXPECT_EQ(ini.find("rahasia"), std::string::npos) << "the password never lands in config.ini";
+  EXPECT_EQ(ini.find("password_program"), std::string::npos);
+}
+
+TEST_F(LoginTest, WrongPasswordShowsTheRefusalAndLeavesConfigAsItWas) {
+  const std::string before = read(dir + "/config.ini");
+  auto n = notifier();
+  login(*n, "admin", "salah");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].first, "Error");
+  EXPECT_EQ(messages[0].second, "Login Gagal, Username atau password salah");
+  EXPECT_FALSE(n->berhasil_login);
+  EXPECT_FALSE(sedang_login);
+  EXPECT_FALSE(login_selesai);
+  EXPECT_EQ(globaltheme().status_login, "belum_login");
+  EXPECT_EQ(kode_cabang, "PST");
+  EXPECT_EQ(read(dir + "/config.ini"), before);
+
+  // a user name with a quote does not change what the check means
+  messages.clear();
+  login(*n, "admin' or '1'='1", "x");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].second, "Login Gagal, Username atau password salah");
+}
+
+TEST_F(LoginTest, NextUserNeverKeepsThePreviousUsersRights) {
+  auto n = notifier();
+  login(*n, "admin", "rahasia\"\\1");
+  ASSERT_TRUE(f_level);
+  struct Case { const char* user; const char* pass; bool penjualan; } cases[] = {
+      {"kasir", "kasir", true},  // a level with few rights
+      {"tamu", "tamu", false},   // no level row at all: no rights
+  };
+  for (const auto& c : cases) {
+    globaltheme().status_login = "belum_login";  // signed out, rights left as they were
+    auto m = notifier();
+    login(*m, c.user, c.pass);
+    EXPECT_TRUE(m->berhasil_login) << c.user;
+    EXPECT_FALSE(f_level) << c.user;
+    EXPECT_FALSE(f_master_barang_qty) << c.user;
+    EXPECT_EQ(f_penjualan_toko, c.penjualan) << c.user;
+  }
+}
+
+TEST_F(LoginTest, SecondLoginWhileOneRunsIsIgnored) {
+  auto n = notifier();
+  sedang_login = true;
+  n->login_web("admin", "rahasia\"\\1");
+  n->login_web("kasir", "kasir");  // pressed again before the first has answered
+  pump_until([&] { return !n->isLoading; });
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(username_program, "admin");
+  EXPECT_TRUE(f_level);
+}
+
+TEST_F(LoginTest, RememberedLoginStartsByItselfAndCanLandOnTheSalesScreen) {
+  vrtest::exec_sql("UPDATE level SET form_kasir_otomatis='True' WHERE kode='ADMIN'");
+  globaltheme().status_login = "sudah_login";
+  username_program = "admin";
+  password_program = "rahasia\"\\1";
+  auto n = notifier();
+  EXPECT_TRUE(n->isLoading);
+  EXPECT_FALSE(sedang_login);  // the form stays usable meanwhile
+  pump_until([&] { return !n->isLoading; });
+  EXPECT_TRUE(n->berhasil_login);
+  EXPECT_EQ(globaltheme().main_menu, "penjualan");
+}
+
+}  // namespace
