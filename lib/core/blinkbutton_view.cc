@@ -13,10 +13,10 @@ constexpr const char* kRed = "#f44336";
 
 MyBlinkingButton::MyBlinkingButton() {
   if (fontFamilyAvailable("Entypo"))
-    set_markup(std::string("<span font_family=\"Entypo\" size=\"x-large\" foreground=\"") + kRed +
+    set_markup(std::string("<span font_desc=\"Entypo 24px\" foreground=\"") + kRed +
                "\">\uF115</span>");
   else
-    set_markup(std::string("<span size=\"x-large\" weight=\"bold\" foreground=\"") + kRed +
+    set_markup(std::string("<span font_desc=\"Bold 20px\" foreground=\"") + kRed +
                "\">\u26A0</span>");
   set_opacity(0);
 }

@@ -58,7 +58,8 @@ std::string themeCss(const std::string& t) {
   rule("notebook tab:checked label", "  color: " + selectedTab.css() + ";\n");
   // Tabs sit on the bar colour, as on a title bar.
   rule("notebook header", "  background-color: " + bar.css() + ";\n");
-  rule("notebook header tab:checked", "  border-color: " + primary.css() + ";\n");
+  rule("notebook > header > tabs > tab:checked",
+       "  border-color: " + primary.css() + ";\n  box-shadow: inset 0 -3px " + primary.css() + ";\n");
   // Dense outlined fields.
   rule("entry", "  background-image: none;\n  background-color: transparent;\n  min-height: 28px;\n"
                 "  padding: 2px 8px;\n  border: 1px solid " + fieldBorder.css() +
