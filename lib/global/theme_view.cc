@@ -45,7 +45,7 @@ std::string themeCss(const std::string& t) {
        "  background-image: none;\n  background-color: " + bar.css() + ";\n  box-shadow: " +
            elevationShadow(barElevation, 0xFF000000) + ";\n  border: none;\n");
   rule("headerbar label, .titlebar label", "  color: #ffffff;\n");
-  rule("dialog.background, messagedialog.background, .dialog-box",
+  rule("dialog.background, messagedialog.background, window.dialog-box, .dialog-box",
        "  background-color: " + secondaryColor(t).css() + ";\n");
   rule(".dialog-box", "  border: 1px solid rgba(128,128,128,0.45);\n");
   rule(".dialog-title", "  font-size: 16pt;\n  font-weight: bold;\n");

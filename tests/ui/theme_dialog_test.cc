@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "global/color_constants.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/theme_view.h"
 #include "support/ui_harness_view.h"
@@ -61,7 +62,10 @@ TEST(ThemeDialog, MessageShowsTitleTextAndFocusedOkThatCompletesTheCall) {
   auto* ok = vrtest::find<Gtk::Button>(*dialog, {.label = "OK"});
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(dialog->get_focus(), ok);
-  vrtest::save_png(*dialog, "theme_dialog_error_dark");
+  // The dialog lies on the theme's dialog background, not on the page colour.
+  auto png = Gdk::Pixbuf::create_from_file(vrtest::save_png(*dialog, "theme_dialog_error_dark"));
+  const guint8* corner = png->get_pixels() + 5 * png->get_rowstride() + 5 * png->get_n_channels();
+  EXPECT_EQ(Argb(0xFF000000u | corner[0] << 16 | corner[1] << 8 | corner[2]), secondaryColor("dark"));
   EXPECT_FALSE(closed);  // the call returned at once; the dialog is still up
   EXPECT_TRUE(vrtest::click(*ok));
   EXPECT_TRUE(vrtest::run_until([&] { return closed; }));
