@@ -6,6 +6,7 @@
 
 #include "core/blinkbutton_view.h"
 #include "global/fonts.h"
+#include "global/responsive.h"
 #include "global/shared_controls_view.h"
 #include "global/theme_view.h"
 #include "main_view.h"
@@ -184,4 +185,20 @@ TEST(ThemeControls, DialogRouteDeliversItsResultAfterTheTransition) {
     vrtest::pump(std::chrono::milliseconds(20));
     EXPECT_EQ(vrtest::find_window("Filter data"), nullptr);
   }
+}
+
+TEST(ThemeControls, LayoutMetricsReadTheContextsWindow) {
+  Gtk::Window win;
+  Gtk::Label inner("Isi");
+  win.add(inner);
+  win.set_default_size(1000, 700);
+  win.show_all();
+  ASSERT_TRUE(vrtest::wait_until_drawn(win));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(jumlah_border(inner), 28);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tinggi_layar = 700\n");
+  EXPECT_EQ(defaultPadding(inner), 13);
+  EXPECT_EQ(defaultPadding_timepickerrange(inner), 350);
+  EXPECT_TRUE(Responsive::isTablet(inner));
+  EXPECT_FALSE(Responsive::isDesktop(inner));
 }
