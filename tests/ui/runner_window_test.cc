@@ -3,6 +3,7 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <gdk/gdkx.h>
 #include <gio/gio.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -267,4 +269,51 @@ TEST(RunnerWindow, TakenRelayPortIsReportedAndStopsStartUp) {
   g_object_unref(address);
   g_object_unref(loopback);
   g_object_unref(holder);
+}
+
+// Pretends that a window manager of this name runs on the display (as window managers announce
+// themselves: a check window on the root, here the root itself, carrying the name).
+class AnnouncedWindowManager {
+ public:
+  explicit AnnouncedWindowManager(const std::string& name) {
+    GdkWindow* root = gdk_get_default_root_window();
+    const gulong id = GDK_WINDOW_XID(root);
+    gdk_property_change(root, gdk_atom_intern("_NET_SUPPORTING_WM_CHECK", FALSE),
+                        gdk_atom_intern("WINDOW", FALSE), 32, GDK_PROP_MODE_REPLACE,
+                        reinterpret_cast<const guchar*>(&id), 1);
+    gdk_property_change(root, gdk_atom_intern("_NET_WM_NAME", FALSE),
+                        gdk_atom_intern("UTF8_STRING", FALSE), 8, GDK_PROP_MODE_REPLACE,
+                        reinterpret_cast<const guchar*>(name.data()), int(name.size()));
+    gdk_display_sync(gdk_display_get_default());
+  }
+  ~AnnouncedWindowManager() {
+    GdkWindow* root = gdk_get_default_root_window();
+    gdk_property_delete(root, gdk_atom_intern("_NET_SUPPORTING_WM_CHECK", FALSE));
+    gdk_property_delete(root, gdk_atom_intern("_NET_WM_NAME", FALSE));
+    gdk_display_sync(gdk_display_get_default());
+  }
+};
+
+TEST(RunnerWindow, HeaderBarOnlyUnderGnomeShell) {
+  struct Case {
+    const char* wm;  // nullptr: no window manager announced
+    bool header_bar;
+  };
+  for (const Case& c : {Case{nullptr, false}, Case{"Openbox", false}, Case{"GNOME Shell", true}}) {
+    SCOPED_TRACE(c.wm ? c.wm : "none");
+    std::optional<AnnouncedWindowManager> wm;
+    if (c.wm) wm.emplace(c.wm);
+    Program program({});
+    std::string window;
+    ASSERT_TRUE(program.wait_for([&] {
+      auto ws = program.windows();
+      if (ws.size() == 1 && title_of(ws[0]) == kTitle) window = ws[0];
+      return !window.empty();
+    })) << program.err();
+    // a window with its own header bar asks the window manager for no decorations
+    const bool undecorated = run("xprop -id " + window + " _MOTIF_WM_HINTS").find("= 0x2, 0x0, 0x0") !=
+                             std::string::npos;
+    EXPECT_EQ(undecorated, c.header_bar);
+    if (c.header_bar) run("import -window " + window + " " + vrtest::artifacts_dir() + "/runner_header_bar.png");
+  }
 }
