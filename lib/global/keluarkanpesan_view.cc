@@ -42,6 +42,7 @@ class PesanDialog : public Gtk::Window {
       messageLabel_.set_text(message);
       messageLabel_.set_xalign(0);
       messageLabel_.set_line_wrap(true);
+      messageLabel_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);  // long gateway replies too
       messageLabel_.set_max_width_chars(60);
       body_.pack_start(messageLabel_, false, false);
     }
