@@ -18,8 +18,8 @@ const nlohmann::json& cell(const nlohmann::json& row, std::size_t i) {
 bool ada(const nlohmann::json& row) { return !row.is_null(); }
 
 std::string text(const nlohmann::json& row, std::size_t i, const std::string& missing) {
-  const nlohmann::json& c = cell(row, i);
-  return c.is_null() && !(row.is_array() && i < row.size()) ? missing : blank_jika_null(c);
+  if (!row.is_array() || i >= row.size()) return missing;
+  return blank_jika_null(row[i]);
 }
 
 double number(const nlohmann::json& row, std::size_t i) { return string_formatted_to_double(cell(row, i)); }

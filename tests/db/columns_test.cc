@@ -164,11 +164,14 @@ TEST_F(Columns, RowsDecodeIntoTheirRecords) {
   EXPECT_DOUBLE_EQ(b.harga_toko4, 30000);
   EXPECT_EQ(b.gambar2, "b.jpg");
 
+  auto customer = [] {
+    return Pelanggan::fromList(as_reply_row(vrtest::query_sql("select " + get_select_field_pelanggan() +
+                                                              " from pelanggan" + sql_join_pelanggan())[0]),
+                               {"P1"});
+  };
+  EXPECT_EQ(customer().alamat2, "");  // the database may lack the column until its schema label is recorded
   schema_customer_address2 = true;
-  const auto pelanggan = Pelanggan::fromList(
-      as_reply_row(vrtest::query_sql("select " + get_select_field_pelanggan() + " from pelanggan" +
-                                     sql_join_pelanggan())[0]),
-      {"P1"});
+  const auto pelanggan = customer();
   EXPECT_EQ(pelanggan.alamat_lengkap, "Jl. Mawar\nBlok B");
   EXPECT_EQ(pelanggan.nama_sales, "Budi");
   EXPECT_EQ(pelanggan.nama_area, "Jawa Timur");
