@@ -2,15 +2,16 @@
 // shop's gateway script does, running the statements on MariaDB with the relay's own executor.
 //
 //   web_gateway_standin [PORT] --api-code CODE [--db-host H] [--db-port P] [--db-user U]
-//                       [--db-password PW] [--db-name NAME]
+//                       [--db-name NAME]
 //
 // PORT defaults to VR_TEST_GATEWAY_PORT; the database port to VR_MYSQL_PORT (else 3306). The API
 // code may also come from VR_GATEWAY_API_CODE, the database password from VR_GATEWAY_DB_PASSWORD;
 // there is no built-in code. Prints "listening <port>" once it serves.
 //
-// Modes: "login" (answers the API code), "query", "execute" (need the API code and a valid
-// program user), and the account modes "add-user", "edit-user", "delete-user" (need a user whose
-// level has the right f_level), "change-password", "change-profile".
+// Modes: "login" (answers the API code); "query" (also a request without "mode") and "execute",
+// which need the API code, a valid program user or both; the account modes "add-user",
+// "edit-user", "delete-user" (by a user whose level has the right f_level), "change-password"
+// and "change-profile".
 #include <libsoup/soup.h>
 
 #include <giomm.h>
@@ -155,19 +156,22 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
   if (mode == "login") {
     return answer_with(server, msg, [body](Session& s) { return login_reply(s, body); });
   }
-  if (mode == "query" || mode == "execute") {
+  if (mode.empty() || mode == "query" || mode == "execute") {
     const bool execute = mode == "execute";
     auto refuse = [&](const std::string& why) { answer_now(msg, execute ? why : json({{"error", why}}).dump()); };
-    // A query may leave out "api" (it still carries the user's credentials); a present one must match.
-    if (body.contains("api") || execute) {
-      if (text_member(body, "api") != settings.api_code) return refuse(kApiSalah);
-    }
+    // A request proves itself with the API code, the program user's credentials, or both; what it
+    // carries must be right. The relay forwards requests without credentials in mode "p2p", and a
+    // few queries of this program carry credentials without the code.
+    const bool has_api = body.contains("api");
+    const bool has_user = body.contains("username");
+    if ((has_api && text_member(body, "api") != settings.api_code) || (!has_api && (execute || !has_user)))
+      return refuse(kApiSalah);
     std::string error;
     auto request = vr::relay::parse_request(text, error);
     if (!request) return refuse(error);
     vr::relay::RequestContext ctx{text_member(body, "username")};
-    return answer_with(server, msg, [body, request = *request, ctx, execute](Session& s) {
-      if (!user_valid(s, text_member(body, "username"), text_member(body, "password")))
+    return answer_with(server, msg, [body, has_user, request = *request, ctx, execute](Session& s) {
+      if (has_user && !user_valid(s, text_member(body, "username"), text_member(body, "password")))
         return execute ? std::string(kAksesDitolak) : json({{"error", kAksesDitolak}}).dump();
       vr::relay::RequestOutcome out = vr::relay::proses_perintah(s, request, ctx);
       if (!out.ok && !execute) return json({{"error", out.reply}}).dump();
@@ -208,7 +212,6 @@ bool parse_args(int argc, char** argv) {
     else if (a == "--db-host") settings.db.host = value();
     else if (a == "--db-port") settings.db.port = static_cast<unsigned>(std::atoi(value().c_str()));
     else if (a == "--db-user") settings.db.user = value();
-    else if (a == "--db-password") settings.db.password = value();
     else if (a == "--db-name") settings.db.database = value();
     else if (!a.empty() && a[0] != '-') settings.port = static_cast<unsigned>(std::atoi(a.c_str()));
     else return false;
@@ -221,8 +224,8 @@ bool parse_args(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (!parse_args(argc, argv)) {
     std::cerr << "usage: web_gateway_standin [PORT] --api-code CODE [--db-host H] [--db-port P] [--db-user U] "
-                 "[--db-password PW] [--db-name NAME]\n(PORT from VR_TEST_GATEWAY_PORT, API code from "
-                 "VR_GATEWAY_API_CODE when not given)\n";
+                 "[--db-name NAME]\n(PORT from VR_TEST_GATEWAY_PORT, API code from VR_GATEWAY_API_CODE when "
+                 "not given, database password from VR_GATEWAY_DB_PASSWORD)\n";
     return 2;
   }
   Gio::init();

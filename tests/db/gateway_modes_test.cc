@@ -86,6 +86,54 @@ TEST_F(GatewayTest, WrongApiCodeIsRefused) {
   EXPECT_EQ(vrtest::query_value("select count(*) from kas where kode='K9'"), "0");
 }
 
+// A request shows the API code, the program user's credentials, or both; what it shows must be
+// right. Texts that do not open with "api" leave the client unchanged.
+TEST_F(GatewayTest, RequestsWithoutTheCodeNeedCredentials) {
+  start("web");
+  auto envelope = [](std::vector<std::pair<std::string, std::string>> members) {
+    members.insert(members.end(), {{"perintah", "select kode from kas"}, {"tabel", "kas"}});
+    return json_text_object(members);
+  };
+  struct Case {
+    const char* what;
+    std::string envelope;
+    bool answered;
+  } const cases[] = {
+      {"credentials without code", envelope({{"mode", "query"}, {"username", "kasir"}, {"password", kPassword}}), true},
+      {"wrong password without code", envelope({{"mode", "query"}, {"username", "kasir"}, {"password", "salah"}}), false},
+      {"neither", envelope({}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json reply = json::parse(send(c.envelope, false));
+    EXPECT_EQ(reply.contains("kas"), c.answered) << reply.dump();
+    EXPECT_EQ(reply.value("error", "").empty(), c.answered);
+  }
+}
+
+// Outside programs on this machine reach the gateway through the relay when the workstation runs
+// in a web mode: in "web" the relay adds the program user's credentials, in "p2p" the request goes
+// as it is and the code alone admits it.
+TEST_F(GatewayTest, RelayForwardsToTheGateway) {
+  start("web");
+  for (const std::string mode : {"web", "p2p"}) {
+    SCOPED_TRACE(mode);
+    vr::relay::set_relay_config_source(
+        [mode] { return vr::relay::RelayConfig{mode, kode_api, web_url, username_program, password_program}; });
+    relay = std::make_unique<vr::relay::RelayServer>();
+    ASSERT_EQ(relay->start(vr::relay::relay_port()), "");
+    jenisserver = "mysql5";  // this client talks to the relay
+    EXPECT_EQ(send("insert into kas (kode) values ('F-" + mode + "')", true), "OK");
+    json reply = json::parse(send(query_envelope("select kode from kas where kode='F-" + mode + "'", "kas"), false));
+    EXPECT_EQ(reply["kas"]["data"][0][0], "F-" + mode);
+    kode_api = "API-LAIN";
+    EXPECT_NE(send("insert into kas (kode) values ('G-" + mode + "')", true), "OK");
+    kode_api = kApi;
+    relay.reset();
+  }
+  EXPECT_EQ(vrtest::query_value("select group_concat(kode order by kode) from kas where kode like '%-%'"), "F-p2p,F-web");
+}
+
 TEST_F(GatewayTest, UserAccounts) {
   start("web", "insert into level (kode,nama) values ('KASIR','Kasir')");
   auto hasil = [](const std::string& user, const std::string& pass) {
