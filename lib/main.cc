@@ -54,7 +54,6 @@ void set_up_window() {
   WindowOptions options;
   options.size = Size{1200, 700};
   options.center = true;
-  options.background_color = GdkRGBA{0, 0, 0, 0};
   options.skip_taskbar = false;
   options.title = std::string(kTitle).append(kSlogan);
   options.title_bar_style = TitleBarStyle::normal;

@@ -132,7 +132,6 @@ class GtkWindowManager : public WindowManager,
       gtk_window_get_size(w, &width, &height);
       move_to_center(w, o.size.value_or(Size{width, height}));
     }
-    if (o.background_color) set_background(w, *o.background_color);
     if (o.skip_taskbar) gtk_window_set_skip_taskbar_hint(w, *o.skip_taskbar);
     if (o.title) set_title(*o.title);
   }
@@ -157,26 +156,6 @@ class GtkWindowManager : public WindowManager,
     const Rect& area = target.visible;
     gtk_window_move(w, area.x + (area.width - size.width) / 2,
                     area.y + (area.height - size.height) / 2);
-  }
-
-  static void set_background(GtkWindow* w, const GdkRGBA& color) {
-    GdkScreen* screen = gtk_window_get_screen(w);
-    // without a compositor a see-through window would show garbage: keep the theme's background
-    if (color.alpha < 1.0 && !gdk_screen_is_composited(screen)) return;
-    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen);
-        rgba && !gtk_widget_get_realized(GTK_WIDGET(w))) {
-      gtk_widget_set_visual(GTK_WIDGET(w), rgba);
-    }
-    gchar* rgba_text = gdk_rgba_to_string(&color);
-    gchar* css = g_strdup_printf("window { background-color: %s; }", rgba_text);
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(w)),
-                                   GTK_STYLE_PROVIDER(provider),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
-    g_free(css);
-    g_free(rgba_text);
   }
 
   std::function<GtkWindow*()> window_;

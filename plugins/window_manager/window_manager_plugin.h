@@ -31,7 +31,6 @@ struct WindowOptions {
   bool center = false;
   std::optional<std::string> title;
   std::optional<TitleBarStyle> title_bar_style;
-  std::optional<GdkRGBA> background_color;  // alpha 0 = transparent where the screen composites
   std::optional<bool> skip_taskbar;
 };
 
@@ -42,8 +41,9 @@ class WindowManager {
   // Prepares the plug-in for its window; call once before the other operations.
   virtual void ensure_initialized() = 0;
   // Once the window exists on the screen: applies the title bar style, leaves full screen,
-  // un-maximises, restores a minimised window, then applies size, centring, background, task-bar
-  // entry and title, and finally runs `ready` on the main loop. Returns at once.
+  // un-maximises, restores a minimised window, then applies size, centring, task-bar entry and
+  // title, and finally runs `ready` on the main loop. Returns at once. (The window keeps the
+  // theme's background: the screens paint on it, a see-through window would show the desktop.)
   virtual void wait_until_ready_to_show(const WindowOptions& options, std::function<void()> ready) = 0;
 
   virtual void set_size(Size size) = 0;
