@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "global/relay/kode_baru.h"
+#include "global/relay/result_text.h"
+#include "global/relay/statement_runner.h"
+
+namespace {
+
+using vr::relay::split_statements;
+using Strings = std::vector<std::string>;
+
+TEST(RelaySplit, SplitsOnlyOutsideQuotedLiterals) {
+  struct Case {
+    std::string perintah;
+    Strings expected;
+  } cases[] = {
+      {"select 1;select 2", {"select 1", "select 2"}},
+      {"insert into t values ('a;b');select \"c;d\"", {"insert into t values ('a;b')", "select \"c;d\""}},
+      {R"(select 'it\'s;x';select "q\";r")", {R"(select 'it\'s;x')", R"(select "q\";r")"}},
+      {R"(select 'a\\';select 2)", {R"(select 'a\\')", "select 2"}},
+      {"select '\"';select 2", {"select '\"'", "select 2"}},
+      {"select 1;", {"select 1", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(split_statements(c.perintah), c.expected) << c.perintah;
+}
+
+TEST(RelayCells, DoublesAsTheOlderClientWritesThem) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {{12, "12.0"},     {1500.5, "1500.5"}, {0.1, "0.1"},         {-2.25, "-2.25"},
+               {0, "0.0"},       {1e-6, "0.000001"}, {1.5e-7, "1.5e-7"},   {1e21, "1e+21"},
+               {1e20, "100000000000000000000.0"},    {123456789.125, "123456789.125"}};
+  for (const auto& c : cases) EXPECT_EQ(vr::relay::double_text(c.value), c.text) << c.text;
+}
+
+TEST(RelayCells, TypedTextsOfTheOlderClient) {
+  struct Case {
+    int type;
+    std::string raw;
+    std::optional<std::string> text;
+  } cases[] = {
+      {246, "1500.50", "1500.5"},
+      {10, "2026-03-01", "2026-03-01 00:00:00.000Z"},
+      {12, "2026-03-01 13:04:05.120456", "2026-03-01 13:04:05.120Z"},
+      {7, "0000-00-00 00:00:00", "0000-00-00 00:00:00.000Z"},
+      {11, "-838:59:59", "-838:59:59.000000"},
+      {11, "01:02:03.5", "1:02:03.500000"},
+      {16, std::string("\x01\x02", 2), "258"},
+      {8, "-9", "-9"},
+      {254, "teks", "teks"},
+      {6, "x", std::nullopt},  // a type without a value in that client
+  };
+  for (const auto& c : cases) EXPECT_EQ(vr::relay::proses_kolom(c.type, c.raw), c.text) << c.raw;
+}
+
+TEST(RelayCells, JsonStringsEscapeAndRepairInvalidUtf8) {
+  std::string out;
+  vr::relay::append_json_string(out, std::string("a\"b\\c\r\n\x01 \xC3\xA9 \xFF", 13));
+  EXPECT_EQ(out, "\"a\\\"b\\\\c\\r\\n\\u0001 \xC3\xA9 \xEF\xBF\xBD\"");
+}
+
+TEST(RelayNumbers, CounterAfterPrefixOfAnyLength) {
+  struct Case {
+    const char* number;
+    std::optional<unsigned long long> counter;
+  } cases[] = {{"PJT-141226007", 7}, {"T-1412261234", 1234}, {"TOKO-PUSAT-141226015", 15},
+               {"PJT-141226", std::nullopt}, {"PJT-14122600X", std::nullopt}, {"0", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(vr::relay::counter_of(c.number), c.counter) << c.number;
+}
+
+TEST(RelayTrace, HidesTheLiteralsOfStatementsWithCredentials) {
+  EXPECT_EQ(vr::relay::trace_text("update karyawan set password=md5('r\\'ahasia') where kode='adi'"),
+            "update karyawan set password=md5('***') where kode='***'");
+  EXPECT_EQ(vr::relay::trace_text("select kode from kas where kode='K1'"), "select kode from kas where kode='K1'");
+}
+
+}  // namespace
