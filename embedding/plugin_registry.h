@@ -15,6 +15,7 @@
 // are handed over as plain pointers of their interface type, never looked up by RTTI.
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ class PluginRegistrar {
   GtkWidget* view() const { return view_; }
   // The window that holds the view, or nullptr.
   GtkWindow* window() const;
+  // A lookup of that window that plug-in objects can keep: it holds only a weak reference to the
+  // view, so it stays safe (and yields nullptr) after the view and this registrar are gone.
+  std::function<GtkWindow*()> window_lookup() const;
 
   void set_instance(std::shared_ptr<void> instance) { instance_ = std::move(instance); }
   const std::shared_ptr<void>& instance() const { return instance_; }

@@ -82,7 +82,7 @@ std::shared_ptr<FileSelector> make_file_selector(std::function<GtkWindow*()> par
 
 void file_selector_plugin_register_with_registrar(vr::embedding::PluginRegistrar* registrar) {
   registrar->set_instance(std::static_pointer_cast<FileSelector>(
-      make_file_selector([registrar] { return registrar->window(); })));
+      make_file_selector(registrar->window_lookup())));
 }
 
 }  // namespace vr::plugins

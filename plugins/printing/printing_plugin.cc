@@ -153,7 +153,7 @@ std::shared_ptr<Printing> make_printing(std::function<GtkWindow*()> parent) {
 
 void printing_plugin_register_with_registrar(vr::embedding::PluginRegistrar* registrar) {
   registrar->set_instance(std::static_pointer_cast<Printing>(
-      make_printing([registrar] { return registrar->window(); })));
+      make_printing(registrar->window_lookup())));
 }
 
 }  // namespace vr::plugins

@@ -54,7 +54,7 @@ std::shared_ptr<UrlLauncher> make_url_launcher(std::function<GtkWindow*()> paren
 
 void url_launcher_plugin_register_with_registrar(vr::embedding::PluginRegistrar* registrar) {
   registrar->set_instance(std::static_pointer_cast<UrlLauncher>(
-      make_url_launcher([registrar] { return registrar->window(); })));
+      make_url_launcher(registrar->window_lookup())));
 }
 
 }  // namespace vr::plugins

@@ -16,8 +16,9 @@ GdkWindowState state_of(GtkWindow* window) {
 class GtkWindowManager : public WindowManager,
                          public std::enable_shared_from_this<GtkWindowManager> {
  public:
-  GtkWindowManager(std::function<GtkWindow*()> window, vr::embedding::PluginRegistry* registry)
-      : window_(std::move(window)), registry_(registry) {}
+  GtkWindowManager(std::function<GtkWindow*()> window,
+                   std::function<std::shared_ptr<ScreenRetriever>()> screens)
+      : window_(std::move(window)), screens_(std::move(screens)) {}
 
   void ensure_initialized() override {
     if (!window_()) std::fprintf(stderr, "window_manager: the view is not inside a window\n");
@@ -138,7 +139,7 @@ class GtkWindowManager : public WindowManager,
 
   // Centres a window of `size` on the monitor under the window's middle, else on the primary one.
   void move_to_center(GtkWindow* w, Size size) {
-    auto screens = registry_ ? registry_->get<ScreenRetriever>(kScreenRetrieverName) : nullptr;
+    auto screens = screens_ ? screens_() : nullptr;
     if (!screens) {
       std::fprintf(stderr, "window_manager: no screen retriever registered, cannot centre\n");
       return;
@@ -159,19 +160,25 @@ class GtkWindowManager : public WindowManager,
   }
 
   std::function<GtkWindow*()> window_;
-  vr::embedding::PluginRegistry* registry_;
+  std::function<std::shared_ptr<ScreenRetriever>()> screens_;
 };
 
 }  // namespace
 
-std::shared_ptr<WindowManager> make_window_manager(std::function<GtkWindow*()> window,
-                                                   vr::embedding::PluginRegistry* registry) {
-  return std::make_shared<GtkWindowManager>(std::move(window), registry);
+std::shared_ptr<WindowManager> make_window_manager(
+    std::function<GtkWindow*()> window, std::function<std::shared_ptr<ScreenRetriever>()> screens) {
+  return std::make_shared<GtkWindowManager>(std::move(window), std::move(screens));
 }
 
 void window_manager_plugin_register_with_registrar(vr::embedding::PluginRegistrar* registrar) {
-  registrar->set_instance(std::static_pointer_cast<WindowManager>(
-      make_window_manager([registrar] { return registrar->window(); }, registrar->registry())));
+  auto window = registrar->window_lookup();
+  vr::embedding::PluginRegistry* registry = registrar->registry();
+  // the registry lives as long as the view: while the view has its window, it is there
+  auto screens = [window, registry]() -> std::shared_ptr<ScreenRetriever> {
+    return window() ? registry->get<ScreenRetriever>(kScreenRetrieverName) : nullptr;
+  };
+  registrar->set_instance(
+      std::static_pointer_cast<WindowManager>(make_window_manager(window, screens)));
 }
 
 }  // namespace vr::plugins

@@ -59,9 +59,12 @@ class WindowManager {
   virtual bool is_maximized() = 0;
 };
 
-// The window manager of the window returned by `window` (asked at each call).
-std::shared_ptr<WindowManager> make_window_manager(std::function<GtkWindow*()> window,
-                                                   vr::embedding::PluginRegistry* registry);
+class ScreenRetriever;
+
+// The window manager of the window returned by `window`; `screens` gives the screen retriever for
+// centring. Both are asked at each call and may return nullptr.
+std::shared_ptr<WindowManager> make_window_manager(
+    std::function<GtkWindow*()> window, std::function<std::shared_ptr<ScreenRetriever>()> screens);
 
 void window_manager_plugin_register_with_registrar(vr::embedding::PluginRegistrar* registrar);
 
