@@ -87,15 +87,19 @@ std::vector<Statement> statements(bool web) {
 }
 
 struct Setting {
-  const char* mode;
-  const char* cabang;
+  std::string mode;
+  std::string cabang;
   bool switches;  // per-branch prices and every schema flag
 };
 
-const Setting kSettings[] = {
-    {"web", "C1", true},   {"web", "C1", false}, {"web", "", true},     {"p2p", "C1", false},
-    {"mysql4", "", false}, {"mysql5", "C1", true}, {"mysql5", "", false},
-};
+// Every connection mode, with and without a configured branch, switches on and off.
+std::vector<Setting> settings() {
+  std::vector<Setting> v;
+  for (const char* mode : {"web", "p2p", "mysql4", "mysql5"})
+    for (const char* cabang : {"C1", ""})
+      for (bool on : {true, false}) v.push_back({mode, cabang, on});
+  return v;
+}
 
 void apply(const Setting& s) {
   harga_beli_beda_cabang = harga_jual_beda_cabang = s.switches;
@@ -110,11 +114,11 @@ class Columns : public ::testing::Test {
 }  // namespace
 
 TEST_F(Columns, EveryListYieldsItsRecordsCellCountAndServesAsDerivedTable) {
-  for (const auto& s : kSettings) {
+  for (const auto& s : settings()) {
     vrtest::ModeGuard mode(s.mode, s.cabang);
     apply(s);
-    for (const auto& st : statements(std::string(s.mode) == "web")) {
-      SCOPED_TRACE(std::string(s.mode) + " cabang=" + s.cabang + (s.switches ? " switches on: " : ": ") + st.name);
+    for (const auto& st : statements(s.mode == "web")) {
+      SCOPED_TRACE(s.mode + " cabang=" + s.cabang + (s.switches ? " switches on: " : ": ") + st.name);
       vrtest::Rows rows;
       ASSERT_NO_THROW(rows = vrtest::query_sql(st.sql));
       ASSERT_FALSE(rows.empty());
