@@ -26,8 +26,6 @@ double number(const nlohmann::json& row, std::size_t i) { return string_formatte
 
 bool flag(const nlohmann::json& row, std::size_t i) { return strtobool(cell(row, i)); }
 
-long long whole(const nlohmann::json& row, std::size_t i) { return string_formatted_to_int(cell(row, i)); }
-
 std::string date(const nlohmann::json& row, std::size_t i) {
   std::string s = text(row, i);
   if (s == "0000-00-00") s.clear();

@@ -24,7 +24,6 @@ bool ada(const nlohmann::json& row);
 std::string text(const nlohmann::json& row, std::size_t i, const std::string& missing = "");
 double number(const nlohmann::json& row, std::size_t i);
 bool flag(const nlohmann::json& row, std::size_t i);
-long long whole(const nlohmann::json& row, std::size_t i);
 // A "yyyy-MM-dd" cell; the zero date "0000-00-00" reads as "" (no date).
 std::string date(const nlohmann::json& row, std::size_t i);
 
