@@ -3,6 +3,9 @@
 #include <iostream>
 #include <utility>
 
+#include "global/global.h"
+#include "global/globalchangenotifier.h"
+
 namespace vr {
 namespace {
 
@@ -10,33 +13,6 @@ constexpr const char* kReplyMarker = "REGISTER_DOMAIN_GRATIS_REPLAY#";
 constexpr const char* kCancelMarker = "DOMAIN_CANCELLED#";
 constexpr unsigned kReconnectMs = 5000;
 constexpr gsize kReadChunk = 4096;
-
-// The part of `s` between the first `start` and the first `end` (empty markers: the ends of s).
-std::string copy_kata(const std::string& s, const std::string& start, const std::string& end) {
-  std::size_t begin = 0;
-  if (!start.empty()) {
-    const auto at = s.find(start);
-    if (at == std::string::npos) return {};
-    begin = at + start.size();
-  }
-  std::size_t stop = s.size();
-  if (!end.empty()) {
-    stop = s.find(end);
-    if (stop == std::string::npos) return {};
-  }
-  if (stop < begin) return {};
-  return s.substr(begin, stop - begin);
-}
-
-std::string sql_text(const std::string& value) {
-  std::string out;
-  out.reserve(value.size() + 2);
-  for (char c : value) {
-    if (c == '\\' || c == '\'' || c == '"') out += '\\';
-    out += c;
-  }
-  return out;
-}
 
 void say(const std::string& text) { std::cout << text << std::endl; }
 
@@ -66,8 +42,8 @@ std::string register_domain_line(const ServiceChannelSettings& s, const std::str
 
 std::string simpan_domain_sql(const std::string& urlserver, const std::string& usr_pwd,
                               const std::string& pwd_wb) {
-  return "update setup_perusahaan set urlserver='" + sql_text(urlserver) + "',usr_pwd='" +
-         sql_text(usr_pwd) + "',pwd_wb='" + sql_text(pwd_wb) + "',alamat_server='" +
+  return "update setup_perusahaan set urlserver='" + mysql_save(urlserver) + "',usr_pwd='" +
+         mysql_save(usr_pwd) + "',pwd_wb='" + mysql_save(pwd_wb) + "',alamat_server='" +
          kRegisterSukses + "'";
 }
 
@@ -77,7 +53,9 @@ ServiceChannel::ServiceChannel(ServiceChannelSettings settings, ServiceCompany& 
       company_(company),
       execute_(std::move(execute)),
       notify_(std::move(notify)),
-      alive_(std::make_shared<bool>(true)) {}
+      alive_(std::make_shared<bool>(true)) {
+  Gio::init();  // the socket wrappers need giomm's types, also without a GTK application
+}
 
 ServiceChannel::~ServiceChannel() {
   alive_.reset();
@@ -347,5 +325,22 @@ void ServiceChannel::close_connection() {
 void ServiceChannel::notify_changed() {
   if (notify_) notify_();
 }
+
+namespace {
+std::unique_ptr<ServiceChannel> application_channel;
+}
+
+ServiceChannel& install_service_channel(ServiceChannelSettings settings, ServiceCompany& company,
+                                        ExecuteSql execute, std::function<void()> notify) {
+  application_channel = std::make_unique<ServiceChannel>(std::move(settings), company,
+                                                         std::move(execute), std::move(notify));
+  ServiceChannel* channel = application_channel.get();
+  service_channel_hook.connect = [channel] { channel->connectToServer(); };
+  service_channel_hook.connected = [channel] { return channel->connected(); };
+  service_channel_hook.clear_connected = [channel] { channel->clear_connected(); };
+  return *channel;
+}
+
+ServiceChannel* service_channel() { return application_channel.get(); }
 
 }  // namespace vr

@@ -127,4 +127,11 @@ class ServiceChannel {
   std::shared_ptr<bool> alive_;
 };
 
+// The application's channel slot: creates the one channel of the run (replacing an earlier one)
+// and plugs it into the application state's connect requests.
+ServiceChannel& install_service_channel(ServiceChannelSettings settings, ServiceCompany& company,
+                                        ExecuteSql execute, std::function<void()> notify);
+// The installed channel, or nullptr; other screens write their lines through it.
+ServiceChannel* service_channel();
+
 }  // namespace vr

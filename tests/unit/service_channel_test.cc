@@ -4,6 +4,7 @@
 
 #include <giomm.h>
 
+#include "global/globalchangenotifier.h"
 #include "global/service_channel.h"
 #include "support/service_host.h"
 
@@ -28,7 +29,6 @@ ServiceCompany sample_company() {
 // A channel on the stand-in whose database writes are recorded and answered with `db_reply`.
 struct Rig {
   explicit Rig(const std::vector<std::string>& rules = {}) : host(rules) {
-    Gio::init();
     vr::ServiceChannelSettings settings;
     settings.host = "127.0.0.1";
     settings.port = host.port();
@@ -187,7 +187,6 @@ TEST(ServiceChannel, ReconnectsFiveSecondsAfterTheHostDrops) {
 }
 
 TEST(ServiceChannel, FailedConnectWaitsToRetry) {
-  Gio::init();
   vr::ServiceChannelSettings nowhere;
   nowhere.host = "127.0.0.1";
   nowhere.port = 1;  // nothing listens there
@@ -211,6 +210,26 @@ TEST(ServiceChannel, OneConnectionAtATime) {
   EXPECT_EQ(rig.host.count("accept 1"), 1);
   EXPECT_EQ(rig.host.count("accept 2"), 0);
   EXPECT_TRUE(rig.channel->write_line("VERSION#1.0.9"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServiceChannel, ApplicationStateConnectsThroughItsHook) {
+  vrtest::ServiceHost host;
+  vr::ServiceChannelSettings settings;
+  settings.host = "127.0.0.1";
+  settings.port = host.port();
+  ServiceCompany company = sample_company();
+  auto& channel = vr::install_service_channel(settings, company, {}, {});
+  EXPECT_EQ(vr::service_channel(), &channel);
+  service_channel_hook.connect();
+  ASSERT_TRUE(vrtest::loop_until([] { return service_channel_hook.connected(); }));
+  service_channel_hook.clear_connected();
+  EXPECT_FALSE(channel.connected());
+  EXPECT_EQ(channel.state(), ServiceChannel::State::connected);
+  EXPECT_EQ(host.count("accept 1"), 1);
 }
 
 }  // namespace
