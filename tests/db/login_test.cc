@@ -13,7 +13,7 @@
 #include "global/relay/relay_server.h"
 #include "relay_fixture.h"
 #include "screens/login/login_screen_change_notifier.h"
-#include "support/mode_guard.h"
+#include "support/login_env.h"
 #include "support/test_env.h"
 
 namespace {
@@ -31,47 +31,12 @@ INSERT INTO karyawan (kode, password, nama, level) VALUES
   ('tamu', MD5('tamu'), 'Tamu', 'TIDAK_ADA');
 )SQL";
 
-std::string read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class LoginTest : public ::testing::Test {
  protected:
-  vrtest::ModeGuard mode{"mysql5"};
-  std::string dir = vrtest::artifacts_dir() + "/login-config";
+  vrtest::LoginEnv env;
   std::vector<std::pair<std::string, std::string>> messages;
-  std::unique_ptr<vr::relay::RelayServer> relay;
 
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    setenv("VR_CONFIG_DIR", dir.c_str(), 1);
-    set_config_assets_dir(vrtest::source_dir() + "/assets");
-    std::filesystem::copy_file(vrtest::source_dir() + "/assets/config.ini", dir + "/config.ini");
-    vrtest::fresh_database(kUsers);
-    server = "127.0.0.1";
-    username = "root";
-    password = "";
-    kode_api = "";
-    kode_cabang = "PST";
-    user_remember = false;
-    globaltheme().status_login = "belum_login";
-    globaltheme().main_menu = "login";
-    sedang_login = login_selesai = false;
-    vr::relay::set_relay_config_source(
-        [] { return vr::relay::RelayConfig{jenisserver, kode_api, web_url, username_program, password_program}; });
-    relay = std::make_unique<vr::relay::RelayServer>();
-    ASSERT_EQ(relay->start(vr::relay::relay_port()), "");
-  }
-  void TearDown() override {
-    relay.reset();
-    vr::relay::set_current_connection(nullptr);
-    vr::relay::set_relay_config_source(nullptr);
-    unsetenv("VR_CONFIG_DIR");
-  }
+  void SetUp() override { env.start("login-config", kUsers); }
 
   std::unique_ptr<LoginScreenChangeNotifier> notifier() {
     return std::make_unique<LoginScreenChangeNotifier>(
@@ -113,7 +78,7 @@ TEST_F(LoginTest, RightPasswordLoadsSetupAndRightsAndRemembersTheLogin) {
   EXPECT_FALSE(form_kasir_otomatis);
   EXPECT_TRUE(schema_serial_size_colour);
 
-  std::string ini = read(dir + "/config.ini");
+  std::string ini = env.config_text();
   EXPECT_NE(ini.find("status_login = sudah_login"), std::string::npos) << ini;
   EXPECT_NE(ini.find("username_program = admin"), std::string::npos);
   EXPECT_NE(ini.find("jenisserver = mysql5"), std::string::npos);
@@ -123,7 +88,7 @@ TEST_F(LoginTest, RightPasswordLoadsSetupAndRightsAndRemembersTheLogin) {
 }
 
 TEST_F(LoginTest, WrongPasswordShowsTheRefusalAndLeavesConfigAsItWas) {
-  const std::string before = read(dir + "/config.ini");
+  const std::string before = env.config_text();
   auto n = notifier();
   login(*n, "admin", "salah");
   ASSERT_EQ(messages.size(), 1u);
@@ -134,7 +99,7 @@ TEST_F(LoginTest, WrongPasswordShowsTheRefusalAndLeavesConfigAsItWas) {
   EXPECT_FALSE(login_selesai);
   EXPECT_EQ(globaltheme().status_login, "belum_login");
   EXPECT_EQ(kode_cabang, "PST");
-  EXPECT_EQ(read(dir + "/config.ini"), before);
+  EXPECT_EQ(env.config_text(), before);
 
   // a user name with a quote does not change what the check means
   messages.clear();

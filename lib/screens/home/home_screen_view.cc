@@ -1,0 +1,278 @@
+#include "screens/home/home_screen_view.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/expander.h>
+#include <gtkmm/label.h>
+
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "global/color_constants.h"
+#include "global/globalchangenotifier.h"
+#include "global/keluarkanpesan_view.h"
+#include "global/responsive.h"
+#include "global/shared_controls_view.h"
+#include "screens/dashboard/dashboard_view.h"
+#include "screens/home/about_us_view.h"
+#include "screens/home/gaya_view.h"
+#include "screens/home/menu.h"
+#include "screens/login/login_view.h"
+
+namespace {
+
+constexpr const char* kVersi = "1.0.9";
+
+struct Ikon {
+  const char* family;
+  unsigned code;
+  int weight = 400;
+};
+
+// The icon of a menu title; nullopt for a title without its own icon.
+std::optional<Ikon> ikon_menu(const std::string& title) {
+  static const std::map<std::string, Ikon> table = {
+      {"Barang", {"Feather", 0xE925}},
+      {"Pelanggan", {"FontAwesome", 0xF2BD}},
+      {"Supplier", {"Font Awesome 5 Free", 0xF2BD, 400}},
+      {"Kas", {"Material Design Icons", 0xF070}},
+      {"Biaya", {"Material Design Icons", 0xF114}},
+      {"Pembelian", {"Material Icons", 0xEFF0}},  // coffee maker
+      {"Penjualan", {"Material Icons", 0xE8CB}},  // shopping basket
+      {"Bayar Hutang", {"anticon", 0xE6A5}},
+      {"Terima Piutang", {"Material Icons", 0xE8B0}},
+      {"Pemasukan", {"Material Icons", 0xE879}},
+      {"Pengeluaran", {"Material Design Icons", 0xFA9B}},
+      {"Dashboard", {"Octicons", 0xF125}},
+      {"Mutasi Kas", {"Material Design Icons", 0xFA26}},
+      {"Mutasi Barang", {"Material Design Icons", 0xFCF7}},
+      {"Settings", {"anticon", 0xE672}},
+      {"Room", {"Material Design Icons", 0xFA17}},
+      {"General", {"EvilIcons", 0xF118}},
+      {"Website", {"Font Awesome 5 Free", 0xF57E, 900}},
+      {"Hutang", {"Material Icons", 0xE8A1}},
+      {"Piutang", {"FontAwesome", 0xF0CE}},
+  };
+  auto it = table.find(title);
+  if (it == table.end()) return std::nullopt;
+  return it->second;
+}
+
+bool light() { return currentTheme() == "light"; }
+
+// The screen in the main pane and its key. Kept outside the home screen, so that a root view that
+// builds a new home screen on every notification does not drop the screen with its state.
+struct Layar {
+  std::string key;
+  std::unique_ptr<Gtk::Widget> widget;
+  int homes = 0;
+};
+Layar& layar() {
+  static Layar l;
+  return l;
+}
+
+// A screen that leaves the pane is destroyed on the next idle turn, after the handler that made
+// it leave (often one of its own) has returned.
+void buang_nanti(std::unique_ptr<Gtk::Widget> w) {
+  if (!w) return;
+  auto* raw = w.release();
+  Glib::signal_idle().connect_once([raw] { delete raw; });
+}
+
+// The main pane for keys whose screens are not part of the shell: their title on an empty pane.
+Gtk::Widget* layar_kosong(const std::string& key) {
+  const MenuEntry* e = menu_entry(key);
+  auto* box = new Gtk::Box(Gtk::ORIENTATION_VERTICAL);
+  auto* title = Gtk::make_managed<Gtk::Label>();
+  title->set_markup(markup(e ? e->title : key, white(), 18, true));
+  title->set_margin_top(24);
+  title->set_margin_start(24);
+  title->set_halign(Gtk::ALIGN_START);
+  box->pack_start(*title, false, false);
+  box->set_name(key);
+  return box;
+}
+
+std::unique_ptr<Gtk::Widget> buat_layar(const std::string& key) {
+  if (key == "login") return std::make_unique<Login>();
+  if (key == "dashboard") return std::make_unique<Dashboard>();
+  return std::unique_ptr<Gtk::Widget>(layar_kosong(key));
+}
+
+Gtk::Button* tombol_ikon(unsigned code, const std::string& tooltip, std::function<void()> action) {
+  auto* b = Gtk::make_managed<Gtk::Button>();
+  b->add(*ikon("Material Icons", code, 15, color_text_menu()));
+  b->set_relief(Gtk::RELIEF_NONE);
+  b->set_tooltip_text(tooltip);
+  b->set_can_focus(false);
+  b->signal_clicked().connect(std::move(action));
+  return b;
+}
+
+}  // namespace
+
+DrawerListTile::DrawerListTile(bool selected, bool top_level, const std::string& title, std::function<void()> onTap)
+    : onTap_(std::move(onTap)) {
+  const std::optional<Ikon> ik = ikon_menu(title);
+  const Argb warna = selected ? Argb(0xFFFFFFFF) : white54();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  if (ik)
+    row->pack_start(*ikon(ik->family, ik->code, 15, warna, ik->weight), false, false);
+  else  // a title without its own icon: the default one, faded, at the default size
+    row->pack_start(*ikon("Feather", 0xE925, 18, white54()), false, false);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup(markup(" " + title, warna, 11));
+  label->set_xalign(0);
+  row->pack_start(*label, true, true);
+  row->set_margin_start(top_level ? 12 : 24);
+  row->set_margin_top(9);
+  row->set_margin_bottom(9);
+  add(*row);
+  set_name("tile:" + title);
+  std::string ground;
+  if (selected) ground = light() ? "#FF5722" : "#607D8B";
+  else if (!top_level) {
+    const std::string t = currentTheme();
+    ground = t == "light" ? "#E0E0E0" : t == "dark" ? "#424242" : secondaryColor2().css();
+  }
+  if (!ground.empty()) gaya(*this, "background-color: " + ground + ";");
+  signal_button_release_event().connect([this](GdkEventButton* e) {
+    if (e->button == 1 && onTap_) onTap_();
+    return true;
+  });
+}
+
+HomeScreen::HomeScreen() {
+  ++layar().homes;
+  add(row_);
+  menu_scroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  menu_scroll_.set_can_focus(false);
+  menu_ground_.add(menu_);
+  menu_scroll_.add(menu_ground_);
+  row_.pack_start(menu_scroll_, false, false);
+  row_.pack_start(pane_, true, true);
+  pane_.set_hexpand(true);
+  changed_ = globaltheme().signal_changed().connect([this] { build(); });
+  build();
+  show_all();
+}
+
+HomeScreen::~HomeScreen() {
+  changed_.disconnect();
+  Layar& l = layar();
+  if (l.widget && l.widget->get_parent() == &pane_) pane_.remove(*l.widget);
+  // the last home screen gone and none built in its place: drop the screen too
+  if (--l.homes == 0)
+    Glib::signal_idle().connect_once([] {
+      if (layar().homes == 0) {
+        layar().widget.reset();
+        layar().key.clear();
+      }
+    });
+}
+
+void HomeScreen::build() {
+  build_menu();
+  update_pane();
+}
+
+void HomeScreen::build_menu() {
+  // the tile that was tapped may still be running its handler: drop the old ones later
+  for (auto* child : menu_.get_children()) {
+    menu_.remove(*child);
+    buang_nanti(std::unique_ptr<Gtk::Widget>(child));
+  }
+  TextStyle style;
+  style.size = 16;
+  menu_scroll_.set_size_request(static_cast<int>(calculateTextSize(*this, style).width + 120), -1);
+  gaya(menu_ground_, "background-color: " + secondaryColor().css() + ";");
+
+  auto* name = new Gtk::Label();
+  name->set_markup("<i>" + markup("VarnoRetail NX", white(), 14, true) + "</i>");
+  name->set_margin_top(18);
+  menu_.pack_start(*name, false, false);
+  auto* versi = new Gtk::Label();
+  versi->set_markup(markup(kVersi, Argb(0xFFFF9800), 10));
+  menu_.pack_start(*versi, false, false);
+
+  auto* buttons = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL);
+  buttons->set_halign(Gtk::ALIGN_CENTER);
+  buttons->set_margin_top(8);
+  buttons->set_margin_bottom(12);
+  buttons->pack_start(*tombol_ikon(0xE40A, "Change Theme", [] { ganti_tema(); }), false, false);
+  buttons->pack_start(*tombol_ikon(0xE897, "Change Password", [this] { pilih_menu("setting"); }), false, false);
+  buttons->pack_start(*tombol_ikon(0xE311, "Contact Support", [this] { tampilkan_about(); }), false, false);
+  buttons->pack_start(*tombol_ikon(0xE8AC, "Logout", [] { logout(); }), false, false);
+  menu_.pack_start(*buttons, false, false);
+
+  if (globaltheme().status_login != "belum_login") {
+    const std::string& key = globaltheme().main_menu;
+    auto tile = [this, &key](const MenuEntry& e, bool top) {
+      std::string k = e.key;
+      return new DrawerListTile(key == e.key, top, e.caption, [this, k] { pilih_menu(k); });
+    };
+    menu_.pack_start(*tile(menu_entries().front(), true), false, false);
+    for (const auto& group : menu_groups()) {
+      auto* ex = new Gtk::Expander();
+      auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+      head->pack_start(*ikon("Material Icons", 0xE2C7, 14, color_text_menu()), false, false);
+      auto* caption = Gtk::make_managed<Gtk::Label>();
+      caption->set_markup(markup("  " + group, color_text_menu(), 11));
+      head->pack_start(*caption, false, false);
+      head->show_all();
+      ex->set_label_widget(*head);
+      ex->set_expanded(open_groups_[group]);
+      ex->set_margin_start(8);
+      ex->set_margin_top(4);
+      ex->set_can_focus(false);
+      ex->set_name("group:" + group);
+      ex->property_expanded().signal_changed().connect([this, ex, group] { open_groups_[group] = ex->get_expanded(); });
+      auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      for (const auto& e : menu_entries())
+        if (group == e.group) list->pack_start(*Gtk::manage(tile(e, false)), false, false);
+      ex->add(*list);
+      menu_.pack_start(*ex, false, false);
+    }
+  }
+  menu_.show_all();
+}
+
+void HomeScreen::update_pane() {
+  const std::string key = globaltheme().main_menu;
+  Layar& l = layar();
+  if (l.key != key || !l.widget) {
+    if (l.widget && l.widget->get_parent()) l.widget->get_parent()->remove(*l.widget);
+    buang_nanti(std::move(l.widget));
+    l.widget = buat_layar(key);
+    l.key = key;
+  }
+  if (key == "penerimaan_piutang") std::cout << "TransaksiPenerimaanPiutang" << std::endl;
+  if (l.widget->get_parent() != &pane_) {
+    if (l.widget->get_parent()) l.widget->get_parent()->remove(*l.widget);
+    pane_.pack_start(*l.widget, true, true);
+  }
+  l.widget->show_all();
+}
+
+void HomeScreen::pilih_menu(const std::string& key) {
+  if (buka_menu(key) == HasilBukaMenu::tidak_ada_akses) keluarkanpesan(*this, "Error", "Tidak Ada Akses");
+}
+
+void HomeScreen::tampilkan_about() {
+  about_ = std::make_unique<AboutUs>([this](const std::string&) {
+    // closed with an empty result, which nobody reads
+    Glib::signal_idle().connect_once([this] { about_.reset(); });
+  });
+  add_overlay(*about_);
+  about_->show_all();
+}
+
+void HomeScreen::on_size_allocate(Gtk::Allocation& allocation) {
+  // the side menu only on tablet and desktop widths (850 and more)
+  const double w = allocation.get_width();
+  const bool wide = Responsive::isDesktop(w) || Responsive::isTablet(w);
+  if (menu_scroll_.get_visible() != wide) menu_scroll_.set_visible(wide);
+  Gtk::Overlay::on_size_allocate(allocation);
+}

@@ -1,0 +1,288 @@
+#include "screens/login/login_view.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/progressbar.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/switch.h>
+
+#include "global/color_constants.h"
+#include "global/config.h"
+#include "global/globalchangenotifier.h"
+#include "global/keluarkanpesan_view.h"
+#include "screens/home/gaya_view.h"
+#include "screens/home/pembuat.h"
+#include "screens/login/daftar_akun.h"
+
+namespace {
+
+bool light() { return currentTheme() == "light"; }
+
+Gtk::Label* teks(const std::string& text, double size, bool bold = false, Argb color = white()) {
+  auto* l = Gtk::make_managed<Gtk::Label>();
+  l->set_markup(markup(text, color, size, bold));
+  l->set_xalign(0);
+  return l;
+}
+
+Gtk::Widget* tag(const std::string& text, const std::string& ground, Argb color, unsigned icon = 0) {
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+  if (icon) row->pack_start(*ikon("Material Icons", icon, 9, color), false, false);
+  row->pack_start(*teks(text, 9, false, color), false, false);
+  row->set_margin_start(6);
+  row->set_margin_end(6);
+  row->set_margin_top(2);
+  row->set_margin_bottom(2);
+  box->add(*row);
+  gaya(*box, "background-color: " + ground + "; border-radius: 4px;");
+  return box;
+}
+
+// A labelled field whose text lives in `store`; `changed` runs after every edit.
+Gtk::Widget* field(const std::string& label, std::string& store, bool secret, const std::string& name,
+                   std::function<void()> changed = {}) {
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  box->pack_start(*teks(label, 9, false, white70()), false, false);
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_text(store);
+  entry->set_name(name);
+  if (secret) {
+    entry->set_visibility(false);
+    entry->set_invisible_char(U'•');
+  }
+  entry->signal_changed().connect([entry, &store, changed] {
+    store = entry->get_text();
+    if (changed) changed();
+  });
+  box->pack_start(*entry, false, false);
+  return box;
+}
+
+}  // namespace
+
+Login::Login() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  set_name("login");
+  user_ = username_program;
+  pass_ = password_program;
+  pack_start(content_, true, true);
+  std::weak_ptr<bool> alive = alive_;
+  notifier_ = std::make_unique<LoginScreenChangeNotifier>([this, alive](const std::string& t, const std::string& m) {
+    if (!alive.expired()) pesan(t, m);
+  });
+  notifier_->signal_changed().connect([this] { build(); });
+  globaltheme().signal_changed().connect(sigc::mem_fun(*this, &Login::tema_berubah));
+  build();
+}
+
+void Login::tema_berubah() {
+  if (currentTheme() != tema_) build();
+}
+
+Login::~Login() { pulse_.disconnect(); }
+
+void Login::pesan(const std::string& title, const std::string& text) { keluarkanpesan(*this, title, text); }
+
+void Login::build() {
+  pulse_.disconnect();
+  tema_ = currentTheme();
+  for (auto* child : content_.get_children()) {
+    content_.remove(*child);
+    // an entry or button of the old view may be running its handler now
+    Glib::signal_idle().connect_once([child] { delete child; });
+  }
+  Gtk::Widget* view = sedang_login ? busy_view() : form_view();
+  content_.pack_start(*view, true, true);
+  content_.show_all();
+
+  if (notifier_->berhasil_login && !switch_scheduled_) {
+    switch_scheduled_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    Glib::signal_timeout().connect_once(
+        [alive] {
+          // the completing login may already have chosen the sales screen
+          if (alive.expired() || globaltheme().main_menu == "penjualan") return;
+          globaltheme().set_main_menu("dashboard");  // drops this screen: touch nothing after it
+        },
+        1);
+  }
+}
+
+Gtk::Widget* Login::busy_view() {
+  auto* row = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 14);
+  row->set_halign(Gtk::ALIGN_CENTER);
+  row->set_valign(Gtk::ALIGN_CENTER);
+  auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+  spinner->set_size_request(20, 20);
+  spinner->start();
+  gaya(*spinner, "color: white;");
+  row->pack_start(*spinner, false, false);
+  auto* col = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  const bool loading = notifier_->isLoading;
+  col->pack_start(*teks(loading ? "Login..." : "Silahkan tunggu...", 13, true), false, false);
+  std::string line;
+  if (!loading) line = "Sedang membuat database baru";
+  else if (jenisserver == "web") line = std::string("Sedang LogIn ke server ") + pembuat::kHost;
+  else line = "Sedang login ke " + jenisserver;
+  col->pack_start(*teks(line, 10, false, white70()), false, false);
+  row->pack_start(*col, false, false);
+  row->set_name("busy");
+  return row;
+}
+
+Gtk::Widget* Login::card(const std::string& mode, const std::string& title, const std::string& subtitle, bool online,
+                         bool multicabang_highlighted) {
+  const bool selected = jenisserver == mode;
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->set_name("card:" + mode);
+  auto* col = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  col->set_margin_start(14);
+  col->set_margin_end(14);
+  col->set_margin_top(12);
+  col->set_margin_bottom(12);
+  col->pack_start(*teks(title, 16, true), false, false);
+  col->pack_start(*teks(subtitle, 14, false, white70()), false, false);
+  auto* tags = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  tags->pack_start(*tag(online ? "Online" : "Offline", online ? "#4CAF50" : "#FF5722", Argb(0xFFFFFFFF),
+                        online ? 0xE2BD : 0xE2C1),
+                   false, false);
+  tags->pack_start(*tag("Multicabang", multicabang_highlighted ? "#4CAF50" : "rgba(158,158,158,0.25)",
+                        multicabang_highlighted ? Argb(0xFFFFFFFF) : white54()),
+                   false, false);
+  tags->set_margin_top(6);
+  col->pack_start(*tags, false, false);
+  box->add(*col);
+  std::string ground = selected ? (light() ? "#F0F4C3" : secondaryColor().css()) : black().css();
+  std::string border = selected ? "2px solid #4CAF50" : "1px solid rgba(158,158,158,0.3)";
+  gaya(*box, "background-color: " + ground + "; border: " + border + "; border-radius: 8px;");
+  box->signal_button_release_event().connect([this, mode](GdkEventButton*) {
+    jenisserver = mode;  // for this run only; a successful login writes it
+    Glib::signal_idle().connect_once([this] { build(); });
+    return true;
+  });
+  return box;
+}
+
+Gtk::Widget* Login::form_view() {
+  auto* page = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 24);
+  page->set_halign(Gtk::ALIGN_CENTER);
+  page->set_valign(Gtk::ALIGN_CENTER);
+  page->set_name("form");
+
+  auto* cards = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  cards->pack_start(*card("web", pembuat::kHost, "Database Online", true, true), false, false);
+  cards->pack_start(*card("p2p", "Koneksi P2P", "Varno Zovlin Windows", true, false), false, false);
+  cards->pack_start(*card("mysql4", "Koneksi MySQL4", "Varno Zovlin Windows", false, false), false, false);
+  cards->pack_start(*card("mysql5", "Koneksi Local", "Database MySQL ver baru", false, false), false, false);
+  page->pack_start(*cards, false, false);
+
+  auto* lower = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 24);
+  lower->set_halign(Gtk::ALIGN_CENTER);
+  auto* panel = Gtk::make_managed<Gtk::EventBox>();
+  panel->set_size_request(500, mode_daftar ? 350 : 300);
+  gaya(*panel, std::string("background-color: ") + (light() ? "#FFFFFF" : secondaryColor().css()) +
+                   "; border-radius: 6px;");
+  auto* fields = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  fields->set_margin_start(24);
+  fields->set_margin_end(24);
+  fields->set_margin_top(20);
+  fields->set_margin_bottom(16);
+  const bool web = jenisserver == "web";
+  if (jenisserver == "mysql4" || jenisserver == "mysql5")
+    fields->pack_start(*field("Hostname (IP Server)", server, false, "server"), false, false);
+  fields->pack_start(*field("Username", user_, false, "username"), false, false);
+  fields->pack_start(*field("Password", pass_, true, "password"), false, false);
+  if (mode_daftar) {
+    fields->pack_start(*field("Konfirmasi Password", konfirmasi_, true, "konfirmasi"), false, false);
+    fields->pack_start(*field("No. Handphone", telp_, false, "telp"), false, false);
+  }
+  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+  buttons->set_halign(Gtk::ALIGN_END);
+  if (web) {
+    auto* toggle = Gtk::make_managed<Gtk::Button>(mode_daftar ? "Cancel" : "Daftar Baru");
+    toggle->signal_clicked().connect([this] {
+      mode_daftar = !mode_daftar;
+      Glib::signal_idle().connect_once([this] { build(); });
+    });
+    buttons->pack_start(*toggle, false, false);
+  }
+  auto* utama = Gtk::make_managed<Gtk::Button>(mode_daftar ? "Register" : "Login");
+  utama->get_style_context()->add_class("primary");
+  utama->set_size_request(110, -1);
+  utama->signal_clicked().connect([this] { tombol_utama(); });
+  buttons->pack_start(*utama, false, false);
+  fields->pack_start(*buttons, false, false);
+
+  if (web && !mode_daftar) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    row->pack_start(*teks("Lupa", 10, false, white70()), false, false);
+    auto* lupa = Gtk::make_managed<Gtk::Button>("Forget Password");  // no action
+    lupa->set_relief(Gtk::RELIEF_NONE);
+    row->pack_start(*lupa, false, false);
+    auto* ingat = Gtk::make_managed<Gtk::Switch>();
+    ingat->set_active(user_remember);
+    ingat->set_name("remember");
+    ingat->property_active().signal_changed().connect([this, ingat] {
+      user_remember = ingat->get_active();  // in memory only
+      Glib::signal_idle().connect_once([this] { build(); });
+    });
+    row->pack_end(*teks("Remember", 10, false, white70()), false, false);
+    row->pack_end(*ingat, false, false);
+    fields->pack_start(*row, false, false);
+  }
+  panel->add(*fields);
+  lower->pack_start(*panel, false, false);
+
+  auto* side = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  side->set_size_request(300, -1);
+  side->set_valign(Gtk::ALIGN_CENTER);
+  if (notifier_->isLoading) {
+    auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
+    bar->set_size_request(300, 5);
+    bar->pulse();
+    pulse_ = Glib::signal_timeout().connect([bar] {
+      bar->pulse();
+      return true;
+    }, 120);
+    side->pack_start(*bar, false, false);
+    side->pack_start(*teks("Loading...", 10, false, white70()), false, false);
+  }
+  lower->pack_start(*side, false, false);
+  page->pack_start(*lower, false, false);
+  return page;
+}
+
+void Login::tombol_utama() {
+  sedang_login = true;
+  if (!mode_daftar) {
+    build();
+    notifier_->login_web(user_, pass_);
+    return;
+  }
+  auto batal = [this](const std::string& text) {
+    sedang_login = false;
+    build();
+    pesan("Error", text);
+  };
+  if (telp_.empty()) return batal("Isi dulu nomor hp");
+  if (pass_ != konfirmasi_) return batal("Password konfirmasi tidak sama");
+  build();
+  daftar();
+}
+
+void Login::daftar() {
+  std::weak_ptr<bool> alive = alive_;
+  daftar_akun(user_, pass_, telp_, [this, alive](const std::string& text, bool failed) {
+    if (alive.expired()) return;
+    if (!failed && text == "OK") {
+      notifier_->login_web(user_, pass_);  // the new account logs in like any other
+      return;
+    }
+    sedang_login = false;
+    build();
+    pesan("Error", text);
+  });
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A workstation ready to sign in in mode "mysql5": a private config.ini (copy of the packaged
+// default), a fresh database with `fixture_sql`, nobody signed in, and a relay on the test port
+// that reads the program's configuration values as the real one does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/configuration_saving.h"
+#include "global/config.h"
+#include "global/globalchangenotifier.h"
+#include "global/relay/mysql_connection.h"
+#include "global/relay/relay_server.h"
+#include "screens/login/nilai_login.h"
+#include "support/mode_guard.h"
+#include "support/test_db.h"
+#include "support/test_env.h"
+
+namespace vrtest {
+
+inline std::string read_file_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct LoginEnv {
+  ModeGuard mode{"mysql5"};
+  std::string dir;
+  std::unique_ptr<vr::relay::RelayServer> relay;
+
+  // Call from SetUp (uses ASSERT).
+  void start(const std::string& name, const std::string& fixture_sql) {
+    dir = artifacts_dir() + "/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    setenv("VR_CONFIG_DIR", dir.c_str(), 1);
+    set_config_assets_dir(source_dir() + "/assets");
+    std::filesystem::copy_file(source_dir() + "/assets/config.ini", dir + "/config.ini");
+    fresh_database(fixture_sql);
+    server = "127.0.0.1";
+    username = "root";
+    password = "";
+    kode_api = "";
+    kode_cabang = "PST";
+    username_program = password_program = "";
+    user_remember = false;
+    globaltheme().status_login = "belum_login";
+    globaltheme().main_menu = "login";
+    sedang_login = login_selesai = false;
+    vr::relay::set_relay_config_source(
+        [] { return vr::relay::RelayConfig{jenisserver, kode_api, web_url, username_program, password_program}; });
+    relay = std::make_unique<vr::relay::RelayServer>();
+    ASSERT_EQ(relay->start(vr::relay::relay_port()), "");
+  }
+  std::string config_text() const { return read_file_text(dir + "/config.ini"); }
+
+  ~LoginEnv() {
+    relay.reset();
+    vr::relay::set_current_connection(nullptr);
+    vr::relay::set_relay_config_source(nullptr);
+    unsetenv("VR_CONFIG_DIR");
+  }
+};
+
+}  // namespace vrtest

@@ -1,0 +1,214 @@
+// The shell in a real window: the login screen, a login in mode "mysql5" through the relay that
+// lands on the dashboard, the side menu's rights test, the theme switch, the about page and the
+// logout. PNGs of each land in the artifact folder.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/configuration_saving.h"
+#include "db/relay_fixture.h"
+#include "global/config.h"
+#include "global/fonts.h"
+#include "global/globalchangenotifier.h"
+#include "global/relay/relay_server.h"
+#include "global/theme_view.h"
+#include "screens/home/home_screen_view.h"
+#include "screens/login/login_view.h"
+#include "support/login_env.h"
+#include "support/test_db.h"
+#include "support/test_env.h"
+#include "support/ui_harness_view.h"
+
+namespace {
+
+using vrtest::read_file_text;
+std::string read(const std::string& path) { return read_file_text(path); }
+
+std::vector<std::string> labels(Gtk::Widget& w) {
+  std::vector<std::string> out;
+  for (GtkWidget* l : vrtest::find_all(w.gobj(), {.type = GTK_TYPE_LABEL})) out.push_back(gtk_label_get_text(GTK_LABEL(l)));
+  return out;
+}
+bool has_label(Gtk::Widget& w, const std::string& text) {
+  auto l = labels(w);
+  return std::find(l.begin(), l.end(), text) != l.end();
+}
+
+// Clicks an event box (tile, card) as the pointer would.
+void tap(Gtk::Widget& w) {
+  GdkEvent* e = gdk_event_new(GDK_BUTTON_RELEASE);
+  e->button.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
+  e->button.button = 1;
+  gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(w.gobj(), e);
+  gdk_event_free(e);
+}
+
+// Closes the "Error" dialog that is up and returns its texts.
+std::vector<std::string> close_error() {
+  Gtk::Window* d = nullptr;
+  vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; });
+  if (!d) return {};
+  vrtest::wait_until_drawn(*d);
+  auto texts = labels(*d);
+  vrtest::click(*vrtest::find<Gtk::Button>(*d, {.label = "OK"}));
+  vrtest::run_until([] { return vrtest::find_window("Error") == nullptr; });
+  return texts;
+}
+
+// A window holding the home screen, drawn.
+struct HomeWindow : Gtk::Window {
+  HomeScreen home;
+  HomeWindow(int w, int h) {
+    set_default_size(w, h);
+    add(home);
+    show_all();
+    vrtest::wait_until_drawn(*this);
+  }
+};
+
+class Shell : public ::testing::Test {
+ protected:
+  vrtest::LoginEnv env;
+
+  void SetUp() override {
+    registerBundleFonts(vrtest::source_dir() + "/assets");
+    theme = "dark";
+    applyTheme(theme);
+    env.start("shell-config", read(vrtest::source_dir() + "/db/demo.sql") +
+                                  "\nUPDATE karyawan SET password=MD5('rahasia') WHERE kode='admin';"
+                                  "UPDATE karyawan SET password=MD5('kasir1') WHERE kode='kasir'");
+  }
+  void TearDown() override { vrtest::pump(std::chrono::milliseconds(50)); }  // let dropped screens go
+
+  // Types the credentials into the login screen and presses "Login".
+  void login(Gtk::Window& win, const std::string& user, const std::string& pass) {
+    auto* u = vrtest::find<Gtk::Entry>(win, {.name = "username"});
+    auto* p = vrtest::find<Gtk::Entry>(win, {.name = "password"});
+    ASSERT_TRUE(u && p);
+    u->set_text("");
+    p->set_text("");
+    vrtest::type_text(*u, user);
+    vrtest::type_text(*p, pass);
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "Login"})));
+  }
+};
+
+TEST_F(Shell, LoginFormShowsTheFieldsOfEachMode) {
+  struct Case { const char* mode; bool host, daftar; } cases[] = {
+      {"web", false, true}, {"p2p", false, false}, {"mysql4", true, false}, {"mysql5", true, false}};
+  for (const auto& c : cases) {
+    jenisserver = c.mode;
+    Gtk::Window win;
+    win.set_default_size(1200, 700);
+    Login login;
+    win.add(login);
+    win.show_all();
+    ASSERT_TRUE(vrtest::wait_until_drawn(win));
+    EXPECT_EQ(has_label(win, "Hostname (IP Server)"), c.host) << c.mode;
+    EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.label = "Daftar Baru"}) != nullptr, c.daftar) << c.mode;
+    EXPECT_EQ(has_label(win, "Remember"), c.daftar) << c.mode;
+    for (const char* title : {"Koneksi P2P", "Koneksi MySQL4", "Koneksi Local", "Database MySQL ver baru"})
+      EXPECT_TRUE(has_label(win, title)) << title;
+    if (std::string(c.mode) == "web") {
+      vrtest::save_png(win, "shell_login_web");
+      vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "Daftar Baru"}));
+      vrtest::run_until([&] { return vrtest::find<Gtk::Button>(win, {.label = "Register"}) != nullptr; });
+      EXPECT_TRUE(has_label(win, "Konfirmasi Password") && has_label(win, "No. Handphone"));
+      // a sign-up without a phone number is refused before anything is sent; the texts stay
+      vrtest::type_text(*vrtest::find<Gtk::Entry>(win, {.name = "konfirmasi"}), "x");
+      vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "Register"}));
+      auto texts = close_error();
+      EXPECT_NE(std::find(texts.begin(), texts.end(), "Isi dulu nomor hp"), texts.end());
+      EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "konfirmasi"})->get_text(), "x");
+    }
+    if (std::string(c.mode) == "mysql5") vrtest::save_png(win, "shell_login_mysql5");
+  }
+}
+
+TEST_F(Shell, WrongPasswordShowsTheRefusalAndKeepsTheForm) {
+  HomeWindow win(1200, 700);
+  login(win, "admin", "salah");
+  auto texts = close_error();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Login Gagal, Username atau password salah"), texts.end());
+  vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "username"}) != nullptr; });
+  auto* u = vrtest::find<Gtk::Entry>(win, {.name = "username"});
+  ASSERT_NE(u, nullptr) << "the form is back";
+  EXPECT_EQ(u->get_text(), "admin");
+  EXPECT_EQ(globaltheme().main_menu, "login");
+  EXPECT_EQ(env.config_text().find("sudah_login"), std::string::npos);
+}
+
+TEST_F(Shell, LoginReachesTheDashboardThenThemesAboutAndLogout) {
+  HomeWindow win(1280, 800);
+  vrtest::save_png(win, "shell_home_login");
+  login(win, "admin", "rahasia");
+  ASSERT_TRUE(vrtest::run_until([] { return globaltheme().main_menu == "dashboard"; }, std::chrono::seconds(15)));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Widget>(win, {.name = "loaded"}) != nullptr; },
+                                std::chrono::seconds(15)));
+  EXPECT_TRUE(has_label(win, "TOTAL PENJUALAN"));
+  EXPECT_TRUE(has_label(win, "Barang Stok Limit"));
+  vrtest::pump(std::chrono::milliseconds(200));
+  vrtest::save_png(win, "shell_dashboard_dark");
+
+  for (const char* next : {"light", "green", "dark"}) {
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Change Theme"})));
+    EXPECT_EQ(theme, next);
+    applyTheme(theme);  // as the root view does at every notification
+    vrtest::pump(std::chrono::milliseconds(300));
+    vrtest::save_png(win, std::string("shell_home_") + next);
+    EXPECT_NE(env.config_text().find(std::string("theme = ") + next), std::string::npos);
+  }
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Contact Support"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Widget>(win, {.name = "about"}) != nullptr; }));
+  vrtest::pump(std::chrono::milliseconds(300));
+  EXPECT_TRUE(has_label(win, "Info lebih lanjut tentang aplikasi"));
+  vrtest::save_png(win, "shell_about");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Back"})));
+  EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Widget>(win, {.name = "about"}) == nullptr; }));
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Logout"})));
+  EXPECT_EQ(globaltheme().main_menu, "login");
+  EXPECT_EQ(globaltheme().status_login, "belum_login");
+  EXPECT_FALSE(login_selesai);
+  EXPECT_FALSE(f_level);
+  ASSERT_TRUE(vrtest::run_until([&] { return env.config_text().find("status_login = belum_login") != std::string::npos; }));
+  EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "username"}) != nullptr; }));
+}
+
+TEST_F(Shell, EntryWithoutTheViewRightSaysTidakAdaAkses) {
+  HomeWindow win(1200, 760);
+  login(win, "kasir", "kasir1");
+  ASSERT_TRUE(vrtest::run_until([] { return globaltheme().main_menu == "dashboard"; }, std::chrono::seconds(15)));
+  struct Case { const char* group; const char* tile; const char* key; bool allowed; } cases[] = {
+      {"Master", "Barang", "data_barang", false},
+      {"Setting", "General", "setting", false},
+      {"Master", "Pelanggan", "data_pelanggan", true},
+      {"Laporan", "Piutang", "lap_piutang", true},  // reports need no right
+  };
+  for (const auto& c : cases) {
+    auto* group = vrtest::find<Gtk::Expander>(win, {.name = std::string("group:") + c.group});
+    ASSERT_NE(group, nullptr) << c.group;
+    group->set_expanded(true);
+    vrtest::pump(std::chrono::milliseconds(50));
+    auto* tile = vrtest::find<Gtk::Widget>(*group, {.name = std::string("tile:") + c.tile});
+    ASSERT_NE(tile, nullptr) << c.tile;
+    const std::string before = globaltheme().main_menu;
+    tap(*tile);
+    if (c.allowed) {
+      EXPECT_EQ(globaltheme().main_menu, c.key);
+    } else {
+      auto texts = close_error();
+      EXPECT_NE(std::find(texts.begin(), texts.end(), "Tidak Ada Akses"), texts.end()) << c.tile;
+      EXPECT_EQ(globaltheme().main_menu, before);
+    }
+  }
+  vrtest::pump(std::chrono::milliseconds(100));
+  vrtest::save_png(win, "shell_home_kasir");
+}
+
+}  // namespace
