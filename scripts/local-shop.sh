@@ -1,17 +1,56 @@
 #!/usr/bin/env bash
-# Starts (or reuses) the local MariaDB on 127.0.0.1:3306 with its data kept in .run/mariadb, and
-# loads the schema the first time.
+# The local shop that ./run.sh starts the program on:
+#  - a MariaDB on 127.0.0.1:3306 with its data kept in .run/mariadb between runs (or the server
+#    already running there);
+#  - the first time: the database toko_1_3 from db/schema.sql plus the demo shop db/demo.sql, and
+#    fresh random passwords for its two users (stored as MD5 in karyawan, printed once, here);
+#  - a config.ini for connection mode "mysql5" in the documents directory when there is none yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DIR=.run/mariadb
-if mariadb --no-defaults -uroot -h127.0.0.1 -P3306 -e 'select 1' >/dev/null 2>&1; then
+DB=(mariadb --no-defaults -uroot -h127.0.0.1 -P3306)
+
+if "${DB[@]}" -e 'select 1' >/dev/null 2>&1; then
   echo "Using the MariaDB server already running on 127.0.0.1:3306"
 else
   ./scripts/test-db.sh start "$DIR" 3306
 fi
-if ! mariadb --no-defaults -uroot -h127.0.0.1 -P3306 -e 'use toko_1_3' >/dev/null 2>&1; then
-  mariadb --no-defaults -uroot -h127.0.0.1 -P3306 -e \
-    "CREATE DATABASE toko_1_3 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
-  mariadb --no-defaults -uroot -h127.0.0.1 -P3306 toko_1_3 < db/schema.sql
-  echo "Created the database toko_1_3"
+
+# A password of 12 letters and digits (no pipe that ends early: pipefail is on).
+new_password() {
+  local pw
+  pw=$(head -c 48 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9')
+  echo "${pw:0:12}"
+}
+
+if ! "${DB[@]}" -e 'use toko_1_3' >/dev/null 2>&1; then
+  "${DB[@]}" -e "CREATE DATABASE toko_1_3 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
+  "${DB[@]}" toko_1_3 < db/schema.sql
+  "${DB[@]}" toko_1_3 < db/demo.sql
+  admin_pw=$(new_password)
+  kasir_pw=$(new_password)
+  # through stdin, so the passwords never show in the process list
+  printf "UPDATE karyawan SET password=MD5('%s') WHERE kode='admin';\nUPDATE karyawan SET password=MD5('%s') WHERE kode='kasir';\n" \
+    "$admin_pw" "$kasir_pw" | "${DB[@]}" toko_1_3
+  echo "Created the database toko_1_3 with the demo shop TOKO SUMBER REJEKI."
+  echo
+  echo "  Sign in on the card \"Koneksi Local\" with"
+  echo "    user admin  password $admin_pw   (every right)"
+  echo "    user kasir  password $kasir_pw   (cashier: sales and customers only)"
+  echo
+  echo "  These passwords are shown only this once; note them now."
+  echo
+fi
+
+config_dir=${VR_CONFIG_DIR:-$(xdg-user-dir DOCUMENTS 2>/dev/null || echo "$HOME")}
+if [ ! -f "$config_dir/config.ini" ]; then
+  mkdir -p "$config_dir"
+  sed -e 's/^kode_cabang = .*/kode_cabang = PST/' \
+      -e 's/^jenisserver = .*/jenisserver = mysql5/' \
+      -e 's/^server = .*/server = localhost/' \
+      -e 's/^username = .*/username = root/' \
+      -e 's/^username_program = .*/username_program = admin/' \
+      assets/config.ini > "$config_dir/config.ini"
+  chmod 600 "$config_dir/config.ini"
+  echo "Wrote $config_dir/config.ini for the local MariaDB (mode mysql5, branch PST)"
 fi
