@@ -13,14 +13,14 @@ namespace vr::relay {
 namespace {
 
 constexpr DocumentKind kKinds[] = {
-    {"SELECT KODE PENJUALAN BARU", "penjualan", "kd_penjualan_toko", nullptr},
-    {"SELECT KODE BAYARHUTANG BARU", "hutang", "kd_bayar_hutang", nullptr},
-    {"SELECT KODE BAYARPIUTANG BARU", "piutang", nullptr, "BPT"},
-    {"SELECT KODE PEMBELIAN BARU", "pembelian", nullptr, "PBL"},
-    {"SELECT KODE MUTASIBARANG BARU", "mutasibarang", nullptr, "MTB"},
-    {"SELECT KODE MUTASIKAS BARU", "mutasikas", nullptr, "MTK"},
-    {"SELECT KODE PEMASUKAN BARU", "pemasukan", nullptr, "PMS"},
-    {"SELECT KODE PENGELUARAN BARU", "pengeluaran", nullptr, "PGL"},
+    {"SELECT KODE PENJUALAN BARU", "penjualan", "kd_penjualan_toko", nullptr, true},
+    {"SELECT KODE BAYARHUTANG BARU", "hutang", "kd_bayar_hutang", nullptr, false},
+    {"SELECT KODE BAYARPIUTANG BARU", "piutang", nullptr, "BPT", false},
+    {"SELECT KODE PEMBELIAN BARU", "pembelian", nullptr, "PBL", false},
+    {"SELECT KODE MUTASIBARANG BARU", "mutasibarang", nullptr, "MTB", false},
+    {"SELECT KODE MUTASIKAS BARU", "mutasikas", nullptr, "MTK", false},
+    {"SELECT KODE PEMASUKAN BARU", "pemasukan", nullptr, "PMS", false},
+    {"SELECT KODE PENGELUARAN BARU", "pengeluaran", nullptr, "PGL", false},
 };
 
 std::string pad(unsigned long long counter, int width) {

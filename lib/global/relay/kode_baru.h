@@ -19,6 +19,7 @@ struct DocumentKind {
   const char* table;          // the documents' own table, probed for numbers in use
   const char* prefix_column;  // column of setup_perusahaan holding the prefix, or nullptr
   const char* fixed_prefix;   // prefix when there is no column
+  bool sales;                 // reserved in request_faktur_penjualan (else in request)
 };
 
 // The document kind whose number `statement` asks for (compared after upper-casing and trimming),

@@ -5,6 +5,7 @@
 #include <errmsg.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -42,14 +43,16 @@ const char* variant_session_statement(Variant v) {
 
 }  // namespace
 
-unsigned mysql_port() {
-  const char* env = std::getenv("VR_MYSQL_PORT");
+unsigned port_from_env(const char* name, unsigned fallback) {
+  const char* env = std::getenv(name);
   if (env && *env) {
     long v = std::strtol(env, nullptr, 10);
     if (v > 0 && v < 65536) return static_cast<unsigned>(v);
   }
-  return 3306;
+  return fallback;
 }
+
+unsigned mysql_port() { return port_from_env("VR_MYSQL_PORT", 3306); }
 
 struct MysqlConnection::Worker final : Session {
   Variant variant_;
@@ -222,8 +225,15 @@ struct MysqlConnection::Worker final : Session {
       fail();
   }
 
+  // Between requests the server never speaks first: anything readable on an idle connection is
+  // its farewell (killed, restarted, idle time-out). Costs no round trip.
+  bool closed_by_server() {
+    pollfd p{mysql_get_socket(handle), POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
+  }
+
   void ensure_open() override {
-    if (handle && !dead) return;
+    if (handle && !dead && !closed_by_server()) return;
     if (handle) std::fprintf(stdout, "mulai ulang program\n");
     connect();
   }

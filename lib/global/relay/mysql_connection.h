@@ -35,6 +35,9 @@ struct ConnectionSettings {
 // 3306, or the value of VR_MYSQL_PORT when that is set (tests).
 unsigned mysql_port();
 
+// The port in the environment variable `name`, or `fallback` when it is unset or no port.
+unsigned port_from_env(const char* name, unsigned fallback);
+
 // A statement that MySQL (or the client library) rejected. what() is the failure text.
 struct SqlError : std::runtime_error {
   unsigned code;
@@ -57,9 +60,9 @@ class Session {
   virtual ResultSet query(const std::string& sql) = 0;
   // Runs one statement whose result (if any) is discarded. Throws SqlError.
   virtual void exec(const std::string& sql) = 0;
-  // Makes sure the connection is open: opens it when it was never opened and reopens it once when
-  // the server dropped it (restart, idle time-out). Prints "mulai ulang program" on a reopen.
-  // Throws SqlError when it cannot connect.
+  // Makes sure the connection is open before a request: opens it when it was never opened and
+  // reopens it once when the server has dropped it (restart, idle time-out, killed). Prints
+  // "mulai ulang program" on a reopen. Throws SqlError when it cannot connect.
   virtual void ensure_open() = 0;
   // ensure_open() and START TRANSACTION. A connection found dead here is reopened once (nothing of
   // the request has been sent yet). End with exec("COMMIT") or exec("ROLLBACK").

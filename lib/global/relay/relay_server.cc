@@ -3,8 +3,11 @@
 #include <gio/gio.h>
 #include <libsoup/soup.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -105,6 +108,23 @@ void forward(const std::string& text, const RelayConfig& cfg, std::function<void
   }, pending);
 }
 
+// Writes `text` and CR LF on the (non-blocking) socket, waiting at most 5 s for room.
+bool send_line(int fd, const std::string& text) {
+  std::string line = text + "\r\n";
+  for (size_t done = 0; done < line.size();) {
+    ssize_t n = ::send(fd, line.data() + done, line.size() - done, MSG_NOSIGNAL);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      pollfd p{fd, POLLOUT, 0};
+      if (errno != EINTR && poll(&p, 1, 5000) <= 0) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void set_relay_config_source(std::function<RelayConfig()> source) {
@@ -117,14 +137,7 @@ RelayConfig relay_config() {
   return config_source ? config_source() : program_config();
 }
 
-unsigned relay_port() {
-  const char* env = std::getenv("VR_RELAY_PORT");
-  if (env && *env) {
-    long v = std::strtol(env, nullptr, 10);
-    if (v > 0 && v < 65536) return static_cast<unsigned>(v);
-  }
-  return 8002;
-}
+unsigned relay_port() { return port_from_env("VR_RELAY_PORT", 8002); }
 
 // ---------------------------------------------------------------------------------------------
 // One client connection: lines in, one reply line per request, in order.
@@ -146,6 +159,8 @@ struct Client : std::enable_shared_from_this<Client> {
   bool busy = false;
   bool read_closed = false;
   bool closed = false;
+  bool on_worker = false;        // the MySQL worker is writing this client's reply
+  bool close_when_back = false;
   char buf[64 * 1024];
 
   explicit Client(GSocketConnection* c) : conn(G_SOCKET_CONNECTION(g_object_ref(c))) {}
@@ -273,6 +288,10 @@ struct Client : std::enable_shared_from_this<Client> {
 
   void close() {
     if (closed) return;
+    if (on_worker) {  // the worker still uses the socket: close once it is done
+      close_when_back = true;
+      return;
+    }
     closed = true;
     g_cancellable_cancel(cancel);
     g_io_stream_close_async(G_IO_STREAM(conn), G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
@@ -295,8 +314,22 @@ struct Client : std::enable_shared_from_this<Client> {
     std::string error;
     std::optional<Request> request = parse_request(envelope, error);
     if (!request) return reply(error);
-    run_request(nullptr, std::move(*request), RequestContext{cfg.username_program},
-                [reply = std::move(reply)](RequestOutcome out) { reply(std::move(out.reply)); });
+    // The worker writes the reply itself as soon as it has it: the client need not wait for the
+    // main loop's next turn. The main loop then goes on with this client's next request.
+    int fd = g_socket_get_fd(g_socket_connection_get_socket(conn));
+    auto sent = std::make_shared<bool>(false);
+    on_worker = true;
+    auto self = shared_from_this();
+    run_request(
+        nullptr, std::move(*request), RequestContext{cfg.username_program},
+        [self, sent](RequestOutcome) {
+          self->on_worker = false;
+          self->busy = false;
+          if (!*sent) self->report_error();
+          if (!*sent || self->close_when_back) return self->close();
+          self->next();
+        },
+        [fd, sent](const RequestOutcome& out) { *sent = send_line(fd, out.reply); });
   }
 };
 

@@ -49,6 +49,12 @@ void print_line(const std::string& line) {
   std::fflush(stdout);
 }
 
+// A plain SELECT (not a number request, which writes its reservation).
+bool read_only(const std::string& statement) {
+  std::string head = upper(trim_left(statement).substr(0, 64));
+  return starts_with(head, "SELECT") && !starts_with(head, "SELECT KODE") && !starts_with(head, kMasterCode);
+}
+
 struct Runner {
   Session& s;
   const RequestContext& ctx;
@@ -66,8 +72,7 @@ struct Runner {
       return one_cell(kode_baru_master(s, table), out);
     }
     if (const DocumentKind* kind = document_request(head)) {
-      return one_cell(kind == document_request("SELECT KODE PENJUALAN BARU")
-                          ? kode_baru_transaksi_penjualan(s, ctx.operator_name, today)
+      return one_cell(kind->sales ? kode_baru_transaksi_penjualan(s, ctx.operator_name, today)
                           : kode_baru_transaksi_hutang_piutang(s, *kind, today),
                       out);
     }
@@ -118,18 +123,22 @@ struct Runner {
 
 }  // namespace
 
-std::string trace_text(const std::string& statement) {
+namespace {
+
+bool handles_credentials(const std::string& statement) {
   std::string lower = statement;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  bool secret = false;
   for (const char* word : {"passw", "pwd", "identified", "secret", "token"})
-    secret = secret || lower.find(word) != std::string::npos;
-  if (!secret) return statement;
-  // Hide every quoted literal of a statement that handles a credential.
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// The text with the contents of every quoted literal replaced by "***".
+std::string hide_literals(const std::string& text) {
   std::string out;
   char quote = 0;
-  for (size_t i = 0; i < statement.size(); ++i) {
-    char c = statement[i];
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (!quote) {
       out += c;
       if (c == '\'' || c == '"') quote = c, out += "***";
@@ -141,6 +150,12 @@ std::string trace_text(const std::string& statement) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string trace_text(const std::string& statement) {
+  return handles_credentials(statement) ? hide_literals(statement) : statement;
 }
 
 std::vector<std::string> split_statements(const std::string& perintah) {
@@ -213,8 +228,13 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
                        std::to_string(request.tabel.size()) + ")"};
   if (statements.empty()) return {true, "OK"};
 
+  // Requests that only read need no transaction: that spares two round trips per list page.
+  bool transaction = request.execute || !std::all_of(statements.begin(), statements.end(), read_only);
   try {
-    session.begin();
+    if (transaction)
+      session.begin();
+    else
+      session.ensure_open();
   } catch (const SqlError& e) {
     print_line(e.what());
     return {false, e.what()};
@@ -237,22 +257,20 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
       append_json_string(reply, request.tabel[i]);
       reply += ':';
       reply += member;
-    } catch (const SqlError& e) {
-      print_line(e.what());
-      failures += e.what();
-      if (request.execute || lost(e.code)) break;
     } catch (const std::exception& e) {
-      print_line(e.what());
+      // MySQL quotes part of the statement in its failure text: keep credentials out of the log.
+      print_line(handles_credentials(statements[i]) ? hide_literals(e.what()) : e.what());
       failures += e.what();
-      if (request.execute) break;
+      auto* sql = dynamic_cast<const SqlError*>(&e);
+      if (request.execute || (sql && lost(sql->code))) break;
     }
   }
   try {
     if (!failures.empty()) {
-      session.exec("ROLLBACK");
+      if (transaction) session.exec("ROLLBACK");
       return {false, failures};
     }
-    session.exec("COMMIT");
+    if (transaction) session.exec("COMMIT");
   } catch (const SqlError& e) {
     print_line(e.what());
     return {false, failures.empty() ? std::string(e.what()) : failures};
@@ -262,23 +280,28 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
 }
 
 void run_request(std::shared_ptr<MysqlConnection> conn, Request request, RequestContext ctx,
-                 std::function<void(RequestOutcome)> done) {
+                 std::function<void(RequestOutcome)> done,
+                 std::function<void(const RequestOutcome&)> on_worker) {
   if (!conn) conn = current_connection();
   if (!conn) {
     print_line(kNotConnected);
-    done({false, kNotConnected});
+    RequestOutcome out{false, kNotConnected};
+    if (on_worker) on_worker(out);
+    done(std::move(out));
     return;
   }
   auto outcome = std::make_shared<RequestOutcome>();
   conn->post(
-      [outcome, request = std::move(request), ctx = std::move(ctx)](Session& s) {
-        *outcome = proses_perintah(s, request, ctx);
+      [outcome, request = std::move(request), ctx = std::move(ctx), on_worker = std::move(on_worker)](Session& s) {
+        try {
+          *outcome = proses_perintah(s, request, ctx);
+        } catch (const std::exception& e) {
+          *outcome = {false, e.what()};
+        }
+        if (on_worker) on_worker(*outcome);
         return std::string();
       },
-      [outcome, done = std::move(done)](std::string thrown) {
-        if (!outcome->ok && outcome->reply.empty()) outcome->reply = thrown;
-        done(std::move(*outcome));
-      });
+      [outcome, done = std::move(done)](std::string) { done(std::move(*outcome)); });
 }
 
 void run_envelope(std::shared_ptr<MysqlConnection> conn, const std::string& envelope_json,

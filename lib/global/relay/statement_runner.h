@@ -55,9 +55,11 @@ std::optional<Request> parse_request(const nlohmann::json& envelope, std::string
 std::vector<std::string> split_statements(const std::string& perintah);
 
 // Runs a decoded request on the worker of `conn` (or of the workstation's connection when
-// `conn` is null) and hands the outcome to `done` on the main context.
+// `conn` is null) and hands the outcome to `done` on the main context. `on_worker`, when given,
+// sees the outcome first, on the worker thread.
 void run_request(std::shared_ptr<MysqlConnection> conn, Request request, RequestContext ctx,
-                 std::function<void(RequestOutcome)> done);
+                 std::function<void(RequestOutcome)> done,
+                 std::function<void(const RequestOutcome&)> on_worker = nullptr);
 
 // parse_request + run_request; a parse failure is answered with its text (ok = false).
 void run_envelope(std::shared_ptr<MysqlConnection> conn, const std::string& envelope_json,
