@@ -38,15 +38,20 @@ void on_worker(Job job) {
   g_thread_pool_push(pool, new Job(std::move(job)), nullptr);
 }
 
-// Runs `fn` on the main loop (the default main context).
+// Queues `fn` on the main loop (the default main context). Always queued,
+// never run on the calling thread.
 void on_main(Job fn) {
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
       [](gpointer data) -> gboolean {
         (*static_cast<Job*>(data))();
         return G_SOURCE_REMOVE;
       },
       new Job(std::move(fn)), [](gpointer data) { delete static_cast<Job*>(data); });
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
 }
 
 // ---- paths -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "core/configuration_saving.h"
 #include "core/ini.h"
@@ -60,6 +61,8 @@ std::string slurp(const fs::path& p) {
 
 void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
+const std::thread::id main_thread = std::this_thread::get_id();
+
 // Runs the main loop until `done` is set (or 10 seconds pass).
 void wait_for(const bool& done) {
   auto ctx = Glib::MainContext::get_default();
@@ -72,6 +75,7 @@ std::string load() {
   bool done = false;
   std::string message;
   loadconfig([&](const std::string& m) {
+    EXPECT_EQ(std::this_thread::get_id(), main_thread) << "completion off the main loop";
     message = m;
     done = true;
   });
@@ -83,6 +87,7 @@ std::string save(std::vector<ConfigSetting> settings) {
   bool done = false;
   std::string error;
   simpan_config(std::move(settings), [&](const std::string& e) {
+    EXPECT_EQ(std::this_thread::get_id(), main_thread) << "completion off the main loop";
     error = e;
     done = true;
   });
