@@ -1,0 +1,202 @@
+// The state behind every paged list: search, filters and paging of one list
+// kind, the batch that loads the current page, the decoded records, totals and
+// lookup lists, the grid columns and (for the four master lists) the grid
+// source.
+//
+// The kinds: "pelanggan", "supplier", "kas", "biaya", "penjualan", "pembelian",
+// "hutang", "piutang", "pemasukan", "pengeluaran", "mutasikas", "mutasibarang".
+//
+// Screens write keycari, halaman, per_halaman and the filters directly and then
+// call bukadata (or bukadata_transaksi); each load ends with a notification.
+// Each load carries a sequence number: a reply that arrives after a newer load
+// was started is dropped unread. A load whose search or filter differs from the
+// previous load's starts again at page 1.
+//
+// Main-loop only; no locking. Dropping the notifier while a load is under way
+// is safe: the late reply is ignored.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+#include <sigc++/signal.h>
+
+#include "models/cabang.h"
+#include "models/grouphrgpelanggan.h"
+#include "models/hutang.h"
+#include "models/kas_keluar_masuk.h"
+#include "models/lokasi.h"
+#include "models/mutasi_barang.h"
+#include "models/pembelian.h"
+#include "models/penjualan.h"
+#include "models/piutang.h"
+#include "models/room.h"
+#include "models/sales.h"
+#include "models/wilayah.h"
+#include "screens/datamaster/ChangeNotifier/master_data_grid.h"
+
+// The optional arguments of the constructor; what is not given keeps the
+// field's initial value.
+struct MasterDataOpsi {
+  std::vector<std::string> data_inputed;  // codes the caller has just saved or chosen (marked rows)
+  std::string pelanggan_supplier;          // customer ("penjualan") or supplier ("pembelian") code
+  bool reload_data = false;                // load the first page at once
+  std::string status_lunas;                // non-empty: only documents with an open balance
+  std::optional<std::tm> tgl_mulai;
+  std::optional<std::tm> tgl_akhir;
+};
+
+// One batch: statements and result names, each joined by ";".
+struct BatchList {
+  std::string perintah;
+  std::string tabel;
+};
+
+class MasterDataChangeNotifier {
+ public:
+  // Sends a query envelope and hands the reply text back on the main loop.
+  using Sender = std::function<void(const std::string& envelope, std::function<void(const std::string&)> done)>;
+  // The moment that "this month" and "last month" of the cost types count from.
+  using Jam = std::function<std::tm()>;
+  // Completion of a load: "OK" or the error text.
+  using Selesai = std::function<void(const std::string& hasil)>;
+
+  explicit MasterDataChangeNotifier(const std::string& jenis, MasterDataOpsi opsi = {});
+  // Same, with the sender and the clock given (tests, benchmark).
+  MasterDataChangeNotifier(const std::string& jenis, MasterDataOpsi opsi, Sender sender, Jam jam);
+  ~MasterDataChangeNotifier();
+  MasterDataChangeNotifier(const MasterDataChangeNotifier&) = delete;
+  MasterDataChangeNotifier& operator=(const MasterDataChangeNotifier&) = delete;
+
+  const std::string jenis_data;                // list kind; never changes
+  std::string jenis_transaksi;                 // sale or purchase type ("" / "SEMUA ..." = all)
+  std::string status_lunas;
+  std::string pelanggan_supplier;
+  std::optional<Penjualan> penjualan_selected;  // first sale of the last sales page
+  std::tm tgl_mulai{};                         // date 1899-01-01 = no lower bound
+  std::tm tgl_akhir{};                         // date 1899-01-01 = no upper bound
+  ColumnWidths columnWidths;                   // current column widths by column name
+  bool ada_error = false;
+  std::string pesan_error;
+  std::string keycari_by = "nama";             // search column
+  std::string filter_area;                     // written by the supplier filter; no query reads it
+  std::string filter_provinsi;                 // customers: pelanggan.area
+  std::string filter_kota;                     // customers: pelanggan.kota
+  std::string filter_kecamatan;                // customers: pelanggan.rayon
+  std::string filter_grouphrg;                 // customers: pelanggan.kdgrouphrg
+  std::string keycari;                         // search text; "" = no search
+  int halaman = 1;                             // current page, from 1
+  int per_halaman = 100;                       // rows per page
+  int jumlah_halaman = 0;
+  long long recordsTotal = 0;                  // matching rows over all pages
+  double total_saldo_kas = 0;
+  double total_hutang_supplier = 0;
+  double total_deposit_supplier = 0;
+  double total_tabungan_pelanggan = 0;
+  double total_piutang_pelanggan = 0;
+  double total_anggaran_biaya = 0;
+  double total_realisasi_bulan_ini = 0;
+  double total_realisasi_bulan_lalu = 0;
+  double total_jumlah = 0;
+  double total_bayar = 0;
+  double total_sisa = 0;
+  std::string sql_utama;             // list query of the last load with ORDER BY, without LIMIT
+  std::string sql_utama_plus_limit;  // the same with its LIMIT
+  std::vector<KolomGrid> kolom_grid;
+  std::vector<std::string> data_inputed;
+  bool _isLoading = true;            // a load is under way, or none has finished yet
+  bool sedang_export = false;
+
+  // Grid sources of the master kinds; only the instance's own kind is refilled.
+  std::shared_ptr<PelangganDataSource> _pelangganDataSource;
+  std::shared_ptr<SupplierDataSource> _supplierDataSource;
+  std::shared_ptr<KasDataSource> _kasDataSource;
+  std::shared_ptr<BiayaDataSource> _biayaDataSource;
+
+  Daftar<Pelanggan> list_pelanggan = daftar_baru<Pelanggan>();
+  std::vector<Lokasi> list_lokasi;
+  std::vector<Cabang> list_cabang;
+  std::vector<Room> list_room;
+  Daftar<Supplier> list_supplier = daftar_baru<Supplier>();
+  Daftar<Kas> list_kas = daftar_baru<Kas>();
+  Daftar<Biaya> list_biaya = daftar_baru<Biaya>();
+  Daftar<Penjualan> list_penjualan = daftar_baru<Penjualan>();
+  Daftar<Pembelian> list_pembelian = daftar_baru<Pembelian>();
+  Daftar<Hutang> list_hutang = daftar_baru<Hutang>();
+  Daftar<Piutang> list_piutang = daftar_baru<Piutang>();
+  Daftar<Pemasukan> list_pemasukan = daftar_baru<Pemasukan>();
+  Daftar<Pengeluaran> list_pengeluaran = daftar_baru<Pengeluaran>();
+  Daftar<MutasiKas> list_mutasikas = daftar_baru<MutasiKas>();
+  Daftar<MutasiBarang> list_mutasibarang = daftar_baru<MutasiBarang>();
+  std::vector<std::string> list_area;
+  std::vector<std::string> list_instansi;
+  std::vector<Grouphrgpelanggan> list_grouphrgpelanggan;
+  std::vector<Provinsi> list_provinsi;
+  std::vector<Kota> list_kota;
+  std::vector<Kecamatan> list_kecamatan;
+  std::vector<Sales> list_sales;
+
+  // ---- loading -------------------------------------------------------------
+
+  // Reload at `page`, or at the current page when it is -1. Sets the loading
+  // flag and notifies, then starts the load without waiting.
+  void bukadata(int page);
+  // Document lists: also stores the type and the date range.
+  void bukadata_transaksi(int page, const std::string& jenis, const std::tm& mulai, const std::tm& akhir);
+  // The loader: builds the batch, sends it and decodes the reply. `done`, when
+  // given, receives "OK" or the error text; it is not called for a reply that
+  // a newer load has overtaken.
+  void generateEmployeeList(const std::string& cari_by, int page, int rows_per_page, Selesai done = nullptr);
+
+  // The batch of the kind for a page (sets sql_utama and sql_utama_plus_limit).
+  BatchList buat_batch(const std::string& cari_by, int page, int rows_per_page);
+  // Decodes a reply into the fields; "OK" or the error text. Throws on a reply
+  // of the wrong shape (the loader turns that into a failed load).
+  std::string proses_json(const nlohmann::json& reply);
+  // Replaces the kind's grid source by an empty one, without notifying.
+  void datasource_kosong(const std::string& jenis);
+
+  // ---- setters ---------------------------------------------------------------
+
+  bool isLoading() const { return _isLoading; }
+  void set_isLoading(bool v);                     // notifies
+  void set_keycari_by(const std::string& v);      // notifies
+  void set_penjualan_selected(std::optional<Penjualan> v);  // notifies
+  const std::vector<Lokasi>& lokasi() const { return list_lokasi; }
+
+  // ---- grid columns ----------------------------------------------------------
+
+  // Fills kolom_grid with the kind's columns (widths from columnWidths) and
+  // returns it; the same list object every time.
+  std::vector<KolomGrid>& mastercolom();
+  // After the screen has stored a new width in columnWidths: rebuild the
+  // columns with the stored widths and notify.
+  void kirimnotif_resize();
+
+  sigc::signal<void()>& signal_changed() { return changed_; }
+  void notifyListeners() { changed_.emit(); }
+
+ private:
+  struct Muatan;  // search and filters of a load
+  void mulai_muat(int page);
+  void selesai_muat(const std::string& hasil);
+  void sumber_baru();
+
+  Sender sender_;
+  Jam jam_;
+  std::vector<KolomGrid> kolom_sementara_;  // scratch list of kirimnotif_resize
+  unsigned long long urutan_ = 0;           // sequence number of the newest load
+  std::shared_ptr<Muatan> terakhir_;        // search and filters of the previous load
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  sigc::signal<void()> changed_;
+};
+
+// The supplier deletion's statement for the chosen codes (each escaped): only
+// rows whose code is one of them match, an empty code only when it was chosen.
+// "" when no code is given.
+std::string sql_hapus_supplier(const std::vector<std::string>& kode);
