@@ -14,7 +14,7 @@
 #include <set>
 
 #include "global/config.h"
-#include "global/relay/result_text.h"
+#include "global/server.h"
 #include "global/relay/statement_runner.h"
 
 namespace vr::relay {
@@ -42,15 +42,8 @@ RelayConfig program_config() {
 // Mode "web": the program user's credentials go in front of every "api" member that opens an
 // object, the way the gateway expects them from this workstation.
 std::string with_forward_credentials(const std::string& text, const RelayConfig& cfg) {
-  std::string members;
-  append_json_string(members, "username");
-  members += ':';
-  append_json_string(members, cfg.username_program);
-  members += ',';
-  append_json_string(members, "password");
-  members += ':';
-  append_json_string(members, cfg.password_program);
-  members += ',';
+  std::string members = json_text_object({{"username", cfg.username_program}, {"password", cfg.password_program}});
+  members = members.substr(1, members.size() - 2) + ",";  // without the braces
   std::string out;
   size_t from = 0;
   for (size_t at = text.find("{\"api\""); at != std::string::npos; at = text.find("{\"api\"", at + 1)) {
@@ -86,7 +79,7 @@ void forward(const std::string& text, const RelayConfig& cfg, std::function<void
     bool answered = false;
   };
   auto* pending = new Pending{std::move(done), msg};
-  pending->timer = g_timeout_add_seconds(kForwardTimeoutSeconds, [](gpointer data) -> gboolean {
+  pending->timer = g_timeout_add(kForwardTimeoutSeconds * 1000, [](gpointer data) -> gboolean {
     auto* p = static_cast<Pending*>(data);
     p->timer = 0;
     print_line("Timeout broo");
