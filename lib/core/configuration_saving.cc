@@ -217,7 +217,14 @@ void loadAsset(std::function<void(const std::string& text, const std::string& er
 
 void saveAsset(const std::string& text, std::function<void(const std::string& error)> done) {
   on_worker([text, done = std::move(done)] {
-    const std::string error = write_file(text);
+    // Only a readable configuration goes into the file, and never with the password.
+    std::string why;
+    std::optional<IniConfig> config = IniConfig::parse(text, &why);
+    std::string error = "config.ini not written: the text cannot be read (" + why + ")";
+    if (config) {
+      take_password_out(*config);
+      error = write_file(config->write());
+    }
     if (done) on_main([done, error] { done(error); });
   });
 }

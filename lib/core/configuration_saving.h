@@ -36,8 +36,10 @@ std::string config_assets_dir();
 // nor default copy.
 void loadAsset(std::function<void(const std::string& text, const std::string& error)> done);
 
-// Writes the whole text to config.ini (temporary file + rename, mode 0600).
-// `done` gets "" or the reason the write failed.
+// Writes the whole text to config.ini (temporary file + rename, mode 0600),
+// in the writer's normal form and without database / password_program
+// (moved to the keyring). A text that is no readable configuration is not
+// written. `done` gets "" or the reason the write failed.
 void saveAsset(const std::string& text, std::function<void(const std::string& error)> done = {});
 
 struct ConfigSetting {

@@ -20,8 +20,9 @@ std::optional<IniConfig> IniConfig::parse(const std::string& text, std::string* 
   Section* current = nullptr;
   size_t number = 0;
   size_t pos = 0;
-  auto fail = [&](const std::string& why, const std::string& line) -> std::optional<IniConfig> {
-    if (error) *error = "line " + std::to_string(number) + ": " + why + ": " + line;
+  // The line itself is not quoted: it may hold a password.
+  auto fail = [&](const std::string& why) -> std::optional<IniConfig> {
+    if (error) *error = "line " + std::to_string(number) + ": " + why;
     return std::nullopt;
   };
   while (pos < text.size()) {
@@ -34,16 +35,16 @@ std::optional<IniConfig> IniConfig::parse(const std::string& text, std::string* 
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
       const std::string name = trim(line.substr(1, line.size() - 2));
-      if (config.find(name)) return fail("section occurs twice", line);
+      if (config.find(name)) return fail("section [" + name + "] occurs twice");
       config.sections_.push_back({name, {}});
       current = &config.sections_.back();
       continue;
     }
     const size_t eq = line.find('=');
-    if (eq == std::string::npos) return fail("not a section or an entry", line);
+    if (eq == std::string::npos) return fail("neither a section nor a key = value entry");
     const std::string key = trim(line.substr(0, eq));
-    if (key.empty()) return fail("entry without a key", line);
-    if (!current) return fail("entry before the first section", key);
+    if (key.empty()) return fail("entry without a key");
+    if (!current) return fail("entry before the first section");
     const std::string value = trim(line.substr(eq + 1));
     auto it = std::find_if(current->entries.begin(), current->entries.end(),
                            [&](const auto& e) { return e.first == key; });

@@ -207,7 +207,7 @@ TEST_F(ConfigFile, UnusableFilesGiveOneMessageAndKeepTheDefaults) {
   std::string without_api = kNormal;
   without_api.replace(without_api.find("kode_api = 123abc\n"), 18, "");
   const Case cases[] = {
-      {"malformed", std::string(kNormal) + "garbage line\n", "cannot be read"},
+      {"malformed", std::string(kNormal) + "sandi rahasia\n", "line 31"},
       {"required key missing", without_api, "[koneksip2p] kode_api"},
   };
   for (const Case& c : cases) {
@@ -247,6 +247,16 @@ TEST_F(ConfigFile, PasswordInOldFileIsUsedButNeverWrittenBack) {
   EXPECT_EQ(now.find("s3cret"), std::string::npos);
   EXPECT_EQ(now.find("baru"), std::string::npos);
   EXPECT_NE(now.find("theme = green\n"), std::string::npos);
+
+  // Writing a whole text: the password is taken out, an unreadable text refused.
+  for (const std::string& t : {text, std::string("[global]\nno entry\n")}) {
+    bool done = false;
+    saveAsset(t, [&](const std::string&) { done = true; });
+    wait_for(done);
+    const std::string after = slurp(file());
+    EXPECT_EQ(after.find("s3cret"), std::string::npos);
+    EXPECT_TRUE(IniConfig::parse(after));
+  }
 }
 
 TEST_F(ConfigFile, FirstWriterCreatesThePrivateFileFromTheDefaultCopy) {
