@@ -386,8 +386,11 @@ std::string stringtodate(const std::string& s) {
   if (std::regex_match(s, m, date_only)) {
     dt = g_date_time_new_local(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), 0, 0, 0);
   } else {
+    // GLib wants the seconds; "2024-01-05 10:20" is a date-time all the same.
+    static const std::regex no_seconds(R"(\d{4}-\d{2}-\d{2}[T ]\d{2}:\d{2})");
+    const std::string iso = std::regex_match(s, no_seconds) ? s + ":00" : s;
     GTimeZone* local = g_time_zone_new_local();
-    dt = g_date_time_new_from_iso8601(s.c_str(), local);
+    dt = g_date_time_new_from_iso8601(iso.c_str(), local);
     g_time_zone_unref(local);
   }
   if (!dt) return s;

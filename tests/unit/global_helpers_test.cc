@@ -188,6 +188,7 @@ TEST(DateHelpers, StringToDateInJakarta) {
   tzset();
   EXPECT_EQ(stringtodate("2024-01-05"), "5 Januari 2024");
   EXPECT_EQ(stringtodate("2024-08-17 10:20:30"), "17 Agustus 2024");
+  EXPECT_EQ(stringtodate("2024-03-09 23:59"), "9 Maret 2024");
   EXPECT_EQ(stringtodate("2024-12-31T20:00:00Z"), "1 Januari 2025");  // UTC+7
   EXPECT_EQ(stringtodate("kemarin"), "kemarin");
   EXPECT_EQ(stringtodate("2024-02-30"), "2024-02-30");
