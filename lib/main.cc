@@ -7,6 +7,7 @@
 #include "global/relay/relay_server.h"
 #include "global/theme_view.h"
 #include "plugins/window_manager/window_manager_plugin.h"
+#include "screens/home/home_screen_view.h"
 
 #include <gtkmm.h>
 
@@ -138,20 +139,17 @@ MyApp::MyApp() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   build();
 }
 
+MyApp::~MyApp() = default;
+
 void MyApp::build() {
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->unset_focus();
   adopt_globaltheme(notifier_);
   // "light" gets the light theme; "dark" and "green" the dark one
   applyTheme(theme);
 
-  home_.reset();
-  // the home screen's frame: the main pane shows the screen of the current menu key
-  home_ = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  home_->set_name("home");
-  auto* title = Gtk::make_managed<Gtk::Label>(kTitle);
-  title->set_vexpand(true);
-  home_->pack_start(*title, true, true);
-  home_->show_all();
-  pack_start(*home_, true, true);
+  if (!home_) {
+    home_ = std::make_unique<HomeScreen>();
+    home_->show();
+    pack_start(*home_, true, true);
+  }
 }
-

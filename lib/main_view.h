@@ -32,14 +32,18 @@ AppState& app_state();
 
 // The root view: owns the application-wide GlobalChangeNotifier and rebuilds the application (theme
 // and home screen) every time it notifies.
+class HomeScreen;
+
 class MyApp : public Gtk::Box {
  public:
   MyApp();
+  ~MyApp() override;
   GlobalChangeNotifier& notifier() { return notifier_; }
 
  private:
   void build();
 
   GlobalChangeNotifier notifier_{true};
-  std::unique_ptr<Gtk::Box> home_;
+  // created at the first build; it follows the notifications itself from then on
+  std::unique_ptr<HomeScreen> home_;
 };

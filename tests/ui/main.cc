@@ -1,7 +1,11 @@
-// Entry of the window tests: initialises GTK (and the gtkmm wrappers) once for the whole run.
+// Entry of the window tests: initialises GTK (and the gtkmm wrappers) once for the whole run and
+// makes the bundle's fonts available.
 // The tests need a display; run them under xvfb-run.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
+
+#include "global/fonts.h"
+#include "support/test_env.h"
 
 #include <cstdio>
 
@@ -14,5 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Gtk::Main::init_gtkmm_internals();
+  // the program's own fonts, so screens look in the PNGs as they do in the program
+  registerBundleFonts(vrtest::bundle_dir() + "/assets");
   return RUN_ALL_TESTS();
 }

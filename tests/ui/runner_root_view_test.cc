@@ -1,7 +1,8 @@
-// The root view: one application-wide state object, the theme of the moment and the home pane,
-// rebuilt on every notification.
+// The root view: one application-wide state object, the theme of the moment and the home screen,
+// following every notification.
 #include "global/config.h"
 #include "main_view.h"
+#include "screens/home/home_screen_view.h"
 #include "support/ui_harness_view.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST(RootView, TakesOverTheStartUpLoginStatusAndFollowsTheTheme) {
   globaltheme().status_login = "sudah_login";
 
   Gtk::Window window;
-  window.set_default_size(400, 300);
+  window.set_default_size(900, 600);
   // lives to the end of the process, like the program's root view
   auto* app = new MyApp;
   window.add(*app);
@@ -48,7 +49,10 @@ TEST(RootView, TakesOverTheStartUpLoginStatusAndFollowsTheTheme) {
     ASSERT_TRUE(vrtest::wait_until_drawn(window));
     const int level = brightness_at_edge(vrtest::save_png(window, std::string("root_view_") + c.theme));
     EXPECT_EQ(level < 128, c.dark) << "brightness " << level;
-    // the home pane is rebuilt, not stacked
-    EXPECT_EQ(vrtest::find_all(GTK_WIDGET(window.gobj()), {.label = "VarnoRetail NX"}).size(), 1u);
+    // one home screen, not one more per notification
+    int homes = 0;
+    for (GtkWidget* w : vrtest::find_all(GTK_WIDGET(window.gobj()), {.type = GTK_TYPE_OVERLAY}))
+      homes += dynamic_cast<HomeScreen*>(Glib::wrap(w)) != nullptr;
+    EXPECT_EQ(homes, 1);
   }
 }
