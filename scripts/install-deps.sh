@@ -12,6 +12,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
+  libreoffice-calc-nogui
   # the database server the program and the tests talk to
   mariadb-server mariadb-client
   # fonts: fallbacks when the bundle's own fonts cannot be fetched
