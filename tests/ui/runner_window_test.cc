@@ -250,7 +250,8 @@ TEST(RunnerWindow, TakenRelayPortIsReportedAndStopsStartUp) {
   GSocket* holder = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &error);
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
   GSocketAddress* address = g_inet_socket_address_new(loopback, guint16(std::atoi(port)));
-  ASSERT_TRUE(g_socket_bind(holder, address, FALSE, &error) && g_socket_listen(holder, &error))
+  // allow_reuse: the relay of an earlier test may have left connections in TIME_WAIT on this port
+  ASSERT_TRUE(g_socket_bind(holder, address, TRUE, &error) && g_socket_listen(holder, &error))
       << error->message;
 
   Program program({});
