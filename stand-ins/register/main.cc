@@ -3,7 +3,7 @@
 // otherwise. Every request is appended as one line (fields without the password) to the file
 // named by the second argument, so tests can see what arrived.
 //
-//   register_standin PORT [LOG]
+//   register_standin PORT [LOG]     (PORT 0: any free port; the first line names it)
 #include <glib.h>
 #include <libsoup/soup.h>
 
@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot listen: %s\n", error->message);
     return 1;
   }
-  std::printf("register stand-in on 127.0.0.1:%s\n", argv[1]);
+  GSList* uris = soup_server_get_uris(server);
+  guint port = uris ? soup_uri_get_port(static_cast<SoupURI*>(uris->data)) : 0;
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(soup_uri_free));
+  std::printf("register stand-in on 127.0.0.1:%u\n", port);
   std::fflush(stdout);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_main_loop_run(loop);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <csignal>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -178,6 +180,47 @@ TEST_F(Shell, LoginReachesTheDashboardThenThemesAboutAndLogout) {
   EXPECT_FALSE(f_level);
   ASSERT_TRUE(vrtest::run_until([&] { return env.config_text().find("status_login = belum_login") != std::string::npos; }));
   EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "username"}) != nullptr; }));
+}
+
+// The sign-up endpoint stand-in on a free port, for the length of one test.
+struct RegisterStandIn {
+  Glib::Pid pid = 0;
+  std::string log = vrtest::artifacts_dir() + "/register.log";
+  RegisterStandIn() {
+    std::filesystem::remove(log);
+    int out = -1;
+    std::vector<std::string> argv = {vrtest::bundle_dir() + "/../stand-ins/register_standin", "0", log};
+    Glib::spawn_async_with_pipes("", argv, Glib::SPAWN_DO_NOT_REAP_CHILD, Glib::SlotSpawnChildSetup(), &pid, nullptr,
+                                 &out, nullptr);
+    std::string line;
+    char c;
+    while (::read(out, &c, 1) == 1 && c != '\n') line += c;
+    ::close(out);
+    setenv("VR_MAKER_URL", ("http://127.0.0.1:" + line.substr(line.rfind(':') + 1)).c_str(), 1);
+  }
+  ~RegisterStandIn() {
+    unsetenv("VR_MAKER_URL");
+    kill(pid, SIGTERM);
+    Glib::spawn_close_pid(pid);
+  }
+};
+
+TEST_F(Shell, RefusedSignUpShowsTheReplyAndKeepsTheSignUpForm) {
+  RegisterStandIn standin;
+  jenisserver = "web";
+  HomeWindow win(1200, 760);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "Daftar Baru"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "telp"}) != nullptr; }));
+  struct { const char* name; const char* text; } fields[] = {
+      {"username", "sudahada"}, {"password", "pw\"1"}, {"konfirmasi", "pw\"1"}, {"telp", "081234"}};
+  for (const auto& f : fields) vrtest::type_text(*vrtest::find<Gtk::Entry>(win, {.name = f.name}), f.text);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "Register"})));
+  auto texts = close_error();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Username sudah terdaftar"), texts.end());
+  vrtest::run_until([&] { return vrtest::find<Gtk::Button>(win, {.label = "Register"}) != nullptr; });
+  EXPECT_NE(vrtest::find<Gtk::Button>(win, {.label = "Register"}), nullptr) << "still in sign-up mode";
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "telp"})->get_text(), "081234");
+  EXPECT_EQ(read(standin.log), "sudahada|081234|naraxelo.id\n");
 }
 
 TEST_F(Shell, EntryWithoutTheViewRightSaysTidakAdaAkses) {
