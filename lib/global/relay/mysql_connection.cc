@@ -82,16 +82,15 @@ struct MysqlConnection::Worker final : Session {
     self->thread = std::thread([self] { self->loop(); });
   }
 
+  // Lets the thread finish the work already queued (its answers still arrive) and end; the
+  // caller never waits for a running statement.
   void stop() {
     {
       std::lock_guard<std::mutex> lock(mutex);
       stopping = true;
     }
     wake.notify_all();
-    if (thread.get_id() == std::this_thread::get_id())
-      thread.detach();  // the last owner let go inside a job: the loop ends after it
-    else if (thread.joinable())
-      thread.join();
+    if (thread.joinable()) thread.detach();
   }
 
   void loop() {
@@ -100,7 +99,7 @@ struct MysqlConnection::Worker final : Session {
       {
         std::unique_lock<std::mutex> lock(mutex);
         wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-        if (stopping) return;
+        if (jobs.empty()) return;  // stopping, and nothing left to do
         job = std::move(jobs.front());
         jobs.pop_front();
       }
