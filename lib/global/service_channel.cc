@@ -5,6 +5,7 @@
 
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
+#include "global/server.h"
 
 namespace vr {
 namespace {
@@ -54,6 +55,10 @@ ServiceChannel::ServiceChannel(ServiceChannelSettings settings, ServiceCompany& 
       execute_(std::move(execute)),
       notify_(std::move(notify)),
       alive_(std::make_shared<bool>(true)) {
+  if (!execute_)
+    execute_ = [](const std::string& sql, std::function<void(const std::string&)> done) {
+      sendtoServer(sql, true, std::move(done));
+    };
   Gio::init();  // the socket wrappers need giomm's types, also without a GTK application
 }
 
@@ -258,7 +263,7 @@ void ServiceChannel::handle_registration(const std::string& line) {
 
 void ServiceChannel::handle_cancellation(const std::string& line) {
   const std::string address = line.substr(line.find(kCancelMarker) + std::string(kCancelMarker).size());
-  if (address != company_.urlserver || !execute_) return;
+  if (address != company_.urlserver) return;
   std::weak_ptr<bool> alive = alive_;
   execute_("update setup_perusahaan set urlserver='',pwd_wb='',usr_pwd='',alamat_server=''",
            [this, alive](const std::string& reply) {
@@ -274,10 +279,6 @@ void ServiceChannel::handle_cancellation(const std::string& line) {
 void ServiceChannel::simpan_domain(const std::string& urlserver, const std::string& usr_pwd,
                                    const std::string& pwd_wb,
                                    std::function<void(const std::string&)> done) {
-  if (!execute_) {
-    if (done) done("");
-    return;
-  }
   execute_(simpan_domain_sql(urlserver, usr_pwd, pwd_wb),
            [done = std::move(done)](const std::string& reply) {
              if (done) done(reply);

@@ -62,7 +62,8 @@ class ServiceChannel {
   enum class State { idle, connecting, connected, waiting };
 
   // `company` must outlive the channel. `notify` is called after the company values changed
-  // (the application state's listeners). `execute` runs the channel's database writes.
+  // (the application state's listeners). `execute` runs the channel's database writes; left
+  // empty, they go through the database gateway client in execute mode.
   ServiceChannel(ServiceChannelSettings settings, ServiceCompany& company, ExecuteSql execute,
                  std::function<void()> notify);
   ~ServiceChannel();

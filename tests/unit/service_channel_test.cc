@@ -183,7 +183,10 @@ TEST(ServiceChannel, ReconnectsFiveSecondsAfterTheHostDrops) {
   ASSERT_TRUE(vrtest::loop_until([&] { return rig.host.count("accept 2") == 1; }, 8s));
   EXPECT_GE(std::chrono::steady_clock::now() - dropped, 4500ms);
   ASSERT_TRUE(vrtest::loop_until([&] { return rig.channel->connected(); }));
-  EXPECT_EQ(rig.host.events().back().rfind("recv 2 ZOVLIN_IN_WITH_LOGIN_WITH_API#", 0), 0u);
+  EXPECT_TRUE(vrtest::loop_until([&] {
+    const auto events = rig.host.events();
+    return events.back().rfind("recv 2 ZOVLIN_IN_WITH_LOGIN_WITH_API#", 0) == 0;
+  }));
 }
 
 TEST(ServiceChannel, FailedConnectWaitsToRetry) {
@@ -229,7 +232,7 @@ TEST(ServiceChannel, ApplicationStateConnectsThroughItsHook) {
   service_channel_hook.clear_connected();
   EXPECT_FALSE(channel.connected());
   EXPECT_EQ(channel.state(), ServiceChannel::State::connected);
-  EXPECT_EQ(host.count("accept 1"), 1);
+  EXPECT_TRUE(vrtest::loop_until([&] { return host.count("accept 1") == 1; }));
 }
 
 }  // namespace

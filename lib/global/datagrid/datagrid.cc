@@ -1,0 +1,72 @@
+#include "global/datagrid/datagrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "global/global.h"
+
+namespace datagrid {
+
+namespace {
+const std::string& text_at(const BarisGrid& row, std::size_t column) {
+  static const std::string empty;
+  return column < row.cells.size() ? row.cells[column].value : empty;
+}
+}  // namespace
+
+std::vector<std::size_t> sort_order(const std::vector<BarisGrid>& rows, std::size_t column, Rata align,
+                                    bool ascending) {
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (align == Rata::kanan) {
+    std::vector<double> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      keys[i] = string_formatted_to_double(text_at(rows[i], column));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
+    });
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      const auto& x = text_at(rows[a], column);
+      const auto& y = text_at(rows[b], column);
+      return ascending ? x < y : y < x;
+    });
+  }
+  return order;
+}
+
+std::vector<std::size_t> widest_candidates(const std::vector<BarisGrid>& rows, std::size_t column,
+                                           std::size_t count) {
+  std::vector<std::size_t> best;  // kept sorted, longest first
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto len = text_at(rows[i], column).size();
+    if (best.size() == count && len <= text_at(rows[best.back()], column).size()) continue;
+    auto at = std::find_if(best.begin(), best.end(), [&](std::size_t j) {
+      return text_at(rows[j], column).size() < len;
+    });
+    best.insert(at, i);
+    if (best.size() > count) best.pop_back();
+  }
+  return best;
+}
+
+int column_width(const KolomGrid& column, int natural_width) {
+  const int wanted = column.otomatis() ? natural_width : int(std::lround(column.width));
+  return std::max(wanted, column.minimumWidth);
+}
+
+std::string rows_per_page_caption(int rows) { return std::to_string(rows) + " Per Page"; }
+
+void TickOrder::toggle(std::size_t row) { set(row, !ticked(row)); }
+
+void TickOrder::set(std::size_t row, bool on) {
+  auto at = std::find(order_.begin(), order_.end(), row);
+  if (on && at == order_.end()) order_.push_back(row);
+  if (!on && at != order_.end()) order_.erase(at);
+}
+
+bool TickOrder::ticked(std::size_t row) const {
+  return std::find(order_.begin(), order_.end(), row) != order_.end();
+}
+
+}  // namespace datagrid

@@ -1,0 +1,550 @@
+#include "global/datagrid/datagrid_view.h"
+
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "global/color_constants.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double ring_radius = 20, ring_line = 5, ring_gap = 5;
+constexpr int ring_fill_ms = 500;
+
+// Grid looks that the themes do not cover; the page buttons follow the theme of the moment.
+void use_grid_css(Gtk::Widget& any) {
+  static Glib::RefPtr<Gtk::CssProvider> provider;
+  static std::string loaded_for;
+  const std::string theme = currentTheme();
+  if (!provider) {
+    provider = Gtk::CssProvider::create();
+    Gtk::StyleContext::add_provider_for_screen(any.get_screen(), provider,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  if (loaded_for == theme && !loaded_for.empty()) return;
+  loaded_for = theme;
+  const bool light = paletteTheme(theme) == PaletteTheme::light;
+  const std::string filled = light ? "#ff5722" : "#f44336";
+  const std::string plain = light ? "rgba(0,0,0,0.54)" : "#ffffff";
+  provider->load_from_data(
+      ".datagrid-loading { background-color: rgba(0,0,0,0.45); }\n"
+      ".datagrid-error { background-color: #d32f2f; border-radius: 10px; padding: 16px 24px; }\n"
+      ".datagrid-error label { color: #ffffff; }\n"
+      ".datagrid-summary { padding: 8px 16px; }\n"
+      ".datagrid-page { border-radius: 9999px; min-width: 32px; min-height: 32px; padding: 0;"
+      " background: none; border: none; box-shadow: none; color: " + plain + "; }\n"
+      ".datagrid-page-current { background: " + filled + "; color: #ffffff; }\n");
+}
+
+void set_rgba(Cairo::RefPtr<Cairo::Context> cr, uint32_t argb) {
+  cr->set_source_rgba(((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                      (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
+}
+
+uint32_t ring_colour(WarnaCincin warna) {
+  switch (warna) {
+    case WarnaCincin::hijau: return 0xFF4CAF50;
+    case WarnaCincin::kuning: return 0xFFFFEB3B;
+    case WarnaCincin::oranye: return 0xFFFF9800;
+    case WarnaCincin::merah: return 0xFFF44336;
+  }
+  return 0xFF4CAF50;
+}
+
+std::string caption_lines(std::string caption) {
+  for (std::size_t at; (at = caption.find("\r\n")) != std::string::npos;) caption.replace(at, 2, "\n");
+  return caption;
+}
+
+}  // namespace
+
+// An amount followed by the budget ring. Its fields are set by the column's data function just
+// before each cell is measured or drawn.
+class DataGridRingRenderer : public Gtk::CellRenderer {
+ public:
+  SelGrid cell;
+  double progress = 1;  // of the opening fill, 0..1
+
+  DataGridRingRenderer() { property_height() = int(2 * (ring_radius + ring_line)) + 4; }
+
+ protected:
+  void get_preferred_width_vfunc(Gtk::Widget& widget, int& minimum, int& natural) const override {
+    auto layout = widget.create_pango_layout(cell.value);
+    int w, h;
+    layout->get_pixel_size(w, h);
+    minimum = natural = w + int(ring_gap + 2 * (ring_radius + ring_line)) + 2 * property_xpad();
+  }
+  void get_preferred_height_vfunc(Gtk::Widget&, int& minimum, int& natural) const override {
+    minimum = natural = int(2 * (ring_radius + ring_line)) + 4;
+  }
+  void render_vfunc(const Cairo::RefPtr<Cairo::Context>& cr, Gtk::Widget& widget,
+                    const Gdk::Rectangle&, const Gdk::Rectangle& area,
+                    Gtk::CellRendererState) override {
+    const double ring_w = 2 * (ring_radius + ring_line);
+    const double cx = area.get_x() + area.get_width() - property_xpad() - ring_w / 2;
+    const double cy = area.get_y() + area.get_height() / 2.0;
+    // the amount, right-aligned before the ring
+    auto layout = widget.create_pango_layout(cell.value);
+    int w, h;
+    layout->get_pixel_size(w, h);
+    auto colour = widget.get_style_context()->get_color(widget.get_state_flags());
+    cr->set_source_rgba(colour.get_red(), colour.get_green(), colour.get_blue(), colour.get_alpha());
+    cr->move_to(cx - ring_w / 2 - ring_gap - w, cy - h / 2.0);
+    layout->show_in_cairo_context(cr);
+    // the track, then the spent share from the top, clockwise
+    cr->set_line_width(ring_line);
+    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+    set_rgba(cr, 0xFF9E9E9E);
+    cr->arc(cx, cy, ring_radius, 0, 2 * M_PI);
+    cr->stroke();
+    const double share = cell.isi_cincin() * progress;
+    if (share > 0) {
+      set_rgba(cr, ring_colour(cell.warna_cincin()));
+      cr->arc(cx, cy, ring_radius, -M_PI / 2, -M_PI / 2 + share * 2 * M_PI);
+      cr->stroke();
+    }
+    auto centre = widget.create_pango_layout(std::to_string(cell.persen) + "%");
+    Pango::FontDescription font("Ubuntu 10");
+    font.set_absolute_size(10 * PANGO_SCALE);
+    font.set_weight(Pango::Weight(600));
+    centre->set_font_description(font);
+    centre->get_pixel_size(w, h);
+    cr->set_source_rgb(1, 1, 1);
+    cr->move_to(cx - w / 2.0, cy - h / 2.0);
+    centre->show_in_cairo_context(cr);
+  }
+};
+
+struct DataGrid::Renderers {
+  Gtk::TreeViewColumn column;
+  Gtk::Label header;
+  Gtk::CellRendererText text;
+  Gtk::CellRendererToggle check;
+  DataGridRingRenderer ring;
+};
+
+DataGrid::DataGrid() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  use_grid_css(*this);
+  store_ = Gtk::ListStore::create(model_);
+  view_.set_enable_search(false);
+  view_.set_grid_lines(Gtk::TREE_VIEW_GRID_LINES_HORIZONTAL);
+  view_.set_headers_clickable(true);
+  view_.set_name("datagrid");
+  view_.set_model(store_);
+
+  tick_column_.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+  tick_column_.set_fixed_width(50);
+  tick_column_.set_clickable(true);
+  auto* all = Gtk::make_managed<Gtk::CheckButton>();
+  all->show();
+  tick_column_.set_widget(*all);
+  tick_column_.pack_start(tick_renderer_, false);
+  tick_column_.add_attribute(tick_renderer_.property_active(), model_.ticked);
+  tick_column_.set_visible(false);
+  tick_column_.signal_clicked().connect([this] { tick_all(); });
+  tick_renderer_.signal_toggled().connect(
+      [this](const Glib::ustring& path) { tick(Gtk::TreeModel::Path(path)); });
+  view_.append_column(tick_column_);
+
+  view_.signal_row_activated().connect([this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) {
+    if (multi_) tick(path);
+  });
+
+  long_press_gesture_ = Gtk::GestureLongPress::create(view_);
+  long_press_gesture_->signal_pressed().connect([this](double x, double y) { long_pressed(x, y); });
+
+  scroll_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+  scroll_.add(view_);
+  overlay_.add(scroll_);
+  overlay_.set_vexpand(true);
+
+  loading_.get_style_context()->add_class("datagrid-loading");
+  loading_.set_name("datagrid-loading");
+  spinner_.set_size_request(48, 48);
+  spinner_.set_halign(Gtk::ALIGN_CENTER);
+  spinner_.set_valign(Gtk::ALIGN_CENTER);
+  loading_.add(spinner_);
+  loading_.set_no_show_all(true);
+  overlay_.add_overlay(loading_);
+
+  error_box_.get_style_context()->add_class("datagrid-error");
+  error_box_.set_name("datagrid-error");
+  error_box_.set_halign(Gtk::ALIGN_CENTER);
+  error_box_.set_valign(Gtk::ALIGN_CENTER);
+  error_label_.set_line_wrap(true);
+  error_label_.set_max_width_chars(60);
+  error_box_.add(error_label_);
+  error_box_.set_no_show_all(true);
+  overlay_.add_overlay(error_box_);
+  pack_start(overlay_, true, true);
+
+  summary_.set_xalign(0);
+  summary_.set_ellipsize(Pango::ELLIPSIZE_END);
+  summary_.get_style_context()->add_class("datagrid-summary");
+  summary_.set_name("datagrid-summary");
+  summary_.set_no_show_all(true);
+  pack_start(summary_, false, false);
+
+  pages_scroll_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  pages_scroll_.set_size_request(500, 50);
+  pages_.set_spacing(4);
+  pages_.set_valign(Gtk::ALIGN_CENTER);
+  pages_scroll_.add(pages_);
+  per_page_label_.set_text("Record per page");
+  for (int n : datagrid::rows_per_page_choices)
+    per_page_.append(std::to_string(n), datagrid::rows_per_page_caption(n));
+  per_page_.set_size_request(130, -1);
+  per_page_.set_valign(Gtk::ALIGN_CENTER);
+  per_page_.set_name("rows-per-page");
+  per_page_.signal_changed().connect([this] {
+    if (setting_pager_) return;
+    const auto id = per_page_.get_active_id();
+    if (!id.empty()) rows_per_page_chosen_.emit(std::stoi(id));
+  });
+  pager_.set_halign(Gtk::ALIGN_END);
+  pager_.set_spacing(8);
+  pager_.set_margin_end(8);
+  pager_.pack_start(pages_scroll_, false, false);
+  pager_.pack_start(per_page_label_, false, false);
+  pager_.pack_start(per_page_, false, false);
+  pager_.show_all();
+  pager_.set_no_show_all(true);
+  pager_.hide();
+  pack_start(pager_, false, false);
+}
+
+DataGrid::~DataGrid() {
+  width_settle_.disconnect();
+  ring_anim_.disconnect();
+  for (auto& c : width_watch_) c.disconnect();
+}
+
+void DataGrid::set_columns(const std::vector<KolomGrid>& columns) {
+  const bool same_shape =
+      columns.size() == columns_.size() &&
+      std::equal(columns.begin(), columns.end(), columns_.begin(), [](auto& a, auto& b) {
+        return a.columnName == b.columnName && a.label == b.label && a.alignment == b.alignment &&
+               a.minimumWidth == b.minimumWidth;
+      });
+  columns_ = columns;
+  if (same_shape && !renderers_.empty()) {
+    apply_widths();
+    return;
+  }
+  build_columns();
+  apply_widths();
+}
+
+void DataGrid::build_columns() {
+  for (auto& c : width_watch_) c.disconnect();
+  width_watch_.clear();
+  for (auto& r : renderers_) view_.remove_column(r->column);
+  renderers_.clear();
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const auto& col = columns_[i];
+    auto r = std::make_unique<Renderers>();
+    const bool right = col.alignment == Rata::kanan;
+    r->header.set_text(caption_lines(col.label));
+    r->header.set_justify(right ? Gtk::JUSTIFY_RIGHT : Gtk::JUSTIFY_LEFT);
+    r->header.set_xalign(right ? 1 : 0);
+    r->header.set_ellipsize(Pango::ELLIPSIZE_END);
+    r->header.set_margin_start(16);
+    r->header.set_margin_end(16);
+    Pango::AttrList attrs;
+    auto family = Pango::Attribute::create_attr_family("Ubuntu");
+    auto weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_NORMAL);
+    attrs.insert(family);
+    attrs.insert(weight);
+    r->header.set_attributes(attrs);
+    r->header.show();
+    r->column.set_widget(r->header);
+    r->column.set_alignment(right ? 1.0f : 0.0f);
+    r->column.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+    r->column.set_resizable(true);
+    r->column.set_clickable(true);
+    r->column.set_min_width(col.minimumWidth);
+    r->text.property_ellipsize() = Pango::ELLIPSIZE_END;
+    r->text.property_single_paragraph_mode() = true;
+    r->text.property_family() = "Ubuntu";
+    r->text.property_xpad() = 16;
+    r->check.property_activatable() = false;
+    r->check.property_xpad() = 16;
+    r->ring.property_xpad() = 16;
+    r->column.pack_start(r->text, true);
+    r->column.pack_start(r->check, false);
+    r->column.pack_start(r->ring, true);
+    for (Gtk::CellRenderer* cell : {static_cast<Gtk::CellRenderer*>(&r->text),
+                                    static_cast<Gtk::CellRenderer*>(&r->check),
+                                    static_cast<Gtk::CellRenderer*>(&r->ring)})
+      r->column.set_cell_data_func(*cell, [this, cell, i](Gtk::CellRenderer*, const Gtk::TreeModel::iterator& it) {
+        draw_cell(cell, it, i);
+      });
+    r->column.signal_clicked().connect([this, i] { header_tapped(i); });
+    width_watch_.push_back(r->column.property_fixed_width().signal_changed().connect(
+        [this, i] { width_dragged(i); }));
+    view_.append_column(r->column);
+    renderers_.push_back(std::move(r));
+  }
+  // fixed heights let the view lay out thousands of rows without measuring each one
+  view_.set_fixed_height_mode(true);
+}
+
+void DataGrid::apply_widths() {
+  if (renderers_.empty()) return;
+  applying_widths_ = true;
+  Pango::FontDescription font("Ubuntu");
+  font.set_size(view_.get_style_context()->get_font().get_size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    int natural = 0;
+    if (columns_[i].otomatis()) {
+      bool ring = false;
+      for (std::size_t r : datagrid::widest_candidates(rows_, i)) {
+        auto layout = view_.create_pango_layout(rows_[r].cells[i].value);
+        layout->set_font_description(font);
+        int w, h;
+        layout->get_pixel_size(w, h);
+        natural = std::max(natural, w);
+        if (rows_[r].cells[i].jenis == JenisSel::cincin) ring = true;
+      }
+      natural += 32 + 8;
+      if (ring) natural += int(ring_gap + 2 * (ring_radius + ring_line));
+    }
+    renderers_[i]->column.set_fixed_width(datagrid::column_width(columns_[i], natural));
+  }
+  applying_widths_ = false;
+}
+
+void DataGrid::width_dragged(std::size_t col) {
+  if (applying_widths_) return;
+  // a drag reports every step; the width counts once the edge has rested
+  width_settle_.disconnect();
+  width_settle_ = Glib::signal_timeout().connect(
+      [this, col] {
+        if (col < renderers_.size())
+          column_resized_.emit(columns_[col].columnName, renderers_[col]->column.get_fixed_width());
+        return false;
+      },
+      200);
+}
+
+void DataGrid::set_rows(std::vector<BarisGrid> rows) {
+  rows_ = std::move(rows);
+  sort_column_ = -1;
+  for (auto& r : renderers_) r->column.set_sort_indicator(false);
+  ticks_.clear();
+  last_ticked_ = -1;
+  shown_.resize(rows_.size());
+  for (std::size_t i = 0; i < shown_.size(); ++i) shown_[i] = i;
+  fill_model();
+  apply_widths();
+  filled_at_ = Clock::now();
+  ring_anim_.disconnect();
+  ring_anim_ = Glib::signal_timeout().connect(
+      [this] {
+        view_.queue_draw();
+        return Clock::now() - filled_at_ < std::chrono::milliseconds(ring_fill_ms + 50);
+      },
+      30);
+}
+
+void DataGrid::fill_model() {
+  position_.assign(rows_.size(), -1);
+  view_.unset_model();  // detached: no per-row signals while filling
+  store_->clear();
+  for (std::size_t p = 0; p < shown_.size(); ++p) {
+    auto row = *store_->append();
+    row[model_.index] = int(shown_[p]);
+    row[model_.ticked] = ticks_.ticked(shown_[p]);
+    position_[shown_[p]] = int(p);
+  }
+  view_.set_model(store_);
+}
+
+void DataGrid::draw_cell(Gtk::CellRenderer* renderer, const Gtk::TreeModel::iterator& it,
+                         std::size_t col) {
+  const std::size_t row = std::size_t((*it)[model_.index]);
+  auto& r = *renderers_[col];
+  if (row >= rows_.size() || col >= rows_[row].cells.size()) {
+    renderer->property_visible() = renderer == &r.text;
+    if (renderer == &r.text) r.text.property_text() = "";
+    return;
+  }
+  const auto& cell = rows_[row].cells[col];
+  const bool mark = rows_[row].selected;
+  if (mark) renderer->property_cell_background_rgba() = Gdk::RGBA(list_selected().css());
+  renderer->property_cell_background_set() = mark;
+  if (renderer == &r.text) {
+    r.text.property_visible() = cell.jenis == JenisSel::teks;
+    r.text.property_text() = cell.value;
+    r.text.property_xalign() = cell.rata == Rata::kanan ? 1.0f : 0.0f;
+  } else if (renderer == &r.check) {
+    r.check.property_visible() = cell.jenis == JenisSel::centang;
+    r.check.property_active() = cell.value != "False";
+    r.check.property_xalign() = 0;
+  } else {
+    r.ring.property_visible() = cell.jenis == JenisSel::cincin;
+    r.ring.cell = cell;
+    r.ring.progress = std::min(
+        1.0, std::chrono::duration<double, std::milli>(Clock::now() - filled_at_).count() / ring_fill_ms);
+  }
+}
+
+void DataGrid::header_tapped(std::size_t col) {
+  const bool ascending = sort_column_ == int(col) ? !sort_ascending_ : true;
+  sort_by(col, ascending);
+}
+
+void DataGrid::sort_by(std::size_t col, bool ascending) {
+  if (col >= columns_.size()) return;
+  const int selected = selected_index();
+  shown_ = datagrid::sort_order(rows_, col, columns_[col].alignment, ascending);
+  sort_column_ = int(col);
+  sort_ascending_ = ascending;
+  for (std::size_t i = 0; i < renderers_.size(); ++i)
+    renderers_[i]->column.set_sort_indicator(i == col);
+  renderers_[col]->column.set_sort_order(ascending ? Gtk::SORT_ASCENDING : Gtk::SORT_DESCENDING);
+  fill_model();
+  set_selected_index(selected);
+}
+
+int DataGrid::index_at(const Gtk::TreeModel::Path& path) const {
+  auto it = store_->get_iter(path);
+  return it ? int((*it)[model_.index]) : -1;
+}
+
+Gtk::TreeModel::Path DataGrid::path_of(int row) const {
+  Gtk::TreeModel::Path path;
+  if (row >= 0 && row < int(position_.size())) path.push_back(position_[row]);
+  return path;
+}
+
+void DataGrid::tick(const Gtk::TreeModel::Path& path) {
+  auto it = store_->get_iter(path);
+  if (!it) return;
+  const int row = (*it)[model_.index];
+  ticks_.toggle(std::size_t(row));
+  (*it)[model_.ticked] = ticks_.ticked(std::size_t(row));
+  last_ticked_ = ticks_.ticked(std::size_t(row)) ? row : -1;
+  auto sel = view_.get_selection();
+  if (ticks_.ticked(std::size_t(row)))
+    sel->select(it);
+  else
+    sel->unselect(it);
+}
+
+void DataGrid::tick_all() {
+  if (!multi_) return;
+  const bool on = ticks_.rows().size() != rows_.size();
+  ticks_.clear();
+  for (std::size_t p = 0; p < shown_.size() && on; ++p) ticks_.set(shown_[p], true);
+  for (auto& row : store_->children()) row[model_.ticked] = on;
+  if (on)
+    view_.get_selection()->select_all();
+  else
+    view_.get_selection()->unselect_all();
+  if (auto* box = dynamic_cast<Gtk::CheckButton*>(tick_column_.get_widget())) box->set_active(on);
+}
+
+void DataGrid::set_multi_select(bool on) {
+  multi_ = on;
+  clear_selection();
+  tick_column_.set_visible(on);
+  view_.get_selection()->set_mode(on ? Gtk::SELECTION_MULTIPLE : Gtk::SELECTION_SINGLE);
+  if (on) view_.get_selection()->unselect_all();
+}
+
+int DataGrid::selected_index() const {
+  if (multi_) return last_ticked_;
+  auto it = const_cast<Gtk::TreeView&>(view_).get_selection()->get_selected();
+  return it ? int((*it)[model_.index]) : -1;
+}
+
+void DataGrid::set_selected_index(int row) {
+  auto sel = view_.get_selection();
+  if (row < 0 || row >= int(rows_.size())) {
+    if (!multi_) sel->unselect_all();
+    return;
+  }
+  const auto path = path_of(row);
+  if (multi_) {
+    last_ticked_ = row;
+    return;
+  }
+  view_.set_cursor(path);
+  view_.scroll_to_row(path);
+}
+
+std::vector<std::size_t> DataGrid::selected_rows() const {
+  if (multi_) return ticks_.rows();
+  const int row = selected_index();
+  if (row < 0) return {};
+  return {std::size_t(row)};
+}
+
+void DataGrid::clear_selection() {
+  ticks_.clear();
+  last_ticked_ = -1;
+  for (auto& row : store_->children()) row[model_.ticked] = false;
+  if (auto* box = dynamic_cast<Gtk::CheckButton*>(tick_column_.get_widget())) box->set_active(false);
+  view_.get_selection()->unselect_all();
+}
+
+void DataGrid::grab_grid_focus() { view_.grab_focus(); }
+
+void DataGrid::long_pressed(double x, double y) {
+  int bx, by;
+  view_.convert_widget_to_bin_window_coords(int(x), int(y), bx, by);
+  Gtk::TreeModel::Path path;
+  Gtk::TreeViewColumn* column = nullptr;
+  int cx, cy;
+  if (!view_.get_path_at_pos(bx, by, path, column, cx, cy)) return;
+  const int row = index_at(path);
+  if (row < 0) return;
+  if (!multi_ && selected_index() != row) set_selected_index(row);
+  long_press_.emit(row);
+}
+
+void DataGrid::set_summary(const std::string& text) {
+  summary_.set_text(text);
+  summary_.set_visible(!text.empty());
+}
+
+void DataGrid::set_loading(bool loading) {
+  loading_.set_visible(loading);
+  if (loading) {
+    spinner_.show();
+    spinner_.start();
+  } else {
+    spinner_.stop();
+  }
+}
+
+void DataGrid::set_error(const std::string& text) {
+  error_label_.set_text(text);
+  error_label_.show();
+  error_box_.set_visible(!text.empty());
+}
+
+void DataGrid::set_pager(int page_count, int page, int rows_per_page) {
+  setting_pager_ = true;
+  per_page_.set_active_id(std::to_string(rows_per_page));
+  setting_pager_ = false;
+  pager_.set_visible(datagrid::pager_shown(page_count));
+  if (page_count == page_count_ && page == page_) return;
+  use_grid_css(*this);
+  page_count_ = page_count;
+  page_ = page;
+  for (auto* child : pages_.get_children()) pages_.remove(*child);
+  if (!datagrid::pager_shown(page_count)) return;
+  for (int n = 1; n <= page_count; ++n) {
+    auto* b = Gtk::make_managed<Gtk::Button>(std::to_string(n));
+    b->get_style_context()->add_class("datagrid-page");
+    if (n == page) b->get_style_context()->add_class("datagrid-page-current");
+    b->set_relief(Gtk::RELIEF_NONE);
+    b->signal_clicked().connect([this, n] { page_chosen_.emit(n); });
+    b->show();
+    pages_.pack_start(*b, false, false);
+  }
+}

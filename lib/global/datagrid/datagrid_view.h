@@ -1,0 +1,135 @@
+// The data grid of the paged lists: a tree view over a flat model that holds only row numbers
+// (the cells are drawn straight from the rows), so a page of 5,000 rows fills in one go. Around it:
+// the loading layer and the red error box over the rows, the summary line below them and the
+// pager (page buttons and rows per page) below that.
+//
+//   DataGrid grid;
+//   grid.set_columns(columns);               // again after a width change: only widths move
+//   grid.set_rows(rows, look);               // a new page; clears sorting and selection
+//   grid.signal_column_resized().connect(...);   // the user let go of a column edge
+//
+// Row numbers handed out and taken (selected_index, selected_rows, long press) are positions in
+// the rows given to set_rows, whatever order a header tap has put them in.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturelongpress.h>
+#include <gtkmm/label.h>
+#include <gtkmm/liststore.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/treeview.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "global/datagrid/datagrid.h"
+
+class DataGridRingRenderer;
+
+class DataGrid : public Gtk::Box {
+ public:
+  DataGrid();
+  ~DataGrid() override;
+
+  void set_columns(const std::vector<KolomGrid>& columns);
+  void set_rows(std::vector<BarisGrid> rows);
+  const std::vector<BarisGrid>& rows() const { return rows_; }
+  const std::vector<KolomGrid>& columns() const { return columns_; }
+
+  // Summary line below the rows; hidden while empty.
+  void set_summary(const std::string& text);
+  // Translucent layer with a spinner over the rows.
+  void set_loading(bool loading);
+  // Red box with the text over the rows; "" removes it.
+  void set_error(const std::string& text);
+  // Shown only from two pages on.
+  void set_pager(int page_count, int page, int rows_per_page);
+
+  // Multiple selection: a tick column in front; the ticked rows are the selection.
+  void set_multi_select(bool on);
+  bool multi_select() const { return multi_; }
+
+  int selected_index() const;  // -1: none
+  void set_selected_index(int row);
+  std::vector<std::size_t> selected_rows() const;  // in the order they were chosen
+  void clear_selection();
+  void grab_grid_focus();
+
+  // Sorts the shown rows by a column, as a tap on its header does.
+  void sort_by(std::size_t column, bool ascending);
+
+  Gtk::TreeView& view() { return view_; }
+
+  sigc::signal<void(std::string, int)>& signal_column_resized() { return column_resized_; }
+  sigc::signal<void(int)>& signal_page_chosen() { return page_chosen_; }
+  sigc::signal<void(int)>& signal_rows_per_page_chosen() { return rows_per_page_chosen_; }
+  sigc::signal<void(int)>& signal_long_press() { return long_press_; }
+
+ private:
+  struct Model : Gtk::TreeModelColumnRecord {
+    Gtk::TreeModelColumn<int> index;
+    Gtk::TreeModelColumn<bool> ticked;
+    Model() { add(index), add(ticked); }
+  };
+  struct Renderers;
+
+  void build_columns();
+  void apply_widths();
+  void fill_model();
+  void draw_cell(Gtk::CellRenderer* renderer, const Gtk::TreeModel::iterator& it, std::size_t col);
+  void header_tapped(std::size_t col);
+  void width_dragged(std::size_t col);
+  void tick(const Gtk::TreeModel::Path& path);
+  void tick_all();
+  void long_pressed(double x, double y);
+  int index_at(const Gtk::TreeModel::Path& path) const;
+  Gtk::TreeModel::Path path_of(int row) const;
+
+  std::vector<KolomGrid> columns_;
+  std::vector<BarisGrid> rows_;
+  std::vector<std::size_t> shown_;  // display position -> row
+  std::vector<int> position_;       // row -> display position
+  std::vector<std::unique_ptr<Renderers>> renderers_;
+  std::vector<sigc::connection> width_watch_;
+  sigc::connection width_settle_;
+  bool applying_widths_ = false;
+  int sort_column_ = -1;
+  bool sort_ascending_ = true;
+  bool multi_ = false;
+  datagrid::TickOrder ticks_;
+  int last_ticked_ = -1;
+  std::chrono::steady_clock::time_point filled_at_;
+  sigc::connection ring_anim_;
+
+  Model model_;
+  Glib::RefPtr<Gtk::ListStore> store_;
+  Gtk::Overlay overlay_;
+  Gtk::ScrolledWindow scroll_;
+  Gtk::TreeView view_;
+  Gtk::TreeViewColumn tick_column_;
+  Gtk::CellRendererToggle tick_renderer_;
+  Gtk::EventBox loading_;
+  Gtk::Spinner spinner_;
+  Gtk::EventBox error_box_;
+  Gtk::Label error_label_;
+  Gtk::Label summary_;
+  Gtk::Box pager_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::ScrolledWindow pages_scroll_;
+  Gtk::Box pages_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Label per_page_label_;
+  Gtk::ComboBoxText per_page_;
+  int page_count_ = -1, page_ = -1;
+  bool setting_pager_ = false;
+  Glib::RefPtr<Gtk::GestureLongPress> long_press_gesture_;
+
+  sigc::signal<void(std::string, int)> column_resized_;
+  sigc::signal<void(int)> page_chosen_;
+  sigc::signal<void(int)> rows_per_page_chosen_;
+  sigc::signal<void(int)> long_press_;
+};

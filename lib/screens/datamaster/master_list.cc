@@ -1,0 +1,67 @@
+#include "screens/datamaster/master_list.h"
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+
+namespace daftar_master {
+
+std::optional<std::string> ketik_huruf(uint32_t unicode, bool shift) {
+  if (unicode == ' ') return std::string(" ");
+  if (unicode >= '0' && unicode <= '9') return std::string(1, char(unicode));
+  if ((unicode >= 'a' && unicode <= 'z') || (unicode >= 'A' && unicode <= 'Z')) {
+    const char c = char(unicode);
+    return std::string(1, shift ? char(std::toupper(c)) : char(std::tolower(c)));
+  }
+  return std::nullopt;
+}
+
+std::string teks_hasil_cari(long long recordsTotal, const std::string& keycari) {
+  if (recordsTotal == 0) return "Tidak ada data '" + keycari + "' yang ditemukan";
+  std::string teks = "ditemukan " + double_to_string_formatted(double(recordsTotal)) + " data barang";
+  if (!keycari.empty()) teks += " dengan kata kunci : " + keycari;
+  return teks;
+}
+
+namespace {
+const std::string& sel(const std::vector<BarisGrid>& rows, std::size_t row, std::size_t kolom) {
+  static const std::string kosong;
+  if (row >= rows.size() || kolom >= rows[row].cells.size()) return kosong;
+  return rows[row].cells[kolom].value;
+}
+}  // namespace
+
+std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGrid>& rows,
+                             const std::vector<std::size_t>& dipilih) {
+  if (dipilih.size() == 1) {
+    std::string judul = kata;
+    if (!judul.empty()) judul[0] = char(std::toupper(judul[0]));
+    return "Hapus " + judul + " : " + sel(rows, dipilih[0], 1) + "??";
+  }
+  return "Hapus " + std::to_string(dipilih.size()) + " " + kata + " yang dipilih??";
+}
+
+std::string sql_hapus_master(const std::string& tabel, const std::vector<std::string>& kode) {
+  if (kode.empty()) return "";
+  std::string sql = "delete from " + tabel + " where ";
+  for (std::size_t i = 0; i < kode.size(); ++i)
+    sql += (i ? " or kode='" : "kode='") + mysql_save(kode[i]) + "'";
+  return sql;
+}
+
+std::string pesan_gagal(const std::string& reply) {
+  auto j = nlohmann::json::parse(reply, nullptr, false);
+  if (!j.is_object()) return reply;
+  auto e = j.find("error");
+  if (e == j.end()) return "";
+  return e->is_string() ? e->get<std::string>() : e->dump();
+}
+
+int baris_bersaldo(const std::vector<BarisGrid>& rows, const std::vector<std::size_t>& dipilih,
+                   std::size_t kolom) {
+  for (std::size_t row : dipilih)
+    if (string_formatted_to_double(sel(rows, row, kolom)) > 0) return int(row);
+  return -1;
+}
+
+}  // namespace daftar_master

@@ -1,0 +1,39 @@
+// Texts and rules of the master list screens that need no toolkit: the type-ahead keys, the
+// search result line, the delete question and statement and the reading of a delete reply.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screens/datamaster/ChangeNotifier/master_data_grid.h"
+
+namespace daftar_master {
+
+// What a released key adds to the type-ahead text: a letter as labelled while Shift is held and in
+// lower case otherwise, a digit, or a space; nothing for any other key.
+std::optional<std::string> ketik_huruf(uint32_t unicode, bool shift);
+
+// The search result line: "ditemukan <n> data barang[ dengan kata kunci : <text>]", or
+// "Tidak ada data '<text>' yang ditemukan" when nothing matched.
+std::string teks_hasil_cari(long long recordsTotal, const std::string& keycari);
+
+// "Hapus <Kata> : <kode>??" for one chosen row, "Hapus <n> <kata> yang dipilih??" for several.
+// `kata` is the lower-case word ("pelanggan"); the rows' second cell holds the code.
+std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGrid>& rows,
+                             const std::vector<std::size_t>& dipilih);
+
+// One statement deleting the rows of `tabel` with one of the codes (each escaped), in the given
+// order. A row with an empty code is deleted only when that empty code was chosen. "" for no code.
+std::string sql_hapus_master(const std::string& tabel, const std::vector<std::string>& kode);
+
+// The text to show for a delete reply other than "OK": the "error" member of a JSON object reply
+// ("" without one), else the reply itself.
+std::string pesan_gagal(const std::string& reply);
+
+// The first chosen row (in choosing order) whose cell at `kolom` reads above zero, or -1.
+int baris_bersaldo(const std::vector<BarisGrid>& rows, const std::vector<std::size_t>& dipilih,
+                   std::size_t kolom);
+
+}  // namespace daftar_master
