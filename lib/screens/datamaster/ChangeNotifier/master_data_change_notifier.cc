@@ -40,6 +40,10 @@ std::tm bulan_sebelumnya(std::tm now) {
   return now;
 }
 
+void kirim_query(const std::string& envelope, std::function<void(const std::string&)> done) {
+  sendtoServer(envelope, false, std::move(done));
+}
+
 bool mode_web() { return jenisserver == "web"; }
 
 // Text of the mode-dependent column: the column itself in mode web, else an
@@ -198,16 +202,11 @@ struct MasterDataChangeNotifier::Muatan {
 };
 
 MasterDataChangeNotifier::MasterDataChangeNotifier(const std::string& jenis, MasterDataOpsi opsi)
-    : MasterDataChangeNotifier(
-          jenis, std::move(opsi),
-          [](const std::string& envelope, std::function<void(const std::string&)> done) {
-            sendtoServer(envelope, false, std::move(done));
-          },
-          sekarang) {}
+    : MasterDataChangeNotifier(jenis, std::move(opsi), nullptr, nullptr) {}
 
 MasterDataChangeNotifier::MasterDataChangeNotifier(const std::string& jenis, MasterDataOpsi opsi, Sender sender,
                                                    Jam jam)
-    : jenis_data(jenis), sender_(std::move(sender)), jam_(jam ? std::move(jam) : Jam(sekarang)) {
+    : jenis_data(jenis), sender_(sender ? std::move(sender) : Sender(kirim_query)), jam_(jam ? std::move(jam) : Jam(sekarang)) {
   const std::tm now = jam_();
   tgl_mulai = opsi.tgl_mulai.value_or(now);
   tgl_akhir = opsi.tgl_akhir.value_or(now);
@@ -626,11 +625,4 @@ void MasterDataChangeNotifier::kirimnotif_resize() {
   kolom_grid.clear();
   kolom_grid.insert(kolom_grid.end(), kolom_sementara_.begin(), kolom_sementara_.end());
   notifyListeners();
-}
-
-std::string sql_hapus_supplier(const std::vector<std::string>& kode) {
-  if (kode.empty()) return "";
-  std::string sql = "delete from supplier where ";
-  for (size_t i = 0; i < kode.size(); ++i) sql += (i ? " or kode='" : "kode='") + mysql_save(kode[i]) + "'";
-  return sql;
 }

@@ -67,7 +67,8 @@ class MasterDataChangeNotifier {
   using Selesai = std::function<void(const std::string& hasil)>;
 
   explicit MasterDataChangeNotifier(const std::string& jenis, MasterDataOpsi opsi = {});
-  // Same, with the sender and the clock given (tests, benchmark).
+  // Same, with the sender and the clock given (tests, benchmark); an empty one
+  // stands for the gateway (sendtoServer in query mode) or the local clock.
   MasterDataChangeNotifier(const std::string& jenis, MasterDataOpsi opsi, Sender sender, Jam jam);
   ~MasterDataChangeNotifier();
   MasterDataChangeNotifier(const MasterDataChangeNotifier&) = delete;
@@ -160,6 +161,9 @@ class MasterDataChangeNotifier {
   std::string proses_json(const nlohmann::json& reply);
   // Replaces the kind's grid source by an empty one, without notifying.
   void datasource_kosong(const std::string& jenis);
+  // Writes every record the last load's query matches (customers or suppliers, not only the
+  // page) into a spreadsheet the user saves, then opens it (master_data_export.cc).
+  void exportxls();
 
   // ---- setters ---------------------------------------------------------------
 
@@ -195,8 +199,3 @@ class MasterDataChangeNotifier {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   sigc::signal<void()> changed_;
 };
-
-// The supplier deletion's statement for the chosen codes (each escaped): only
-// rows whose code is one of them match, an empty code only when it was chosen.
-// "" when no code is given.
-std::string sql_hapus_supplier(const std::vector<std::string>& kode);

@@ -1,0 +1,249 @@
+// The list engine's own behaviour with a sender held by the test: late replies, notifications,
+// page resets, failures and the column rebuild.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+#include <nlohmann/json.hpp>
+
+#include "global/config.h"
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Terkirim {
+  json envelope;
+  std::function<void(const std::string&)> done;
+};
+
+struct Pengirim {
+  std::deque<Terkirim> antre;
+  MasterDataChangeNotifier::Sender sender() {
+    return [this](const std::string& e, std::function<void(const std::string&)> d) {
+      antre.push_back({json::parse(e), std::move(d)});
+    };
+  }
+  std::string perintah(size_t i) const { return antre.at(i).envelope.at("perintah").get<std::string>(); }
+};
+
+std::tm maret() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 2;
+  t.tm_mday = 15;
+  return t;
+}
+
+json result(const std::vector<std::vector<std::string>>& rows, long long total) {
+  return {{"draw", 0}, {"recordsTotal", total}, {"recordsFiltered", rows.size()}, {"data", rows}};
+}
+
+// A supplier reply: one row per code, with the payable balance and deposit given.
+std::string supplier_reply(const std::vector<std::string>& kode, long long total, const char* hutang = "0",
+                           const char* deposit = "0") {
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& k : kode) rows.push_back({k, "Nama " + k, "", "", "", "0", "", "", "", "", "", "", "0", ""});
+  return json{{"supplier", result(rows, total)}, {"tabelsum", result({{hutang, deposit}}, 1)}}.dump();
+}
+
+std::vector<std::string> kode(const MasterDataChangeNotifier& m) {
+  std::vector<std::string> out;
+  for (const auto& s : *m.list_supplier) out.push_back(s.kode);
+  return out;
+}
+
+class MasterDataLoad : public ::testing::Test {
+ protected:
+  Pengirim kirim;
+  std::string saved_api = kode_api;
+  void SetUp() override { kode_api = "RAHASIA-API"; }
+  void TearDown() override { kode_api = saved_api; }
+  std::unique_ptr<MasterDataChangeNotifier> buat(const char* kind, bool reload = false) {
+    MasterDataOpsi opsi;
+    opsi.reload_data = reload;
+    return std::make_unique<MasterDataChangeNotifier>(kind, opsi, kirim.sender(), maret);
+  }
+};
+
+}  // namespace
+
+TEST_F(MasterDataLoad, ConstructionLoadsOnlyWhenAskedAndNotifiesNobody) {
+  auto quiet = buat("supplier");
+  EXPECT_TRUE(kirim.antre.empty());
+  EXPECT_TRUE(quiet->isLoading());
+
+  int notified = 0;
+  auto m = buat("supplier", true);
+  m->signal_changed().connect([&] { ++notified; });
+  ASSERT_EQ(kirim.antre.size(), 1u);
+  EXPECT_EQ(kirim.antre[0].envelope.at("tabel"), "supplier;tabelsum");
+  EXPECT_EQ(kirim.antre[0].envelope.at("api"), "RAHASIA-API");
+  EXPECT_NE(kirim.perintah(0).find(" limit 0,100;"), std::string::npos);
+  kirim.antre[0].done(supplier_reply({"S1"}, 1, "1500.5", "7"));
+  EXPECT_EQ(notified, 1);
+  EXPECT_FALSE(m->isLoading());
+  EXPECT_EQ(kode(*m), std::vector<std::string>{"S1"});
+  EXPECT_DOUBLE_EQ(m->total_hutang_supplier, 1500.5);
+  EXPECT_DOUBLE_EQ(m->total_deposit_supplier, 7);
+  EXPECT_EQ(m->_supplierDataSource->records(), m->list_supplier);
+}
+
+TEST_F(MasterDataLoad, AReplyOvertakenByANewerLoadIsDropped) {
+  auto m = buat("supplier");
+  int notified = 0;
+  m->signal_changed().connect([&] { ++notified; });
+  m->bukadata(1);
+  m->keycari_by = "kode";
+  m->keycari = "S9";
+  m->bukadata(-1);
+  ASSERT_EQ(kirim.antre.size(), 2u);
+  notified = 0;
+
+  std::vector<std::string> hasil;
+  kirim.antre[1].done(supplier_reply({"S9"}, 1));
+  kirim.antre[0].done(supplier_reply({"S1", "S2"}, 2));  // the older page arrives last
+  EXPECT_EQ(kode(*m), std::vector<std::string>{"S9"});
+  EXPECT_EQ(m->recordsTotal, 1);
+  EXPECT_EQ(notified, 1);
+  EXPECT_FALSE(m->isLoading());
+
+  // A late failure of an older load does not turn the list into an error either.
+  m->bukadata(1);
+  m->bukadata(1);
+  kirim.antre[3].done(supplier_reply({"S9"}, 1));
+  kirim.antre[2].done(R"({"error":"Lost connection"})");
+  EXPECT_FALSE(m->ada_error);
+}
+
+TEST_F(MasterDataLoad, ASearchOrFilterChangeStartsAgainAtPageOne) {
+  auto m = buat("pelanggan");
+  m->bukadata(3);
+  EXPECT_NE(kirim.perintah(0).find(" limit 200,100;"), std::string::npos);
+  m->bukadata(-1);  // same search: the page stays
+  EXPECT_EQ(m->halaman, 3);
+  m->filter_kota = "22";
+  m->bukadata(-1);
+  EXPECT_EQ(m->halaman, 1);
+  EXPECT_NE(kirim.perintah(2).find(" and  kota = '22' order by pelanggan.nama limit 0,100;"), std::string::npos);
+  m->bukadata(2);
+  m->keycari = "Ani";
+  m->bukadata(2);
+  EXPECT_EQ(m->halaman, 1);
+  m->bukadata(4);  // paging through the same search
+  EXPECT_EQ(m->halaman, 4);
+
+  auto d = buat("penjualan");
+  d->bukadata_transaksi(5, "SEMUA PENJUALAN", d->tgl_mulai, d->tgl_akhir);
+  d->bukadata_transaksi(-1, "PENJUALAN PARTAI", d->tgl_mulai, d->tgl_akhir);
+  EXPECT_EQ(d->halaman, 1);
+  EXPECT_NE(kirim.antre.back().envelope.at("perintah").get<std::string>().find(" and jenis ='PENJUALAN PARTAI'"),
+            std::string::npos);
+}
+
+TEST_F(MasterDataLoad, PageCountAndFailures) {
+  const struct {
+    long long total;
+    int per;
+    int pages;
+  } counts[] = {{250, 100, 3}, {200, 100, 2}, {0, 100, 0}, {1, 10, 1}};
+  for (const auto& c : counts) {
+    auto m = buat("supplier");
+    m->per_halaman = c.per;
+    m->bukadata(1);
+    kirim.antre.back().done(supplier_reply({}, c.total));
+    EXPECT_EQ(m->jumlah_halaman, c.pages) << c.total;
+  }
+
+  const struct {
+    const char* name;
+    std::string reply;
+    const char* error_holds;
+  } failures[] = {
+      {"database error", R"({"error":"Table 'toko_1_3.supplier' doesn't exist"})", "doesn't exist"},
+      {"transport failure", "Could not connect: Connection refused", "Connection refused"},
+      {"missing member", R"({"supplier":{"recordsTotal":1,"data":[]}})", "tabelsum"},
+      {"count not a whole number", R"({"supplier":{"recordsTotal":"x","data":[]},"tabelsum":{"data":[]}})",
+       "recordsTotal"},
+      {"reply is no object", "[1,2]", "[1,2]"},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    auto m = buat("supplier");
+    m->bukadata(1);
+    kirim.antre.back().done(supplier_reply({"S1"}, 1));
+    const auto before = m->list_supplier;
+    int notified = 0;
+    m->signal_changed().connect([&] { ++notified; });
+    std::string hasil;
+    m->generateEmployeeList("nama", 1, 100, [&](const std::string& h) { hasil = h; });
+    kirim.antre.back().done(f.reply);
+    EXPECT_TRUE(m->ada_error);
+    EXPECT_EQ(m->pesan_error, hasil);
+    EXPECT_NE(hasil.find(f.error_holds), std::string::npos) << hasil;
+    EXPECT_TRUE(m->_supplierDataSource->rows().empty());
+    EXPECT_FALSE(m->isLoading());
+    EXPECT_EQ(notified, 2);
+    if (std::string(f.name) == "database error") {
+      EXPECT_EQ(m->list_supplier, before);
+    }
+
+    // The next good load clears the flag and keeps the old text.
+    m->bukadata(1);
+    kirim.antre.back().done(supplier_reply({"S1"}, 1));
+    EXPECT_FALSE(m->ada_error);
+    EXPECT_EQ(m->pesan_error, hasil);
+  }
+
+  auto nol = buat("kas");
+  nol->per_halaman = 0;
+  nol->bukadata(1);
+  kirim.antre.back().done(json{{"kas", result({}, 0)}, {"tabelsum", result({{""}}, 1)}}.dump());
+  EXPECT_TRUE(nol->ada_error);
+}
+
+TEST_F(MasterDataLoad, ColumnsAreRebuiltWithTheStoredWidths) {
+  auto m = buat("penjualan");
+  auto& cols = m->mastercolom();
+  EXPECT_EQ(&m->mastercolom(), &cols);
+  ASSERT_EQ(cols.size(), 15u);
+  int notified = 0;
+  m->signal_changed().connect([&] { ++notified; });
+  m->columnWidths["keterangan"] = 300;
+  m->kirimnotif_resize();
+  EXPECT_EQ(notified, 1);
+  ASSERT_EQ(cols.size(), 15u);
+  EXPECT_DOUBLE_EQ(cols[3].width, 300);  // both note columns share the one width
+  EXPECT_DOUBLE_EQ(cols[11].width, 300);
+  EXPECT_TRUE(cols[0].otomatis());
+  EXPECT_DOUBLE_EQ(m->mastercolom()[3].width, 300);
+}
+
+TEST_F(MasterDataLoad, BranchAndDateRulesOfTheDocumentKinds) {
+  const std::string saved_mode = jenisserver, saved_cabang = kode_cabang;
+  std::tm tanpa{};
+  tanpa.tm_year = -1;  // 1899-01-01: no bound
+  tanpa.tm_mday = 1;
+  const struct {
+    const char* mode;
+    const char* cabang;
+    bool filtered;
+  } cases[] = {{"web", "C'1", true}, {"web", "Semua", false}, {"web", "", false}, {"p2p", "C1", false},
+               {"mysql5", "C1", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.cabang);
+    jenisserver = c.mode;
+    kode_cabang = c.cabang;
+    auto m = buat("hutang");
+    m->bukadata_transaksi(1, "hutang", tanpa, maret());
+    const std::string sql = m->sql_utama;
+    EXPECT_EQ(sql.find("tanggal >="), std::string::npos);
+    EXPECT_NE(sql.find(" and tanggal <= '2026-03-15'"), std::string::npos);
+    EXPECT_EQ(sql.find(" and lokasi_cabang = 'C\\'1'") != std::string::npos, c.filtered) << sql;
+    EXPECT_EQ(sql.find("'' as lokasi_cabang") == std::string::npos, std::string(c.mode) == "web");
+  }
+  jenisserver = saved_mode;
+  kode_cabang = saved_cabang;
+}
