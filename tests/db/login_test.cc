@@ -11,6 +11,7 @@
 #include "global/config.h"
 #include "global/globalchangenotifier.h"
 #include "global/relay/relay_server.h"
+#include "gateway_fixture.h"
 #include "relay_fixture.h"
 #include "screens/login/login_screen_change_notifier.h"
 #include "support/login_env.h"
@@ -149,6 +150,33 @@ TEST_F(LoginTest, RememberedLoginStartsByItselfAndCanLandOnTheSalesScreen) {
   pump_until([&] { return !n->isLoading; });
   EXPECT_TRUE(n->berhasil_login);
   EXPECT_EQ(globaltheme().main_menu, "penjualan");
+}
+
+TEST_F(LoginTest, WebLoginTakesBranchCodesOnlyWhenAcceptedAndRemembersNothingUnasked) {
+  gatewaytest::Standin gateway;
+  ASSERT_TRUE(gateway.ready());
+  jenisserver = "web";
+  web_url = gateway.url();
+  kode_api = "LAMA";
+  const std::string before = env.config_text();
+  auto n = notifier();
+  login(*n, "admin", "salah");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(kode_api, "LAMA");
+  EXPECT_EQ(kode_cabang, "PST");
+  EXPECT_EQ(env.config_text(), before) << "a refused login writes nothing";
+
+  messages.clear();
+  login(*n, "admin", "rahasia\"\\1");
+  EXPECT_TRUE(messages.empty()) << messages[0].second;
+  EXPECT_TRUE(n->berhasil_login);
+  EXPECT_EQ(kode_api, gatewaytest::kApi);
+  EXPECT_EQ(db_name, "toko_1_3");
+  EXPECT_EQ(kode_cabang, "");  // the gateway knows no branch for this user
+  const std::string ini = env.config_text();
+  EXPECT_NE(ini.find("kode_cabang = \n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("status_login = belum_login"), std::string::npos) << "not remembered unless asked";
+  EXPECT_EQ(ini.find("username_program = admin"), std::string::npos);
 }
 
 }  // namespace
