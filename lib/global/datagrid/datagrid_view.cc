@@ -30,7 +30,7 @@ void use_grid_css(Gtk::Widget& any) {
   const std::string plain = light ? "rgba(0,0,0,0.54)" : "#ffffff";
   provider->load_from_data(
       ".datagrid-loading { background-color: rgba(0,0,0,0.45); }\n"
-      ".datagrid-error { background-color: #d32f2f; border-radius: 10px; padding: 16px 24px; }\n"
+      ".datagrid-error { background-color: #d32f2f; border-radius: 10px; }\n"
       ".datagrid-error label { color: #ffffff; }\n"
       ".datagrid-summary { padding: 8px 16px; }\n"
       ".datagrid-page { border-radius: 9999px; min-width: 32px; min-height: 32px; padding: 0;"
@@ -60,40 +60,63 @@ std::string caption_lines(std::string caption) {
 
 }  // namespace
 
-// An amount followed by the budget ring. Its fields are set by the column's data function just
-// before each cell is measured or drawn.
-class DataGridRingRenderer : public Gtk::CellRenderer {
+// Draws one cell of a list: one line of text cut with an ellipsis, a read-only checkbox, or an
+// amount followed by the budget ring. The column's data function sets `cell` (and the ring's
+// opening progress) just before each cell is measured or drawn.
+class DataGridCellRenderer : public Gtk::CellRenderer {
  public:
   SelGrid cell;
-  double progress = 1;  // of the opening fill, 0..1
+  double progress = 1;  // of the ring's opening fill, 0..1
+  bool ring_column = false;
 
-  DataGridRingRenderer() { property_height() = int(2 * (ring_radius + ring_line)) + 4; }
+  DataGridCellRenderer() { property_xpad() = 16; }
 
  protected:
-  void get_preferred_width_vfunc(Gtk::Widget& widget, int& minimum, int& natural) const override {
-    auto layout = widget.create_pango_layout(cell.value);
-    int w, h;
-    layout->get_pixel_size(w, h);
-    minimum = natural = w + int(ring_gap + 2 * (ring_radius + ring_line)) + 2 * property_xpad();
+  int row_height() const { return ring_column ? int(2 * (ring_radius + ring_line)) + 6 : 30; }
+
+  void get_preferred_width_vfunc(Gtk::Widget&, int& minimum, int& natural) const override {
+    minimum = natural = 2 * property_xpad();
   }
   void get_preferred_height_vfunc(Gtk::Widget&, int& minimum, int& natural) const override {
-    minimum = natural = int(2 * (ring_radius + ring_line)) + 4;
+    minimum = natural = row_height();
   }
+
   void render_vfunc(const Cairo::RefPtr<Cairo::Context>& cr, Gtk::Widget& widget,
                     const Gdk::Rectangle&, const Gdk::Rectangle& area,
-                    Gtk::CellRendererState) override {
-    const double ring_w = 2 * (ring_radius + ring_line);
-    const double cx = area.get_x() + area.get_width() - property_xpad() - ring_w / 2;
+                    Gtk::CellRendererState flags) override {
+    auto style = widget.get_style_context();
+    const auto state = (flags & Gtk::CELL_RENDERER_SELECTED) ? Gtk::STATE_FLAG_SELECTED : Gtk::STATE_FLAG_NORMAL;
+    const int xpad = property_xpad();
     const double cy = area.get_y() + area.get_height() / 2.0;
-    // the amount, right-aligned before the ring
+    if (cell.jenis == JenisSel::centang) {
+      style->context_save();
+      style->add_class("check");
+      style->set_state(cell.value != "False" ? Gtk::STATE_FLAG_CHECKED : Gtk::STATE_FLAG_NORMAL);
+      style->render_check(cr, area.get_x() + xpad, cy - 8, 16, 16);
+      style->context_restore();
+      return;
+    }
+    double text_right = area.get_x() + area.get_width() - xpad;
+    const double ring_w = 2 * (ring_radius + ring_line);
+    if (cell.jenis == JenisSel::cincin) text_right -= ring_w + ring_gap;
+    const double text_w = std::max(0.0, text_right - area.get_x() - xpad);
+
     auto layout = widget.create_pango_layout(cell.value);
+    layout->set_width(int(text_w * PANGO_SCALE));
+    layout->set_ellipsize(Pango::ELLIPSIZE_END);
+    layout->set_single_paragraph_mode(true);
+    layout->set_alignment(cell.rata == Rata::kanan ? Pango::ALIGN_RIGHT : Pango::ALIGN_LEFT);
     int w, h;
     layout->get_pixel_size(w, h);
-    auto colour = widget.get_style_context()->get_color(widget.get_state_flags());
+    auto colour = style->get_color(state);
     cr->set_source_rgba(colour.get_red(), colour.get_green(), colour.get_blue(), colour.get_alpha());
-    cr->move_to(cx - ring_w / 2 - ring_gap - w, cy - h / 2.0);
+    cr->move_to(area.get_x() + xpad, cy - h / 2.0);
     layout->show_in_cairo_context(cr);
+    if (cell.jenis != JenisSel::cincin) return;
+
     // the track, then the spent share from the top, clockwise
+    const double cx = text_right + ring_gap + ring_w / 2;
+    cr->begin_new_path();
     cr->set_line_width(ring_line);
     cr->set_line_cap(Cairo::LINE_CAP_ROUND);
     set_rgba(cr, 0xFF9E9E9E);
@@ -106,7 +129,7 @@ class DataGridRingRenderer : public Gtk::CellRenderer {
       cr->stroke();
     }
     auto centre = widget.create_pango_layout(std::to_string(cell.persen) + "%");
-    Pango::FontDescription font("Ubuntu 10");
+    Pango::FontDescription font("Ubuntu");
     font.set_absolute_size(10 * PANGO_SCALE);
     font.set_weight(Pango::Weight(600));
     centre->set_font_description(font);
@@ -120,9 +143,7 @@ class DataGridRingRenderer : public Gtk::CellRenderer {
 struct DataGrid::Renderers {
   Gtk::TreeViewColumn column;
   Gtk::Label header;
-  Gtk::CellRendererText text;
-  Gtk::CellRendererToggle check;
-  DataGridRingRenderer ring;
+  DataGridCellRenderer cell;
 };
 
 DataGrid::DataGrid() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
@@ -175,6 +196,10 @@ DataGrid::DataGrid() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   error_box_.set_valign(Gtk::ALIGN_CENTER);
   error_label_.set_line_wrap(true);
   error_label_.set_max_width_chars(60);
+  error_label_.set_margin_start(24);
+  error_label_.set_margin_end(24);
+  error_label_.set_margin_top(16);
+  error_label_.set_margin_bottom(16);
   error_box_.add(error_label_);
   error_box_.set_no_show_all(true);
   overlay_.add_overlay(error_box_);
@@ -265,22 +290,10 @@ void DataGrid::build_columns() {
     r->column.set_resizable(true);
     r->column.set_clickable(true);
     r->column.set_min_width(col.minimumWidth);
-    r->text.property_ellipsize() = Pango::ELLIPSIZE_END;
-    r->text.property_single_paragraph_mode() = true;
-    r->text.property_family() = "Ubuntu";
-    r->text.property_xpad() = 16;
-    r->check.property_activatable() = false;
-    r->check.property_xpad() = 16;
-    r->ring.property_xpad() = 16;
-    r->column.pack_start(r->text, true);
-    r->column.pack_start(r->check, false);
-    r->column.pack_start(r->ring, true);
-    for (Gtk::CellRenderer* cell : {static_cast<Gtk::CellRenderer*>(&r->text),
-                                    static_cast<Gtk::CellRenderer*>(&r->check),
-                                    static_cast<Gtk::CellRenderer*>(&r->ring)})
-      r->column.set_cell_data_func(*cell, [this, cell, i](Gtk::CellRenderer*, const Gtk::TreeModel::iterator& it) {
-        draw_cell(cell, it, i);
-      });
+    r->column.pack_start(r->cell, true);
+    r->column.set_cell_data_func(r->cell, [this, i](Gtk::CellRenderer*, const Gtk::TreeModel::iterator& it) {
+      draw_cell(it, i);
+    });
     r->column.signal_clicked().connect([this, i] { header_tapped(i); });
     width_watch_.push_back(r->column.property_fixed_width().signal_changed().connect(
         [this, i] { width_dragged(i); }));
@@ -294,15 +307,12 @@ void DataGrid::build_columns() {
 void DataGrid::apply_widths() {
   if (renderers_.empty()) return;
   applying_widths_ = true;
-  Pango::FontDescription font("Ubuntu");
-  font.set_size(view_.get_style_context()->get_font().get_size());
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     int natural = 0;
     if (columns_[i].otomatis()) {
       bool ring = false;
       for (std::size_t r : datagrid::widest_candidates(rows_, i)) {
         auto layout = view_.create_pango_layout(rows_[r].cells[i].value);
-        layout->set_font_description(font);
         int w, h;
         layout->get_pixel_size(w, h);
         natural = std::max(natural, w);
@@ -337,7 +347,16 @@ void DataGrid::set_rows(std::vector<BarisGrid> rows) {
   last_ticked_ = -1;
   shown_.resize(rows_.size());
   for (std::size_t i = 0; i < shown_.size(); ++i) shown_[i] = i;
+  // rows with budget rings stand taller; the fixed row height is measured again when that changes
+  bool rings_changed = false;
+  for (std::size_t i = 0; i < renderers_.size(); ++i) {
+    const bool ring = !rows_.empty() && i < rows_[0].cells.size() && rows_[0].cells[i].jenis == JenisSel::cincin;
+    rings_changed |= ring != renderers_[i]->cell.ring_column;
+    renderers_[i]->cell.ring_column = ring;
+  }
+  if (rings_changed) view_.set_fixed_height_mode(false);
   fill_model();
+  if (rings_changed) view_.set_fixed_height_mode(true);
   apply_widths();
   filled_at_ = Clock::now();
   ring_anim_.disconnect();
@@ -362,33 +381,16 @@ void DataGrid::fill_model() {
   view_.set_model(store_);
 }
 
-void DataGrid::draw_cell(Gtk::CellRenderer* renderer, const Gtk::TreeModel::iterator& it,
-                         std::size_t col) {
+void DataGrid::draw_cell(const Gtk::TreeModel::iterator& it, std::size_t col) {
   const std::size_t row = std::size_t((*it)[model_.index]);
-  auto& r = *renderers_[col];
-  if (row >= rows_.size() || col >= rows_[row].cells.size()) {
-    renderer->property_visible() = renderer == &r.text;
-    if (renderer == &r.text) r.text.property_text() = "";
-    return;
-  }
-  const auto& cell = rows_[row].cells[col];
-  const bool mark = rows_[row].selected;
-  if (mark) renderer->property_cell_background_rgba() = Gdk::RGBA(list_selected().css());
-  renderer->property_cell_background_set() = mark;
-  if (renderer == &r.text) {
-    r.text.property_visible() = cell.jenis == JenisSel::teks;
-    r.text.property_text() = cell.value;
-    r.text.property_xalign() = cell.rata == Rata::kanan ? 1.0f : 0.0f;
-  } else if (renderer == &r.check) {
-    r.check.property_visible() = cell.jenis == JenisSel::centang;
-    r.check.property_active() = cell.value != "False";
-    r.check.property_xalign() = 0;
-  } else {
-    r.ring.property_visible() = cell.jenis == JenisSel::cincin;
-    r.ring.cell = cell;
-    r.ring.progress = std::min(
-        1.0, std::chrono::duration<double, std::milli>(Clock::now() - filled_at_).count() / ring_fill_ms);
-  }
+  auto& r = renderers_[col]->cell;
+  const bool known = row < rows_.size() && col < rows_[row].cells.size();
+  r.cell = known ? rows_[row].cells[col] : SelGrid{};
+  const bool mark = known && rows_[row].selected;
+  if (mark) r.property_cell_background_rgba() = Gdk::RGBA(list_selected().css());
+  r.property_cell_background_set() = mark;
+  r.progress = std::min(
+      1.0, std::chrono::duration<double, std::milli>(Clock::now() - filled_at_).count() / ring_fill_ms);
 }
 
 void DataGrid::header_tapped(std::size_t col) {

@@ -30,7 +30,6 @@
 
 #include "global/datagrid/datagrid.h"
 
-class DataGridRingRenderer;
 
 class DataGrid : public Gtk::Box {
  public:
@@ -82,7 +81,7 @@ class DataGrid : public Gtk::Box {
   void build_columns();
   void apply_widths();
   void fill_model();
-  void draw_cell(Gtk::CellRenderer* renderer, const Gtk::TreeModel::iterator& it, std::size_t col);
+  void draw_cell(const Gtk::TreeModel::iterator& it, std::size_t col);
   void header_tapped(std::size_t col);
   void width_dragged(std::size_t col);
   void tick(const Gtk::TreeModel::Path& path);
