@@ -1,13 +1,13 @@
 #include "global/relay/kode_baru.h"
 
 #include "global/global.h"
+#include "global/relay/statement_text.h"
 
-#include <glib.h>
 #include <mysqld_error.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <ctime>
 
 namespace vr::relay {
 namespace {
@@ -27,14 +27,6 @@ std::string pad(unsigned long long counter, int width) {
   std::string digits = std::to_string(counter);
   if (digits.size() < static_cast<size_t>(width)) digits.insert(0, width - digits.size(), '0');
   return digits;
-}
-
-std::string trim_upper(std::string_view s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  size_t e = s.find_last_not_of(" \t\r\n");
-  std::string out(b == std::string_view::npos ? std::string_view() : s.substr(b, e - b + 1));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::optional<unsigned long long> whole_number(std::string_view s) {
@@ -74,21 +66,17 @@ std::string prefix_of(Session& s, const DocumentKind& kind) {
 }  // namespace
 
 const DocumentKind* document_request(std::string_view statement) {
-  std::string upper = trim_upper(statement);
+  std::string wanted = upper(trim(statement));
   for (const auto& kind : kKinds)
-    if (upper == kind.request) return &kind;
+    if (wanted == kind.request) return &kind;
   return nullptr;
 }
 
 Today Today::local() {
-  GDateTime* now = g_date_time_new_now_local();
-  char iso[16], short_form[16];
-  std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", g_date_time_get_year(now),
-                g_date_time_get_month(now), g_date_time_get_day_of_month(now));
-  std::snprintf(short_form, sizeof short_form, "%02d%02d%02d", g_date_time_get_day_of_month(now),
-                g_date_time_get_month(now), g_date_time_get_year(now) % 100);
-  g_date_time_unref(now);
-  return {iso, short_form};
+  std::time_t t = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&t, &now);
+  return {tanggal_sekarang(now), tanggal_sekarang_format_faktur(now)};
 }
 
 std::optional<unsigned long long> counter_of(std::string_view number) {

@@ -1,5 +1,7 @@
 #include "global/relay/mysql_connection.h"
 
+#include "global/relay/statement_text.h"
+
 #include <glib.h>
 #include <mysql.h>
 #include <errmsg.h>
@@ -19,12 +21,6 @@
 namespace vr::relay {
 namespace {
 
-// Errors that mean the server side of the connection is gone.
-bool connection_lost(unsigned code) {
-  return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1927 /* killed */ ||
-         code == 4031 /* disconnected by the server after its idle time-out */;
-}
-
 void post_to_context(GMainContext* ctx, std::function<void()> fn) {
   auto* heap = new std::function<void()>(std::move(fn));
   g_main_context_invoke_full(
@@ -42,6 +38,11 @@ const char* variant_session_statement(Variant v) {
 }
 
 }  // namespace
+
+bool connection_lost(unsigned code) {
+  return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1927 /* killed */ ||
+         code == 4031 /* disconnected by the server after its idle time-out */;
+}
 
 unsigned port_from_env(const char* name, unsigned fallback) {
   const char* env = std::getenv(name);
@@ -168,7 +169,7 @@ struct MysqlConnection::Worker final : Session {
     } else if (mysql_real_query(h, variant_session_statement(variant_),
                                 std::char_traits<char>::length(variant_session_statement(variant_)))) {
       // The older variant does not wait on this statement; its failure does not stop the login.
-      std::fprintf(stdout, "%s\n", mysql_error(h));
+      print_line(mysql_error(h));
     }
   }
 
@@ -233,7 +234,7 @@ struct MysqlConnection::Worker final : Session {
 
   void ensure_open() override {
     if (handle && !dead && !closed_by_server()) return;
-    if (handle) std::fprintf(stdout, "mulai ulang program\n");
+    if (handle) print_line("mulai ulang program");
     connect();
   }
 
@@ -244,7 +245,7 @@ struct MysqlConnection::Worker final : Session {
     } catch (const SqlError& e) {
       if (!connection_lost(e.code)) throw;
       // Found dead before the request: reopen once. Nothing of the request was sent yet.
-      std::fprintf(stdout, "mulai ulang program\n");
+      print_line("mulai ulang program");
       connect();
       exec("START TRANSACTION");
     }

@@ -38,6 +38,9 @@ unsigned mysql_port();
 // The port in the environment variable `name`, or `fallback` when it is unset or no port.
 unsigned port_from_env(const char* name, unsigned fallback);
 
+// True for the failure codes that mean the server side of the connection is gone.
+bool connection_lost(unsigned code);
+
 // A statement that MySQL (or the client library) rejected. what() is the failure text.
 struct SqlError : std::runtime_error {
   unsigned code;

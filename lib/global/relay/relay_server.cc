@@ -16,6 +16,7 @@
 #include "global/config.h"
 #include "global/server.h"
 #include "global/relay/statement_runner.h"
+#include "global/relay/statement_text.h"
 
 namespace vr::relay {
 namespace {
@@ -25,12 +26,6 @@ namespace {
 constexpr size_t kMaxRequest = 17u * 1024 * 1024;
 constexpr guint kForwardTimeoutSeconds = 5;
 constexpr const char* kTimeoutReply = "{\"error\":\"Request Time Out\"}";
-
-void print_line(const std::string& line) {
-  std::string out = line + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
-}
 
 std::mutex config_mutex;
 std::function<RelayConfig()> config_source;

@@ -1,7 +1,5 @@
 #include "global/relay/statement_runner.h"
 
-#include <errmsg.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -9,6 +7,7 @@
 
 #include "global/relay/kode_baru.h"
 #include "global/relay/result_text.h"
+#include "global/relay/statement_text.h"
 
 namespace vr::relay {
 namespace {
@@ -24,29 +23,10 @@ constexpr std::string_view kGatewayCommands[] = {
     "DELETE PENJUALAN_BARANG_ANGSUR#", "DELETE PEMBELIAN_BARANG#", "HAPUS_MUTASI_BARANG#",
     "UBAH_STOK_DI_CABANG#", "UBAH_STOK_UKURAN_WARNA#"};
 
-std::string_view trim_left(std::string_view s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  return b == std::string_view::npos ? std::string_view() : s.substr(b);
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool blank(std::string_view s) { return trim_left(s).empty(); }
 
 bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
-}
-
-bool lost(unsigned code) { return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1927; }
-
-void print_line(const std::string& line) {
-  std::string out = line + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
 }
 
 // A plain SELECT (not a number request, which writes its reservation).
@@ -67,9 +47,7 @@ struct Runner {
     std::string head_upper = upper(head.substr(0, 64));
     if (starts_with(head, kCekDulu)) return conditional(head.substr(kCekDulu.size()));
     if (starts_with(head_upper, kMasterCode)) {
-      std::string table(head.substr(kMasterCode.size()));
-      table.erase(table.find_last_not_of(" \t\r\n") + 1);
-      return one_cell(kode_baru_master(s, table), out);
+      return one_cell(kode_baru_master(s, std::string(trim(head.substr(kMasterCode.size())))), out);
     }
     if (const DocumentKind* kind = document_request(head)) {
       return one_cell(kind->sales ? kode_baru_transaksi_penjualan(s, ctx.operator_name, today)
@@ -262,7 +240,7 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
       print_line(handles_credentials(statements[i]) ? hide_literals(e.what()) : e.what());
       failures += e.what();
       auto* sql = dynamic_cast<const SqlError*>(&e);
-      if (request.execute || (sql && lost(sql->code))) break;
+      if (request.execute || (sql && connection_lost(sql->code))) break;
     }
   }
   try {

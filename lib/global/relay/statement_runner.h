@@ -16,9 +16,11 @@
 // Or, with an envelope already decoded: parse_request() + run_request().
 //
 // Rules: a request runs as a whole on the connection's worker, one request at a time, in arrival
-// order. Its statements run in one transaction; an execute request stops at the first failing
-// statement and rolls back; a query runs every statement, rolls back when any failed and answers
-// the failure texts joined. The number requests and master codes are answered here (kode_baru.h).
+// order. An execute request, and a query that writes (number requests included), runs in one
+// transaction: an execute request stops at the first failing statement and rolls back; a query
+// runs every statement, rolls back when any failed and answers the failure texts joined. A query
+// of plain SELECTs runs without a transaction. The number requests and master codes are answered
+// here (kode_baru.h).
 #include <functional>
 #include <memory>
 #include <optional>
