@@ -48,6 +48,7 @@ TEST_F(RelayExecute, BadInputIsRefusedAndNothingIsWritten) {
     std::string expected;  // reply start; "" = none expected
   } cases[] = {
       {"http request", {"GET / HTTP/1.1\r\nHost: x\r\n\r\n"}, 1, "<closed>"},
+      {"first line broken json", {"{\"api\": oops\r\n"}, 1, "<closed>"},
       {"later line not json", {x(insert, "WRONG") + "\r\nhello\r\n"}, 2,
        "Kode API tidak valid\r\nPermintaan bukan objek JSON\r\n"},
       {"no perintah", {"{\"api\":\"" + std::string(kApi) + "\",\"tabel\":\"a\"}\r\n"}, 1, "Permintaan tanpa \"perintah\""},

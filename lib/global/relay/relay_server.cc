@@ -206,15 +206,6 @@ struct Client : std::enable_shared_from_this<Client> {
       lines.push_back(pending.substr(0, end));
       pending.erase(0, end + 2);
       from = 0;
-      if (first_line) {
-        first_line = false;
-        std::string_view l = lines.back();
-        size_t b = l.find_first_not_of(" \t");
-        if (b == std::string_view::npos || l[b] != '{') {  // not a JSON object (an HTTP request...)
-          close();
-          return;
-        }
-      }
     }
     if (pending.size() > kMaxRequest) {
       lines.clear();
@@ -289,7 +280,15 @@ struct Client : std::enable_shared_from_this<Client> {
   // Processes one request line; `reply` gets the reply text (without CR LF).
   void handle(const std::string& line, std::function<void(std::string)> reply) {
     nlohmann::json envelope = nlohmann::json::parse(line, nullptr, false);
-    if (envelope.is_discarded() || !envelope.is_object()) return reply("Permintaan bukan objek JSON");
+    bool opening = first_line;
+    first_line = false;
+    if (envelope.is_discarded() || !envelope.is_object()) {
+      if (opening) {  // not a client of ours (an HTTP request, say): no answer
+        busy = false;
+        return close();
+      }
+      return reply("Permintaan bukan objek JSON");
+    }
     RelayConfig cfg = relay_config();
     auto api = envelope.find("api");
     std::string given = api != envelope.end() && api->is_string() ? api->get<std::string>() : "";
