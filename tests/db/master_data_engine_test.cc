@@ -429,3 +429,26 @@ TEST_F(MasterDataEngine, DatabaseErrorFailsTheLoadAndEmptiesTheGrid) {
   EXPECT_FALSE(m.isLoading());
   EXPECT_EQ(notified, 2);
 }
+
+TEST_F(MasterDataEngine, EveryBatchRunsInEveryModeWithOneResultNamePerStatement) {
+  const char* kinds[] = {"pelanggan", "supplier",  "kas",         "biaya",     "penjualan", "pembelian",
+                         "hutang",    "piutang",   "pemasukan",   "pengeluaran", "mutasikas", "mutasibarang"};
+  for (const char* mode : {"web", "p2p", "mysql4"}) {
+    vrtest::ModeGuard guard(mode, "C1");
+    for (const char* kind : kinds) {
+      SCOPED_TRACE(std::string(mode) + " " + kind);
+      M m(kind, {}, nullptr, [] { return kMaret; });
+      m.keycari = "a";
+      const BatchList b = m.buat_batch(m.keycari_by, 2, 10);
+      std::vector<std::string> statements;
+      for (size_t from = 0;;) {
+        const size_t at = b.perintah.find(';', from);
+        statements.push_back(b.perintah.substr(from, at - from));
+        if (at == std::string::npos) break;
+        from = at + 1;
+      }
+      EXPECT_EQ(std::count(b.tabel.begin(), b.tabel.end(), ';') + 1, static_cast<long>(statements.size()));
+      for (const auto& s : statements) EXPECT_NO_THROW(vrtest::query_sql(s)) << s;
+    }
+  }
+}
