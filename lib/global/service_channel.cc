@@ -6,6 +6,7 @@
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
 #include "global/server.h"
+#include "screens/login/nilai_login.h"
 
 namespace vr {
 namespace {
@@ -48,7 +49,7 @@ std::string simpan_domain_sql(const std::string& urlserver, const std::string& u
          kRegisterSukses + "'";
 }
 
-ServiceChannel::ServiceChannel(ServiceChannelSettings settings, ServiceCompany& company,
+ServiceChannel::ServiceChannel(ServiceChannelSettings settings, ServiceCompanyFields company,
                                ExecuteSql execute, std::function<void()> notify)
     : settings_(std::move(settings)),
       company_(company),
@@ -110,7 +111,7 @@ void ServiceChannel::on_connected(Glib::RefPtr<Gio::AsyncResult>& result, unsign
   say("Connected to: " + peer);
   pending_.clear();
   skip_lf_ = false;
-  outbox_.push_back(service_hello_line(settings_, company_));
+  outbox_.push_back(service_hello_line(settings_, company_.values()));
   flush_writes();
   start_read();
 }
@@ -245,33 +246,33 @@ void ServiceChannel::handle_registration(const std::string& line) {
       if (alive.expired()) return;
       // The success is shown only once the company row holds it.
       if (reply == "OK") {
-        company_.urlserver = url;
-        company_.usr_pwd = user;
-        company_.pwd_wb = pass;
-        company_.alamat_server = kRegisterSukses;
+        *company_.urlserver = url;
+        *company_.usr_pwd = user;
+        *company_.pwd_wb = pass;
+        *company_.alamat_server = kRegisterSukses;
       } else {
-        company_.alamat_server = reply;
+        *company_.alamat_server = reply;
       }
       notify_changed();
     });
     return;
   }
-  company_.alamat_server =
+  *company_.alamat_server =
       status.find("Duplicate entry") != std::string::npos ? kDomainTidakTersedia : status;
   notify_changed();
 }
 
 void ServiceChannel::handle_cancellation(const std::string& line) {
   const std::string address = line.substr(line.find(kCancelMarker) + std::string(kCancelMarker).size());
-  if (address != company_.urlserver) return;
+  if (address != *company_.urlserver) return;
   std::weak_ptr<bool> alive = alive_;
   execute_("update setup_perusahaan set urlserver='',pwd_wb='',usr_pwd='',alamat_server=''",
            [this, alive](const std::string& reply) {
              if (alive.expired() || reply != "OK") return;
-             company_.urlserver.clear();
-             company_.alamat_server.clear();
-             company_.usr_pwd.clear();
-             company_.pwd_wb.clear();
+             company_.urlserver->clear();
+             company_.alamat_server->clear();
+             company_.usr_pwd->clear();
+             company_.pwd_wb->clear();
              notify_changed();
            });
 }
@@ -331,10 +332,11 @@ namespace {
 std::unique_ptr<ServiceChannel> application_channel;
 }
 
-ServiceChannel& install_service_channel(ServiceChannelSettings settings, ServiceCompany& company,
-                                        ExecuteSql execute, std::function<void()> notify) {
-  application_channel = std::make_unique<ServiceChannel>(std::move(settings), company,
-                                                         std::move(execute), std::move(notify));
+ServiceChannel& install_service_channel(ServiceChannelSettings settings) {
+  const ServiceCompanyFields login_values{&::nama,   &::alamat, &::urlserver,
+                                          &::usr_pwd, &::pwd_wb, &::alamat_server};
+  application_channel = std::make_unique<ServiceChannel>(
+      std::move(settings), login_values, ExecuteSql{}, [] { globaltheme().notifyListeners(); });
   ServiceChannel* channel = application_channel.get();
   service_channel_hook.connect = [channel] { channel->connectToServer(); };
   service_channel_hook.connected = [channel] { return channel->connected(); };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace vr {
 
@@ -31,6 +32,22 @@ struct ServiceCompany {
   std::string usr_pwd;        // shop website user
   std::string pwd_wb;         // shop website password
   std::string alamat_server;  // registration status shown by the website settings
+};
+
+// Where the channel finds those values: a ServiceCompany or the values the login flow keeps.
+struct ServiceCompanyFields {
+  std::string* nama;
+  std::string* alamat;
+  std::string* urlserver;
+  std::string* usr_pwd;
+  std::string* pwd_wb;
+  std::string* alamat_server;
+  static ServiceCompanyFields of(ServiceCompany& c) {
+    return {&c.nama, &c.alamat, &c.urlserver, &c.usr_pwd, &c.pwd_wb, &c.alamat_server};
+  }
+  ServiceCompany values() const {
+    return {*nama, *alamat, *urlserver, *usr_pwd, *pwd_wb, *alamat_server};
+  }
 };
 
 inline constexpr const char* kServiceVersion = "1.0.9";
@@ -64,8 +81,12 @@ class ServiceChannel {
   // `company` must outlive the channel. `notify` is called after the company values changed
   // (the application state's listeners). `execute` runs the channel's database writes; left
   // empty, they go through the database gateway client in execute mode.
-  ServiceChannel(ServiceChannelSettings settings, ServiceCompany& company, ExecuteSql execute,
+  ServiceChannel(ServiceChannelSettings settings, ServiceCompanyFields company, ExecuteSql execute,
                  std::function<void()> notify);
+  ServiceChannel(ServiceChannelSettings settings, ServiceCompany& company, ExecuteSql execute,
+                 std::function<void()> notify)
+      : ServiceChannel(std::move(settings), ServiceCompanyFields::of(company), std::move(execute),
+                       std::move(notify)) {}
   ~ServiceChannel();
   ServiceChannel(const ServiceChannel&) = delete;
   ServiceChannel& operator=(const ServiceChannel&) = delete;
@@ -109,7 +130,7 @@ class ServiceChannel {
   void notify_changed();
 
   ServiceChannelSettings settings_;
-  ServiceCompany& company_;
+  ServiceCompanyFields company_;
   ExecuteSql execute_;
   std::function<void()> notify_;
 
@@ -129,9 +150,9 @@ class ServiceChannel {
 };
 
 // The application's channel slot: creates the one channel of the run (replacing an earlier one)
-// and plugs it into the application state's connect requests.
-ServiceChannel& install_service_channel(ServiceChannelSettings settings, ServiceCompany& company,
-                                        ExecuteSql execute, std::function<void()> notify);
+// on the company values the login flow keeps, writing through the gateway client and
+// announcing changes through globaltheme(), and plugs it into the state's connect requests.
+ServiceChannel& install_service_channel(ServiceChannelSettings settings = {});
 // The installed channel, or nullptr; other screens write their lines through it.
 ServiceChannel* service_channel();
 

@@ -6,6 +6,7 @@
 
 #include "global/globalchangenotifier.h"
 #include "global/service_channel.h"
+#include "screens/login/nilai_login.h"
 #include "support/service_host.h"
 
 namespace {
@@ -224,15 +225,19 @@ TEST(ServiceChannel, ApplicationStateConnectsThroughItsHook) {
   vr::ServiceChannelSettings settings;
   settings.host = "127.0.0.1";
   settings.port = host.port();
-  ServiceCompany company = sample_company();
-  auto& channel = vr::install_service_channel(settings, company, {}, {});
+  ::nama = "Toko Uji";  // as the login flow leaves it
+  auto& channel = vr::install_service_channel(settings);
   EXPECT_EQ(vr::service_channel(), &channel);
   service_channel_hook.connect();
   ASSERT_TRUE(vrtest::loop_until([] { return service_channel_hook.connected(); }));
   service_channel_hook.clear_connected();
   EXPECT_FALSE(channel.connected());
   EXPECT_EQ(channel.state(), ServiceChannel::State::connected);
-  EXPECT_TRUE(vrtest::loop_until([&] { return host.count("accept 1") == 1; }));
+  EXPECT_TRUE(vrtest::loop_until([&] {
+    const auto events = host.events();
+    return events.back().rfind("recv 1 ZOVLIN_IN_WITH_LOGIN_WITH_API#VEXAL#h#Toko Uji#nt#", 0) == 0;
+  }));
+  EXPECT_EQ(host.count("accept 1"), 1);
 }
 
 }  // namespace
