@@ -179,6 +179,12 @@ struct MysqlConnection::Worker final : Session {
     throw SqlError(code, mysql_error(handle));
   }
 
+  // A procedure call may leave further result sets: read them off so the next statement can go.
+  void drain() {
+    while (mysql_more_results(handle) && mysql_next_result(handle) == 0)
+      if (MYSQL_RES* more = mysql_store_result(handle)) mysql_free_result(more);
+  }
+
   void require_handle() {
     if (!handle) throw SqlError(CR_SERVER_GONE_ERROR, "Belum terhubung ke server MySQL");
   }
@@ -194,6 +200,7 @@ struct MysqlConnection::Worker final : Session {
     ResultSet out;
     if (!res) {
       if (mysql_field_count(handle) != 0) fail();
+      drain();
       return out;
     }
     unsigned n = mysql_num_fields(res);
@@ -213,6 +220,7 @@ struct MysqlConnection::Worker final : Session {
       }
     }
     mysql_free_result(res);
+    drain();
     return out;
   }
 
@@ -223,6 +231,7 @@ struct MysqlConnection::Worker final : Session {
       mysql_free_result(res);
     else if (mysql_field_count(handle) != 0)
       fail();
+    drain();
   }
 
   // Between requests the server never speaks first: anything readable on an idle connection is
