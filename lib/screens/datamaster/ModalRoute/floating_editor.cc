@@ -1,0 +1,65 @@
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+
+#include <glib.h>
+
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+
+EditorSender gateway_sender() {
+  return [](const std::string& text, bool execute, ServerReply done) {
+    sendtoServer(text, execute, std::move(done));
+  };
+}
+
+void EditorChangeNotifier::set_left(double v) {
+  left = v;
+  notifyListeners();
+}
+
+void EditorChangeNotifier::set_isloading(bool v) {
+  isloading = v;
+  notifyListeners();
+}
+
+void EditorChangeNotifier::drag_mulai(double x, double y, double margin) {
+  drag_dx = x - shown_left(margin);
+  drag_dy = y - shown_top(margin);
+}
+
+void EditorChangeNotifier::drag_geser(double x, double y) {
+  top = y - drag_dy;
+  set_left(x - drag_dx);
+}
+
+void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
+                     const std::weak_ptr<bool>& alive, const EditorSender& sender,
+                     std::function<void(const std::string& kode)> done) {
+  notifier.set_isloading(true);
+  sender(query_envelope("SELECT KODE_BARU#" + tabel, "kode_baru"), false,
+         [&notifier, alive, tabel, done = std::move(done)](const std::string& reply) {
+           if (alive.expired()) return;
+           std::string kode;
+           auto j = nlohmann::json::parse(reply, nullptr, false);
+           if (j.is_object() && j.contains("kode_baru") && j["kode_baru"].is_object()) {
+             const auto& data = j["kode_baru"]["data"];
+             if (data.is_array() && !data.empty() && data[0].is_array() && !data[0].empty())
+               kode = blank_jika_null(data[0][0]);
+           }
+           if (kode.empty()) std::cerr << "kode baru " << tabel << ": " << reply << std::endl;
+           notifier.set_isloading(false);
+           done(kode);
+         });
+}
+
+std::optional<double> baca_angka(const std::string& text) {
+  const std::string plain = angka(text);
+  if (!isNumeric(plain)) return std::nullopt;
+  return g_ascii_strtod(plain.c_str(), nullptr);  // the point, whatever the locale
+}
+
+std::string sql_teks(const std::string& text) { return "'" + mysql_save(text) + "'"; }
+
+std::string sql_angka(double x) { return "'" + double_to_string_english(x) + "'"; }

@@ -1,0 +1,299 @@
+#include "screens/datamaster/ModalRoute/floating_editor_view.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/settings.h>
+
+#include <cmath>
+#include <iostream>
+
+#include "global/color_constants.h"
+#include "global/config.h"
+#include "global/keluarkanpesan_view.h"
+#include "global/responsive.h"
+#include "screens/home/gaya_view.h"
+
+namespace {
+
+constexpr unsigned kArrowBack = 0xE5C4;
+constexpr unsigned kCheckCircle = 0xE86C;
+constexpr unsigned kFullscreen = 0xE5D0;
+constexpr unsigned kFullscreenExit = 0xE5D1;
+
+}  // namespace
+
+FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier, Opsi opsi)
+    : notifier_owned_(std::move(notifier)), notifier_(*notifier_owned_), opsi_(opsi) {
+  set_modal(true);
+  set_decorated(false);
+  set_skip_taskbar_hint(true);
+  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+  if (auto* parent = dynamic_cast<Gtk::Window*>(opener.get_toplevel()); parent && parent->get_is_toplevel()) {
+    parent_ = parent;
+    set_transient_for(*parent);
+    parent_size_ = parent->signal_size_allocate().connect([this](Gtk::Allocation&) { tata_letak(); });
+  }
+
+  const bool light = currentTheme() == "light";
+  gaya(*this, "background-color: " + secondaryColor2().css() + ";");
+  panel_.set_border_width(light ? 0 : 10);
+
+  // Title bar: back arrow (never takes the focus), title, maximise, "Simpan".
+  kembali_.set_relief(Gtk::RELIEF_NONE);
+  kembali_.set_can_focus(false);
+  kembali_.set_name("kembali");
+  kembali_.add(*ikon("Material Icons", kArrowBack, 16, Argb(0xFFFFFFFF)));
+  kembali_.signal_clicked().connect([this] { keluar_form(); });
+  judulbar_.pack_start(kembali_, false, false);
+  judul_.set_xalign(0);
+  judul_.get_style_context()->add_class("dialog-title");
+  judulbar_.pack_start(judul_, true, true);
+  if (opsi_.bisa_maksimal) {
+    maksimal_.set_relief(Gtk::RELIEF_NONE);
+    maksimal_.set_can_focus(false);
+    maksimal_.set_name("maksimal");
+    maksimal_.add(*ikon("Material Icons", kFullscreen, 16, white()));
+    maksimal_.signal_clicked().connect([this] {
+      maksimal_aktif_ = !maksimal_aktif_;
+      if (auto* l = dynamic_cast<Gtk::Label*>(maksimal_.get_child())) {
+        maksimal_.remove();
+        delete l;
+      }
+      maksimal_.add(*ikon("Material Icons", maksimal_aktif_ ? kFullscreenExit : kFullscreen, 16, white()));
+      maksimal_.show_all();
+      tata_letak();
+    });
+    judulbar_.pack_start(maksimal_, false, false);
+  }
+  simpan_.set_name("simpan");
+  simpan_.get_style_context()->add_class("primary");
+  gaya(simpan_, "border-radius: 16px; padding: 2px 14px;");
+  simpan_ikon_ = ikon("Material Icons", kCheckCircle, 13, Argb(0xFFFFFFFF));
+  simpan_spinner_.set_size_request(15, 15);
+  simpan_isi_.pack_start(*simpan_ikon_, false, false);
+  simpan_isi_.pack_start(simpan_spinner_, false, false);
+  auto* caption = Gtk::make_managed<Gtk::Label>("Simpan");
+  simpan_isi_.pack_start(*caption, false, false);
+  simpan_.add(simpan_isi_);
+  simpan_.signal_clicked().connect([this] { simpan(); });
+  judulbar_.pack_start(simpan_, false, false);
+  judulbar_.set_margin_bottom(6);
+
+  panel_.pack_start(judulbar_, false, false);
+  panel_.pack_start(body_, true, true);
+  seret_.add(panel_);
+  seret_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+
+  // A vertical drag anywhere on the panel (not on a control that takes the press) moves it.
+  seret_.signal_button_press_event().connect([this](GdkEventButton* e) {
+    if (e->button != 1 || maksimal_aktif_) return false;
+    ditekan_ = true;
+    diseret_ = false;
+    x0_ = e->x_root;
+    y0_ = e->y_root;
+    return true;
+  });
+  seret_.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
+    if (!ditekan_) return false;
+    int px0 = 0, py0 = 0;
+    if (parent_) parent_->get_position(px0, py0);
+    if (!diseret_) {
+      int threshold = 8;
+      if (auto s = Gtk::Settings::get_default()) threshold = s->property_gtk_dnd_drag_threshold();
+      if (std::fabs(e->y_root - y0_) <= threshold) return true;
+      diseret_ = true;
+      notifier_.drag_mulai(x0_ - px0, y0_ - py0, margin());
+    }
+    notifier_.drag_geser(e->x_root - px0, e->y_root - py0);
+    return true;
+  });
+  seret_.signal_button_release_event().connect([this](GdkEventButton*) {
+    ditekan_ = diseret_ = false;
+    return false;
+  });
+  add(seret_);
+
+  berubah_ = notifier_.signal_changed().connect([this] {
+    perbarui_tombol();
+    tata_letak();
+  });
+}
+
+FloatingEditor::~FloatingEditor() {
+  berubah_.disconnect();
+  parent_size_.disconnect();
+}
+
+void FloatingEditor::set_judul(const std::string& judul) {
+  set_title(judul);
+  judul_.set_markup(markup(judul, Argb(0xFFFFFFFF), 14, true));
+}
+
+double FloatingEditor::margin() const {
+  const double h = parent_ ? parent_->get_height() : 0;
+  return opsi_.margin_lebar ? jumlah_border(h) : jumlah_border_supplier(h);
+}
+
+void FloatingEditor::open(std::function<void(bool)> onResult) {
+  onResult_ = std::move(onResult);
+  show_all();
+  perbarui_tombol();
+  tata_letak();
+  present();
+}
+
+void FloatingEditor::tutup(bool result) {
+  if (selesai_) return;
+  selesai_ = true;
+  hide();
+  auto done = std::move(onResult_);
+  Glib::signal_idle().connect_once([this] { delete this; });
+  if (done) done(result);
+}
+
+void FloatingEditor::perbarui_tombol() {
+  simpan_ikon_->set_visible(!notifier_.isloading);
+  simpan_spinner_.set_visible(notifier_.isloading);
+  if (notifier_.isloading)
+    simpan_spinner_.start();
+  else
+    simpan_spinner_.stop();
+}
+
+void FloatingEditor::tata_letak() {
+  if (!parent_) return;
+  int px0 = 0, py0 = 0, w = 0, h = 0;
+  parent_->get_position(px0, py0);
+  parent_->get_size(w, h);
+  double x = 0, y = 0, lebar = w, tinggi = h;
+  if (!maksimal_aktif_) {
+    const double m = margin();
+    x = notifier_.shown_left(m);
+    y = notifier_.shown_top(m);
+    lebar = w - 2 * m;
+    tinggi = h - 2 * m;
+  }
+  const int iw = std::max(1, static_cast<int>(std::lround(lebar)));
+  const int ih = std::max(1, static_cast<int>(std::lround(tinggi)));
+  set_size_request(iw, ih);
+  resize(iw, ih);
+  move(px0 + static_cast<int>(std::lround(x)), py0 + static_cast<int>(std::lround(y)));
+}
+
+void FloatingEditor::dialog_sukses(bool baru, std::function<void()> lagi) {
+  if (!baru) {
+    keluarkanpesan(*this, "Sukses", "Edit data sukses", [this] { keluar_form(); });
+    return;
+  }
+  keluarkanpertanyaan(*this, "Sukses", "Penyimpanan data sukses, Tambah data lagi??",
+                      [this, lagi = std::move(lagi)](Jawaban j) {
+                        if (j == Jawaban::no) keluar_form();
+                        if (j == Jawaban::yes) lagi();
+                      });
+}
+
+void FloatingEditor::kirim_simpan(const EditorSender& sender, const std::string& batch, bool sibuk,
+                                  std::function<void()> berhasil) {
+  if (menyimpan_) return;
+  menyimpan_ = true;
+  if (sibuk) notifier_.set_isloading(true);
+  std::weak_ptr<bool> hidup = alive_;
+  sender(batch, true, [this, hidup, sibuk, berhasil = std::move(berhasil)](const std::string& reply) {
+    if (hidup.expired()) return;
+    menyimpan_ = false;
+    if (sibuk) notifier_.set_isloading(false);
+    if (reply != "OK") {
+      keluarkanpesan(*this, "Error", reply);
+      return;
+    }
+    berhasil();
+  });
+}
+
+Gtk::Box& FloatingEditor::badan_form(int gap) {
+  const bool light = currentTheme() == "light";
+  auto* isi = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, gap);
+  isi->set_margin_start(15);
+  isi->set_margin_end(15);
+  isi->set_margin_top(light ? 0 : 15);
+  isi->set_margin_bottom(light ? 0 : 15);
+  auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroll->add(*isi);
+  body_.pack_start(*scroll, true, true);
+  return *isi;
+}
+
+bool FloatingEditor::tombol(GdkEventKey* event) {
+  const char* name = gdk_keyval_name(event->keyval);
+  std::string label = name ? name : "";
+  if (opsi_.cetak_tombol) std::cout << label << std::endl;
+  for (auto& c : label) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (label == "escape") {
+    keluar_form();
+    return true;
+  }
+  if (label == "f8") {
+    simpan();
+    return true;
+  }
+  return false;
+}
+
+bool FloatingEditor::on_key_press_event(GdkEventKey* event) {
+  if (!opsi_.tombol_dilepas && tombol(event)) return true;
+  return Gtk::Window::on_key_press_event(event);
+}
+
+bool FloatingEditor::on_key_release_event(GdkEventKey* event) {
+  if (opsi_.tombol_dilepas && tombol(event)) return true;
+  return Gtk::Window::on_key_release_event(event);
+}
+
+Isian buat_isian(const std::string& caption) {
+  Isian r;
+  r.kotak = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup(markup(caption, white70(), 9));
+  label->set_xalign(0);
+  r.entry = Gtk::make_managed<Gtk::Entry>();
+  r.entry->set_name(caption);
+  r.entry->set_hexpand(true);
+  r.error = Gtk::make_managed<Gtk::Label>();
+  r.error->set_xalign(0);
+  r.error->set_no_show_all(true);
+  r.kotak->pack_start(*label, false, false);
+  r.kotak->pack_start(*r.entry, false, false);
+  r.kotak->pack_start(*r.error, false, false);
+  return r;
+}
+
+void tampilkan_error(Isian& isian, const std::string& text) {
+  isian.error->set_markup(markup(text, Red(), 8));
+  isian.error->set_visible(!text.empty());
+}
+
+Gtk::Grid* baris_proporsi(const std::vector<std::pair<Gtk::Widget*, int>>& isi, int gap) {
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_column_homogeneous(true);
+  grid->set_column_spacing(gap);
+  int kolom = 0;
+  for (const auto& [w, n] : isi) {
+    w->set_valign(Gtk::ALIGN_START);
+    grid->attach(*w, kolom, 0, n, 1);
+    kolom += n;
+  }
+  return grid;
+}
+
+void enter_berurutan(const std::vector<Gtk::Entry*>& urutan) {
+  for (size_t i = 0; i + 1 < urutan.size(); ++i) {
+    urutan[i]->signal_activate().connect([urutan, i] {
+      for (size_t j = i + 1; j < urutan.size(); ++j) {
+        if (!urutan[j]->is_sensitive()) continue;  // a field locked while editing
+        urutan[j]->grab_focus();
+        return;
+      }
+    });
+  }
+}

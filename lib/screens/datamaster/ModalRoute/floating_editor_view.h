@@ -1,0 +1,161 @@
+// The floating panel every master-data editor is drawn on: a modal route over the opener's
+// window holding one panel as large as the window less a margin on every side. The panel has a
+// title bar (back arrow, title, "Simpan" with a check-circle that turns into a spinner while the
+// notifier's isloading is set) and a body the editor fills. A vertical drag on the panel moves it
+// (the position lives in the editor's notifier); Escape leaves and F8 saves.
+//
+// Create the editor with new and call open(): the route deletes itself once its result has been
+// delivered.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
+
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+
+class FloatingEditor : public Gtk::Window {
+ public:
+  struct Opsi {
+    bool margin_lebar = false;   // margin jumlah_border (else jumlah_border_supplier)
+    bool tombol_dilepas = false;  // Escape and F8 act on key release (else on key press)
+    bool cetak_tombol = true;     // write each key label handled to standard output
+    bool bisa_maksimal = false;   // a maximise button in the title bar
+  };
+
+  // The route owns the editor's notifier.
+  FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier, Opsi opsi);
+  ~FloatingEditor() override;
+
+  // Shows the route; `onResult` receives the result of keluar_form.
+  void open(std::function<void(bool)> onResult);
+
+  // What the title bar, Escape and F8 run.
+  virtual void simpan() = 0;
+  virtual void keluar_form() = 0;
+
+ protected:
+  // Closes the route with its result.
+  void tutup(bool result);
+  void set_judul(const std::string& judul);
+  // Where the editor puts its form.
+  Gtk::Box& body() { return body_; }
+  // True while this route is alive; replies check it before touching the editor.
+  std::weak_ptr<bool> alive() const { return alive_; }
+  double margin() const;
+  EditorChangeNotifier& notifier() { return notifier_; }
+  // The "Sukses" dialog after a save. An edit gets "Edit data sukses" with "OK", which leaves the
+  // editor; a new record the offer of another one: "YES" runs `lagi`, "NO" leaves.
+  void dialog_sukses(bool baru, std::function<void()> lagi);
+  // Sends a save batch in execute mode unless an earlier one still waits for its reply (a second
+  // F8 or click then does nothing). On "OK" runs `berhasil`; any other reply is shown in the
+  // "Error" dialog and the form stays as it is. With `sibuk` the notifier's isloading is set
+  // while the reply is awaited.
+  void kirim_simpan(const EditorSender& sender, const std::string& batch, bool sibuk,
+                    std::function<void()> berhasil);
+  // The scrolling column of a form, with the insets of the master-data editors, in the body.
+  Gtk::Box& badan_form(int gap);
+
+ protected:
+  bool on_key_press_event(GdkEventKey* event) override;
+  bool on_key_release_event(GdkEventKey* event) override;
+
+ private:
+  bool tombol(GdkEventKey* event);
+  void tata_letak();
+  void perbarui_tombol();
+
+  std::unique_ptr<EditorChangeNotifier> notifier_owned_;
+  EditorChangeNotifier& notifier_;
+  Opsi opsi_;
+  Gtk::Window* parent_ = nullptr;
+  Gtk::EventBox seret_;
+  Gtk::Box panel_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box judulbar_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button kembali_;
+  Gtk::Label judul_;
+  Gtk::Button maksimal_;
+  Gtk::Button simpan_;
+  Gtk::Box simpan_isi_{Gtk::ORIENTATION_HORIZONTAL, 6};
+  Gtk::Label* simpan_ikon_ = nullptr;
+  Gtk::Spinner simpan_spinner_;
+  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 0};
+  bool maksimal_aktif_ = false;
+  bool menyimpan_ = false;
+  bool ditekan_ = false, diseret_ = false;
+  double x0_ = 0, y0_ = 0;
+  std::function<void(bool)> onResult_;
+  bool selesai_ = false;
+  sigc::connection berubah_, parent_size_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// An editor of one record of the opener's list. `list_data` is the opener's list: a saved new
+// record goes to its top, a saved edit back to `index_edit`, and only after the database took
+// the save. `data_edit` is a blank record for a new entry, else a copy of the list's record; a
+// successful save fills it, so an opener can read the saved record from it.
+template <class T>
+class MasterEditor : public FloatingEditor {
+ public:
+  MasterEditor(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier, Opsi opsi,
+               std::shared_ptr<std::vector<T>> list, bool baru, int index, std::shared_ptr<T> record,
+               EditorSender sender)
+      : FloatingEditor(opener, std::move(notifier), opsi),
+        data_baru(baru),
+        kode_lama(baru ? "" : record->kode),
+        index_edit(index),
+        data_edit(std::move(record)),
+        list_data(std::move(list)),
+        sender_(std::move(sender)) {}
+
+  // Closes with true when a new form is left without a save since it was last loaded.
+  void keluar_form() override { tutup(data_baru && !sudah_disimpan); }
+
+  bool data_baru;
+  std::string kode_lama;  // the key of the update
+  int index_edit;
+  std::shared_ptr<T> data_edit;
+  std::shared_ptr<std::vector<T>> list_data;
+  bool sudah_disimpan = false;
+
+ protected:
+  // The database took `record`: the record and the opener's list take it too.
+  void tersimpan(const T& record) {
+    *data_edit = record;
+    terapkan_ke_daftar(*list_data, data_baru, index_edit, record);
+    sudah_disimpan = true;
+  }
+
+  EditorSender sender_;
+};
+
+// ---- form pieces the editors share ----------------------------------------------------------
+
+// A caption above a single-line text field. The field is named after its caption, so that tests
+// and the focus order can find it; `error` is an empty red line under it.
+struct Isian {
+  Gtk::Box* kotak = nullptr;
+  Gtk::Entry* entry = nullptr;
+  Gtk::Label* error = nullptr;
+};
+Isian buat_isian(const std::string& caption);
+// Shows or clears the error text under a field.
+void tampilkan_error(Isian& isian, const std::string& text);
+
+// A row of widgets sharing the width in the given proportions, `gap` apart.
+Gtk::Grid* baris_proporsi(const std::vector<std::pair<Gtk::Widget*, int>>& isi, int gap);
+
+// Enter in each field moves the focus to the next one of the list.
+void enter_berurutan(const std::vector<Gtk::Entry*>& urutan);

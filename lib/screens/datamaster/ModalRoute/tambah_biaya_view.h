@@ -1,0 +1,27 @@
+// The cost-type editor: creates a cost type or edits one of the opener's list.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "models/biaya.h"
+#include "screens/datamaster/ModalRoute/floating_editor_view.h"
+#include "screens/datamaster/ModalRoute/tambah_biaya.h"
+
+class TambahBiaya : public MasterEditor<Biaya> {
+ public:
+  // `list_data`: the opener's cost types; `data_edit`: a blank record for a new cost type, else
+  // a copy of the list's record at `index_edit`.
+  TambahBiaya(Gtk::Widget& opener, std::shared_ptr<std::vector<Biaya>> list_data, bool data_baru, int index_edit,
+              std::shared_ptr<Biaya> data_edit, EditorSender sender = gateway_sender());
+
+  void simpan() override;
+  void load_data(std::shared_ptr<Biaya> record);
+  void resetdata();
+
+
+ private:
+  void sukses();
+
+  Isian kode_, nama_, budget_, keterangan_;
+};

@@ -1,0 +1,52 @@
+// The customer editor's notifier, its lookup matching and its save batch.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/pelanggan.h"
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+
+class TambahPelangganChangeNotifier : public EditorChangeNotifier {
+ public:
+  std::string pesanerr_kode;  // under "Kode / ID Pelanggan"; "" = none
+  std::string pesanerr_nama;  // under "Nama Pelanggan"; "" = none
+
+  void set_pesanerr_kode(const std::string& v);  // notifies
+  void set_pesanerr_nama(const std::string& v);  // notifies
+
+  // The next automatic customer code, "" when the reply was unusable.
+  void kode_baru(const std::weak_ptr<bool>& alive, const EditorSender& sender,
+                 std::function<void(const std::string& kode)> done) {
+    minta_kode_baru("pelanggan", *this, alive, sender, std::move(done));
+  }
+};
+
+// One entry of a lookup list as the editor compares it: code and shown name.
+struct EntriLookup {
+  std::string kode;
+  std::string nama;
+};
+
+// The last entry whose name equals `text` ignoring case, if any.
+std::optional<EntriLookup> cocokkan_lookup(const std::vector<EntriLookup>& list, const std::string& text);
+// True when `nama` contains `text`, ignoring case.
+bool mengandung(const std::string& nama, const std::string& text);
+
+// What the customer save writes besides the record.
+struct OpsiSimpanPelanggan {
+  bool baru = true;
+  std::string kode_lama;           // key of the update
+  bool instansi_baru = false;      // the institution is in no list: add it to `instansi`
+  bool dengan_alamat2 = false;     // the database has pelanggan.alamat2
+  std::string tanggal;             // "yyyy-MM-dd" of the opening entries
+  std::string jam;                 // "HH:mm:ss" of the opening savings
+  std::string operator_;           // the signed-in user
+};
+
+// The customer row (insert, or update keyed by kode_lama, which leaves both balances alone);
+// for a new customer the opening receivable as an open credit sale "pap<kode>" and the opening
+// savings as a savings entry "TAP-<kode>" when above 0; last, the new institution when it is
+// not empty. Statements joined by ";".
+std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o);

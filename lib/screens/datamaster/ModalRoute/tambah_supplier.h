@@ -1,0 +1,22 @@
+// The supplier editor's notifier and its save batch.
+#pragma once
+
+#include <string>
+
+#include "models/supplier.h"
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+
+class TambahSupplierChangeNotifier : public EditorChangeNotifier {
+ public:
+  // The next automatic supplier code, "" when the reply was unusable.
+  void kode_baru(const std::weak_ptr<bool>& alive, const EditorSender& sender,
+                 std::function<void(const std::string& kode)> done) {
+    minta_kode_baru("supplier", *this, alive, sender, std::move(done));
+  }
+};
+
+// The supplier row (insert for a new supplier, else an update keyed by `kode_lama`) and, for a
+// new supplier with an opening payable above 0, the unpaid opening purchase "has<kode>" dated
+// `tanggal` and booked by `operator_`. Statements joined by ";".
+std::string batch_simpan_supplier(const Supplier& s, bool baru, const std::string& kode_lama,
+                                  const std::string& tanggal, const std::string& operator_);

@@ -1,0 +1,28 @@
+// The supplier editor: creates a supplier or edits one of the opener's list.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "models/supplier.h"
+#include "screens/datamaster/ModalRoute/floating_editor_view.h"
+#include "screens/datamaster/ModalRoute/tambah_supplier.h"
+
+class TambahSupplier : public MasterEditor<Supplier> {
+ public:
+  // `list_data`: the opener's suppliers; a saved new supplier goes to its top, a saved edit back
+  // to `index_edit`. `data_edit`: a blank record for a new supplier, else a copy of the list's.
+  TambahSupplier(Gtk::Widget& opener, std::shared_ptr<std::vector<Supplier>> list_data, bool data_baru,
+                 int index_edit, std::shared_ptr<Supplier> data_edit, EditorSender sender = gateway_sender());
+
+  void simpan() override;
+  void load_data(std::shared_ptr<Supplier> record);
+  void resetdata();
+
+
+ private:
+  TambahSupplierChangeNotifier& tambahSupplierChangeNotifier();
+  void sukses();
+
+  Isian kode_, nama_, alamat_, alamat2_, kota_, telp_, fax_, email_, npwp_, hutang_, deposit_;
+};

@@ -1,0 +1,111 @@
+// The cash-account and cost-type editors driven as a user would; the rows checked in MariaDB.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include "editor_fixture.h"
+#include "screens/datamaster/ModalRoute/tambah_biaya_view.h"
+#include "screens/datamaster/ModalRoute/tambah_kas_view.h"
+
+namespace {
+
+using editortest::EditorTest;
+using vrtest::query_sql;
+
+Gtk::CheckButton& centang(Gtk::Window& w, const std::string& label) {
+  auto* c = vrtest::find<Gtk::CheckButton>(w, {.label = label});
+  EXPECT_NE(c, nullptr) << label;
+  return *c;
+}
+
+TEST_F(EditorTest, DefaultCashAccountIsClearedOnEveryOtherAccountOfTheDatabase) {
+  // K2 stands on another page: it is not in the opener's list
+  start("DELETE FROM kas; INSERT INTO kas (kode, nama, default_toko, default_service, kasreal) VALUES "
+        "('K1', 'KAS 1', 'True', 'True', 'True'), ('K2', 'KAS 2', 'True', 'False', 'True');");
+  auto list = std::make_shared<std::vector<Kas>>(1);
+  (*list)[0].kode = "K1";
+  (*list)[0].default_toko = (*list)[0].default_service = (*list)[0].kasreal = true;
+  auto* ed = new TambahKas(isi, list, true, -1, std::make_shared<Kas>(), sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  EXPECT_EQ(ed->get_title(), "Tambah Kas");
+  ketik(*ed, "Kode Kas", "K3");
+  ketik(*ed, "Nama Kas", "BANK");
+  ketik(*ed, "Jumlah Saldo", "1,500");
+  vrtest::click(centang(*ed, "Default Penjualan"));
+  vrtest::click(centang(*ed, "Kas Real"));
+  vrtest::save_png(*ed, "editor_kas_new");
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
+  jawab("Sukses", "NO");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_FALSE(*hasil);
+  EXPECT_EQ(query_sql("SELECT kode, saldo, default_toko, default_service, kasreal FROM kas ORDER BY kode"),
+            (vrtest::Rows{{"K1", "0.00", "False", "True", "True"},
+                          {"K2", "0.00", "False", "False", "True"},
+                          {"K3", "1500.00", "True", "False", "True"}}));
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[0].kode, "K3");
+  EXPECT_FALSE((*list)[1].default_toko);
+  EXPECT_TRUE((*list)[1].default_service);
+}
+
+TEST_F(EditorTest, CashAccountEditChangesBalanceOnly) {
+  start("DELETE FROM kas; INSERT INTO kas (kode, nama, saldo, default_toko) VALUES ('K1', 'KAS 1', 10, 'True'), "
+        "('K2', 'KAS 2', 0, 'True');");
+  auto list = std::make_shared<std::vector<Kas>>(1);
+  (*list)[0].kode = "K1";
+  auto record = std::make_shared<Kas>((*list)[0]);
+  record->nama = "KAS 1";
+  record->saldo = 10;
+  auto* ed = new TambahKas(isi, list, false, 0, record, sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  EXPECT_EQ(ed->get_title(), "Edit Kas");
+  EXPECT_FALSE(entry(*ed, "Kode Kas").is_sensitive());
+  EXPECT_EQ(entry(*ed, "Jumlah Saldo").get_text(), "10");
+  ketik(*ed, "Jumlah Saldo", "");
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+  jawab("Sukses", "OK");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_EQ(query_sql("SELECT kode, saldo, default_toko FROM kas ORDER BY kode"),
+            (vrtest::Rows{{"K1", "0.00", "False"}, {"K2", "0.00", "True"}}));
+}
+
+TEST_F(EditorTest, CostTypeNewThenEditKeyedByTheOldCode) {
+  start("INSERT INTO biaya (kode, nama, saldo) VALUES ('B1', 'LISTRIK', 100);");
+  auto list = std::make_shared<std::vector<Biaya>>(1);
+  (*list)[0].kode = "B1";
+  (*list)[0].saldo = 100;
+  (*list)[0].realisasi = 50;
+  auto* ed = new TambahBiaya(isi, list, true, -1, std::make_shared<Biaya>(), sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  EXPECT_EQ(ed->get_title(), "Tambah Biaya");
+  ketik(*ed, "Kode Biaya", "B2");
+  ketik(*ed, "Nama Biaya", "Air 'PDAM'");
+  ketik(*ed, "Budget Bulanan", "banyak");  // no number: 0
+  vrtest::save_png(*ed, "editor_biaya_new");
+  vrtest::send_key(entry(*ed, "Nama Biaya"), GDK_KEY_F8);
+  jawab("Sukses", "NO");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_EQ(batch_terakhir, "insert into biaya (kode,nama,saldo,keterangan)values('B2','Air \\'PDAM\\'','0','')");
+
+  hasil.reset();
+  ASSERT_EQ((*list)[0].kode, "B2");  // a new cost type goes to the top
+  auto record = std::make_shared<Biaya>((*list)[0]);
+  ed = new TambahBiaya(isi, list, false, 0, record, sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  EXPECT_EQ(ed->get_title(), "Edit Biaya");
+  EXPECT_EQ(entry(*ed, "Budget Bulanan").get_text(), "");
+  ketik(*ed, "Budget Bulanan", "200");
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+  jawab("Sukses", "OK");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_FALSE(*hasil);
+  EXPECT_EQ(query_sql("SELECT kode, nama, saldo FROM biaya ORDER BY kode"),
+            (vrtest::Rows{{"B1", "LISTRIK", "100.00"}, {"B2", "Air 'PDAM'", "200.00"}}));
+  EXPECT_EQ((*list)[0].saldo, 200);
+  EXPECT_EQ(batch_terakhir.substr(batch_terakhir.find(" where")), " where kode='B2'");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The supplier and cash-account editors driven as a user would, the rows checked in MariaDB.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include "editor_fixture.h"
+#include "global/global.h"
+#include "screens/datamaster/ModalRoute/tambah_kas_view.h"
+#include "screens/datamaster/ModalRoute/tambah_supplier_view.h"
+
+namespace {
+
+using editortest::EditorTest;
+using vrtest::query_sql;
+using vrtest::query_value;
+
+TEST_F(EditorTest, NewSupplierWithOpeningPayableSavesOnceOnTwoF8) {
+  start("INSERT INTO supplier (kode, nama) VALUES ('S001', 'LAMA');");
+  kode_supplier_otomatis = false;
+  auto list = std::make_shared<std::vector<Supplier>>(1);
+  (*list)[0].kode = "S001";
+  auto* ed = new TambahSupplier(isi, list, true, -1, std::make_shared<Supplier>(), sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  EXPECT_EQ(ed->get_title(), "Edit Supplier");
+  ketik(*ed, "Nama Supplier", "CV O'Brien \"Jaya\"");
+  ketik(*ed, "Kode Supplier", "S002");
+  ketik(*ed, "Alamat Supplier (Baris 1)", "Jl. Kenanga 2");
+  ketik(*ed, "Saldo Hutang", "250,000.5");
+  ketik(*ed, "Kota", "Sleman");
+  vrtest::save_png(*ed, "editor_supplier_new");
+
+  // F8 twice before the reply: one batch.
+  vrtest::send_key(entry(*ed, "Kota"), GDK_KEY_F8);
+  vrtest::send_key(entry(*ed, "Kota"), GDK_KEY_F8);
+  EXPECT_NE(editortest::EditorTest::jawab("Sukses", "NO").find("Tambah data lagi??"), std::string::npos);
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_FALSE(*hasil);
+  EXPECT_EQ(terkirim, 1);
+
+  EXPECT_EQ(query_sql("SELECT kode, nama, alamat, kota, saldo_piutang FROM supplier WHERE kode='S002'"),
+            (vrtest::Rows{{"S002", "CV O'Brien \"Jaya\"", "Jl. Kenanga 2", "Sleman", "250000.50"}}));
+  EXPECT_EQ(query_sql("SELECT kode, tanggal, supplier, jumlah, jt, operator, lunas, receive, hutang FROM pembelian"),
+            (vrtest::Rows{{"hasS002", tanggal_sekarang(), "S002", "250000.50", "-1", "kasir1", "False", "True",
+                           "250000.50"}}));
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[0].kode, "S002");
+}
+
+TEST_F(EditorTest, FailedSupplierSaveKeepsFormAndList) {
+  start("INSERT INTO supplier (kode, nama) VALUES ('S001', 'LAMA');");
+  kode_supplier_otomatis = false;
+  auto list = std::make_shared<std::vector<Supplier>>();
+  auto* ed = new TambahSupplier(isi, list, true, -1, std::make_shared<Supplier>(), sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  ketik(*ed, "Nama Supplier", "BARU");
+  ketik(*ed, "Kode Supplier", "S001");  // taken
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+  EXPECT_NE(jawab("Error", "OK").find("Duplicate"), std::string::npos);
+  EXPECT_TRUE(list->empty());
+  EXPECT_EQ(entry(*ed, "Nama Supplier").get_text(), "BARU");
+
+  // a retry with a free code adds the supplier once
+  ketik(*ed, "Kode Supplier", "S009");
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+  jawab("Sukses", "YES");
+  EXPECT_EQ(list->size(), 1u);
+  EXPECT_EQ(entry(*ed, "Nama Supplier").get_text(), "");
+  vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_TRUE(*hasil);  // left as a new form without a save since it was last loaded
+  EXPECT_EQ(query_value("SELECT COUNT(*) FROM supplier"), "2");
+}
+
+}  // namespace
