@@ -159,6 +159,8 @@ TEST(DateRangePicker, EachWayOutCallsItsOwnAction) {
     auto* picker = screen.open(out, d(2025, 1, 2), d(2025, 1, 9));
     ASSERT_TRUE(picker);
     EXPECT_TRUE(label_named(*picker, "Thu, 02 Jan"));
+    const year_month_day today(vr::today_local());  // the month of today, not of the period
+    EXPECT_TRUE(label_named(*picker, vr::month_title(today.year() / today.month())));
     if (c.button) {
       vrtest::click(*vrtest::find<Gtk::Button>(*picker, {.label = c.button}));
     } else {
