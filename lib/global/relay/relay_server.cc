@@ -230,6 +230,7 @@ struct Client : std::enable_shared_from_this<Client> {
   }
 
   void answer_and_close(std::string reply) {
+    if (busy) return close();  // a reply is on its way: no second writer on the socket
     busy = true;
     write(std::move(reply), true);
   }
