@@ -124,10 +124,13 @@ TEST_F(MasterDataLoad, ASearchOrFilterChangeStartsAgainAtPageOne) {
   EXPECT_NE(kirim.perintah(0).find(" limit 200,100;"), std::string::npos);
   m->bukadata(-1);  // same search: the page stays
   EXPECT_EQ(m->halaman, 3);
+  m->set_keycari_by("alamat");  // another column without a search text changes nothing
+  m->bukadata(-1);
+  EXPECT_EQ(m->halaman, 3);
   m->filter_kota = "22";
   m->bukadata(-1);
   EXPECT_EQ(m->halaman, 1);
-  EXPECT_NE(kirim.perintah(2).find(" and  kota = '22' order by pelanggan.nama limit 0,100;"), std::string::npos);
+  EXPECT_NE(kirim.perintah(3).find(" and  kota = '22' order by pelanggan.nama limit 0,100;"), std::string::npos);
   m->bukadata(2);
   m->keycari = "Ani";
   m->bukadata(2);

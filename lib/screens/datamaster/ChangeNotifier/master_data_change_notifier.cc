@@ -258,20 +258,22 @@ void MasterDataChangeNotifier::bukadata_transaksi(int page, const std::string& j
   mulai_muat(page);
 }
 
+std::shared_ptr<MasterDataChangeNotifier::Muatan> MasterDataChangeNotifier::muatan(const std::string& cari_by) const {
+  // Without a search text the search column changes nothing.
+  return std::make_shared<Muatan>(Muatan{keycari.empty() ? "" : cari_by, keycari, filter_provinsi, filter_kota,
+                                         filter_kecamatan, filter_grouphrg, jenis_transaksi, status_lunas,
+                                         pelanggan_supplier, tanggal(tgl_mulai), tanggal(tgl_akhir)});
+}
+
 void MasterDataChangeNotifier::mulai_muat(int page) {
   if (page != -1) halaman = page;
-  const Muatan now{keycari_by,      keycari,        filter_provinsi,    filter_kota,        filter_kecamatan,
-                   filter_grouphrg, jenis_transaksi, status_lunas,      pelanggan_supplier, tanggal(tgl_mulai),
-                   tanggal(tgl_akhir)};
-  if (terakhir_ && !(*terakhir_ == now)) halaman = 1;
+  if (terakhir_ && !(*terakhir_ == *muatan(keycari_by))) halaman = 1;
   generateEmployeeList(keycari_by, halaman, per_halaman);
 }
 
 void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, int page, int rows_per_page,
                                                     Selesai done) {
-  terakhir_ = std::make_shared<Muatan>(Muatan{cari_by, keycari, filter_provinsi, filter_kota, filter_kecamatan,
-                                              filter_grouphrg, jenis_transaksi, status_lunas, pelanggan_supplier,
-                                              tanggal(tgl_mulai), tanggal(tgl_akhir)});
+  terakhir_ = muatan(cari_by);
   const unsigned long long urutan = ++urutan_;
   const BatchList batch = buat_batch(cari_by, page, rows_per_page);
   std::printf("%s\n%s\n", batch.perintah.c_str(), batch.tabel.c_str());

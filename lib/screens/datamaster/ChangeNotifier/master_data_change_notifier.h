@@ -187,6 +187,7 @@ class MasterDataChangeNotifier {
 
  private:
   struct Muatan;  // search and filters of a load
+  std::shared_ptr<Muatan> muatan(const std::string& cari_by) const;
   void mulai_muat(int page);
   void selesai_muat(const std::string& hasil);
   void sumber_baru();
