@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/config.h"
+#include "global/global.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
 namespace {
@@ -249,4 +250,17 @@ TEST_F(MasterDataLoad, BranchAndDateRulesOfTheDocumentKinds) {
   }
   jenisserver = saved_mode;
   kode_cabang = saved_cabang;
+}
+
+TEST_F(MasterDataLoad, TotalsReadTheServersNumberFormat) {
+  const bool saved = indonesian_number_format;
+  for (bool indonesia : {false, true}) {
+    indonesian_number_format = indonesia;  // the p2p server answering "1.000,21"
+    auto m = buat("supplier");
+    m->bukadata(1);
+    kirim.antre.back().done(supplier_reply({"S1"}, 1, indonesia ? "1.500,5" : "1500.5", ""));
+    EXPECT_DOUBLE_EQ(m->total_hutang_supplier, 1500.5) << indonesia;
+    EXPECT_DOUBLE_EQ(m->total_deposit_supplier, 0) << indonesia;  // NULL
+  }
+  indonesian_number_format = saved;
 }

@@ -155,16 +155,12 @@ long long count_of(const json& reply, const char* nama) {
   return it->get<long long>();
 }
 
-// Cell i of the first totals row as a number. Sums come from the database with a
-// decimal point whatever the shown number format is; NULL, a missing row and a
-// non-number read as 0.
+// Cell i of the first totals row as a number, in the server's number format
+// (the one the login's probe found); NULL, a missing row and a non-number read
+// as 0.
 double sum_cell(const json& reply, std::size_t i) {
   const json& rows = rows_of(reply, "tabelsum");
-  if (rows.empty()) return 0;
-  const json& c = cells::cell(rows[0], i);
-  if (c.is_number()) return c.get<double>();
-  if (!c.is_string()) return 0;
-  return cells::desimal(c.get<std::string>()).value_or(0);
+  return rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], i));
 }
 
 template <class T, class F>
