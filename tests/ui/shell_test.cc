@@ -182,6 +182,19 @@ TEST_F(Shell, LoginReachesTheDashboardThenThemesAboutAndLogout) {
   EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "username"}) != nullptr; }));
 }
 
+TEST_F(Shell, SideMenuOnlyFromTabletWidthOn) {
+  globaltheme().main_menu = "lap_hutang";  // a narrow pane, so the window can be made narrow
+  struct Case { int width; bool menu; } cases[] = {{849, false}, {850, true}, {1100, true}};
+  for (const auto& c : cases) {
+    HomeWindow win(c.width, 600);
+    win.resize(c.width, 600);
+    vrtest::run_until([&] { return win.get_allocated_width() == c.width; });
+    vrtest::pump(std::chrono::milliseconds(50));
+    EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.tooltip = "Change Theme"}) != nullptr, c.menu) << c.width;
+    EXPECT_EQ(globaltheme().main_menu, "lap_hutang");
+  }
+}
+
 // The sign-up endpoint stand-in on a free port, for the length of one test.
 struct RegisterStandIn {
   Glib::Pid pid = 0;
