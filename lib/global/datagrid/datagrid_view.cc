@@ -89,11 +89,20 @@ class DataGridCellRenderer : public Gtk::CellRenderer {
     const int xpad = property_xpad();
     const double cy = area.get_y() + area.get_height() / 2.0;
     if (cell.jenis == JenisSel::centang) {
-      style->context_save();
-      style->add_class("check");
-      style->set_state(cell.value != "False" ? Gtk::STATE_FLAG_CHECKED : Gtk::STATE_FLAG_NORMAL);
-      style->render_check(cr, area.get_x() + xpad, cy - 8, 16, 16);
-      style->context_restore();
+      // a read-only box, ticked unless the text is "False"
+      auto colour = style->get_color(state);
+      cr->set_source_rgba(colour.get_red(), colour.get_green(), colour.get_blue(), colour.get_alpha());
+      const double x = area.get_x() + xpad + 0.5, y = std::floor(cy - 8) + 0.5;
+      cr->set_line_width(1.5);
+      cr->rectangle(x, y, 15, 15);
+      cr->stroke();
+      if (cell.value != "False") {
+        cr->set_line_width(2);
+        cr->move_to(x + 3.5, y + 7.5);
+        cr->line_to(x + 6.5, y + 11);
+        cr->line_to(x + 12, y + 4);
+        cr->stroke();
+      }
       return;
     }
     double text_right = area.get_x() + area.get_width() - xpad;

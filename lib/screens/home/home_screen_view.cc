@@ -15,6 +15,10 @@
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
 #include "screens/dashboard/dashboard_view.h"
+#include "screens/datamaster/data_biaya_view.h"
+#include "screens/datamaster/data_kas_view.h"
+#include "screens/datamaster/data_pelanggan_view.h"
+#include "screens/datamaster/data_supplier_view.h"
 #include "screens/home/about_us_view.h"
 #include "screens/home/gaya_view.h"
 #include "screens/home/menu.h"
@@ -98,6 +102,10 @@ Gtk::Widget* layar_kosong(const std::string& key) {
 std::unique_ptr<Gtk::Widget> buat_layar(const std::string& key) {
   if (key == "login") return std::make_unique<Login>();
   if (key == "dashboard") return std::make_unique<Dashboard>();
+  if (key == "data_pelanggan") return std::make_unique<DataPelanggan>();
+  if (key == "data_supplier") return std::make_unique<DataSupplier>();
+  if (key == "data_kas") return std::make_unique<DataKas>();
+  if (key == "data_biaya") return std::make_unique<DataBiaya>();
   return std::unique_ptr<Gtk::Widget>(layar_kosong(key));
 }
 

@@ -1,0 +1,33 @@
+#include "screens/datamaster/data_biaya_view.h"
+
+#include <gtkmm/entrybuffer.h>
+
+#include "global/global.h"
+#include "screens/login/nilai_login.h"
+
+namespace {
+
+// The list's search text; kept for the whole run, so the search dialog reopens with it.
+Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
+  static Glib::RefPtr<Gtk::EntryBuffer> buffer = Gtk::EntryBuffer::create();
+  return buffer;
+}
+
+}  // namespace
+
+DataBiaya::DataBiaya()
+    : DataBiaya(std::make_unique<MasterDataChangeNotifier>("biaya", MasterDataOpsi{.reload_data = true})) {}
+
+DataBiaya::DataBiaya(std::unique_ptr<MasterDataChangeNotifier> notifier)
+    : MasterListOf(setelan_master("biaya", false, nullptr, nullptr, nullptr, keycariController()),
+                   std::move(notifier), &MasterDataChangeNotifier::_biayaDataSource,
+                   &MasterDataChangeNotifier::list_biaya) {
+  mulai();
+}
+
+std::string DataBiaya::teks_total() const {
+  const auto& n = *masterdataChangeNotifier;
+  return "Total Anggaran : " + double_to_string_formatted(n.total_anggaran_biaya) +
+         ", Realisasi Bulan Ini : " + double_to_string_formatted(n.total_realisasi_bulan_ini) +
+         ", Realisasi Bulan Lalu : " + double_to_string_formatted(n.total_realisasi_bulan_lalu);
+}

@@ -1,0 +1,43 @@
+#include "screens/datamaster/data_pelanggan_view.h"
+
+#include <gtkmm/entrybuffer.h>
+
+#include "global/global.h"
+#include "screens/datamaster/master_list.h"
+#include "screens/login/nilai_login.h"
+
+namespace {
+
+// The list's search text; kept for the whole run, so the search dialog reopens with it.
+Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
+  static Glib::RefPtr<Gtk::EntryBuffer> buffer = Gtk::EntryBuffer::create();
+  return buffer;
+}
+
+}  // namespace
+
+DataPelanggan::DataPelanggan()
+    : DataPelanggan(std::make_unique<MasterDataChangeNotifier>("pelanggan", MasterDataOpsi{.reload_data = true})) {}
+
+DataPelanggan::DataPelanggan(std::unique_ptr<MasterDataChangeNotifier> notifier)
+    : MasterListOf(setelan_master("pelanggan", true, &insert_f_master_pelanggan, &edit_f_master_pelanggan, &hapus_f_master_pelanggan, keycariController()),
+                   std::move(notifier), &MasterDataChangeNotifier::_pelangganDataSource,
+                   &MasterDataChangeNotifier::list_pelanggan) {
+  mulai();
+}
+
+std::string DataPelanggan::teks_total() const {
+  const auto& n = *masterdataChangeNotifier;
+  return "Total pelanggan : " + double_to_string_formatted(double(n.recordsTotal)) + ",total piutang : " +
+         double_to_string_formatted(n.total_piutang_pelanggan) + " ,total tabungan plggn : " +
+         double_to_string_formatted(n.total_tabungan_pelanggan);
+}
+
+std::string DataPelanggan::tolak_hapus(const std::vector<std::size_t>& dipilih) const {
+  // no customer leaves while owing: the first chosen one with a receivable balance stops it all
+  const int row = daftar_master::baris_bersaldo(grid_rows(), dipilih, 2);
+  if (row < 0) return "";
+  const auto& cells = grid_rows()[std::size_t(row)].cells;
+  return "Saldo piutang pelanggan " + cells[0].value + "\r\nmasih ada sebesar " + cells[2].value +
+         ", data tidak bisa dihapus";
+}

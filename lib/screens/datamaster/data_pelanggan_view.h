@@ -1,0 +1,17 @@
+// The customer list.
+#pragma once
+
+#include <memory>
+
+#include "screens/datamaster/master_list_view.h"
+
+class DataPelanggan : public MasterListOf<Pelanggan> {
+ public:
+  DataPelanggan();
+  // With a notifier made elsewhere (tests).
+  explicit DataPelanggan(std::unique_ptr<MasterDataChangeNotifier> notifier);
+
+ protected:
+  std::string teks_total() const override;
+  std::string tolak_hapus(const std::vector<std::size_t>& dipilih) const override;
+};

@@ -1,0 +1,17 @@
+// The supplier list.
+#pragma once
+
+#include <memory>
+
+#include "screens/datamaster/master_list_view.h"
+
+class DataSupplier : public MasterListOf<Supplier> {
+ public:
+  DataSupplier();
+  // With a notifier made elsewhere (tests).
+  explicit DataSupplier(std::unique_ptr<MasterDataChangeNotifier> notifier);
+
+ protected:
+  std::string teks_total() const override;
+  void hapusdata(const std::vector<std::size_t>& dipilih, int index) override;
+};

@@ -1,0 +1,106 @@
+#include "screens/datamaster/dialog_cari_view.h"
+
+#include <gtkmm.h>
+
+#include "global/responsive.h"
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/home/gaya_view.h"
+
+namespace {
+
+Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const std::string& colour) {
+  auto* b = Gtk::make_managed<Gtk::Button>();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  row->pack_start(*ikon("Material Icons", icon, 14, Argb(0xFFFFFFFF)), false, false);
+  auto* label = Gtk::make_managed<Gtk::Label>(caption);
+  row->pack_start(*label, false, false);
+  b->add(*row);
+  gaya(*b, "background: " + colour + "; color: #ffffff; border-radius: 9999px; padding: 6px 18px;"
+           " border: none; box-shadow: none;");
+  return b;
+}
+
+}  // namespace
+
+DialogCari::DialogCari(Gtk::Widget& context, MasterDataChangeNotifier& notifier,
+                       std::vector<Kolom> kolom, const std::string& lain,
+                       Glib::RefPtr<Gtk::EntryBuffer> keycariController)
+    : ModalDialogRoute(context), notifier_(notifier), buffer_(std::move(keycariController)) {
+  set_title("Cari");
+  const double pad = defaultPadding(context);
+  gaya(*this, "background-color: " + black().css() + "; border-radius: 20px;");
+
+  auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  panel->set_border_width(guint(pad));
+  panel->set_size_request(500 - 2 * int(pad), -1);
+
+  auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  baris->pack_start(*Gtk::make_managed<Gtk::Label>("Cari Berdasarkan : "), false, false);
+  auto* pilihan = Gtk::make_managed<Gtk::ComboBoxText>();
+  pilihan->set_name("cari-berdasarkan");
+  pilihan->set_size_request(200, -1);
+  std::string aktif = lain;
+  for (auto& [caption, key] : kolom) {
+    pilihan->append(key, caption);
+    if (key == notifier_.keycari_by) aktif = caption;
+  }
+  for (auto& [caption, key] : kolom)
+    if (caption == aktif) pilihan->set_active_id(key);
+  baris->pack_start(*pilihan, false, false);
+  panel->pack_start(*baris, false, false);
+
+  auto* label = Gtk::make_managed<Gtk::Label>(notifier_.keycari_by);
+  label->set_xalign(0);
+  label->set_name("label-keycari");
+  panel->pack_start(*label, false, false);
+  auto* entry = Gtk::make_managed<Gtk::Entry>(buffer_);
+  entry->set_name("keycari");
+  entry->set_icon_from_icon_name("system-search", Gtk::ENTRY_ICON_PRIMARY);
+  gaya(*entry, "border-radius: 10px;");
+  entry->signal_activate().connect([this] { cari(); });
+  panel->pack_start(*entry, false, false);
+
+  pilihan->signal_changed().connect([this, pilihan, label] {
+    const auto key = pilihan->get_active_id();
+    if (key.empty()) return;
+    notifier_.set_keycari_by(key);
+    label->set_text(notifier_.keycari_by);
+  });
+
+  auto* tombol = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  tombol->set_margin_top(int(pad / 2));
+  auto* b_cari = tombol_pil("Cari", 0xE5CA, "#2196F3");
+  auto* b_batal = tombol_pil("Cancel", 0xE5C9, "#F44336");
+  b_cari->set_name("Cari");
+  b_batal->set_name("Cancel");
+  b_cari->signal_clicked().connect([this] { cari(); });
+  b_batal->signal_clicked().connect([this] { finish(false); });
+  tombol->pack_start(*b_cari, false, false);
+  tombol->pack_start(*b_batal, false, false);
+  panel->pack_start(*tombol, false, false);
+  add(*panel);
+
+  // top right of the opener's window, below its title row
+  if (auto* parent = get_transient_for()) {
+    int x, y, w, h;
+    parent->get_position(x, y);
+    parent->get_size(w, h);
+    move(x + w - 500 - int(pad), y + 56 + int(pad));
+  }
+  set_default_size(500, -1);
+  set_focus(*entry);
+}
+
+bool DialogCari::on_key_press_event(GdkEventKey* event) {
+  if (event->keyval == GDK_KEY_Escape) {  // leaves like "Cancel": no reload
+    finish(false);
+    return true;
+  }
+  return ModalDialogRoute::on_key_press_event(event);
+}
+
+void DialogCari::cari() {
+  notifier_.halaman = 1;
+  notifier_.keycari = buffer_->get_text();
+  finish(true);
+}

@@ -1,0 +1,395 @@
+#include "screens/datamaster/master_list_view.h"
+
+#include <gtkmm.h>
+
+#include <iostream>
+
+#include "global/globalchangenotifier.h"
+#include "global/keluarkanpesan_view.h"
+#include "global/responsive.h"
+#include "global/server.h"
+#include "screens/datamaster/dialog_cari_view.h"
+#include "screens/datamaster/master_list.h"
+#include "screens/home/gaya_view.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+bool boleh(const bool* hak) { return hak == nullptr || *hak; }
+
+std::string label_tombol(GdkEventKey* event) {
+  const gunichar c = gdk_keyval_to_unicode(event->keyval);
+  if (c == ' ') return " ";
+  if (c > ' ' && c < 0x7F) return std::string(1, char(g_unichar_toupper(c)));
+  const char* name = gdk_keyval_name(event->keyval);
+  return name ? name : "";
+}
+}  // namespace
+
+SetelanDaftar setelan_master(const std::string& jenis, bool lengkap, const bool* hak_baru,
+                             const bool* hak_edit, const bool* hak_hapus,
+                             Glib::RefPtr<Gtk::EntryBuffer> keycariController) {
+  SetelanDaftar s;
+  std::string nama = jenis;
+  nama[0] = char(std::toupper(nama[0]));
+  s.jenis = s.kata = s.tabel = jenis;
+  s.judul = "Master " + nama;
+  s.tombol_print = lengkap ? "Print Data " + nama : "Print";
+  s.lengkap = s.diagnostik_ketik = lengkap;
+  s.hak_baru = hak_baru;
+  s.hak_edit = hak_edit;
+  s.hak_hapus = hak_hapus;
+  s.kolom_cari = {{"Kode", "kode"}, {"Nama", "nama"}};
+  if (lengkap) s.kolom_cari.insert(s.kolom_cari.end(), {{"Alamat", "alamat"}, {"Telp", "telp"}, {"Email", "email"}});
+  s.kolom_cari_lain = lengkap ? "Email" : "Nama";
+  s.keycariController = std::move(keycariController);
+  return s;
+}
+
+MasterList::MasterList(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      setelan_(std::move(setelan)),
+      masterdataChangeNotifier(std::move(notifier)) {
+  set_name(setelan_.jenis);
+}
+
+MasterList::~MasterList() {
+  *hidup_ = false;
+  sumber_conn_.disconnect();
+  notifier_conn_.disconnect();
+  global_conn_.disconnect();
+}
+
+Gtk::Button* MasterList::tombol(unsigned icon, const std::string& tooltip,
+                                std::function<void()> action) {
+  auto* b = Gtk::make_managed<Gtk::Button>();
+  b->add(*ikon("Material Icons", icon, 16, color_text_menu()));
+  b->set_relief(Gtk::RELIEF_NONE);
+  b->set_tooltip_text(tooltip);
+  b->set_name(tooltip);
+  b->set_can_focus(false);
+  if (action) b->signal_clicked().connect(std::move(action));
+  return b;
+}
+
+void MasterList::build() {
+  const double pad = defaultPadding(*this);
+  toolbar_.set_spacing(2);
+  toolbar_.set_margin_start(int(pad));
+  toolbar_.set_margin_end(int(pad));
+  toolbar_.set_margin_top(8);
+  multi_button_ = tombol(0xE835, "Multiple Selection", [this] { toggle_multi(); });
+  toolbar_.pack_start(*multi_button_, false, false);
+  auto* baru = tombol(0xE145, "Data baru", [this] { data_baru(); });
+  auto* edit = tombol(0xE3C9, "Edit data", [this] { edit_data(); });
+  auto* hapus = tombol(0xE872, "Hapus data", [this] { hapus_data_tahap1(); });
+  baru->set_sensitive(boleh(setelan_.hak_baru));
+  edit->set_sensitive(boleh(setelan_.hak_edit));
+  hapus->set_sensitive(boleh(setelan_.hak_hapus));
+  for (auto* b : {baru, edit, hapus}) toolbar_.pack_start(*b, false, false);
+  judul_.set_name("judul");
+  judul_.set_ellipsize(Pango::ELLIPSIZE_END);
+  gaya(judul_, "font-size: 16pt;");
+  toolbar_.pack_start(judul_, true, true);
+  toolbar_.pack_start(*tombol(0xE8B6, "Cari", [this] { buka_cari(); }), false, false);
+  // filter, import, print and setup open the dialogs and pages of their own features
+  if (setelan_.lengkap) {
+    for (auto [icon, tip] : {std::pair{0xE152u, "Filter data"}, {0xE2C6u, "Import data"}})
+      toolbar_.pack_start(*tombol(icon, tip, {}), false, false);
+    export_button_ = tombol(0xE2C4, "Export data", [this] { masterdataChangeNotifier->exportxls(); });
+    toolbar_.pack_start(*export_button_, false, false);
+  }
+  toolbar_.pack_start(*tombol(0xE8AD, setelan_.tombol_print, nullptr), false, false);
+  if (setelan_.lengkap) toolbar_.pack_start(*tombol(0xE8B8, "Setup ", nullptr), false, false);
+  restore_button_ = tombol(0xE5D1, "Restore", [this] { toggle_maximize(); });
+  restore_button_->set_no_show_all(true);
+  toolbar_.pack_start(*restore_button_, false, false);
+  pack_start(toolbar_, false, false);
+
+  grid_.signal_column_resized().connect([this](std::string name, int width) {
+    masterdataChangeNotifier->columnWidths[name] = width;
+    masterdataChangeNotifier->kirimnotif_resize();
+  });
+  grid_.signal_page_chosen().connect([this](int page) {
+    masterdataChangeNotifier->halaman = page;
+    masterdataChangeNotifier->bukadata(page);
+  });
+  grid_.signal_rows_per_page_chosen().connect([this](int rows) {
+    masterdataChangeNotifier->halaman = 1;
+    masterdataChangeNotifier->per_halaman = rows;
+    masterdataChangeNotifier->bukadata(-1);
+  });
+  grid_.signal_long_press().connect([this](int) { edit_data(); });
+  grid_.view().signal_key_press_event().connect(sigc::mem_fun(*this, &MasterList::handleKey123), false);
+  grid_.view().signal_key_release_event().connect(sigc::mem_fun(*this, &MasterList::handleKey123), false);
+
+  hasil_cari_.set_size_request(-1, 50);
+  hasil_cari_.set_halign(Gtk::ALIGN_CENTER);
+  hasil_cari_.set_spacing(12);
+  hasil_cari_teks_.set_name("hasil-cari");
+  gaya(hasil_cari_teks_, "padding: 6px 12px; border-radius: 6px; background-color: " +
+                             secondaryColor().css() + ";");
+  reload_all_.set_label("Reload All");
+  reload_all_.set_valign(Gtk::ALIGN_CENTER);
+  reload_all_.signal_clicked().connect([this] { reload_all(); });
+  hasil_cari_.pack_start(hasil_cari_teks_, false, false);
+  hasil_cari_.pack_start(reload_all_, false, false);
+  hasil_cari_.show_all();
+  hasil_cari_.set_no_show_all(true);
+  grid_.pack_start(hasil_cari_, false, false);
+  grid_.reorder_child(hasil_cari_, 2);  // between the summary line and the pager
+
+  panel_box_.pack_start(grid_, true, true);
+  panel_.add(panel_box_);
+  panel_overlay_.add(panel_);
+  maximize_button_.add(*ikon("Material Icons", 0xE5D0, 16, color_text_menu()));
+  maximize_button_.set_tooltip_text("Maximize");
+  maximize_button_.set_name("Maximize");
+  maximize_button_.set_relief(Gtk::RELIEF_NONE);
+  maximize_button_.set_can_focus(false);
+  maximize_box_.set_halign(Gtk::ALIGN_END);
+  maximize_box_.set_valign(Gtk::ALIGN_START);
+  maximize_button_.signal_clicked().connect([this] { toggle_maximize(); });
+  maximize_box_.add(maximize_button_);
+  maximize_box_.show_all();
+  maximize_box_.set_no_show_all(true);
+  panel_overlay_.add_overlay(maximize_box_);
+  pack_start(panel_overlay_, true, true);
+  show_all();
+}
+
+void MasterList::mulai() {
+  build();
+  notifier_conn_ = masterdataChangeNotifier->signal_changed().connect([this] { refresh(); });
+  global_conn_ = globaltheme().signal_changed().connect([this] { refresh(); });
+  refresh();
+}
+
+void MasterList::refresh() {
+  auto& n = *masterdataChangeNotifier;
+  grid_.set_columns(n.mastercolom());
+  tampilkan_baris();
+  const bool memuat = n.isLoading();
+  grid_.set_loading(memuat);
+  grid_.set_error(n.ada_error && !memuat ? n.pesan_error : "");
+  const bool total = total_selalu() || (jumlah_record() > 0 && !memuat && !n.ada_error);
+  grid_.set_summary(total ? teks_total() : "");
+  const bool cari = (!n.keycari.empty() || !n.filter_area.empty()) && !n.ada_error;
+  hasil_cari_.set_visible(cari);
+  if (cari) hasil_cari_teks_.set_text(daftar_master::teks_hasil_cari(n.recordsTotal, n.keycari));
+  grid_.set_pager(n.jumlah_halaman, n.halaman, n.per_halaman);
+  judul_.set_text(teks_ketik.empty() ? setelan_.judul : teks_ketik);
+  if (export_button_ && export_tampil_ != n.sedang_export) {  // a small spinner while it runs
+    export_tampil_ = n.sedang_export;
+    export_button_->remove();
+    if (export_tampil_) {
+      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+      spinner->set_size_request(16, 16);
+      spinner->start();
+      export_button_->add(*spinner);
+    } else {
+      export_button_->add(*ikon("Material Icons", 0xE2C4, 16, color_text_menu()));
+    }
+    export_button_->show_all();
+  }
+
+  const bool max = globaltheme().maximized;
+  restore_button_->set_visible(max);
+  maximize_box_.set_visible(!max);
+  const int margin = max ? 0 : int(defaultPadding(*this));
+  panel_overlay_.set_margin_start(margin);
+  panel_overlay_.set_margin_end(margin);
+  panel_overlay_.set_margin_bottom(margin);
+  panel_overlay_.set_margin_top(max ? 0 : 8);
+  auto style = panel_.get_style_context();
+  if (max)
+    style->remove_class("card");
+  else
+    style->add_class("card");
+
+  if (!memuat && perlu_fokus_grid) {
+    perlu_fokus_grid = false;
+    fokus_ke_grid();
+  }
+}
+
+void MasterList::tampilkan_baris() {
+  const void* now = sumber();
+  const bool error = masterdataChangeNotifier->ada_error;
+  if (now == sumber_tampil_ && error == error_tampil_) return;
+  sumber_tampil_ = now;
+  error_tampil_ = error;
+  sumber_conn_.disconnect();
+  if (auto* sig = sinyal_sumber())
+    sumber_conn_ = sig->connect([this] {
+      if (const auto* rows = baris()) grid_.set_rows(*rows);
+    });
+  const auto* rows = baris();
+  grid_.set_rows(rows && !error ? *rows : std::vector<BarisGrid>{});
+}
+
+void MasterList::fokus_ke_grid() {
+  std::weak_ptr<bool> hidup = hidup_;
+  Glib::signal_timeout().connect_once(
+      [this, hidup] {
+        if (hidup.expired()) return;
+        grid_.set_selected_index(0);
+        grid_.grab_grid_focus();
+      },
+      100);
+}
+
+void MasterList::toggle_multi() {
+  grid_.set_selected_index(-1);
+  multi_select = !multi_select;
+  grid_.set_multi_select(multi_select);
+  multi_button_->remove();
+  multi_button_->add(*ikon("Material Icons", multi_select ? 0xE834 : 0xE835, 16, color_text_menu()));
+  multi_button_->show_all();
+  if (multi_select) toolbar_.grab_focus();
+}
+
+void MasterList::toggle_maximize() {
+  auto& g = globaltheme();
+  g.set_maximized(!g.maximized);
+}
+
+void MasterList::data_baru() {
+  // the record editors open from here
+}
+
+void MasterList::edit_data() {
+  if (!boleh(setelan_.hak_edit) || grid_.selected_rows().size() != 1) return;
+  // the record editors open from here, with the record at grid_.selected_index()
+}
+
+void MasterList::buka_cari(bool dari_ketik) {
+  auto* dialog = new DialogCari(*this, *masterdataChangeNotifier, setelan_.kolom_cari,
+                                setelan_.kolom_cari_lain, setelan_.keycariController);
+  if (dari_ketik) dialog_cari_terbuka = true;
+  std::weak_ptr<bool> hidup = hidup_;
+  dialog->open([this, hidup, dari_ketik](bool applied) {
+    if (hidup.expired()) return;
+    if (applied) {
+      perlu_fokus_grid = true;
+      masterdataChangeNotifier->bukadata(-1);
+    }
+    if (dari_ketik) dialog_cari_terbuka = false;
+  });
+}
+
+void MasterList::reload_all() {
+  auto& n = *masterdataChangeNotifier;
+  n.keycari.clear();
+  n.filter_area.clear();
+  setelan_.keycariController->set_text("");
+  teks_ketik.clear();
+  perlu_fokus_grid = true;
+  n.bukadata(-1);
+}
+
+bool MasterList::handleKey123(GdkEventKey* event) {
+  const bool tekan = event->type == GDK_KEY_PRESS;
+  std::cout << label_tombol(event) << std::endl;
+  if (multi_select) return false;
+  const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+  if (tekan) {
+    if (!enter) return false;
+    enter_ditekan = true;
+    return true;  // the release decides
+  }
+  if (enter_ditekan) {
+    enter_ditekan = false;
+    if (jumlah_record() == 1 && grid_.selected_index() != 0) grid_.set_selected_index(0);
+    if (teks_ketik.empty()) {
+      edit_data();
+    } else {
+      auto& n = *masterdataChangeNotifier;
+      setelan_.keycariController->set_text(teks_ketik);
+      n.halaman = 1;
+      n.keycari = setelan_.keycariController->get_text();
+      teks_ketik.clear();
+      perlu_fokus_grid = true;
+      n.bukadata(-1);
+    }
+    return true;
+  }
+  const auto huruf = daftar_master::ketik_huruf(gdk_keyval_to_unicode(event->keyval),
+                                                (event->state & GDK_SHIFT_MASK) != 0);
+  if (!huruf) return false;
+  teks_ketik += *huruf;
+  if (*huruf == " ") return true;
+  judul_.set_text(teks_ketik);
+  waktu_ketik = Clock::now();
+  std::weak_ptr<bool> hidup = hidup_;
+  Glib::signal_timeout().connect_once(
+      [this, hidup] {
+        if (!hidup.expired()) ketik_selesai();
+      },
+      500);
+  return true;
+}
+
+void MasterList::ketik_selesai() {
+  if (Clock::now() - waktu_ketik < std::chrono::milliseconds(500)) return;
+  if (dialog_cari_terbuka || teks_ketik.empty()) return;
+  if (setelan_.diagnostik_ketik) std::cout << "tampilkan dialog pencarian" << std::endl;
+  setelan_.keycariController->set_text(teks_ketik);
+  teks_ketik.clear();
+  judul_.set_text(setelan_.judul);
+  buka_cari(true);
+}
+
+void MasterList::hapus_data_tahap1() {
+  if (!boleh(setelan_.hak_hapus)) return;
+  const auto dipilih = grid_.selected_rows();
+  if (dipilih.empty()) return;
+  const int index = grid_.selected_index();
+  std::weak_ptr<bool> hidup = hidup_;
+  keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih),
+                      [this, hidup, dipilih, index](Jawaban j) {
+                        if (hidup.expired() || j != Jawaban::yes) return;
+                        hapusdata(dipilih, index);
+                      });
+}
+
+void MasterList::hapusdata(const std::vector<std::size_t>& dipilih, int index) {
+  const std::string tolak = tolak_hapus(dipilih);
+  if (!tolak.empty()) {
+    keluarkanpesan(*this, "Error", tolak);
+    return;
+  }
+  std::vector<std::string> kode;
+  for (std::size_t row : dipilih) kode.push_back(grid_.rows()[row].cells.at(1).value);
+  kirim_hapus(daftar_master::sql_hapus_master(setelan_.tabel, kode), kode, index);
+}
+
+void MasterList::kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index) {
+  masterdataChangeNotifier->set_isLoading(true);
+  std::weak_ptr<bool> hidup = hidup_;
+  const bool satu = kode.size() == 1;
+  sendtoServer(sql, true, [this, hidup, kode, index, satu](const std::string& reply) {
+    if (hidup.expired()) return;
+    masterdataChangeNotifier->set_isLoading(false);
+    if (reply != "OK") {
+      keluarkanpesan(*this, "Error", daftar_master::pesan_gagal(reply));
+      return;
+    }
+    grid_.clear_selection();
+    buang_record(kode);
+    if (satu && index >= 0) pilih_lagi(index);
+  });
+}
+
+void MasterList::pilih_lagi(int index) {
+  std::weak_ptr<bool> hidup = hidup_;
+  Glib::signal_timeout().connect_once(
+      [this, hidup, index] {
+        if (hidup.expired()) return;
+        grid_.set_selected_index(-1);
+        const int last = int(grid_.rows().size()) - 1;
+        grid_.set_selected_index(index > last ? index - 1 : index);
+        grid_.grab_grid_focus();
+      },
+      10);
+}

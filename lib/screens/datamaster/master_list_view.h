@@ -1,0 +1,167 @@
+// The frame the customer, supplier, cash-account and cost-type lists share: toolbar, the paged grid
+// fed by the list's MasterDataChangeNotifier, the search result bar and the pager, with the
+// type-ahead search, multiple selection, column widths kept in the notifier, maximise/restore and
+// the delete question. Each list gives its texts, rights and record kind.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entrybuffer.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "global/datagrid/datagrid_view.h"
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+
+// What sets one list apart from the others.
+struct SetelanDaftar {
+  std::string jenis;            // kind of the notifier
+  std::string judul;            // "Master Pelanggan"
+  std::string kata;             // record word of the delete question ("pelanggan")
+  std::string tabel;            // table the list deletes from
+  std::string tombol_print;     // tooltip of the print button
+  bool lengkap = false;         // filter, import, export and setup buttons
+  bool diagnostik_ketik = false;  // announce the type-ahead search dialog on standard output
+  const bool* hak_baru = nullptr;   // rights of "Data baru", "Edit data", "Hapus data";
+  const bool* hak_edit = nullptr;   // nullptr: open to everyone
+  const bool* hak_hapus = nullptr;
+  std::vector<std::pair<std::string, std::string>> kolom_cari;  // search columns: caption, key
+  std::string kolom_cari_lain;  // caption shown for any other search column
+  Glib::RefPtr<Gtk::EntryBuffer> keycariController;
+};
+
+// The setting of a list kind. The customer and supplier lists (`lengkap`) have filter, import,
+// export and setup, search five columns and announce the type-ahead dialog; the cash-account and
+// cost-type lists search code and name only. `hak`: rights of "Data baru", "Edit data" and
+// "Hapus data" (nullptr: open to everyone).
+SetelanDaftar setelan_master(const std::string& jenis, bool lengkap, const bool* hak_baru,
+                             const bool* hak_edit, const bool* hak_hapus,
+                             Glib::RefPtr<Gtk::EntryBuffer> keycariController);
+
+class MasterList : public Gtk::Box {
+ public:
+  ~MasterList() override;
+
+  MasterDataChangeNotifier& notifier() { return *masterdataChangeNotifier; }
+  DataGrid& grid() { return grid_; }
+
+  // Toolbar actions, as their buttons run them.
+  void data_baru();
+  void edit_data();
+  void hapus_data_tahap1();
+  void buka_cari(bool dari_ketik = false);
+  void reload_all();
+
+ protected:
+  MasterList(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier);
+  // Called by the list's constructor once the record hooks below work.
+  void mulai();
+
+  // The records of the kind, through its grid source.
+  virtual const void* sumber() const = 0;
+  virtual const std::vector<BarisGrid>* baris() const = 0;
+  virtual sigc::signal<void()>* sinyal_sumber() = 0;
+  virtual std::size_t jumlah_record() const = 0;
+  // Drops the records with these codes from the list, rebuilds the rows and notifies the grid.
+  virtual void buang_record(const std::vector<std::string>& kode) = 0;
+
+  virtual std::string teks_total() const = 0;
+  virtual bool total_selalu() const { return false; }
+  // The message that refuses deleting the chosen rows, or "".
+  virtual std::string tolak_hapus(const std::vector<std::size_t>& dipilih) const { return ""; }
+  // Deletes the chosen rows after "YES".
+  virtual void hapusdata(const std::vector<std::size_t>& dipilih, int index);
+
+  const std::vector<BarisGrid>& grid_rows() const { return grid_.rows(); }
+  void kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index);
+
+  SetelanDaftar setelan_;
+  std::unique_ptr<MasterDataChangeNotifier> masterdataChangeNotifier;
+
+ private:
+  void build();
+  void refresh();
+  void tampilkan_baris();
+  void fokus_ke_grid();
+  void pilih_lagi(int index);
+  bool handleKey123(GdkEventKey* event);
+  void ketik_selesai();
+  void toggle_multi();
+  void toggle_maximize();
+  Gtk::Button* tombol(unsigned icon, const std::string& tooltip, std::function<void()> action);
+
+  // screen state
+  std::string teks_ketik;
+  std::chrono::steady_clock::time_point waktu_ketik = std::chrono::steady_clock::now();
+  bool enter_ditekan = false;
+  bool dialog_cari_terbuka = false;
+  bool perlu_fokus_grid = true;
+  bool multi_select = false;
+
+  const void* sumber_tampil_ = nullptr;
+  bool error_tampil_ = false;
+  sigc::connection sumber_conn_, notifier_conn_, global_conn_;
+  std::shared_ptr<bool> hidup_ = std::make_shared<bool>(true);
+
+  Gtk::Box toolbar_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Label judul_;
+  Gtk::Button* multi_button_ = nullptr;
+  Gtk::Button* restore_button_ = nullptr;
+  Gtk::Button* export_button_ = nullptr;
+  bool export_tampil_ = false;
+  Gtk::Overlay panel_overlay_;
+  Gtk::EventBox panel_;
+  Gtk::Box panel_box_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::EventBox maximize_box_;  // own window: stays above the grid's header
+  Gtk::Button maximize_button_;
+  DataGrid grid_;
+  Gtk::Box hasil_cari_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Label hasil_cari_teks_;
+  Gtk::Button reload_all_;
+};
+
+// The record hooks for one record kind: the notifier's grid source and record list of that kind.
+template <class T>
+class MasterListOf : public MasterList {
+ protected:
+  using Source = std::shared_ptr<GridSource<T>> MasterDataChangeNotifier::*;
+  using Records = Daftar<T> MasterDataChangeNotifier::*;
+
+  MasterListOf(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier, Source source,
+               Records records)
+      : MasterList(std::move(setelan), std::move(notifier)), source_(source), records_(records) {}
+
+  const std::shared_ptr<GridSource<T>>& source() const { return (*masterdataChangeNotifier).*source_; }
+  std::vector<T>& records() const { return *((*masterdataChangeNotifier).*records_); }
+
+  const void* sumber() const override { return source().get(); }
+  const std::vector<BarisGrid>* baris() const override {
+    return source() ? &source()->rows() : nullptr;
+  }
+  sigc::signal<void()>* sinyal_sumber() override {
+    return source() ? &source()->signal_changed() : nullptr;
+  }
+  std::size_t jumlah_record() const override { return records().size(); }
+  void buang_record(const std::vector<std::string>& kode) override {
+    if (!source()) return;
+    auto& list = *source()->records();
+    std::erase_if(list, [&](const T& r) {
+      return std::find(kode.begin(), kode.end(), r.kode) != kode.end();
+    });
+    source()->update_datagridrow(list);
+    source()->notifyListeners();
+  }
+
+ private:
+  Source source_;
+  Records records_;
+};

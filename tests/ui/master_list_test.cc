@@ -1,0 +1,258 @@
+// The four master lists in a real window over the test database, through the relay in mode
+// "mysql5": paging and rows per page, a column width kept across page loads, type-ahead into the
+// search dialog and Enter straight into a search, "Reload All", deleting with the balance refusal,
+// the rights on the buttons, and the cash-account and cost-type grids.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "db/relay_fixture.h"
+#include "global/fonts.h"
+#include "global/globalchangenotifier.h"
+#include "global/server.h"
+#include "global/theme_view.h"
+#include "screens/datamaster/data_biaya_view.h"
+#include "screens/datamaster/data_kas_view.h"
+#include "screens/datamaster/data_pelanggan_view.h"
+#include "screens/datamaster/data_supplier_view.h"
+#include "screens/login/nilai_login.h"
+#include "support/mode_guard.h"
+#include "support/test_env.h"
+#include "support/ui_harness_view.h"
+
+namespace {
+
+std::string seed() {
+  std::string sql = "INSERT INTO pelanggan (kode, nama, alamat, saldo_piutang) VALUES ";
+  for (int i = 1; i <= 120; ++i) {
+    char kode[8];
+    snprintf(kode, sizeof kode, "P%03d", i);
+    const std::string nama = (i % 10 == 0 ? "Budi " : "Sari ") + std::to_string(i);
+    sql += std::string(i > 1 ? "," : "") + "('" + kode + "','" + nama + "','Jl. Mawar " + std::to_string(i) +
+           "'," + (i == 3 ? "2500" : "0") + ")";
+  }
+  sql += ";INSERT INTO supplier (kode, nama, saldo_piutang, saldo_deposit) VALUES"
+         " ('S1','CV Pangan',0,0),('S2','UD Makmur',1200.5,0),('S3','PT Deposit',0,75);"
+         "DELETE FROM kas;INSERT INTO kas (kode, nama, saldo, default_toko, kasreal) VALUES"
+         " ('K1','Kas Toko',150000,'True','True'),('K2','Bank',0,'False','False');"
+         "INSERT INTO biaya (kode, nama, saldo, keterangan) VALUES"
+         " ('B1','Listrik',1000,'PLN'),('B2','Air',200,''),('B3','Sewa',0,'');"
+         "INSERT INTO pengeluaran (kode, tanggal, kd_biaya, jumlah) VALUES"
+         " ('X1',CURDATE(),'B1',800),('X2',CURDATE(),'B2',250);";
+  return sql;
+}
+
+// The window as the display shows it (the tree view's column headers included).
+void snap(Gtk::Window& win, const std::string& name) {
+  vrtest::pump(std::chrono::milliseconds(150));
+  auto shot = Gdk::Pixbuf::create(win.get_window(), 0, 0, win.get_width(), win.get_height());
+  shot->save(vrtest::artifacts_dir() + "/" + name + ".png", "png");
+}
+
+template <class Screen>
+struct ListWindow : Gtk::Window {
+  Screen screen;
+  ListWindow() {
+    set_default_size(1200, 700);
+    add(screen);
+    show_all();
+    vrtest::wait_until_drawn(*this);
+    loaded();
+  }
+  // Waits for the load under way (and the grid's focus step after it).
+  bool loaded() {
+    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15));
+    vrtest::pump(std::chrono::milliseconds(150));
+    return ok;
+  }
+  std::size_t rows() { return screen.grid().rows().size(); }
+  Gtk::Label* label(const std::string& text) { return vrtest::find<Gtk::Label>(*this, {.label = text}); }
+};
+
+// Answers the question or message window with this title by the button, returning its texts.
+std::vector<std::string> answer(const std::string& title, const std::string& button) {
+  Gtk::Window* d = nullptr;
+  vrtest::run_until([&] { return (d = vrtest::find_window(title)) != nullptr; });
+  if (!d) return {};
+  vrtest::wait_until_drawn(*d);
+  std::vector<std::string> texts;
+  for (GtkWidget* l : vrtest::find_all(GTK_WIDGET(d->gobj()), {.type = GTK_TYPE_LABEL}))
+    texts.push_back(gtk_label_get_text(GTK_LABEL(l)));
+  vrtest::click(*vrtest::find<Gtk::Button>(*d, {.label = button}));
+  vrtest::run_until([&] { return vrtest::find_window(title) == nullptr; });
+  return texts;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& part) {
+  return std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t.find(part) != std::string::npos; });
+}
+
+class MasterLists : public relaytest::RelayTest {
+ protected:
+  vrtest::ModeGuard mode_guard{"mysql5"};
+  std::string saved_api = kode_api;
+
+  void SetUp() override {
+    registerBundleFonts(vrtest::source_dir() + "/assets");
+    applyTheme("dark");
+    kode_api = relaytest::kApi;
+    globaltheme().maximized = false;
+    for (bool* hak : {&insert_f_master_pelanggan, &edit_f_master_pelanggan, &hapus_f_master_pelanggan,
+                      &insert_f_master_supplier, &edit_f_master_supplier, &hapus_f_master_supplier})
+      *hak = true;
+    start(vr::relay::Variant::Mysql5, seed());
+  }
+  void TearDown() override {
+    vrtest::pump(std::chrono::milliseconds(50));
+    kode_api = saved_api;
+    RelayTest::TearDown();
+  }
+};
+
+TEST_F(MasterLists, CustomersPageByButtonsAndRowsPerPageAndKeepADraggedWidth) {
+  ListWindow<DataPelanggan> win;
+  ASSERT_EQ(win.rows(), 100u);
+  EXPECT_NE(win.label("Master Pelanggan"), nullptr);
+  EXPECT_NE(win.label("Total pelanggan : 120,total piutang : 2,500 ,total tabungan plggn : "), nullptr);
+  EXPECT_EQ(win.screen.grid().selected_index(), 0) << "the first load selects the first row";
+  EXPECT_TRUE(win.screen.grid().view().has_focus());
+  snap(win, "master_list_pelanggan");
+
+  auto* nama = win.screen.grid().view().get_column(1);
+  nama->set_fixed_width(300);  // the user drags the edge of "Nama Pelanggan"
+  ASSERT_TRUE(vrtest::run_until([&] { return win.screen.notifier().columnWidths["nama"] == 300; }));
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "2"})));
+  ASSERT_TRUE(win.loaded());
+  EXPECT_EQ(win.screen.notifier().halaman, 2);
+  EXPECT_EQ(win.rows(), 20u);
+  EXPECT_EQ(win.screen.grid().view().get_column(1)->get_fixed_width(), 300) << "width kept on the next page";
+
+  vrtest::find<Gtk::ComboBoxText>(win, {.name = "rows-per-page"})->set_active_id("500");
+  ASSERT_TRUE(win.loaded());
+  EXPECT_EQ(win.screen.notifier().halaman, 1);
+  EXPECT_EQ(win.rows(), 120u);
+  EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.label = "2"}), nullptr) << "one page: no pager";
+}
+
+TEST_F(MasterLists, TypeAheadOpensTheSearchDialogAndEnterSearchesAtOnce) {
+  ListWindow<DataPelanggan> win;
+  auto& view = win.screen.grid().view();
+  vrtest::send_key(view, GDK_KEY_b);
+  vrtest::send_key(view, GDK_KEY_U, GDK_SHIFT_MASK);
+  EXPECT_NE(win.label("bU"), nullptr) << "the title shows what was typed";
+  Gtk::Window* dialog = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Cari")) != nullptr; }));
+  EXPECT_NE(win.label("Master Pelanggan"), nullptr);
+  auto* entry = vrtest::find<Gtk::Entry>(*dialog, {.name = "keycari"});
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->get_text(), "bU");
+  EXPECT_NE(vrtest::find<Gtk::Label>(*dialog, {.label = "nama"}), nullptr) << "label shows the search key";
+  vrtest::pump(std::chrono::milliseconds(150));
+  snap(*dialog, "master_list_dialog_cari");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*dialog, {.name = "Cari"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return win.screen.notifier().keycari == "bU"; }));
+  ASSERT_TRUE(win.loaded());
+  EXPECT_EQ(win.rows(), 12u);  // "Budi 10" ... "Budi 120"
+  for (auto& row : win.screen.grid().rows()) EXPECT_EQ(row.cells[0].value.rfind("Budi", 0), 0u);
+  EXPECT_NE(win.label("ditemukan 12 data barang dengan kata kunci : bU"), nullptr);
+  snap(win, "master_list_pelanggan_cari");
+
+  // Enter with type-ahead pending: the search runs at once, from page 1, and no dialog opens
+  vrtest::send_key(view, GDK_KEY_1);
+  vrtest::send_key(view, GDK_KEY_2);
+  vrtest::send_key(view, GDK_KEY_Return);
+  ASSERT_TRUE(win.loaded());
+  EXPECT_EQ(win.screen.notifier().keycari, "12");
+  EXPECT_EQ(win.rows(), 3u);  // "Budi 120", "Sari 112", "Sari 12"
+  vrtest::pump(std::chrono::milliseconds(600));
+  EXPECT_EQ(vrtest::find_window("Cari"), nullptr);
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "Reload All"})));
+  ASSERT_TRUE(win.loaded());
+  EXPECT_EQ(win.screen.notifier().keycari, "");
+  EXPECT_EQ(win.rows(), 100u);
+  EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.label = "Reload All"}), nullptr);
+}
+
+TEST_F(MasterLists, DeleteIsRefusedWhileABalanceRemainsAndOtherwiseDeletes) {
+  struct Case {
+    std::function<std::unique_ptr<Gtk::Window>()> open;
+    std::string tabel, kode_saldo, pesan, kode_bebas;
+  };
+  auto open_pelanggan = [] { return std::unique_ptr<Gtk::Window>(new ListWindow<DataPelanggan>); };
+  auto open_supplier = [] { return std::unique_ptr<Gtk::Window>(new ListWindow<DataSupplier>); };
+  const Case cases[] = {
+      {open_pelanggan, "pelanggan", "P003", "Saldo piutang pelanggan Sari 3\r\nmasih ada sebesar 2,500", "P004"},
+      {open_supplier, "supplier", "S3", "Saldo deposit supplier PT Deposit\r\nmasih ada sebesar 75", "S1"},
+  };
+  for (const auto& c : cases) {
+    auto window = c.open();
+    auto* list = dynamic_cast<MasterList*>(window->get_child());
+    ASSERT_NE(list, nullptr);
+    auto pick = [&](const std::string& kode) {
+      const auto& rows = list->grid().rows();
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].cells[1].value == kode) list->grid().set_selected_index(int(i));
+    };
+    const auto before = list->grid().rows().size();
+
+    pick(c.kode_saldo);
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*window, {.name = "Hapus data"})));
+    EXPECT_TRUE(contains(answer("Hapus Data", "YES"), c.kode_saldo + "??")) << c.tabel;
+    EXPECT_TRUE(contains(answer("Error", "OK"), c.pesan)) << c.tabel;
+    EXPECT_EQ(relaytest::off_loop([&] {
+                return vrtest::query_value("select count(*) from " + c.tabel + " where kode='" + c.kode_saldo + "'");
+              }),
+              "1");
+
+    pick(c.kode_bebas);
+    const int index = list->grid().selected_index();
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*window, {.name = "Hapus data"})));
+    answer("Hapus Data", "YES");
+    ASSERT_TRUE(vrtest::run_until([&] { return list->grid().rows().size() == before - 1; })) << c.tabel;
+    EXPECT_EQ(relaytest::off_loop([&] {
+                return vrtest::query_value("select count(*) from " + c.tabel + " where kode='" + c.kode_bebas + "'");
+              }),
+              "0");
+    ASSERT_TRUE(vrtest::run_until([&] { return list->grid().selected_index() == index; }))
+        << "the row that moved up is selected";
+  }
+}
+
+TEST_F(MasterLists, ButtonsFollowTheRightsAndCashAndCostListsNeedNone) {
+  hapus_f_master_pelanggan = false;
+  edit_f_master_pelanggan = false;
+  ListWindow<DataPelanggan> pelanggan;
+  EXPECT_TRUE(vrtest::find<Gtk::Button>(pelanggan, {.name = "Data baru"})->get_sensitive());
+  EXPECT_FALSE(vrtest::find<Gtk::Button>(pelanggan, {.name = "Edit data"})->get_sensitive());
+  EXPECT_FALSE(vrtest::find<Gtk::Button>(pelanggan, {.name = "Hapus data"})->get_sensitive());
+  pelanggan.hide();
+
+  ListWindow<DataKas> kas;
+  EXPECT_EQ(kas.rows(), 2u);
+  EXPECT_NE(kas.label("Total Kas : 2, Total Saldo : 150,000"), nullptr);
+  EXPECT_TRUE(vrtest::find<Gtk::Button>(kas, {.name = "Hapus data"})->get_sensitive());
+  EXPECT_EQ(vrtest::find<Gtk::Button>(kas, {.name = "Filter data"}), nullptr);
+  snap(kas, "master_list_kas");
+  kas.hide();
+
+  ListWindow<DataBiaya> biaya;
+  EXPECT_EQ(biaya.rows(), 3u);
+  EXPECT_NE(biaya.label("Total Anggaran : 1,200, Realisasi Bulan Ini : 1,050, Realisasi Bulan Lalu : "), nullptr);
+  vrtest::pump(std::chrono::milliseconds(600));  // rings filled
+  snap(biaya, "master_list_biaya");
+
+  // maximise drops the frame and offers "Restore"
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(biaya, {.name = "Maximize"})));
+  EXPECT_TRUE(globaltheme().maximized);
+  auto* restore = vrtest::find<Gtk::Button>(biaya, {.name = "Restore"});
+  ASSERT_NE(restore, nullptr);
+  snap(biaya, "master_list_biaya_maximized");
+  ASSERT_TRUE(vrtest::click(*restore));
+  EXPECT_FALSE(globaltheme().maximized);
+}
+
+}  // namespace
