@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "global/globalchangenotifier.h"
 #include "global/relay/relay_server.h"
 #include "global/theme_view.h"
+#include "screens/home/about_us_view.h"
 #include "screens/home/home_screen_view.h"
 #include "screens/login/login_view.h"
 #include "support/login_env.h"
@@ -193,6 +195,26 @@ TEST_F(Shell, SideMenuOnlyFromTabletWidthOn) {
     EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.tooltip = "Change Theme"}) != nullptr, c.menu) << c.width;
     EXPECT_EQ(globaltheme().main_menu, "lap_hutang");
   }
+}
+
+TEST_F(Shell, AboutPageShowsTheContactsAndClosesWithAnEmptyResult) {
+  Gtk::Window win;
+  win.set_default_size(1000, 700);
+  Gtk::Overlay over;
+  Gtk::Label ground("Dashboard");
+  over.add(ground);
+  std::optional<std::string> result;
+  AboutUs about([&](const std::string& r) { result = r; });
+  over.add_overlay(about);
+  win.add(over);
+  win.show_all();
+  ASSERT_TRUE(vrtest::wait_until_drawn(win));
+  vrtest::pump(std::chrono::milliseconds(700));
+  for (const char* text : {"Contact Support", "Hubungi kami", "HOTLINE : ", "Whatsapp : ", "VarnoRetail NX"})
+    EXPECT_TRUE(has_label(win, text)) << text;
+  vrtest::save_png(win, "shell_about_page");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Back"})));
+  EXPECT_EQ(result, std::optional<std::string>(""));
 }
 
 // The sign-up endpoint stand-in on a free port, for the length of one test.

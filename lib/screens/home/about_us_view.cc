@@ -5,14 +5,18 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <pangomm/layout.h>
+#include <rlottie.h>
 
 #include <cmath>
+#include <filesystem>
 
+#include "core/configuration_saving.h"
 #include "global/color_constants.h"
 #include "global/shared_controls_view.h"
 #include "screens/home/about_us.h"
 #include "screens/home/gaya_view.h"
 #include "screens/home/pembuat.h"
+#include "main_view.h"
 
 namespace {
 
@@ -118,8 +122,30 @@ AboutUs::AboutUs(std::function<void(const std::string&)> onClosed) : onClosed_(s
     return true;
   });
   col->pack_start(slogan_, false, false);
+  // the vector animation, 200 x 200, 100 from the left and 170 from the top of the body, behind
+  // the content; a missing asset leaves the page without it
+  const std::string dir = assets_path().empty() ? config_assets_dir() : assets_path();
+  if (std::filesystem::exists(dir + "/anim.json")) anim_ = rlottie::Animation::loadFromFile(dir + "/anim.json");
+  if (anim_) {
+    frame_ = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 200, 200);
+    col->signal_draw().connect(
+        [this, bar](const Cairo::RefPtr<Cairo::Context>& cr) {
+          double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+          size_t frame = static_cast<size_t>(secs * anim_->frameRate()) % std::max<size_t>(anim_->totalFrame(), 1);
+          frame_->flush();
+          std::fill_n(frame_->get_data(), frame_->get_stride() * 200, 0);
+          rlottie::Surface surface(reinterpret_cast<uint32_t*>(frame_->get_data()), 200, 200, frame_->get_stride());
+          anim_->renderSync(frame, surface);
+          frame_->mark_dirty();
+          cr->set_source(frame_, 100, 170 + bar->get_allocated_height());
+          cr->paint();
+          return false;  // the content is drawn over it
+        },
+        false);
+  }
   ticker_ = Glib::signal_timeout().connect([this] {
-    slogan_.queue_draw();
+    if (anim_) panel_.queue_draw();
+    else slogan_.queue_draw();
     return true;
   }, 33);
 

@@ -6,7 +6,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace rlottie {
+class Animation;
+}
 
 class AboutUs : public Gtk::EventBox {
  public:
@@ -20,6 +25,8 @@ class AboutUs : public Gtk::EventBox {
   Gtk::EventBox panel_;
   Gtk::DrawingArea slogan_;
   std::function<void(const std::string&)> onClosed_;
+  std::unique_ptr<rlottie::Animation> anim_;  // anim.json, drawn behind the content
+  Cairo::RefPtr<Cairo::ImageSurface> frame_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   sigc::connection ticker_;  // the five-second controller, repeating while shown
 };
