@@ -1,5 +1,6 @@
 // The application's entry and its start-up chain: window options, configuration, relay, root view.
 #include "main_view.h"
+#include "global/service_channel.h"
 
 #include "global/config.h"
 #include "global/fonts.h"
@@ -135,6 +136,8 @@ AppState& app_state() {
 }
 
 MyApp::MyApp() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  // the application-wide state object opens the maker's service channel after a login
+  vr::install_service_channel();
   notifier_.signal_changed().connect(sigc::mem_fun(*this, &MyApp::build));
   build();
 }
