@@ -1,0 +1,29 @@
+#include "screens/datamaster/ModalRoute/panel_cari_view.h"
+
+#include <gtkmm.h>
+
+#include "screens/home/gaya_view.h"
+
+Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const std::string& colour) {
+  auto* b = Gtk::make_managed<Gtk::Button>();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  row->pack_start(*ikon("Material Icons", icon, 14, Argb(0xFFFFFFFF)), false, false);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup(markup(caption, Argb(0xFFFFFFFF)));
+  row->pack_start(*label, false, false);
+  b->add(*row);
+  b->set_name(caption);
+  gaya(*b, "background: " + colour + "; color: #ffffff; border-radius: 9999px; padding: 6px 18px;"
+           " border: none; box-shadow: none;");
+  return b;
+}
+
+void letakkan_panel(ModalDialogRoute& panel, double pad) {
+  if (auto* parent = panel.get_transient_for()) {
+    int x, y, w, h;
+    parent->get_position(x, y);
+    parent->get_size(w, h);
+    panel.move(x + w - 500 - int(pad), y + 56 + int(pad));
+  }
+  panel.set_default_size(500, -1);
+}

@@ -1,0 +1,94 @@
+#include "screens/datamaster/ModalRoute/setup_pelanggan_view.h"
+
+#include <gtkmm.h>
+
+#include "core/configuration_saving.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "global/keluarkanpesan_view.h"
+#include "screens/home/gaya_view.h"
+
+SetupKodeOtomatis::SetupKodeOtomatis(Gtk::Widget& context, Teks teks, bool flag_awal)
+    : ModalDialogRoute(context), flag(flag_awal), teks_(std::move(teks)) {
+  set_title(teks_.judul);
+  gaya(*this, "background-color: " + secondaryColor().css() + "; border-radius: 20px;");
+
+  auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  panel->set_border_width(12);
+
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* tutup = Gtk::make_managed<Gtk::Button>();
+  tutup->add(*ikon("Material Icons", 0xE5CD, 20, white()));  // close
+  tutup->set_relief(Gtk::RELIEF_NONE);
+  tutup->set_can_focus(false);
+  tutup->set_name("tutup");
+  tutup->set_tooltip_text("Tutup");
+  tutup->signal_clicked().connect([this] { finish(true); });
+  header->pack_start(*tutup, false, false);
+  auto* judul = Gtk::make_managed<Gtk::Label>();
+  judul->set_markup(markup(teks_.judul, white(), 14, true));
+  judul->set_xalign(0);
+  header->pack_start(*judul, true, true);
+  auto* simpan_b = Gtk::make_managed<Gtk::Button>();
+  auto* isi = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  isi->pack_start(*ikon("Material Icons", 0xE5CA, 16, white()), false, false);  // check
+  isi->pack_start(*Gtk::make_managed<Gtk::Label>("Simpan"), false, false);
+  simpan_b->add(*isi);
+  simpan_b->set_name("Simpan");
+  simpan_b->signal_clicked().connect([this] { simpan(); });
+  header->pack_end(*simpan_b, false, false);
+  panel->pack_start(*header, false, false);
+
+  auto* kartu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  gaya(*kartu, "background-color: " + cardformColor().css() + "; border-radius: 10px; padding: 12px;");
+  auto* heading = Gtk::make_managed<Gtk::Label>();
+  heading->set_markup("<u>" + teks_markup(teks_.heading) + "</u>");
+  heading->set_xalign(0);
+  kartu->pack_start(*heading, false, false);
+  auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* caption = Gtk::make_managed<Gtk::Label>(teks_.caption);
+  caption->set_xalign(0);
+  caption->set_line_wrap(true);
+  baris->pack_start(*caption, true, true);
+  switch_.set_active(flag);
+  switch_.set_valign(Gtk::ALIGN_CENTER);
+  switch_.set_name(teks_.key);
+  switch_.property_active().signal_changed().connect([this] { flag = switch_.get_active(); });
+  baris->pack_end(switch_, false, false);
+  kartu->pack_start(*baris, false, false);
+  panel->pack_start(*kartu, false, false);
+  add(*panel);
+
+  // along the right edge of the window: 400 wide from its right edge less 20, 60 from top and bottom
+  if (auto* parent = get_transient_for()) {
+    int x, y, w, h;
+    parent->get_position(x, y);
+    parent->get_size(w, h);
+    move(x + w - 400, y + 60);
+    set_default_size(380, std::max(1, h - 120));
+  }
+}
+
+SetupKodeOtomatis::~SetupKodeOtomatis() = default;
+
+void SetupKodeOtomatis::simpan() {
+  const bool nilai = flag;
+  std::weak_ptr<bool> hidup = hidup_;
+  bool* tujuan = teks_.nilai;
+  simpan_config({{teks_.section, teks_.key, booltostr(nilai)}}, [this, hidup, nilai, tujuan](const std::string& error) {
+    // the running program follows the file: a value that could not be stored is not taken
+    if (error.empty()) *tujuan = nilai;
+    if (hidup.expired()) return;
+    if (error.empty())
+      keluarkanpesan(*this, "Sukses", "Simpan data sukses");
+    else
+      keluarkanpesan(*this, "Error", error);
+  });
+}
+
+SetupPelanggan::SetupPelanggan(Gtk::Widget& context, bool flag)
+    : SetupKodeOtomatis(context,
+                        {"Setup Pelanggan", "Pengaturan saat tambah/edit pelanggan",
+                         "Tambah baru, kode pelanggan otomatis", "masterpelanggan", "kode_pelanggan_otomatis",
+                         &kode_pelanggan_otomatis},
+                        flag) {}
