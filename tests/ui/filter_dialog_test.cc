@@ -12,6 +12,7 @@
 #include "global/theme_view.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/ModalRoute/dialog_filter_master_view.h"
+#include "screens/datamaster/data_pelanggan_view.h"
 #include "support/ui_harness_view.h"
 
 namespace {
@@ -198,4 +199,32 @@ TEST(FilterDialog, SupplierAreaFieldSuggestsAndKeepsItsText) {
   EXPECT_EQ(field(*s.dialog, "lokasi_barang").get_text(), "");
   press(s, "Cancel");
   EXPECT_FALSE(*s.result);
+}
+
+TEST(FilterDialog, ListButtonsOpenTheFilterAndSettings) {
+  Theme look("dark");
+  Gtk::Window window;
+  window.set_default_size(1100, 640);
+  int loads = 0;
+  auto* list = Gtk::make_managed<DataPelanggan>(std::make_unique<MasterDataChangeNotifier>(
+      "pelanggan", MasterDataOpsi{}, [&](const std::string&, std::function<void(const std::string&)>) { ++loads; },
+      nullptr));
+  window.add(*list);
+  window.show_all();
+  ASSERT_TRUE(vrtest::wait_until_drawn(window));
+  list->notifier().halaman = 5;
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(window, {.name = "Filter data"})));
+  Gtk::Window* dialog = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Filter")) != nullptr; }));
+  vrtest::wait_until_drawn(*dialog);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*dialog, {.name = "Filter"})));
+  EXPECT_TRUE(vrtest::run_until([&] { return loads == 1; }));  // the list reloads, from page 1
+  EXPECT_EQ(list->notifier().halaman, 1);
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(window, {.name = "Setup "})));
+  ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Setup Pelanggan")) != nullptr; }));
+  EXPECT_EQ(vrtest::find<Gtk::Switch>(*dialog)->get_active(), kode_pelanggan_otomatis);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*dialog, {.name = "tutup"})));
+  EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Setup Pelanggan") == nullptr; }));
 }

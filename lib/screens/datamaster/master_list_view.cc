@@ -8,6 +8,8 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
 #include "global/server.h"
+#include "screens/datamaster/ModalRoute/dialog_filter_master_view.h"
+#include "screens/datamaster/ModalRoute/setup_supplier_view.h"
 #include "screens/datamaster/dialog_cari_view.h"
 #include "screens/datamaster/master_list.h"
 #include "screens/home/gaya_view.h"
@@ -94,13 +96,16 @@ void MasterList::build() {
   toolbar_.pack_start(*tombol(0xE8B6, "Cari", [this] { buka_cari(); }), false, false);
   // filter, import, print and setup open the dialogs and pages of their own features
   if (setelan_.lengkap) {
-    for (auto [icon, tip] : {std::pair{0xE152u, "Filter data"}, {0xE2C6u, "Import data"}})
-      toolbar_.pack_start(*tombol(icon, tip, {}), false, false);
+    toolbar_.pack_start(
+        *tombol(0xE152, "Filter data", [this] { buka_filter(*this, *masterdataChangeNotifier, hidup_); }), false,
+        false);
+    toolbar_.pack_start(*tombol(0xE2C6, "Import data", {}), false, false);
     export_button_ = tombol(0xE2C4, "Export data", [this] { masterdataChangeNotifier->exportxls(); });
     toolbar_.pack_start(*export_button_, false, false);
   }
   toolbar_.pack_start(*tombol(0xE8AD, setelan_.tombol_print, nullptr), false, false);
-  if (setelan_.lengkap) toolbar_.pack_start(*tombol(0xE8B8, "Setup ", nullptr), false, false);
+  if (setelan_.lengkap)
+    toolbar_.pack_start(*tombol(0xE8B8, "Setup ", [this] { buka_setup(*this, setelan_.jenis); }), false, false);
   restore_button_ = tombol(0xE5D1, "Restore", [this] { toggle_maximize(); });
   restore_button_->set_no_show_all(true);
   toolbar_.pack_start(*restore_button_, false, false);

@@ -14,6 +14,7 @@
 #include <gtkmm/liststore.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,3 +66,7 @@ class DialogFilter : public ModalDialogRoute {
   MasterDataChangeNotifier& notifier_;
   AppState app_state_;  // the page's message holder, dropped with the dialog
 };
+
+// The filter button of a list: opens the dialog over `list` and, after "Filter", reloads the
+// stored page (now 1) while the list is still there (`hidup` not expired).
+void buka_filter(Gtk::Widget& list, MasterDataChangeNotifier& notifier, std::weak_ptr<bool> hidup);
