@@ -149,6 +149,7 @@ struct Client : std::enable_shared_from_this<Client> {
   bool closed = false;
   bool on_worker = false;        // the MySQL worker is writing this client's reply
   bool close_when_back = false;
+  GSource* read_source = nullptr;
   char buf[64 * 1024];
 
   explicit Client(GSocketConnection* c) : conn(G_SOCKET_CONNECTION(g_object_ref(c))) {}
@@ -157,32 +158,54 @@ struct Client : std::enable_shared_from_this<Client> {
     g_object_unref(conn);
   }
 
-  void read_more() {
-    auto* self = new std::shared_ptr<Client>(shared_from_this());
-    g_input_stream_read_async(g_io_stream_get_input_stream(G_IO_STREAM(conn)), buf, sizeof buf,
-                              G_PRIORITY_DEFAULT, cancel, on_read, self);
+  // Reads whatever has arrived, without blocking, each time the socket turns readable.
+  void watch() {
+    GSocket* sock = g_socket_connection_get_socket(conn);
+    read_source = g_socket_create_source(sock, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr);
+    g_source_set_callback(read_source, G_SOURCE_FUNC(+[](GSocket*, GIOCondition, gpointer data) -> gboolean {
+      std::shared_ptr<Client> self = *static_cast<std::shared_ptr<Client>*>(data);
+      return self->on_readable();
+    }), new std::shared_ptr<Client>(shared_from_this()), [](gpointer data) {
+      delete static_cast<std::shared_ptr<Client>*>(data);
+    });
+    g_source_attach(read_source, g_main_context_get_thread_default());
   }
 
-  static void on_read(GObject* stream, GAsyncResult* res, gpointer data) {
-    std::shared_ptr<Client> self = std::move(*static_cast<std::shared_ptr<Client>*>(data));
-    delete static_cast<std::shared_ptr<Client>*>(data);
-    GError* error = nullptr;
-    gssize n = g_input_stream_read_finish(G_INPUT_STREAM(stream), res, &error);
-    if (n < 0) {
-      if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) self->report_error();
-      g_error_free(error);
-      self->close();
-      return;
+  gboolean on_readable() {
+    GSocket* sock = g_socket_connection_get_socket(conn);
+    while (!closed) {
+      GError* error = nullptr;
+      gssize n = g_socket_receive_with_blocking(sock, buf, sizeof buf, FALSE, nullptr, &error);
+      if (n > 0) {
+        received(std::string_view(buf, static_cast<size_t>(n)));
+        continue;
+      }
+      if (n < 0 && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
+        g_error_free(error);
+        return G_SOURCE_CONTINUE;
+      }
+      stop_reading();
+      if (n < 0) {
+        g_error_free(error);
+        report_error();
+        close();
+      } else {
+        // The client closed its side: what it sent completely is still answered.
+        read_closed = true;
+        pending.clear();
+        if (!busy) close();
+      }
+      return G_SOURCE_REMOVE;
     }
-    if (n == 0) {
-      // The client closed its side: what it sent completely is still answered.
-      self->read_closed = true;
-      self->pending.clear();
-      if (!self->busy) self->close();
-      return;
-    }
-    self->received(std::string_view(self->buf, static_cast<size_t>(n)));
-    if (!self->closed) self->read_more();
+    return G_SOURCE_REMOVE;
+  }
+
+  void stop_reading() {
+    if (!read_source) return;
+    GSource* src = read_source;
+    read_source = nullptr;
+    g_source_destroy(src);
+    g_source_unref(src);
   }
 
   void report_error() {
@@ -273,6 +296,7 @@ struct Client : std::enable_shared_from_this<Client> {
       return;
     }
     closed = true;
+    stop_reading();
     g_cancellable_cancel(cancel);
     g_io_stream_close_async(G_IO_STREAM(conn), G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
     if (auto s = server.lock()) s->clients.erase(shared_from_this());
@@ -359,7 +383,7 @@ std::string RelayServer::start(unsigned port) {
         auto client = std::make_shared<Client>(connection);
         client->server = server;
         server->clients.insert(client);
-        client->read_more();
+        client->watch();
         return TRUE;
       }),
       holder, [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Impl>*>(data); },
