@@ -179,4 +179,19 @@ TEST_F(LoginTest, WebLoginTakesBranchCodesOnlyWhenAcceptedAndRemembersNothingUna
   EXPECT_EQ(ini.find("username_program = admin"), std::string::npos);
 }
 
+TEST_F(LoginTest, LoginThatRunsTheSchemaScriptEndsOnTheDashboardWithoutTheChannel) {
+  vrtest::exec_sql("DELETE FROM update_database WHERE version='Zov-Lin-SP5-131-MINOR';"
+                   "UPDATE level SET form_kasir_otomatis='True' WHERE kode='ADMIN'");
+  globaltheme().connect_pending = false;
+  auto n = notifier();
+  login(*n, "admin", "rahasia\"\\1");
+  pump_until([&] { return n->berhasil_login; });
+  EXPECT_TRUE(n->berhasil_login);
+  EXPECT_TRUE(login_selesai);
+  EXPECT_FALSE(sedang_login);
+  EXPECT_FALSE(globaltheme().connect_pending);
+  EXPECT_EQ(globaltheme().main_menu, "login") << "not straight to the sales screen after a script";
+  EXPECT_EQ(vrtest::query_value("SELECT COUNT(*) FROM update_database WHERE version='Zov-Lin-SP5-131-MINOR'"), "1");
+}
+
 }  // namespace
