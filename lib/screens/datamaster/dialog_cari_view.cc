@@ -4,23 +4,8 @@
 
 #include "global/responsive.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/datamaster/ModalRoute/panel_cari_view.h"
 #include "screens/home/gaya_view.h"
-
-namespace {
-
-Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const std::string& colour) {
-  auto* b = Gtk::make_managed<Gtk::Button>();
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  row->pack_start(*ikon("Material Icons", icon, 14, Argb(0xFFFFFFFF)), false, false);
-  auto* label = Gtk::make_managed<Gtk::Label>(caption);
-  row->pack_start(*label, false, false);
-  b->add(*row);
-  gaya(*b, "background: " + colour + "; color: #ffffff; border-radius: 9999px; padding: 6px 18px;"
-           " border: none; box-shadow: none;");
-  return b;
-}
-
-}  // namespace
 
 DialogCari::DialogCari(Gtk::Widget& context, MasterDataChangeNotifier& notifier,
                        std::vector<Kolom> kolom, const std::string& lain,
@@ -80,14 +65,7 @@ DialogCari::DialogCari(Gtk::Widget& context, MasterDataChangeNotifier& notifier,
   panel->pack_start(*tombol, false, false);
   add(*panel);
 
-  // top right of the opener's window, below its title row
-  if (auto* parent = get_transient_for()) {
-    int x, y, w, h;
-    parent->get_position(x, y);
-    parent->get_size(w, h);
-    move(x + w - 500 - int(pad), y + 56 + int(pad));
-  }
-  set_default_size(500, -1);
+  letakkan_panel(*this, pad);
   set_focus(*entry);
 }
 
