@@ -7,7 +7,7 @@
 set -euo pipefail
 cmd=${1:?start|stop}
 dir=$(realpath -m "${2:?data directory}")
-port=${3:-33306}
+port=${3:-23306}
 pidfile="$dir/mysqld.pid"
 sock="$dir/mysqld.sock"
 

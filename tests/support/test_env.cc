@@ -18,7 +18,7 @@ std::string artifacts_dir() {
   std::filesystem::create_directories(dir);
   return dir;
 }
-int db_port() { return std::atoi(env_or("VR_TEST_DB_PORT", "33306").c_str()); }
+int db_port() { return std::atoi(env_or("VR_TEST_DB_PORT", "23306").c_str()); }
 std::string db_socket() { return env_or("VR_TEST_DB_SOCKET", ""); }
 
 }  // namespace vrtest
