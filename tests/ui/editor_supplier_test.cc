@@ -72,4 +72,29 @@ TEST_F(EditorTest, FailedSupplierSaveKeepsFormAndList) {
   EXPECT_EQ(query_value("SELECT COUNT(*) FROM supplier"), "2");
 }
 
+TEST_F(EditorTest, SupplierEditUpdatesTheRowOfTheOldCodeOnly) {
+  start("INSERT INTO supplier (kode, nama, saldo_piutang) VALUES ('S001', 'LAMA', 300), ('S002', 'LAIN', 0);");
+  auto list = std::make_shared<std::vector<Supplier>>(2);
+  (*list)[1].kode = "S001";
+  auto record = std::make_shared<Supplier>((*list)[1]);
+  record->nama = "LAMA";
+  record->saldo_piutang = 300;
+  auto* ed = new TambahSupplier(isi, list, false, 1, record, sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  for (const char* locked : {"Kode Supplier", "Saldo Hutang", "Saldo Deposit Giro"})
+    EXPECT_FALSE(entry(*ed, locked).is_sensitive()) << locked;
+  EXPECT_EQ(entry(*ed, "Saldo Hutang").get_text(), "300");
+  vrtest::save_png(*ed, "editor_supplier_edit");
+  ketik(*ed, "Nama Supplier", "BARU");
+  vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_FALSE(*hasil);
+  EXPECT_EQ(query_sql("SELECT kode, nama, saldo_piutang FROM supplier ORDER BY kode"),
+            (vrtest::Rows{{"S001", "BARU", "300.00"}, {"S002", "LAIN", "0.00"}}));
+  EXPECT_EQ(query_value("SELECT COUNT(*) FROM pembelian"), "0");
+  EXPECT_EQ((*list)[1].nama, "BARU");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "screens/datamaster/ModalRoute/floating_editor_view.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/settings.h>
 
@@ -259,6 +260,13 @@ Isian buat_isian(const std::string& caption) {
   r.entry = Gtk::make_managed<Gtk::Entry>();
   r.entry->set_name(caption);
   r.entry->set_hexpand(true);
+  // a field locked while editing shows it
+  static auto terkunci = [] {
+    auto p = Gtk::CssProvider::create();
+    p->load_from_data("entry:disabled { opacity: 0.5; }");
+    return p;
+  }();
+  r.entry->get_style_context()->add_provider(terkunci, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
   r.error = Gtk::make_managed<Gtk::Label>();
   r.error->set_xalign(0);
   r.error->set_no_show_all(true);
