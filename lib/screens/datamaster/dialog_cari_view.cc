@@ -52,16 +52,8 @@ DialogCari::DialogCari(Gtk::Widget& context, MasterDataChangeNotifier& notifier,
     label->set_text(notifier_.keycari_by);
   });
 
-  auto* tombol = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  auto* tombol = tombol_panel("Cari", [this] { cari(); }, [this] { finish(false); });
   tombol->set_margin_top(int(pad / 2));
-  auto* b_cari = tombol_pil("Cari", 0xE5CA, "#2196F3");
-  auto* b_batal = tombol_pil("Cancel", 0xE5C9, "#F44336");
-  b_cari->set_name("Cari");
-  b_batal->set_name("Cancel");
-  b_cari->signal_clicked().connect([this] { cari(); });
-  b_batal->signal_clicked().connect([this] { finish(false); });
-  tombol->pack_start(*b_cari, false, false);
-  tombol->pack_start(*b_batal, false, false);
   panel->pack_start(*tombol, false, false);
   add(*panel);
 

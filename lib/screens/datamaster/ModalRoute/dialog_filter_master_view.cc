@@ -75,16 +75,13 @@ DialogFilter::DialogFilter(Gtk::Widget& context, MasterDataChangeNotifier& notif
   else
     isi_supplier(*panel);
 
-  auto* tombol = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  auto* filter = tombol_pil("Filter", 0xE5CA, "#2196F3");
-  auto* batal = tombol_pil("Cancel", 0xE5C9, "#F44336");
-  filter->signal_clicked().connect([this] {
-    notifier_.halaman = 1;
-    finish(true);
-  });
-  batal->signal_clicked().connect([this] { finish(false); });
-  tombol->pack_start(*filter, false, false);
-  tombol->pack_start(*batal, false, false);
+  auto* tombol = tombol_panel(
+      "Filter",
+      [this] {
+        notifier_.halaman = 1;
+        finish(true);
+      },
+      [this] { finish(false); });
   panel->pack_start(*tombol, false, false);
   add(*panel);
 

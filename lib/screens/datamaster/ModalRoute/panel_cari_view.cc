@@ -4,6 +4,8 @@
 
 #include "screens/home/gaya_view.h"
 
+namespace {
+
 Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const std::string& colour) {
   auto* b = Gtk::make_managed<Gtk::Button>();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -16,6 +18,19 @@ Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const std::st
   gaya(*b, "background: " + colour + "; color: #ffffff; border-radius: 9999px; padding: 6px 18px;"
            " border: none; box-shadow: none;");
   return b;
+}
+
+}  // namespace
+
+Gtk::Box* tombol_panel(const std::string& setuju, std::function<void()> on_setuju, std::function<void()> on_batal) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  auto* ok = tombol_pil(setuju, 0xE5CA, "#2196F3");
+  auto* batal = tombol_pil("Cancel", 0xE5C9, "#F44336");
+  ok->signal_clicked().connect(std::move(on_setuju));
+  batal->signal_clicked().connect(std::move(on_batal));
+  row->pack_start(*ok, false, false);
+  row->pack_start(*batal, false, false);
+  return row;
 }
 
 void letakkan_panel(ModalDialogRoute& panel, double pad) {

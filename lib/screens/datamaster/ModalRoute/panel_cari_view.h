@@ -2,15 +2,16 @@
 // right of the opener's window, below its title row) and its pill-shaped buttons.
 #pragma once
 
-#include <gtkmm/button.h>
+#include <gtkmm/box.h>
 
+#include <functional>
 #include <string>
 
 #include "global/shared_controls_view.h"
 
-// A pill button with an icon of the Material font in front of its caption; the caption is also
-// the button's name.
-Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const std::string& colour);
+// The row of the two pill buttons: `setuju` ("Cari", "Filter") with a check icon in blue and
+// "Cancel" with a cancel icon in red. Each button is named by its caption.
+Gtk::Box* tombol_panel(const std::string& setuju, std::function<void()> on_setuju, std::function<void()> on_batal);
 
 // Sizes the panel and puts it at the top right of the window it belongs to, `pad` from the right
 // edge and 56 + `pad` below the top.
