@@ -17,6 +17,7 @@
 #include "screens/datamaster/data_kas_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
+#include "screens/home/home_screen_view.h"
 #include "screens/login/nilai_login.h"
 #include "support/mode_guard.h"
 #include "support/test_env.h"
@@ -222,6 +223,14 @@ TEST_F(MasterLists, DeleteIsRefusedWhileABalanceRemainsAndOtherwiseDeletes) {
   }
 }
 
+// Windows shown now that were not in `before`.
+std::size_t new_windows(const std::vector<Gtk::Window*>& before) {
+  std::size_t n = 0;
+  for (auto* w : Gtk::Window::list_toplevels())
+    if (w->get_visible() && std::find(before.begin(), before.end(), w) == before.end()) ++n;
+  return n;
+}
+
 TEST_F(MasterLists, ButtonsFollowTheRightsAndCashAndCostListsNeedNone) {
   hapus_f_master_pelanggan = false;
   edit_f_master_pelanggan = false;
@@ -229,9 +238,19 @@ TEST_F(MasterLists, ButtonsFollowTheRightsAndCashAndCostListsNeedNone) {
   EXPECT_TRUE(vrtest::find<Gtk::Button>(pelanggan, {.name = "Data baru"})->get_sensitive());
   EXPECT_FALSE(vrtest::find<Gtk::Button>(pelanggan, {.name = "Edit data"})->get_sensitive());
   EXPECT_FALSE(vrtest::find<Gtk::Button>(pelanggan, {.name = "Hapus data"})->get_sensitive());
+  auto before = Gtk::Window::list_toplevels();
+  vrtest::send_key(pelanggan.screen.grid().view(), GDK_KEY_Return);
+  vrtest::pump(std::chrono::milliseconds(300));
+  EXPECT_EQ(new_windows(before), 0u) << "Enter opens no editor without the edit right";
   pelanggan.hide();
 
   ListWindow<DataKas> kas;
+  before = Gtk::Window::list_toplevels();
+  vrtest::send_key(kas.screen.grid().view(), GDK_KEY_Return);
+  EXPECT_TRUE(vrtest::run_until([&] { return new_windows(before) == 1; })) << "Enter edits the selected account";
+  for (auto* w : Gtk::Window::list_toplevels())
+    if (w->get_visible() && std::find(before.begin(), before.end(), w) == before.end()) vrtest::send_key(*w, GDK_KEY_Escape);
+  EXPECT_TRUE(vrtest::run_until([&] { return new_windows(before) == 0; }));
   EXPECT_EQ(kas.rows(), 2u);
   EXPECT_NE(kas.label("Total Kas : 2, Total Saldo : 150,000"), nullptr);
   EXPECT_TRUE(vrtest::find<Gtk::Button>(kas, {.name = "Hapus data"})->get_sensitive());
@@ -253,6 +272,32 @@ TEST_F(MasterLists, ButtonsFollowTheRightsAndCashAndCostListsNeedNone) {
   snap(biaya, "master_list_biaya_maximized");
   ASSERT_TRUE(vrtest::click(*restore));
   EXPECT_FALSE(globaltheme().maximized);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MasterLists, HomeScreenShowsEachListForItsMenuKey) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"data_pelanggan", "Master Pelanggan"}, {"data_supplier", "Master Supplier"},
+      {"data_kas", "Master Kas"}, {"data_biaya", "Master Biaya"}};
+  for (auto [key, judul] : cases) {
+    globaltheme().main_menu = key;
+    Gtk::Window win;
+    win.set_default_size(1300, 700);
+    HomeScreen home;
+    win.add(home);
+    win.show_all();
+    vrtest::wait_until_drawn(win);
+    EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Label>(win, {.label = judul}) != nullptr; })) << key;
+    vrtest::run_until([&] { return false; }, std::chrono::milliseconds(300));
+    if (std::string(key) == "data_supplier") snap(win, "master_list_in_home");
+  }
+  globaltheme().main_menu = "login";
+  Gtk::Window win;
+  HomeScreen home;  // leaves the login screen in the main pane, as the program starts
+  win.add(home);
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ DialogCari::DialogCari(Gtk::Widget& context, MasterDataChangeNotifier& notifier,
   entry->set_icon_from_icon_name("system-search", Gtk::ENTRY_ICON_PRIMARY);
   gaya(*entry, "border-radius: 10px;");
   entry->signal_activate().connect([this] { cari(); });
+  // typing goes on after the text the dialog opens with, not over it
+  entry->signal_grab_focus().connect(
+      [entry] { entry->select_region(entry->get_text_length(), entry->get_text_length()); }, true);
   panel->pack_start(*entry, false, false);
 
   pilihan->signal_changed().connect([this, pilihan, label] {

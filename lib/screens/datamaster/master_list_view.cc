@@ -8,6 +8,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
 #include "global/server.h"
+#include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
 #include "screens/datamaster/ModalRoute/dialog_filter_master_view.h"
 #include "screens/datamaster/ModalRoute/setup_supplier_view.h"
 #include "screens/datamaster/dialog_cari_view.h"
@@ -260,12 +261,28 @@ void MasterList::toggle_maximize() {
 }
 
 void MasterList::data_baru() {
-  // the record editors open from here
+  if (!boleh(setelan_.hak_baru)) return;
+  std::weak_ptr<bool> hidup = hidup_;
+  buka_editor_master(*this, *masterdataChangeNotifier, -1, [this, hidup] {
+    if (hidup.expired()) return;
+    refresh();
+    grid_.set_selected_index(-1);  // a saved new record stands at the top
+    grid_.set_selected_index(0);
+    grid_.grab_grid_focus();
+  });
 }
 
 void MasterList::edit_data() {
   if (!boleh(setelan_.hak_edit) || grid_.selected_rows().size() != 1) return;
-  // the record editors open from here, with the record at grid_.selected_index()
+  const int index = int(grid_.selected_rows()[0]);
+  std::weak_ptr<bool> hidup = hidup_;
+  buka_editor_master(*this, *masterdataChangeNotifier, index, [this, hidup, index] {
+    if (hidup.expired()) return;
+    refresh();
+    grid_.set_selected_index(-1);
+    grid_.set_selected_index(index);
+    grid_.grab_grid_focus();
+  });
 }
 
 void MasterList::buka_cari(bool dari_ketik) {
