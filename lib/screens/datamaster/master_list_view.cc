@@ -108,6 +108,7 @@ void MasterList::build() {
   if (setelan_.lengkap)
     toolbar_.pack_start(*tombol(0xE8B8, "Setup ", [this] { buka_setup(*this, setelan_.jenis); }), false, false);
   restore_button_ = tombol(0xE5D1, "Restore", [this] { toggle_maximize(); });
+  restore_button_->show_all();  // its icon too; refresh() decides whether it shows
   restore_button_->set_no_show_all(true);
   toolbar_.pack_start(*restore_button_, false, false);
   pack_start(toolbar_, false, false);
