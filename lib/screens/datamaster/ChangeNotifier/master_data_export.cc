@@ -101,7 +101,7 @@ std::string buat_xlsx(const std::vector<std::string>& caption, const std::vector
     g_clear_error(&error);
     throw std::runtime_error("Export gagal: " + reason);
   }
-  close(fd);
+  g_close(fd, nullptr);
   const std::unique_ptr<gchar, void (*)(gchar*)> hapus(path, [](gchar* p) {
     g_unlink(p);
     g_free(p);
