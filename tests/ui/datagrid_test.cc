@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <iostream>
 
 #include "global/datagrid/datagrid_view.h"
 #include "global/theme_view.h"
@@ -68,10 +69,13 @@ TEST(DataGrid, FiveThousandRowsFillQuicklyAndSortByHeader) {
   vrtest::wait_until_drawn(win);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   EXPECT_LT(ms.count(), 1500) << "filling and drawing 5,000 rows";
+  std::cout << "5,000 rows filled and drawn in " << ms.count() << " ms" << std::endl;
   EXPECT_EQ(win.grid.view().get_model()->children().size(), 5000u);
 
-  win.grid.sort_by(0, true);  // "Biaya 1" ... by text
+  win.grid.view().get_column(1)->clicked();  // a tap on "Nama Biaya": "Biaya 1" ... by text
   EXPECT_EQ(first_shown_code(win.grid), "B14999");
+  win.grid.view().get_column(1)->clicked();  // again: the other way round
+  EXPECT_EQ(first_shown_code(win.grid), "B14001");  // "Biaya 999"
   win.grid.set_selected_index(3);
   win.grid.sort_by(2, false);  // amounts as numbers, largest first; the selection follows its row
   EXPECT_EQ(win.grid.rows()[std::size_t(win.grid.selected_index())].cells[1].value, "B10003");
