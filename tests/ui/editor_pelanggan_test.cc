@@ -77,6 +77,7 @@ TEST_F(PelangganEditorTest, NewCustomerWithOpeningBalancesLandsInThreeTables) {
   vrtest::send_key(entry(*ed, "Telp"), GDK_KEY_F8);
   EXPECT_NE(jawab("Sukses", "YES").find("Tambah data lagi??"), std::string::npos);
   EXPECT_EQ(terkirim, 1);
+  EXPECT_EQ(batch_terakhir.find("alamat2"), std::string::npos);  // the database has no such column yet
   EXPECT_EQ(query_sql("SELECT kode, nama, alamat, area, instansi, saldo_piutang, saldo_tabungan, point, "
                       "pelanggan_kena_pajak FROM pelanggan WHERE kode='00000003'"),
             (vrtest::Rows{{"00000003", "Toko D'Arc", "Jl. Melati 3", "Antah Berantah", "DINAS PENDIDIKAN",

@@ -260,6 +260,7 @@ Isian buat_isian(const std::string& caption) {
   r.entry = Gtk::make_managed<Gtk::Entry>();
   r.entry->set_name(caption);
   r.entry->set_hexpand(true);
+  r.entry->set_width_chars(4);  // the row's proportions decide the width, not the text
   // a field locked while editing shows it
   static auto terkunci = [] {
     auto p = Gtk::CssProvider::create();
