@@ -278,6 +278,27 @@ TEST_F(MasterLists, ButtonsFollowTheRightsAndCashAndCostListsNeedNone) {
 
 namespace {
 
+TEST_F(MasterLists, AFailedLoadShowsItsTextInTheRedBoxOverAnEmptyGrid) {
+  ListWindow<DataKas> kas;
+  ASSERT_EQ(kas.rows(), 2u);
+  server.reset();  // the relay goes away
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(kas, {.name = "Cari"})));
+  Gtk::Window* dialog = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Cari")) != nullptr; }));
+  vrtest::type_text(*vrtest::find<Gtk::Entry>(*dialog, {.name = "keycari"}), "Kas");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*dialog, {.name = "Cari"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return kas.screen.notifier().ada_error; }, std::chrono::seconds(15)));
+  kas.loaded();
+  EXPECT_EQ(kas.rows(), 0u);
+  auto* box = vrtest::find<Gtk::EventBox>(kas, {.name = "datagrid-error"});
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(vrtest::find<Gtk::Label>(*box, {.label = kas.screen.notifier().pesan_error}), nullptr);
+  EXPECT_FALSE(kas.screen.notifier().pesan_error.empty());
+  EXPECT_EQ(vrtest::find<Gtk::Label>(kas, {.name = "datagrid-summary"}), nullptr);
+  EXPECT_EQ(vrtest::find<Gtk::Button>(kas, {.label = "Reload All"}), nullptr);
+  snap(kas, "master_list_kas_error");
+}
+
 TEST_F(MasterLists, HomeScreenShowsEachListForItsMenuKey) {
   const std::pair<const char*, const char*> cases[] = {
       {"data_pelanggan", "Master Pelanggan"}, {"data_supplier", "Master Supplier"},
