@@ -1,0 +1,58 @@
+// The supplier list opening its editor: a failed save leaves the list's rows as they were, a
+// saved new supplier stands at the top of the rows without a reload.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <algorithm>
+
+#include "editor_fixture.h"
+#include "screens/datamaster/data_supplier_view.h"
+#include "screens/login/nilai_login.h"
+
+namespace {
+
+using editortest::EditorTest;
+
+bool baris_punya(const BarisGrid& row, const std::string& value) {
+  return std::any_of(row.cells.begin(), row.cells.end(), [&](const SelGrid& c) { return c.value == value; });
+}
+
+TEST_F(EditorTest, SupplierListShowsANewSupplierOnlyAfterItsSaveSucceeded) {
+  start("INSERT INTO supplier (kode, nama) VALUES ('S1', 'CV Pangan'), ('S2', 'UD Makmur');");
+  kode_supplier_otomatis = false;
+  const bool saved_hak = insert_f_master_supplier;
+  insert_f_master_supplier = true;
+  opener.remove();
+  DataSupplier list;
+  opener.add(list);
+  opener.show_all();
+  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, std::chrono::seconds(15)));
+  ASSERT_EQ(list.grid().rows().size(), 2u);
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.tooltip = "Data baru"})));
+  Gtk::Window* ed = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("Edit Supplier")) != nullptr; }));
+  vrtest::wait_until_drawn(*ed);
+  ketik(*ed, "Nama Supplier", "PT Baru");
+  ketik(*ed, "Kode Supplier", "S1");  // taken
+  vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Error", "OK").find("Duplicate"), std::string::npos);
+  vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([] { return vrtest::find_window("Edit Supplier") == nullptr; }));
+  vrtest::pump(std::chrono::milliseconds(150));
+  EXPECT_EQ(list.grid().rows().size(), 2u);  // no phantom row
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.tooltip = "Data baru"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("Edit Supplier")) != nullptr; }));
+  vrtest::wait_until_drawn(*ed);
+  ketik(*ed, "Nama Supplier", "PT Baru");
+  ketik(*ed, "Kode Supplier", "S9");
+  vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_F8);
+  jawab("Sukses", "NO");
+  ASSERT_TRUE(vrtest::run_until([&] { return list.grid().rows().size() == 3u; }));
+  EXPECT_TRUE(baris_punya(list.grid().rows()[0], "S9"));
+  EXPECT_EQ(vrtest::query_value("SELECT nama FROM supplier WHERE kode='S9'"), "PT Baru");
+  insert_f_master_supplier = saved_hak;
+}
+
+}  // namespace
