@@ -278,6 +278,19 @@ TEST_F(MasterLists, ButtonsFollowTheRightsAndCashAndCostListsNeedNone) {
 
 namespace {
 
+TEST_F(MasterLists, TickedRowsAreDeletedTogether) {
+  ListWindow<DataKas> kas;
+  ASSERT_EQ(kas.rows(), 2u);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(kas, {.name = "Multiple Selection"})));
+  auto& view = kas.screen.grid().view();
+  for (const char* p : {"1", "0"}) view.row_activated(Gtk::TreeModel::Path(p), *view.get_column(1));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(kas, {.name = "Hapus data"})));
+  EXPECT_TRUE(contains(answer("Hapus Data", "YES"), "Hapus 2 kas yang dipilih??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return kas.rows() == 0; }));
+  EXPECT_EQ(relaytest::off_loop([] { return vrtest::query_value("select count(*) from kas"); }), "0");
+  EXPECT_TRUE(kas.screen.grid().selected_rows().empty());
+}
+
 TEST_F(MasterLists, AFailedLoadShowsItsTextInTheRedBoxOverAnEmptyGrid) {
   ListWindow<DataKas> kas;
   ASSERT_EQ(kas.rows(), 2u);
