@@ -162,4 +162,45 @@ TEST_F(PelangganEditorTest, EditWritesOneUpdateKeyedByTheOldCodeAndKeepsBalances
   EXPECT_EQ((*list)[1].nama_sales, "Budi");
 }
 
+size_t jumlah_opsi(Gtk::Entry& e) { return e.get_completion()->get_model()->children().size(); }
+
+TEST_F(PelangganEditorTest, LookupsTakeTheListSpellingAndDatesComeFromThePicker) {
+  start();
+  kode_pelanggan_otomatis = false;
+  auto* ed = buka(true, std::make_shared<Pelanggan>(), -1);
+  ketik(*ed, "Provinsi", "di yogyakarta");
+  ketik(*ed, "Kota", "");
+  EXPECT_EQ(entry(*ed, "Provinsi").get_text(), "DI Yogyakarta");  // the list's spelling, on leaving
+  EXPECT_EQ(jumlah_opsi(entry(*ed, "Kota")), 1u);                  // the cities of that province
+  ketik(*ed, "Provinsi", "Antah");
+  ketik(*ed, "Kota", "");
+  EXPECT_EQ(jumlah_opsi(entry(*ed, "Kota")), 0u);
+  ketik(*ed, "Instansi", "");
+  EXPECT_EQ(jumlah_opsi(entry(*ed, "Instansi")), 0u);  // none while empty
+  ketik(*ed, "Instansi", "pendidik");
+  EXPECT_EQ(jumlah_opsi(entry(*ed, "Instansi")), 1u);
+
+  // a tap on "Tgl Lahir" opens the picker; its date lands as yyyy-MM-dd and the focus moves on
+  auto& lahir = entry(*ed, "Tgl Lahir");
+  GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+  e->button.window = GDK_WINDOW(g_object_ref(lahir.get_window()->gobj()));
+  e->button.button = 1;
+  gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(GTK_WIDGET(lahir.gobj()), e);
+  gdk_event_free(e);
+  Gtk::Calendar* cal = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] {
+    for (auto* w : Gtk::Window::list_toplevels())
+      if (!cal) cal = vrtest::find<Gtk::Calendar>(*w);
+    return cal != nullptr;
+  }));
+  cal->select_month(0, 1990);
+  cal->select_day(31);
+  auto* pop = dynamic_cast<Gtk::Popover*>(cal->get_ancestor(GTK_TYPE_POPOVER));
+  ASSERT_NE(pop, nullptr);
+  vrtest::click(*vrtest::find<Gtk::Button>(*pop, {.label = "OK"}));
+  EXPECT_EQ(lahir.get_text(), "1990-01-31");
+  EXPECT_TRUE(entry(*ed, "Kecamatan").has_focus());
+}
+
 }  // namespace
