@@ -116,4 +116,38 @@ TEST_F(FrameTest, PanelFollowsAVerticalDragAndAPictureClickKeepsTheForm) {
   EXPECT_FALSE(hasil.has_value());
 }
 
+// A bare editor on the frame, with the maximise button switched on.
+struct PanelMaksimal : FloatingEditor {
+  explicit PanelMaksimal(Gtk::Widget& opener)
+      : FloatingEditor(opener, std::make_unique<EditorChangeNotifier>(), {.bisa_maksimal = true}) {
+    set_judul("Panel");
+  }
+  void simpan() override {}
+  void keluar_form() override { tutup(false); }
+};
+
+TEST_F(FrameTest, MaximiseFillsTheWindowAndRestoreGoesBackToTheMargin) {
+  start();
+  auto* panel = new PanelMaksimal(isi);
+  panel->open({});
+  vrtest::wait_until_drawn(*panel);
+  int ox = 0, oy = 0, x = 0, y = 0;
+  opener.get_position(ox, oy);
+  auto* tombol = vrtest::find<Gtk::Button>(*panel, {.name = "maksimal"});
+  ASSERT_NE(tombol, nullptr);
+  EXPECT_FALSE(tombol->get_can_focus());
+  vrtest::click(*tombol);
+  vrtest::pump(std::chrono::milliseconds(50));
+  panel->get_position(x, y);
+  EXPECT_EQ(x, ox);
+  EXPECT_EQ(y, oy);
+  EXPECT_EQ(panel->get_width(), opener.get_width());
+  vrtest::click(*tombol);
+  vrtest::pump(std::chrono::milliseconds(50));
+  panel->get_position(x, y);
+  EXPECT_EQ(x - ox, 129);  // jumlah_border_supplier of a 700-pixel-high window, rounded
+  EXPECT_EQ(y - oy, 129);
+  panel->keluar_form();
+}
+
 }  // namespace
