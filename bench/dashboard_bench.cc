@@ -7,6 +7,7 @@
 //
 //   BM_DashboardServer: the 31 statements run by the relay's statement runner on MariaDB and the
 //                       reply text built (what the server side costs);
+//   BM_DashboardStatement/N: statement N of the batch alone on MariaDB (label: its result name);
 //   BM_DashboardDecode: that reply decoded into the notifier (what the program costs);
 //   BM_DashboardThroughRelay: a DashboardChangeNotifier as the screen makes it, through
 //                       sendtoServer and the relay on TCP until it has notified.
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "global/config.h"
 #include "global/relay/mysql_connection.h"
@@ -138,6 +140,32 @@ void BM_DashboardServer(benchmark::State& state) {
   state.counters["reply_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_DashboardServer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Statement `index` of the batch and its result name.
+std::pair<std::string, std::string> statement(size_t index) {
+  const auto batch = DashboardChangeNotifier::build_batch(now());
+  auto nth = [index](const std::string& joined) {
+    size_t from = 0;
+    for (size_t i = 0; i < index; ++i) from = joined.find(';', from) + 1;
+    return joined.substr(from, joined.find(';', from) - from);
+  };
+  return {nth(batch.tabel), nth(batch.perintah)};
+}
+
+void BM_DashboardStatement(benchmark::State& state) {
+  prepare_database();
+  const auto [name, sql] = statement(static_cast<size_t>(state.range(0)));
+  MYSQL* h = mysql_init(nullptr);
+  if (!mysql_real_connect(h, "127.0.0.1", "root", "", kDb, db_port(), nullptr, CLIENT_MULTI_STATEMENTS)) {
+    state.SkipWithError(mysql_error(h));
+    mysql_close(h);
+    return;
+  }
+  for (auto _ : state) run(h, sql);
+  mysql_close(h);
+  state.SetLabel(name);
+}
+BENCHMARK(BM_DashboardStatement)->DenseRange(0, 30)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DashboardDecode(benchmark::State& state) {
   const std::string reply = reply_of_batch();

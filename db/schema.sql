@@ -393,7 +393,8 @@ CREATE TABLE `itempenjualan` (
   `lokasistok` VARCHAR(20) DEFAULT 'toko',
   PRIMARY KEY (`id`),
   KEY `kode` (`kode`),
-  KEY `kode_barang` (`kode_barang`)
+  KEY `kode_barang` (`kode_barang`),
+  KEY `kode_barang_qty` (`kode_barang`, `qty`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `itempenjualan_paket` (
@@ -640,7 +641,8 @@ CREATE TABLE `pembelian` (
   KEY `tanggal_kode` (`tanggal`, `kode`),
   KEY `supplier` (`supplier`),
   KEY `lokasi_cabang` (`lokasi_cabang`),
-  KEY `lunas` (`lunas`)
+  KEY `lunas` (`lunas`),
+  KEY `lunas_supplier` (`lunas`, `supplier`, `hutang`, `tanggal`, `jt`, `jumlah`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `pengeluaran` (
@@ -713,7 +715,10 @@ CREATE TABLE `penjualan` (
   KEY `lokasi_cabang` (`lokasi_cabang`),
   KEY `lunas` (`lunas`),
   KEY `jenis` (`jenis`),
-  KEY `operator` (`operator`)
+  KEY `operator` (`operator`),
+  KEY `tanggal_jumlah` (`tanggal`, `jumlah`),
+  KEY `pelanggan_jumlah` (`pelanggan`, `jumlah`),
+  KEY `lunas_pelanggan` (`lunas`, `pelanggan`, `piutang`, `tanggal`, `jt`, `jumlah`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `piutang` (

@@ -2,6 +2,7 @@
 // shops whose figures are worked out by hand, and on the demo shop against plain SQL sums.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "relay_fixture.h"
 #include "screens/dashboard/dashboard_change_notifier.h"
 #include "support/mode_guard.h"
+#include "support/test_db.h"
 #include "support/test_env.h"
 
 namespace {
@@ -182,6 +184,59 @@ TEST_F(DashboardTest, DemoShopCardsEqualPlainSqlSums) {
   for (const auto& g : d->list_grafik_penjualan) series += g.jumlah;
   EXPECT_NEAR(series, sum("select sum(jumlah) from penjualan where tanggal >= DATE_FORMAT(CURDATE() - INTERVAL 23 "
                           "MONTH,'%Y-%m-01')"), 0.01);
+}
+
+// Sales whose amounts tell which of them a sum took in. The dates are DATE, so the time of the
+// sale at 23:59 falls away; the server also keeps dates with day 00 and month 00 as given.
+const char* kMonthEdges = R"SQL(
+INSERT INTO penjualan (kode, tanggal, jumlah) VALUES
+  ('E1', '2026-11-30 23:59:00', 1), ('E2', '2026-12-00', 10), ('E3', '2026-12-01 00:00:00', 100),
+  ('E4', '2026-12-31 23:59:00', 1000), ('E5', '2027-00-05', 10000), ('E6', '2027-01-01', 100000),
+  ('E7', '2024-12-31', 1000000), ('E8', '2025-01-01', 10000000), ('E9', '2024-02-29', 2000000),
+  ('E10', '2024-03-01', 20000000);
+)SQL";
+
+std::vector<std::string> split(const std::string& joined) {
+  std::vector<std::string> out;
+  std::stringstream in(joined);
+  for (std::string part; std::getline(in, part, ';');) out.push_back(part);
+  return out;
+}
+
+// The statement of the batch for moment `now` that fills `name`.
+std::string statement_of(const std::tm& now, const std::string& name) {
+  auto batch = DashboardChangeNotifier::build_batch(now);
+  auto names = split(batch.tabel);
+  auto at = std::find(names.begin(), names.end(), name) - names.begin();
+  return split(batch.perintah).at(at);
+}
+
+TEST(DashboardMonths, MonthFiguresAndSeriesTakeExactlyTheCalendarMonth) {
+  vrtest::fresh_database(kMonthEdges);
+  struct {
+    int year, month, day;
+    const char* bulan_ini;  // sales of the month of `now`
+    const char* before;     // the point of the month before
+    const char* first;      // the oldest point, 23 months back
+  } cases[] = {
+      {2026, 12, 14, "1110.00", "1.00", "10000000.00"},  // day 00 counts, month 00 of 2027 does not
+      {2027, 1, 31, "100000.00", "1110.00", "<NULL>"},
+      {2026, 11, 30, "1.00", "<NULL>", "1000000.00"},
+      {2026, 1, 29, "<NULL>", "<NULL>", "2000000.00"},   // February of a leap year, to its 29th
+  };
+  for (const auto& c : cases) {
+    std::tm now{};
+    now.tm_year = c.year - 1900;
+    now.tm_mon = c.month - 1;
+    now.tm_mday = c.day;
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
+    EXPECT_EQ(vrtest::query_value(statement_of(now, "penjualan_bulan_ini")), c.bulan_ini);
+    auto series = vrtest::query_sql(statement_of(now, "list_grafik_penjualan"));
+    ASSERT_EQ(series.size(), 24u);
+    EXPECT_EQ(series[23][1], c.bulan_ini);
+    EXPECT_EQ(series[22][1], c.before);
+    EXPECT_EQ(series[0][1], c.first);
+  }
 }
 
 TEST_F(DashboardTest, ReplyForAClosedDashboardIsIgnored) {

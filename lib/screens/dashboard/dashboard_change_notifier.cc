@@ -37,19 +37,27 @@ std::string dua_digit(int v) {
   return buf;
 }
 
+// The dates of a calendar month as a range the (tanggal, ...) indexes can serve, instead of
+// extract(month/year from tanggal) on every row. The server accepts dates with day 00 (and, in
+// the month after December, month 00), so the range runs from day 00 of the month to day 00 of
+// the next one and takes in exactly the dates whose month and year are those of `b`.
+std::string dalam_bulan(const Bulan& b) {
+  const Bulan lanjut = b.bulan == 12 ? Bulan{b.tahun + 1, 0} : Bulan{b.tahun, b.bulan + 1};
+  auto hari_nol = [](const Bulan& x) { return std::to_string(x.tahun) + "-" + dua_digit(x.bulan) + "-00"; };
+  return " where tanggal >= '" + hari_nol(b) + "' and tanggal < '" + hari_nol(lanjut) + "'";
+}
+
 std::string grafik(const std::tm& now, const char* tabel) {
   std::string sql;
   for (const Bulan& b : dua_puluh_empat_bulan(now)) {
     if (!sql.empty()) sql += " UNION ALL ";
-    sql += "select '" + label(b) + "' as bulan,sum(jumlah) from " + tabel + " where extract(month from tanggal)='" +
-           dua_digit(b.bulan) + "' and extract(year from tanggal)='" + std::to_string(b.tahun) + "'";
+    sql += "select '" + label(b) + "' as bulan,sum(jumlah) from " + tabel + dalam_bulan(b);
   }
   return sql;
 }
 
 std::string bulan_ini(const char* awal, const std::tm& now) {
-  return std::string(awal) + " where extract(month from tanggal)='" + bulan_sekarang(now) +
-         "' and extract(year from tanggal)='" + tahun_sekarang(now) + "'";
+  return std::string(awal) + dalam_bulan({now.tm_year + 1900, now.tm_mon + 1});
 }
 
 // The lists of open receivables / payables by party; `syarat` narrows the join further.
