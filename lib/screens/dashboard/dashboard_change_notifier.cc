@@ -38,9 +38,9 @@ std::string dua_digit(int v) {
 }
 
 // The dates of a calendar month as a range the (tanggal, ...) indexes can serve, instead of
-// extract(month/year from tanggal) on every row. The server accepts dates with day 00 (and, in
-// the month after December, month 00), so the range runs from day 00 of the month to day 00 of
-// the next one and takes in exactly the dates whose month and year are those of `b`.
+// extract(month/year from tanggal) on every row. The server keeps dates with day 00 or month 00
+// as given, so the range runs from day 00 of the month up to day 00 of the next month (after
+// December: month 00 of the next year) and takes in exactly the dates of that month and year.
 std::string dalam_bulan(const Bulan& b) {
   const Bulan lanjut = b.bulan == 12 ? Bulan{b.tahun + 1, 0} : Bulan{b.tahun, b.bulan + 1};
   auto hari_nol = [](const Bulan& x) { return std::to_string(x.tahun) + "-" + dua_digit(x.bulan) + "-00"; };
