@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,8 +37,10 @@ INSERT INTO data_kecamatan (kode, nama, kode_kabupaten, kode_provinsi) VALUES ('
 INSERT INTO pelanggan (kode, nama, alamat, alamat2, area, kota, rayon, sales, saldo_piutang, tgl_lahir, lokasi)
   VALUES ('P1', 'Ani', 'Jl. Mawar', 'Blok B', '11', '22', '33', 'SL1', 250000, '1990-02-03', '-7.9,112.6');
 INSERT INTO penjualan (kode, tanggal, jt, pelanggan, nama_pelanggan, jumlah, piutang, jenis, sales, lokasi_cabang,
-  courier, card_rupiah)
-  VALUES ('J1', '2024-03-01', 7, 'P1', 'Ani', 100000, 40000, 'PENJUALAN TOKO', 'SL1', 'C1', 'jne', 5000);
+  courier, card_rupiah, agen, alamatpengiriman, subdistrict_id, city_id, province_id, no_resi, subdistrict_name,
+  city_name, province_name)
+  VALUES ('J1', '2024-03-01', 7, 'P1', 'Ani', 100000, 40000, 'PENJUALAN TOKO', 'SL1', 'C1', 'jne', 5000, 'AG1',
+  'Jl. Kirim 5', '501', '255', '11', 'RESI1', 'Klojen', 'Malang', 'Jawa Timur');
 INSERT INTO kas (kode, nama) VALUES ('K1', 'Kas Toko');
 INSERT INTO biaya (kode, nama, saldo, keterangan) VALUES ('BY1', 'Listrik', 300000, 'PLN');
 INSERT INTO cabang (kode, nama) VALUES ('C1', 'Pusat');
@@ -205,6 +208,27 @@ TEST_F(Columns, WebModeSalesAndSerialsCarryTheirBranch) {
   EXPECT_EQ(sn.ukuran, "L");
   EXPECT_EQ(sn.warna, "Merah");
   EXPECT_EQ(sn.kd_cabang, "C1");
+}
+
+// The branch and shipping columns exist only in the web gateway's database; elsewhere their
+// placeholders keep the later cells in place, and the salesperson, agent and card amount stay real.
+TEST_F(Columns, SalesShippingCellsOnlyOnTheWeb) {
+  const std::vector<std::pair<size_t, std::string>> shipping = {
+      {27, "C1"},  {28, "Jl. Kirim 5"}, {29, "jne"},    {30, "501"},    {31, "255"},
+      {32, "11"},  {33, "RESI1"},       {35, "Klojen"}, {36, "Malang"}, {37, "Jawa Timur"}};
+  for (const char* m : {"web", "p2p", "mysql4", "mysql5"}) {
+    SCOPED_TRACE(m);
+    vrtest::ModeGuard mode(m, "C1");
+    const auto rows = vrtest::query_sql(get_select_query_penjualan() + " where penjualan.kode<>'' ");
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].size(), 41u);
+    const bool web = std::string(m) == "web";
+    for (const auto& [cell, value] : shipping) EXPECT_EQ(rows[0][cell], web ? value : "") << "cell " << cell;
+    const auto jual = Penjualan::fromList(as_reply_row(rows[0]));
+    EXPECT_EQ(jual.sales, "SL1");
+    EXPECT_EQ(jual.agen, "AG1");
+    EXPECT_DOUBLE_EQ(jual.card_rupiah, 5000);
+  }
 }
 
 namespace relaytest {

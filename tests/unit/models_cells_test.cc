@@ -382,3 +382,21 @@ TEST(ModelsCells, MissingNullAndShortRowsGiveDefaults) {
     k.decode(shortrow, [&](const void* r) { expect_fields(k, r, 2); });
   }
 }
+
+// Fields that no cell fills keep their defaults whatever the row holds: a sale line read back is
+// a percentage discount, an income row carries no branch, an item's entry-line side is the shop.
+TEST(ModelsCells, FieldsWithoutACellKeepTheirDefaults) {
+  vrtest::ModeGuard mode("mysql5");
+  auto row_of = [](int cells) {
+    json row = json::array();
+    for (int i = 0; i < cells; ++i) row.push_back("RUPIAH");
+    return row;
+  };
+  EXPECT_EQ(ItemPenjualan::fromList(row_of(15)).jenis_diskon, "PERSEN");
+  EXPECT_EQ(Penjualan::fromList(row_of(41)).cara_bayar, "Cash");
+  EXPECT_EQ(Pemasukan::fromList(row_of(10)).lokasi_cabang, "");
+  const Barang b = Barang::fromList(row_of(68), {}, "SEMUA", nullptr, {}, "", "", {});
+  EXPECT_EQ(b.lokasi_stok, "toko");
+  EXPECT_EQ(b.kode_supplier, "");
+  EXPECT_EQ(b.ukuran_terpilih, "");
+}
