@@ -54,6 +54,7 @@ TEST_F(RelayExecute, BadInputIsRefusedAndNothingIsWritten) {
       {"no perintah", {"{\"api\":\"" + std::string(kApi) + "\",\"tabel\":\"a\"}\r\n"}, 1, "Permintaan tanpa \"perintah\""},
       {"more statements than names", {q(insert + ";select 1", "a") + "\r\n"}, 1, "Jumlah perintah (2) lebih banyak dari nama tabel (1)"},
       {"unknown master table", {x(insert + ";SELECT KODE_BARU#kas") + "\r\n"}, 1, "Kode baru tidak tersedia untuk tabel 'kas'"},
+      {"master code in lower case", {x(insert + ";select kode_baru#pelanggan") + "\r\n"}, 1, "Kode baru tidak tersedia untuk tabel ''"},
       {"gateway command", {x(insert + ";DELETE PENJUALAN_BARANG_ANGSUR#PJT-141226001") + "\r\n"}, 1,
        "Perintah DELETE PENJUALAN_BARANG_ANGSUR belum didukung"},
       {"unknown number request", {x(insert + ";SELECT KODE RETUR BARU") + "\r\n"}, 1, "Perintah tidak dikenal"},

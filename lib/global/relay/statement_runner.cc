@@ -47,7 +47,10 @@ struct Runner {
     std::string head_upper = upper(head.substr(0, 64));
     if (starts_with(head, kCekDulu)) return conditional(head.substr(kCekDulu.size()));
     if (starts_with(head_upper, kMasterCode)) {
-      return one_cell(kode_baru_master(s, std::string(trim(head.substr(kMasterCode.size())))), out);
+      // The table name follows the marker as written in capitals; a marker written otherwise
+      // names no table, and the request fails.
+      std::string table = starts_with(head, kMasterCode) ? std::string(trim(head.substr(kMasterCode.size()))) : "";
+      return one_cell(kode_baru_master(s, table), out);
     }
     if (const DocumentKind* kind = document_request(head)) {
       return one_cell(kind->sales ? kode_baru_transaksi_penjualan(s, ctx.operator_name, today)
