@@ -89,11 +89,9 @@ double to_double_of(const std::string* v) {
   return read_double(a);
 }
 
-long long to_int_of(const std::string* v) {
-  if (!v) return 0;
-  const std::string a = angka_of(v);
-  if (!isNumeric(a) || v->empty()) return 0;
-  std::string t = trim(a);
+// Reads a whole number from plain number text; a fraction gives 0 and says so.
+long long read_whole(const std::string& plain) {
+  std::string t = trim(plain);
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   long long n = 0;
   auto r = std::from_chars(t.data(), t.data() + t.size(), n);
@@ -102,6 +100,13 @@ long long to_int_of(const std::string* v) {
     return 0;
   }
   return n;
+}
+
+long long to_int_of(const std::string* v) {
+  if (!v) return 0;
+  const std::string a = angka_of(v);
+  if (!isNumeric(a) || v->empty()) return 0;
+  return read_whole(a);
 }
 
 bool strtobool_of(const std::string* v) {
@@ -246,10 +251,8 @@ long long string_formatted_to_int(const std::optional<std::string>& v) {
 }
 long long string_formatted_to_int(const nlohmann::json& v) {
   if (v.is_number_integer()) return v.get<long long>();
-  if (v.is_number()) {
-    const std::string s = v.dump();
-    return to_int_of(&s);
-  }
+  // a JSON number is plain number text already: the shown-number switch must not touch its point
+  if (v.is_number()) return read_whole(v.dump());
   return to_int_of(text_of(v));
 }
 

@@ -103,8 +103,13 @@ TEST(NumberParse, WholeNumbers) {
   const Case cases[] = {{"12", 12}, {"12.5", 0}, {"1,234", 1234}, {"", 0}, {"x", 0},
                         {"-3", -3}, {"99999999999999999999", 0}};
   for (const Case& c : cases) EXPECT_EQ(string_formatted_to_int(c.in), c.out) << c.in;
-  EXPECT_EQ(string_formatted_to_int(nlohmann::json(5)), 5);
-  EXPECT_EQ(string_formatted_to_int(nlohmann::json()), 0);
+  // JSON cells are numbers, not shown text: the switch never reads their point as a thousands mark
+  struct Cell { nlohmann::json v; long long out; };
+  const Cell cells[] = {{5, 5}, {nlohmann::json(), 0}, {12.5, 0}, {-7, -7}};
+  for (bool id : {false, true}) {
+    SwitchGuard s(id);
+    for (const Cell& c : cells) EXPECT_EQ(string_formatted_to_int(c.v), c.out) << c.v << " id=" << id;
+  }
 }
 
 TEST(NumberParse, EnglishAndIsNumeric) {
