@@ -61,7 +61,8 @@ class Program {
  public:
   explicit Program(const std::vector<std::string>& args, const fs::path& bundle = vrtest::bundle_dir(),
                    bool with_display = true)
-      : dir_(fs::path(vrtest::artifacts_dir()) / ("runner-" + std::to_string(::getpid()))) {
+      : dir_(fs::path(vrtest::artifacts_dir()) /
+             ("runner-" + std::to_string(::getpid()) + "-" + std::to_string(next_run()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "config");
     std::vector<std::string> argv{(bundle / "varnoretail_nx").string()};
@@ -137,10 +138,17 @@ class Program {
   }
 
   int status() const { return status_; }
+  GPid pid() const { return pid_; }
   std::string out() const { return read_file(dir_ / "stdout"); }
   std::string err() const { return read_file(dir_ / "stderr"); }
 
  private:
+  // each run its own directory, also when a test starts two at once
+  static int next_run() {
+    static int n = 0;
+    return n++;
+  }
+
   fs::path dir_;
   GPid pid_ = 0;
   bool ok_ = false;
@@ -182,6 +190,22 @@ TEST(RunnerWindow, OneCentredWindowWithTheProductTitle) {
   EXPECT_EQ(program.windows().size(), 1u);
   EXPECT_FALSE(program.exited()) << program.err();
   run("import -window " + window + " " + vrtest::artifacts_dir() + "/runner_window.png");
+}
+
+TEST(RunnerWindow, TwoCopiesStartedAtOnceEachRunWithTheirOwnWindow) {
+  Program first({});
+  Program second({});
+  for (Program* p : {&first, &second}) {
+    EXPECT_TRUE(p->wait_for([&] {
+      for (const std::string& w : p->windows())
+        if (title_of(w) == kTitle) return true;
+      return false;
+    })) << "pid " << p->pid() << " stderr: " << p->err();
+  }
+  // neither hands its start over to the other and ends
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(first.exited()) << first.err();
+  EXPECT_FALSE(second.exited()) << second.err();
 }
 
 TEST(RunnerWindow, EntryReceivesTheArgumentsAfterTheProgramName) {
