@@ -78,6 +78,41 @@ TEST_F(FrameTest, CustomerEditorActsOnKeyReleaseSupplierEditorOnKeyPress) {
   EXPECT_TRUE(*hasil);
 }
 
+TEST_F(FrameTest, AnEscapeThatClosesAMessageOrTheDatePickerKeepsTheCustomerForm) {
+  start("INSERT INTO pelanggan (kode, nama) VALUES ('P1', 'ADA');");
+  auto* ed = pelanggan_baru();
+  ketik(*ed, "Kode / ID Pelanggan", "P1");  // taken: the save fails
+  ketik(*ed, "Nama Pelanggan", "BELUM DISIMPAN");
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+  Gtk::Window* error = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (error = vrtest::find_window("Error")) != nullptr; },
+                                std::chrono::seconds(10)));
+  vrtest::wait_until_drawn(*error);
+  tombol(*error, GDK_KEY_PRESS, GDK_KEY_Escape);  // the press closes the message...
+  ASSERT_TRUE(vrtest::run_until([] { return vrtest::find_window("Error") == nullptr; }));
+  tombol(*ed, GDK_KEY_RELEASE, GDK_KEY_Escape);  // ...and its release reaches the form
+
+  auto kalender = [] {
+    for (auto* w : Gtk::Window::list_toplevels())
+      if (auto* c = vrtest::find<Gtk::Calendar>(*w)) return c;
+    return static_cast<Gtk::Calendar*>(nullptr);
+  };
+  pointer(entry(*ed, "Tgl Lahir"), GDK_BUTTON_PRESS, 0, 0);
+  ASSERT_TRUE(vrtest::run_until([&] { return kalender() != nullptr; }));
+  tombol(*ed, GDK_KEY_PRESS, GDK_KEY_Escape);  // cancels the picker
+  ASSERT_TRUE(vrtest::run_until([&] { return kalender() == nullptr; }));
+  tombol(*ed, GDK_KEY_RELEASE, GDK_KEY_Escape);
+  vrtest::pump(std::chrono::milliseconds(50));
+  EXPECT_FALSE(hasil.has_value());
+  EXPECT_EQ(entry(*ed, "Nama Pelanggan").get_text(), "BELUM DISIMPAN");
+  EXPECT_EQ(entry(*ed, "Tgl Lahir").get_text(), "");
+
+  tombol(*ed, GDK_KEY_PRESS, GDK_KEY_Escape);  // a whole stroke on the form leaves it
+  tombol(*ed, GDK_KEY_RELEASE, GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_TRUE(*hasil);
+}
+
 TEST_F(FrameTest, PanelFollowsAVerticalDragAndAPictureClickKeepsTheForm) {
   start();
   auto* ed = pelanggan_baru();

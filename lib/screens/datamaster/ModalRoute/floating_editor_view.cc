@@ -242,12 +242,23 @@ bool FloatingEditor::tombol(GdkEventKey* event) {
 }
 
 bool FloatingEditor::on_key_press_event(GdkEventKey* event) {
-  if (!opsi_.tombol_dilepas && tombol(event)) return true;
-  return Gtk::Window::on_key_press_event(event);
+  if (!opsi_.tombol_dilepas) {
+    if (tombol(event)) return true;
+    return Gtk::Window::on_key_press_event(event);
+  }
+  // A release acts only for a press this form received and no control in it took: the Escape
+  // that closes a message dialog, the date picker or a list of options is not the form's.
+  const bool diambil = Gtk::Window::on_key_press_event(event);
+  tombol_ditekan_ = diambil ? 0 : event->keyval;
+  return diambil;
 }
 
 bool FloatingEditor::on_key_release_event(GdkEventKey* event) {
-  if (opsi_.tombol_dilepas && tombol(event)) return true;
+  if (opsi_.tombol_dilepas) {
+    const bool milik_form = event->keyval == tombol_ditekan_;
+    tombol_ditekan_ = 0;
+    if (milik_form && tombol(event)) return true;
+  }
   return Gtk::Window::on_key_release_event(event);
 }
 

@@ -95,6 +95,7 @@ class FloatingEditor : public Gtk::Window {
   bool maksimal_aktif_ = false;
   bool menyimpan_ = false;
   bool ditekan_ = false, diseret_ = false;
+  guint tombol_ditekan_ = 0;  // the key whose press reached the form itself, until its release
   double x0_ = 0, y0_ = 0;
   std::function<void(bool)> onResult_;
   bool selesai_ = false;
