@@ -70,8 +70,14 @@ void launchEmail(const std::string& mailbox,
 // ---- text -------------------------------------------------------------------------
 
 TextSize calculateTextSize(Gtk::Widget& context, const TextStyle& style) {
+  // The desktop's text scaling shows as the screen resolution (96 when unscaled).
+  double scale = 1;
+  if (auto screen = context.get_screen(); screen && screen->get_resolution() > 0)
+    scale = screen->get_resolution() / 96.0;
+  TextStyle scaled = style;
+  scaled.size *= scale;
   auto layout = context.create_pango_layout("Dashboard");
-  layout->set_font_description(style.font());
+  layout->set_font_description(scaled.font());
   layout->set_width(-1);
   int w = 0, h = 0;
   layout->get_pixel_size(w, h);

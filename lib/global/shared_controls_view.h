@@ -39,7 +39,8 @@ void openLinkInBrowser(const std::string& address,
 void launchEmail(const std::string& mailbox,
                  std::function<void(const std::string& failure)> done = {});
 
-// Width and height of the word "Dashboard" in `style` on one line, at the display's text scale.
+// Width and height of the word "Dashboard" in `style` on one line, at the desktop's text scale
+// (the screen resolution over 96).
 struct TextSize {
   double width = 0, height = 0;
 };

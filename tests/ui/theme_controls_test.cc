@@ -84,6 +84,13 @@ TEST(ThemeControls, CalculateTextSizeFollowsTheStyle) {
   EXPECT_GT(small.height, 0);
   EXPECT_NEAR(menu.width / small.width, 2.0, 0.35);
   EXPECT_GT(bold.width, menu.width);
+  // Larger desktop text (a higher resolution) widens the measure by the same factor.
+  auto screen = host.get_screen();
+  const double saved = screen->get_resolution();
+  screen->set_resolution(120);
+  const TextSize larger = calculateTextSize(host, {.size = 16});
+  screen->set_resolution(saved);
+  EXPECT_NEAR(larger.width / menu.width, 120.0 / (saved > 0 ? saved : 96), 0.08);
 }
 
 TEST(ThemeControls, LinksGoThroughTheUrlLauncherAndRefusalsAreOnlyReported) {
