@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -206,12 +208,32 @@ TEST(FilterDialog, ListButtonsOpenTheFilterAndSettings) {
   Gtk::Window window;
   window.set_default_size(1100, 640);
   int loads = 0;
+  std::function<void(const std::string&)> reply;
   auto* list = Gtk::make_managed<DataPelanggan>(std::make_unique<MasterDataChangeNotifier>(
-      "pelanggan", MasterDataOpsi{}, [&](const std::string&, std::function<void(const std::string&)>) { ++loads; },
+      "pelanggan", MasterDataOpsi{},
+      [&](const std::string&, std::function<void(const std::string&)> done) {
+        ++loads;
+        reply = std::move(done);
+      },
       nullptr));
   window.add(*list);
   window.show_all();
   ASSERT_TRUE(vrtest::wait_until_drawn(window));
+  // one customer on the page; every other result of the batch empty
+  const auto answer = [&] {
+    nlohmann::json r;
+    for (const char* name : {"lokasi", "area", "instansi", "grouphrgpelanggan", "data_provinsi", "data_kota",
+                             "data_kecamatan", "sales"})
+      r[name] = {{"recordsTotal", 0}, {"data", nlohmann::json::array()}};
+    r["pelanggan"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"P1", "Ani"})})}};
+    r["tabelsum"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"0", "0"})})}};
+    reply(r.dump());
+  };
+  // the first load puts the grid's first row under the cursor; then the row is let go
+  list->notifier().bukadata(1);
+  answer();
+  ASSERT_TRUE(vrtest::run_until([&] { return list->grid().selected_index() == 0; }));
+  list->grid().clear_selection();
   list->notifier().halaman = 5;
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(window, {.name = "Filter data"})));
@@ -219,8 +241,10 @@ TEST(FilterDialog, ListButtonsOpenTheFilterAndSettings) {
   ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Filter")) != nullptr; }));
   vrtest::wait_until_drawn(*dialog);
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*dialog, {.name = "Filter"})));
-  EXPECT_TRUE(vrtest::run_until([&] { return loads == 1; }));  // the list reloads, from page 1
+  EXPECT_TRUE(vrtest::run_until([&] { return loads == 2; }));  // the list reloads, from page 1
   EXPECT_EQ(list->notifier().halaman, 1);
+  answer();  // after the filtered load the grid has the focus and its first row again
+  EXPECT_TRUE(vrtest::run_until([&] { return list->grid().selected_index() == 0; }));
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(window, {.name = "Setup "})));
   ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Setup Pelanggan")) != nullptr; }));

@@ -223,6 +223,27 @@ TEST_F(MasterLists, DeleteIsRefusedWhileABalanceRemainsAndOtherwiseDeletes) {
   }
 }
 
+TEST_F(MasterLists, DeleteTakesTheRowAskedAboutThoughAnotherPageLoadedMeanwhile) {
+  ListWindow<DataPelanggan> window;
+  auto& list = window.screen;
+  list.grid().set_selected_index(5);
+  const std::string asked = list.grid().rows().at(5).cells[1].value;
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(window, {.name = "Hapus data"})));
+  ASSERT_TRUE(vrtest::run_until([] { return vrtest::find_window("Hapus Data") != nullptr; }));
+  list.notifier().bukadata(2);  // a page change lands while the question is open
+  ASSERT_TRUE(window.loaded());
+  const std::string shown = list.grid().rows().at(5).cells[1].value;
+  ASSERT_NE(shown, asked);
+  EXPECT_TRUE(contains(answer("Hapus Data", "YES"), "Hapus Pelanggan : " + asked + "??"));
+  ASSERT_TRUE(window.loaded());
+  const auto count = [](const std::string& kode) {
+    return relaytest::off_loop(
+        [&] { return vrtest::query_value("select count(*) from pelanggan where kode='" + kode + "'"); });
+  };
+  EXPECT_EQ(count(asked), "0");
+  EXPECT_EQ(count(shown), "1");
+}
+
 // Windows shown now that were not in `before`.
 std::size_t new_windows(const std::vector<Gtk::Window*>& before) {
   std::size_t n = 0;
@@ -291,9 +312,11 @@ TEST_F(MasterLists, TickedRowsAreDeletedTogether) {
   EXPECT_TRUE(kas.screen.grid().selected_rows().empty());
 }
 
-TEST_F(MasterLists, AFailedLoadShowsItsTextInTheRedBoxOverAnEmptyGrid) {
+TEST_F(MasterLists, AFailedLoadEmptiesTheGridAndAFailedExportKeepsItsRows) {
   ListWindow<DataKas> kas;
   ASSERT_EQ(kas.rows(), 2u);
+  ListWindow<DataSupplier> supplier;
+  ASSERT_EQ(supplier.rows(), 3u);
   server.reset();  // the relay goes away
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(kas, {.name = "Cari"})));
   Gtk::Window* dialog = nullptr;
@@ -310,6 +333,17 @@ TEST_F(MasterLists, AFailedLoadShowsItsTextInTheRedBoxOverAnEmptyGrid) {
   EXPECT_EQ(vrtest::find<Gtk::Label>(kas, {.name = "datagrid-summary"}), nullptr);
   EXPECT_EQ(vrtest::find<Gtk::Button>(kas, {.label = "Reload All"}), nullptr);
   snap(kas, "master_list_kas_error");
+
+  // the export's failure shows in the same box, over the rows of the page
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(supplier, {.name = "Export data"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return supplier.screen.notifier().ada_error; }, std::chrono::seconds(15)));
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_EQ(supplier.rows(), 3u);
+  auto* export_box = vrtest::find<Gtk::EventBox>(supplier, {.name = "datagrid-error"});
+  ASSERT_NE(export_box, nullptr);
+  EXPECT_NE(vrtest::find<Gtk::Label>(*export_box, {.label = supplier.screen.notifier().pesan_error}), nullptr);
+  EXPECT_EQ(vrtest::find<Gtk::Label>(supplier, {.name = "datagrid-summary"}), nullptr);
+  snap(supplier, "master_list_supplier_export_error");
 }
 
 TEST_F(MasterLists, HomeScreenShowsEachListForItsMenuKey) {

@@ -264,3 +264,23 @@ TEST_F(MasterDataLoad, TotalsReadTheServersNumberFormat) {
   }
   indonesian_number_format = saved;
 }
+
+TEST_F(MasterDataLoad, CustomerJoinTextOfEachKind) {
+  const struct {
+    const char* kind;
+    const char* join;
+  } cases[] = {{"pelanggan", "sales.kode = pelanggan.sales"},
+               {"penjualan", "sales.kode = pelanggan.sales"},
+               {"piutang", "sales.kode=pelanggan.sales"},
+               {"pemasukan", "sales.kode=pelanggan.sales"}};
+  for (const auto& c : cases) {
+    auto m = buat(c.kind);
+    const std::string perintah = m->buat_batch(m->keycari_by, 1, 100).perintah;
+    EXPECT_NE(perintah.find(std::string(" from pelanggan left join sales on ") + c.join +
+                            " left join data_provinsi on data_provinsi.kode = pelanggan.area left join data_kota on "
+                            "data_kota.kode=pelanggan.kota left join data_kecamatan on "
+                            "data_kecamatan.kode=pelanggan.rayon where pelanggan.kode<>'' "),
+              std::string::npos)
+        << c.kind << ": " << perintah;
+  }
+}

@@ -33,11 +33,11 @@ std::string DataPelanggan::teks_total() const {
          double_to_string_formatted(n.total_tabungan_pelanggan);
 }
 
-std::string DataPelanggan::tolak_hapus(const std::vector<std::size_t>& dipilih) const {
+std::string DataPelanggan::tolak_hapus(const std::vector<BarisGrid>& rows) const {
   // no customer leaves while owing: the first chosen one with a receivable balance stops it all
-  const int row = daftar_master::baris_bersaldo(grid_rows(), dipilih, 2);
+  const int row = daftar_master::baris_bersaldo(rows, urutan(rows), 2);
   if (row < 0) return "";
-  const auto& cells = grid_rows()[std::size_t(row)].cells;
+  const auto& cells = rows[std::size_t(row)].cells;
   return "Saldo piutang pelanggan " + cells[0].value + "\r\nmasih ada sebesar " + cells[2].value +
          ", data tidak bisa dihapus";
 }

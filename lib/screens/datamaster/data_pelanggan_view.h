@@ -13,5 +13,5 @@ class DataPelanggan : public MasterListOf<Pelanggan> {
 
  protected:
   std::string teks_total() const override;
-  std::string tolak_hapus(const std::vector<std::size_t>& dipilih) const override;
+  std::string tolak_hapus(const std::vector<BarisGrid>& rows) const override;
 };

@@ -34,12 +34,12 @@ std::string DataSupplier::teks_total() const {
          double_to_string_formatted(n.total_deposit_supplier);
 }
 
-void DataSupplier::hapusdata(const std::vector<std::size_t>& dipilih, int index) {
-  const std::string tolak = hapus_supplier::tolak(grid_rows(), dipilih);
+void DataSupplier::hapusdata(const std::vector<BarisGrid>& rows, int index) {
+  const std::string tolak = hapus_supplier::tolak(rows, urutan(rows));
   if (!tolak.empty()) {
     keluarkanpesan(*this, "Error", tolak);
     return;
   }
-  const auto kode = hapus_supplier::kode_terpilih(grid_rows(), dipilih);
+  const auto kode = hapus_supplier::kode_terpilih(rows, urutan(rows));
   kirim_hapus(hapus_supplier::perintah(kode), kode, index);
 }

@@ -13,5 +13,5 @@ class DataSupplier : public MasterListOf<Supplier> {
 
  protected:
   std::string teks_total() const override;
-  void hapusdata(const std::vector<std::size_t>& dipilih, int index) override;
+  void hapusdata(const std::vector<BarisGrid>& rows, int index) override;
 };

@@ -97,9 +97,7 @@ void MasterList::build() {
   toolbar_.pack_start(*tombol(0xE8B6, "Cari", [this] { buka_cari(); }), false, false);
   // filter, import, print and setup open the dialogs and pages of their own features
   if (setelan_.lengkap) {
-    toolbar_.pack_start(
-        *tombol(0xE152, "Filter data", [this] { buka_filter(*this, *masterdataChangeNotifier, hidup_); }), false,
-        false);
+    toolbar_.pack_start(*tombol(0xE152, "Filter data", [this] { buka_filter_data(); }), false, false);
     toolbar_.pack_start(*tombol(0xE2C6, "Import data", {}), false, false);
     export_button_ = tombol(0xE2C4, "Export data", [this] { masterdataChangeNotifier->exportxls(); });
     toolbar_.pack_start(*export_button_, false, false);
@@ -231,8 +229,9 @@ void MasterList::tampilkan_baris() {
     sumber_conn_ = sig->connect([this] {
       if (const auto* rows = baris()) grid_.set_rows(*rows);
     });
+  // a failed load has left an empty source; a failed export keeps the page's rows under its box
   const auto* rows = baris();
-  grid_.set_rows(rows && !error ? *rows : std::vector<BarisGrid>{});
+  grid_.set_rows(rows ? *rows : std::vector<BarisGrid>{});
 }
 
 void MasterList::fokus_ke_grid() {
@@ -298,6 +297,15 @@ void MasterList::buka_cari(bool dari_ketik) {
       masterdataChangeNotifier->bukadata(-1);
     }
     if (dari_ketik) dialog_cari_terbuka = false;
+  });
+}
+
+void MasterList::buka_filter_data() {
+  std::weak_ptr<bool> hidup = hidup_;
+  buka_filter(*this, *masterdataChangeNotifier, [this, hidup] {
+    if (hidup.expired()) return;
+    perlu_fokus_grid = true;
+    masterdataChangeNotifier->bukadata(-1);
   });
 }
 
@@ -368,22 +376,31 @@ void MasterList::hapus_data_tahap1() {
   const auto dipilih = grid_.selected_rows();
   if (dipilih.empty()) return;
   const int index = grid_.selected_index();
+  // the rows as asked about: a page that loads while the question is open changes nothing
+  std::vector<BarisGrid> rows;
+  for (std::size_t row : dipilih) rows.push_back(grid_.rows().at(row));
   std::weak_ptr<bool> hidup = hidup_;
   keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih),
-                      [this, hidup, dipilih, index](Jawaban j) {
+                      [this, hidup, rows, index](Jawaban j) {
                         if (hidup.expired() || j != Jawaban::yes) return;
-                        hapusdata(dipilih, index);
+                        hapusdata(rows, index);
                       });
 }
 
-void MasterList::hapusdata(const std::vector<std::size_t>& dipilih, int index) {
-  const std::string tolak = tolak_hapus(dipilih);
+std::vector<std::size_t> MasterList::urutan(const std::vector<BarisGrid>& rows) {
+  std::vector<std::size_t> semua(rows.size());
+  for (std::size_t i = 0; i < semua.size(); ++i) semua[i] = i;
+  return semua;
+}
+
+void MasterList::hapusdata(const std::vector<BarisGrid>& rows, int index) {
+  const std::string tolak = tolak_hapus(rows);
   if (!tolak.empty()) {
     keluarkanpesan(*this, "Error", tolak);
     return;
   }
   std::vector<std::string> kode;
-  for (std::size_t row : dipilih) kode.push_back(grid_.rows()[row].cells.at(1).value);
+  for (const auto& row : rows) kode.push_back(row.cells.at(1).value);
   kirim_hapus(daftar_master::sql_hapus_master(setelan_.tabel, kode), kode, index);
 }
 

@@ -59,6 +59,7 @@ class MasterList : public Gtk::Box {
   void edit_data();
   void hapus_data_tahap1();
   void buka_cari(bool dari_ketik = false);
+  void buka_filter_data();
   void reload_all();
 
  protected:
@@ -76,12 +77,14 @@ class MasterList : public Gtk::Box {
 
   virtual std::string teks_total() const = 0;
   virtual bool total_selalu() const { return false; }
-  // The message that refuses deleting the chosen rows, or "".
-  virtual std::string tolak_hapus(const std::vector<std::size_t>& dipilih) const { return ""; }
-  // Deletes the chosen rows after "YES".
-  virtual void hapusdata(const std::vector<std::size_t>& dipilih, int index);
+  // The message that refuses deleting the chosen rows (`rows`, in choosing order), or "".
+  virtual std::string tolak_hapus(const std::vector<BarisGrid>& rows) const { return ""; }
+  // Deletes the chosen rows after "YES": `rows` are the rows the question named, in choosing
+  // order, whatever the grid shows by then.
+  virtual void hapusdata(const std::vector<BarisGrid>& rows, int index);
 
-  const std::vector<BarisGrid>& grid_rows() const { return grid_.rows(); }
+  // 0 .. rows.size()-1: every row of a list of chosen rows, in order.
+  static std::vector<std::size_t> urutan(const std::vector<BarisGrid>& rows);
   void kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index);
 
   SetelanDaftar setelan_;

@@ -123,10 +123,17 @@ std::string sql_kas() { return "select " + get_select_field_kas() + " from kas o
 std::string sql_supplier() {
   return "select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + " from supplier where kode<>'' ";
 }
-std::string dari_pelanggan() { return " from pelanggan" + sql_join_pelanggan() + " where pelanggan.kode<>'' "; }
-std::string sql_pelanggan_lookup(bool found_rows) {
+// The customer joins; the receipt and income lists write the salesperson's join without blanks.
+std::string dari_pelanggan(bool sales_rapat = false) {
+  std::string join = sql_join_pelanggan();
+  static const std::string renggang = "sales.kode = pelanggan.sales";
+  if (const auto at = join.find(renggang); sales_rapat && at != std::string::npos)
+    join.replace(at, renggang.size(), "sales.kode=pelanggan.sales");
+  return " from pelanggan" + join + " where pelanggan.kode<>'' ";
+}
+std::string sql_pelanggan_lookup(bool found_rows, bool sales_rapat = false) {
   return std::string(found_rows ? "select SQL_CALC_FOUND_ROWS " : "select ") + get_select_field_pelanggan() +
-         dari_pelanggan();
+         dari_pelanggan(sales_rapat);
 }
 std::string sql_sum(const std::string& ekspresi, const std::string& sumber, const std::string& alias) {
   return "select " + ekspresi + " from (" + tanpa_found_rows(sumber) + ") as " + alias;
@@ -448,7 +455,7 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
     if (h)
       st.push_back({"supplier", sql_supplier()});
     else
-      st.push_back({"pelanggan", sql_pelanggan_lookup(false)});
+      st.push_back({"pelanggan", sql_pelanggan_lookup(false, true)});
     st.push_back({"cabang", sql_cabang()});
   } else if (k == "pemasukan") {
     set_utama("select SQL_CALC_FOUND_ROWS kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),kd_biaya,keterangan,kode_kas,jumlah,"
@@ -456,7 +463,7 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
               cari + tanggal_batas + cabang() + urut_dokumen);
     st = {{"pemasukan", sql_utama_plus_limit},
           {"tabelsum", sql_sum("sum(jumlah)", sql_utama, "vir_penjualan")},
-          {"pelanggan", sql_pelanggan_lookup(false)},
+          {"pelanggan", sql_pelanggan_lookup(false, true)},
           {"cabang", sql_cabang()},
           {"kas", sql_kas()}};
   } else if (k == "pengeluaran") {

@@ -155,8 +155,8 @@ bool DialogFilter::on_key_press_event(GdkEventKey* event) {
   return ModalDialogRoute::on_key_press_event(event);
 }
 
-void buka_filter(Gtk::Widget& list, MasterDataChangeNotifier& notifier, std::weak_ptr<bool> hidup) {
-  (new DialogFilter(list, notifier))->open([&notifier, hidup](bool applied) {
-    if (applied && !hidup.expired()) notifier.bukadata(-1);
+void buka_filter(Gtk::Widget& list, MasterDataChangeNotifier& notifier, std::function<void()> diterapkan) {
+  (new DialogFilter(list, notifier))->open([diterapkan = std::move(diterapkan)](bool applied) {
+    if (applied) diterapkan();
   });
 }

@@ -67,6 +67,6 @@ class DialogFilter : public ModalDialogRoute {
   AppState app_state_;  // the page's message holder, dropped with the dialog
 };
 
-// The filter button of a list: opens the dialog over `list` and, after "Filter", reloads the
-// stored page (now 1) while the list is still there (`hidup` not expired).
-void buka_filter(Gtk::Widget& list, MasterDataChangeNotifier& notifier, std::weak_ptr<bool> hidup);
+// The filter button of a list: opens the dialog over `list` and, after "Filter", runs
+// `diterapkan` (the list reloads the stored page, now 1).
+void buka_filter(Gtk::Widget& list, MasterDataChangeNotifier& notifier, std::function<void()> diterapkan);
