@@ -67,6 +67,7 @@ class SupplierDelete : public relaytest::RelayTest {
 };
 
 TEST_F(SupplierDelete, DeletesExactlyTheChosenSuppliersWithoutBalance) {
+  vrtest::exec_sql("update supplier set saldo_piutang=NULL, saldo_deposit=NULL where kode='S1'");  // shown empty
   const auto rows = pick({"S3", "S1"});
   const auto& grid = m._supplierDataSource->rows();
   EXPECT_EQ(hapus_supplier::tolak(grid, rows), "");

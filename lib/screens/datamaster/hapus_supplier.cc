@@ -42,7 +42,9 @@ std::string perintah(const std::vector<std::string>& kode) {
   if (kode.empty()) return "";
   std::string daftar;
   for (const auto& k : kode) daftar += (daftar.empty() ? "'" : ",'") + mysql_save(k) + "'";
-  return "delete from supplier where kode in (" + daftar + ") and saldo_piutang<=0 and saldo_deposit<=0";
+  // an empty (NULL) balance owes nothing, as the list shows it
+  return "delete from supplier where kode in (" + daftar +
+         ") and COALESCE(saldo_piutang,0)<=0 and COALESCE(saldo_deposit,0)<=0";
 }
 
 }  // namespace hapus_supplier
