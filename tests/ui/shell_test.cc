@@ -184,6 +184,16 @@ TEST_F(Shell, LoginReachesTheDashboardThenThemesAboutAndLogout) {
   EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "username"}) != nullptr; }));
 }
 
+TEST_F(Shell, LogoutBringsABusyLoginScreenBackAsTheForm) {
+  sedang_login = true;  // a login screen left in its busy view
+  HomeWindow win(1200, 700);
+  ASSERT_NE(vrtest::find<Gtk::Widget>(win, {.name = "busy"}), nullptr);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Logout"})));
+  EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "username"}) != nullptr; }));
+  vrtest::pump(std::chrono::milliseconds(50));
+  EXPECT_EQ(vrtest::find<Gtk::Widget>(win, {.name = "busy"}), nullptr);
+}
+
 TEST_F(Shell, SideMenuOnlyFromTabletWidthOn) {
   globaltheme().main_menu = "lap_hutang";  // a narrow pane, so the window can be made narrow
   struct Case { int width; bool menu; } cases[] = {{849, false}, {850, true}, {1100, true}};

@@ -79,7 +79,8 @@ Login::Login() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
 }
 
 void Login::tema_berubah() {
-  if (currentTheme() != tema_) build();
+  // a logout clears sedang_login: a busy view left behind comes back as the form
+  if (currentTheme() != tema_ || busy_shown_ != sedang_login) build();
 }
 
 Login::~Login() { pulse_.disconnect(); }
@@ -94,6 +95,7 @@ void Login::build() {
     // an entry or button of the old view may be running its handler now
     Glib::signal_idle().connect_once([child] { delete child; });
   }
+  busy_shown_ = sedang_login;
   Gtk::Widget* view = sedang_login ? busy_view() : form_view();
   content_.pack_start(*view, true, true);
   content_.show_all();

@@ -28,6 +28,7 @@ class Login : public Gtk::Box {
   void pesan(const std::string& title, const std::string& text);
 
   std::string tema_;  // the theme the view was built in
+  bool busy_shown_ = false;  // the view was built as the busy view
   bool mode_daftar = false;
   std::string user_, pass_, konfirmasi_, telp_;
   std::unique_ptr<LoginScreenChangeNotifier> notifier_;
