@@ -105,7 +105,7 @@ AboutUs::AboutUs(std::function<void(const std::string&)> onClosed) : onClosed_(s
   col->pack_start(*by, false, false);
 
   slogan_.set_size_request(-1, 60);
-  slogan_.set_margin_top(40);
+  slogan_.set_margin_top(100);
   slogan_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
     SloganSaatIni s = slogan_pada(std::fmod(ms, 5000.0) / 5000.0);
