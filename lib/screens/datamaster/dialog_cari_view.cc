@@ -13,8 +13,6 @@ DialogCari::DialogCari(Gtk::Widget& context, MasterDataChangeNotifier& notifier,
     : ModalDialogRoute(context), notifier_(notifier), buffer_(std::move(keycariController)) {
   set_title("Cari");
   const double pad = defaultPadding(context);
-  gaya(*this, "background-color: " + black().css() + "; border-radius: 20px;"
-              " box-shadow: 0 0 14px 8px rgba(128,128,128,0.5);");
 
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   panel->set_border_width(guint(pad));

@@ -64,8 +64,6 @@ DialogFilter::DialogFilter(Gtk::Widget& context, MasterDataChangeNotifier& notif
     : ModalDialogRoute(context), notifier_(notifier) {
   set_title("Filter");
   const double pad = defaultPadding(context);
-  gaya(*this, "background-color: " + black().css() + "; border-radius: 20px;"
-              " box-shadow: 0 0 14px 8px rgba(128,128,128,0.5);");
 
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, int(pad / 2));
   panel->set_border_width(guint(pad));

@@ -34,6 +34,9 @@ Gtk::Box* tombol_panel(const std::string& setuju, std::function<void()> on_setuj
 }
 
 void letakkan_panel(ModalDialogRoute& panel, double pad) {
+  gaya(panel, "background-color: " + black().css() + "; border-radius: " +
+                  std::to_string(int(border_radius_20dark_0ligt())) +
+                  "px; box-shadow: 0 0 14px 8px rgba(128,128,128,0.5);");
   if (auto* parent = panel.get_transient_for()) {
     int x, y, w, h;
     parent->get_position(x, y);

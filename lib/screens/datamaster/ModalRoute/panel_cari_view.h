@@ -13,6 +13,7 @@
 // "Cancel" with a cancel icon in red. Each button is named by its caption.
 Gtk::Box* tombol_panel(const std::string& setuju, std::function<void()> on_setuju, std::function<void()> on_batal);
 
-// Sizes the panel and puts it at the top right of the window it belongs to, `pad` from the right
-// edge and 56 + `pad` below the top.
+// Sizes the panel, gives it the panel's look (background `black`, the theme's corner radius, a grey
+// shadow) and puts it at the top right of the window it belongs to, `pad` from the right edge and
+// 56 + `pad` below the top.
 void letakkan_panel(ModalDialogRoute& panel, double pad);
