@@ -543,8 +543,8 @@ void DataGrid::set_pager(int page_count, int page, int rows_per_page) {
   per_page_.set_active_id(std::to_string(rows_per_page));
   setting_pager_ = false;
   pager_.set_visible(datagrid::pager_shown(page_count));
+  use_grid_css(*this);  // the page buttons follow a theme change too
   if (page_count == page_count_ && page == page_) return;
-  use_grid_css(*this);
   page_count_ = page_count;
   page_ = page;
   for (auto* child : pages_.get_children()) pages_.remove(*child);
