@@ -180,18 +180,34 @@ TEST_F(LoginTest, WebLoginTakesBranchCodesOnlyWhenAcceptedAndRemembersNothingUna
 }
 
 TEST_F(LoginTest, LoginThatRunsTheSchemaScriptEndsOnTheDashboardWithoutTheChannel) {
-  vrtest::exec_sql("DELETE FROM update_database WHERE version='Zov-Lin-SP5-131-MINOR';"
-                   "UPDATE level SET form_kasir_otomatis='True' WHERE kode='ADMIN'");
-  globaltheme().connect_pending = false;
-  auto n = notifier();
-  login(*n, "admin", "rahasia\"\\1");
-  pump_until([&] { return n->berhasil_login; });
-  EXPECT_TRUE(n->berhasil_login);
-  EXPECT_TRUE(login_selesai);
-  EXPECT_FALSE(sedang_login);
-  EXPECT_FALSE(globaltheme().connect_pending);
-  EXPECT_EQ(globaltheme().main_menu, "login") << "not straight to the sales screen after a script";
-  EXPECT_EQ(vrtest::query_value("SELECT COUNT(*) FROM update_database WHERE version='Zov-Lin-SP5-131-MINOR'"), "1");
+  vrtest::exec_sql("UPDATE level SET form_kasir_otomatis='True' WHERE kode='ADMIN'");
+  struct Case { const char* name; const char* before; bool fails; } cases[] = {
+      {"script runs", "ALTER TABLE pelanggan DROP lokasi", false},
+      // the table is gone, so the script's ALTER fails: shown, and the login completes
+      {"failing script", "RENAME TABLE pelanggan TO pelanggan_lama", true},
+  };
+  for (const auto& c : cases) {
+    vrtest::exec_sql(std::string("DELETE FROM update_database WHERE version='Zov-Lin-SP5-131-MINOR';") + c.before);
+    globaltheme().connect_pending = false;
+    globaltheme().main_menu = "login";
+    globaltheme().status_login = "belum_login";
+    messages.clear();
+    auto n = notifier();
+    login(*n, "admin", "rahasia\"\\1");
+    pump_until([&] { return n->berhasil_login; });
+    EXPECT_TRUE(n->berhasil_login) << c.name;
+    EXPECT_TRUE(login_selesai) << c.name;
+    EXPECT_FALSE(sedang_login) << c.name;
+    EXPECT_FALSE(globaltheme().connect_pending) << c.name;
+    EXPECT_EQ(globaltheme().main_menu, "login") << c.name << ": not straight to the sales screen after a script";
+    ASSERT_EQ(messages.size(), c.fails ? 1u : 0u) << c.name;
+    if (c.fails) {
+      EXPECT_EQ(messages[0].first, "Error");
+      EXPECT_NE(messages[0].second.find("pelanggan"), std::string::npos) << "the relay's reply: " << messages[0].second;
+    } else {
+      EXPECT_EQ(vrtest::query_value("SELECT COUNT(*) FROM update_database WHERE version='Zov-Lin-SP5-131-MINOR'"), "1");
+    }
+  }
 }
 
 }  // namespace
