@@ -131,7 +131,7 @@ DrawerListTile::DrawerListTile(bool selected, bool top_level, const std::string&
   else  // a title without its own icon: the default one, faded, at the default size
     row->pack_start(*ikon("Feather", 0xE925, 18, white54()), false, false);
   auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(markup(" " + title, warna, 11));
+  label->set_markup(markup(title, warna, 11));  // right after the icon, no gap
   label->set_xalign(0);
   row->pack_start(*label, true, true);
   row->set_margin_start(top_level ? 12 : 24);
