@@ -177,11 +177,12 @@ std::optional<std::string> keyring_lookup() {
 }
 
 // Moves a password still found in the configuration into the keyring and
-// drops it from the text. Without a keyring it is dropped all the same:
-// the file never carries it again.
+// drops it from the text. A password the keyring already holds is newer than
+// one left in an old file, so it is kept. Without a keyring the file's value
+// is dropped all the same: the file never carries it again.
 void take_password_out(IniConfig& config) {
   if (std::optional<std::string> pw = config.get(kPasswordSection, kPasswordKey)) {
-    if (!pw->empty()) keyring_store(*pw);
+    if (!pw->empty() && !keyring_lookup()) keyring_store(*pw);
     config.remove(kPasswordSection, kPasswordKey);
   }
 }
