@@ -26,7 +26,7 @@ start)
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 \
       || { cat "$dir/install.log" >&2; exit 1; }
   fi
-  "$server" --no-defaults --datadir="$dir/data" --socket="$sock" --port="$port" \
+  setsid "$server" --no-defaults --datadir="$dir/data" --socket="$sock" --port="$port" \
     --bind-address=127.0.0.1 --pid-file="$pidfile" --user="$(id -un)" \
     --sql-mode='' --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --default-storage-engine=InnoDB --max-allowed-packet=64M --skip-name-resolve \
