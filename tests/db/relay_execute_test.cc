@@ -76,6 +76,27 @@ TEST_F(RelayExecute, BadInputIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(server->open_connections(), 0u);
 }
 
+TEST_F(RelayExecute, ResetConnectionIsReportedWithTheClientsAddress) {
+  testing::internal::CaptureStdout();
+  unsigned client_port = off_loop([&] {
+    int fd = connect_to(vr::relay::relay_port());
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len);
+    std::string part = x("insert into relay_t (id) values (1)").substr(0, 20);
+    ::send(fd, part.data(), part.size(), MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    linger reset{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(fd);
+    return static_cast<unsigned>(ntohs(local.sin_port));
+  });
+  pump_until([&] { return server->open_connections() == 0; });
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Error for client 127.0.0.1:" + std::to_string(client_port) + ".\n"), std::string::npos) << out;
+  EXPECT_EQ(rows(), "");
+}
+
 TEST(RelayStart, SecondCopyCannotBindAndSaysSo) {
   vr::relay::RelayServer first;
   ASSERT_EQ(first.start(vr::relay::relay_port()), "");

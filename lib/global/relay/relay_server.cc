@@ -152,7 +152,19 @@ struct Client : std::enable_shared_from_this<Client> {
   GSource* read_source = nullptr;
   char buf[64 * 1024];
 
-  explicit Client(GSocketConnection* c) : conn(G_SOCKET_CONNECTION(g_object_ref(c))) {}
+  std::string peer;               // "address:port" of the client, kept for the error line
+
+  explicit Client(GSocketConnection* c) : conn(G_SOCKET_CONNECTION(g_object_ref(c))) {
+    // Read now: once the connection has failed, the socket no longer knows its peer.
+    if (GSocketAddress* addr = g_socket_connection_get_remote_address(conn, nullptr)) {
+      if (G_IS_INET_SOCKET_ADDRESS(addr)) {
+        gchar* ip = g_inet_address_to_string(g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(addr)));
+        peer = std::string(ip) + ":" + std::to_string(g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(addr)));
+        g_free(ip);
+      }
+      g_object_unref(addr);
+    }
+  }
   ~Client() {
     g_object_unref(cancel);
     g_object_unref(conn);
@@ -208,18 +220,7 @@ struct Client : std::enable_shared_from_this<Client> {
     g_source_unref(src);
   }
 
-  void report_error() {
-    std::string where;
-    if (GSocketAddress* addr = g_socket_connection_get_remote_address(conn, nullptr)) {
-      if (G_IS_INET_SOCKET_ADDRESS(addr)) {
-        gchar* ip = g_inet_address_to_string(g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(addr)));
-        where = std::string(ip) + ":" + std::to_string(g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(addr)));
-        g_free(ip);
-      }
-      g_object_unref(addr);
-    }
-    print_line("Error for client " + where + ".");
-  }
+  void report_error() { print_line("Error for client " + peer + "."); }
 
   void received(std::string_view chunk) {
     // A line may end in this chunk with its CR in the previous one: search from one byte back.
