@@ -170,7 +170,7 @@ BENCHMARK(BM_DashboardStatement)->DenseRange(0, 30)->Unit(benchmark::kMillisecon
 void BM_DashboardDecode(benchmark::State& state) {
   const std::string reply = reply_of_batch();
   for (auto _ : state) {
-    DashboardChangeNotifier d([](const std::string&, std::function<void(const std::string&)>) {}, now());
+    DashboardChangeNotifier d([](const std::string&, ServerReply) {}, now());
     if (!d.decode(reply)) state.SkipWithError("reply not readable");
     benchmark::DoNotOptimize(d.laba_bulan_ini);
   }

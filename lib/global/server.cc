@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 
+#include "global/async.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/relay/mysql_connection.h"
@@ -18,10 +19,37 @@ namespace {
 
 bool web_mode(const std::string& mode) { return mode == "web" || mode == "p2p"; }
 
-// Hands `text` to `done` from the main loop, so that callers always continue asynchronously.
-void reply_later(ServerReply done, std::string text) {
-  Glib::signal_idle().connect_once([done = std::move(done), text = std::move(text)] { done(text); });
+// Hands `reply` to `done` from the main loop, so that callers always continue asynchronously.
+void reply_later(ServerReply done, Reply reply) {
+  run_later([done = std::move(done), reply = std::move(reply)] { done(reply); });
 }
+
+// Stops at the first member of the top-level object: all that judging a query reply needs.
+struct FirstMember : nlohmann::json::json_sax_t {
+  int depth = 0;
+  bool object = false;
+  std::string first_key;
+  bool null() override { return depth > 0; }
+  bool boolean(bool) override { return depth > 0; }
+  bool number_integer(number_integer_t) override { return depth > 0; }
+  bool number_unsigned(number_unsigned_t) override { return depth > 0; }
+  bool number_float(number_float_t, const string_t&) override { return depth > 0; }
+  bool string(string_t&) override { return depth > 0; }
+  bool binary(binary_t&) override { return depth > 0; }
+  bool start_object(std::size_t) override {
+    if (depth++ == 0) object = true;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (depth != 1) return true;
+    first_key = k;
+    return false;  // seen enough
+  }
+  bool end_object() override { return --depth > 0; }
+  bool start_array(std::size_t) override { return depth++ > 0; }
+  bool end_array() override { return --depth > 0; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
 
 std::string gateway_url() { return web_url + "/api-vexal.php?koneksi=" + jenisserver; }
 
@@ -33,26 +61,32 @@ SoupSession* http_session() {
   return session;
 }
 
+struct HttpCall {
+  ServerReply done;
+  bool execute;
+};
+
 void http_done(SoupSession*, SoupMessage* msg, gpointer data) {
-  std::unique_ptr<ServerReply> done(static_cast<ServerReply*>(data));
-  std::string text;
+  std::unique_ptr<HttpCall> call(static_cast<HttpCall*>(data));
   if (SOUP_STATUS_IS_TRANSPORT_ERROR(msg->status_code)) {
-    text = msg->reason_phrase ? msg->reason_phrase : soup_status_get_phrase(msg->status_code);
-  } else if (msg->response_body && msg->response_body->data) {
-    text.assign(msg->response_body->data, static_cast<size_t>(msg->response_body->length));
+    call->done(Reply::failed(msg->reason_phrase ? msg->reason_phrase : soup_status_get_phrase(msg->status_code)));
+    return;
   }
-  (*done)(text);
+  std::string text;
+  if (msg->response_body && msg->response_body->data)
+    text.assign(msg->response_body->data, static_cast<size_t>(msg->response_body->length));
+  call->done(Reply::answered(std::move(text), call->execute));
 }
 
-void post_to_gateway(const std::string& body, ServerReply done) {
+void post_to_gateway(const std::string& body, bool execute, ServerReply done) {
   const std::string url = gateway_url();
   SoupMessage* msg = soup_message_new("POST", url.c_str());
   if (!msg) {
-    reply_later(std::move(done), "Alamat server tidak valid: " + url);
+    reply_later(std::move(done), Reply::failed("Alamat server tidak valid: " + url));
     return;
   }
   soup_message_set_request(msg, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, body.data(), body.size());
-  soup_session_queue_message(http_session(), msg, http_done, new ServerReply(std::move(done)));
+  soup_session_queue_message(http_session(), msg, http_done, new HttpCall{std::move(done), execute});
 }
 
 // ---- TCP (modes "mysql4" and "mysql5") -----------------------------------------------------
@@ -61,6 +95,7 @@ void post_to_gateway(const std::string& body, ServerReply done) {
 // the relay closes the connection.
 struct RelayCall : std::enable_shared_from_this<RelayCall> {
   std::string line;
+  bool execute = false;
   ServerReply done;
   Glib::RefPtr<Gio::SocketClient> client;
   Glib::RefPtr<Gio::SocketConnection> conn;
@@ -76,7 +111,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
         self->conn = self->client->connect_finish(res);
         self->write();
       } catch (const Glib::Error& e) {
-        self->finish(e.what());
+        self->fail(e.what());
       }
     });
   }
@@ -89,7 +124,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
         self->conn->get_output_stream()->write_all_finish(res, written);
         self->read();
       } catch (const Glib::Error& e) {
-        self->finish(e.what());
+        self->fail(e.what());
       }
     });
   }
@@ -105,7 +140,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
           return self->close_then_finish();
         self->read();
       } catch (const Glib::Error& e) {
-        self->finish(e.what());
+        self->fail(e.what());
       }
     });
   }
@@ -123,24 +158,29 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
   }
 
   void finish(const std::string& text) {
+    deliver(Reply::answered(text == "OK\r" || text == "OK\r\n" ? std::string("OK") : text, execute));
+  }
+  void fail(const std::string& text) { deliver(Reply::failed(text)); }
+  void deliver(const Reply& reply) {
     if (!done) return;
     ServerReply d = std::move(done);
     done = nullptr;
     conn.reset();
     client.reset();
-    d(text == "OK\r" || text == "OK\r\n" ? std::string("OK") : text);
+    d(reply);
   }
 };
 
-void send_to_relay(const std::string& text, ServerReply done) {
+void send_to_relay(const std::string& text, bool execute, ServerReply done) {
   Gio::init();
   auto call = std::make_shared<RelayCall>();
   call->line = text + "\r\n";
+  call->execute = execute;
   call->done = std::move(done);
   try {
     call->start();
   } catch (const std::exception& e) {
-    Glib::signal_idle().connect_once([call, what = std::string(e.what())] { call->finish(what); });
+    run_later([call, what = std::string(e.what())] { call->fail(what); });
   }
 }
 
@@ -173,6 +213,24 @@ void check_login_on_mysql(const std::string& user, const std::string& pass, Logi
 }
 
 }  // namespace
+
+Reply Reply::answered(std::string text, bool execute) {
+  bool ok;
+  if (execute) {
+    ok = text == "OK";
+  } else {
+    FirstMember first;
+    nlohmann::json::sax_parse(text, &first, nlohmann::json::input_format_t::json, false);
+    ok = first.object && first.first_key != "error";
+  }
+  return Reply{ok, std::move(text)};
+}
+
+std::string Reply::message() const {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_object() && j.contains("error")) return blank_jika_null(j["error"]);
+  return text;
+}
 
 std::string json_text_object(const std::vector<std::pair<std::string, std::string>>& members) {
   std::string out = "{";
@@ -218,12 +276,12 @@ void sendtoServer(const std::string& text, bool execute, ServerReply done) {
     request = execute ? execute_envelope(text) : text;
     if (web_mode(jenisserver)) request = with_web_credentials(request);
   } catch (const std::exception& e) {
-    return reply_later(std::move(done), e.what());
+    return reply_later(std::move(done), Reply::failed(e.what()));
   }
   if (web_mode(jenisserver))
-    post_to_gateway(request, std::move(done));
+    post_to_gateway(request, execute, std::move(done));
   else
-    send_to_relay(request, std::move(done));
+    send_to_relay(request, execute, std::move(done));
 }
 
 // ---- program user accounts --------------------------------------------------------------
@@ -232,7 +290,7 @@ void login_user(const std::string& user, const std::string& pass, LoginReply don
   if (web_mode(jenisserver)) {
     std::cout << gateway_url() << std::endl;
     post_to_gateway(json_text_object({{"mode", "login"}, {"username", user}, {"password", pass}, {"perangkat", "linux"}}),
-                    [done](const std::string& reply) { done(reply, false); });
+                    false, [done](const Reply& reply) { done(reply.text, false); });
     return;
   }
   vr::relay::ConnectionSettings settings;
@@ -261,7 +319,7 @@ std::vector<std::pair<std::string, std::string>> account_request(const std::stri
 void post_account_request(std::vector<std::pair<std::string, std::string>> members,
                           std::vector<std::pair<std::string, std::string>> more, ServerReply done) {
   members.insert(members.end(), more.begin(), more.end());
-  post_to_gateway(json_text_object(members), std::move(done));
+  post_to_gateway(json_text_object(members), true, std::move(done));
 }
 
 }  // namespace

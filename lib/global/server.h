@@ -6,7 +6,8 @@
 // VR_RELAY_PORT in tests), one JSON line and one reply line per connection.
 //
 // Every call is asynchronous on the GLib main loop of the calling thread and never throws: the
-// continuation receives the reply text, or the transport failure's text in its place. The
+// continuation always runs later (never on the caller's stack) and receives a `Reply`: whether
+// the request succeeded, and the reply text or the transport failure's text in its place. The
 // configuration values (config.h) are read at the moment of each call.
 #pragma once
 
@@ -15,7 +16,26 @@
 #include <utility>
 #include <vector>
 
-using ServerReply = std::function<void(const std::string& reply)>;
+// The outcome of one request. `text` is what the screens show or decode, exactly as the peer
+// answered (or the transport's failure); `ok` says whether the request succeeded, so that no
+// caller judges success from the text.
+struct Reply {
+  bool ok = false;
+  std::string text;
+
+  // What a peer answered, judged by the protocol: an execute request succeeded when the answer
+  // is "OK"; a query when the answer is a JSON object that does not open with an "error" member
+  // (the web gateway's failure), as opposed to a plain error text (the relay's failure).
+  static Reply answered(std::string text, bool execute);
+  // The request did not get an answer: `text` says why.
+  static Reply failed(std::string text) { return Reply{false, std::move(text)}; }
+
+  // The text to show for a failed request: the web gateway's "error" member, or the text as
+  // it came.
+  std::string message() const;
+};
+
+using ServerReply = std::function<void(const Reply& reply)>;
 
 // A compact JSON object whose values are all strings, members in the given order:
 // {"k1":"v1","k2":"v2"}. Values are JSON-escaped; invalid UTF-8 is replaced, never thrown.

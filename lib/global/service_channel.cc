@@ -57,7 +57,7 @@ ServiceChannel::ServiceChannel(ServiceChannelSettings settings, ServiceCompanyFi
       notify_(std::move(notify)),
       alive_(std::make_shared<bool>(true)) {
   if (!execute_)
-    execute_ = [](const std::string& sql, std::function<void(const std::string&)> done) {
+    execute_ = [](const std::string& sql, ServerReply done) {
       sendtoServer(sql, true, std::move(done));
     };
   Gio::init();  // the socket wrappers need giomm's types, also without a GTK application
@@ -242,16 +242,16 @@ void ServiceChannel::handle_registration(const std::string& line) {
     std::string user = copy_kata(line, "#e#", "#u#");
     std::string pass = copy_kata(line, "#u#", "#pass#");
     std::weak_ptr<bool> alive = alive_;
-    simpan_domain(url, user, pass, [this, alive, url, user, pass](const std::string& reply) {
+    simpan_domain(url, user, pass, [this, alive, url, user, pass](const Reply& reply) {
       if (alive.expired()) return;
       // The success is shown only once the company row holds it.
-      if (reply == "OK") {
+      if (reply.ok) {
         *company_.urlserver = url;
         *company_.usr_pwd = user;
         *company_.pwd_wb = pass;
         *company_.alamat_server = kRegisterSukses;
       } else {
-        *company_.alamat_server = reply;
+        *company_.alamat_server = reply.text;
       }
       notify_changed();
     });
@@ -267,8 +267,8 @@ void ServiceChannel::handle_cancellation(const std::string& line) {
   if (address != *company_.urlserver) return;
   std::weak_ptr<bool> alive = alive_;
   execute_("update setup_perusahaan set urlserver='',pwd_wb='',usr_pwd='',alamat_server=''",
-           [this, alive](const std::string& reply) {
-             if (alive.expired() || reply != "OK") return;
+           [this, alive](const Reply& reply) {
+             if (alive.expired() || !reply.ok) return;
              company_.urlserver->clear();
              company_.alamat_server->clear();
              company_.usr_pwd->clear();
@@ -279,9 +279,9 @@ void ServiceChannel::handle_cancellation(const std::string& line) {
 
 void ServiceChannel::simpan_domain(const std::string& urlserver, const std::string& usr_pwd,
                                    const std::string& pwd_wb,
-                                   std::function<void(const std::string&)> done) {
+                                   ServerReply done) {
   execute_(simpan_domain_sql(urlserver, usr_pwd, pwd_wb),
-           [done = std::move(done)](const std::string& reply) {
+           [done = std::move(done)](const Reply& reply) {
              if (done) done(reply);
            });
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "global/server.h"
+
 namespace vr {
 
 // Where the channel goes and the maker's values it carries. Every field is a setting; the
@@ -57,8 +59,7 @@ inline constexpr const char* kDomainTidakTersedia =
 
 // Runs one statement in execute mode through the database gateway and hands back its reply
 // ("OK" on success).
-using ExecuteSql =
-    std::function<void(const std::string& sql, std::function<void(const std::string& reply)>)>;
+using ExecuteSql = std::function<void(const std::string& sql, ServerReply)>;
 
 // A value as it may stand inside a field: CR, LF and the field separator "#" removed.
 std::string service_field(const std::string& value);
@@ -110,7 +111,7 @@ class ServiceChannel {
 
   // Stores a registration in the company row; `done` gets the gateway's reply.
   void simpan_domain(const std::string& urlserver, const std::string& usr_pwd,
-                     const std::string& pwd_wb, std::function<void(const std::string&)> done);
+                     const std::string& pwd_wb, ServerReply done);
 
   // Handles one block of received bytes (split into lines, a partial line kept for the next).
   void receive(const std::string& block);

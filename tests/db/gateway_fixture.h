@@ -108,7 +108,7 @@ class GatewayTest : public ::testing::Test {
 
   static std::string send(const std::string& text, bool execute) {
     std::optional<std::string> reply;
-    sendtoServer(text, execute, [&](const std::string& r) { reply = r; });
+    sendtoServer(text, execute, [&](const Reply& r) { reply = r.text; });
     EXPECT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(20)));
     return reply.value_or("<no reply>");
   }
@@ -116,7 +116,7 @@ class GatewayTest : public ::testing::Test {
   template <typename Call>
   static std::string wait_reply(Call call) {
     std::optional<std::string> reply;
-    call([&](const std::string& r) { reply = r; });
+    call([&](const Reply& r) { reply = r.text; });
     EXPECT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(20)));
     return reply.value_or("<no reply>");
   }

@@ -54,7 +54,7 @@ class SupplierDelete : public relaytest::RelayTest {
 
   std::string execute(const std::string& sql) {
     std::string reply = "<pending>";
-    sendtoServer(sql, true, [&](const std::string& r) { reply = r; });
+    sendtoServer(sql, true, [&](const Reply& r) { reply = r.text; });
     pump_until([&] { return reply != "<pending>"; });
     return reply;
   }

@@ -39,8 +39,8 @@ TEST(ExportSaveDialog, WritesWhereChosenAndOpensOrSaysWhy) {
 
   MasterDataChangeNotifier m(
       "pelanggan", MasterDataOpsi{},
-      [](const std::string&, std::function<void(const std::string&)> done) {
-        done(R"({"pelanggan":{"draw":0,"recordsTotal":0,"recordsFiltered":0,"data":[]}})");
+      [](const std::string&, ServerReply done) {
+        done(Reply::answered(R"({"pelanggan":{"draw":0,"recordsTotal":0,"recordsFiltered":0,"data":[]}})", false));
       },
       nullptr);
   m.sql_utama = "select * from pelanggan";

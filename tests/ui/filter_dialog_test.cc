@@ -40,7 +40,7 @@ struct Opener : Gtk::Window {
 std::unique_ptr<MasterDataChangeNotifier> notifier(const std::string& kind) {
   // nothing is loaded: the lists are filled by the test
   return std::make_unique<MasterDataChangeNotifier>(
-      kind, MasterDataOpsi{}, [](const std::string&, std::function<void(const std::string&)>) {}, nullptr);
+      kind, MasterDataOpsi{}, [](const std::string&, ServerReply) {}, nullptr);
 }
 
 struct Shown {
@@ -211,9 +211,9 @@ TEST(FilterDialog, ListButtonsOpenTheFilterAndSettings) {
   std::function<void(const std::string&)> reply;
   auto* list = Gtk::make_managed<DataPelanggan>(std::make_unique<MasterDataChangeNotifier>(
       "pelanggan", MasterDataOpsi{},
-      [&](const std::string&, std::function<void(const std::string&)> done) {
+      [&](const std::string&, ServerReply done) {
         ++loads;
-        reply = std::move(done);
+        reply = [done](const std::string& text) { done(Reply::answered(text, false)); };
       },
       nullptr));
   window.add(*list);

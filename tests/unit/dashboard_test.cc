@@ -57,12 +57,12 @@ TEST(DashboardDecode, UnreadableRepliesKeepLoading) {
   const std::string bad[] = {"Table 'toko_1_3.kas' doesn't exist\r\n", R"({"error":"koneksi gagal"})",
                              missing.dump(), no_row.dump()};
   for (const auto& reply : bad) {
-    DashboardChangeNotifier d([](const std::string&, std::function<void(const std::string&)>) {}, day(2026, 3, 9));
+    DashboardChangeNotifier d([](const std::string&, ServerReply) {}, day(2026, 3, 9));
     EXPECT_FALSE(d.decode(reply)) << reply.substr(0, 60);
     EXPECT_TRUE(d.isLoading);
     EXPECT_EQ(d.penjualan_hari_ini, 0);
   }
-  DashboardChangeNotifier d([](const std::string&, std::function<void(const std::string&)>) {}, day(2026, 3, 9));
+  DashboardChangeNotifier d([](const std::string&, ServerReply) {}, day(2026, 3, 9));
   ASSERT_TRUE(d.decode(ok.dump()));
   EXPECT_FALSE(d.isLoading);
   EXPECT_EQ(d.penjualan_hari_ini, 7);

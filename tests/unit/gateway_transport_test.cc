@@ -28,7 +28,7 @@ namespace {
 template <typename Call>
 std::optional<std::string> reply_of(Call call) {
   std::optional<std::string> got;
-  call([&got](const std::string& r) { got = r; });
+  call([&got](const Reply& r) { got = r.text; });
   vrtest::loop_until([&] { return got.has_value(); });
   return got;
 }
@@ -223,7 +223,7 @@ TEST(GatewayRelay, ReadsTheReplyLine) {
     std::optional<std::string> reply;
     {
       FakeRelay relay(c.chunks, c.relay_closes);
-      sendtoServer("insert into kas (nama) values ('A \"B\"')", true, [&](const std::string& r) { reply = r; });
+      sendtoServer("insert into kas (nama) values ('A \"B\"')", true, [&](const Reply& r) { reply = r.text; });
       ASSERT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }));
       relay.thread.join();
       EXPECT_EQ(relay.request,
@@ -252,3 +252,31 @@ TEST(GatewayRelay, NoRelayListeningGivesTheFailureText) {
 }
 
 }  // namespace
+
+TEST(GatewayReply, SuccessIsJudgedByTheProtocolNotByTheCaller) {
+  struct Case {
+    std::string text;
+    bool execute;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"OK", true, true},
+      {"Duplicate entry 'X' for key 'PRIMARY'", true, false},
+      {"", true, false},
+      {R"({"kas":{"draw":0,"recordsTotal":1,"data":[["OK"]]}})", false, true},
+      {R"({"error":"koneksi gagal"})", false, false},
+      {R"(  {"error":"x","kas":{}})", false, false},
+      {"Table 'toko_1_3.kas' doesn't exist\r\n", false, false},
+      {"OK", false, false},
+      {R"(["not","an","object"])", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Reply r = Reply::answered(c.text, c.execute);
+    EXPECT_EQ(r.ok, c.ok);
+    EXPECT_EQ(r.text, c.text);
+  }
+  EXPECT_EQ(Reply::answered(R"({"error":"koneksi gagal"})", false).message(), "koneksi gagal");
+  EXPECT_EQ(Reply::failed("Connection refused").message(), "Connection refused");
+}

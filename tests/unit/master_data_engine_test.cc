@@ -23,8 +23,8 @@ struct Terkirim {
 struct Pengirim {
   std::deque<Terkirim> antre;
   MasterDataChangeNotifier::Sender sender() {
-    return [this](const std::string& e, std::function<void(const std::string&)> d) {
-      antre.push_back({json::parse(e), std::move(d)});
+    return [this](const std::string& e, ServerReply d) {
+      antre.push_back({json::parse(e), [d](const std::string& text) { d(Reply::answered(text, false)); }});
     };
   }
   std::string perintah(size_t i) const { return antre.at(i).envelope.at("perintah").get<std::string>(); }

@@ -35,9 +35,9 @@ struct Rig {
     settings.port = host.port();
     channel = std::make_unique<ServiceChannel>(
         settings, company,
-        [this](const std::string& sql, std::function<void(const std::string&)> done) {
+        [this](const std::string& sql, ServerReply done) {
           executed.push_back(sql);
-          done(db_reply);
+          done(Reply::answered(db_reply, true));
         },
         [this] { ++notified; });
   }

@@ -63,19 +63,21 @@ struct UpdateRun : std::enable_shared_from_this<UpdateRun> {
   std::vector<std::vector<std::string>> blocks;  // the last statement of each records its label
   size_t block = 0, statement = 0;
   std::string failures;
-  std::function<void(const std::string&)> done;
+  ServerReply done;
 
   void next() {
-    if (block == blocks.size()) return done(failures.empty() ? "OK" : failures);
+    if (block == blocks.size()) return done(failures.empty() ? Reply{true, "OK"} : Reply{false, failures});
     const std::string& sql = blocks[block][statement];
     const bool record = statement + 1 == blocks[block].size();
     auto self = shared_from_this();
-    sendtoServer(sql, true, [self, record](const std::string& reply) {
-      const bool applied = reply == "OK" || (record ? reply.find("Duplicate entry") != std::string::npos : sudah_ada(reply));
+    sendtoServer(sql, true, [self, record](const Reply& reply) {
+      // A block whose change is already in the database counts as applied.
+      const bool applied =
+          reply.ok || (record ? reply.text.find("Duplicate entry") != std::string::npos : sudah_ada(reply.text));
       if (applied && !record) {
         ++self->statement;
       } else {
-        if (!applied) self->failures += (self->failures.empty() ? "" : "\n") + reply;
+        if (!applied) self->failures += (self->failures.empty() ? "" : "\n") + reply.text;
         ++self->block;
         self->statement = 0;
       }
@@ -106,7 +108,7 @@ bool sudah_ada(const std::string& failure) {
          failure.find("already exists") != std::string::npos;
 }
 
-void jalankan_update_data(const std::string& script, std::function<void(const std::string& reply)> done) {
+void jalankan_update_data(const std::string& script, ServerReply done) {
   auto run = std::make_shared<UpdateRun>();
   run->done = std::move(done);
   std::vector<std::string> current;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "global/server.h"
+
 // The script for the labels not in `versions` ("" when nothing is due), for the current
 // connection mode. Sets the three schema flags from `versions`.
 std::string update_data(const std::vector<std::string>& versions);
@@ -18,7 +20,7 @@ std::string update_data(const std::vector<std::string>& versions);
 // Runs a script from update_data() through sendtoServer, one statement per execute request.
 // `done` receives "OK", or the failure texts of the blocks that could not be applied (one per
 // line) to show in the "Error" dialog.
-void jalankan_update_data(const std::string& script, std::function<void(const std::string& reply)> done);
+void jalankan_update_data(const std::string& script, ServerReply done);
 
 // True for a failure text that says the change is already in the database.
 bool sudah_ada(const std::string& failure);

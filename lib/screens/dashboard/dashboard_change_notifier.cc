@@ -106,7 +106,7 @@ std::vector<R> daftar(const nlohmann::json& reply, const char* name) {
 
 DashboardChangeNotifier::DashboardChangeNotifier()
     : DashboardChangeNotifier(
-          [](const std::string& envelope, std::function<void(const std::string&)> done) {
+          [](const std::string& envelope, ServerReply done) {
             sendtoServer(envelope, false, std::move(done));
           },
           [] {
@@ -118,10 +118,10 @@ DashboardChangeNotifier::DashboardChangeNotifier()
 
 DashboardChangeNotifier::DashboardChangeNotifier(Sender sender, const std::tm& now) {
   std::weak_ptr<bool> alive = alive_;
-  sender(envelope(now), [this, alive](const std::string& reply) {
+  sender(envelope(now), [this, alive](const Reply& reply) {
     // a reply for a dashboard that has been closed changes nothing
     if (alive.expired()) return;
-    if (decode(reply)) notifyListeners();
+    if (reply.ok && decode(reply.text)) notifyListeners();
   });
 }
 

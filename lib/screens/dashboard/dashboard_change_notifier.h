@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "global/server.h"
 #include "models/barang_terlaris.h"
 #include "models/grafik_penjualan.h"
 #include "models/pelanggan_terbaik.h"
 
 class DashboardChangeNotifier {
  public:
-  // Sends a query envelope and hands the reply text back on the main loop.
-  using Sender = std::function<void(const std::string& envelope, std::function<void(const std::string&)> done)>;
+  // Sends a query envelope and hands the reply back on the main loop.
+  using Sender = std::function<void(const std::string& envelope, ServerReply done)>;
 
   // Sends the batch through the database gateway at once; dates from the local clock.
   DashboardChangeNotifier();

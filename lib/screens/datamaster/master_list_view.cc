@@ -408,11 +408,11 @@ void MasterList::kirim_hapus(const std::string& sql, const std::vector<std::stri
   masterdataChangeNotifier->set_isLoading(true);
   std::weak_ptr<bool> hidup = hidup_;
   const bool satu = kode.size() == 1;
-  sendtoServer(sql, true, [this, hidup, kode, index, satu](const std::string& reply) {
+  sendtoServer(sql, true, [this, hidup, kode, index, satu](const Reply& reply) {
     if (hidup.expired()) return;
     masterdataChangeNotifier->set_isLoading(false);
-    if (reply != "OK") {
-      keluarkanpesan(*this, "Error", daftar_master::pesan_gagal(reply));
+    if (!reply.ok) {
+      keluarkanpesan(*this, "Error", daftar_master::pesan_gagal(reply.text));
       return;
     }
     grid_.clear_selection();

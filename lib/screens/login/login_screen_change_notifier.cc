@@ -168,7 +168,7 @@ void LoginScreenChangeNotifier::balasan_login(const std::string& text, bool fail
   if (jenisserver == "p2p") aktifkan_penjualan_partai = aktifkan_penjualan_cabang = aktifkan_penjualan_lain = true;
   if (user_remember || jenisserver == "mysql4" || jenisserver == "mysql5") simpandata(user_, password_program);
   sendtoServer(query_envelope(post_login_perintah(user_), kPostLoginTabel), false,
-               guarded([this](const std::string& reply) { balasan_data(reply); }));
+               guarded([this](const Reply& reply) { balasan_data(reply); }));
 }
 
 void LoginScreenChangeNotifier::simpandata(const std::string& user, const std::string& password) {
@@ -179,10 +179,10 @@ void LoginScreenChangeNotifier::simpandata(const std::string& user, const std::s
                  {"global", "status_login", "sudah_login"}});
 }
 
-void LoginScreenChangeNotifier::balasan_data(const std::string& reply) {
-  nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
-  std::string error = !j.is_object() ? reply : blank_jika_null(j.value("error", nlohmann::json()));
-  if (!j.is_object() || !error.empty()) {
+void LoginScreenChangeNotifier::balasan_data(const Reply& reply) {
+  nlohmann::json j = reply.ok ? nlohmann::json::parse(reply.text, nullptr, false) : nlohmann::json();
+  if (!j.is_object()) {
+    const std::string error = reply.message();
     berjalan_ = false;
     sedang_login = false;
     isLoading = false;
@@ -259,14 +259,14 @@ void LoginScreenChangeNotifier::selesai(const std::string& script) {
     notifyListeners();
     return;
   }
-  jalankan_update_data(script, guarded([this](const std::string& reply) {
+  jalankan_update_data(script, guarded([this](const Reply& reply) {
     berjalan_ = false;
     sedang_login = false;
     isLoading = false;
     berhasil_login = true;
     login_selesai = true;
     notifyListeners();
-    if (reply != "OK" && pesan_) pesan_("Error", reply);
+    if (!reply.ok && pesan_) pesan_("Error", reply.text);
   }));
 }
 

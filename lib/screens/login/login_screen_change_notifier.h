@@ -12,6 +12,8 @@
 
 #include "screens/login/nilai_login.h"
 
+struct Reply;
+
 class LoginScreenChangeNotifier {
  public:
   // Shows a message dialog (title, text); the login screen routes it to keluarkanpesan.
@@ -40,7 +42,7 @@ class LoginScreenChangeNotifier {
 
  private:
   void balasan_login(const std::string& text, bool failed);
-  void balasan_data(const std::string& reply);
+  void balasan_data(const Reply& reply);
   void selesai(const std::string& script);
   void gagal(const std::string& text);
   // Runs `step` later only while this notifier still exists.

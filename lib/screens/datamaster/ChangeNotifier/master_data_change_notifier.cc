@@ -40,7 +40,7 @@ std::tm bulan_sebelumnya(std::tm now) {
   return now;
 }
 
-void kirim_query(const std::string& envelope, std::function<void(const std::string&)> done) {
+void kirim_query(const std::string& envelope, ServerReply done) {
   sendtoServer(envelope, false, std::move(done));
 }
 
@@ -284,20 +284,19 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
 
   std::weak_ptr<bool> alive = alive_;
   sender_(query_envelope(batch.perintah, batch.tabel),
-          [this, alive, urutan, done = std::move(done)](const std::string& reply) {
+          [this, alive, urutan, done = std::move(done)](const Reply& reply) {
             if (alive.expired() || urutan != urutan_) return;  // dropped, or overtaken by a newer load
-            std::printf("%s\n", reply.c_str());
+            std::printf("%s\n", reply.text.c_str());
             std::fflush(stdout);
             std::string hasil;
             try {
+              if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
               json j;
               try {
-                j = json::parse(reply);
+                j = json::parse(reply.text);
               } catch (const json::parse_error&) {
-                // A transport failure arrives as its text in place of the reply.
-                throw std::runtime_error(reply.empty() ? "Jawaban server kosong" : reply);
+                throw std::runtime_error(reply.text);  // cut short on the way
               }
-              if (!j.is_object()) throw std::runtime_error(reply);
               hasil = proses_json(j);
               if (hasil == "OK") sumber_baru();
             } catch (const std::exception& e) {

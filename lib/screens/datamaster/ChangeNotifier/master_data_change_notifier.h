@@ -26,6 +26,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <sigc++/signal.h>
 
+#include "global/server.h"
 #include "models/cabang.h"
 #include "models/grouphrgpelanggan.h"
 #include "models/hutang.h"
@@ -60,7 +61,7 @@ struct BatchList {
 class MasterDataChangeNotifier {
  public:
   // Sends a query envelope and hands the reply text back on the main loop.
-  using Sender = std::function<void(const std::string& envelope, std::function<void(const std::string&)> done)>;
+  using Sender = std::function<void(const std::string& envelope, ServerReply done)>;
   // The moment that "this month" and "last month" of the cost types count from.
   using Jam = std::function<std::tm()>;
   // Completion of a load: "OK" or the error text.

@@ -185,11 +185,12 @@ void MasterDataChangeNotifier::exportxls() {
     notifyListeners();
   };
   sender_(query_envelope(sql_utama, export_master::tabel(jenis)),
-          [this, alive, jenis, gagal](const std::string& reply) {
+          [this, alive, jenis, gagal](const Reply& reply) {
             if (alive.expired()) return;
+            if (!reply.ok) return gagal(reply.text.empty() ? "Jawaban server kosong" : reply.message());
             std::string bytes;
             try {
-              bytes = export_master::buat_xlsx(export_master::caption(jenis), export_master::baca_reply(jenis, reply));
+              bytes = export_master::buat_xlsx(export_master::caption(jenis), export_master::baca_reply(jenis, reply.text));
             } catch (const std::exception& e) {
               gagal(e.what());
               return;

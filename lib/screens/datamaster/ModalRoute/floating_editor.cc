@@ -39,16 +39,16 @@ void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
                      std::function<void(const std::string& kode)> done) {
   notifier.set_isloading(true);
   sender(query_envelope("SELECT KODE_BARU#" + tabel, "kode_baru"), false,
-         [&notifier, alive, tabel, done = std::move(done)](const std::string& reply) {
+         [&notifier, alive, tabel, done = std::move(done)](const Reply& reply) {
            if (alive.expired()) return;
            std::string kode;
-           auto j = nlohmann::json::parse(reply, nullptr, false);
+           auto j = reply.ok ? nlohmann::json::parse(reply.text, nullptr, false) : nlohmann::json();
            if (j.is_object() && j.contains("kode_baru") && j["kode_baru"].is_object()) {
              const auto& data = j["kode_baru"]["data"];
              if (data.is_array() && !data.empty() && data[0].is_array() && !data[0].empty())
                kode = blank_jika_null(data[0][0]);
            }
-           if (kode.empty()) std::cerr << "kode baru " << tabel << ": " << reply << std::endl;
+           if (kode.empty()) std::cerr << "kode baru " << tabel << ": " << reply.text << std::endl;
            notifier.set_isloading(false);
            done(kode);
          });

@@ -199,12 +199,12 @@ void FloatingEditor::kirim_simpan(const EditorSender& sender, const std::string&
   menyimpan_ = true;
   if (sibuk) notifier_.set_isloading(true);
   std::weak_ptr<bool> hidup = alive_;
-  sender(batch, true, [this, hidup, sibuk, berhasil = std::move(berhasil)](const std::string& reply) {
+  sender(batch, true, [this, hidup, sibuk, berhasil = std::move(berhasil)](const Reply& reply) {
     if (hidup.expired()) return;
     menyimpan_ = false;
     if (sibuk) notifier_.set_isloading(false);
-    if (reply != "OK") {
-      keluarkanpesan(*this, "Error", reply);
+    if (!reply.ok) {
+      keluarkanpesan(*this, "Error", reply.text);
       return;
     }
     berhasil();
