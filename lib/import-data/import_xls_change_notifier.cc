@@ -1,0 +1,179 @@
+#include "import-data/import_xls_change_notifier.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <iostream>
+#include <thread>
+
+#include "global/global.h"
+#include "global/login_values.h"
+#include "global/server.h"
+#include "import-data/kolom_import.h"
+#include "import-data/xlsx_reader.h"
+
+namespace {
+
+std::string kecil(const std::string& s) {
+  gchar* k = g_ascii_strdown(s.c_str(), -1);
+  std::string out = k;
+  g_free(k);
+  return out;
+}
+
+}  // namespace
+
+Import_XlsChangeNotifier::Import_XlsChangeNotifier(std::string kind_) : kind(std::move(kind_)) {}
+
+const std::vector<std::string>& Import_XlsChangeNotifier::get_itemfield() const {
+  return kolom_import::get_itemfield(kind);
+}
+
+std::string Import_XlsChangeNotifier::replace_field(const std::string& caption_kecil) const {
+  return kolom_import::replace_field(kind, caption_kecil);
+}
+
+std::vector<Import_XlsChangeNotifier::Event> baca_events(const std::string& path) {
+  xlsx::Sheet sheet;
+  try {
+    sheet = xlsx::read_first_sheet_file(path);
+  } catch (const std::exception& e) {
+    return {{"error", std::string(e.what())}};
+  }
+  if (sheet.rows.empty() || sheet.colcount == 0) return {{"error", std::string("Sheet pertama kosong, tidak ada data")}};
+  const int colcount = int(sheet.colcount);
+  const int rowcount = int(sheet.rows.size()) - 1;
+  std::vector<std::string> caption;
+  std::vector<double> panjang;
+  for (auto& c : sheet.rows[0]) {
+    panjang.push_back(c.empty() ? 0 : 300);
+    caption.push_back(std::move(c));
+  }
+  std::vector<std::vector<std::string>> data;
+  data.reserve(std::size_t(rowcount));
+  for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
+    for (auto& c : sheet.rows[r]) {
+      if (c == "true") c = "True";
+      else if (c == "false") c = "False";
+    }
+    data.push_back(std::move(sheet.rows[r]));
+  }
+  return {{"rowcount", rowcount},         {"colcount", colcount},
+          {"data", std::move(data)},      {"caption_header", std::move(caption)},
+          {"panjang_header", std::move(panjang)}, {"result", std::string("complete")}};
+}
+
+void Import_XlsChangeNotifier::terima(std::vector<Event> events,
+                                      const std::function<void(const std::string&)>& onError) {
+  for (auto& [nama, isi] : events) {
+    if (nama == "rowcount") rowcount = std::any_cast<int>(isi);
+    else if (nama == "colcount") colcount = std::any_cast<int>(isi);
+    else if (nama == "data") data = std::move(std::any_cast<std::vector<std::vector<std::string>>&>(isi));
+    else if (nama == "caption_header") caption_header = std::move(std::any_cast<std::vector<std::string>&>(isi));
+    else if (nama == "panjang_header") panjang_header = std::move(std::any_cast<std::vector<double>&>(isi));
+    else if (nama == "result") {
+      fileopened = true;
+      isLoading = false;
+      sudah_diimport = false;
+      notifyListeners();
+    } else if (nama == "error") {
+      fileopened = false;
+      isLoading = false;
+      notifyListeners();
+      if (onError) onError(std::any_cast<std::string>(isi));
+    }
+  }
+}
+
+void Import_XlsChangeNotifier::baca_file(const std::string& path,
+                                         std::function<void(const std::string&)> onError) {
+  std::cout << "output file = " << path << std::endl;
+  fileopened = false;
+  isLoading = true;
+  notifyListeners();
+  auto sampai = lifetime_.guard([this, onError = std::move(onError)](std::vector<Event>& events) {
+    terima(std::move(events), onError);
+  });
+  std::thread([path, sampai = std::move(sampai)]() mutable {
+    auto events = std::make_shared<std::vector<Event>>(baca_events(path));
+    run_later([events, sampai = std::move(sampai)]() mutable { sampai(*events); });
+  }).detach();
+}
+
+std::string Import_XlsChangeNotifier::buat_batch(std::vector<int>& skip) {
+  const auto& field = get_itemfield();
+  std::vector<int> kolom;
+  std::string daftar_kolom;
+  for (int i = 0; i < colcount && i < int(caption_header.size()); ++i) {
+    auto& cap = caption_header[std::size_t(i)];
+    const bool dikenal = cap != kolom_import::kPilihKolom && std::find(field.begin(), field.end(), cap) != field.end();
+    if (!dikenal) {
+      cap.clear();
+      continue;
+    }
+    const std::string k = kecil(cap);
+    if (kind == "pelanggan" && !schema_customer_address2 && k == "alamat2") {
+      skip.push_back(i);
+      continue;
+    }
+    if (!daftar_kolom.empty()) daftar_kolom += ",";
+    daftar_kolom += replace_field(k);
+    kolom.push_back(i);
+  }
+  if (kolom.empty()) return "";
+  const std::string awal = "insert into " + kecil(kind) + "(" + daftar_kolom + ")values(";
+  std::string batch;
+  for (const auto& row : data) {
+    const bool kosong = std::all_of(kolom.begin(), kolom.end(), [&](int i) {
+      return std::size_t(i) >= row.size() || row[std::size_t(i)].empty();
+    });
+    if (kosong) continue;
+    if (!batch.empty()) batch += ";";
+    batch += awal;
+    bool pertama = true;
+    for (int i : kolom) {
+      if (!pertama) batch += ",";
+      pertama = false;
+      const std::string& v = std::size_t(i) < row.size() ? row[std::size_t(i)] : std::string();
+      // an empty cell takes the column's default: no date, no number, no text
+      if (v.empty()) batch += "DEFAULT";
+      else batch += "'" + mysql_save(v) + "'";
+    }
+    batch += ")";
+  }
+  return batch;
+}
+
+void Import_XlsChangeNotifier::fetchData(std::function<void(bool, const std::string&)> done) {
+  std::vector<int> skip;
+  const std::string batch = buat_batch(skip);
+  if (batch.empty()) {
+    const bool ada_kolom = std::any_of(caption_header.begin(), caption_header.end(),
+                                       [](const std::string& c) { return !c.empty(); });
+    const std::string pesan = ada_kolom ? "Tidak ada baris data untuk diimport"
+                                        : "Belum ada kolom yang dipilih untuk diimport";
+    run_later(lifetime_.guard([done, pesan] { done(false, pesan); }));
+    return;
+  }
+  sendtoServer(batch, true, lifetime_.guard([done](const Reply& reply) {
+    done(reply.ok, reply.ok ? reply.text : reply.message());
+  }));
+}
+
+void Import_XlsChangeNotifier::importdata(std::function<void(const std::string&, const std::string&)> report) {
+  isLoading = true;
+  notifyListeners();
+  fetchData([this, report = std::move(report)](bool ok, const std::string& text) {
+    isLoading = false;
+    import_selesai = ok || import_selesai;
+    if (ok) sudah_diimport = true;
+    notifyListeners();
+    if (report) report(ok ? "Sukses" : "Error", ok ? "Import data sukses" : text);
+  });
+}
+
+void Import_XlsChangeNotifier::batal() {
+  fileopened = false;
+  isLoading = false;
+  notifyListeners();
+}

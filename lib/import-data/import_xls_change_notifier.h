@@ -1,0 +1,82 @@
+// The state of the spreadsheet import: the sheet that was read, the column each sheet column is
+// imported into, and the import itself.
+//
+// A file is read on a worker thread, which reports back by named events on the main loop
+// ("rowcount", "colcount", "data", "caption_header", "panjang_header", then "result", or only
+// "error"). "Import" sends every data row as one insert in one execute request; the relay and the
+// gateway run an execute request as one transaction, so a failing row stores nothing.
+//
+//   Import_XlsChangeNotifier n("pelanggan");
+//   n.signal_changed().connect([&] { rebuild(); });
+//   n.baca_file(path, [&](const std::string& error) { keluarkanpesan(w, "Error", error); });
+//   ... the user maps columns in caption_header ...
+//   n.importdata([&](const std::string& title, const std::string& text) { keluarkanpesan(w, title, text); });
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sigc++/signal.h>
+
+#include "global/async.h"
+
+class Import_XlsChangeNotifier {
+ public:
+  explicit Import_XlsChangeNotifier(std::string kind);
+
+  const std::string kind;
+  bool fileopened = false;
+  bool isLoading = false;
+  bool import_selesai = false;  // an import succeeded while the screen was open: its result
+  bool sudah_diimport = false;  // the shown sheet has been imported: "Import" waits for another file
+  int rowcount = 0;
+  int colcount = 0;
+  std::vector<std::string> caption_header;
+  std::vector<double> panjang_header;
+  std::vector<std::vector<std::string>> data{{}};
+
+  sigc::signal<void()>& signal_changed() { return changed_; }
+  void notifyListeners() { changed_.emit(); }
+
+  // The grid's entries for this kind ("--Pilih Kolom--" first).
+  const std::vector<std::string>& get_itemfield() const;
+  // The column of a lower-cased caption.
+  std::string replace_field(const std::string& caption_kecil) const;
+
+  // Reads the first sheet of the file on a worker thread; the events land in the members above.
+  // `onError` runs (after both flags are cleared) with the text of a failed read.
+  void baca_file(const std::string& path, std::function<void(const std::string& error)> onError);
+
+  // The insert batch of the current mapping: one statement per row whose mapped cells are not all
+  // empty, "" when there is none. Columns whose caption is no field of the kind are cleared in
+  // caption_header and left out, as is the customer column "alamat2" on a database without it
+  // (its index goes into `skip`).
+  std::string buat_batch(std::vector<int>& skip);
+
+  // Builds the batch and sends it in execute mode; `done` receives the reply.
+  void fetchData(std::function<void(bool ok, const std::string& text)> done);
+
+  // Whether "Import" may run now.
+  bool bisa_import() const { return fileopened && !isLoading && !sudah_diimport; }
+
+  // Runs the import and reports "Sukses" / "Import data sukses" or "Error" with the reason.
+  void importdata(std::function<void(const std::string& title, const std::string& text)> report);
+
+  // "Cancel": back to the start, without stopping what already runs.
+  void batal();
+
+  // The events of one read, in the order the worker sends them.
+  using Event = std::pair<std::string, std::any>;
+  // Handles the events of a read as the worker's messages do (tests feed their own).
+  void terima(std::vector<Event> events, const std::function<void(const std::string&)>& onError);
+
+ private:
+  sigc::signal<void()> changed_;
+  Lifetime lifetime_;
+};
+
+// What the worker makes of a file: the events of a successful read, or only "error".
+std::vector<Import_XlsChangeNotifier::Event> baca_events(const std::string& path);

@@ -1,0 +1,39 @@
+// The spreadsheet captions of items and customers: the field names the import recognises in a
+// sheet's first row, and the database columns they fill. The item and customer exports write the
+// same captions, so that an exported file can be edited and imported again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kolom_import {
+
+// A caption and the column of its table it fills.
+struct Kolom {
+  const char* caption;
+  const char* kolom;
+};
+
+// The entry of the mapping grid for a column that is not imported.
+inline constexpr const char* kPilihKolom = "--Pilih Kolom--";
+
+// The 61 item captions, in the order the import offers them, with their `barang` columns.
+// "LOKASI" and "LOKASI_RAK" both fill `lokasi`.
+const std::vector<Kolom>& barang();
+
+// The 60 captions of the item export, in the order of its columns: the import's captions without
+// "LOKASI", with the rack location, discounts and points in the export's own order.
+const std::vector<std::string>& caption_export_barang();
+
+// The 24 customer captions, in order, with their `pelanggan` columns ("PROVINSI" fills `area`,
+// "KECAMATAN" fills `rayon`, every other caption the column of its lower-cased name).
+const std::vector<Kolom>& pelanggan();
+
+// The grid's entries for a kind: "--Pilih Kolom--" followed by the kind's captions (62 for
+// "barang", 25 for "pelanggan"); empty for any other kind.
+const std::vector<std::string>& get_itemfield(const std::string& kind);
+
+// The column a lower-cased caption fills for a kind; any other text comes back unchanged.
+std::string replace_field(const std::string& kind, const std::string& caption_kecil);
+
+}  // namespace kolom_import

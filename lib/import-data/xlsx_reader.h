@@ -1,0 +1,38 @@
+// Reads the first sheet of an xlsx workbook into rows of cell texts.
+//
+// Texts as the import uses them: shared and inline strings as written; numbers in their shortest
+// plain form ("12", "1234567.5"); cells whose number format is a date as "yyyy-MM-dd" (with
+// " HH:mm:ss" when the value has a time of day); booleans "true" / "false"; a formula as its
+// cached result (an error result as its code, "#DIV/0!"); merged cells only in their first cell.
+// Runs on any thread: it touches no GLib main context.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace xlsx {
+
+struct Sheet {
+  std::size_t colcount = 0;                    // up to the last column holding a value
+  std::vector<std::vector<std::string>> rows;  // up to the last row holding a value, each colcount wide
+};
+
+// Thrown with a text the user can read when the file cannot be read as a workbook.
+struct ReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The first sheet of the workbook in `bytes` / in the file at `path`.
+Sheet read_first_sheet(const std::string& bytes);
+Sheet read_first_sheet_file(const std::string& path);
+
+// A spreadsheet date serial (days since 1899-12-30) as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
+std::string serial_to_date(double serial, bool date1904 = false);
+
+// Whether a number format shows a date or time: the built-in formats 14-22 and 45-47, or a
+// format code with date or time letters outside quotes and brackets.
+bool is_date_format(int id, const std::string& code);
+
+}  // namespace xlsx

@@ -1,0 +1,57 @@
+#include "support/xlsx_fixture.h"
+
+#include <glib.h>
+#include <xlsxwriter.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace vrtest {
+
+std::string temp_dir() {
+  gchar* dir = g_dir_make_tmp("vr-xlsx-XXXXXX", nullptr);
+  std::string out = dir;
+  g_free(dir);
+  return out;
+}
+
+std::string tulis_xlsx(const std::string& dir, const Lembar& rows, const std::string& nama) {
+  const std::string path = dir + "/" + nama;
+  lxw_workbook* wb = workbook_new(path.c_str());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      if (!rows[r][c].empty()) worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(), nullptr);
+  if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("xlsx not written: " + path);
+  return path;
+}
+
+std::string xlsx_libreoffice(const std::string& dir, const Lembar& rows, const std::string& nama) {
+  const std::string csv = dir + "/" + nama + ".csv";
+  {
+    std::ofstream out(csv, std::ios::binary);
+    for (const auto& row : rows) {
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        std::string v;
+        for (char ch : row[c]) v += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        out << (c ? "," : "") << '"' << v << '"';
+      }
+      out << "\n";
+    }
+  }
+  // UTF-8 (76), comma separated, quoted fields as text
+  std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + dir + "/profile", "--headless",
+                                   "--infilter=CSV:44,34,76,1,,1033,true", "--convert-to", "xlsx",
+                                   "--outdir", dir, csv};
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  gint status = 0;
+  if (!g_spawn_sync(nullptr, args.data(), nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr,
+                    nullptr, nullptr, nullptr, &status, nullptr) ||
+      status != 0)
+    throw std::runtime_error("LibreOffice did not convert " + csv);
+  return dir + "/" + nama + ".xlsx";
+}
+
+}  // namespace vrtest

@@ -1,0 +1,20 @@
+#pragma once
+// Spreadsheet files for the import tests: written by our xlsx writer (libxlsxwriter) or by
+// LibreOffice from a CSV, in a fresh temporary directory.
+#include <string>
+#include <vector>
+
+namespace vrtest {
+
+using Lembar = std::vector<std::vector<std::string>>;
+
+// A new empty temporary directory.
+std::string temp_dir();
+
+// An xlsx with one sheet holding `rows` as text cells (an empty text leaves the cell empty).
+std::string tulis_xlsx(const std::string& dir, const Lembar& rows, const std::string& nama = "data.xlsx");
+
+// The same sheet written by LibreOffice from a CSV (every cell quoted, so texts stay texts).
+std::string xlsx_libreoffice(const std::string& dir, const Lembar& rows, const std::string& nama = "data");
+
+}  // namespace vrtest
