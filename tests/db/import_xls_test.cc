@@ -1,0 +1,175 @@
+// The spreadsheet import through the real path (worker read -> mapping -> one execute request ->
+// relay -> MariaDB): what lands in `barang` and `pelanggan`, that a bad row stores nothing, and
+// that the customer export reads back with all its captions mapped.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "global/config.h"
+#include "global/login_values.h"
+#include "import-data/import_xls_change_notifier.h"
+#include "import-data/kolom_import.h"
+#include "relay_fixture.h"
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/datamaster/ChangeNotifier/master_data_export.h"
+#include "support/mode_guard.h"
+#include "support/xlsx_fixture.h"
+
+namespace {
+
+using relaytest::pump_until;
+
+class ImportXls : public relaytest::RelayTest {
+ protected:
+  vrtest::ModeGuard mode_guard{"mysql5"};
+  std::string saved_api = kode_api;
+  std::string dir = vrtest::temp_dir();
+
+  void SetUp() override {
+    kode_api = relaytest::kApi;
+    start(vr::relay::Variant::Mysql5);
+  }
+  void TearDown() override {
+    kode_api = saved_api;
+    RelayTest::TearDown();
+  }
+
+  // Reads the file as the screen does; returns the error text ("" when the sheet was read).
+  static std::string baca(Import_XlsChangeNotifier& n, const std::string& path) {
+    std::string error;
+    n.baca_file(path, [&](const std::string& e) { error = e; });
+    EXPECT_TRUE(n.isLoading);
+    pump_until([&] { return !n.isLoading; });
+    return error;
+  }
+  // Runs the import; returns the dialog it ends with, "title: text".
+  static std::string impor(Import_XlsChangeNotifier& n) {
+    std::string pesan;
+    n.importdata([&](const std::string& t, const std::string& x) { pesan = t + ": " + x; });
+    pump_until([&] { return !pesan.empty(); });
+    EXPECT_FALSE(n.isLoading);
+    return pesan;
+  }
+};
+
+TEST_F(ImportXls, ItemsFromALibreOfficeSheetLandExactly) {
+  const std::string path = vrtest::xlsx_libreoffice(
+      dir, {{"KODE_BARANG", "NAMA_BARANG", "merk", "", "HARGA_BELI"},
+            {"B'1", "Kopi \"Luwak\"; asli", "ABC", "x", "12500"},
+            {"B\\2", "Teh ; DROP TABLE barang; --", "", "", "7000.5"},
+            {"", "", "tidak diimport", "", ""},  // its mapped cells are all empty: skipped
+            {"B3", "Kue lapis légit ñ 中文", "", "", ""}});
+  Import_XlsChangeNotifier n("barang");
+  ASSERT_EQ(baca(n, path), "");
+  EXPECT_TRUE(n.fileopened);
+  EXPECT_EQ(n.rowcount, 4);
+  EXPECT_EQ(n.colcount, 5);
+  EXPECT_EQ(n.panjang_header, (std::vector<double>{300, 300, 300, 0, 300}));
+
+  EXPECT_EQ(impor(n), "Sukses: Import data sukses");
+  EXPECT_TRUE(n.import_selesai);
+  // the lower-case caption was no field: cleared and not imported
+  EXPECT_EQ(n.caption_header, (std::vector<std::string>{"KODE_BARANG", "NAMA_BARANG", "", "", "HARGA_BELI"}));
+  EXPECT_EQ(vrtest::query_sql("select kode, nama, merk, hpp from barang order by kode"),
+            (vrtest::Rows{{"B'1", "Kopi \"Luwak\"; asli", "", "12500.00"},
+                          {"B3", "Kue lapis légit ñ 中文", "", "0.00"},
+                          {"B\\2", "Teh ; DROP TABLE barang; --", "", "7000.50"}}));
+
+  // the same sheet is not imported twice; another file may be
+  EXPECT_FALSE(n.bisa_import());
+  ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, {{"KODE_BARANG"}, {"B4"}})), "");
+  EXPECT_TRUE(n.bisa_import());
+}
+
+TEST_F(ImportXls, ABadRowStoresNothingAndSaysWhy) {
+  // B1 twice: the second insert fails on the key, and the first is rolled back with it
+  const std::string path =
+      vrtest::tulis_xlsx(dir, {{"KODE_BARANG", "NAMA_BARANG"}, {"B1", "Satu"}, {"B2", "Dua"}, {"B1", "Lagi"}});
+  Import_XlsChangeNotifier n("barang");
+  ASSERT_EQ(baca(n, path), "");
+  const std::string pesan = impor(n);
+  EXPECT_EQ(pesan.rfind("Error: ", 0), 0u) << pesan;
+  EXPECT_NE(pesan.find("Duplicate"), std::string::npos) << pesan;
+  EXPECT_FALSE(n.import_selesai);
+  EXPECT_TRUE(n.bisa_import());
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
+
+  // no mapped column, or nothing to send: said, and nothing is sent
+  Import_XlsChangeNotifier kosong("barang");
+  ASSERT_EQ(baca(kosong, vrtest::tulis_xlsx(dir, {{"kode_barang", "NAMA_BARANG"}, {"B9", ""}}, "k.xlsx")), "");
+  EXPECT_EQ(impor(kosong), "Error: Tidak ada baris data untuk diimport");
+  kosong.caption_header = {"kode_barang", ""};
+  EXPECT_EQ(impor(kosong), "Error: Belum ada kolom yang dipilih untuk diimport");
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
+}
+
+TEST_F(ImportXls, FilesThatCannotBeReadReturnToTheStart) {
+  const std::string bukan = dir + "/bukan.xlsx";
+  std::ofstream(bukan) << "KODE,NAMA\n";
+  const std::string kosong = vrtest::tulis_xlsx(dir, {}, "kosong.xlsx");
+  for (const std::string& path : {bukan, kosong, dir + "/tidak-ada.xlsx"}) {
+    Import_XlsChangeNotifier n("pelanggan");
+    const std::string error = baca(n, path);
+    EXPECT_NE(error, "") << path;
+    EXPECT_FALSE(n.fileopened);
+    EXPECT_FALSE(n.isLoading);
+  }
+}
+
+TEST_F(ImportXls, CustomersWithDatesFlagsAndAnAddressColumnTheDatabaseLacks) {
+  const std::string path = vrtest::tulis_xlsx(
+      dir, {{"KODE", "NAMA", "ALAMAT2", "TGL_LAHIR", "PROVINSI", "KECAMATAN", "MAX_PIUTANG", "PELANGGAN_KENA_PAJAK"},
+            {"P1", "Ani 'Mawar'", "Blok A", "1990-05-17", "11", "33", "5000000", "true"},
+            {"P2", "Budi\\", "", "", "", "", "", "false"}});
+  Import_XlsChangeNotifier n("pelanggan");
+  ASSERT_EQ(baca(n, path), "");
+  schema_customer_address2 = false;  // an older database: ALAMAT2 is left out
+  EXPECT_EQ(impor(n), "Sukses: Import data sukses");
+  EXPECT_EQ(vrtest::query_sql("select kode, nama, alamat2, tgl_lahir, area, rayon, max_piutang, "
+                              "pelanggan_kena_pajak from pelanggan order by kode"),
+            (vrtest::Rows{{"P1", "Ani 'Mawar'", "", "1990-05-17", "11", "33", "5000000.00", "True"},
+                          {"P2", "Budi\\", "", "<NULL>", "", "", "0.00", "False"}}));
+}
+
+TEST_F(ImportXls, TheCustomerExportReadsBackWithAllItsCaptions) {
+  schema_customer_address2 = true;
+  vrtest::exec_sql(R"SQL(
+INSERT INTO pelanggan (kode, nama, alamat, alamat2, telp, email, kdgrouphrg, tgl_lahir, area, kota, rayon,
+  join_date, sales, nama_toko, pekerjaan, instansi, nonpwp, max_piutang, saldo_piutang, saldo_tabungan,
+  diskn_penjualan, point, pelanggan_kena_pajak, foto) VALUES
+  ('P1', 'Ani "Mawar"', 'Jl. Mawar; 1', 'Blok \\ B', '0811', 'ani@x.id', '1', '1990-05-17', '11', '22', '33',
+   '2024-01-02', 'SL1', 'Toko Ani', 'Guru', 'PEMDA', '01.234', 5000000, 1234567.5, 10, 2.5, 7, 'True', 'ani.jpg'),
+  ('P2', 'Bùdi', '', '', '', '', '0', NULL, '', '', '', NULL, '', '', '', '', '', 0, 0, 0, 0, 0, 'False', ''))SQL");
+  const std::string kolom =
+      "kode, nama, alamat, alamat2, telp, email, kdgrouphrg, tgl_lahir, area, kota, rayon, join_date, sales, "
+      "nama_toko, pekerjaan, instansi, nonpwp, max_piutang, saldo_piutang, saldo_tabungan, diskn_penjualan, point, "
+      "pelanggan_kena_pajak, foto";
+  const vrtest::Rows sebelum = vrtest::query_sql("select " + kolom + " from pelanggan order by kode");
+
+  const std::string file = dir + "/ImportData.xlsx";
+  export_master::set_simpan([&](const std::string& bytes, std::function<void(const std::string&)> done) {
+    std::ofstream(file, std::ios::binary) << bytes;
+    done("");
+  });
+  MasterDataChangeNotifier m("pelanggan");
+  std::string hasil = "<pending>";
+  m.generateEmployeeList(m.keycari_by, 1, 100, [&](const std::string& h) { hasil = h; });
+  pump_until([&] { return hasil != "<pending>"; });
+  ASSERT_EQ(hasil, "OK");
+  m.exportxls();
+  pump_until([&] { return !m.sedang_export; });
+  export_master::set_simpan(nullptr);
+  ASSERT_FALSE(m.ada_error) << m.pesan_error;
+
+  vrtest::exec_sql("delete from pelanggan");
+  Import_XlsChangeNotifier n("pelanggan");
+  ASSERT_EQ(baca(n, file), "");
+  const auto& field = n.get_itemfield();
+  EXPECT_EQ(n.caption_header, std::vector<std::string>(field.begin() + 1, field.end()));
+  EXPECT_EQ(impor(n), "Sukses: Import data sukses");
+  EXPECT_EQ(vrtest::query_sql("select " + kolom + " from pelanggan order by kode"), sebelum);
+}
+
+}  // namespace
