@@ -1,0 +1,174 @@
+// The import screen driven as a user would: pick a file (the file dialog's double), map the
+// columns in the grid, import, and check the rows in MariaDB; the grid of a large sheet scrolls
+// without redrawing more than it shows.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <xlsxwriter.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "editor_fixture.h"
+#include "file_selector/file_selector_plugin.h"
+#include "import-data/import_xls_view.h"
+#include "main_view.h"
+#include "support/xlsx_fixture.h"
+
+namespace {
+
+// The file dialog's double: "chooses" the path the test gives.
+struct PilihFile : vr::plugins::FileSelector {
+  std::string path;
+  std::string judul;
+  void open_file(const vr::plugins::OpenFileOptions& o, std::function<void(std::optional<std::string>)> done) override {
+    judul = o.title;
+    auto p = path;
+    Glib::signal_idle().connect_once([p, done] { done(p.empty() ? std::nullopt : std::optional(p)); });
+  }
+};
+
+class ImportXlsScreen : public editortest::EditorTest {
+ protected:
+  std::shared_ptr<PilihFile> pilih = std::make_shared<PilihFile>();
+  std::string dir = vrtest::temp_dir();
+  std::optional<bool> hasil_import;
+
+  void SetUp() override {
+    plugin_registry().set<vr::plugins::FileSelector>(vr::plugins::kFileSelectorName, pilih);
+    Import_Xls::jeda_import = 0.3;
+  }
+  void TearDown() override {
+    plugin_registry().set<vr::plugins::FileSelector>(vr::plugins::kFileSelectorName,
+                                                     std::shared_ptr<vr::plugins::FileSelector>());
+    EditorTest::TearDown();
+  }
+  Import_Xls* buka(const std::string& kind) {
+    auto* imp = new Import_Xls(isi, kind);
+    imp->open([this](bool r) { hasil_import = r; });
+    vrtest::wait_until_drawn(*imp);
+    return imp;
+  }
+  // "Open excel file" with the given file; waits until the read has ended.
+  static void buka_file(Import_Xls& imp) {
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(imp, {.label = "Open excel file"})));
+    ASSERT_TRUE(vrtest::run_until([&] { return imp.notifier().isLoading; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(vrtest::run_until([&] { return !imp.notifier().isLoading; }, std::chrono::seconds(20)));
+    vrtest::pump(std::chrono::milliseconds(100));
+  }
+};
+
+TEST_F(ImportXlsScreen, MapColumnsAndImportItems) {
+  start();
+  pilih->path = vrtest::xlsx_libreoffice(
+      dir, {{"KODE_BARANG", "NAMA_BARANG", "merk", "", "HARGA_BELI", "kode_barang"},
+            {"B'1", "Kopi \"Luwak\"; asli", "ABC", "x", "12500", "lama"},
+            {"B\\2", "Teh ; hijau", "", "", "7000.5", ""},
+            {"B3", "Kue lapis légit 中文", "XYZ", "", "", ""}});
+  auto* imp = buka("barang");
+  vrtest::save_png(*imp, "import_start");
+  buka_file(*imp);
+  EXPECT_EQ(pilih->judul, "Pilih file xls yang akan dibuka");
+  ASSERT_NE(imp->head(), nullptr);
+
+  // exact captions are chosen; the lower-case ones wait for a choice
+  auto teks = [&](int i) { return std::string(imp->head()->kolom(i)->get_active_text()); };
+  EXPECT_EQ(teks(0), "KODE_BARANG");
+  EXPECT_EQ(teks(1), "NAMA_BARANG");
+  EXPECT_EQ(teks(2), "--Pilih Kolom--");
+  EXPECT_EQ(teks(4), "HARGA_BELI");
+  EXPECT_FALSE(imp->head()->kolom(3)->is_visible());  // no header text: width 0, not shown
+  EXPECT_EQ(imp->head()->kolom(0)->get_model()->children().size(), 62u);
+  imp->head()->kolom(2)->set_active_text("MERK");
+  imp->head()->kolom(4)->set_active_text("--Pilih Kolom--");  // HARGA_BELI not imported after all
+
+  // head and body scroll sideways together, row numbers and rows up and down together
+  imp->hadj_body()->set_value(150);
+  EXPECT_EQ(imp->hadj_head()->get_value(), 150);
+  EXPECT_EQ(imp->head()->strip().get_hadjustment()->get_value(), 150);
+  imp->hadj_head()->set_value(0);
+  EXPECT_EQ(imp->hadj_body()->get_value(), 0);
+  vrtest::pump(std::chrono::milliseconds(100));
+  vrtest::save_png(*imp, "import_grid");
+
+  auto* tombol = vrtest::find<Gtk::Button>(*imp, {.label = "Import"});
+  ASSERT_TRUE(vrtest::click(*tombol));
+  EXPECT_FALSE(vrtest::click(*tombol));  // a second press while it runs does nothing
+  vrtest::pump(std::chrono::milliseconds(150));
+  vrtest::save_png(*imp, "import_running");
+  EXPECT_NE(jawab("Sukses", "OK").find("Import data sukses"), std::string::npos);
+  EXPECT_EQ(vrtest::query_sql("select kode, nama, merk, hpp from barang order by kode"),
+            (vrtest::Rows{{"B'1", "Kopi \"Luwak\"; asli", "ABC", "0.00"},
+                          {"B3", "Kue lapis légit 中文", "XYZ", "0.00"},
+                          {"B\\2", "Teh ; hijau", "", "0.00"}}));
+  // the grid stays, but the same rows are not sent twice
+  EXPECT_TRUE(imp->head()->is_visible());
+  EXPECT_FALSE(vrtest::click(*tombol));
+
+  // "Cancel" goes back to the start; leaving tells the list to reload
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.label = "Cancel"})));
+  EXPECT_NE(vrtest::find<Gtk::Button>(*imp, {.label = "Open excel file"}), nullptr);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.tooltip = "Kembali"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil_import.has_value(); }));
+  EXPECT_TRUE(*hasil_import);
+}
+
+TEST_F(ImportXlsScreen, AFileThatIsNoWorkbookSaysErrorAndStartsOver) {
+  start();
+  pilih->path = dir + "/daftar.xlsx";
+  std::ofstream(pilih->path) << "KODE;NAMA\n";
+  auto* imp = buka("pelanggan");
+  buka_file(*imp);
+  EXPECT_NE(jawab("Error", "OK").find("bukan file xlsx"), std::string::npos);
+  EXPECT_NE(vrtest::find<Gtk::Button>(*imp, {.label = "Open excel file"}), nullptr);
+  EXPECT_EQ(vrtest::find<Gtk::Button>(*imp, {.label = "Import"}), nullptr);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.tooltip = "Kembali"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil_import.has_value(); }));
+  EXPECT_FALSE(*hasil_import);
+}
+
+TEST_F(ImportXlsScreen, ALargeSheetOpensAndScrollsQuickly) {
+  start();
+  pilih->path = dir + "/besar.xlsx";
+  lxw_workbook* wb = workbook_new(pilih->path.c_str());
+  lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+  for (int r = 0; r <= 10000; ++r)
+    for (int c = 0; c < 60; ++c) {
+      const std::string v = r == 0 ? "KOLOM_" + std::to_string(c) : std::to_string(r) + "/" + std::to_string(c);
+      worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), v.c_str(), nullptr);
+    }
+  workbook_close(wb);
+  auto* imp = buka("barang");
+  // the window keeps drawing while the worker reads
+  int frames = 0;
+  auto tick = imp->add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+    ++frames;
+    return true;
+  });
+  buka_file(*imp);
+  imp->remove_tick_callback(tick);
+  EXPECT_GT(frames, 0);
+  ASSERT_EQ(imp->notifier().rowcount, 10000);
+  ASSERT_NE(imp->body(), nullptr);
+
+  // a jump to the middle and a step sideways each draw in a few milliseconds
+  auto& sel = imp->body()->sel();
+  const int w = sel.get_allocated_width(), h = sel.get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  auto cr = Cairo::Context::create(surface);
+  double terlama = 0;
+  for (double v : {250000.0, 499000.0, 10.0}) {
+    imp->body()->vadj()->set_value(v);
+    imp->hadj_body()->set_value(v / 50);
+    const auto t0 = std::chrono::steady_clock::now();
+    gtk_widget_draw(GTK_WIDGET(sel.gobj()), cr->cobj());
+    terlama = std::max(terlama, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  EXPECT_LT(terlama, 50);
+  imp->body()->vadj()->set_value(5000 * 50);
+  vrtest::pump(std::chrono::milliseconds(100));
+  vrtest::save_png(*imp, "import_grid_large");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.tooltip = "Kembali"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil_import.has_value(); }));
+}
+
+}  // namespace
