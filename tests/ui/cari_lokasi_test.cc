@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editor_fixture.h"
 #include "map/cari_lokasi.h"
 #include "map/cari_lokasi_view.h"
 #include "support/test_env.h"
+#include "screens/datamaster/ModalRoute/tambah_pelanggan_view.h"
 #include "support/ui_harness_view.h"
 
 namespace {
@@ -74,6 +76,37 @@ struct Layanan : cari_lokasi::LayananLokasi {
   }
 };
 
+// The tile stand-in as the map's server, and the device's location service of the test, for
+// as long as it lives.
+struct PetaUji {
+  std::unique_ptr<TileServer> tiles;
+  std::shared_ptr<Layanan> layanan = std::make_shared<Layanan>();
+  std::string saved_url = cari_lokasi::map_tile_url;
+  explicit PetaUji(std::vector<std::string> extra = {}) : tiles(std::make_unique<TileServer>(std::move(extra))) {
+    cari_lokasi::map_tile_url = "http://127.0.0.1:" + std::to_string(tiles->port()) + "/{z}/{x}/{y}.png";
+    cari_lokasi::set_layanan_lokasi(layanan);
+  }
+  ~PetaUji() {
+    cari_lokasi::map_tile_url = saved_url;
+    cari_lokasi::set_layanan_lokasi(nullptr);
+  }
+};
+
+// A click on the map as a user makes it: press and release at one place.
+void ketuk(CariLokasi& c, int x, int y) {
+  for (GdkEventType t : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* e = gdk_event_new(t);
+    e->button.window = GDK_WINDOW(g_object_ref(c.map_widget().get_window()->gobj()));
+    e->button.x = x;
+    e->button.y = y;
+    e->button.button = 1;
+    e->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(GTK_WIDGET(c.map()), e);
+    gdk_event_free(e);
+  }
+}
+
 Lokasi lokasi(const std::string& nama, double lat, double lng) {
   Lokasi l;
   l.nama = nama;
@@ -83,27 +116,23 @@ Lokasi lokasi(const std::string& nama, double lat, double lng) {
 
 class CariLokasiTest : public ::testing::Test {
  protected:
-  std::unique_ptr<TileServer> tiles;
-  std::shared_ptr<Layanan> layanan = std::make_shared<Layanan>();
-  std::string saved_url = cari_lokasi::map_tile_url;
+  std::unique_ptr<PetaUji> peta;
+  TileServer* tiles = nullptr;
+  std::shared_ptr<Layanan> layanan;
   Gtk::Window opener;
   Gtk::Label isi{"editor"};
   std::vector<Lokasi> list = {lokasi("Budi", -6.2, 106.8), lokasi("Ani", -6.1, 106.9)};
   std::optional<std::optional<LatLng>> hasil;
 
   void start(std::vector<std::string> extra = {}) {
-    tiles = std::make_unique<TileServer>(std::move(extra));
+    peta = std::make_unique<PetaUji>(std::move(extra));
+    tiles = peta->tiles.get();
+    layanan = peta->layanan;
     ASSERT_GT(tiles->port(), 0);
-    cari_lokasi::map_tile_url = "http://127.0.0.1:" + std::to_string(tiles->port()) + "/{z}/{x}/{y}.png";
-    cari_lokasi::set_layanan_lokasi(layanan);
     opener.set_default_size(1000, 700);
     opener.add(isi);
     opener.show_all();
     vrtest::wait_until_drawn(opener);
-  }
-  void TearDown() override {
-    cari_lokasi::map_tile_url = saved_url;
-    cari_lokasi::set_layanan_lokasi(nullptr);
   }
   CariLokasi* buka(const std::string& koordinat) {
     auto* c = new CariLokasi(isi, koordinat, list);
@@ -124,20 +153,6 @@ class CariLokasiTest : public ::testing::Test {
     int zoom = 0;
     g_object_get(c.map(), "latitude", &lat, "longitude", &lng, "zoom", &zoom, nullptr);
     return {lat, lng, zoom};
-  }
-  // A click on the map as a user makes it: press and release at one place.
-  static void ketuk(CariLokasi& c, int x, int y) {
-    for (GdkEventType t : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-      GdkEvent* e = gdk_event_new(t);
-      e->button.window = GDK_WINDOW(g_object_ref(c.map_widget().get_window()->gobj()));
-      e->button.x = x;
-      e->button.y = y;
-      e->button.button = 1;
-      e->button.time = GDK_CURRENT_TIME;
-      gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-      gtk_widget_event(GTK_WIDGET(c.map()), e);
-      gdk_event_free(e);
-    }
   }
   // Whether the window shows a clearly red pixel within 14 pixels of the point (map coordinates).
   static bool merah_di(CariLokasi& c, std::pair<int, int> p) {
@@ -245,6 +260,37 @@ TEST_F(CariLokasiTest, TilesThatFailOrNeverComeLeaveGreyAndTheWindowResponds) {
   vrtest::click(*vrtest::find<Gtk::Button>(*c, {.label = "Exit"}));
   ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
   EXPECT_FALSE(hasil->has_value());
+}
+
+// The customer editor's pin: a tap and "Pilih" fill "Koordinat Lokasi", and the save stores it.
+class EditorPin : public editortest::EditorTest {};
+
+TEST_F(EditorPin, AChosenPointIsSavedWithTheCustomer) {
+  PetaUji peta;
+  start();
+  auto list = std::make_shared<std::vector<Pelanggan>>();
+  auto* ed = new TambahPelanggan(isi, "MASTER_PELANGGAN", {}, true, std::make_shared<Pelanggan>(), -1, list, {}, {},
+                                 {}, {}, {}, {lokasi("Budi", -6.2, 106.8)}, sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  auto& koordinat = entry(*ed, "Koordinat Lokasi");
+  g_signal_emit_by_name(koordinat.gobj(), "icon-release", GTK_ENTRY_ICON_SECONDARY, nullptr);
+  Gtk::Window* w = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Cari Lokasi")) != nullptr; }));
+  auto* cari = dynamic_cast<CariLokasi*>(w);
+  ASSERT_NE(cari, nullptr);
+  vrtest::wait_until_drawn(*cari);
+  ketuk(*cari, 200, 150);
+  vrtest::click(*vrtest::find<Gtk::Button>(*cari, {.label = "Pilih"}));
+  ASSERT_TRUE(vrtest::run_until([&] { return !koordinat.get_text().empty(); }));
+  const std::string teks = koordinat.get_text();
+  EXPECT_EQ(std::count(teks.begin(), teks.end(), ','), 1) << teks;
+
+  ketik(*ed, "Kode / ID Pelanggan", "P77");
+  ketik(*ed, "Nama Pelanggan", "Citra");
+  vrtest::send_key(entry(*ed, "Nama Pelanggan"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Sukses", "NO").find("Penyimpanan data sukses"), std::string::npos);
+  EXPECT_EQ(vrtest::query_value("select lokasi from pelanggan where kode='P77'"), teks);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "file_selector/file_selector_plugin.h"
 #include "import-data/import_xls_view.h"
 #include "main_view.h"
+#include "screens/datamaster/data_pelanggan_view.h"
+#include "screens/login/nilai_login.h"
 #include "support/xlsx_fixture.h"
 
 namespace {
@@ -169,6 +171,38 @@ TEST_F(ImportXlsScreen, ALargeSheetOpensAndScrollsQuickly) {
   vrtest::save_png(*imp, "import_grid_large");
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.tooltip = "Kembali"})));
   ASSERT_TRUE(vrtest::run_until([&] { return hasil_import.has_value(); }));
+}
+
+// The customer list's "Import data": only with the insert right; a successful import reloads the list.
+TEST_F(ImportXlsScreen, TheCustomerListImportsWithItsInsertRight) {
+  start();
+  const bool saved = insert_f_master_pelanggan;
+  pilih->path = vrtest::tulis_xlsx(dir, {{"KODE", "NAMA", "ALAMAT"}, {"P1", "Ani", "Jl. Mawar"}, {"P2", "Budi", ""}});
+  for (bool hak : {false, true}) {
+    insert_f_master_pelanggan = hak;
+    Gtk::Window w;
+    DataPelanggan list;
+    w.set_default_size(1100, 700);
+    w.add(list);
+    w.show_all();
+    vrtest::wait_until_drawn(w);
+    ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, std::chrono::seconds(10)));
+    auto* tombol = vrtest::find<Gtk::Button>(w, {.tooltip = "Import data"});
+    ASSERT_NE(tombol, nullptr);
+    EXPECT_EQ(vrtest::click(*tombol), hak);
+    if (!hak) continue;
+    Gtk::Window* imp = nullptr;
+    ASSERT_TRUE(vrtest::run_until([&] { return (imp = vrtest::find_window("IMPORT EXCELL")) != nullptr; }));
+    vrtest::wait_until_drawn(*imp);
+    buka_file(*dynamic_cast<Import_Xls*>(imp));
+    vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.label = "Import"}));
+    EXPECT_NE(jawab("Sukses", "OK").find("Import data sukses"), std::string::npos);
+    vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.tooltip = "Kembali"}));
+    EXPECT_TRUE(vrtest::run_until([&] { return list.grid().rows().size() == 2; }, std::chrono::seconds(10)));
+  }
+  insert_f_master_pelanggan = saved;
+  EXPECT_EQ(vrtest::query_sql("select kode, nama, alamat from pelanggan order by kode"),
+            (vrtest::Rows{{"P1", "Ani", "Jl. Mawar"}, {"P2", "Budi", ""}}));
 }
 
 }  // namespace

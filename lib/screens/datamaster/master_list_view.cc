@@ -8,6 +8,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
 #include "global/server.h"
+#include "import-data/import_xls_view.h"
 #include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
 #include "screens/datamaster/ModalRoute/dialog_filter_master_view.h"
 #include "screens/datamaster/ModalRoute/setup_supplier_view.h"
@@ -98,7 +99,14 @@ void MasterList::build() {
   // filter, import, print and setup open the dialogs and pages of their own features
   if (setelan_.lengkap) {
     toolbar_.pack_start(*tombol(0xE152, "Filter data", [this] { buka_filter_data(); }), false, false);
-    toolbar_.pack_start(*tombol(0xE2C6, "Import data", {}), false, false);
+    auto* impor = tombol(0xE2C6, "Import data", [this] {
+      auto* imp = new Import_Xls(*this, setelan_.jenis);
+      imp->open([this, hidup = std::weak_ptr<bool>(hidup_)](bool imported) {
+        if (imported && !hidup.expired()) masterdataChangeNotifier->bukadata(-1);
+      });
+    });
+    impor->set_sensitive(boleh(setelan_.hak_baru));  // importing inserts rows
+    toolbar_.pack_start(*impor, false, false);
     export_button_ = tombol(0xE2C4, "Export data", [this] { masterdataChangeNotifier->exportxls(); });
     toolbar_.pack_start(*export_button_, false, false);
   }

@@ -15,6 +15,8 @@
 #include "global/login_values.h"
 #include "global/responsive.h"
 #include "main_view.h"
+#include "map/cari_lokasi.h"
+#include "map/cari_lokasi_view.h"
 #include "screens/home/gaya_view.h"
 
 namespace {
@@ -84,8 +86,14 @@ TambahPelanggan::TambahPelanggan(Gtk::Widget& opener, std::string mode, std::vec
            {&instansi_.isian, "Instansi"}})
     *isian = buat_isian(caption);
 
-  // The map picker hooks in at the pin; it is not part of the program yet.
+  // The pin opens the map picker on the known customer locations; a chosen point fills the field.
   lokasi_.entry->set_icon_from_icon_name("mark-location-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+  lokasi_.entry->signal_icon_release().connect([this](Gtk::EntryIconPosition, const GdkEventButton*) {
+    auto* cari = new CariLokasi(*this, lokasi_.entry->get_text(), list_lokasi_);
+    cari->open([this, alive = std::weak_ptr<bool>(hidup_lokasi_)](std::optional<LatLng> p) {
+      if (p && !alive.expired()) lokasi_.entry->set_text(cari_lokasi::teks_koordinat(*p));
+    });
+  });
   if (!schema_customer_address2) {
     alamat2_.entry->set_sensitive(false);
     alamat2_.entry->set_icon_from_icon_name("action-unavailable-symbolic", Gtk::ENTRY_ICON_SECONDARY);
