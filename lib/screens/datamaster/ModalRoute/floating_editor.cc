@@ -54,12 +54,6 @@ void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
          });
 }
 
-std::optional<double> baca_angka(const std::string& text) {
-  const std::string plain = angka(text);
-  if (!isNumeric(plain)) return std::nullopt;
-  return g_ascii_strtod(plain.c_str(), nullptr);  // the point, whatever the locale
-}
-
 std::string sql_teks(const std::string& text) { return "'" + mysql_save(text) + "'"; }
 
 std::string sql_angka(double x) { return "'" + double_to_string_english(x) + "'"; }

@@ -1,5 +1,5 @@
 // What the master-data editors share without GTK: the panel position and busy flag of their
-// change-notifiers, the automatic code request, number reading, and the change of the opener's
+// change-notifiers, the automatic code request and the change of the opener's
 // record list after a save.
 #pragma once
 
@@ -52,10 +52,6 @@ class EditorChangeNotifier {
 void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
                      const std::weak_ptr<bool>& alive, const EditorSender& sender,
                      std::function<void(const std::string& kode)> done);
-
-// A shown number ("1.234,5" or "1,234.5" by the shop's format) as a number; "" is 0. nullopt
-// when the text is no number.
-std::optional<double> baca_angka(const std::string& text);
 
 // After a save the gateway answered "OK": a new record goes to the top of the opener's list, an
 // edited one back at its index (when that is not -1), after which the index becomes -1.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "global/form/isian_view.h"
 #include "models/biaya.h"
 #include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/datamaster/ModalRoute/tambah_biaya.h"
@@ -19,9 +20,10 @@ class TambahBiaya : public MasterEditor<Biaya> {
   void load_data(std::shared_ptr<Biaya> record);
   void resetdata();
 
-
  private:
   void sukses();
 
-  Isian kode_, nama_, budget_, keterangan_;
+  IsianTeks kode_{"Kode Biaya"}, nama_{"Nama Biaya"};
+  IsianAngka budget_{"Budget Bulanan"};
+  IsianTeks keterangan_{"Keterangan"};
 };

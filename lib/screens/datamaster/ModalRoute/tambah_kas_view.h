@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "global/form/isian_view.h"
 #include "models/kas.h"
 #include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/datamaster/ModalRoute/tambah_kas.h"
@@ -22,11 +23,11 @@ class TambahKas : public MasterEditor<Kas> {
   void load_data(std::shared_ptr<Kas> record);
   void resetdata();
 
-
  private:
   void sukses();
 
-  Isian kode_, nama_, saldo_;
+  IsianTeks kode_{"Kode Kas"}, nama_{"Nama Kas"};
+  IsianAngka saldo_{"Jumlah Saldo"};
   Gtk::CheckButton default_toko_{"Default Penjualan"}, default_pembelian_{"Default Pembelian"},
       default_return_pembelian_{"Default Return Pembelian"}, default_service_{"Default Transaksi Service"},
       kasreal_{"Kas Real"};

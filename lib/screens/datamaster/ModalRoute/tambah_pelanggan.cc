@@ -1,7 +1,5 @@
 #include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
 
-#include <glib.h>
-
 #include <utility>
 
 #include "global/global.h"
@@ -14,29 +12,6 @@ void TambahPelangganChangeNotifier::set_pesanerr_kode(const std::string& v) {
 void TambahPelangganChangeNotifier::set_pesanerr_nama(const std::string& v) {
   pesanerr_nama = v;
   notifyListeners();
-}
-
-namespace {
-
-std::string lipat(const std::string& s) {
-  gchar* f = g_utf8_casefold(s.c_str(), -1);
-  std::string r = f ? f : "";
-  g_free(f);
-  return r;
-}
-
-}  // namespace
-
-std::optional<EntriLookup> cocokkan_lookup(const std::vector<EntriLookup>& list, const std::string& text) {
-  const std::string t = lipat(text);
-  std::optional<EntriLookup> hit;
-  for (const auto& e : list)
-    if (lipat(e.nama) == t) hit = e;  // the last match wins
-  return hit;
-}
-
-bool mengandung(const std::string& nama, const std::string& text) {
-  return lipat(nama).find(lipat(text)) != std::string::npos;
 }
 
 std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "global/form/isian.h"
 #include "models/pelanggan.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 
@@ -22,17 +23,6 @@ class TambahPelangganChangeNotifier : public EditorChangeNotifier {
     minta_kode_baru("pelanggan", *this, alive, sender, std::move(done));
   }
 };
-
-// One entry of a lookup list as the editor compares it: code and shown name.
-struct EntriLookup {
-  std::string kode;
-  std::string nama;
-};
-
-// The last entry whose name equals `text` ignoring case, if any.
-std::optional<EntriLookup> cocokkan_lookup(const std::vector<EntriLookup>& list, const std::string& text);
-// True when `nama` contains `text`, ignoring case.
-bool mengandung(const std::string& nama, const std::string& text);
 
 // What the customer save writes besides the record.
 struct OpsiSimpanPelanggan {

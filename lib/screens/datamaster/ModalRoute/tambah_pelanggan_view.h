@@ -1,16 +1,13 @@
 // The customer editor: creates a customer or edits one, for the customer list and the sale form.
 #pragma once
 
-#include <gtkmm/calendar.h>
-#include <gtkmm/comboboxtext.h>
-#include <gtkmm/entrycompletion.h>
-#include <gtkmm/liststore.h>
 #include <gtkmm/switch.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "global/form/isian_view.h"
 #include "models/grouphrgpelanggan.h"
 #include "models/lokasi.h"
 #include "models/pelanggan.h"
@@ -45,25 +42,7 @@ class TambahPelanggan : public MasterEditor<Pelanggan> {
   const std::string mode_form;
 
  private:
-  // One of the five lookup fields.
-  struct Lookup {
-    Isian isian;
-    std::string nilai;       // the code (the text itself for "Instansi")
-    bool tidak_ada = false;  // the text matches no entry of the list
-    bool biru = false;       // not-in-list colour: blue, else red
-    bool mengisi = false;    // the program is setting the text
-    Glib::RefPtr<Gtk::ListStore> pilihan;
-    std::function<std::vector<EntriLookup>()> semua;                       // the whole list
-    std::function<std::vector<EntriLookup>(const std::string&)> opsi;      // options for a text
-  };
   TambahPelangganChangeNotifier& tambahPelangganChangeNotifier();
-  void siapkan_lookup(Lookup& l, Gtk::Widget* berikut);
-  void isi_opsi(Lookup& l);
-  void lose_fokus(Lookup& l);
-  void tampil_pertama(Lookup& l, const std::string& nilai);
-  void warnai(Lookup& l);
-  void siapkan_tanggal(Isian& isian, Gtk::Widget* berikut);
-  void siapkan_angka(Isian& isian);
   void tampilkan_error_form();
   void sukses();
 
@@ -78,10 +57,13 @@ class TambahPelanggan : public MasterEditor<Pelanggan> {
 
   std::string kdgrouphrg_;
   std::string foto_;
-  Isian nama_, kode_, alamat_, lokasi_, alamat2_, telp_, email_, tgl_lahir_, tgl_join_, nama_toko_, pekerjaan_,
-      npwp_, max_piutang_, saldo_piutang_, saldo_tabungan_, diskon_, point_;
-  Lookup area_, kota_, rayon_, sales_, instansi_;
-  Gtk::ComboBoxText group_;
-  bool mengisi_group_ = false;
+  IsianTeks nama_{"Nama Pelanggan"}, kode_{"Kode / ID Pelanggan"}, alamat_{"Alamat (Baris 1)"},
+      lokasi_{"Koordinat Lokasi"}, alamat2_{"Alamat (Baris 2)"}, telp_{"Telp"}, email_{"Email"},
+      nama_toko_{"Nama Toko"}, pekerjaan_{"Pekerjaan"}, npwp_{"No. NPWP"};
+  IsianTanggal tgl_lahir_{"Tgl Lahir"}, tgl_join_{"Tgl Join"};
+  IsianAngka max_piutang_{"Max Piutang"}, saldo_piutang_{"Saldo Piutang"}, saldo_tabungan_{"Saldo Tabungan"},
+      diskon_{"Diskon Penjualan"}, point_{"Jumlah Point"};
+  IsianLookup area_, kota_, rayon_, sales_, instansi_;
+  IsianPilihan group_{"Group Harga Jual"};
   Gtk::Switch pajak_;
 };

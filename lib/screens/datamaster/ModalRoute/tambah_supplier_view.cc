@@ -12,30 +12,19 @@ TambahSupplier::TambahSupplier(Gtk::Widget& opener, std::shared_ptr<std::vector<
                    std::move(sender)) {
   set_judul("Edit Supplier");  // the same caption for a new supplier
   const int gap = static_cast<int>(defaultPadding(opener));
-  kode_ = buat_isian("Kode Supplier");
-  nama_ = buat_isian("Nama Supplier");
-  alamat_ = buat_isian("Alamat Supplier (Baris 1)");
-  alamat2_ = buat_isian("Alamat Supplier (Baris 2)");
-  kota_ = buat_isian("Kota");
-  telp_ = buat_isian("Telp");
-  fax_ = buat_isian("Fax");
-  email_ = buat_isian("Email");
-  npwp_ = buat_isian("No. NPWP");
-  hutang_ = buat_isian("Saldo Hutang");
-  deposit_ = buat_isian("Saldo Deposit Giro");
-
   auto* isi = &badan_form(gap);
-  isi->pack_start(*baris_proporsi({{nama_.kotak, 3}, {kode_.kotak, 1}}, gap), false, false);
-  isi->pack_start(*baris_proporsi({{alamat_.kotak, 3}, {hutang_.kotak, 1}}, gap), false, false);
-  isi->pack_start(*baris_proporsi({{alamat2_.kotak, 3}, {deposit_.kotak, 1}}, gap), false, false);
-  isi->pack_start(*baris_proporsi({{kota_.kotak, 1}, {telp_.kotak, 2}}, gap), false, false);
-  isi->pack_start(*baris_proporsi({{fax_.kotak, 1}, {email_.kotak, 2}}, gap), false, false);
-  isi->pack_start(*npwp_.kotak, false, false);
+  isi->pack_start(*baris_proporsi({{&nama_, 3}, {&kode_, 1}}, gap), false, false);
+  isi->pack_start(*baris_proporsi({{&alamat_, 3}, {&hutang_, 1}}, gap), false, false);
+  isi->pack_start(*baris_proporsi({{&alamat2_, 3}, {&deposit_, 1}}, gap), false, false);
+  isi->pack_start(*baris_proporsi({{&kota_, 1}, {&telp_, 2}}, gap), false, false);
+  isi->pack_start(*baris_proporsi({{&fax_, 1}, {&email_, 2}}, gap), false, false);
+  isi->pack_start(npwp_, false, false);
 
-  for (auto* e : {kode_.entry, hutang_.entry, deposit_.entry}) e->set_sensitive(data_baru);
-  enter_berurutan({nama_.entry, kode_.entry, alamat_.entry, hutang_.entry, alamat2_.entry, deposit_.entry,
-                   kota_.entry, telp_.entry, fax_.entry, email_.entry, npwp_.entry});
-  nama_.entry->grab_focus();
+  for (auto* e : std::initializer_list<IsianEntry*>{&kode_, &hutang_, &deposit_}) e->entry().set_sensitive(data_baru);
+  enter_berurutan({&nama_.entry(), &kode_.entry(), &alamat_.entry(), &hutang_.entry(), &alamat2_.entry(),
+                   &deposit_.entry(), &kota_.entry(), &telp_.entry(), &fax_.entry(), &email_.entry(),
+                   &npwp_.entry()});
+  nama_.entry().grab_focus();
   load_data(data_edit);
 }
 
@@ -45,17 +34,17 @@ TambahSupplierChangeNotifier& TambahSupplier::tambahSupplierChangeNotifier() {
 
 void TambahSupplier::load_data(std::shared_ptr<Supplier> record) {
   auto isi = [this, record](const std::string& kode) {
-    kode_.entry->set_text(kode);
-    nama_.entry->set_text(record->nama);
-    alamat_.entry->set_text(record->alamat);
-    alamat2_.entry->set_text(record->alamat2);
-    kota_.entry->set_text(record->kota);
-    telp_.entry->set_text(record->telp);
-    fax_.entry->set_text(record->fax);
-    email_.entry->set_text(record->email);
-    npwp_.entry->set_text(record->no_npwp);
-    hutang_.entry->set_text(double_to_string_formatted(record->saldo_piutang));
-    deposit_.entry->set_text(double_to_string_formatted(record->saldo_deposit));
+    kode_.set_nilai(kode);
+    nama_.set_nilai(record->nama);
+    alamat_.set_nilai(record->alamat);
+    alamat2_.set_nilai(record->alamat2);
+    kota_.set_nilai(record->kota);
+    telp_.set_nilai(record->telp);
+    fax_.set_nilai(record->fax);
+    email_.set_nilai(record->email);
+    npwp_.set_nilai(record->no_npwp);
+    hutang_.set_nilai(record->saldo_piutang);
+    deposit_.set_nilai(record->saldo_deposit);
     sudah_disimpan = false;
   };
   if (!data_baru) {
@@ -68,29 +57,28 @@ void TambahSupplier::load_data(std::shared_ptr<Supplier> record) {
 }
 
 void TambahSupplier::resetdata() {
-  for (auto* i : {&kode_, &nama_, &alamat_, &alamat2_, &kota_, &telp_, &fax_, &email_, &npwp_, &hutang_, &deposit_})
-    i->entry->set_text("");
+  for (auto* i : {&kode_, &nama_, &alamat_, &alamat2_, &kota_, &telp_, &fax_, &email_, &npwp_}) i->set_nilai("");
+  for (auto* i : {&hutang_, &deposit_}) i->set_nilai(0);
 }
 
 void TambahSupplier::simpan() {
   Supplier s = *data_edit;
-  s.kode = kode_.entry->get_text();
-  s.nama = nama_.entry->get_text();
-  s.alamat = alamat_.entry->get_text();
-  s.alamat2 = alamat2_.entry->get_text();
-  s.kota = kota_.entry->get_text();
-  s.telp = telp_.entry->get_text();
-  s.fax = fax_.entry->get_text();
-  s.email = email_.entry->get_text();
-  s.no_npwp = npwp_.entry->get_text();
-  const auto hutang = baca_angka(hutang_.entry->get_text());
-  const auto deposit = baca_angka(deposit_.entry->get_text());
-  if (!hutang || !deposit) {
-    keluarkanpesan(*this, "Error", std::string(!hutang ? "Saldo Hutang" : "Saldo Deposit Giro") + " bukan angka");
-    return;
-  }
-  s.saldo_piutang = *hutang;
-  s.saldo_deposit = *deposit;
+  s.kode = kode_.nilai();
+  s.nama = nama_.nilai();
+  s.alamat = alamat_.nilai();
+  s.alamat2 = alamat2_.nilai();
+  s.kota = kota_.nilai();
+  s.telp = telp_.nilai();
+  s.fax = fax_.nilai();
+  s.email = email_.nilai();
+  s.no_npwp = npwp_.nilai();
+  for (auto* i : {&hutang_, &deposit_})
+    if (const auto salah = i->periksa(); !salah.empty()) {
+      keluarkanpesan(*this, "Error", salah);
+      return;
+    }
+  s.saldo_piutang = *hutang_.nilai();
+  s.saldo_deposit = *deposit_.nilai();
 
   kirim_simpan(sender_, batch_simpan_supplier(s, data_baru, kode_lama, tanggal_sekarang(), username_program), true,
                [this, s] {
@@ -103,7 +91,7 @@ void TambahSupplier::sukses() {
   dialog_sukses(data_baru, [this] {
     data_baru = true;
     resetdata();
-    nama_.entry->grab_focus();
+    nama_.entry().grab_focus();
     data_edit = std::make_shared<Supplier>();
     load_data(data_edit);
   });

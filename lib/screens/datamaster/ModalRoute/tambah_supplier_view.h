@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "global/form/isian_view.h"
 #include "models/supplier.h"
 #include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier.h"
@@ -19,10 +20,12 @@ class TambahSupplier : public MasterEditor<Supplier> {
   void load_data(std::shared_ptr<Supplier> record);
   void resetdata();
 
-
  private:
   TambahSupplierChangeNotifier& tambahSupplierChangeNotifier();
   void sukses();
 
-  Isian kode_, nama_, alamat_, alamat2_, kota_, telp_, fax_, email_, npwp_, hutang_, deposit_;
+  IsianTeks kode_{"Kode Supplier"}, nama_{"Nama Supplier"}, alamat_{"Alamat Supplier (Baris 1)"},
+      alamat2_{"Alamat Supplier (Baris 2)"}, kota_{"Kota"}, telp_{"Telp"}, fax_{"Fax"}, email_{"Email"},
+      npwp_{"No. NPWP"};
+  IsianAngka hutang_{"Saldo Hutang"}, deposit_{"Saldo Deposit Giro"};
 };

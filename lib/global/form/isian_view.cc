@@ -1,0 +1,299 @@
+#include "global/form/isian_view.h"
+
+#include <algorithm>
+
+#include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/window.h>
+#include <pangomm/attrlist.h>
+
+#include "global/color_constants.h"
+#include "global/global.h"
+
+namespace {
+
+// Text attributes of a colour and a size in points.
+Pango::AttrList huruf(Argb warna, double pt) {
+  Pango::AttrList attrs;
+  auto fg = Pango::Attribute::create_attr_foreground(static_cast<guint16>(warna.red() * 257),
+                                                     static_cast<guint16>(warna.green() * 257),
+                                                     static_cast<guint16>(warna.blue() * 257));
+  attrs.insert(fg);
+  if (warna.alpha() < 255) {
+    auto alpha = Pango::Attribute::create_attr_foreground_alpha(static_cast<guint16>(warna.alpha() * 257));
+    attrs.insert(alpha);
+  }
+  auto size = Pango::Attribute::create_attr_size(static_cast<int>(pt * PANGO_SCALE));
+  attrs.insert(size);
+  return attrs;
+}
+
+// The options of a lookup field: shown name and the code it stands for.
+struct KolomOpsi : Gtk::TreeModelColumnRecord {
+  Gtk::TreeModelColumn<Glib::ustring> nama, kode;
+  KolomOpsi() {
+    add(nama);
+    add(kode);
+  }
+};
+KolomOpsi& kolom_opsi() {
+  static KolomOpsi k;
+  return k;
+}
+
+constexpr Argb kBiru = Argb(0xFF2196F3);
+
+}  // namespace
+
+// ---- IsianForm ----------------------------------------------------------------------------------
+
+IsianForm::IsianForm(const std::string& caption) : caption_(caption) {
+  set_visible_window(false);  // only takes the clicks its input leaves
+  label_.set_text(caption);
+  auto caption_huruf = huruf(white70(), 9);
+  label_.set_attributes(caption_huruf);
+  label_.set_xalign(0);
+  pesan_label_.set_xalign(0);
+  pesan_label_.set_line_wrap(true);
+  pesan_label_.set_no_show_all(true);
+  kotak_.pack_start(label_, false, false);
+  add(kotak_);
+}
+
+void IsianForm::pasang(Gtk::Widget& input) {
+  input_ = &input;
+  input.set_name(caption_);
+  input.set_hexpand(true);
+  // a field locked while editing shows it
+  static auto terkunci = [] {
+    auto p = Gtk::CssProvider::create();
+    p->load_from_data("entry:disabled { opacity: 0.5; }");
+    return p;
+  }();
+  input.get_style_context()->add_provider(terkunci, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
+  kotak_.pack_start(input, false, false);
+  kotak_.pack_start(pesan_label_, false, false);
+}
+
+void IsianForm::set_pesan(const std::string& teks) {
+  pesan_ = teks;
+  pesan_label_.set_text(teks);
+  auto merah = huruf(Red(), 8);
+  pesan_label_.set_attributes(merah);
+  pesan_label_.set_visible(!teks.empty());
+}
+
+void IsianForm::diklik() { input_->grab_focus(); }
+
+bool IsianForm::on_button_press_event(GdkEventButton* event) {
+  if (event->type != GDK_BUTTON_PRESS || event->button != 1 || !input_ || !input_->is_sensitive())
+    return Gtk::EventBox::on_button_press_event(event);
+  diklik();
+  return true;
+}
+
+// ---- IsianEntry ---------------------------------------------------------------------------------
+
+IsianEntry::IsianEntry(const std::string& caption) : IsianForm(caption) {
+  entry_.set_width_chars(4);  // the row's proportions decide the width, not the text
+  pasang(entry_);
+  entry_.signal_changed().connect([this] {
+    if (!diam_) berubah_.emit();
+  });
+}
+
+void IsianEntry::diklik() {
+  entry_.grab_focus_without_selecting();
+  entry_.set_position(-1);
+}
+
+void IsianEntry::tampilkan(const std::string& teks) {
+  diam_ = true;
+  entry_.set_text(teks);
+  diam_ = false;
+}
+
+void IsianEntry::ke_berikut() {
+  if (berikut_) berikut_->grab_focus();
+}
+
+// ---- IsianTeks ----------------------------------------------------------------------------------
+
+IsianTeks::IsianTeks(const std::string& caption) : IsianEntry(caption) {}
+
+// ---- IsianAngka ---------------------------------------------------------------------------------
+
+IsianAngka::IsianAngka(const std::string& caption) : IsianEntry(caption) {
+  auto& e = entry();
+  e.set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+  // Every other character is dropped as it is typed or pasted; the allowed ones of the same
+  // insertion stay.
+  e.signal_insert_text().connect(
+      [&e](const Glib::ustring& text, int*) {
+        Glib::ustring kept;
+        for (gunichar c : text)
+          if (karakter_angka(c)) kept += c;
+        if (kept.size() == text.size()) return;
+        e.signal_insert_text().emission_stop();
+        if (kept.empty()) return;
+        int pos = e.get_position();
+        e.insert_text(kept, static_cast<int>(kept.bytes()), pos);
+        e.set_position(pos);
+      },
+      false);
+}
+
+void IsianAngka::set_nilai(double x) { tampilkan(double_to_string_formatted(x)); }
+
+std::string IsianAngka::periksa() const { return nilai() ? "" : caption() + " bukan angka"; }
+
+// ---- IsianTanggal -------------------------------------------------------------------------------
+
+IsianTanggal::IsianTanggal(const std::string& caption) : IsianEntry(caption) {
+  entry().signal_activate().connect([this] { ke_berikut(); });
+  entry().add_events(Gdk::BUTTON_PRESS_MASK);
+  entry().signal_button_press_event().connect(
+      [this](GdkEventButton* e) {
+        if (e->button != 1) return false;
+        diklik();
+        return true;
+      },
+      false);
+}
+
+IsianTanggal::~IsianTanggal() = default;
+
+void IsianTanggal::diklik() {
+  // The picker takes the keyboard: no field of the form keeps it meanwhile.
+  if (auto* w = dynamic_cast<Gtk::Window*>(get_toplevel())) w->unset_focus();
+  picker_ = std::make_unique<Gtk::Popover>(entry());
+  auto* kotak = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  auto* cal = kalender_ = Gtk::make_managed<Gtk::Calendar>();
+  if (const auto awal = tanggal_awal_picker(teks())) {
+    cal->select_month(static_cast<guint>(awal->bulan - 1), static_cast<guint>(awal->tahun));
+    cal->select_day(static_cast<guint>(awal->hari));
+  }
+  auto* ok = Gtk::make_managed<Gtk::Button>("OK");
+  cal->signal_day_selected_double_click().connect([this] { pilih(); });
+  ok->signal_clicked().connect([this] { pilih(); });
+  kotak->pack_start(*cal, false, false);
+  kotak->pack_start(*ok, false, false);
+  kotak->set_border_width(6);
+  picker_->add(*kotak);
+  picker_->show_all();
+  picker_->popup();
+}
+
+void IsianTanggal::pilih() {
+  guint y = 0, m = 0, d = 0;
+  kalender_->get_date(y, m, d);
+  entry().set_text(tanggal_dipilih(y, m + 1, d));  // the user's choice: signal_berubah
+  picker_->popdown();
+  ke_berikut();
+}
+
+// ---- IsianLookup --------------------------------------------------------------------------------
+
+IsianLookup::IsianLookup(const std::string& caption, DaftarLookup daftar)
+    : IsianEntry(caption), daftar_(std::move(daftar)) {
+  auto& k = kolom_opsi();
+  auto& e = entry();
+  opsi_ = Gtk::ListStore::create(k);
+  auto completion = Gtk::EntryCompletion::create();
+  completion->set_model(opsi_);
+  completion->set_text_column(k.nama);
+  completion->set_minimum_key_length(0);
+  // the options are already the matches of the typed text
+  completion->set_match_func([](const Glib::ustring&, const Gtk::TreeModel::const_iterator&) { return true; });
+  completion->signal_match_selected().connect(
+      [this, &k](const Gtk::TreeModel::iterator& it) {
+        tampilkan(Glib::ustring((*it)[k.nama]));
+        entry().set_position(-1);
+        nilai_ = Glib::ustring((*it)[k.kode]);
+        berubah_.emit();
+        return true;
+      },
+      false);
+  e.set_completion(completion);
+  e.signal_changed().connect([this] {
+    if (diam()) return;
+    nilai_ = teks();  // typing sets the value to the text
+    isi_opsi();
+  });
+  e.signal_focus_in_event().connect([this](GdkEventFocus*) {
+    isi_opsi();
+    return false;
+  });
+  e.signal_focus_out_event().connect([this](GdkEventFocus*) {
+    lepas_fokus();
+    return false;
+  });
+  e.signal_activate().connect([this] {
+    nilai_ = teks();
+    ke_berikut();
+  });
+}
+
+void IsianLookup::isi_opsi() {
+  opsi_->clear();
+  const auto& k = kolom_opsi();
+  for (const auto& e : opsi_lookup(daftar_, teks())) {
+    auto row = *opsi_->append();
+    row[k.nama] = e.nama;
+    row[k.kode] = e.kode;
+  }
+}
+
+void IsianLookup::lepas_fokus() {
+  const auto hit = cocokkan_lookup(daftar_.semua ? daftar_.semua() : std::vector<EntriLookup>{}, teks());
+  const std::string sebelum = nilai();
+  if (hit) {
+    tampilkan(hit->nama);  // the list's own spelling
+    entry().select_region(0, 0);
+    nilai_ = hit->kode;
+  }
+  if (tidak_ada_ != !hit) {
+    tidak_ada_ = !hit;
+    warnai();
+  }
+  if (nilai() != sebelum) berubah_.emit();
+}
+
+void IsianLookup::set_nilai(const std::string& kode) {
+  nilai_ = kode;
+  std::string shown = kode;
+  if (!daftar_.nilai_teks) {
+    const auto all = daftar_.semua ? daftar_.semua() : std::vector<EntriLookup>{};
+    auto it = std::find_if(all.begin(), all.end(), [&](const EntriLookup& e) { return e.kode == kode; });
+    tidak_ada_ = it == all.end();
+    if (!tidak_ada_) shown = it->nama;
+  }
+  tampilkan(shown);
+  warnai();
+}
+
+void IsianLookup::warnai() {
+  if (tidak_ada_) {
+    const Argb c = daftar_.baru_boleh ? kBiru : Red();
+    entry().override_color(Gdk::RGBA(c.css()));
+  } else {
+    entry().unset_color();
+  }
+}
+
+// ---- IsianPilihan -------------------------------------------------------------------------------
+
+IsianPilihan::IsianPilihan(const std::string& caption) : IsianForm(caption) {
+  pasang(combo_);
+  combo_.signal_changed().connect([this] {
+    if (!diam_) berubah_.emit();
+  });
+}
+
+void IsianPilihan::set_nilai(const std::string& id) {
+  diam_ = true;
+  if (!combo_.set_active_id(id)) combo_.set_active(-1);
+  diam_ = false;
+}
+
+void IsianPilihan::diklik() { combo_.popup(); }
