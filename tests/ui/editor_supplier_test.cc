@@ -98,3 +98,39 @@ TEST_F(EditorTest, SupplierEditUpdatesTheRowOfTheOldCodeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The supplier form in a 1200 x 700 window: every field, the last one too, shows without
+// scrolling, in each theme.
+TEST_F(EditorTest, SupplierFormFitsA1200By700WindowWithoutScrolling) {
+  start();
+  kode_supplier_otomatis = false;
+  opener.resize(1200, 700);
+  ASSERT_TRUE(vrtest::run_until([&] { return opener.get_height() == 700 && opener.get_width() == 1200; }));
+  const std::string tema_awal = theme;
+  for (const char* tema : {"dark", "light", "green"}) {
+    theme = tema;
+    applyTheme(tema);
+    auto* ed = new TambahSupplier(isi, std::make_shared<std::vector<Supplier>>(), true, -1,
+                                  std::make_shared<Supplier>(), sender());
+    ed->open(simpan_hasil());
+    vrtest::wait_until_drawn(*ed);
+    vrtest::pump(std::chrono::milliseconds(50));
+    auto* scroll = vrtest::find<Gtk::ScrolledWindow>(*ed);
+    ASSERT_NE(scroll, nullptr);
+    auto& npwp = entry(*ed, "No. NPWP");
+    int x = 0, y = 0;
+    ASSERT_TRUE(npwp.translate_coordinates(*scroll, 0, npwp.get_allocated_height(), x, y));
+    EXPECT_LE(y, scroll->get_allocated_height()) << tema;
+    const auto adj = scroll->get_vadjustment();
+    EXPECT_LE(adj->get_upper(), adj->get_page_size()) << tema;
+    vrtest::save_png(*ed, std::string("editor_supplier_1200x700_") + tema);
+    hasil.reset();
+    ed->keluar_form();
+    ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  }
+  theme = tema_awal;
+}
+
+}  // namespace

@@ -64,13 +64,13 @@ void IsianForm::pasang(Gtk::Widget& input) {
   input_ = &input;
   input.set_name(caption_);
   input.set_hexpand(true);
-  // a field locked while editing shows it
-  static auto terkunci = [] {
+  // Dense: a form of six rows fits a 700-pixel-high window. A field locked while editing shows it.
+  static auto gaya = [] {
     auto p = Gtk::CssProvider::create();
-    p->load_from_data("entry:disabled { opacity: 0.5; }");
+    p->load_from_data("entry { padding-top: 1px; padding-bottom: 1px; } entry:disabled { opacity: 0.5; }");
     return p;
   }();
-  input.get_style_context()->add_provider(terkunci, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
+  input.get_style_context()->add_provider(gaya, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
   kotak_.pack_start(input, false, false);
   kotak_.pack_start(pesan_label_, false, false);
 }

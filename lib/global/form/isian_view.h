@@ -60,7 +60,7 @@ class IsianForm : public Gtk::EventBox {
   std::string caption_;
   std::string pesan_;
   Gtk::Widget* input_ = nullptr;
-  Gtk::Box kotak_{Gtk::ORIENTATION_VERTICAL, 2};
+  Gtk::Box kotak_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label label_;
   Gtk::Label pesan_label_;
 };
