@@ -83,13 +83,15 @@ void IsianForm::set_pesan(const std::string& teks) {
   pesan_label_.set_visible(!teks.empty());
 }
 
-void IsianForm::diklik() { input_->grab_focus(); }
+bool IsianForm::diklik() {
+  input_->grab_focus();
+  return false;
+}
 
 bool IsianForm::on_button_press_event(GdkEventButton* event) {
   if (event->type != GDK_BUTTON_PRESS || event->button != 1 || !input_ || !input_->is_sensitive())
     return Gtk::EventBox::on_button_press_event(event);
-  diklik();
-  return true;
+  return diklik();
 }
 
 // ---- IsianEntry ---------------------------------------------------------------------------------
@@ -102,9 +104,10 @@ IsianEntry::IsianEntry(const std::string& caption) : IsianForm(caption) {
   });
 }
 
-void IsianEntry::diklik() {
+bool IsianEntry::diklik() {
   entry_.grab_focus_without_selecting();
   entry_.set_position(-1);
+  return false;
 }
 
 void IsianEntry::tampilkan(const std::string& teks) {
@@ -154,16 +157,14 @@ IsianTanggal::IsianTanggal(const std::string& caption) : IsianEntry(caption) {
   entry().add_events(Gdk::BUTTON_PRESS_MASK);
   entry().signal_button_press_event().connect(
       [this](GdkEventButton* e) {
-        if (e->button != 1) return false;
-        diklik();
-        return true;
+        return e->button == 1 && diklik();
       },
       false);
 }
 
 IsianTanggal::~IsianTanggal() = default;
 
-void IsianTanggal::diklik() {
+bool IsianTanggal::diklik() {
   // The picker takes the keyboard: no field of the form keeps it meanwhile.
   if (auto* w = dynamic_cast<Gtk::Window*>(get_toplevel())) w->unset_focus();
   picker_ = std::make_unique<Gtk::Popover>(entry());
@@ -182,6 +183,7 @@ void IsianTanggal::diklik() {
   picker_->add(*kotak);
   picker_->show_all();
   picker_->popup();
+  return true;
 }
 
 void IsianTanggal::pilih() {
@@ -296,4 +298,7 @@ void IsianPilihan::set_nilai(const std::string& id) {
   diam_ = false;
 }
 
-void IsianPilihan::diklik() { combo_.popup(); }
+bool IsianPilihan::diklik() {
+  combo_.popup();
+  return true;
+}

@@ -50,8 +50,9 @@ class IsianForm : public Gtk::EventBox {
   explicit IsianForm(const std::string& caption);
   // Puts the input between the caption and the message line; once, from the field's constructor.
   void pasang(Gtk::Widget& input);
-  // A click on the field's box that its input did not take itself.
-  virtual void diklik();
+  // A click on the field's box that its input did not take itself. True when the click is used
+  // up; false lets it go on, so that a drag starting on the field still moves a floating form.
+  virtual bool diklik();
   bool on_button_press_event(GdkEventButton* event) override;
 
   sigc::signal<void()> berubah_;
@@ -75,7 +76,7 @@ class IsianEntry : public IsianForm {
 
  protected:
   explicit IsianEntry(const std::string& caption);
-  void diklik() override;
+  bool diklik() override;
   // Puts a text into the entry without counting it as the user's.
   void tampilkan(const std::string& teks);
   void ke_berikut();
@@ -113,7 +114,7 @@ class IsianTanggal : public IsianEntry {
   void set_nilai(const std::string& tanggal) { tampilkan(tanggal); }
 
  protected:
-  void diklik() override;
+  bool diklik() override;
 
  private:
   void pilih();
@@ -155,7 +156,7 @@ class IsianPilihan : public IsianForm {
   Gtk::ComboBoxText& combo() { return combo_; }
 
  protected:
-  void diklik() override;
+  bool diklik() override;
 
  private:
   Gtk::ComboBoxText combo_;
