@@ -9,7 +9,5 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 mkdir -p "$BUILD/test-artifacts"
 # One X server for all window tests; the database fixture starts and stops the private MariaDB.
-# A failing test gets one more run: the root-view theme test aborts now and then inside GTK's style
-# code when the theme switches (under investigation); a real failure fails twice.
 xvfb-run -a -s "-screen 0 1600x1000x24" \
-  ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --repeat until-pass:2 "$@"
+  ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"

@@ -21,15 +21,22 @@
 namespace vr::relay {
 namespace {
 
+// Always queued on `ctx` and run by the thread that runs its loop. (Invoking it instead would run
+// `fn` on the worker itself whenever no thread holds the context at that moment, e.g. between two
+// loop iterations, and the answers' callbacks touch widgets.)
 void post_to_context(GMainContext* ctx, std::function<void()> fn) {
-  auto* heap = new std::function<void()>(std::move(fn));
-  g_main_context_invoke_full(
-      ctx, G_PRIORITY_DEFAULT,
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(fn)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  g_source_attach(source, ctx);
+  g_source_unref(source);
 }
 
 const char* variant_session_statement(Variant v) {
