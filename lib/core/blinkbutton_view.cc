@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "global/fonts.h"
+#include "core/font_family.h"
 
 namespace {
 constexpr double kHalfPeriodUs = 300'000;  // 0 -> 1 and 1 -> 0 each take 300 ms

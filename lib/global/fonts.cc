@@ -25,15 +25,3 @@ bool registerBundleFonts(const std::string& assetsDir) {
   if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
   return true;
 }
-
-bool fontFamilyAvailable(const std::string& family) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* found = FcFontList(nullptr, pattern, objects);
-  const bool any = found && found->nfont > 0;
-  if (found) FcFontSetDestroy(found);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  return any;
-}

@@ -8,10 +8,9 @@
 
 #include <string>
 
+#include "core/font_family.h"  // fontFamilyAvailable
+
 // Adds every font file in <assetsDir>/fonts to this process's fontconfig set (nothing is
 // installed for other programs). Returns false, with one line on standard error, when the
 // directory is missing or cannot be added. Safe to call more than once.
 bool registerBundleFonts(const std::string& assetsDir);
-
-// True when fontconfig has a font of exactly this family (after registerBundleFonts).
-bool fontFamilyAvailable(const std::string& family);

@@ -6,7 +6,7 @@
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
 #include "global/server.h"
-#include "screens/login/nilai_login.h"
+#include "global/login_values.h"
 
 namespace vr {
 namespace {

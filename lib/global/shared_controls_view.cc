@@ -6,8 +6,8 @@
 #include <iostream>
 #include <memory>
 
+#include "global/aplikasi.h"
 #include "global/keluarkanpesan_view.h"
-#include "main_view.h"
 #include "url_launcher/url_launcher_plugin.h"
 
 Pango::FontDescription TextStyle::font() const {

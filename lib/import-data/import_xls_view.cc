@@ -9,10 +9,10 @@
 #include "embedding/plugin_registry.h"
 #include "file_selector/file_selector_plugin.h"
 #include "global/color_constants.h"
+#include "global/gaya_view.h"
 #include "global/keluarkanpesan_view.h"
 #include "import-data/kolom_import.h"
 #include "main_view.h"
-#include "screens/home/gaya_view.h"
 
 namespace {
 

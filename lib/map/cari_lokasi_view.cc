@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "global/color_constants.h"
+#include "global/gaya_view.h"
 #include "global/responsive.h"
 #include "map/cari_lokasi.h"
 #include "map/peta_skala.h"
-#include "screens/home/gaya_view.h"
 
 namespace {
 

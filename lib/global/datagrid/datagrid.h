@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/datamaster/ChangeNotifier/master_data_grid.h"
+#include "global/kolom_grid.h"
 
 namespace datagrid {
 

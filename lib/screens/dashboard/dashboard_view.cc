@@ -9,9 +9,9 @@
 
 #include "global/chart_view.h"
 #include "global/color_constants.h"
+#include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
-#include "screens/home/gaya_view.h"
 
 namespace {
 

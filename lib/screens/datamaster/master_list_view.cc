@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "global/gaya_view.h"
 #include "global/globalchangenotifier.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
@@ -14,7 +15,6 @@
 #include "screens/datamaster/ModalRoute/setup_supplier_view.h"
 #include "screens/datamaster/dialog_cari_view.h"
 #include "screens/datamaster/master_list.h"
-#include "screens/home/gaya_view.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -11,12 +11,12 @@
 #include <filesystem>
 
 #include "core/configuration_saving.h"
+#include "global/aplikasi.h"
 #include "global/color_constants.h"
+#include "global/gaya_view.h"
 #include "global/shared_controls_view.h"
 #include "screens/home/about_us.h"
-#include "screens/home/gaya_view.h"
 #include "screens/home/pembuat.h"
-#include "main_view.h"
 
 namespace {
 

@@ -10,19 +10,14 @@
 #include <vector>
 
 #include "global/color_constants.h"
+#include "global/gaya_view.h"
 #include "global/globalchangenotifier.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
-#include "screens/dashboard/dashboard_view.h"
-#include "screens/datamaster/data_biaya_view.h"
-#include "screens/datamaster/data_kas_view.h"
-#include "screens/datamaster/data_pelanggan_view.h"
-#include "screens/datamaster/data_supplier_view.h"
 #include "screens/home/about_us_view.h"
-#include "screens/home/gaya_view.h"
+#include "screens/home/layar_view.h"
 #include "screens/home/menu.h"
-#include "screens/login/login_view.h"
 
 namespace {
 
@@ -97,16 +92,6 @@ Gtk::Widget* layar_kosong(const std::string& key) {
   box->pack_start(*title, false, false);
   box->set_name(key);
   return box;
-}
-
-std::unique_ptr<Gtk::Widget> buat_layar(const std::string& key) {
-  if (key == "login") return std::make_unique<Login>();
-  if (key == "dashboard") return std::make_unique<Dashboard>();
-  if (key == "data_pelanggan") return std::make_unique<DataPelanggan>();
-  if (key == "data_supplier") return std::make_unique<DataSupplier>();
-  if (key == "data_kas") return std::make_unique<DataKas>();
-  if (key == "data_biaya") return std::make_unique<DataBiaya>();
-  return std::unique_ptr<Gtk::Widget>(layar_kosong(key));
 }
 
 Gtk::Button* tombol_ikon(unsigned code, const std::string& tooltip, std::function<void()> action) {
@@ -254,6 +239,7 @@ void HomeScreen::update_pane() {
     if (l.widget && l.widget->get_parent()) l.widget->get_parent()->remove(*l.widget);
     buang_nanti(std::move(l.widget));
     l.widget = buat_layar(key);
+    if (!l.widget) l.widget.reset(layar_kosong(key));
     l.key = key;
   }
   if (key == "penerimaan_piutang") std::cout << "TransaksiPenerimaanPiutang" << std::endl;

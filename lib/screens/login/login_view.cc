@@ -11,9 +11,9 @@
 
 #include "global/color_constants.h"
 #include "global/config.h"
+#include "global/gaya_view.h"
 #include "global/globalchangenotifier.h"
 #include "global/keluarkanpesan_view.h"
-#include "screens/home/gaya_view.h"
 #include "screens/home/pembuat.h"
 #include "screens/login/daftar_akun.h"
 

@@ -1,55 +1,7 @@
-// Values read at login: the company setup (table setup_perusahaan) and the signed-in user's
-// rights (table level), the login flags and the gateway database's name. The login flow writes
-// them; the screens read them directly. They hold until the next login; logout clears the login
-// flags and the rights.
+// The login flow's own part of the login values (global/login_values.h holds the values).
 #pragma once
 
-#include <string>
-
-#include "global/login_values.h"  // harga_beli_beda_cabang, harga_jual_beda_cabang, schema flags
-
-// ---- login flags --------------------------------------------------------------------------
-inline bool sedang_login = false;   // a login from the login screen's button is in progress
-inline bool login_selesai = false;  // the login has completed; screens open only while set
-
-// From the login reply: the shop database's name at the web gateway.
-inline std::string db_name;
-
-// ---- company setup ------------------------------------------------------------------------
-inline std::string nama;                  // name of the company or shop
-inline std::string alamat;                // its address, lines separated by CR LF
-inline std::string kd_penjualan_toko;     // prefix of sales document numbers
-inline std::string formatfaktur_digit;    // digits of the document counter
-inline bool stok_boleh_minus = false;     // a sale may take stock below zero
-inline std::string proteksi_harga_jual;   // "Aktiv": sale prices below cost are refused
-inline bool semua_barang_kena_pajak = false;
-inline bool harga_jual_include_pajak = false;
-inline bool ppn_otomatis_terisi = false;
-inline double harga_jual_include_pajak_sebesar = 0;  // tax rate contained in sale prices
-inline double ppn_otomatis_terisi_senilai = 0;       // rate of the automatic value-added tax
-inline std::string footer_penjualan_toko;  // receipt footer, lines separated by CR LF
-inline std::string urlserver;              // the shop's website
-inline std::string usr_pwd;                // the shop's website account
-inline std::string pwd_wb;                 // its password (never print)
-inline std::string alamat_server;          // "Register Domain Sukses" once the sub-domain exists
-
-// ---- rights of the signed-in user (column names of table level) ----------------------------
-inline bool f_master_barang_qty = false, insert_f_master_barang_qty = false, edit_f_master_barang_qty = false,
-            hapus_f_master_barang_qty = false;
-inline bool f_master_pelanggan = false, insert_f_master_pelanggan = false, edit_f_master_pelanggan = false,
-            hapus_f_master_pelanggan = false;
-inline bool f_master_supplier = false, insert_f_master_supplier = false, edit_f_master_supplier = false,
-            hapus_f_master_supplier = false;
-inline bool f_master_kas = false;
-inline bool f_pembelian = false, insert_f_pembelian = false, hapus_f_pembelian = false;
-inline bool f_penjualan_toko = false, insert_f_penjualan_toko = false, edit_f_penjualan_toko = false,
-            hapus_f_penjualan_toko = false;
-inline bool f_level = false;
-inline bool f_bayar_hutang = false, insert_f_bayar_hutang = false, edit_f_bayar_hutang = false,
-            hapus_f_bayar_hutang = false;
-inline bool f_bayar_piutang = false;
-inline bool f_master_biaya = false;
-inline bool form_kasir_otomatis = false;  // after the login, straight to the sales screen
+#include "global/login_values.h"
 
 // Takes every right away (logout, and before a login loads its own).
 void hapus_hak_akses();

@@ -2,10 +2,10 @@
 
 #include <gtkmm.h>
 
+#include "global/gaya_view.h"
 #include "global/responsive.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/ModalRoute/panel_cari_view.h"
-#include "screens/home/gaya_view.h"
 
 using saran_filter::Entri;
 

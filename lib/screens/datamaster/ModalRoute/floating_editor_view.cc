@@ -10,9 +10,9 @@
 
 #include "global/color_constants.h"
 #include "global/config.h"
+#include "global/gaya_view.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
-#include "screens/home/gaya_view.h"
 
 namespace {
 

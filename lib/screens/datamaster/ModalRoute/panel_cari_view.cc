@@ -2,7 +2,7 @@
 
 #include <gtkmm.h>
 
-#include "screens/home/gaya_view.h"
+#include "global/gaya_view.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "core/configuration_saving.h"
 #include "global/config.h"
+#include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
-#include "screens/home/gaya_view.h"
 
 SetupKodeOtomatis::SetupKodeOtomatis(Gtk::Widget& context, Teks teks, bool flag_awal)
     : ModalDialogRoute(context), flag(flag_awal), teks_(std::move(teks)) {

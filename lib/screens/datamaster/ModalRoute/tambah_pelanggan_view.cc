@@ -9,6 +9,7 @@
 
 #include "global/color_constants.h"
 #include "global/config.h"
+#include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
@@ -16,7 +17,6 @@
 #include "main_view.h"
 #include "map/cari_lokasi.h"
 #include "map/cari_lokasi_view.h"
-#include "screens/home/gaya_view.h"
 
 namespace {
 

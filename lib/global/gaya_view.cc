@@ -1,15 +1,26 @@
-#include "screens/home/gaya_view.h"
+#include "global/gaya_view.h"
 
 #include <glibmm/markup.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
 #include <cstdio>
+#include <unordered_map>
 
 void gaya(Gtk::Widget& widget, const std::string& rules) {
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data("* {" + rules + "}");
-  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
+  // One provider per distinct rule text, shared by every widget styled with it: screens that
+  // rebuild on every notification style the same widgets again and again.
+  static std::unordered_map<std::string, Glib::RefPtr<Gtk::CssProvider>> providers;
+  auto& provider = providers[rules];
+  if (!provider) {
+    provider = Gtk::CssProvider::create();
+    provider->load_from_data("* {" + rules + "}");
+  }
+  // taken off first: one the widget has already goes in again after the others, so the rules
+  // given last win, as they would with a provider of their own
+  auto context = widget.get_style_context();
+  context->remove_provider(provider);
+  context->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
 }
 
 std::string teks_markup(const std::string& text) { return Glib::Markup::escape_text(text); }

@@ -1,4 +1,4 @@
-// Small look helpers of the shell's screens: per-widget CSS and icon-font glyphs.
+// Small look helpers of the screens: per-widget CSS, markup and icon-font glyphs.
 #pragma once
 
 #include <gtkmm/label.h>
@@ -8,7 +8,8 @@
 
 #include "global/color_constants.h"
 
-// Adds CSS rules for `widget` itself ("background-color: ...; border-radius: 4px").
+// Adds CSS rules for `widget` itself ("background-color: ...; border-radius: 4px"). Rules given
+// later win over earlier ones of the same property.
 void gaya(Gtk::Widget& widget, const std::string& rules);
 // Pango markup escaping.
 std::string teks_markup(const std::string& text);

@@ -1,0 +1,41 @@
+#include "screens/home/layar_view.h"
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <map>
+
+#include "screens/dashboard/dashboard_view.h"
+#include "screens/datamaster/data_biaya_view.h"
+#include "screens/datamaster/data_kas_view.h"
+#include "screens/datamaster/data_pelanggan_view.h"
+#include "screens/datamaster/data_supplier_view.h"
+#include "screens/login/login_view.h"
+
+namespace {
+
+using Pembuat = std::function<std::unique_ptr<Gtk::Widget>()>;
+
+template <class Layar>
+Pembuat pembuat() {
+  return [] { return std::make_unique<Layar>(); };
+}
+
+const std::map<std::string, Pembuat>& tabel() {
+  static const std::map<std::string, Pembuat> t = {
+      {"login", pembuat<Login>()},
+      {"dashboard", pembuat<Dashboard>()},
+      {"data_pelanggan", pembuat<DataPelanggan>()},
+      {"data_supplier", pembuat<DataSupplier>()},
+      {"data_kas", pembuat<DataKas>()},
+      {"data_biaya", pembuat<DataBiaya>()},
+  };
+  return t;
+}
+
+}  // namespace
+
+std::unique_ptr<Gtk::Widget> buat_layar(const std::string& key) {
+  const auto it = tabel().find(key);
+  return it == tabel().end() ? nullptr : it->second();
+}
