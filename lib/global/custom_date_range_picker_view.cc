@@ -23,7 +23,8 @@ CustomDateRangePicker::CustomDateRangePicker(Gtk::Window& parent, Day minDate, D
                                              OptionalDay start, OptionalDay end, Apply apply,
                                              std::function<void()> cancel,
                                              std::function<void()> semua, Day today)
-    : start_(start),
+    : Modal<bool>(parent, false),
+      start_(start),
       end_(end),
       apply_(std::move(apply)),
       cancel_(std::move(cancel)),
@@ -36,10 +37,6 @@ CustomDateRangePicker::CustomDateRangePicker(Gtk::Window& parent, Day minDate, D
             show_header();
           },
           today) {
-  set_transient_for(parent);
-  set_modal(true);
-  set_decorated(false);
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
   set_app_paintable(true);
   if (auto visual = get_screen()->get_rgba_visual(); visual && get_screen()->is_composited())
     gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
@@ -94,16 +91,16 @@ CustomDateRangePicker::CustomDateRangePicker(Gtk::Window& parent, Day minDate, D
   apply_button_.get_style_context()->add_class("range-apply");
   semua_button_.signal_clicked().connect([this] {
     if (semua_) semua_();
-    close_picker();
+    close(false);
   });
   cancel_button_.signal_clicked().connect([this] {
     if (cancel_) cancel_();
-    close_picker();
+    close(false);
   });
   apply_button_.signal_clicked().connect([this] {
     if (!start_ || !end_) return;
     if (apply_) apply_(*start_, *end_);
-    close_picker();
+    close(true);
   });
 
   calendar_.set_border_width(8);
@@ -135,15 +132,12 @@ bool CustomDateRangePicker::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 bool CustomDateRangePicker::on_button_press_event(GdkEventButton* event) {
   // Presses on the card are taken by the card; what arrives here fell on the dimmed area.
-  close_picker();
+  close(false);
   return true;
 }
 
-void CustomDateRangePicker::close_picker() {
-  if (!get_visible()) return;
-  hide();
+CustomDateRangePicker::~CustomDateRangePicker() {
   Gtk::StyleContext::remove_provider_for_screen(get_screen(), css_);
-  Glib::signal_idle().connect_once([this] { delete this; });
 }
 
 CustomDateRangePicker* showCustomDateRangePicker(Gtk::Widget& context, Day minDate, Day maxDate,
@@ -156,7 +150,7 @@ CustomDateRangePicker* showCustomDateRangePicker(Gtk::Widget& context, Day minDa
   parent->unset_focus();  // no text field of the screen keeps the keyboard
   auto* picker = new CustomDateRangePicker(*parent, minDate, maxDate, start, end, std::move(apply),
                                            std::move(cancel), std::move(semua));
-  picker->show_all();
+  picker->open({});
   return picker;
 }
 

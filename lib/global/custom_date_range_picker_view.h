@@ -1,22 +1,25 @@
 #pragma once
 // The date-range picker: a modal card over the dimmed screen with the chosen period in its header,
 // the month calendar and the buttons "Semua", "Cancel" and "Apply". It returns at once; the
-// outcome reaches the opener only through the three actions.
+// outcome reaches the opener only through the three actions (its result as a modal,
+// global/modal_view.h, is only whether a period was applied).
 #include <gtkmm.h>
 
 #include <functional>
 
 #include "global/custom_calender_view.h"
+#include "global/modal_view.h"
 
 namespace vr {
 
-class CustomDateRangePicker : public Gtk::Window {
+class CustomDateRangePicker : public Modal<bool> {
  public:
   using Apply = std::function<void(Day start, Day end)>;
 
   CustomDateRangePicker(Gtk::Window& parent, Day minDate, Day maxDate, OptionalDay start,
                         OptionalDay end, Apply apply, std::function<void()> cancel,
                         std::function<void()> semua, Day today = today_local());
+  ~CustomDateRangePicker() override;
 
   const OptionalDay& start() const { return start_; }
   const OptionalDay& end() const { return end_; }
@@ -27,7 +30,6 @@ class CustomDateRangePicker : public Gtk::Window {
   bool on_button_press_event(GdkEventButton* event) override;
 
  private:
-  void close_picker();
   void show_header();
 
   OptionalDay start_, end_;

@@ -4,30 +4,19 @@
 
 #include <vector>
 
+#include "global/modal_view.h"
+
 namespace {
 
-// A modal box over the context's window. It owns itself: it is deleted on the main loop after it
-// has closed and its completion has run.
-class PesanDialog : public Gtk::Window {
+// A modal box over the context's window (see global/modal_view.h).
+class PesanDialog : public Modal<Jawaban> {
  public:
   PesanDialog(Gtk::Widget& context, const std::string& title, const std::string& message,
-              const std::vector<std::pair<std::string, Jawaban>>& buttons, bool closeOnOutsideClick,
-              std::function<void(Jawaban)> done)
-      : done_(std::move(done)), closeOnOutsideClick_(closeOnOutsideClick) {
-    set_modal(true);
-    set_decorated(false);
+              const std::vector<std::pair<std::string, Jawaban>>& buttons, bool closeOnOutsideClick)
+      : Modal<Jawaban>(context, Jawaban::none), closeOnOutsideClick_(closeOnOutsideClick) {
     set_resizable(false);
-    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-    set_skip_taskbar_hint(true);
     set_title(title);
-    if (auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-        parent && parent->get_is_toplevel()) {
-      set_transient_for(*parent);
-      set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-      parentHidden_ = parent->signal_hide().connect([this] { close(Jawaban::none); });
-    } else {
-      set_position(Gtk::WIN_POS_CENTER);
-    }
+    set_position(induk() ? Gtk::WIN_POS_CENTER_ON_PARENT : Gtk::WIN_POS_CENTER);
 
     get_style_context()->add_class("dialog-box");
     body_.set_border_width(24);
@@ -57,13 +46,16 @@ class PesanDialog : public Gtk::Window {
     body_.pack_start(actions_, false, false);
     add(body_);
     add_events(Gdk::BUTTON_PRESS_MASK);
+  }
+
+ protected:
+  void tampilkan() override {
     show_all();
     focusButton_->set_can_default(true);
     focusButton_->grab_default();
     focusButton_->grab_focus();
   }
 
- protected:
   bool on_key_press_event(GdkEventKey* event) override {
     if (event->keyval == GDK_KEY_Escape) {
       close(Jawaban::none);
@@ -83,45 +75,36 @@ class PesanDialog : public Gtk::Window {
     return Gtk::Window::on_button_press_event(event);
   }
 
-  bool on_delete_event(GdkEventAny*) override {
-    close(Jawaban::none);
-    return true;
-  }
-
  private:
-  void close(Jawaban answer) {
-    if (closed_) return;
-    closed_ = true;
-    parentHidden_.disconnect();
-    hide();
-    auto done = std::move(done_);
-    Glib::signal_idle().connect_once([this] { delete this; });
-    if (done) done(answer);
-  }
-
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Label titleLabel_, messageLabel_;
   Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Button* focusButton_ = nullptr;
-  std::function<void(Jawaban)> done_;
   bool closeOnOutsideClick_;
-  bool closed_ = false;
-  sigc::connection parentHidden_;
 };
 
 }  // namespace
 
 void keluarkanpesan(Gtk::Widget& context, const std::string& title, const std::string& message,
                     std::function<void()> onClosed) {
-  new PesanDialog(context, title, message, {{"OK", Jawaban::yes}}, true,
-                  [onClosed = std::move(onClosed)](Jawaban) {
-                    if (onClosed) onClosed();
-                  });
+  (new PesanDialog(context, title, message, {{"OK", Jawaban::yes}}, true))
+      ->open([onClosed = std::move(onClosed)](Jawaban) {
+        if (onClosed) onClosed();
+      });
+}
+
+void keluarkanpesan_ok(Gtk::Widget& context, const std::string& title, const std::string& message,
+                       std::function<void()> onOk) {
+  (new PesanDialog(context, title, message, {{"OK", Jawaban::yes}}, true))
+      ->open([onOk = std::move(onOk)](Jawaban j) {
+        if (j == Jawaban::yes && onOk) onOk();
+      });
 }
 
 void keluarkanpertanyaan(Gtk::Widget& context, const std::string& title,
                          const std::string& message, std::function<void(Jawaban)> onAnswer,
                          bool closeOnOutsideClick) {
-  new PesanDialog(context, title, message, {{"YES", Jawaban::yes}, {"NO", Jawaban::no}},
-                  closeOnOutsideClick, std::move(onAnswer));
+  (new PesanDialog(context, title, message, {{"YES", Jawaban::yes}, {"NO", Jawaban::no}},
+                   closeOnOutsideClick))
+      ->open(std::move(onAnswer));
 }

@@ -1,8 +1,8 @@
 // The message dialog every screen reports a failure ("Error") or a confirmation ("Sukses") with,
 // and the two-answer question ("YES" / "NO") the screens ask before deleting or after saving.
 //
-// Both are modal over the window of `context` but never block: the call returns at once and the
-// completion runs on the main loop when the dialog has closed. The first button has the keyboard
+// Both are modal over the window of `context` (global/modal_view.h) but never block: the call
+// returns at once and the completion runs on the main loop when the dialog has closed. The first button has the keyboard
 // focus from the start, so Enter confirms it; Escape and a click outside the dialog close it
 // without an answer.
 //
@@ -21,6 +21,11 @@
 // when the dialog has closed, by "OK" or otherwise.
 void keluarkanpesan(Gtk::Widget& context, const std::string& title, const std::string& message,
                     std::function<void()> onClosed = {});
+
+// The same dialog as a screen's own confirmation: `onOk` runs only when "OK" closed it (the
+// button, or Enter on it). Escape or a click outside close it and leave the screen as it is.
+void keluarkanpesan_ok(Gtk::Widget& context, const std::string& title, const std::string& message,
+                       std::function<void()> onOk);
 
 enum class Jawaban { yes, no, none };  // none: closed without choosing
 

@@ -138,34 +138,17 @@ void useAlphaNumericTextFormatter(Gtk::Entry& entry) {
 
 // ---- search and filter dialog route ----------------------------------------------------
 
-ModalDialogRoute::ModalDialogRoute(Gtk::Widget& context) {
-  set_modal(true);
-  set_decorated(false);
-  set_skip_taskbar_hint(true);
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-  if (auto* parent = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-      parent && parent->get_is_toplevel())
-    set_transient_for(*parent);
+ModalDialogRoute::ModalDialogRoute(Gtk::Widget& context) : Modal<bool>(context, false) {
   get_style_context()->add_class("dialog-box");
 }
 
-void ModalDialogRoute::open(std::function<void(bool applied)> onResult) {
-  onResult_ = std::move(onResult);
+void ModalDialogRoute::tampilkan() {
   set_opacity(0);
   show_all();
   fade(0, 1, {});
 }
 
-void ModalDialogRoute::finish(bool applied) {
-  if (finished_) return;
-  finished_ = true;
-  fade(get_opacity(), 0, [this, applied] {
-    hide();
-    auto done = std::move(onResult_);
-    Glib::signal_idle().connect_once([this] { delete this; });
-    if (done) done(applied);
-  });
-}
+void ModalDialogRoute::sembunyikan(std::function<void()> lalu) { fade(get_opacity(), 0, std::move(lalu)); }
 
 void ModalDialogRoute::fade(double from, double to, std::function<void()> then) {
   using Clock = std::chrono::steady_clock;  // the transition takes 100 ms
@@ -173,13 +156,15 @@ void ModalDialogRoute::fade(double from, double to, std::function<void()> then) 
   const auto start = Clock::now();
   set_opacity(from);
   fading_ = Glib::signal_timeout().connect(
-      [this, from, to, start, then = std::move(then)] {
-        const double t = std::min(1.0, std::chrono::duration<double>(Clock::now() - start) /
-                                           std::chrono::duration<double>(0.1));
-        set_opacity(from + (to - from) * t);
-        if (t < 1.0) return true;
-        if (then) then();
-        return false;
-      },
+      sigc::track_obj(
+          [this, from, to, start, then = std::move(then)] {
+            const double t = std::min(1.0, std::chrono::duration<double>(Clock::now() - start) /
+                                               std::chrono::duration<double>(0.1));
+            set_opacity(from + (to - from) * t);
+            if (t < 1.0) return true;
+            if (then) then();
+            return false;
+          },
+          *this),
       16);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "global/color_constants.h"
+#include "global/modal_view.h"
 #include "global/shared_controls.h"
 
 // A text style: family, size in logical pixels, weight and an optional colour (else the theme's).
@@ -59,22 +60,22 @@ class TextOneLine : public Gtk::Label {
 void useAlphaNumericTextFormatter(Gtk::Entry& entry);
 
 // The modal route of the search and filter dialogs (DialogCari, DialogFilter): a borderless window
-// over the opener's window that fades in and out in 100 ms and does not dim the list below. Its
-// result is true when the user applied a search or a filter, after which the opener reloads.
+// over the opener's window (global/modal_view.h) that fades in and out in 100 ms and does not dim
+// the list below. Its result is true when the user applied a search or a filter, after which the
+// opener reloads; anything else, and a window below that goes away, is false.
 //
-// Subclasses build their contents, place themselves and call finish(). Create them with new and
+// Subclasses build their contents, place themselves and call close(). Create them with new and
 // call open(): the route deletes itself once the result has been delivered.
-class ModalDialogRoute : public Gtk::Window {
+class ModalDialogRoute : public Modal<bool> {
  public:
   explicit ModalDialogRoute(Gtk::Widget& context);
-  void open(std::function<void(bool applied)> onResult);
-  // Closes the route with its result.
-  void finish(bool applied);
+
+ protected:
+  void tampilkan() override;
+  void sembunyikan(std::function<void()> lalu) override;
 
  private:
   void fade(double from, double to, std::function<void()> then);
 
-  std::function<void(bool)> onResult_;
   sigc::connection fading_;
-  bool finished_ = false;
 };

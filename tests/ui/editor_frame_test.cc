@@ -158,7 +158,7 @@ struct PanelMaksimal : FloatingEditor {
     set_judul("Panel");
   }
   void simpan() override {}
-  void keluar_form() override { tutup(false); }
+  void keluar_form() override { close(false); }
 };
 
 TEST_F(FrameTest, MaximiseFillsTheWindowAndRestoreGoesBackToTheMargin) {

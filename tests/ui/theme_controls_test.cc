@@ -185,7 +185,7 @@ TEST(ThemeControls, DialogRouteDeliversItsResultAfterTheTransition) {
     EXPECT_TRUE(route->get_modal());
     vrtest::pump(std::chrono::milliseconds(150));
     EXPECT_DOUBLE_EQ(route->get_opacity(), 1.0);
-    route->finish(applied);
+    route->close(applied);
     EXPECT_FALSE(result.has_value());  // still fading out
     EXPECT_TRUE(vrtest::run_until([&] { return result.has_value(); }, std::chrono::milliseconds(500)));
     EXPECT_EQ(result, applied);

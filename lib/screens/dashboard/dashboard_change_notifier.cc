@@ -117,12 +117,10 @@ DashboardChangeNotifier::DashboardChangeNotifier()
           }()) {}
 
 DashboardChangeNotifier::DashboardChangeNotifier(Sender sender, const std::tm& now) {
-  std::weak_ptr<bool> alive = alive_;
-  sender(envelope(now), [this, alive](const Reply& reply) {
-    // a reply for a dashboard that has been closed changes nothing
-    if (alive.expired()) return;
+  // a reply for a dashboard that has been closed changes nothing
+  sender(envelope(now), lifetime_.guard([this](const Reply& reply) {
     if (reply.ok && decode(reply.text)) notifyListeners();
-  });
+  }));
 }
 
 DashboardChangeNotifier::~DashboardChangeNotifier() = default;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "global/server.h"
+#include "global/async.h"
 #include "models/barang_terlaris.h"
 #include "models/grafik_penjualan.h"
 #include "models/pelanggan_terbaik.h"
@@ -95,5 +96,5 @@ class DashboardChangeNotifier {
 
  private:
   sigc::signal<void()> changed_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Lifetime lifetime_;
 };

@@ -9,6 +9,7 @@
 
 #include "global/chart_view.h"
 #include "global/color_constants.h"
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
@@ -197,24 +198,19 @@ Dashboard::~Dashboard() = default;
 
 void Dashboard::build() {
   tema_ = currentTheme();
-  for (auto* child : get_children()) {
-    remove(*child);
-    Glib::signal_idle().connect_once([child] { delete child; });
-  }
   DashboardChangeNotifier& d = *notifier_;
   if (d.isLoading) {
-    auto* spinner = new Gtk::Spinner();
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(36, 36);
     spinner->set_halign(Gtk::ALIGN_CENTER);
     spinner->set_valign(Gtk::ALIGN_CENTER);
     spinner->start();
     spinner->set_name("loading");
-    pack_start(*spinner, true, true);
-    show_all();
+    ganti_isi(*this, *spinner);
     return;
   }
 
-  auto* scroll = new Gtk::ScrolledWindow();
+  auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto* col = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   col->set_margin_start(8);
@@ -317,6 +313,5 @@ void Dashboard::build() {
 
   scroll->add(*col);
   scroll->set_name("loaded");
-  pack_start(*scroll, true, true);
-  show_all();
+  ganti_isi(*this, *scroll);
 }

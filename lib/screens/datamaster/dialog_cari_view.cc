@@ -54,7 +54,7 @@ DialogCari::DialogCari(Gtk::Widget& context, MasterDataChangeNotifier& notifier,
     label->set_text(notifier_.keycari_by);
   });
 
-  auto* tombol = tombol_panel("Cari", [this] { cari(); }, [this] { finish(false); });
+  auto* tombol = tombol_panel("Cari", [this] { cari(); }, [this] { close(false); });
   tombol->set_margin_top(int(pad / 2));
   panel->pack_start(*tombol, false, false);
   add(*panel);
@@ -65,7 +65,7 @@ DialogCari::DialogCari(Gtk::Widget& context, MasterDataChangeNotifier& notifier,
 
 bool DialogCari::on_key_press_event(GdkEventKey* event) {
   if (event->keyval == GDK_KEY_Escape) {  // leaves like "Cancel": no reload
-    finish(false);
+    close(false);
     return true;
   }
   return ModalDialogRoute::on_key_press_event(event);
@@ -74,5 +74,5 @@ bool DialogCari::on_key_press_event(GdkEventKey* event) {
 void DialogCari::cari() {
   notifier_.halaman = 1;
   notifier_.keycari = buffer_->get_text();
-  finish(true);
+  close(true);
 }

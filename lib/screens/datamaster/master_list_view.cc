@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/globalchangenotifier.h"
 #include "global/keluarkanpesan_view.h"
@@ -57,12 +58,7 @@ MasterList::MasterList(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNo
   set_name(setelan_.jenis);
 }
 
-MasterList::~MasterList() {
-  *hidup_ = false;
-  sumber_conn_.disconnect();
-  notifier_conn_.disconnect();
-  global_conn_.disconnect();
-}
+MasterList::~MasterList() = default;
 
 Gtk::Button* MasterList::tombol(unsigned icon, const std::string& tooltip,
                                 std::function<void()> action) {
@@ -173,8 +169,8 @@ void MasterList::build() {
 
 void MasterList::mulai() {
   build();
-  notifier_conn_ = masterdataChangeNotifier->signal_changed().connect([this] { refresh(); });
-  global_conn_ = globaltheme().signal_changed().connect([this] { refresh(); });
+  masterdataChangeNotifier->signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
+  globaltheme().signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
   refresh();
 }
 
@@ -194,16 +190,14 @@ void MasterList::refresh() {
   judul_.set_text(teks_ketik.empty() ? setelan_.judul : teks_ketik);
   if (export_button_ && export_tampil_ != n.sedang_export) {  // a small spinner while it runs
     export_tampil_ = n.sedang_export;
-    export_button_->remove();
     if (export_tampil_) {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->set_size_request(16, 16);
       spinner->start();
-      export_button_->add(*spinner);
+      ganti_isi(*export_button_, *spinner);
     } else {
-      export_button_->add(*ikon("Material Icons", 0xE2C4, 16, color_text_menu()));
+      ganti_isi(*export_button_, *ikon("Material Icons", 0xE2C4, 16, color_text_menu()));
     }
-    export_button_->show_all();
   }
 
   const bool max = globaltheme().maximized;
@@ -234,32 +228,31 @@ void MasterList::tampilkan_baris() {
   error_tampil_ = error;
   sumber_conn_.disconnect();
   if (auto* sig = sinyal_sumber())
-    sumber_conn_ = sig->connect([this] {
-      if (const auto* rows = baris()) grid_.set_rows(*rows);
-    });
+    sumber_conn_ = sig->connect(sigc::track_obj(
+        [this] {
+          if (const auto* rows = baris()) grid_.set_rows(*rows);
+        },
+        *this));
   // a failed load has left an empty source; a failed export keeps the page's rows under its box
   const auto* rows = baris();
   grid_.set_rows(rows ? *rows : std::vector<BarisGrid>{});
 }
 
 void MasterList::fokus_ke_grid() {
-  std::weak_ptr<bool> hidup = hidup_;
-  Glib::signal_timeout().connect_once(
-      [this, hidup] {
-        if (hidup.expired()) return;
-        grid_.set_selected_index(0);
-        grid_.grab_grid_focus();
-      },
-      100);
+  Glib::signal_timeout().connect_once(sigc::track_obj(
+                                          [this] {
+                                            grid_.set_selected_index(0);
+                                            grid_.grab_grid_focus();
+                                          },
+                                          *this),
+                                      100);
 }
 
 void MasterList::toggle_multi() {
   grid_.set_selected_index(-1);
   multi_select = !multi_select;
   grid_.set_multi_select(multi_select);
-  multi_button_->remove();
-  multi_button_->add(*ikon("Material Icons", multi_select ? 0xE834 : 0xE835, 16, color_text_menu()));
-  multi_button_->show_all();
+  ganti_isi(*multi_button_, *ikon("Material Icons", multi_select ? 0xE834 : 0xE835, 16, color_text_menu()));
   if (multi_select) toolbar_.grab_focus();
 }
 
@@ -270,51 +263,43 @@ void MasterList::toggle_maximize() {
 
 void MasterList::data_baru() {
   if (!boleh(setelan_.hak_baru)) return;
-  std::weak_ptr<bool> hidup = hidup_;
-  buka_editor_master(*this, *masterdataChangeNotifier, -1, [this, hidup] {
-    if (hidup.expired()) return;
+  buka_editor_master(*this, *masterdataChangeNotifier, -1, lifetime_.guard([this] {
     refresh();
     grid_.set_selected_index(-1);  // a saved new record stands at the top
     grid_.set_selected_index(0);
     grid_.grab_grid_focus();
-  });
+  }));
 }
 
 void MasterList::edit_data() {
   if (!boleh(setelan_.hak_edit) || grid_.selected_rows().size() != 1) return;
   const int index = int(grid_.selected_rows()[0]);
-  std::weak_ptr<bool> hidup = hidup_;
-  buka_editor_master(*this, *masterdataChangeNotifier, index, [this, hidup, index] {
-    if (hidup.expired()) return;
+  buka_editor_master(*this, *masterdataChangeNotifier, index, lifetime_.guard([this, index] {
     refresh();
     grid_.set_selected_index(-1);
     grid_.set_selected_index(index);
     grid_.grab_grid_focus();
-  });
+  }));
 }
 
 void MasterList::buka_cari(bool dari_ketik) {
   auto* dialog = new DialogCari(*this, *masterdataChangeNotifier, setelan_.kolom_cari,
                                 setelan_.kolom_cari_lain, setelan_.keycariController);
   if (dari_ketik) dialog_cari_terbuka = true;
-  std::weak_ptr<bool> hidup = hidup_;
-  dialog->open([this, hidup, dari_ketik](bool applied) {
-    if (hidup.expired()) return;
+  dialog->open(lifetime_.guard([this, dari_ketik](bool applied) {
     if (applied) {
       perlu_fokus_grid = true;
       masterdataChangeNotifier->bukadata(-1);
     }
     if (dari_ketik) dialog_cari_terbuka = false;
-  });
+  }));
 }
 
 void MasterList::buka_filter_data() {
-  std::weak_ptr<bool> hidup = hidup_;
-  buka_filter(*this, *masterdataChangeNotifier, [this, hidup] {
-    if (hidup.expired()) return;
+  buka_filter(*this, *masterdataChangeNotifier, lifetime_.guard([this] {
     perlu_fokus_grid = true;
     masterdataChangeNotifier->bukadata(-1);
-  });
+  }));
 }
 
 void MasterList::reload_all() {
@@ -360,12 +345,7 @@ bool MasterList::handleKey123(GdkEventKey* event) {
   if (*huruf == " ") return true;
   judul_.set_text(teks_ketik);
   waktu_ketik = Clock::now();
-  std::weak_ptr<bool> hidup = hidup_;
-  Glib::signal_timeout().connect_once(
-      [this, hidup] {
-        if (!hidup.expired()) ketik_selesai();
-      },
-      500);
+  Glib::signal_timeout().connect_once(sigc::track_obj([this] { ketik_selesai(); }, *this), 500);
   return true;
 }
 
@@ -387,12 +367,11 @@ void MasterList::hapus_data_tahap1() {
   // the rows as asked about: a page that loads while the question is open changes nothing
   std::vector<BarisGrid> rows;
   for (std::size_t row : dipilih) rows.push_back(grid_.rows().at(row));
-  std::weak_ptr<bool> hidup = hidup_;
   keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih),
-                      [this, hidup, rows, index](Jawaban j) {
-                        if (hidup.expired() || j != Jawaban::yes) return;
+                      lifetime_.guard([this, rows, index](Jawaban j) {
+                        if (j != Jawaban::yes) return;
                         hapusdata(rows, index);
-                      });
+                      }));
 }
 
 std::vector<std::size_t> MasterList::urutan(const std::vector<BarisGrid>& rows) {
@@ -414,10 +393,8 @@ void MasterList::hapusdata(const std::vector<BarisGrid>& rows, int index) {
 
 void MasterList::kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index) {
   masterdataChangeNotifier->set_isLoading(true);
-  std::weak_ptr<bool> hidup = hidup_;
   const bool satu = kode.size() == 1;
-  sendtoServer(sql, true, [this, hidup, kode, index, satu](const Reply& reply) {
-    if (hidup.expired()) return;
+  sendtoServer(sql, true, lifetime_.guard([this, kode, index, satu](const Reply& reply) {
     masterdataChangeNotifier->set_isLoading(false);
     if (!reply.ok) {
       keluarkanpesan(*this, "Error", daftar_master::pesan_gagal(reply.text));
@@ -426,18 +403,17 @@ void MasterList::kirim_hapus(const std::string& sql, const std::vector<std::stri
     grid_.clear_selection();
     buang_record(kode);
     if (satu && index >= 0) pilih_lagi(index);
-  });
+  }));
 }
 
 void MasterList::pilih_lagi(int index) {
-  std::weak_ptr<bool> hidup = hidup_;
-  Glib::signal_timeout().connect_once(
-      [this, hidup, index] {
-        if (hidup.expired()) return;
-        grid_.set_selected_index(-1);
-        const int last = int(grid_.rows().size()) - 1;
-        grid_.set_selected_index(index > last ? index - 1 : index);
-        grid_.grab_grid_focus();
-      },
-      10);
+  Glib::signal_timeout().connect_once(sigc::track_obj(
+                                          [this, index] {
+                                            grid_.set_selected_index(-1);
+                                            const int last = int(grid_.rows().size()) - 1;
+                                            grid_.set_selected_index(index > last ? index - 1 : index);
+                                            grid_.grab_grid_focus();
+                                          },
+                                          *this),
+                                      10);
 }

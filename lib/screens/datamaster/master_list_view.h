@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "global/async.h"
 #include "global/datagrid/datagrid_view.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
@@ -112,8 +113,8 @@ class MasterList : public Gtk::Box {
 
   const void* sumber_tampil_ = nullptr;
   bool error_tampil_ = false;
-  sigc::connection sumber_conn_, notifier_conn_, global_conn_;
-  std::shared_ptr<bool> hidup_ = std::make_shared<bool>(true);
+  sigc::connection sumber_conn_;
+  Lifetime lifetime_;  // replies and dialog answers
 
   Gtk::Box toolbar_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Label judul_;

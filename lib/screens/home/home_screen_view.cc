@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "global/color_constants.h"
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/globalchangenotifier.h"
 #include "global/keluarkanpesan_view.h"
@@ -147,13 +148,12 @@ HomeScreen::HomeScreen() {
   row_.pack_start(menu_scroll_, false, false);
   row_.pack_start(pane_, true, true);
   pane_.set_hexpand(true);
-  changed_ = globaltheme().signal_changed().connect([this] { build(); });
+  globaltheme().signal_changed().connect(sigc::track_obj([this] { build(); }, *this));
   build();
   show_all();
 }
 
 HomeScreen::~HomeScreen() {
-  changed_.disconnect();
   Layar& l = layar();
   if (l.widget && l.widget->get_parent() == &pane_) pane_.remove(*l.widget);
   // the last home screen gone and none built in its place: drop the screen too
@@ -172,25 +172,21 @@ void HomeScreen::build() {
 }
 
 void HomeScreen::build_menu() {
-  // the tile that was tapped may still be running its handler: drop the old ones later
-  for (auto* child : menu_.get_children()) {
-    menu_.remove(*child);
-    buang_nanti(std::unique_ptr<Gtk::Widget>(child));
-  }
+  auto* isi = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   TextStyle style;
   style.size = 16;
   menu_scroll_.set_size_request(static_cast<int>(calculateTextSize(*this, style).width + 120), -1);
   gaya(menu_ground_, "background-color: " + secondaryColor().css() + ";");
 
-  auto* name = new Gtk::Label();
+  auto* name = Gtk::make_managed<Gtk::Label>();
   name->set_markup("<i>" + markup("VarnoRetail NX", white(), 14, true) + "</i>");
   name->set_margin_top(18);
-  menu_.pack_start(*name, false, false);
-  auto* versi = new Gtk::Label();
+  isi->pack_start(*name, false, false);
+  auto* versi = Gtk::make_managed<Gtk::Label>();
   versi->set_markup(markup(kVersi, Argb(0xFFFF9800), 10));
-  menu_.pack_start(*versi, false, false);
+  isi->pack_start(*versi, false, false);
 
-  auto* buttons = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL);
+  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   buttons->set_halign(Gtk::ALIGN_CENTER);
   buttons->set_margin_top(8);
   buttons->set_margin_bottom(12);
@@ -198,17 +194,17 @@ void HomeScreen::build_menu() {
   buttons->pack_start(*tombol_ikon(0xE897, "Change Password", [this] { pilih_menu("setting"); }), false, false);
   buttons->pack_start(*tombol_ikon(0xE311, "Contact Support", [this] { tampilkan_about(); }), false, false);
   buttons->pack_start(*tombol_ikon(0xE8AC, "Logout", [] { logout(); }), false, false);
-  menu_.pack_start(*buttons, false, false);
+  isi->pack_start(*buttons, false, false);
 
   if (globaltheme().status_login != "belum_login") {
     const std::string& key = globaltheme().main_menu;
     auto tile = [this, &key](const MenuEntry& e, bool top) {
       std::string k = e.key;
-      return new DrawerListTile(key == e.key, top, e.caption, [this, k] { pilih_menu(k); });
+      return Gtk::make_managed<DrawerListTile>(key == e.key, top, e.caption, [this, k] { pilih_menu(k); });
     };
-    menu_.pack_start(*tile(menu_entries().front(), true), false, false);
+    isi->pack_start(*tile(menu_entries().front(), true), false, false);
     for (const auto& group : menu_groups()) {
-      auto* ex = new Gtk::Expander();
+      auto* ex = Gtk::make_managed<Gtk::Expander>();
       auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
       head->pack_start(*ikon("Material Icons", 0xE2C7, 14, color_text_menu()), false, false);
       auto* caption = Gtk::make_managed<Gtk::Label>();
@@ -224,12 +220,13 @@ void HomeScreen::build_menu() {
       ex->property_expanded().signal_changed().connect([this, ex, group] { open_groups_[group] = ex->get_expanded(); });
       auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
       for (const auto& e : menu_entries())
-        if (group == e.group) list->pack_start(*Gtk::manage(tile(e, false)), false, false);
+        if (group == e.group) list->pack_start(*tile(e, false), false, false);
       ex->add(*list);
-      menu_.pack_start(*ex, false, false);
+      isi->pack_start(*ex, false, false);
     }
   }
-  menu_.show_all();
+  // the tile that was tapped may still be running its handler: the old menu goes later
+  ganti_isi(menu_, *isi);
 }
 
 void HomeScreen::update_pane() {
@@ -257,7 +254,7 @@ void HomeScreen::pilih_menu(const std::string& key) {
 void HomeScreen::tampilkan_about() {
   about_ = std::make_unique<AboutUs>([this](const std::string&) {
     // closed with an empty result, which nobody reads
-    Glib::signal_idle().connect_once([this] { about_.reset(); });
+    Glib::signal_idle().connect_once(sigc::track_obj([this] { about_.reset(); }, *this));
   });
   add_overlay(*about_);
   about_->show_all();

@@ -49,5 +49,4 @@ class HomeScreen : public Gtk::Overlay {
   Gtk::Box pane_{Gtk::ORIENTATION_VERTICAL};
   std::map<std::string, bool> open_groups_;
   std::unique_ptr<AboutUs> about_;
-  sigc::connection changed_;
 };

@@ -11,6 +11,7 @@
 
 #include "global/color_constants.h"
 #include "global/config.h"
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/globalchangenotifier.h"
 #include "global/keluarkanpesan_view.h"
@@ -90,15 +91,9 @@ void Login::pesan(const std::string& title, const std::string& text) { keluarkan
 void Login::build() {
   pulse_.disconnect();
   tema_ = currentTheme();
-  for (auto* child : content_.get_children()) {
-    content_.remove(*child);
-    // an entry or button of the old view may be running its handler now
-    Glib::signal_idle().connect_once([child] { delete child; });
-  }
   busy_shown_ = sedang_login;
-  Gtk::Widget* view = sedang_login ? busy_view() : form_view();
-  content_.pack_start(*view, true, true);
-  content_.show_all();
+  // an entry or button of the old view may be running its handler now: it goes later
+  ganti_isi(content_, sedang_login ? *busy_view() : *form_view());
 
   if (notifier_->berhasil_login && !switch_scheduled_) {
     switch_scheduled_ = true;
@@ -114,7 +109,7 @@ void Login::build() {
 }
 
 Gtk::Widget* Login::busy_view() {
-  auto* row = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 14);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 14);
   row->set_halign(Gtk::ALIGN_CENTER);
   row->set_valign(Gtk::ALIGN_CENTER);
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -162,14 +157,14 @@ Gtk::Widget* Login::card(const std::string& mode, const std::string& title, cons
   gaya(*box, "background-color: " + ground + "; border: " + border + "; border-radius: 8px;");
   box->signal_button_release_event().connect([this, mode](GdkEventButton*) {
     jenisserver = mode;  // for this run only; a successful login writes it
-    Glib::signal_idle().connect_once([this] { build(); });
+    Glib::signal_idle().connect_once(sigc::track_obj([this] { build(); }, *this));
     return true;
   });
   return box;
 }
 
 Gtk::Widget* Login::form_view() {
-  auto* page = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 24);
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 24);
   page->set_halign(Gtk::ALIGN_CENTER);
   page->set_valign(Gtk::ALIGN_CENTER);
   page->set_name("form");
@@ -207,7 +202,7 @@ Gtk::Widget* Login::form_view() {
     auto* toggle = Gtk::make_managed<Gtk::Button>(mode_daftar ? "Cancel" : "Daftar Baru");
     toggle->signal_clicked().connect([this] {
       mode_daftar = !mode_daftar;
-      Glib::signal_idle().connect_once([this] { build(); });
+      Glib::signal_idle().connect_once(sigc::track_obj([this] { build(); }, *this));
     });
     buttons->pack_start(*toggle, false, false);
   }
@@ -229,7 +224,7 @@ Gtk::Widget* Login::form_view() {
     ingat->set_name("remember");
     ingat->property_active().signal_changed().connect([this, ingat] {
       user_remember = ingat->get_active();  // in memory only
-      Glib::signal_idle().connect_once([this] { build(); });
+      Glib::signal_idle().connect_once(sigc::track_obj([this] { build(); }, *this));
     });
     row->pack_end(*teks("Remember", 10, false, white70()), false, false);
     row->pack_end(*ingat, false, false);

@@ -77,9 +77,9 @@ DialogFilter::DialogFilter(Gtk::Widget& context, MasterDataChangeNotifier& notif
       "Filter",
       [this] {
         notifier_.halaman = 1;
-        finish(true);
+        close(true);
       },
-      [this] { finish(false); });
+      [this] { close(false); });
   panel->pack_start(*tombol, false, false);
   add(*panel);
 
@@ -147,7 +147,7 @@ void DialogFilter::isi_supplier(Gtk::Box& panel) {
 
 bool DialogFilter::on_key_press_event(GdkEventKey* event) {
   if (event->keyval == GDK_KEY_Escape) {  // leaves like "Cancel": no reload
-    finish(false);
+    close(false);
     return true;
   }
   return ModalDialogRoute::on_key_press_event(event);

@@ -35,12 +35,11 @@ void EditorChangeNotifier::drag_geser(double x, double y) {
 }
 
 void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
-                     const std::weak_ptr<bool>& alive, const EditorSender& sender,
+                     const Lifetime& lifetime, const EditorSender& sender,
                      std::function<void(const std::string& kode)> done) {
   notifier.set_isloading(true);
   sender(query_envelope("SELECT KODE_BARU#" + tabel, "kode_baru"), false,
-         [&notifier, alive, tabel, done = std::move(done)](const Reply& reply) {
-           if (alive.expired()) return;
+         lifetime.guard([&notifier, tabel, done = std::move(done)](const Reply& reply) {
            std::string kode;
            auto j = reply.ok ? nlohmann::json::parse(reply.text, nullptr, false) : nlohmann::json();
            if (j.is_object() && j.contains("kode_baru") && j["kode_baru"].is_object()) {
@@ -51,7 +50,7 @@ void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
            if (kode.empty()) std::cerr << "kode baru " << tabel << ": " << reply.text << std::endl;
            notifier.set_isloading(false);
            done(kode);
-         });
+         }));
 }
 
 std::string sql_teks(const std::string& text) { return "'" + mysql_save(text) + "'"; }

@@ -11,6 +11,7 @@
 
 #include <sigc++/signal.h>
 
+#include "global/async.h"
 #include "global/server.h"
 
 // How an editor talks to the database: the gateway call of global/server.h, or a stand-in.
@@ -48,9 +49,9 @@ class EditorChangeNotifier {
 // Asks the database for the next automatic code of `tabel` ("pelanggan" or "supplier") with
 // "SELECT KODE_BARU#<tabel>", setting the notifier's isloading while it waits. `done` gets the
 // code, or "" when the reply was unusable (isloading is cleared either way). Nothing runs after
-// the notifier is gone.
+// `lifetime` (the editor's) has ended.
 void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
-                     const std::weak_ptr<bool>& alive, const EditorSender& sender,
+                     const Lifetime& lifetime, const EditorSender& sender,
                      std::function<void(const std::string& kode)> done);
 
 // After a save the gateway answered "OK": a new record goes to the top of the opener's list, an

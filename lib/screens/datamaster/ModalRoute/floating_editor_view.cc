@@ -10,6 +10,7 @@
 
 #include "global/color_constants.h"
 #include "global/config.h"
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
@@ -24,16 +25,9 @@ constexpr unsigned kFullscreenExit = 0xE5D1;
 }  // namespace
 
 FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier, Opsi opsi)
-    : notifier_owned_(std::move(notifier)), notifier_(*notifier_owned_), opsi_(opsi) {
-  set_modal(true);
-  set_decorated(false);
-  set_skip_taskbar_hint(true);
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-  if (auto* parent = dynamic_cast<Gtk::Window*>(opener.get_toplevel()); parent && parent->get_is_toplevel()) {
-    parent_ = parent;
-    set_transient_for(*parent);
-    parent_size_ = parent->signal_size_allocate().connect([this](Gtk::Allocation&) { tata_letak(); });
-  }
+    : Modal<bool>(opener, false), notifier_owned_(std::move(notifier)), notifier_(*notifier_owned_), opsi_(opsi) {
+  if (auto* parent = induk())
+    parent->signal_size_allocate().connect(sigc::track_obj([this](Gtk::Allocation&) { tata_letak(); }, *this));
 
   const bool light = currentTheme() == "light";
   gaya(*this, "background-color: " + secondaryColor2().css() + ";");
@@ -56,12 +50,7 @@ FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChange
     maksimal_.add(*ikon("Material Icons", kFullscreen, 16, white()));
     maksimal_.signal_clicked().connect([this] {
       maksimal_aktif_ = !maksimal_aktif_;
-      if (auto* l = dynamic_cast<Gtk::Label*>(maksimal_.get_child())) {
-        maksimal_.remove();
-        delete l;
-      }
-      maksimal_.add(*ikon("Material Icons", maksimal_aktif_ ? kFullscreenExit : kFullscreen, 16, white()));
-      maksimal_.show_all();
+      ganti_isi(maksimal_, *ikon("Material Icons", maksimal_aktif_ ? kFullscreenExit : kFullscreen, 16, white()));
       tata_letak();
     });
     judulbar_.pack_start(maksimal_, false, false);
@@ -97,7 +86,7 @@ FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChange
   seret_.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
     if (!ditekan_) return false;
     int px0 = 0, py0 = 0;
-    if (parent_) parent_->get_position(px0, py0);
+    if (induk()) induk()->get_position(px0, py0);
     if (!diseret_) {
       int threshold = 8;
       if (auto s = Gtk::Settings::get_default()) threshold = s->property_gtk_dnd_drag_threshold();
@@ -114,16 +103,15 @@ FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChange
   });
   add(seret_);
 
-  berubah_ = notifier_.signal_changed().connect([this] {
-    perbarui_tombol();
-    tata_letak();
-  });
+  notifier_.signal_changed().connect(sigc::track_obj(
+      [this] {
+        perbarui_tombol();
+        tata_letak();
+      },
+      *this));
 }
 
-FloatingEditor::~FloatingEditor() {
-  berubah_.disconnect();
-  parent_size_.disconnect();
-}
+FloatingEditor::~FloatingEditor() = default;
 
 void FloatingEditor::set_judul(const std::string& judul) {
   set_title(judul);
@@ -131,25 +119,15 @@ void FloatingEditor::set_judul(const std::string& judul) {
 }
 
 double FloatingEditor::margin() const {
-  const double h = parent_ ? parent_->get_height() : 0;
+  const double h = induk() ? induk()->get_height() : 0;
   return opsi_.margin_lebar ? jumlah_border(h) : jumlah_border_supplier(h);
 }
 
-void FloatingEditor::open(std::function<void(bool)> onResult) {
-  onResult_ = std::move(onResult);
+void FloatingEditor::tampilkan() {
   show_all();
   perbarui_tombol();
   tata_letak();
   present();
-}
-
-void FloatingEditor::tutup(bool result) {
-  if (selesai_) return;
-  selesai_ = true;
-  hide();
-  auto done = std::move(onResult_);
-  Glib::signal_idle().connect_once([this] { delete this; });
-  if (done) done(result);
 }
 
 void FloatingEditor::perbarui_tombol() {
@@ -162,10 +140,10 @@ void FloatingEditor::perbarui_tombol() {
 }
 
 void FloatingEditor::tata_letak() {
-  if (!parent_) return;
+  if (!induk()) return;
   int px0 = 0, py0 = 0, w = 0, h = 0;
-  parent_->get_position(px0, py0);
-  parent_->get_size(w, h);
+  induk()->get_position(px0, py0);
+  induk()->get_size(w, h);
   double x = 0, y = 0, lebar = w, tinggi = h;
   if (!maksimal_aktif_) {
     const double m = margin();
@@ -182,15 +160,16 @@ void FloatingEditor::tata_letak() {
 }
 
 void FloatingEditor::dialog_sukses(bool baru, std::function<void()> lagi) {
+  // dismissed without a button, the dialog leaves the editor open (the save stays done)
   if (!baru) {
-    keluarkanpesan(*this, "Sukses", "Edit data sukses", [this] { keluar_form(); });
+    keluarkanpesan_ok(*this, "Sukses", "Edit data sukses", lifetime_.guard([this] { keluar_form(); }));
     return;
   }
   keluarkanpertanyaan(*this, "Sukses", "Penyimpanan data sukses, Tambah data lagi??",
-                      [this, lagi = std::move(lagi)](Jawaban j) {
+                      lifetime_.guard([this, lagi = std::move(lagi)](Jawaban j) {
                         if (j == Jawaban::no) keluar_form();
                         if (j == Jawaban::yes) lagi();
-                      });
+                      }));
 }
 
 void FloatingEditor::kirim_simpan(const EditorSender& sender, const std::string& batch, bool sibuk,
@@ -198,9 +177,7 @@ void FloatingEditor::kirim_simpan(const EditorSender& sender, const std::string&
   if (menyimpan_) return;
   menyimpan_ = true;
   if (sibuk) notifier_.set_isloading(true);
-  std::weak_ptr<bool> hidup = alive_;
-  sender(batch, true, [this, hidup, sibuk, berhasil = std::move(berhasil)](const Reply& reply) {
-    if (hidup.expired()) return;
+  sender(batch, true, lifetime_.guard([this, sibuk, berhasil = std::move(berhasil)](const Reply& reply) {
     menyimpan_ = false;
     if (sibuk) notifier_.set_isloading(false);
     if (!reply.ok) {
@@ -208,7 +185,7 @@ void FloatingEditor::kirim_simpan(const EditorSender& sender, const std::string&
       return;
     }
     berhasil();
-  });
+  }));
 }
 
 Gtk::Box& FloatingEditor::badan_form(int gap) {

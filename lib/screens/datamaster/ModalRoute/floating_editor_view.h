@@ -4,8 +4,8 @@
 // notifier's isloading is set) and a body the editor fills. A vertical drag on the panel moves it
 // (the position lives in the editor's notifier); Escape leaves and F8 saves.
 //
-// Create the editor with new and call open(): the route deletes itself once its result has been
-// delivered.
+// Create the editor with new and call open(): the route (global/modal_view.h) deletes itself once
+// its result has been delivered.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -24,9 +24,12 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>
 
+#include "global/async.h"
+#include "global/modal_view.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 
-class FloatingEditor : public Gtk::Window {
+// The result is that of keluar_form; false when the window below goes away.
+class FloatingEditor : public Modal<bool> {
  public:
   struct Opsi {
     bool margin_lebar = false;   // margin jumlah_border (else jumlah_border_supplier)
@@ -39,21 +42,16 @@ class FloatingEditor : public Gtk::Window {
   FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier, Opsi opsi);
   ~FloatingEditor() override;
 
-  // Shows the route; `onResult` receives the result of keluar_form.
-  void open(std::function<void(bool)> onResult);
-
   // What the title bar, Escape and F8 run.
   virtual void simpan() = 0;
   virtual void keluar_form() = 0;
 
  protected:
-  // Closes the route with its result.
-  void tutup(bool result);
   void set_judul(const std::string& judul);
   // Where the editor puts its form.
   Gtk::Box& body() { return body_; }
-  // True while this route is alive; replies check it before touching the editor.
-  std::weak_ptr<bool> alive() const { return alive_; }
+  // Replies and dialog answers that touch the editor are guarded by it.
+  const Lifetime& lifetime() const { return lifetime_; }
   double margin() const;
   EditorChangeNotifier& notifier() { return notifier_; }
   // The "Sukses" dialog after a save. An edit gets "Edit data sukses" with "OK", which leaves the
@@ -69,6 +67,7 @@ class FloatingEditor : public Gtk::Window {
   Gtk::Box& badan_form(int gap);
 
  protected:
+  void tampilkan() override;
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
 
@@ -80,7 +79,6 @@ class FloatingEditor : public Gtk::Window {
   std::unique_ptr<EditorChangeNotifier> notifier_owned_;
   EditorChangeNotifier& notifier_;
   Opsi opsi_;
-  Gtk::Window* parent_ = nullptr;
   Gtk::EventBox seret_;
   Gtk::Box panel_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Box judulbar_{Gtk::ORIENTATION_HORIZONTAL, 8};
@@ -97,10 +95,7 @@ class FloatingEditor : public Gtk::Window {
   bool ditekan_ = false, diseret_ = false;
   guint tombol_ditekan_ = 0;  // the key whose press reached the form itself, until its release
   double x0_ = 0, y0_ = 0;
-  std::function<void(bool)> onResult_;
-  bool selesai_ = false;
-  sigc::connection berubah_, parent_size_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Lifetime lifetime_;
 };
 
 // An editor of one record of the opener's list. `list_data` is the opener's list: a saved new
@@ -122,7 +117,7 @@ class MasterEditor : public FloatingEditor {
         sender_(std::move(sender)) {}
 
   // Closes with true when a new form is left without a save since it was last loaded.
-  void keluar_form() override { tutup(data_baru && !sudah_disimpan); }
+  void keluar_form() override { close(data_baru && !sudah_disimpan); }
 
   bool data_baru;
   std::string kode_lama;  // the key of the update

@@ -23,7 +23,7 @@ SetupKodeOtomatis::SetupKodeOtomatis(Gtk::Widget& context, Teks teks, bool flag_
   tutup->set_can_focus(false);
   tutup->set_name("tutup");
   tutup->set_tooltip_text("Tutup");
-  tutup->signal_clicked().connect([this] { finish(true); });
+  tutup->signal_clicked().connect([this] { close(true); });
   header->pack_start(*tutup, false, false);
   auto* judul = Gtk::make_managed<Gtk::Label>();
   judul->set_markup(markup(teks_.judul, white(), 14, true));
@@ -73,16 +73,18 @@ SetupKodeOtomatis::~SetupKodeOtomatis() = default;
 
 void SetupKodeOtomatis::simpan() {
   const bool nilai = flag;
-  std::weak_ptr<bool> hidup = hidup_;
   bool* tujuan = teks_.nilai;
-  simpan_config({{teks_.section, teks_.key, booltostr(nilai)}}, [this, hidup, nilai, tujuan](const std::string& error) {
-    // the running program follows the file: a value that could not be stored is not taken
-    if (error.empty()) *tujuan = nilai;
-    if (hidup.expired()) return;
+  auto tampilkan = lifetime_.guard([this](const std::string& error) {
     if (error.empty())
       keluarkanpesan(*this, "Sukses", "Simpan data sukses");
     else
       keluarkanpesan(*this, "Error", error);
+  });
+  simpan_config({{teks_.section, teks_.key, booltostr(nilai)}}, [nilai, tujuan, tampilkan](const std::string& error) mutable {
+    // the running program follows the file, also after the dialog has gone: a value that could
+    // not be stored is not taken
+    if (error.empty()) *tujuan = nilai;
+    tampilkan(error);
   });
 }
 

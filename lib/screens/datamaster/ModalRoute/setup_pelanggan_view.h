@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "global/async.h"
 #include "global/shared_controls_view.h"
 
 class SetupKodeOtomatis : public ModalDialogRoute {
@@ -33,7 +34,7 @@ class SetupKodeOtomatis : public ModalDialogRoute {
 
   Teks teks_;
   Gtk::Switch switch_;
-  std::shared_ptr<bool> hidup_ = std::make_shared<bool>(true);
+  Lifetime lifetime_;
 };
 
 class SetupPelanggan : public SetupKodeOtomatis {

@@ -18,9 +18,9 @@ class TambahPelangganChangeNotifier : public EditorChangeNotifier {
   void set_pesanerr_nama(const std::string& v);  // notifies
 
   // The next automatic customer code, "" when the reply was unusable.
-  void kode_baru(const std::weak_ptr<bool>& alive, const EditorSender& sender,
+  void kode_baru(const Lifetime& lifetime, const EditorSender& sender,
                  std::function<void(const std::string& kode)> done) {
-    minta_kode_baru("pelanggan", *this, alive, sender, std::move(done));
+    minta_kode_baru("pelanggan", *this, lifetime, sender, std::move(done));
   }
 };
 

@@ -254,7 +254,7 @@ void TambahPelanggan::load_data(std::shared_ptr<Pelanggan> r) {
   if (!data_baru) {
     isi(r->kode);
   } else if (kode_pelanggan_otomatis) {
-    tambahPelangganChangeNotifier().kode_baru(alive(), sender_, isi);
+    tambahPelangganChangeNotifier().kode_baru(lifetime(), sender_, isi);
   } else {
     isi("");
   }
@@ -331,7 +331,7 @@ void TambahPelanggan::simpan() {
 
 void TambahPelanggan::sukses() {
   if (mode_form == "PENJUALAN") {
-    keluarkanpesan(*this, "Sukses", "Penyimpanan data sukses", [this] { keluar_form(); });
+    keluarkanpesan_ok(*this, "Sukses", "Penyimpanan data sukses", lifetime().guard([this] { keluar_form(); }));
     return;
   }
   dialog_sukses(data_baru, [this] {

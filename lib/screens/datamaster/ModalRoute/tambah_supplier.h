@@ -9,9 +9,9 @@
 class TambahSupplierChangeNotifier : public EditorChangeNotifier {
  public:
   // The next automatic supplier code, "" when the reply was unusable.
-  void kode_baru(const std::weak_ptr<bool>& alive, const EditorSender& sender,
+  void kode_baru(const Lifetime& lifetime, const EditorSender& sender,
                  std::function<void(const std::string& kode)> done) {
-    minta_kode_baru("supplier", *this, alive, sender, std::move(done));
+    minta_kode_baru("supplier", *this, lifetime, sender, std::move(done));
   }
 };
 

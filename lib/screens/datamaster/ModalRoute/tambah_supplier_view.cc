@@ -50,7 +50,7 @@ void TambahSupplier::load_data(std::shared_ptr<Supplier> record) {
   if (!data_baru) {
     isi(record->kode);
   } else if (kode_supplier_otomatis) {
-    tambahSupplierChangeNotifier().kode_baru(alive(), sender_, isi);
+    tambahSupplierChangeNotifier().kode_baru(lifetime(), sender_, isi);
   } else {
     isi("");
   }

@@ -1,0 +1,13 @@
+// Swapping what a container shows, the one way the screens rebuild a part of themselves.
+//
+//   ganti_isi(content_, *Gtk::make_managed<Gtk::Label>("Memuat..."));
+//
+// The old children leave the container at once and are freed on the next idle turn: one of them
+// may be running the handler that asked for the swap (a button of the old view, say). The new
+// child must be managed (Gtk::make_managed); the container owns it from then on, and it is shown.
+#pragma once
+
+#include <gtkmm/container.h>
+
+// Puts `baru` in place of every child of `wadah`. A box packs it to fill the box.
+void ganti_isi(Gtk::Container& wadah, Gtk::Widget& baru);
