@@ -385,4 +385,4 @@ void Import_Xls::import_klik() {
   }, unsigned(jeda_import * 1000));
 }
 
-void Import_Xls::keluar_form() { finish(n_.import_selesai); }
+void Import_Xls::keluar_form() { close(n_.import_selesai); }

@@ -90,7 +90,7 @@ CariLokasi::CariLokasi(Gtk::Widget& context, std::string koordinat, std::vector<
   exit_.set_image_from_icon_name("application-exit-symbolic");
   exit_.set_always_show_image(true);
   gaya(exit_, "background-image: none; background-color: #607D8B; color: white;");
-  exit_.signal_clicked().connect([this] { finish(false); });
+  exit_.signal_clicked().connect([this] { close(false); });
   petunjuk_.set_text("KLIK ATAU TANDAI PETA UNTUK MENENTUKAN LOKASI");
   petunjuk_.set_hexpand(true);
   pilih_.set_label("Pilih");
@@ -211,7 +211,7 @@ void CariLokasi::_handleTap(LatLng posisi) {
 
 void CariLokasi::pilih() {
   hasil_ = cari_lokasi::pilihan(lokasi_);
-  if (hasil_) finish(true);
+  if (hasil_) close(true);
 }
 
 std::optional<std::pair<int, int>> CariLokasi::letak_pin(const Lokasi& l) const {
@@ -225,7 +225,7 @@ std::optional<std::pair<int, int>> CariLokasi::letak_pin(const Lokasi& l) const 
 
 bool CariLokasi::on_key_release_event(GdkEventKey* e) {
   if (e->keyval == GDK_KEY_Escape) {
-    finish(false);
+    close(false);
     return true;
   }
   return ModalDialogRoute::on_key_release_event(e);

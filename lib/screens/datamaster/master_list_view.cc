@@ -97,9 +97,9 @@ void MasterList::build() {
     toolbar_.pack_start(*tombol(0xE152, "Filter data", [this] { buka_filter_data(); }), false, false);
     auto* impor = tombol(0xE2C6, "Import data", [this] {
       auto* imp = new Import_Xls(*this, setelan_.jenis);
-      imp->open([this, hidup = std::weak_ptr<bool>(hidup_)](bool imported) {
-        if (imported && !hidup.expired()) masterdataChangeNotifier->bukadata(-1);
-      });
+      imp->open(lifetime_.guard([this](bool imported) {
+        if (imported) masterdataChangeNotifier->bukadata(-1);
+      }));
     });
     impor->set_sensitive(boleh(setelan_.hak_baru));  // importing inserts rows
     toolbar_.pack_start(*impor, false, false);

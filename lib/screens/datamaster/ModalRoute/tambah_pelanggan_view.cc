@@ -99,9 +99,9 @@ TambahPelanggan::TambahPelanggan(Gtk::Widget& opener, std::string mode, std::vec
   lokasi_.entry().set_icon_from_icon_name("mark-location-symbolic", Gtk::ENTRY_ICON_SECONDARY);
   lokasi_.entry().signal_icon_release().connect([this](Gtk::EntryIconPosition, const GdkEventButton*) {
     auto* cari = new CariLokasi(*this, lokasi_.nilai(), list_lokasi_);
-    cari->open([this, alive = std::weak_ptr<bool>(hidup_lokasi_)](std::optional<LatLng> p) {
-      if (p && !alive.expired()) lokasi_.entry().set_text(cari_lokasi::teks_koordinat(*p));  // the user's choice
-    });
+    cari->open(lifetime().guard([this](std::optional<LatLng> p) {
+      if (p) lokasi_.entry().set_text(cari_lokasi::teks_koordinat(*p));  // the user's choice
+    }));
   });
   if (!schema_customer_address2) {
     alamat2_.entry().set_sensitive(false);

@@ -53,7 +53,6 @@ class TambahPelanggan : public MasterEditor<Pelanggan> {
   std::vector<Sales> list_sales_;
   std::vector<std::string> list_instansi_;
   std::vector<Lokasi> list_lokasi_;
-  std::shared_ptr<bool> hidup_lokasi_ = std::make_shared<bool>(true);  // the map picker's answer finds the editor
 
   std::string kdgrouphrg_;
   std::string foto_;
