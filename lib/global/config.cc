@@ -24,6 +24,8 @@ struct Loaded {
   bool deteksi_ongkir_otomatis = false;
   std::string deteksi_ongkir_set_provinsi, deteksi_ongkir_set_kota, deteksi_ongkir_set_kecamatan,
       jasa_pengiriman_rajaongkir;
+  int mysql_connect_timeout = 15, mysql_read_timeout = 60, mysql_write_timeout = 60, request_timeout = 75,
+      relay_idle_timeout = 300, relay_max_connections = 200;
 };
 
 class Reader {
@@ -38,6 +40,13 @@ class Reader {
   bool flag(const char* section, const char* key) { return strtobool(text(section, key)); }
   std::string optional_text(const char* section, const char* key, const char* fallback) {
     return c_.get(section, key).value_or(fallback);
+  }
+
+  // A whole number of at least 0; anything else gives the fallback.
+  int optional_count(const char* section, const char* key, int fallback) {
+    std::optional<std::string> v = c_.get(section, key);
+    if (!v || v->empty() || v->size() > 9 || v->find_first_not_of("0123456789") != std::string::npos) return fallback;
+    return std::stoi(*v);
   }
 
   const std::string& missing() const { return missing_; }
@@ -73,6 +82,12 @@ void apply_loaded(const Loaded& l, const std::optional<std::string>& from_keyrin
   deteksi_ongkir_set_kota = l.deteksi_ongkir_set_kota;
   deteksi_ongkir_set_kecamatan = l.deteksi_ongkir_set_kecamatan;
   jasa_pengiriman_rajaongkir = l.jasa_pengiriman_rajaongkir;
+  mysql_connect_timeout = l.mysql_connect_timeout;
+  mysql_read_timeout = l.mysql_read_timeout;
+  mysql_write_timeout = l.mysql_write_timeout;
+  request_timeout = l.request_timeout;
+  relay_idle_timeout = l.relay_idle_timeout;
+  relay_max_connections = l.relay_max_connections;
 }
 
 }  // namespace
@@ -123,6 +138,12 @@ void loadconfig(std::function<void(const std::string& message)> done) {
     l->deteksi_ongkir_set_kecamatan = r.optional_text("global", "deteksi_ongkir_set_kecamatan", "21");
     l->jasa_pengiriman_rajaongkir =
         r.optional_text("global", "jasa_pengiriman_rajaongkir", "pos:tiki:jne");
+    l->mysql_connect_timeout = r.optional_count("database", "mysql_connect_timeout", 15);
+    l->mysql_read_timeout = r.optional_count("database", "mysql_read_timeout", 60);
+    l->mysql_write_timeout = r.optional_count("database", "mysql_write_timeout", 60);
+    l->request_timeout = r.optional_count("database", "request_timeout", 75);
+    l->relay_idle_timeout = r.optional_count("database", "relay_idle_timeout", 300);
+    l->relay_max_connections = r.optional_count("database", "relay_max_connections", 200);
     if (!r.missing().empty()) {
       done("config.ini lacks the setting " + r.missing());
       return;

@@ -30,6 +30,14 @@ inline std::string password;                     // MySQL account password (secr
 inline std::string username_program;             // the signed-in operator
 inline std::string password_program;             // operator's password (keyring only; never print)
 inline bool user_remember = false;
+// Optional limits (whole seconds, 0 = none; a count for relay_max_connections). A MySQL server
+// or web gateway that stops answering ends the waiting call with a message after its time-out.
+inline int mysql_connect_timeout = 15;           // opening the MySQL connection
+inline int mysql_read_timeout = 60;              // one statement's answer from MySQL
+inline int mysql_write_timeout = 60;
+inline int request_timeout = 75;                 // the program's own wait for the relay or the web gateway
+inline int relay_idle_timeout = 300;             // relay connection without traffic
+inline int relay_max_connections = 200;          // relay connections open at once
 
 // [masterbarang]
 inline bool aktifkan_penjualan_partai = false;

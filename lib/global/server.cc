@@ -6,8 +6,13 @@
 #include <glibmm.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "global/async.h"
 #include "global/config.h"
@@ -55,58 +60,51 @@ std::string gateway_url() { return web_url + "/api-vexal.php?koneksi=" + jenisse
 
 // ---- HTTP (modes "web" and "p2p") ----------------------------------------------------------
 
-SoupSession* http_session() {
-  // Default session: no request time-out, uses the thread-default main context of each call.
-  static SoupSession* session = soup_session_new();
-  return session;
-}
+std::string seconds_text(unsigned ms) { return std::to_string((ms + 999) / 1000); }
 
-struct HttpCall {
-  ServerReply done;
-  bool execute;
-};
-
-void http_done(SoupSession*, SoupMessage* msg, gpointer data) {
-  std::unique_ptr<HttpCall> call(static_cast<HttpCall*>(data));
-  if (SOUP_STATUS_IS_TRANSPORT_ERROR(msg->status_code)) {
-    call->done(Reply::failed(msg->reason_phrase ? msg->reason_phrase : soup_status_get_phrase(msg->status_code)));
-    return;
-  }
-  std::string text;
-  if (msg->response_body && msg->response_body->data)
-    text.assign(msg->response_body->data, static_cast<size_t>(msg->response_body->length));
-  call->done(Reply::answered(std::move(text), call->execute));
-}
+unsigned request_timeout_ms() { return request_timeout > 0 ? static_cast<unsigned>(request_timeout) * 1000u : 0u; }
 
 void post_to_gateway(const std::string& body, bool execute, ServerReply done) {
-  const std::string url = gateway_url();
-  SoupMessage* msg = soup_message_new("POST", url.c_str());
-  if (!msg) {
-    reply_later(std::move(done), Reply::failed("Alamat server tidak valid: " + url));
-    return;
-  }
-  soup_message_set_request(msg, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, body.data(), body.size());
-  soup_session_queue_message(http_session(), msg, http_done, new HttpCall{std::move(done), execute});
+  const unsigned timeout = request_timeout_ms();
+  post_text(gateway_url(), body, timeout, [done = std::move(done), execute, timeout](const HttpResult& r) {
+    if (r.timed_out) return done(Reply::failed("Web gateway tidak menjawab dalam " + seconds_text(timeout) + " detik"));
+    if (!r.answered) return done(Reply::failed(r.text));
+    done(Reply::answered(r.text, execute));
+  });
 }
 
 // ---- TCP (modes "mysql4" and "mysql5") -----------------------------------------------------
 
 // One request to the relay: connect, write the line, read until the reply ends with CR LF or
-// the relay closes the connection.
+// the relay closes the connection, or give up after the request time-out.
 struct RelayCall : std::enable_shared_from_this<RelayCall> {
   std::string line;
   bool execute = false;
   ServerReply done;
   Glib::RefPtr<Gio::SocketClient> client;
   Glib::RefPtr<Gio::SocketConnection> conn;
+  Glib::RefPtr<Gio::Cancellable> cancel = Gio::Cancellable::create();
+  sigc::connection timer;
   std::string received;
   char buf[8192];
 
-  void start() {
+  void start(unsigned timeout_ms) {
     auto self = shared_from_this();
+    if (timeout_ms) {
+      std::weak_ptr<RelayCall> weak = self;
+      timer = Glib::MainContext::get_default()->signal_timeout().connect(
+          [weak, timeout_ms] {
+            if (auto call = weak.lock()) {
+              call->timer = sigc::connection();  // this source ends by returning false
+              call->fail("Relay tidak menjawab dalam " + seconds_text(timeout_ms) + " detik");
+            }
+            return false;
+          },
+          timeout_ms);
+    }
     client = Gio::SocketClient::create();
     auto address = Gio::InetSocketAddress::create(Gio::InetAddress::create("127.0.0.1"), vr::relay::relay_port());
-    client->connect_async(address, [self](Glib::RefPtr<Gio::AsyncResult>& res) {
+    client->connect_async(address, cancel, [self](Glib::RefPtr<Gio::AsyncResult>& res) {
       try {
         self->conn = self->client->connect_finish(res);
         self->write();
@@ -126,7 +124,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       } catch (const Glib::Error& e) {
         self->fail(e.what());
       }
-    });
+    }, self->cancel);
   }
 
   void read() {
@@ -142,7 +140,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       } catch (const Glib::Error& e) {
         self->fail(e.what());
       }
-    });
+    }, self->cancel);
   }
 
   void close_then_finish() {
@@ -165,6 +163,14 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
     if (!done) return;
     ServerReply d = std::move(done);
     done = nullptr;
+    timer.disconnect();
+    cancel->cancel();  // a call given up on stops waiting for the relay
+    if (conn) {
+      try {
+        conn->get_socket()->close();
+      } catch (const Glib::Error&) {
+      }
+    }
     conn.reset();
     client.reset();
     d(reply);
@@ -178,7 +184,7 @@ void send_to_relay(const std::string& text, bool execute, ServerReply done) {
   call->execute = execute;
   call->done = std::move(done);
   try {
-    call->start();
+    call->start(request_timeout_ms());
   } catch (const std::exception& e) {
     run_later([call, what = std::string(e.what())] { call->fail(what); });
   }
@@ -189,7 +195,7 @@ void send_to_relay(const std::string& text, bool execute, ServerReply done) {
 void check_login_on_mysql(const std::string& user, const std::string& pass, LoginReply done) {
   auto conn = vr::relay::current_connection();
   if (!conn) {
-    done("Koneksi database belum dibuka", true);
+    run_later([done] { done("Koneksi database belum dibuka", true); });
     return;
   }
   const std::string sql = "select kode from karyawan where kode='" + mysql_save(user) + "' and password=md5('" +
@@ -200,7 +206,8 @@ void check_login_on_mysql(const std::string& user, const std::string& pass, Logi
           vr::relay::ResultSet r = s.query(sql);
           nlohmann::ordered_json reply;
           reply["hasil"] = r.rows.empty() ? kLoginGagal : "OK";
-          reply["kd_api"] = "";
+          // The MySQL modes have no gateway to hand out a code: the relay's code is made here.
+          reply["kd_api"] = r.rows.empty() ? "" : kode_api_baru();
           return "1" + reply.dump();
         } catch (const std::exception& e) {
           return std::string("0") + e.what();
@@ -255,18 +262,106 @@ std::string execute_envelope(const std::string& perintah) {
                            {"perintah", perintah}});
 }
 
-std::string with_web_credentials(const std::string& text) {
+std::string with_credentials(const std::string& text, const std::string& user, const std::string& pass,
+                             bool query_mode) {
   static const std::string opening = "{\"api\"";
   if (text.find(opening) == std::string::npos) return text;
-  std::string members = json_text_object({{"mode", "query"}, {"username", username_program}, {"password", password_program}});
-  members = members.substr(1, members.size() - 2) + ",";  // without the braces
+  std::vector<std::pair<std::string, std::string>> members;
+  if (query_mode) members.emplace_back("mode", "query");
+  members.emplace_back("username", user);
+  members.emplace_back("password", pass);
+  std::string inserted = json_text_object(members);
+  inserted = inserted.substr(1, inserted.size() - 2) + ",";  // without the braces
   std::string out;
   size_t from = 0;
   for (size_t at; (at = text.find(opening, from)) != std::string::npos; from = at + 1) {
     out.append(text, from, at + 1 - from);
-    out += members;
+    out += inserted;
   }
   out.append(text, from, std::string::npos);
+  return out;
+}
+
+std::string with_web_credentials(const std::string& text) {
+  return with_credentials(text, username_program, password_program, true);
+}
+
+namespace {
+
+SoupSession* http_session() {
+  // One session for the whole program: its connections to the gateway are kept and reused. It
+  // uses the thread-default main context of each call.
+  static SoupSession* session =
+      soup_session_new_with_options(SOUP_SESSION_USER_AGENT, "VarnoRetail NX", nullptr);
+  return session;
+}
+
+// One POST in flight. The session owns the message; the call ends exactly once, by the
+// response or by the time-out, whichever comes first.
+struct HttpCall {
+  std::function<void(const HttpResult&)> done;
+  SoupMessage* msg;
+  sigc::connection timer;
+
+  void end(const HttpResult& result) {
+    if (!done) return;
+    auto d = std::move(done);
+    done = nullptr;
+    d(result);
+  }
+  static void finished(SoupSession*, SoupMessage* msg, gpointer data) {
+    std::unique_ptr<HttpCall> call(static_cast<HttpCall*>(data));
+    call->timer.disconnect();
+    HttpResult r;
+    if (SOUP_STATUS_IS_TRANSPORT_ERROR(msg->status_code)) {
+      r.text = msg->reason_phrase ? msg->reason_phrase : soup_status_get_phrase(msg->status_code);
+    } else {
+      r.answered = true;
+      if (msg->response_body && msg->response_body->data)
+        r.text.assign(msg->response_body->data, static_cast<size_t>(msg->response_body->length));
+    }
+    call->end(r);
+  }
+};
+
+}  // namespace
+
+void post_text(const std::string& url, const std::string& body, unsigned timeout_ms,
+               std::function<void(const HttpResult&)> done) {
+  SoupMessage* msg = soup_message_new("POST", url.c_str());
+  if (!msg) {
+    run_later([done = std::move(done), url] { done(HttpResult{false, false, "Alamat server tidak valid: " + url}); });
+    return;
+  }
+  soup_message_set_request(msg, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, body.data(), body.size());
+  auto* call = new HttpCall{std::move(done), msg, {}};
+  if (timeout_ms) {
+    auto context = Glib::MainContext::get_thread_default();
+    if (!context) context = Glib::MainContext::get_default();
+    call->timer = context->signal_timeout().connect(
+        [call] {
+          call->timer = sigc::connection();  // this source ends by returning false
+          call->end(HttpResult{false, true, "time-out"});
+          // Completes the message: finished() frees the call.
+          soup_session_cancel_message(http_session(), call->msg, SOUP_STATUS_CANCELLED);
+          return false;
+        },
+        timeout_ms);
+  }
+  soup_session_queue_message(http_session(), msg, &HttpCall::finished, call);
+}
+
+std::string kode_api_baru() {
+  unsigned char bytes[16];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) got += static_cast<size_t>(n);
+    else if (errno != EINTR) throw std::runtime_error("no random source for the relay code");
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) out += hex[b >> 4], out += hex[b & 15];
   return out;
 }
 
@@ -290,13 +385,16 @@ void login_user(const std::string& user, const std::string& pass, LoginReply don
   if (web_mode(jenisserver)) {
     std::cout << gateway_url() << std::endl;
     post_to_gateway(json_text_object({{"mode", "login"}, {"username", user}, {"password", pass}, {"perangkat", "linux"}}),
-                    false, [done](const Reply& reply) { done(reply.text, false); });
+                    false, [done](const Reply& reply) { done(reply.text, !reply.ok); });
     return;
   }
   vr::relay::ConnectionSettings settings;
   settings.host = server;
   settings.user = username;
   settings.password = password;
+  settings.connect_timeout = static_cast<unsigned>(std::max(mysql_connect_timeout, 0));
+  settings.read_timeout = static_cast<unsigned>(std::max(mysql_read_timeout, 0));
+  settings.write_timeout = static_cast<unsigned>(std::max(mysql_write_timeout, 0));
   auto then = [user, pass, done](const std::string& error) {
     if (!error.empty()) return done(error, true);
     check_login_on_mysql(user, pass, done);

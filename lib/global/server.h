@@ -46,20 +46,44 @@ std::string json_text_object(const std::vector<std::pair<std::string, std::strin
 std::string query_envelope(const std::string& perintah, const std::string& tabel);
 // {"mode":"execute","api":..,"username":..,"password":..,"perintah":...}
 std::string execute_envelope(const std::string& perintah);
-// Modes "web" and "p2p": puts "mode":"query" and the program user's credentials in front of
-// every "api" member that opens an object. Other texts are returned unchanged.
+// Puts "username" and "password" (with "mode":"query" before them when `query_mode`) in front
+// of every "api" member that opens an object. Other texts are returned unchanged. The one place
+// where credentials enter an envelope.
+std::string with_credentials(const std::string& text, const std::string& user, const std::string& pass,
+                             bool query_mode);
+// Modes "web" and "p2p": with_credentials() of the program user, with "mode":"query".
 std::string with_web_credentials(const std::string& text);
+
+// ---- HTTP transport shared by the gateway client and the relay's forwarding ---------------
+
+struct HttpResult {
+  bool answered = false;   // an HTTP response came back, whatever its status
+  bool timed_out = false;  // nothing came within the time-out; the request was cancelled
+  std::string text;        // the response body, or why there is none
+};
+// POSTs `body` as plain UTF-8 text to `url` through the program's one HTTP session. `done` runs
+// later on the main loop of the calling thread, at the latest `timeout_ms` after the call
+// (0: no time-out of our own).
+void post_text(const std::string& url, const std::string& body, unsigned timeout_ms,
+               std::function<void(const HttpResult&)> done);
+
+// A new access code for the relay: 32 hexadecimal digits (128 random bits).
+std::string kode_api_baru();
 
 // Sends a query envelope (execute false) or a raw SQL batch (execute true, wrapped in the
 // execute envelope here). An execute reply is "OK" on success; a relay reply of "OK" + CR or
-// "OK" + CR LF comes back as "OK", any other relay reply as received (with its CR LF).
+// "OK" + CR LF comes back as "OK", any other relay reply as received (with its CR LF). A relay
+// or web gateway that does not answer within `request_timeout` (config.h) ends the call with a
+// failure that says so.
 void sendtoServer(const std::string& text, bool execute, ServerReply done);
 
 // ---- program user accounts --------------------------------------------------------------
 
-// Sign-in. `failed` is false with a JSON reply text {"hasil":..,"kd_api":..[,"kd_cabang","db_name"]}
-// or, in the web modes, a transport failure's text. In the MySQL modes a connection or query
-// failure ends the call with `failed` true and the failure's text.
+// Sign-in. `failed` is false with a JSON reply text {"hasil":..,"kd_api":..[,"kd_cabang","db_name"]};
+// a transport failure, a connection or query failure, or no answer within the time-out
+// (`request_timeout` for the web gateway, `mysql_connect_timeout` and `mysql_read_timeout` for
+// MySQL) ends the call with `failed` true and the failure's text. In the MySQL modes an accepted
+// sign-in carries a new random "kd_api" (kode_api_baru()): the relay's access code from then on.
 using LoginReply = std::function<void(const std::string& text, bool failed)>;
 void login_user(const std::string& user, const std::string& pass, LoginReply done);
 

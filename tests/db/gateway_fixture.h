@@ -13,6 +13,7 @@
 
 #include <giomm.h>
 #include <glibmm.h>
+#include <nlohmann/json.hpp>
 
 #include "global/config.h"
 #include "global/relay/mysql_connection.h"
@@ -94,7 +95,9 @@ class GatewayTest : public ::testing::Test {
       // signing in opens the workstation's MySQL connection that the relay uses
       auto [text, failed] = login(username_program, password_program);
       ASSERT_FALSE(failed) << text;
-      ASSERT_EQ(text, R"({"hasil":"OK","kd_api":""})");
+      nlohmann::json reply = nlohmann::json::parse(text);
+      ASSERT_EQ(reply["hasil"], "OK") << text;
+      kode_api = reply["kd_api"];  // the sign-in's new relay code, as the login screen takes it
     }
   }
 

@@ -1,6 +1,8 @@
 // sendtoServer and the sign-in end to end in every connection mode, on the test database.
 #include <nlohmann/json.hpp>
 
+#include <regex>
+
 #include "gateway_fixture.h"
 #include "global/global.h"
 
@@ -56,7 +58,10 @@ TEST_P(GatewayModes, SignInChecksUserAndPassword) {
     ASSERT_FALSE(failed) << text;
     json reply = json::parse(text);
     EXPECT_EQ(reply["hasil"], c.ok ? "OK" : kLoginGagal);
-    EXPECT_EQ(reply["kd_api"], c.ok && web ? kApi : "");
+    if (web || !c.ok)
+      EXPECT_EQ(reply["kd_api"], c.ok ? kApi : "");
+    else  // the MySQL modes make a new relay code at each sign-in
+      EXPECT_TRUE(std::regex_match(reply["kd_api"].get<std::string>(), std::regex("[0-9a-f]{32}"))) << text;
     if (c.ok && web) EXPECT_EQ(reply["db_name"], "toko_1_3");
   }
 }

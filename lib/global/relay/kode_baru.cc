@@ -137,10 +137,16 @@ std::string kode_baru_master(Session& s, const std::string& table) {
   static const char* const kTables[] = {"barang", "pelanggan", "supplier"};
   if (std::none_of(std::begin(kTables), std::end(kTables), [&](const char* t) { return table == t; }))
     throw SqlError(0, "Kode baru tidak tersedia untuk tabel '" + table + "'");
+  // Take the table's row before reading it, and hold it until the request commits: another
+  // workstation asking at the same moment waits here and then reads the code recorded by this one.
+  // The insert guarded by the table's key makes the row when there is none yet (its empty code
+  // reads as no code); a second one arriving meanwhile waits on that row instead of adding one.
+  s.exec("insert into faktur_terakhir_all (kode,tabel)values(NULL,'" + table +
+         "') on duplicate key update tabel=tabel");
   std::string last = first_cell(
       s, (s.variant() == Variant::Mysql4 ? "select COALESCE(kode) as kode from faktur_terakhir_all where tabel='"
                                          : "select kode from faktur_terakhir_all where tabel='") +
-             table + "'");
+             table + "' for update");
   for (size_t at = last.find(".0"); at != std::string::npos; at = last.find(".0")) last.erase(at, 2);
   unsigned long long counter = 1;
   if (!last.empty()) {

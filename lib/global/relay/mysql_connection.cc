@@ -39,9 +39,18 @@ void post_to_context(GMainContext* ctx, std::function<void()> fn) {
   g_source_unref(source);
 }
 
-const char* variant_session_statement(Variant v) {
-  return v == Variant::Mysql4 ? "SET collation_connection = 'latin1_swedish_ci'"
-                              : "SET SESSION sql_mode = ''";
+// The server's sql_mode without NO_BACKSLASH_ESCAPES: every literal this program writes escapes
+// with backslashes (mysql_save), so that mode would let a value end its literal early.
+std::string without_no_backslash_escapes(const std::string& mode) {
+  std::string out;
+  size_t from = 0;
+  for (;;) {
+    size_t comma = mode.find(',', from);
+    std::string item = mode.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (!item.empty() && item != "NO_BACKSLASH_ESCAPES") out += (out.empty() ? "" : ",") + item;
+    if (comma == std::string::npos) return out;
+    from = comma + 1;
+  }
 }
 
 }  // namespace
@@ -68,6 +77,7 @@ struct MysqlConnection::Worker final : Session {
   GMainContext* context;
   MYSQL* handle = nullptr;
   bool dead = false;
+  std::string session_statement;  // what every new or reset session is given first
   std::atomic<unsigned long> thread_id{0};
 
   std::mutex mutex;
@@ -143,11 +153,12 @@ struct MysqlConnection::Worker final : Session {
     // Character set 45: utf8mb4 with the collation utf8mb4_general_ci.
     mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     if (variant_ == Variant::Mysql4) {
-      unsigned timeout = 15;
       unsigned long packet = 16UL * 1024 * 1024;
-      mysql_options(h, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
       mysql_optionsv(h, MYSQL_OPT_MAX_ALLOWED_PACKET, &packet);
     }
+    if (settings.connect_timeout) mysql_options(h, MYSQL_OPT_CONNECT_TIMEOUT, &settings.connect_timeout);
+    if (settings.read_timeout) mysql_options(h, MYSQL_OPT_READ_TIMEOUT, &settings.read_timeout);
+    if (settings.write_timeout) mysql_options(h, MYSQL_OPT_WRITE_TIMEOUT, &settings.write_timeout);
     if (std::getenv("VR_MYSQL_PORT")) {
       // Tests point the program at a private server: reach it over TCP even for "localhost".
       unsigned tcp = MYSQL_PROTOCOL_TCP;
@@ -172,11 +183,43 @@ struct MysqlConnection::Worker final : Session {
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       }
-      exec(variant_session_statement(variant_));
-    } else if (mysql_real_query(h, variant_session_statement(variant_),
-                                std::char_traits<char>::length(variant_session_statement(variant_)))) {
-      // The older variant does not wait on this statement; its failure does not stop the login.
-      print_line(mysql_error(h));
+      session_statement = "SET SESSION sql_mode = '', autocommit = 1";
+      exec(session_statement);
+      return;
+    }
+    // The older variant keeps the server's sql_mode, but never NO_BACKSLASH_ESCAPES.
+    std::string mode;
+    try {
+      ResultSet r = query("SELECT @@SESSION.sql_mode");
+      if (!r.rows.empty() && r.rows[0][0]) mode = without_no_backslash_escapes(*r.rows[0][0]);
+    } catch (const SqlError& e) {
+      if (dead) throw;
+      print_line(e.what());
+    }
+    session_statement = "SET collation_connection = 'latin1_swedish_ci', sql_mode = '" + mode + "', autocommit = 1";
+    try {
+      exec(session_statement);
+    } catch (const SqlError& e) {
+      // Its failure does not stop the login.
+      if (dead) throw;
+      print_line(e.what());
+    }
+  }
+
+  void reset_session() override {
+    if (!handle || dead) return;  // the next request opens a fresh session anyway
+    if (mysql_reset_connection(handle)) {
+      // A session that cannot be reset is not handed to the next client: it is opened anew.
+      print_line(mysql_error(handle));
+      dead = true;
+      return;
+    }
+    try {
+      if (mysql_select_db(handle, settings.database.c_str())) fail();
+      exec(session_statement);
+    } catch (const SqlError& e) {
+      print_line(e.what());
+      dead = true;
     }
   }
 

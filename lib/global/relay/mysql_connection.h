@@ -30,6 +30,11 @@ struct ConnectionSettings {
   std::string user;                   // `username`
   std::string password;               // `password` (sent in both variants)
   std::string database = "toko_1_3";
+  // Time-outs in seconds (0: the client library's own). A server that stops answering fails the
+  // statement after read_timeout instead of holding every request behind it.
+  unsigned connect_timeout = 15;
+  unsigned read_timeout = 0;
+  unsigned write_timeout = 0;
 };
 
 // 3306, or the value of VR_MYSQL_PORT when that is set (tests).
@@ -70,6 +75,10 @@ class Session {
   // ensure_open() and START TRANSACTION. A connection found dead here is reopened once (nothing of
   // the request has been sent yet). End with exec("COMMIT") or exec("ROLLBACK").
   virtual void begin() = 0;
+  // Puts the session back into the state it was given at connect (sql_mode without
+  // NO_BACKSLASH_ESCAPES, autocommit on, the variant's collation; no user variables, named locks
+  // or temporary tables), after a request that may have changed it.
+  virtual void reset_session() = 0;
 };
 
 class MysqlConnection : public std::enable_shared_from_this<MysqlConnection> {

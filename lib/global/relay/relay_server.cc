@@ -1,17 +1,18 @@
 #include "global/relay/relay_server.h"
 
-#include <gio/gio.h>
-#include <libsoup/soup.h>
+#include <giomm.h>
+#include <glibmm.h>
 
-#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <unordered_set>
 
 #include "global/config.h"
 #include "global/server.h"
@@ -24,8 +25,14 @@ namespace {
 // Longest request line accepted: the MySQL packet limit of the older variant plus room for the
 // envelope around the statements.
 constexpr size_t kMaxRequest = 17u * 1024 * 1024;
-constexpr guint kForwardTimeoutSeconds = 5;
+constexpr unsigned kForwardTimeoutMs = 5000;
 constexpr const char* kTimeoutReply = "{\"error\":\"Request Time Out\"}";
+constexpr const char* kApiRefused = "Kode API tidak valid";
+constexpr const char* kTooManyConnections = "Relay sibuk: terlalu banyak koneksi terbuka";
+constexpr size_t kReadChunk = 64 * 1024;
+// Bytes taken from one client per wake-up, so that a fast sender does not starve the others.
+constexpr size_t kReadPerTurn = 1024 * 1024;
+constexpr unsigned kAcceptRetryFirstMs = 50, kAcceptRetryMaxMs = 2000;
 
 std::mutex config_mutex;
 std::function<RelayConfig()> config_source;
@@ -34,83 +41,47 @@ RelayConfig program_config() {
   return {jenisserver, kode_api, web_url, username_program, password_program};
 }
 
-// Mode "web": the program user's credentials go in front of every "api" member that opens an
-// object, the way the gateway expects them from this workstation.
-std::string with_forward_credentials(const std::string& text, const RelayConfig& cfg) {
-  std::string members = json_text_object({{"username", cfg.username_program}, {"password", cfg.password_program}});
-  members = members.substr(1, members.size() - 2) + ",";  // without the braces
-  std::string out;
-  size_t from = 0;
-  for (size_t at = text.find("{\"api\""); at != std::string::npos; at = text.find("{\"api\"", at + 1)) {
-    out.append(text, from, at + 1 - from);
-    out += members;
-    from = at + 1;
-  }
-  out.append(text, from, std::string::npos);
-  return out;
-}
+using Clock = std::chrono::steady_clock;
 
-SoupSession* forward_session() {
-  static SoupSession* session = soup_session_new_with_options(SOUP_SESSION_USER_AGENT, "VarnoRetail NX relay", nullptr);
-  return session;
+// The same length and bytes, compared without stopping at the first difference.
+bool same_code(const std::string& given, const std::string& expected) {
+  if (given.size() != expected.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < given.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ expected[i]);
+  return diff == 0;
 }
 
 // Posts `text` to the web gateway; `done` gets the gateway's reply, the time-out reply after 5 s,
 // or the transport failure's text.
 void forward(const std::string& text, const RelayConfig& cfg, std::function<void(std::string)> done) {
-  std::string url = cfg.web_url + "/api-vexal.php?koneksi=" + cfg.jenisserver;
-  SoupMessage* msg = soup_message_new("POST", url.c_str());
-  if (!msg) {
-    done("Alamat web gateway tidak valid");
-    return;
-  }
-  std::string body = cfg.jenisserver == "web" ? with_forward_credentials(text, cfg) : text;
-  soup_message_set_request(msg, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, body.data(), body.size());
-
-  struct Pending {
-    std::function<void(std::string)> done;
-    SoupMessage* msg;
-    guint timer = 0;
-    bool answered = false;
-  };
-  auto* pending = new Pending{std::move(done), msg};
-  pending->timer = g_timeout_add(kForwardTimeoutSeconds * 1000, [](gpointer data) -> gboolean {
-    auto* p = static_cast<Pending*>(data);
-    p->timer = 0;
-    print_line("Timeout broo");
-    p->answered = true;
-    p->done(kTimeoutReply);
-    soup_session_cancel_message(forward_session(), p->msg, SOUP_STATUS_CANCELLED);
-    return G_SOURCE_REMOVE;
-  }, pending);
-  soup_session_queue_message(forward_session(), msg, [](SoupSession*, SoupMessage* m, gpointer data) {
-    auto* p = static_cast<Pending*>(data);
-    if (p->timer) g_source_remove(p->timer);
-    if (!p->answered) {
-      if (SOUP_STATUS_IS_TRANSPORT_ERROR(m->status_code))
-        p->done(m->reason_phrase ? m->reason_phrase : soup_status_get_phrase(m->status_code));
-      else
-        p->done(std::string(m->response_body->data, m->response_body->length));
-    }
-    delete p;
-  }, pending);
+  std::string body = cfg.jenisserver == "web" ? with_credentials(text, cfg.username_program, cfg.password_program, false)
+                                              : text;
+  post_text(cfg.web_url + "/api-vexal.php?koneksi=" + cfg.jenisserver, body, kForwardTimeoutMs,
+            [done = std::move(done)](const HttpResult& r) {
+              if (r.timed_out) {
+                print_line("Timeout broo");
+                return done(kTimeoutReply);
+              }
+              done(r.text);
+            });
 }
 
-// Writes `text` and CR LF on the (non-blocking) socket, waiting at most 5 s for room.
-bool send_line(int fd, const std::string& text) {
-  std::string line = text + "\r\n";
-  for (size_t done = 0; done < line.size();) {
-    ssize_t n = ::send(fd, line.data() + done, line.size() - done, MSG_NOSIGNAL);
+// Sends what the socket takes now; returns the bytes sent, or -1 when the connection failed.
+ssize_t send_now(int fd, const char* data, size_t size) {
+  size_t sent = 0;
+  while (sent < size) {
+    ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      pollfd p{fd, POLLOUT, 0};
-      if (errno != EINTR && poll(&p, 1, 5000) <= 0) return false;
+      sent += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
     } else {
-      return false;
+      return -1;
     }
   }
-  return true;
+  return static_cast<ssize_t>(sent);
 }
 
 }  // namespace
@@ -128,268 +99,429 @@ RelayConfig relay_config() {
 unsigned relay_port() { return port_from_env("VR_RELAY_PORT", 8002); }
 
 // ---------------------------------------------------------------------------------------------
-// One client connection: lines in, one reply line per request, in order.
+
+class Client;
 
 struct RelayServer::Impl : std::enable_shared_from_this<RelayServer::Impl> {
-  GSocketService* service = nullptr;
+  Glib::RefPtr<Glib::MainContext> context;
+  Glib::RefPtr<Gio::SocketListener> listener;
+  Glib::RefPtr<Gio::Cancellable> cancel;
+  RelayLimits limits;
   unsigned port = 0;
-  std::set<std::shared_ptr<struct Client>> clients;
+  std::unordered_set<std::shared_ptr<Client>> clients;
+  sigc::connection sweep, accept_retry;
+  unsigned accept_delay_ms = 0;
+  bool accept_failing = false;
+  bool at_cap = false;
+
+  void accept_next();
+  void accepted(Glib::RefPtr<Gio::AsyncResult>& result);
+  void refuse(const Glib::RefPtr<Gio::SocketConnection>& conn);
+  void sweep_idle();
+  void forget(const std::shared_ptr<Client>& client);
+  void stop();
 };
 
-struct Client : std::enable_shared_from_this<Client> {
-  std::weak_ptr<RelayServer::Impl> server;
-  GSocketConnection* conn;
-  GCancellable* cancel = g_cancellable_new();
-  std::string pending;            // bytes after the last CR LF
-  std::deque<std::string> lines;  // complete requests waiting for their turn
-  std::string outgoing;
-  bool first_line = true;
-  bool busy = false;
-  bool read_closed = false;
-  bool closed = false;
-  bool on_worker = false;        // the MySQL worker is writing this client's reply
-  bool close_when_back = false;
-  GSource* read_source = nullptr;
-  char buf[64 * 1024];
-
-  std::string peer;               // "address:port" of the client, kept for the error line
-
-  explicit Client(GSocketConnection* c) : conn(G_SOCKET_CONNECTION(g_object_ref(c))) {
+// One client connection: lines in, one reply line per request, in order. A request runs only
+// once the reply before it has gone out, so a client holds at most one reply in the relay.
+class Client : public std::enable_shared_from_this<Client> {
+ public:
+  Client(std::weak_ptr<RelayServer::Impl> server, Glib::RefPtr<Gio::SocketConnection> conn)
+      : server_(std::move(server)), conn_(std::move(conn)), fd_(conn_->get_socket()->get_fd()) {
     // Read now: once the connection has failed, the socket no longer knows its peer.
-    if (GSocketAddress* addr = g_socket_connection_get_remote_address(conn, nullptr)) {
-      if (G_IS_INET_SOCKET_ADDRESS(addr)) {
-        gchar* ip = g_inet_address_to_string(g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(addr)));
-        peer = std::string(ip) + ":" + std::to_string(g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(addr)));
-        g_free(ip);
-      }
-      g_object_unref(addr);
+    try {
+      auto remote = Glib::RefPtr<Gio::InetSocketAddress>::cast_dynamic(conn_->get_remote_address());
+      if (remote) peer_ = remote->get_address()->to_string() + ":" + std::to_string(remote->get_port());
+    } catch (const Glib::Error&) {
     }
   }
-  ~Client() {
-    g_object_unref(cancel);
-    g_object_unref(conn);
+
+  void start(const Glib::RefPtr<Glib::MainContext>& context, const RelayLimits& limits) {
+    context_ = context;
+    limits_ = limits;
+    touch();
+    watch_reading();
+    // The request has usually arrived with the connection: take it without another turn of the loop.
+    on_readable(Glib::IO_IN);
   }
 
-  // Reads whatever has arrived, without blocking, each time the socket turns readable.
-  void watch() {
-    GSocket* sock = g_socket_connection_get_socket(conn);
-    read_source = g_socket_create_source(sock, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr);
-    g_source_set_callback(read_source, G_SOURCE_FUNC(+[](GSocket*, GIOCondition, gpointer data) -> gboolean {
-      std::shared_ptr<Client> self = *static_cast<std::shared_ptr<Client>*>(data);
-      return self->on_readable();
-    }), new std::shared_ptr<Client>(shared_from_this()), [](gpointer data) {
-      delete static_cast<std::shared_ptr<Client>*>(data);
-    });
-    g_source_attach(read_source, g_main_context_get_thread_default());
+  // The connection has seen no traffic for the idle time-out while nothing of it runs.
+  bool idle_since(Clock::time_point limit) const { return !running_ && last_activity_ < limit; }
+  const std::string& peer() const { return peer_; }
+
+  void close() {
+    if (closed_) return;
+    if (on_worker_) {  // the worker still writes on the socket: close once it is done
+      close_when_back_ = true;
+      return;
+    }
+    closed_ = true;
+    read_watch_.disconnect();
+    write_watch_.disconnect();
+    try {
+      conn_->get_socket()->close();
+    } catch (const Glib::Error&) {
+    }
+    auto self = shared_from_this();
+    if (auto s = server_.lock()) s->forget(self);
   }
 
-  gboolean on_readable() {
-    GSocket* sock = g_socket_connection_get_socket(conn);
-    while (!closed) {
-      GError* error = nullptr;
-      gssize n = g_socket_receive_with_blocking(sock, buf, sizeof buf, FALSE, nullptr, &error);
+ private:
+  void touch() { last_activity_ = Clock::now(); }
+
+  void watch_reading() {
+    if (read_watch_.connected() || closed_ || read_closed_) return;
+    std::weak_ptr<Client> weak = weak_from_this();
+    read_watch_ = context_->signal_io().connect(
+        [weak](Glib::IOCondition cond) {
+          auto self = weak.lock();
+          return self && self->on_readable(cond);
+        },
+        fd_, Glib::IO_IN | Glib::IO_HUP | Glib::IO_ERR);
+  }
+
+  // Takes what has arrived without waiting. Returns whether to keep watching.
+  bool on_readable(Glib::IOCondition) {
+    char buf[kReadChunk];
+    size_t taken = 0;
+    while (!closed_ && !paused_ && taken < kReadPerTurn) {
+      ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
       if (n > 0) {
+        taken += static_cast<size_t>(n);
+        touch();
         received(std::string_view(buf, static_cast<size_t>(n)));
         continue;
       }
-      if (n < 0 && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
-        g_error_free(error);
-        return G_SOURCE_CONTINUE;
-      }
-      stop_reading();
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      read_watch_.disconnect();
       if (n < 0) {
-        g_error_free(error);
         report_error();
         close();
       } else {
         // The client closed its side: what it sent completely is still answered.
-        read_closed = true;
-        pending.clear();
-        if (!busy) close();
+        read_closed_ = true;
+        pending_.clear();
+        next();
       }
-      return G_SOURCE_REMOVE;
+      return false;
     }
-    return G_SOURCE_REMOVE;
+    return !closed_ && !paused_;
   }
 
-  void stop_reading() {
-    if (!read_source) return;
-    GSource* src = read_source;
-    read_source = nullptr;
-    g_source_destroy(src);
-    g_source_unref(src);
-  }
-
-  void report_error() { print_line("Error for client " + peer + "."); }
+  void report_error() { print_line("Error for client " + peer_ + "."); }
 
   void received(std::string_view chunk) {
     // A line may end in this chunk with its CR in the previous one: search from one byte back.
-    size_t from = pending.empty() ? 0 : pending.size() - 1;
-    pending.append(chunk);
-    for (size_t end = pending.find("\r\n", from); end != std::string::npos; end = pending.find("\r\n", from)) {
-      lines.push_back(pending.substr(0, end));
-      pending.erase(0, end + 2);
-      from = 0;
+    size_t from = pending_.empty() ? 0 : pending_.size() - 1;
+    pending_.append(chunk);
+    size_t start = 0;
+    for (size_t end = pending_.find("\r\n", from); end != std::string::npos; end = pending_.find("\r\n", start)) {
+      queued_bytes_ += end - start;
+      lines_.emplace_back(pending_, start, end - start);
+      start = end + 2;
     }
-    if (pending.size() > kMaxRequest) {
-      lines.clear();
-      pending.clear();
+    pending_.erase(0, start);
+    if (pending_.size() > kMaxRequest) {
+      lines_.clear();
+      queued_bytes_ = 0;
+      pending_.clear();
+      pending_.shrink_to_fit();
       answer_and_close("Permintaan terlalu besar (lebih dari 17 MiB)");
       return;
+    }
+    if (queued_bytes_ > limits_.max_queued_bytes) {
+      // Enough is waiting: read again once the queue has drained.
+      paused_ = true;
+      read_watch_.disconnect();
     }
     next();
   }
 
   void next() {
-    if (busy || closed) return;
-    if (lines.empty()) {
-      if (read_closed) close();
+    if (busy_ || closed_) return;
+    if (lines_.empty()) {
+      if (read_closed_) close();
       return;
     }
-    busy = true;
-    std::string line = std::move(lines.front());
-    lines.pop_front();
-    auto self = shared_from_this();
-    handle(line, [self](std::string reply) { self->write(std::move(reply), false); });
+    busy_ = true;
+    std::string line = std::move(lines_.front());
+    lines_.pop_front();
+    queued_bytes_ -= line.size();
+    if (paused_ && queued_bytes_ <= limits_.max_queued_bytes / 2) {
+      paused_ = false;
+      watch_reading();
+    }
+    handle(line);
   }
 
   void answer_and_close(std::string reply) {
-    if (busy) return close();  // a reply is on its way: no second writer on the socket
-    busy = true;
-    write(std::move(reply), true);
+    if (busy_) return close();  // a reply is on its way: no second writer on the socket
+    busy_ = true;
+    close_after_write_ = true;
+    write(std::move(reply) + "\r\n");
   }
 
-  void write(std::string reply, bool close_after) {
-    if (closed) return;
-    outgoing = std::move(reply);
-    outgoing += "\r\n";
-    auto* self = new std::shared_ptr<Client>(shared_from_this());
-    (*self)->busy = true;
-    g_output_stream_write_all_async(
-        g_io_stream_get_output_stream(G_IO_STREAM(conn)), outgoing.data(), outgoing.size(), G_PRIORITY_DEFAULT,
-        cancel,
-        close_after ? on_written_close : on_written, self);
+  // Writes a reply line from the main loop: what the socket does not take now goes out as it
+  // becomes writable.
+  void write(std::string line) {
+    if (closed_) return;
+    outgoing_ = std::move(line);
+    written_ = 0;
+    flush();
   }
 
-  static std::shared_ptr<Client> finish_write(GObject* stream, GAsyncResult* res, gpointer data) {
-    std::shared_ptr<Client> self = std::move(*static_cast<std::shared_ptr<Client>*>(data));
-    delete static_cast<std::shared_ptr<Client>*>(data);
-    GError* error = nullptr;
-    if (!g_output_stream_write_all_finish(G_OUTPUT_STREAM(stream), res, nullptr, &error)) {
-      if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) self->report_error();
-      g_error_free(error);
-      self->close();
+  void flush() {
+    ssize_t n = send_now(fd_, outgoing_.data() + written_, outgoing_.size() - written_);
+    if (n < 0) {
+      report_error();
+      return close();
     }
-    self->busy = false;
-    return self;
-  }
-  static void on_written(GObject* stream, GAsyncResult* res, gpointer data) {
-    finish_write(stream, res, data)->next();
-  }
-  static void on_written_close(GObject* stream, GAsyncResult* res, gpointer data) {
-    finish_write(stream, res, data)->close();
-  }
-
-  void close() {
-    if (closed) return;
-    if (on_worker) {  // the worker still uses the socket: close once it is done
-      close_when_back = true;
-      return;
+    if (n > 0) touch();
+    written_ += static_cast<size_t>(n);
+    if (written_ == outgoing_.size()) return reply_sent();
+    if (outgoing_.size() - written_ > limits_.max_unread_bytes) {
+      print_line("Relay: client " + peer_ + " leaves its reply unread; connection closed.");
+      return close();
     }
-    closed = true;
-    stop_reading();
-    g_cancellable_cancel(cancel);
-    g_io_stream_close_async(G_IO_STREAM(conn), G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
-    if (auto s = server.lock()) s->clients.erase(shared_from_this());
+    if (!write_watch_.connected()) {
+      std::weak_ptr<Client> weak = weak_from_this();
+      write_watch_ = context_->signal_io().connect(
+          [weak](Glib::IOCondition) {
+            auto self = weak.lock();
+            if (!self || self->closed_) return false;
+            self->flush();
+            return self->written_ < self->outgoing_.size() && !self->closed_;
+          },
+          fd_, Glib::IO_OUT | Glib::IO_HUP | Glib::IO_ERR);
+    }
   }
 
-  // Processes one request line; `reply` gets the reply text (without CR LF).
-  void handle(const std::string& line, std::function<void(std::string)> reply) {
+  void reply_sent() {
+    write_watch_.disconnect();
+    outgoing_.clear();
+    outgoing_.shrink_to_fit();
+    written_ = 0;
+    busy_ = false;
+    if (close_after_write_) return close();
+    next();
+  }
+
+  // Processes one request line.
+  void handle(const std::string& line) {
     nlohmann::json envelope = nlohmann::json::parse(line, nullptr, false);
-    bool opening = first_line;
-    first_line = false;
+    bool opening = first_line_;
+    first_line_ = false;
     if (envelope.is_discarded() || !envelope.is_object()) {
       if (opening) {  // not a client of ours (an HTTP request, say): no answer
-        busy = false;
+        busy_ = false;
         return close();
       }
-      return reply("Permintaan bukan objek JSON");
+      return write("Permintaan bukan objek JSON\r\n");
     }
     RelayConfig cfg = relay_config();
     auto api = envelope.find("api");
-    std::string given = api != envelope.end() && api->is_string() ? api->get<std::string>() : "";
-    if (given != cfg.kode_api) return reply("Kode API tidak valid");
+    const std::string* given = api != envelope.end() && api->is_string() ? api->get_ptr<const std::string*>() : nullptr;
+    if (!given || given->empty() || cfg.kode_api.empty() || !same_code(*given, cfg.kode_api))
+      return write(std::string(kApiRefused) + "\r\n");
 
-    if (cfg.jenisserver == "web" || cfg.jenisserver == "p2p") return forward(line, cfg, std::move(reply));
+    if (cfg.jenisserver == "web" || cfg.jenisserver == "p2p") {
+      running_ = true;
+      std::weak_ptr<Client> weak = weak_from_this();
+      return forward(line, cfg, [weak](std::string reply) {
+        auto self = weak.lock();
+        if (!self || self->closed_) return;
+        self->running_ = false;
+        self->touch();
+        self->write(std::move(reply) + "\r\n");
+      });
+    }
     if (cfg.jenisserver != "mysql4" && cfg.jenisserver != "mysql5")
-      return reply("Mode koneksi tidak dikenal: " + cfg.jenisserver);
+      return write("Mode koneksi tidak dikenal: " + cfg.jenisserver + "\r\n");
 
     std::string error;
     std::optional<Request> request = parse_request(envelope, error);
-    if (!request) return reply(error);
-    // The worker writes the reply itself as soon as it has it: the client need not wait for the
-    // main loop's next turn. The main loop then goes on with this client's next request.
-    int fd = g_socket_get_fd(g_socket_connection_get_socket(conn));
-    auto sent = std::make_shared<bool>(false);
-    on_worker = true;
-    auto self = shared_from_this();
-    run_request(
-        nullptr, std::move(*request), RequestContext{cfg.username_program},
-        [self, sent](RequestOutcome) {
-          self->on_worker = false;
-          self->busy = false;
-          if (!*sent) self->report_error();
-          if (!*sent || self->close_when_back) return self->close();
-          self->next();
-        },
-        [fd, sent](const RequestOutcome& out) { *sent = send_line(fd, out.reply); });
+    if (!request) return write(error + "\r\n");
+    run_on_worker(std::move(*request), cfg.username_program);
   }
+
+  // The worker hands the reply to the socket itself, without waiting: a client that does not
+  // read gets the rest from the main loop, and the worker goes on with the next request.
+  void run_on_worker(Request request, std::string operator_name) {
+    struct Sent {
+      std::string rest;  // what the socket did not take
+      bool failed = false;
+    };
+    auto sent = std::make_shared<Sent>();
+    running_ = true;
+    on_worker_ = true;
+    auto self = shared_from_this();
+    const int fd = fd_;
+    run_request(
+        nullptr, std::move(request), RequestContext{std::move(operator_name)},
+        [self, sent](RequestOutcome) {
+          self->on_worker_ = false;
+          self->running_ = false;
+          self->touch();
+          if (sent->failed) self->report_error();
+          if (sent->failed || self->close_when_back_) {
+            self->busy_ = false;
+            return self->close();
+          }
+          if (sent->rest.empty()) return self->reply_sent();
+          self->write(std::move(sent->rest));
+        },
+        [fd, sent](const RequestOutcome& out) {
+          std::string line;
+          line.reserve(out.reply.size() + 2);
+          line += out.reply;
+          line += "\r\n";
+          ssize_t n = send_now(fd, line.data(), line.size());
+          if (n < 0)
+            sent->failed = true;
+          else if (static_cast<size_t>(n) < line.size())
+            sent->rest = line.substr(static_cast<size_t>(n));
+        });
+  }
+
+  std::weak_ptr<RelayServer::Impl> server_;
+  Glib::RefPtr<Gio::SocketConnection> conn_;
+  const int fd_;
+  Glib::RefPtr<Glib::MainContext> context_;
+  RelayLimits limits_;
+  std::string peer_;  // "address:port" of the client, kept for the error line
+  sigc::connection read_watch_, write_watch_;
+  std::string pending_;            // bytes after the last CR LF
+  std::deque<std::string> lines_;  // complete requests waiting for their turn
+  size_t queued_bytes_ = 0;
+  std::string outgoing_;
+  size_t written_ = 0;
+  Clock::time_point last_activity_;
+  bool first_line_ = true;
+  bool busy_ = false;        // a request is running or its reply is going out
+  bool running_ = false;     // the request is on the MySQL worker or at the web gateway
+  bool on_worker_ = false;   // the worker may write on the socket
+  bool close_when_back_ = false;
+  bool close_after_write_ = false;
+  bool read_closed_ = false;
+  bool paused_ = false;
+  bool closed_ = false;
 };
+
+void RelayServer::Impl::accept_next() {
+  if (!listener) return;
+  std::weak_ptr<Impl> weak = weak_from_this();
+  listener->accept_async(cancel, [weak](Glib::RefPtr<Gio::AsyncResult>& result) {
+    if (auto self = weak.lock()) self->accepted(result);
+  });
+}
+
+void RelayServer::Impl::accepted(Glib::RefPtr<Gio::AsyncResult>& result) {
+  if (!listener) return;
+  Glib::RefPtr<Gio::SocketConnection> conn;
+  try {
+    conn = listener->accept_finish(result);
+  } catch (const Glib::Error& e) {
+    if (cancel->is_cancelled()) return;
+    // Out of descriptors, say: wait before the next try instead of spinning on the same error.
+    if (!accept_failing) print_line("Relay: cannot accept connections (" + std::string(e.what()) + "); retrying.");
+    accept_failing = true;
+    accept_delay_ms = accept_delay_ms ? std::min(accept_delay_ms * 2, kAcceptRetryMaxMs) : kAcceptRetryFirstMs;
+    std::weak_ptr<Impl> weak = weak_from_this();
+    accept_retry = context->signal_timeout().connect(
+        [weak] {
+          if (auto self = weak.lock()) self->accept_next();
+          return false;
+        },
+        accept_delay_ms);
+    return;
+  }
+  if (accept_failing) print_line("Relay: accepting connections again.");
+  accept_failing = false;
+  accept_delay_ms = 0;
+  if (clients.size() >= limits.max_connections) {
+    refuse(conn);
+  } else {
+    auto client = std::make_shared<Client>(weak_from_this(), conn);
+    clients.insert(client);
+    client->start(context, limits);
+  }
+  accept_next();
+}
+
+void RelayServer::Impl::refuse(const Glib::RefPtr<Gio::SocketConnection>& conn) {
+  if (!at_cap)
+    print_line("Relay: " + std::to_string(clients.size()) + " connections open; refusing new ones.");
+  at_cap = true;
+  const std::string line = std::string(kTooManyConnections) + "\r\n";
+  send_now(conn->get_socket()->get_fd(), line.data(), line.size());
+  try {
+    conn->get_socket()->close();
+  } catch (const Glib::Error&) {
+  }
+}
+
+void RelayServer::Impl::forget(const std::shared_ptr<Client>& client) {
+  clients.erase(client);
+  if (at_cap && clients.size() < limits.max_connections) {
+    at_cap = false;
+    print_line("Relay: taking new connections again.");
+  }
+}
+
+void RelayServer::Impl::sweep_idle() {
+  const Clock::time_point limit = Clock::now() - std::chrono::milliseconds(limits.idle_timeout_ms);
+  std::vector<std::shared_ptr<Client>> idle;
+  for (const auto& c : clients)
+    if (c->idle_since(limit)) idle.push_back(c);
+  for (const auto& c : idle) {
+    print_line("Relay: client " + c->peer() + " idle too long; connection closed.");
+    c->close();
+  }
+}
+
+void RelayServer::Impl::stop() {
+  sweep.disconnect();
+  accept_retry.disconnect();
+  if (cancel) cancel->cancel();
+  if (listener) listener->close();
+  listener.reset();
+  for (const auto& c : std::vector<std::shared_ptr<Client>>(clients.begin(), clients.end())) c->close();
+}
 
 RelayServer::RelayServer() : impl_(std::make_shared<Impl>()) {}
 
-RelayServer::~RelayServer() {
-  if (impl_->service) {
-    g_socket_service_stop(impl_->service);
-    g_socket_listener_close(G_SOCKET_LISTENER(impl_->service));
-    g_object_unref(impl_->service);
-  }
-  for (const auto& c : std::set<std::shared_ptr<Client>>(impl_->clients)) c->close();
-}
+RelayServer::~RelayServer() { impl_->stop(); }
+
+void RelayServer::set_limits(const RelayLimits& limits) { impl_->limits = limits; }
 
 std::string RelayServer::start(unsigned port) {
-  GSocketService* service = g_socket_service_new();
-  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-  GSocketAddress* addr = g_inet_socket_address_new(loopback, static_cast<guint16>(port));
-  GError* error = nullptr;
-  gboolean ok = g_socket_listener_add_address(G_SOCKET_LISTENER(service), addr, G_SOCKET_TYPE_STREAM,
-                                              G_SOCKET_PROTOCOL_TCP, nullptr, nullptr, &error);
-  g_object_unref(addr);
-  g_object_unref(loopback);
-  if (!ok) {
-    std::string text = error->message;
-    g_error_free(error);
-    g_object_unref(service);
-    return text;
+  Gio::init();
+  auto listener = Gio::SocketListener::create();
+  listener->set_backlog(impl_->limits.backlog);
+  try {
+    auto address = Gio::InetSocketAddress::create(Gio::InetAddress::create_loopback(Gio::SOCKET_FAMILY_IPV4),
+                                                  static_cast<guint16>(port));
+    Glib::RefPtr<Gio::SocketAddress> effective;
+    listener->add_address(address, Gio::SOCKET_TYPE_STREAM, Gio::SOCKET_PROTOCOL_TCP, effective);
+  } catch (const Glib::Error& e) {
+    return e.what();
   }
-  impl_->service = service;
+  impl_->context = Glib::MainContext::get_thread_default();
+  if (!impl_->context) impl_->context = Glib::MainContext::get_default();
+  impl_->listener = listener;
+  impl_->cancel = Gio::Cancellable::create();
   impl_->port = port;
+  const unsigned tick = std::clamp(impl_->limits.idle_timeout_ms / 4, 50u, 5000u);
   std::weak_ptr<Impl> weak = impl_;
-  auto* holder = new std::weak_ptr<Impl>(weak);
-  g_signal_connect_data(
-      service, "incoming",
-      G_CALLBACK(+[](GSocketService*, GSocketConnection* connection, GObject*, gpointer data) -> gboolean {
-        auto server = static_cast<std::weak_ptr<Impl>*>(data)->lock();
-        if (!server) return FALSE;
-        auto client = std::make_shared<Client>(connection);
-        client->server = server;
-        server->clients.insert(client);
-        client->watch();
-        return TRUE;
-      }),
-      holder, [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Impl>*>(data); },
-      GConnectFlags(0));
-  g_socket_service_start(service);
+  impl_->sweep = impl_->context->signal_timeout().connect(
+      [weak] {
+        auto self = weak.lock();
+        if (self) self->sweep_idle();
+        return bool(self);
+      },
+      tick);
+  impl_->accept_next();
   print_line("TCP server started at 127.0.0.1:" + std::to_string(port) + ".");
   return "";
 }
@@ -404,6 +536,10 @@ void startServer(std::function<void(const std::string& error)> then) {
   if (started) return;
   started = true;
   server = new RelayServer();  // lives until the program ends
+  RelayLimits limits;
+  if (relay_idle_timeout > 0) limits.idle_timeout_ms = static_cast<unsigned>(relay_idle_timeout) * 1000u;
+  if (relay_max_connections > 0) limits.max_connections = static_cast<size_t>(relay_max_connections);
+  server->set_limits(limits);
   unsigned port = relay_port();
   std::string error = server->start(port);
   if (!error.empty()) {

@@ -3,6 +3,11 @@
 // Each line (JSON envelope + CR LF) is one request; each gets one reply line + CR LF. In the MySQL
 // modes the statements run on the workstation's MySQL connection (statement_runner.h); in the
 // modes "web" and "p2p" the request is forwarded to the web gateway (5 s time-out).
+//
+// Everything runs on the main context of the thread that starts the server; nothing there waits
+// on a client or on MySQL. A request must carry the workstation's API code: a missing or empty
+// code is never accepted, and neither is any code while the workstation has none.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,14 +31,29 @@ RelayConfig relay_config();
 // 8002, or the value of VR_RELAY_PORT when that is set (tests).
 unsigned relay_port();
 
+// How much one client may hold of the relay, read when the server starts.
+struct RelayLimits {
+  unsigned idle_timeout_ms = 5 * 60 * 1000;     // a connection without traffic this long is closed
+  size_t max_connections = 200;                 // beyond it new connections are refused at once
+  size_t max_unread_bytes = 64u * 1024 * 1024;  // reply bytes a client leaves unread before it is closed
+  size_t max_queued_bytes = 8u * 1024 * 1024;   // pipelined requests held before reading pauses
+  int backlog = 512;                            // connections the kernel holds before accept
+};
+
 class RelayServer {
  public:
   RelayServer();
   ~RelayServer();
-  // Binds 127.0.0.1:port and starts serving on the main context. Returns "" or the failure text.
+  RelayServer(const RelayServer&) = delete;
+  RelayServer& operator=(const RelayServer&) = delete;
+
+  // Before start().
+  void set_limits(const RelayLimits& limits);
+  // Binds 127.0.0.1:port and starts serving on the thread-default main context. Returns "" or
+  // the failure text.
   std::string start(unsigned port);
   unsigned port() const;
-  // Requests being worked on or waiting (tests).
+  // Client connections open now (tests).
   size_t open_connections() const;
 
   struct Impl;
@@ -42,9 +62,9 @@ class RelayServer {
   std::shared_ptr<Impl> impl_;
 };
 
-// Starts the program's relay once, on relay_port(). The first call binds and then calls `then`
-// with "" or, when the port cannot be bound (another copy running), with a message for the user.
-// Later calls do nothing.
+// Starts the program's relay once, on relay_port(), with the limits of config.ini. The first call
+// binds and then calls `then` with "" or, when the port cannot be bound (another copy running),
+// with a message for the user. Later calls do nothing.
 void startServer(std::function<void(const std::string& error)> then);
 
 }  // namespace vr::relay

@@ -139,29 +139,150 @@ std::string trace_text(const std::string& statement) {
   return handles_credentials(statement) ? hide_literals(statement) : statement;
 }
 
-std::vector<std::string> split_statements(const std::string& perintah) {
-  std::vector<std::string> out;
-  std::string current;
+namespace {
+
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Walks `text` as MySQL reads it: quoted literals ('...', "..." with backslash escapes), quoted
+// names (`...`) and comments ("-- " and "#" to the end of the line, "/* */"). `code(i)` is called
+// for every character outside literals, names and comments (quote characters excepted);
+// `comment(i)` for every character of a comment. A "#" right after a letter, digit or "_", or in a statement whose first word holds
+// one, belongs to the program's own markers (KODE_BARU#, #CEK_DULU_, ...), not to a comment.
+template <class Code, class Comment>
+void scan(const std::string& text, Code code, Comment comment) {
+  enum { kCode, kQuote, kLine, kBlock } state = kCode;
   char quote = 0;
-  for (size_t i = 0; i < perintah.size(); ++i) {
-    char c = perintah[i];
-    if (quote) {
-      current += c;
-      if (c == '\\' && i + 1 < perintah.size()) {
-        current += perintah[++i];
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == ';') {
-      out.push_back(std::move(current));
-      current.clear();
+  bool statement_start = true;   // nothing but blanks since the last ";"
+  bool marker_statement = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (state) {
+      case kQuote:
+        if (c == '\\' && quote != '`' && i + 1 < text.size()) ++i;
+        else if (c == quote) state = kCode;
+        continue;
+      case kLine:
+        comment(i);
+        if (c == '\n') state = kCode;
+        continue;
+      case kBlock:
+        comment(i);
+        if (c == '*' && i + 1 < text.size() && text[i + 1] == '/') comment(++i), state = kCode;
+        continue;
+      case kCode:
+        break;
+    }
+    if (statement_start && !std::isspace(static_cast<unsigned char>(c))) {
+      statement_start = false;
+      size_t end = i;
+      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != ';') ++end;
+      marker_statement = text.find('#', i) < end;
+    }
+    if (c == '\'' || c == '"' || c == '`') {
+      state = kQuote, quote = c;
+    } else if (c == '#' && !marker_statement && (i == 0 || !word_char(text[i - 1]))) {
+      state = kLine;
+      comment(i);
+    } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-' &&
+               (i + 2 == text.size() || std::isspace(static_cast<unsigned char>(text[i + 2])) ||
+                std::iscntrl(static_cast<unsigned char>(text[i + 2])))) {
+      state = kLine;
+      comment(i);
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      state = kBlock;
+      comment(i), comment(++i);
     } else {
-      if (c == '\'' || c == '"') quote = c;
-      current += c;
+      if (c == ';') statement_start = true;
+      code(i);
     }
   }
-  out.push_back(std::move(current));
+}
+
+// The statement with its comments turned into blanks: what its kind is read from.
+std::string code_text(const std::string& statement) {
+  std::string out = statement;
+  scan(statement, [](size_t) {}, [&](size_t i) { out[i] = ' '; });
   return out;
+}
+
+// The first `n` words of the statement's code, upper-cased, joined by one blank.
+std::string head_words(const std::string& statement, int n) {
+  std::string code = upper(code_text(statement)), out;
+  size_t i = 0;
+  for (int w = 0; w < n; ++w) {
+    while (i < code.size() && !word_char(code[i]) && code[i] != '@') ++i;
+    size_t b = i;
+    while (i < code.size() && (word_char(code[i]) || code[i] == '@')) ++i;
+    if (b == i) break;
+    out += (out.empty() ? "" : " ") + code.substr(b, i - b);
+  }
+  return out;
+}
+
+bool head_is(const std::string& head, std::string_view word) {
+  return head.compare(0, word.size(), word) == 0 && (head.size() == word.size() || head[word.size()] == ' ');
+}
+
+// The statement ends or opens a transaction, or locks tables: inside a request that the relay
+// runs as one transaction it would commit part of the request on its own.
+bool transaction_control(const std::string& statement) {
+  const std::string head = head_words(statement, 2);
+  for (std::string_view w : {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "XA", "START TRANSACTION",
+                             "LOCK TABLE", "LOCK TABLES", "UNLOCK TABLE", "UNLOCK TABLES"})
+    if (head_is(head, w)) return true;
+  return head_is(head, "SET") && upper(code_text(statement)).find("AUTOCOMMIT") != std::string::npos;
+}
+
+// A statement that changes the schema, which MySQL commits by itself.
+bool schema_change(const std::string& statement) {
+  const std::string head = head_words(statement, 2);
+  if (head_is(head, "CREATE TEMPORARY") || head_is(head, "DROP TEMPORARY")) return false;
+  for (std::string_view w : {"CREATE", "ALTER", "DROP", "RENAME", "TRUNCATE"})
+    if (head_is(head, w)) return true;
+  return false;
+}
+
+// Why the request cannot run as one whole, or "".
+std::string refusal(const std::vector<std::string>& statements) {
+  size_t code_statements = 0;
+  const std::string* ddl = nullptr;
+  for (const auto& st : statements) {
+    if (transaction_control(st))
+      return "Perintah " + head_words(st, 1) +
+             " tidak diizinkan di dalam permintaan: setiap permintaan berjalan sebagai satu transaksi";
+    if (!blank(code_text(st))) ++code_statements;
+    if (!ddl && schema_change(st)) ddl = &st;
+  }
+  if (ddl && code_statements > 1)
+    return "Perintah " + head_words(*ddl, 1) + " mengubah struktur tabel dan harus dikirim sendiri, "
+           "tidak bersama perintah lain";
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> split_statements(const std::string& perintah) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  scan(perintah,
+       [&](size_t i) {
+         if (perintah[i] != ';') return;
+         out.push_back(perintah.substr(start, i - start));
+         start = i + 1;
+       },
+       [](size_t) {});
+  out.push_back(perintah.substr(start));
+  return out;
+}
+
+bool may_change_session(const Request& request) {
+  if (request.execute) return true;
+  for (const auto& st : split_statements(request.perintah)) {
+    if (!read_only(st)) return true;
+    std::string code = upper(code_text(st));
+    if (code.find('@') != std::string::npos || code.find("LOCK") != std::string::npos) return true;
+  }
+  return false;
 }
 
 std::optional<Request> parse_request(const std::string& envelope_json, std::string& error) {
@@ -202,12 +323,17 @@ std::optional<Request> parse_request(const nlohmann::json& j, std::string& error
 RequestOutcome proses_perintah(Session& session, const Request& request, const RequestContext& ctx) {
   std::vector<std::string> statements = split_statements(request.perintah);
   if (request.execute)
-    statements.erase(std::remove_if(statements.begin(), statements.end(), [](const std::string& s) { return blank(s); }),
+    statements.erase(std::remove_if(statements.begin(), statements.end(),
+                                    [](const std::string& s) { return blank(code_text(s)); }),
                      statements.end());
   else if (statements.size() > request.tabel.size())
     return {false, "Jumlah perintah (" + std::to_string(statements.size()) + ") lebih banyak dari nama tabel (" +
                        std::to_string(request.tabel.size()) + ")"};
   if (statements.empty()) return {true, "OK"};
+  if (std::string why = refusal(statements); !why.empty()) {
+    print_line(why);
+    return {false, why};
+  }
 
   // Requests that only read need no transaction: that spares two round trips per list page.
   bool transaction = request.execute || !std::all_of(statements.begin(), statements.end(), read_only);
@@ -280,6 +406,8 @@ void run_request(std::shared_ptr<MysqlConnection> conn, Request request, Request
           *outcome = {false, e.what()};
         }
         if (on_worker) on_worker(*outcome);
+        // The client has its reply; the next request of any client starts from a clean session.
+        if (may_change_session(request)) s.reset_session();
         return std::string();
       },
       [outcome, done = std::move(done)](std::string) { done(std::move(*outcome)); });

@@ -16,7 +16,8 @@
 // Or, with an envelope already decoded: parse_request() + run_request().
 //
 // Rules: a request runs as a whole on the connection's worker, one request at a time, in arrival
-// order. An execute request, and a query that writes (number requests included), runs in one
+// order. A request that holds a transaction-control statement (BEGIN, COMMIT, SET autocommit,
+// LOCK TABLES...), or a schema change beside other statements, is refused before anything runs. An execute request, and a query that writes (number requests included), runs in one
 // transaction: an execute request stops at the first failing statement and rolls back; a query
 // runs every statement, rolls back when any failed and answers the failure texts joined. A query
 // of plain SELECTs runs without a transaction. The number requests and master codes are answered
@@ -53,8 +54,14 @@ struct RequestOutcome {
 std::optional<Request> parse_request(const std::string& envelope_json, std::string& error);
 std::optional<Request> parse_request(const nlohmann::json& envelope, std::string& error);
 
-// Splits "perintah" at ";" outside quoted literals ('...' and "..." with backslash escapes).
+// Splits "perintah" at ";" outside quoted literals ('...' and "..." with backslash escapes),
+// quoted names (`...`) and comments ("-- ", "#" to the end of the line, "/* */"). The program's
+// markers that hold "#" (KODE_BARU#..., #CEK_DULU_...) are not comments.
 std::vector<std::string> split_statements(const std::string& perintah);
+
+// Whether running the request may leave something in the MySQL session (a SET, USE, named lock,
+// user variable, temporary table...) that a later request must not inherit.
+bool may_change_session(const Request& request);
 
 // Runs a decoded request on the worker of `conn` (or of the workstation's connection when
 // `conn` is null) and hands the outcome to `done` on the main context. `on_worker`, when given,

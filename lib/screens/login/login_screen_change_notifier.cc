@@ -162,7 +162,10 @@ void LoginScreenChangeNotifier::balasan_login(const std::string& text, bool fail
   if (j.contains("kd_api")) kode_api = blank_jika_null(j["kd_api"]);
   if (j.contains("kd_cabang")) kode_cabang = blank_jika_null(j["kd_cabang"]);
   if (j.contains("db_name")) db_name = blank_jika_null(j["db_name"]);
-  simpan_config({{"global", "kode_cabang", kode_cabang}});
+  std::vector<ConfigSetting> sign_in_keys{{"global", "kode_cabang", kode_cabang}};
+  // The MySQL modes' sign-in made the relay's new code: other programs of this user read it here.
+  if (jenisserver == "mysql4" || jenisserver == "mysql5") sign_in_keys.push_back({"koneksip2p", "kode_api", kode_api});
+  simpan_config(std::move(sign_in_keys));
 
   globaltheme().set_status_login("sudah_login");
   if (jenisserver == "p2p") aktifkan_penjualan_partai = aktifkan_penjualan_cabang = aktifkan_penjualan_lain = true;
