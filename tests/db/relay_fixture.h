@@ -108,8 +108,9 @@ inline std::string x(const std::string& perintah, const std::string& api = kApi)
   return j.dump();
 }
 
-inline std::shared_ptr<vr::relay::MysqlConnection> open_connection(Variant v) {
-  auto conn = vr::relay::MysqlConnection::create(v, {"127.0.0.1", 0, "root", "", "toko_1_3"});
+inline std::shared_ptr<vr::relay::MysqlConnection> open_connection(
+    Variant v, vr::relay::ConnectionSettings settings = {"127.0.0.1", 0, "root", "", "toko_1_3"}) {
+  auto conn = vr::relay::MysqlConnection::create(v, settings);
   std::string error = "<pending>";
   conn->open([&](const std::string& e) { error = e; });
   pump_until([&] { return error != "<pending>"; });
@@ -120,15 +121,17 @@ inline std::shared_ptr<vr::relay::MysqlConnection> open_connection(Variant v) {
 // A fresh database, the workstation connection of `variant`, and a relay on the test port.
 class RelayTest : public ::testing::Test {
  protected:
-  void start(Variant variant, const std::string& fixture_sql = "") {
+  void start(Variant variant, const std::string& fixture_sql = "", const vr::relay::RelayLimits& limits = {},
+             vr::relay::ConnectionSettings settings = {"127.0.0.1", 0, "root", "", "toko_1_3"}) {
     vrtest::fresh_database(fixture_sql);
     mode = variant == Variant::Mysql4 ? "mysql4" : "mysql5";
     vr::relay::set_relay_config_source([this] {
       return vr::relay::RelayConfig{mode, kApi, gateway_url, "kasir1", "rahasia"};
     });
-    conn = open_connection(variant);
+    conn = open_connection(variant, settings);
     vr::relay::set_current_connection(conn);
     server = std::make_unique<vr::relay::RelayServer>();
+    server->set_limits(limits);
     ASSERT_EQ(server->start(vr::relay::relay_port()), "");
   }
   void TearDown() override {
