@@ -105,6 +105,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
     client = Gio::SocketClient::create();
     auto address = Gio::InetSocketAddress::create(Gio::InetAddress::create("127.0.0.1"), vr::relay::relay_port());
     client->connect_async(address, cancel, [self](Glib::RefPtr<Gio::AsyncResult>& res) {
+      if (!self->done) return;  // given up on: the connection is gone
       try {
         self->conn = self->client->connect_finish(res);
         self->write();
@@ -117,6 +118,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
   void write() {
     auto self = shared_from_this();
     conn->get_output_stream()->write_all_async(line.data(), line.size(), [self](Glib::RefPtr<Gio::AsyncResult>& res) {
+      if (!self->done) return;  // given up on: the connection is gone
       try {
         gsize written = 0;
         self->conn->get_output_stream()->write_all_finish(res, written);
@@ -130,6 +132,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
   void read() {
     auto self = shared_from_this();
     conn->get_input_stream()->read_async(buf, sizeof buf, [self](Glib::RefPtr<Gio::AsyncResult>& res) {
+      if (!self->done) return;  // given up on: the connection is gone
       try {
         gssize n = self->conn->get_input_stream()->read_finish(res);
         if (n <= 0) return self->finish(self->received);

@@ -90,6 +90,11 @@ inline std::string exchange(unsigned port, const std::vector<std::string>& chunk
   return got;
 }
 
+// One request line to the relay on the test port, answered while the main loop turns.
+inline std::string ask_relay(const std::string& request) {
+  return off_loop([&] { return exchange(vr::relay::relay_port(), {request + "\r\n"}); });
+}
+
 // A query envelope and an execute envelope, written compactly as the clients write them.
 inline std::string q(const std::string& perintah, const std::string& tabel, const std::string& api = kApi) {
   nlohmann::ordered_json j;
@@ -141,9 +146,7 @@ class RelayTest : public ::testing::Test {
     vr::relay::set_relay_config_source(nullptr);
   }
 
-  std::string ask(const std::string& request) {
-    return off_loop([&] { return exchange(vr::relay::relay_port(), {request + "\r\n"}); });
-  }
+  std::string ask(const std::string& request) { return ask_relay(request); }
 
   std::string mode;
   std::string gateway_url = "http://127.0.0.1:1";

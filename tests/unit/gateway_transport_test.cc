@@ -143,17 +143,21 @@ TEST(GatewayWeb, ErrorStatusBodyAndTransportFailureComeBackAsText) {
   EXPECT_NE(failure->find("bukan alamat"), std::string::npos);
 }
 
-// Points the client at another relay port for the lifetime of the guard.
-struct RelayPort {
+// Points the client at another port (VR_RELAY_PORT, VR_MYSQL_PORT) for the lifetime of the guard.
+struct PortEnv {
+  const char* name;
   std::optional<std::string> saved;
-  explicit RelayPort(unsigned port) {
-    if (const char* v = std::getenv("VR_RELAY_PORT")) saved = v;
-    setenv("VR_RELAY_PORT", std::to_string(port).c_str(), 1);
+  PortEnv(const char* name, unsigned port) : name(name) {
+    if (const char* v = std::getenv(name)) saved = v;
+    setenv(name, std::to_string(port).c_str(), 1);
   }
-  ~RelayPort() {
-    if (saved) setenv("VR_RELAY_PORT", saved->c_str(), 1);
-    else unsetenv("VR_RELAY_PORT");
+  ~PortEnv() {
+    if (saved) setenv(name, saved->c_str(), 1);
+    else unsetenv(name);
   }
+};
+struct RelayPort : PortEnv {
+  explicit RelayPort(unsigned port) : PortEnv("VR_RELAY_PORT", port) {}
 };
 
 // A relay double on a blocking socket in its own thread: reads one line, then sends `chunks`
@@ -280,3 +284,65 @@ TEST(GatewayReply, SuccessIsJudgedByTheProtocolNotByTheCaller) {
   EXPECT_EQ(Reply::answered(R"({"error":"koneksi gagal"})", false).message(), "koneksi gagal");
   EXPECT_EQ(Reply::failed("Connection refused").message(), "Connection refused");
 }
+
+namespace {
+
+// A loopback port that takes connections into its backlog and never answers on them.
+struct SilentPort {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  unsigned port = 0;
+  SilentPort() {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd, 8);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+  }
+  ~SilentPort() { close(fd); }
+};
+
+// A peer that never answers ends the call with a message within its time-out.
+TEST(GatewayTimeOut, PeersThatNeverAnswer) {
+  const int saved_request = request_timeout, saved_connect = mysql_connect_timeout;
+  request_timeout = 1;
+  mysql_connect_timeout = 1;
+  struct Case {
+    const char* mode;
+    bool login;
+    std::string message;  // start of the failure text
+  } const cases[] = {
+      {"web", true, "Web gateway tidak menjawab dalam 1 detik"},
+      {"p2p", false, "Web gateway tidak menjawab dalam 1 detik"},
+      {"mysql5", false, "Relay tidak menjawab dalam 1 detik"},
+      {"mysql5", true, ""},  // the MySQL library's own words
+      {"mysql4", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.login ? " sign-in" : " request"));
+    Config cfg(c.mode);
+    SilentPort silent;
+    web_url = "http://127.0.0.1:" + std::to_string(silent.port);
+    server = "127.0.0.1";
+    RelayPort relay(silent.port);
+    PortEnv mysql("VR_MYSQL_PORT", silent.port);
+    std::optional<Reply> reply;
+    auto begun = std::chrono::steady_clock::now();
+    if (c.login)
+      login_user("kasir", "x", [&](const std::string& text, bool failed) { reply = Reply{!failed, text}; });
+    else
+      sendtoServer(query_envelope("select 1", "a"), false, [&](const Reply& r) { reply = r; });
+    ASSERT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(10)));
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(2900));
+    EXPECT_FALSE(reply->ok);
+    EXPECT_FALSE(reply->text.empty());
+    EXPECT_TRUE(reply->text.starts_with(c.message)) << reply->text;
+  }
+  server.clear();
+  request_timeout = saved_request;
+  mysql_connect_timeout = saved_connect;
+}
+
+}  // namespace
