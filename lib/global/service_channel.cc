@@ -1,5 +1,6 @@
 #include "global/service_channel.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kReplyMarker = "REGISTER_DOMAIN_GRATIS_REPLAY#";
 constexpr const char* kCancelMarker = "DOMAIN_CANCELLED#";
 constexpr unsigned kReconnectMs = 5000;
+constexpr unsigned kUnresolvedMaxMs = 5 * 60 * 1000;
 constexpr gsize kReadChunk = 4096;
 
 void say(const std::string& text) { std::cout << text << std::endl; }
@@ -96,10 +98,23 @@ void ServiceChannel::on_connected(Glib::RefPtr<Gio::AsyncResult>& result, unsign
     connection_ = client_->connect_to_host_finish(result);
   } catch (const Glib::Error& e) {
     connected_ = false;
+    if (e.domain() == G_RESOLVER_ERROR) {
+      // No name service (offline, or no network yet): try less and less often, and say so once.
+      if (!unresolved_)
+        say("Error: " + std::string(e.what()) + "; trying again in 5 s, then less often (up to every 5 minutes)");
+      retry_ms_ = unresolved_ ? std::min(retry_ms_ * 2, kUnresolvedMaxMs) : kReconnectMs;
+      unresolved_ = true;
+      reconnect(false);
+      return;
+    }
+    unresolved_ = false;
+    retry_ms_ = kReconnectMs;
     say("Error: " + std::string(e.what()));
     reconnect();
     return;
   }
+  unresolved_ = false;
+  retry_ms_ = kReconnectMs;
   state_ = State::connected;
   connected_ = true;
   std::string peer = settings_.host + ":" + std::to_string(settings_.port);
@@ -292,11 +307,11 @@ void ServiceChannel::fail(const Glib::Error& error) {
   reconnect();
 }
 
-void ServiceChannel::reconnect() {
+void ServiceChannel::reconnect(bool announce) {
   connected_ = false;
   close_connection();
   state_ = State::waiting;
-  say("Reconnecting...");
+  if (announce) say("Reconnecting...");
   retry_.disconnect();
   std::weak_ptr<bool> alive = alive_;
   retry_ = Glib::signal_timeout().connect(
@@ -304,7 +319,7 @@ void ServiceChannel::reconnect() {
         if (!alive.expired()) connectToServer();
         return false;
       },
-      kReconnectMs);
+      retry_ms_);
 }
 
 void ServiceChannel::close_connection() {

@@ -97,6 +97,8 @@ class ServiceChannel {
   void connectToServer();
 
   State state() const { return state_; }
+  // The wait before the next connect attempt.
+  unsigned retry_delay_ms() const { return retry_ms_; }
   bool connected() const { return connected_; }
   // Connectivity reported gone: the flag drops, the connection itself stays as it is.
   void clear_connected() { connected_ = false; }
@@ -126,7 +128,7 @@ class ServiceChannel {
   void handle_registration(const std::string& line);
   void handle_cancellation(const std::string& line);
   void fail(const Glib::Error& error);  // the error rule: report, then reconnect
-  void reconnect();
+  void reconnect(bool announce = true);
   void close_connection();
   void notify_changed();
 
@@ -147,6 +149,8 @@ class ServiceChannel {
   std::string pending_;   // received text after the last CR
   bool skip_lf_ = false;  // the last block ended in CR; a leading LF belongs to it
   sigc::connection retry_;
+  unsigned retry_ms_ = 5000;  // 5 s; grows up to 5 minutes while the host's name does not resolve
+  bool unresolved_ = false;
   std::shared_ptr<bool> alive_;
 };
 

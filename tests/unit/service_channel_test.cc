@@ -203,6 +203,24 @@ TEST(ServiceChannel, FailedConnectWaitsToRetry) {
   EXPECT_FALSE(channel.write_line("VERSION#1.0.9"));
 }
 
+TEST(ServiceChannel, HostThatDoesNotResolveIsTriedLessAndLessOftenWithOneLine) {
+  vr::ServiceChannelSettings nowhere;
+  nowhere.host = "layanan.tidak-ada.invalid";
+  ServiceCompany company;
+  ServiceChannel channel(nowhere, company, {}, {});
+  testing::internal::CaptureStdout();
+  std::vector<unsigned> delays;
+  for (int attempt = 0; attempt < 9; ++attempt) {
+    channel.connectToServer();  // brings the waiting attempt forward
+    ASSERT_TRUE(vrtest::loop_until([&] { return channel.state() == ServiceChannel::State::waiting; }, 10s));
+    delays.push_back(channel.retry_delay_ms());
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(delays, (std::vector<unsigned>{5000, 10000, 20000, 40000, 80000, 160000, 300000, 300000, 300000}));
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_EQ(out.rfind("Error: ", 0), 0u) << out;
+}
+
 TEST(ServiceChannel, OneConnectionAtATime) {
   Rig rig;
   for (int i = 0; i < 3; ++i) rig.channel->connectToServer();  // while connecting
