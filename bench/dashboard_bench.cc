@@ -24,6 +24,7 @@
 #include <thread>
 #include <utility>
 
+#include "bench_relay.h"
 #include "global/config.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
@@ -180,8 +181,8 @@ BENCHMARK(BM_DashboardDecode)->Unit(benchmark::kMillisecond);
 void BM_DashboardThroughRelay(benchmark::State& state) {
   vr::relay::set_current_connection(connection());
   jenisserver = "mysql5";
-  kode_api = "";
-  vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"mysql5", "", "", "admin", ""}; });
+  kode_api = vrbench::kApi;
+  vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"mysql5", vrbench::kApi, "", "admin", ""}; });
   vr::relay::RelayServer relay;
   if (!relay.start(vr::relay::relay_port()).empty()) {
     state.SkipWithError("relay port in use");

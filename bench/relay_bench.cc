@@ -3,39 +3,39 @@
 //
 //   BM_RelayPage / BM_DirectPage: one 100-row page with SQL_CALC_FOUND_ROWS, through the relay
 //   (one TCP connection per request, as the client does it) and straight through libmariadb.
-//   BM_RelayConcurrentClients: 1,000 small requests from 20 clients at once; counts the answers
-//   and the process memory (the relay's share is most of it).
+//   BM_RelayOverhead: the same two side by side, seven rounds; the medians and their ratio.
+//   BM_RelayLoad: 50 clients x 200 mixed requests at once (pages, single rows, inserts, master
+//   codes); every answer and every inserted row checked; the process memory before and after.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <glib.h>
 #include <mysql.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "global/relay/mysql_connection.h"
-#include "global/relay/relay_server.h"
+#include "bench_relay.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPage =
     "select SQL_CALC_FOUND_ROWS id, kode, nama, harga, tgl from relay_bench_rows order by id limit 100";
 
-unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 33306); }
-
 MYSQL* connect_direct() {
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", nullptr, db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+  if (!mysql_real_connect(h, "127.0.0.1", "root", "", nullptr, vrbench::db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
     throw std::runtime_error(std::string("test database: ") + mysql_error(h));
   return h;
 }
@@ -47,57 +47,24 @@ void run(MYSQL* h, const std::string& sql) {
   } while (mysql_next_result(h) == 0);
 }
 
-void prepare_database() {
-  MYSQL* h = connect_direct();
-  run(h,
-      "CREATE DATABASE IF NOT EXISTS toko_1_3; USE toko_1_3; DROP TABLE IF EXISTS relay_bench_rows;"
-      "CREATE TABLE relay_bench_rows (id INT PRIMARY KEY, kode VARCHAR(50), nama VARCHAR(150),"
-      " harga DECIMAL(15,2), tgl DATE) ENGINE=InnoDB;"
-      "INSERT INTO relay_bench_rows SELECT seq, concat('BRG', seq), concat('Barang nomor ', seq),"
-      " seq * 1250.5, '2026-03-01' + INTERVAL (seq % 300) DAY FROM seq_1_to_1000");
-  mysql_close(h);
-}
-
-// The relay with its own main loop on a thread of its own.
-struct RelayThread {
-  std::thread thread;
-  GMainLoop* loop = nullptr;
-  unsigned port = vr::relay::relay_port();
-
-  RelayThread() {
-    prepare_database();
-    std::promise<std::string> ready;
-    auto started = ready.get_future();
-    thread = std::thread([this, &ready] {
-      GMainContext* ctx = g_main_context_new();
-      g_main_context_push_thread_default(ctx);
-      loop = g_main_loop_new(ctx, FALSE);
-      vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"mysql5", "bench", "", "kasir1", ""}; });
-      auto conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, {"127.0.0.1", db_port(), "root", "", "toko_1_3"});
-      vr::relay::RelayServer server;
-      std::string error = server.start(port);
-      conn->open([&](const std::string& e) {
-        vr::relay::set_current_connection(conn);
-        ready.set_value(error.empty() ? e : error);
-      });
-      g_main_loop_run(loop);
-      vr::relay::set_current_connection(nullptr);
-      g_main_loop_unref(loop);
-      g_main_context_pop_thread_default(ctx);
-      g_main_context_unref(ctx);
-    });
-    std::string error = started.get();
-    if (!error.empty()) throw std::runtime_error("relay: " + error);
-  }
-  ~RelayThread() {
-    g_main_loop_quit(loop);
-    thread.join();
-  }
-};
-
-RelayThread& relay() {
-  static RelayThread instance;
-  return instance;
+// The benchmark tables, made once per run; the shared relay started.
+unsigned relay() {
+  static const unsigned port = [] {
+    MYSQL* h = connect_direct();
+    run(h,
+        "CREATE DATABASE IF NOT EXISTS toko_1_3; USE toko_1_3; DROP TABLE IF EXISTS relay_bench_rows;"
+        "CREATE TABLE relay_bench_rows (id INT PRIMARY KEY, kode VARCHAR(50), nama VARCHAR(150),"
+        " harga DECIMAL(15,2), tgl DATE) ENGINE=InnoDB;"
+        "INSERT INTO relay_bench_rows SELECT seq, concat('BRG', seq), concat('Barang nomor ', seq),"
+        " seq * 1250.5, '2026-03-01' + INTERVAL (seq % 300) DAY FROM seq_1_to_1000;"
+        "DROP TABLE IF EXISTS relay_bench_log;"
+        "CREATE TABLE relay_bench_log (client INT, n INT, PRIMARY KEY (client, n)) ENGINE=InnoDB;"
+        "CREATE TABLE IF NOT EXISTS faktur_terakhir_all (kode DECIMAL(20,0), tabel VARCHAR(50), PRIMARY KEY (tabel));"
+        "CREATE TABLE IF NOT EXISTS barang (kode VARCHAR(50) PRIMARY KEY)");
+    mysql_close(h);
+    return vrbench::shared_relay();
+  }();
+  return port;
 }
 
 // One request on its own connection, as the program's client sends it.
@@ -128,7 +95,11 @@ std::string ask(unsigned port, const std::string& request) {
 }
 
 std::string envelope(const std::string& perintah, const std::string& tabel) {
-  return "{\"api\":\"bench\",\"perintah\":\"" + perintah + "\",\"tabel\":\"" + tabel + "\"}";
+  return std::string("{\"api\":\"") + vrbench::kApi + "\",\"perintah\":\"" + perintah + "\",\"tabel\":\"" + tabel + "\"}";
+}
+std::string execute(const std::string& perintah) {
+  return std::string("{\"mode\":\"execute\",\"api\":\"") + vrbench::kApi +
+         "\",\"username\":\"kasir1\",\"password\":\"\",\"perintah\":\"" + perintah + "\"}";
 }
 
 long status_kb(const char* key) {
@@ -139,15 +110,30 @@ long status_kb(const char* key) {
   return 0;
 }
 
-void BM_RelayPage(benchmark::State& state) {
-  unsigned port = relay().port;
-  std::string request = envelope(kPage, "page");
-  for (auto _ : state) {
-    std::string reply = ask(port, request);
-    if (reply.find("\"recordsTotal\":1000,\"recordsFiltered\":100,") == std::string::npos)
-      state.SkipWithError(reply.substr(0, 200).c_str());
-    benchmark::DoNotOptimize(reply);
+bool relay_page(unsigned port, const std::string& request) {
+  return ask(port, request).find("\"recordsTotal\":1000,\"recordsFiltered\":100,") != std::string::npos;
+}
+
+size_t direct_page(MYSQL* h) {
+  size_t cells = 0;
+  if (mysql_query(h, kPage)) throw std::runtime_error(mysql_error(h));
+  MYSQL_RES* r = mysql_store_result(h);
+  unsigned n = mysql_num_fields(r);
+  while (MYSQL_ROW row = mysql_fetch_row(r)) {
+    unsigned long* len = mysql_fetch_lengths(r);
+    for (unsigned i = 0; i < n; ++i) cells += row[i] ? len[i] : 0;
   }
+  mysql_free_result(r);
+  mysql_query(h, "SELECT FOUND_ROWS()");
+  mysql_free_result(mysql_store_result(h));
+  return cells;
+}
+
+void BM_RelayPage(benchmark::State& state) {
+  unsigned port = relay();
+  std::string request = envelope(kPage, "page");
+  for (auto _ : state)
+    if (!relay_page(port, request)) state.SkipWithError("relay page not answered");
 }
 BENCHMARK(BM_RelayPage)->Unit(benchmark::kMicrosecond);
 
@@ -155,45 +141,105 @@ void BM_DirectPage(benchmark::State& state) {
   relay();  // same data
   MYSQL* h = connect_direct();
   run(h, "USE toko_1_3");
-  for (auto _ : state) {
-    size_t cells = 0;
-    if (mysql_query(h, kPage)) state.SkipWithError(mysql_error(h));
-    MYSQL_RES* r = mysql_store_result(h);
-    unsigned n = mysql_num_fields(r);
-    while (MYSQL_ROW row = mysql_fetch_row(r)) {
-      unsigned long* len = mysql_fetch_lengths(r);
-      for (unsigned i = 0; i < n; ++i) cells += row[i] ? len[i] : 0;
-    }
-    mysql_free_result(r);
-    mysql_query(h, "SELECT FOUND_ROWS()");
-    mysql_free_result(mysql_store_result(h));
-    benchmark::DoNotOptimize(cells);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(direct_page(h));
   mysql_close(h);
 }
 BENCHMARK(BM_DirectPage)->Unit(benchmark::kMicrosecond);
 
-void BM_RelayConcurrentClients(benchmark::State& state) {
-  unsigned port = relay().port;
-  const int clients = 20, per_client = 50;
-  std::string request = envelope("select kode, nama from relay_bench_rows where id = 7", "barang");
-  long rss_before = status_kb("VmRSS:");
-  std::atomic<int> answered{0};
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Seven rounds of 300 pages each way, interleaved so both see the same machine.
+void BM_RelayOverhead(benchmark::State& state) {
+  unsigned port = relay();
+  const std::string request = envelope(kPage, "page");
+  MYSQL* h = connect_direct();
+  run(h, "USE toko_1_3");
+  const int rounds = 7, per_round = 300;
+  std::vector<double> relay_us, direct_us;
   for (auto _ : state) {
+    relay_us.clear();
+    direct_us.clear();
+    for (int r = 0; r < rounds; ++r) {
+      auto t0 = Clock::now();
+      for (int i = 0; i < per_round; ++i)
+        if (!relay_page(port, request)) state.SkipWithError("relay page not answered");
+      auto t1 = Clock::now();
+      for (int i = 0; i < per_round; ++i) benchmark::DoNotOptimize(direct_page(h));
+      auto t2 = Clock::now();
+      relay_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / per_round);
+      direct_us.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count() / per_round);
+    }
+  }
+  mysql_close(h);
+  state.counters["relay_us"] = median(relay_us);
+  state.counters["direct_us"] = median(direct_us);
+  state.counters["relay_over_direct"] = median(relay_us) / median(direct_us);
+}
+BENCHMARK(BM_RelayOverhead)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// 50 clients at once, 200 requests each: a page, a single row, an insert of its own row and now
+// and then a master code; every reply checked.
+void BM_RelayLoad(benchmark::State& state) {
+  unsigned port = relay();
+  const int clients = 50, per_client = 200;
+  long rss_before = status_kb("VmRSS:");
+  std::atomic<int> answered{0}, wrong{0};
+  std::atomic<long> worst_us{0};
+  long rows_written = 0;
+  for (auto _ : state) {
+    MYSQL* h = connect_direct();
+    run(h, "DELETE FROM toko_1_3.relay_bench_log");
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c)
-      threads.emplace_back([&] {
-        for (int i = 0; i < per_client; ++i)
-          if (ask(port, request).find("\"recordsFiltered\":1,") != std::string::npos) ++answered;
+      threads.emplace_back([&, c] {
+        for (int i = 0; i < per_client; ++i) {
+          std::string request, expect;
+          switch (i % 4) {
+            case 0: request = envelope(kPage, "page"), expect = "\"recordsTotal\":1000,\"recordsFiltered\":100,"; break;
+            case 1: {
+              int id = (c * per_client + i) % 1000 + 1;
+              request = envelope("select kode from relay_bench_rows where id = " + std::to_string(id), "b");
+              expect = "[[\"BRG" + std::to_string(id) + "\"]]";
+              break;
+            }
+            case 2:
+              request = execute("insert into relay_bench_log (client, n) values (" + std::to_string(c) + "," +
+                                std::to_string(i) + ")");
+              expect = "OK\r\n";
+              break;
+            default: request = envelope("SELECT KODE_BARU#barang", "kode_baru"), expect = "\"recordsFiltered\":1,"; break;
+          }
+          auto t0 = Clock::now();
+          std::string reply = ask(port, request);
+          long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
+          for (long seen = worst_us; us > seen && !worst_us.compare_exchange_weak(seen, us);) {
+          }
+          if (reply.find(expect) != std::string::npos) ++answered;
+          else ++wrong;
+        }
       });
     for (auto& t : threads) t.join();
+    run(h, "SELECT 1");
+    mysql_query(h, "SELECT COUNT(*) FROM toko_1_3.relay_bench_log");
+    MYSQL_RES* r = mysql_store_result(h);
+    rows_written = std::atol(mysql_fetch_row(r)[0]);
+    mysql_free_result(r);
+    mysql_close(h);
   }
-  state.counters["answered_per_round"] = static_cast<double>(answered) / static_cast<double>(state.iterations());
-  state.counters["requests_per_s"] = benchmark::Counter(static_cast<double>(answered), benchmark::Counter::kIsRate);
-  state.counters["rss_kb"] = static_cast<double>(status_kb("VmRSS:"));
-  state.counters["rss_growth_kb"] = static_cast<double>(status_kb("VmRSS:") - rss_before);
+  const double rounds = static_cast<double>(state.iterations());
+  state.counters["requests"] = clients * per_client;
+  state.counters["answered_per_round"] = answered / rounds;
+  state.counters["wrong_per_round"] = wrong / rounds;
+  state.counters["rows_written"] = static_cast<double>(rows_written);
+  state.counters["rows_expected"] = clients * per_client / 4;
+  state.counters["worst_ms"] = worst_us / 1000.0;
+  state.counters["rss_before_kb"] = static_cast<double>(rss_before);
+  state.counters["rss_after_kb"] = static_cast<double>(status_kb("VmRSS:"));
   state.counters["peak_rss_kb"] = static_cast<double>(status_kb("VmHWM:"));
 }
-BENCHMARK(BM_RelayConcurrentClients)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RelayLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
