@@ -3,7 +3,10 @@
 #include <giomm.h>
 #include <glibmm.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -104,19 +107,19 @@ class Client;
 
 struct RelayServer::Impl : std::enable_shared_from_this<RelayServer::Impl> {
   Glib::RefPtr<Glib::MainContext> context;
-  Glib::RefPtr<Gio::SocketListener> listener;
-  Glib::RefPtr<Gio::Cancellable> cancel;
+  Glib::RefPtr<Gio::Socket> listening;
   RelayLimits limits;
   unsigned port = 0;
   std::unordered_set<std::shared_ptr<Client>> clients;
-  sigc::connection sweep, accept_retry;
+  sigc::connection accept_watch, sweep, accept_retry;
   unsigned accept_delay_ms = 0;
   bool accept_failing = false;
   bool at_cap = false;
 
-  void accept_next();
-  void accepted(Glib::RefPtr<Gio::AsyncResult>& result);
-  void refuse(const Glib::RefPtr<Gio::SocketConnection>& conn);
+  void watch_accepting();
+  bool on_acceptable();
+  void accept_failed(int error);
+  void refuse(int fd);
   void sweep_idle();
   void forget(const std::shared_ptr<Client>& client);
   void stop();
@@ -126,15 +129,9 @@ struct RelayServer::Impl : std::enable_shared_from_this<RelayServer::Impl> {
 // once the reply before it has gone out, so a client holds at most one reply in the relay.
 class Client : public std::enable_shared_from_this<Client> {
  public:
-  Client(std::weak_ptr<RelayServer::Impl> server, Glib::RefPtr<Gio::SocketConnection> conn)
-      : server_(std::move(server)), conn_(std::move(conn)), fd_(conn_->get_socket()->get_fd()) {
-    // Read now: once the connection has failed, the socket no longer knows its peer.
-    try {
-      auto remote = Glib::RefPtr<Gio::InetSocketAddress>::cast_dynamic(conn_->get_remote_address());
-      if (remote) peer_ = remote->get_address()->to_string() + ":" + std::to_string(remote->get_port());
-    } catch (const Glib::Error&) {
-    }
-  }
+  // `socket` owns the accepted descriptor; `peer` is "address:port" of the client.
+  Client(std::weak_ptr<RelayServer::Impl> server, Glib::RefPtr<Gio::Socket> socket, std::string peer)
+      : server_(std::move(server)), socket_(std::move(socket)), fd_(socket_->get_fd()), peer_(std::move(peer)) {}
 
   void start(const Glib::RefPtr<Glib::MainContext>& context, const RelayLimits& limits) {
     context_ = context;
@@ -159,7 +156,7 @@ class Client : public std::enable_shared_from_this<Client> {
     read_watch_.disconnect();
     write_watch_.disconnect();
     try {
-      conn_->get_socket()->close();
+      socket_->close();
     } catch (const Glib::Error&) {
     }
     auto self = shared_from_this();
@@ -385,11 +382,11 @@ class Client : public std::enable_shared_from_this<Client> {
   }
 
   std::weak_ptr<RelayServer::Impl> server_;
-  Glib::RefPtr<Gio::SocketConnection> conn_;
+  Glib::RefPtr<Gio::Socket> socket_;
   const int fd_;
+  std::string peer_;  // "address:port" of the client, kept for the error line
   Glib::RefPtr<Glib::MainContext> context_;
   RelayLimits limits_;
-  std::string peer_;  // "address:port" of the client, kept for the error line
   sigc::connection read_watch_, write_watch_;
   std::string pending_;            // bytes after the last CR LF
   std::deque<std::string> lines_;  // complete requests waiting for their turn
@@ -408,57 +405,74 @@ class Client : public std::enable_shared_from_this<Client> {
   bool closed_ = false;
 };
 
-void RelayServer::Impl::accept_next() {
-  if (!listener) return;
+void RelayServer::Impl::watch_accepting() {
   std::weak_ptr<Impl> weak = weak_from_this();
-  listener->accept_async(cancel, [weak](Glib::RefPtr<Gio::AsyncResult>& result) {
-    if (auto self = weak.lock()) self->accepted(result);
-  });
+  accept_watch = context->signal_io().connect(
+      [weak](Glib::IOCondition) {
+        auto self = weak.lock();
+        return self && self->on_acceptable();
+      },
+      listening->get_fd(), Glib::IO_IN);
 }
 
-void RelayServer::Impl::accepted(Glib::RefPtr<Gio::AsyncResult>& result) {
-  if (!listener) return;
-  Glib::RefPtr<Gio::SocketConnection> conn;
-  try {
-    conn = listener->accept_finish(result);
-  } catch (const Glib::Error& e) {
-    if (cancel->is_cancelled()) return;
-    // Out of descriptors, say: wait before the next try instead of spinning on the same error.
-    if (!accept_failing) print_line("Relay: cannot accept connections (" + std::string(e.what()) + "); retrying.");
-    accept_failing = true;
-    accept_delay_ms = accept_delay_ms ? std::min(accept_delay_ms * 2, kAcceptRetryMaxMs) : kAcceptRetryFirstMs;
-    std::weak_ptr<Impl> weak = weak_from_this();
-    accept_retry = context->signal_timeout().connect(
-        [weak] {
-          if (auto self = weak.lock()) self->accept_next();
-          return false;
-        },
-        accept_delay_ms);
-    return;
-  }
-  if (accept_failing) print_line("Relay: accepting connections again.");
-  accept_failing = false;
-  accept_delay_ms = 0;
-  if (clients.size() >= limits.max_connections) {
-    refuse(conn);
-  } else {
-    auto client = std::make_shared<Client>(weak_from_this(), conn);
+// Takes every connection waiting in the backlog. Returns whether to keep watching.
+bool RelayServer::Impl::on_acceptable() {
+  if (!listening) return false;
+  for (int taken = 0; taken < 64; ++taken) {
+    sockaddr_in from{};
+    socklen_t len = sizeof from;
+    int fd = ::accept4(listening->get_fd(), reinterpret_cast<sockaddr*>(&from), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+      accept_failed(errno);
+      return false;
+    }
+    if (accept_failing) print_line("Relay: accepting connections again.");
+    accept_failing = false;
+    accept_delay_ms = 0;
+    if (clients.size() >= limits.max_connections) {
+      refuse(fd);
+      continue;
+    }
+    char ip[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip);
+    Glib::RefPtr<Gio::Socket> socket;
+    try {
+      socket = Gio::Socket::create_from_fd(fd);
+    } catch (const Glib::Error& e) {
+      ::close(fd);
+      print_line("Relay: " + std::string(e.what()));
+      continue;
+    }
+    auto client = std::make_shared<Client>(weak_from_this(), socket, std::string(ip) + ":" + std::to_string(ntohs(from.sin_port)));
     clients.insert(client);
     client->start(context, limits);
   }
-  accept_next();
+  return true;
 }
 
-void RelayServer::Impl::refuse(const Glib::RefPtr<Gio::SocketConnection>& conn) {
+// Out of descriptors, say: stop watching for a while instead of spinning on the same error.
+void RelayServer::Impl::accept_failed(int error) {
+  if (!accept_failing) print_line("Relay: cannot accept connections (" + std::string(std::strerror(error)) + "); retrying.");
+  accept_failing = true;
+  accept_delay_ms = accept_delay_ms ? std::min(accept_delay_ms * 2, kAcceptRetryMaxMs) : kAcceptRetryFirstMs;
+  std::weak_ptr<Impl> weak = weak_from_this();
+  accept_retry = context->signal_timeout().connect(
+      [weak] {
+        if (auto self = weak.lock(); self && self->listening) self->watch_accepting();
+        return false;
+      },
+      accept_delay_ms);
+}
+
+void RelayServer::Impl::refuse(int fd) {
   if (!at_cap)
     print_line("Relay: " + std::to_string(clients.size()) + " connections open; refusing new ones.");
   at_cap = true;
   const std::string line = std::string(kTooManyConnections) + "\r\n";
-  send_now(conn->get_socket()->get_fd(), line.data(), line.size());
-  try {
-    conn->get_socket()->close();
-  } catch (const Glib::Error&) {
-  }
+  send_now(fd, line.data(), line.size());
+  ::close(fd);
 }
 
 void RelayServer::Impl::forget(const std::shared_ptr<Client>& client) {
@@ -483,9 +497,14 @@ void RelayServer::Impl::sweep_idle() {
 void RelayServer::Impl::stop() {
   sweep.disconnect();
   accept_retry.disconnect();
-  if (cancel) cancel->cancel();
-  if (listener) listener->close();
-  listener.reset();
+  accept_watch.disconnect();
+  if (listening) {
+    try {
+      listening->close();
+    } catch (const Glib::Error&) {
+    }
+  }
+  listening.reset();
   for (const auto& c : std::vector<std::shared_ptr<Client>>(clients.begin(), clients.end())) c->close();
 }
 
@@ -497,20 +516,21 @@ void RelayServer::set_limits(const RelayLimits& limits) { impl_->limits = limits
 
 std::string RelayServer::start(unsigned port) {
   Gio::init();
-  auto listener = Gio::SocketListener::create();
-  listener->set_backlog(impl_->limits.backlog);
+  Glib::RefPtr<Gio::Socket> socket;
   try {
-    auto address = Gio::InetSocketAddress::create(Gio::InetAddress::create_loopback(Gio::SOCKET_FAMILY_IPV4),
-                                                  static_cast<guint16>(port));
-    Glib::RefPtr<Gio::SocketAddress> effective;
-    listener->add_address(address, Gio::SOCKET_TYPE_STREAM, Gio::SOCKET_PROTOCOL_TCP, effective);
+    socket = Gio::Socket::create(Gio::SOCKET_FAMILY_IPV4, Gio::SOCKET_TYPE_STREAM, Gio::SOCKET_PROTOCOL_TCP);
+    socket->set_blocking(false);
+    socket->bind(Gio::InetSocketAddress::create(Gio::InetAddress::create_loopback(Gio::SOCKET_FAMILY_IPV4),
+                                                static_cast<guint16>(port)),
+                 true);
+    socket->set_listen_backlog(impl_->limits.backlog);
+    socket->listen();
   } catch (const Glib::Error& e) {
     return e.what();
   }
   impl_->context = Glib::MainContext::get_thread_default();
   if (!impl_->context) impl_->context = Glib::MainContext::get_default();
-  impl_->listener = listener;
-  impl_->cancel = Gio::Cancellable::create();
+  impl_->listening = socket;
   impl_->port = port;
   const unsigned tick = std::clamp(impl_->limits.idle_timeout_ms / 4, 50u, 5000u);
   std::weak_ptr<Impl> weak = impl_;
@@ -521,7 +541,7 @@ std::string RelayServer::start(unsigned port) {
         return bool(self);
       },
       tick);
-  impl_->accept_next();
+  impl_->watch_accepting();
   print_line("TCP server started at 127.0.0.1:" + std::to_string(port) + ".");
   return "";
 }
