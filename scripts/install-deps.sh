@@ -13,6 +13,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   libreoffice-calc-nogui
+  # a private keyring for the remembered-password tests (scripts/test-keyring.sh)
+  dbus-daemon dbus-bin gnome-keyring
   # the database server the program and the tests talk to
   mariadb-server mariadb-client
   # fonts: fallbacks when the bundle's own fonts cannot be fetched

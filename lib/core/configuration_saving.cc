@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,13 +96,39 @@ std::optional<IniConfig> read_configuration(std::string& error) {
   return config;
 }
 
+// Temporary files of the writer are named ".config.ini.<pid>.XXXXXX" after
+// the process that writes them.
+constexpr const char* kTempPrefix = ".config.ini.";
+
+// Removes the temporary files that a writer killed in the middle of a write
+// left behind: those of processes that no longer run, and those of earlier
+// releases, which named them without the pid. They may hold the password.
+// A file of another copy of the program that is running now stays. Runs on
+// the worker.
+void remove_stale_temporaries() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(config_dir(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kTempPrefix, 0) != 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+    const std::string rest = name.substr(std::strlen(kTempPrefix));
+    const size_t dot = rest.find('.');
+    bool stale = rest.size() == 6 && dot == std::string::npos;  // an earlier release's name
+    if (dot != std::string::npos && dot > 0 && rest.size() - dot - 1 == 6 &&
+        rest.find_first_not_of("0123456789") == dot) {
+      const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+      stale = pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    }
+    if (stale) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 // Replaces config.ini with `text` in one step: a private temporary file in
 // the same directory, then rename. Runs on the worker.
 std::string write_file(const std::string& text) {
   const std::string dir = config_dir();
   if (g_mkdir_with_parents(dir.c_str(), 0700) != 0)
     return "config.ini could not be written: " + dir + ": " + std::strerror(errno);
-  std::string tmp = dir + "/.config.ini.XXXXXX";
+  std::string tmp = dir + "/" + kTempPrefix + std::to_string(::getpid()) + ".XXXXXX";
   const int fd = g_mkstemp_full(tmp.data(), O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return "config.ini could not be written: " + dir + ": " + std::strerror(errno);
   auto fail = [&](const char* step) {
@@ -145,46 +172,85 @@ const SecretSchema* password_schema() {
   return &schema;
 }
 
-void keyring_unavailable(GError* error) {
+// Says once per run that the keyring could not take the password, so config.ini keeps it.
+void say_kept_in_file(const std::string& why) {
   static std::atomic<bool> said{false};
   if (!said.exchange(true))
-    std::cout << "Keyring not available (" << (error ? error->message : "no service")
-              << "); the program user's password is not remembered" << std::endl;
+    std::cout << "Keyring not available (" << why
+              << "): the program user's password is kept in config.ini, readable only by you" << std::endl;
 }
 
-bool keyring_store(const std::string& value) {
+std::string error_text(GError* error) { return error ? error->message : "no secret service"; }
+
+// Stores the password; on failure `why` says what the keyring answered.
+bool keyring_store(const std::string& value, std::string& why) {
   GError* error = nullptr;
   const gboolean ok = secret_password_store_sync(
       password_schema(), SECRET_COLLECTION_DEFAULT, "VarnoRetail NX program user", value.c_str(),
       nullptr, &error, "section", kPasswordSection, "key", kPasswordKey, nullptr);
-  if (!ok) keyring_unavailable(error);
+  if (!ok) why = error_text(error);
   if (error) g_error_free(error);
   return ok;
 }
 
-std::optional<std::string> keyring_lookup() {
+struct KeyringValue {
+  bool reachable = false;
+  std::optional<std::string> value;  // nullopt: the keyring holds none
+  std::string why;                   // why it could not be reached
+};
+
+KeyringValue keyring_lookup() {
+  KeyringValue out;
   GError* error = nullptr;
   gchar* found = secret_password_lookup_sync(password_schema(), nullptr, &error, "section",
                                              kPasswordSection, "key", kPasswordKey, nullptr);
+  out.reachable = error == nullptr;
   if (error) {
-    keyring_unavailable(error);
+    out.why = error_text(error);
     g_error_free(error);
   }
-  if (!found) return std::nullopt;
-  std::string value(found);
-  secret_password_free(found);
-  return value;
+  if (found) {
+    out.value = found;
+    secret_password_free(found);
+  }
+  return out;
 }
 
-// Moves a password still found in the configuration into the keyring and
-// drops it from the text. A password the keyring already holds is newer than
-// one left in an old file, so it is kept. Without a keyring the file's value
-// is dropped all the same: the file never carries it again.
-void take_password_out(IniConfig& config) {
-  if (std::optional<std::string> pw = config.get(kPasswordSection, kPasswordKey)) {
-    if (!pw->empty() && !keyring_lookup()) keyring_store(*pw);
-    config.remove(kPasswordSection, kPasswordKey);
+// Keeps the remembered password where it belongs: in the keyring, and only when no keyring can
+// take it, in the configuration (which is written readable by the user alone).
+//
+// `fresh` is a password a writer was handed; it replaces whatever was remembered. Without one, a
+// password still found in the configuration moves into a keyring that has become reachable. A
+// password the keyring already holds is newer than one left in an old file, so it is kept.
+void keep_password(IniConfig& config, const std::optional<std::string>& fresh) {
+  std::string why;
+  if (fresh) {
+    if (keyring_store(*fresh, why)) {
+      config.remove(kPasswordSection, kPasswordKey);
+      return;
+    }
+    std::string refused;
+    if (config.set(kPasswordSection, kPasswordKey, *fresh, &refused)) {
+      say_kept_in_file(why);
+    } else {
+      // a password with a line break cannot live in the file: it is not remembered
+      config.remove(kPasswordSection, kPasswordKey);
+      std::cout << "Keyring not available (" << why << ") and config.ini cannot hold this password: "
+                << "it is not remembered" << std::endl;
+    }
+    return;
   }
+  const std::optional<std::string> in_file = config.get(kPasswordSection, kPasswordKey);
+  if (!in_file) return;
+  if (in_file->empty()) {
+    config.remove(kPasswordSection, kPasswordKey);
+    return;
+  }
+  const KeyringValue held = keyring_lookup();
+  if (held.reachable && (held.value || keyring_store(*in_file, why)))
+    config.remove(kPasswordSection, kPasswordKey);
+  else
+    say_kept_in_file(held.reachable ? why : held.why);
 }
 
 }  // namespace
@@ -209,6 +275,7 @@ std::string config_assets_dir() {
 void loadAsset(std::function<void(const std::string& text, const std::string& error)> done) {
   std::cout << config_path() << std::endl;
   on_worker([done = std::move(done)] {
+    remove_stale_temporaries();
     std::string error;
     std::optional<IniConfig> config = read_configuration(error);
     const std::string text = config ? config->write() : "";
@@ -223,7 +290,7 @@ void saveAsset(const std::string& text, std::function<void(const std::string& er
     std::optional<IniConfig> config = IniConfig::parse(text, &why);
     std::string error = "config.ini not written: the text cannot be read (" + why + ")";
     if (config) {
-      take_password_out(*config);
+      keep_password(*config, std::nullopt);
       error = write_file(config->write());
     }
     if (done) on_main([done, error] { done(error); });
@@ -246,8 +313,7 @@ void simpan_config(std::vector<ConfigSetting> settings,
         }
       }
       if (error.empty()) {
-        take_password_out(*config);
-        if (password) keyring_store(*password);
+        keep_password(*config, password);
         error = write_file(config->write());
       }
     }
@@ -257,14 +323,15 @@ void simpan_config(std::vector<ConfigSetting> settings,
 
 void simpan_password_program(const std::string& value, std::function<void(bool stored)> done) {
   on_worker([value, done = std::move(done)] {
-    const bool stored = keyring_store(value);
+    std::string why;
+    const bool stored = keyring_store(value, why);
     if (done) on_main([done, stored] { done(stored); });
   });
 }
 
 void baca_password_program(std::function<void(std::optional<std::string> value)> done) {
   on_worker([done = std::move(done)] {
-    std::optional<std::string> value = keyring_lookup();
+    std::optional<std::string> value = keyring_lookup().value;
     on_main([done, value] { done(value); });
   });
 }

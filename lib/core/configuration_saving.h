@@ -9,10 +9,14 @@
 // they were asked for, so two writers never interleave: each reads the file
 // as the one before left it. Completions are called on the main loop.
 //
-// The operator's password (database / password_program) is never written to
-// the file: it goes to the desktop keyring. Where no keyring service is
-// running this is said once on standard output and the password is simply
-// not remembered.
+// The operator's password (database / password_program) goes to the desktop
+// keyring, not into the file. Where no keyring can take it (no Secret
+// Service running: a server, a container, a bare session) the file keeps
+// it, which only the user can read (mode 0600), and one line on standard
+// output says so; the next write that finds a keyring moves it there.
+//
+// A write that is killed halfway leaves its temporary file behind; the
+// start (loadAsset) removes such files of runs that have ended.
 #pragma once
 
 #include <functional>
@@ -37,9 +41,9 @@ std::string config_assets_dir();
 void loadAsset(std::function<void(const std::string& text, const std::string& error)> done);
 
 // Writes the whole text to config.ini (temporary file + rename, mode 0600),
-// in the writer's normal form and without database / password_program
-// (moved to the keyring). A text that is no readable configuration is not
-// written. `done` gets "" or the reason the write failed.
+// in the writer's normal form; a database / password_program in it moves to
+// the keyring when one takes it. A text that is no readable configuration is
+// not written. `done` gets "" or the reason the write failed.
 void saveAsset(const std::string& text, std::function<void(const std::string& error)> done = {});
 
 struct ConfigSetting {
@@ -50,15 +54,16 @@ struct ConfigSetting {
 
 // What a screen does to change settings: read the configuration, set the
 // keys, write it back whole. database / password_program goes to the keyring
-// instead (and one still found in the file is moved there). Nothing is
+// instead, or stays in the file without one (and one still found in the file
+// moves to a keyring that has become available). Nothing is
 // written when a section is missing, a value holds a line break or the file
 // is unreadable; `done` gets "" or the reason. The caller sets its in-memory
 // values itself.
 void simpan_config(std::vector<ConfigSetting> settings,
                    std::function<void(const std::string& error)> done = {});
 
-// The operator's password in the keyring. `done` of the store gets whether it
-// was stored; the lookup gets nullopt when the keyring holds none or there is
-// no keyring.
+// The operator's password in the keyring alone. `done` of the store gets
+// whether it was stored; the lookup gets nullopt when the keyring holds none
+// or there is no keyring.
 void simpan_password_program(const std::string& value, std::function<void(bool stored)> done = {});
 void baca_password_program(std::function<void(std::optional<std::string> value)> done);

@@ -28,7 +28,7 @@ inline std::string server;                       // MySQL host in the MySQL mode
 inline std::string username;                     // MySQL account
 inline std::string password;                     // MySQL account password (secret: never print)
 inline std::string username_program;             // the signed-in operator
-inline std::string password_program;             // operator's password (keyring only; never print)
+inline std::string password_program;             // operator's password (keyring; config.ini without one; never print)
 inline bool user_remember = false;
 // Optional limits (whole seconds, 0 = none; a count for relay_max_connections). A MySQL server
 // or web gateway that stops answering ends the waiting call with a message after its time-out.

@@ -2,8 +2,11 @@
 // what it writes to config.ini, and what a refused login leaves behind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +41,15 @@ class LoginTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::string>> messages;
 
   void SetUp() override { env.start("login-config", kUsers); }
+  // The config.ini writes a login started are through before the next test takes the folder.
+  void TearDown() override { settle_config_writes(); }
+
+  // config.ini writes run one after another: once this one is through, those before it are too.
+  static void settle_config_writes() {
+    bool written = false;
+    simpan_config({}, [&](const std::string&) { written = true; });
+    pump_until([&] { return written; });
+  }
 
   std::unique_ptr<LoginScreenChangeNotifier> notifier() {
     return std::make_unique<LoginScreenChangeNotifier>(
@@ -84,9 +96,56 @@ TEST_F(LoginTest, RightPasswordLoadsSetupAndRightsAndRemembersTheLogin) {
   EXPECT_NE(ini.find("username_program = admin"), std::string::npos);
   EXPECT_NE(ini.find("jenisserver = mysql5"), std::string::npos);
   EXPECT_NE(ini.find("server = localhost"), std::string::npos);
-  EXPECT_EQ(ini.find("rahasia"), std::string::npos) << "the password never lands in config.ini";
-  EXPECT_EQ(ini.find("password_program"), std::string::npos);
 }
+
+// Where the remembered password goes, with and without a keyring, and the next start signing in
+// with it by itself.
+class RememberedPassword : public LoginTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RememberedPassword, SignsInByItselfAtTheNextStart) {
+  std::optional<vrtest::PrivateKeyring> keyring;
+  if (GetParam()) {
+    keyring.emplace();
+    ASSERT_EQ(keyring->error(), "");
+  }
+  const std::string pass = "rahasia\"\\1";
+  auto n = notifier();
+  login(*n, "admin", pass);
+  ASSERT_TRUE(n->berhasil_login);
+  n.reset();
+  settle_config_writes();
+  const std::string ini = env.config_text();
+  if (GetParam()) {
+    EXPECT_EQ(ini.find("password_program"), std::string::npos) << "in the keyring, not in the file";
+  } else {
+    EXPECT_NE(ini.find("password_program = " + pass + "\n"), std::string::npos) << ini;
+    struct stat st{};
+    ASSERT_EQ(::stat((env.dir + "/config.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+
+  // The next start: the configuration read afresh, then the login screen's notifier.
+  username_program = password_program = "";
+  globaltheme().status_login = "belum_login";
+  login_selesai = false;
+  bool loaded = false;
+  loadconfig([&](const std::string& message) {
+    EXPECT_EQ(message, "");
+    loaded = true;
+  });
+  pump_until([&] { return loaded; });
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(password_program, pass);
+  ASSERT_EQ(globaltheme().status_login, "sudah_login");
+  auto again = notifier();
+  EXPECT_TRUE(again->isLoading);
+  pump_until([&] { return !again->isLoading; });
+  EXPECT_TRUE(messages.empty()) << messages[0].second;
+  EXPECT_TRUE(again->berhasil_login);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyring, RememberedPassword, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithKeyring" : "WithoutKeyring"; });
 
 TEST_F(LoginTest, WrongPasswordShowsTheRefusalAndLeavesConfigAsItWas) {
   const std::string before = env.config_text();

@@ -1,7 +1,7 @@
 #pragma once
 // A workstation ready to sign in in mode "mysql5": a private config.ini (copy of the packaged
-// default), a fresh database with `fixture_sql`, nobody signed in, and a relay on the test port
-// that reads the program's configuration values as the real one does.
+// default), no keyring, a fresh database with `fixture_sql`, nobody signed in, and a relay on the
+// test port that reads the program's configuration values as the real one does.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
 #include "screens/login/nilai_login.h"
+#include "support/keyring.h"
 #include "support/mode_guard.h"
 #include "support/test_db.h"
 #include "support/test_env.h"
@@ -41,6 +42,7 @@ struct LoginEnv {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     setenv("VR_CONFIG_DIR", dir.c_str(), 1);
+    no_keyring();
     set_config_assets_dir(source_dir() + "/assets");
     std::filesystem::copy_file(source_dir() + "/assets/config.ini", dir + "/config.ini");
     fresh_database(fixture_sql);

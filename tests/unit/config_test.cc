@@ -2,6 +2,8 @@
 
 #include <glibmm/main.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "core/ini.h"
 #include "global/config.h"
 #include "global/globalchangenotifier.h"
+#include "support/keyring.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +98,18 @@ std::string save(std::vector<ConfigSetting> settings) {
   return error;
 }
 
+// What the keyring holds for the program user's password ("" for nothing).
+std::string read_keyring() {
+  bool done = false;
+  std::optional<std::string> value;
+  baca_password_program([&](std::optional<std::string> v) {
+    value = std::move(v);
+    done = true;
+  });
+  wait_for(done);
+  return value.value_or("");
+}
+
 void reset_values() {
   kode_cabang = "";
   theme = "dark";
@@ -110,8 +125,8 @@ void reset_values() {
 class ConfigFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    // No keyring service in tests: every keyring call fails fast.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    // No keyring unless a test starts its own: every keyring call fails fast.
+    vrtest::no_keyring();
     dir_ = fs::temp_directory_path() /
            ("vr-config-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -233,30 +248,87 @@ TEST_F(ConfigFile, WithoutBranchCodeOnlyTheThemeIsSet) {
   EXPECT_EQ(jenisserver, "");
 }
 
-TEST_F(ConfigFile, PasswordInOldFileIsUsedButNeverWrittenBack) {
+TEST_F(ConfigFile, WithoutKeyringThePasswordStaysInThePrivateFileAndSignsInAgain) {
   std::string text = kNormal;
   text.replace(text.find("user_remember"), 0, "password_program = s3cret\n");
   put(file(), text);
   EXPECT_EQ(load(), "");
-  EXPECT_EQ(password_program, "s3cret");  // no keyring value: the file's
+  EXPECT_EQ(password_program, "s3cret");  // no keyring: the file's
 
-  // Any writer drops it from the file; a password handed to a writer never lands there.
-  EXPECT_EQ(save({{"global", "theme", "green"}, {"database", "password_program", "baru"}}), "");
+  // An unrelated setting keeps it; a newly remembered password replaces it. One line says where
+  // it is kept.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(save({{"global", "theme", "green"}}), "");
+  EXPECT_NE(slurp(file()).find("password_program = s3cret\n"), std::string::npos);
+  EXPECT_EQ(save({{"database", "password_program", "baru"}, {"global", "status_login", "sudah_login"}}), "");
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("kept in config.ini, readable only by you"), std::string::npos) << said;
+  EXPECT_EQ(said.find("baru"), std::string::npos) << said;
   const std::string now = slurp(file());
-  EXPECT_EQ(now.find("password_program"), std::string::npos) << now;
+  EXPECT_NE(now.find("password_program = baru\n"), std::string::npos) << now;
   EXPECT_EQ(now.find("s3cret"), std::string::npos);
-  EXPECT_EQ(now.find("baru"), std::string::npos);
-  EXPECT_NE(now.find("theme = green\n"), std::string::npos);
+  struct stat st{};
+  ASSERT_EQ(::stat(file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  // Writing a whole text: the password is taken out, an unreadable text refused.
-  for (const std::string& t : {text, std::string("[global]\nno entry\n")}) {
+  // The next start signs in with it.
+  reset_values();
+  EXPECT_EQ(load(), "");
+  EXPECT_EQ(password_program, "baru");
+  EXPECT_EQ(globaltheme().status_login, "sudah_login");
+
+  // Writing a whole text keeps it too; an unreadable text is refused.
+  for (const std::string& t : {now, std::string("[global]\nno entry\n")}) {
     bool done = false;
     saveAsset(t, [&](const std::string&) { done = true; });
     wait_for(done);
-    const std::string after = slurp(file());
-    EXPECT_EQ(after.find("s3cret"), std::string::npos);
-    EXPECT_TRUE(IniConfig::parse(after));
+    EXPECT_EQ(slurp(file()), now);
   }
+}
+
+TEST_F(ConfigFile, APasswordKeptInTheFileMovesIntoTheKeyringOnceOneRuns) {
+  put(file(), kNormal);
+  EXPECT_EQ(save({{"database", "password_program", "dari-file"}}), "");  // no keyring yet
+  ASSERT_NE(slurp(file()).find("password_program = dari-file"), std::string::npos);
+
+  vrtest::PrivateKeyring keyring;
+  ASSERT_EQ(keyring.error(), "");
+  reset_values();
+  EXPECT_EQ(load(), "");
+  EXPECT_EQ(password_program, "dari-file");  // the keyring holds none yet
+  EXPECT_EQ(save({{"global", "theme", "green"}}), "");
+  EXPECT_EQ(slurp(file()).find("dari-file"), std::string::npos) << "moved out of the file";
+  EXPECT_EQ(read_keyring(), "dari-file");
+
+  // From now on the keyring has it; a password handed to a writer goes there, never to the file,
+  // and an old file's password does not overwrite the keyring's newer one.
+  reset_values();
+  EXPECT_EQ(load(), "");
+  EXPECT_EQ(password_program, "dari-file");
+  EXPECT_EQ(save({{"database", "password_program", "baru"}}), "");
+  std::string old = slurp(file());
+  old.replace(old.find("user_remember"), 0, "password_program = lama\n");
+  put(file(), old);
+  EXPECT_EQ(save({{"global", "theme", "light"}}), "");
+  EXPECT_EQ(slurp(file()).find("password_program"), std::string::npos);
+  EXPECT_EQ(read_keyring(), "baru");
+}
+
+TEST_F(ConfigFile, StartRemovesTheTemporaryFilesOfKilledWrites) {
+  put(file(), kNormal);
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string leftovers[] = {".config.ini." + std::to_string(dead) + ".a1B2c3",  // a killed run
+                                   ".config.ini.Xy9z0Q"};                              // an earlier release's
+  const std::string kept[] = {".config.ini." + std::to_string(::getppid()) + ".k3pT0o",  // a copy running now
+                              ".config.ini.bak", "notes.txt"};
+  for (const auto& name : leftovers) put(dir_ / name, "[database]\npassword_program = bocor\n");
+  for (const auto& name : kept) put(dir_ / name, "x");
+  EXPECT_EQ(load(), "");
+  for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
 }
 
 TEST_F(ConfigFile, FirstWriterCreatesThePrivateFileFromTheDefaultCopy) {
