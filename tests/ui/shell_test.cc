@@ -181,7 +181,11 @@ TEST_F(Shell, LoginReachesTheDashboardThenThemesAboutAndLogout) {
   EXPECT_FALSE(login_selesai);
   EXPECT_FALSE(f_level);
   ASSERT_TRUE(vrtest::run_until([&] { return env.config_text().find("status_login = belum_login") != std::string::npos; }));
-  EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "username"}) != nullptr; }));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "username"}) != nullptr; }));
+  // the next person types their own password: one click on Login does not sign "admin" in again
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "username"})->get_text(), "admin");
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "password"})->get_text(), "");
+  vrtest::save_png(win, "shell_login_after_logout");
 }
 
 TEST_F(Shell, LogoutBringsABusyLoginScreenBackAsTheForm) {

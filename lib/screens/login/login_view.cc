@@ -68,7 +68,10 @@ Gtk::Widget* field(const std::string& label, std::string& store, bool secret, co
 Login::Login() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   set_name("login");
   user_ = username_program;
-  pass_ = password_program;
+  // The remembered password fills the field only while the remembered sign-in is running. After
+  // a logout the next person types their own, so one click on Login never signs the previous
+  // user back in.
+  if (globaltheme().status_login == "sudah_login") pass_ = password_program;
   pack_start(content_, true, true);
   std::weak_ptr<bool> alive = alive_;
   notifier_ = std::make_unique<LoginScreenChangeNotifier>([this, alive](const std::string& t, const std::string& m) {
