@@ -12,12 +12,11 @@ constexpr const char* kRed = "#f44336";
 }  // namespace
 
 MyBlinkingButton::MyBlinkingButton() {
-  if (fontFamilyAvailable("Entypo"))
-    set_markup(std::string("<span font_desc=\"Entypo 24px\" foreground=\"") + kRed +
-               "\">\uF115</span>");
-  else
-    set_markup(std::string("<span font_desc=\"Bold 20px\" foreground=\"") + kRed +
-               "\">\u26A0</span>");
+  const bool entypo = fontFamilyAvailable("Entypo");
+  std::string markup = entypo ? "<span font_desc=\"Entypo 24px\" foreground=\"" : "<span font_desc=\"Bold 20px\" foreground=\"";
+  markup += kRed;
+  markup += entypo ? "\">\uF115</span>" : "\">\u26A0</span>";
+  set_markup(markup);
   set_opacity(0);
 }
 

@@ -19,7 +19,7 @@ struct TextStyle {
   std::string family = "Ubuntu";
   double size = 14;
   bool bold = false;
-  std::optional<Argb> color;
+  std::optional<Argb> color{};
 
   Pango::FontDescription font() const;
 };

@@ -25,7 +25,7 @@ struct OpenFileOptions {
   std::string title;
   std::vector<FileTypeGroup> type_groups;  // the first group is selected; none = all files
   std::string initial_directory;           // empty = the dialog's own choice
-  std::string confirm_button_text;         // empty = the dialog's own "Open"
+  std::string confirm_button_text{};       // empty = the dialog's own "Open"
 };
 
 class FileSelector {

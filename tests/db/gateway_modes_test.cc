@@ -58,11 +58,14 @@ TEST_P(GatewayModes, SignInChecksUserAndPassword) {
     ASSERT_FALSE(failed) << text;
     json reply = json::parse(text);
     EXPECT_EQ(reply["hasil"], c.ok ? "OK" : kLoginGagal);
-    if (web || !c.ok)
+    if (web || !c.ok) {
       EXPECT_EQ(reply["kd_api"], c.ok ? kApi : "");
-    else  // the MySQL modes make a new relay code at each sign-in
+    } else {  // the MySQL modes make a new relay code at each sign-in
       EXPECT_TRUE(std::regex_match(reply["kd_api"].get<std::string>(), std::regex("[0-9a-f]{32}"))) << text;
-    if (c.ok && web) EXPECT_EQ(reply["db_name"], "toko_1_3");
+    }
+    if (c.ok && web) {
+      EXPECT_EQ(reply["db_name"], "toko_1_3");
+    }
   }
 }
 

@@ -36,9 +36,9 @@ bool wait_until_drawn(Gtk::Widget& window);
 // What find() looks for. Every field that is set must match; an empty query matches anything.
 struct WidgetQuery {
   GType type = G_TYPE_INVALID;  // the widget is of this type or derives from it
-  std::string label;            // label text of a GtkLabel, GtkButton, GtkFrame or a menu item
-  std::string name;             // widget name (Gtk::Widget::set_name)
-  std::string tooltip;          // tooltip text
+  std::string label{};          // label text of a GtkLabel, GtkButton, GtkFrame or a menu item
+  std::string name{};           // widget name (Gtk::Widget::set_name)
+  std::string tooltip{};        // tooltip text
   bool visible_only = true;     // skip widgets that are not visible
 };
 

@@ -67,7 +67,9 @@ void type(Gtk::Entry& e, const std::string& text) {
   e.grab_focus();
   vrtest::pump(std::chrono::milliseconds(20));
   e.set_text("");
-  if (!text.empty()) EXPECT_TRUE(vrtest::type_text(e, text));
+  if (!text.empty()) {
+    EXPECT_TRUE(vrtest::type_text(e, text));
+  }
 }
 
 std::vector<std::string> offered(Gtk::Entry& e) {

@@ -233,7 +233,9 @@ TEST(GatewayRelay, ReadsTheReplyLine) {
       EXPECT_EQ(relay.request,
                 R"x({"mode":"execute","api":"API1","username":"kasir","password":"rahasia","perintah":"insert into kas (nama) values ('A \"B\"')"})x"
                 "\r\n");
-      if (!c.relay_closes) EXPECT_TRUE(relay.client_closed);
+      if (!c.relay_closes) {
+        EXPECT_TRUE(relay.client_closed);
+      }
     }
     EXPECT_EQ(*reply, c.expected);
   }

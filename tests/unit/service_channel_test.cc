@@ -127,7 +127,9 @@ TEST(ServiceChannel, RegistrationReplies) {
     rig.company.alamat_server = "LOADING";
     rig.executed.clear();
     rig.db_reply = c.db_reply;
-    if (c.requested) ASSERT_TRUE(rig.channel->kirim_register_domain("baru", "toko_1_3"));
+    if (c.requested) {
+      ASSERT_TRUE(rig.channel->kirim_register_domain("baru", "toko_1_3"));
+    }
     rig.channel->receive(c.line + "\r\n");
     EXPECT_EQ(rig.company.alamat_server, c.status);
     EXPECT_EQ(rig.company.urlserver, c.url);
@@ -163,9 +165,10 @@ TEST(ServiceChannel, CancellationClearsOnlyTheShopsAddressOnceStored) {
     rig.db_reply = c.db_reply;
     rig.channel->receive("DOMAIN_CANCELLED#" + c.address + "\r\n");
     ASSERT_EQ(rig.executed.size(), c.writes ? 1u : 0u);
-    if (c.writes)
+    if (c.writes) {
       EXPECT_EQ(rig.executed[0],
                 "update setup_perusahaan set urlserver='',pwd_wb='',usr_pwd='',alamat_server=''");
+    }
     EXPECT_EQ(rig.company.urlserver, c.cleared ? "" : kShop);
     EXPECT_EQ(rig.company.pwd_wb, c.cleared ? "" : "rahasia");
     EXPECT_EQ(rig.company.alamat_server, c.cleared ? "" : "Register Domain Sukses");

@@ -54,7 +54,7 @@ uint32_t ring_colour(WarnaCincin warna) {
 }
 
 std::string caption_lines(std::string caption) {
-  for (std::size_t at; (at = caption.find("\r\n")) != std::string::npos;) caption.replace(at, 2, "\n");
+  for (std::size_t at; (at = caption.find("\r\n")) != std::string::npos;) caption.erase(at, 1);  // the CR
   return caption;
 }
 

@@ -32,7 +32,7 @@ std::vector<Bulan> dua_puluh_empat_bulan(const std::tm& now) {
 std::string label(const Bulan& b) { return std::string(kNamaBulan[b.bulan - 1]) + " " + std::to_string(b.tahun); }
 
 std::string dua_digit(int v) {
-  char buf[8];
+  char buf[12];  // room for any int
   std::snprintf(buf, sizeof buf, "%02d", v);
   return buf;
 }

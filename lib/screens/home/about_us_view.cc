@@ -85,7 +85,7 @@ AboutUs::AboutUs(std::function<void(const std::string&)> onClosed) : onClosed_(s
   grid->attach(*hotline, 1, 0, 1, 1);
   grid->attach(*tautan(pembuat::kEmail, "email", [] { launchEmail(pembuat::kEmail); }), 1, 1, 1, 1);
   grid->attach(*tautan(pembuat::kHotline, "whatsapp", [] { openLinkInBrowser(link_whatsapp()); }), 1, 2, 1, 1);
-  grid->attach(*tautan(std::string("@") + pembuat::kInstagram, "instagram", [] { openLinkInBrowser(link_instagram()); }),
+  grid->attach(*tautan("@" + std::string(pembuat::kInstagram), "instagram", [] { openLinkInBrowser(link_instagram()); }),
                1, 3, 1, 1);
   col->pack_start(*grid, false, false);
 

@@ -125,7 +125,7 @@ Gtk::Widget* Login::busy_view() {
   col->pack_start(*teks(loading ? "Login..." : "Silahkan tunggu...", 13, true), false, false);
   std::string line;
   if (!loading) line = "Sedang membuat database baru";
-  else if (jenisserver == "web") line = std::string("Sedang LogIn ke server ") + pembuat::kHost;
+  else if (jenisserver == "web") line = "Sedang LogIn ke server " + std::string(pembuat::kHost);
   else line = "Sedang login ke " + jenisserver;
   col->pack_start(*teks(line, 10, false, white70()), false, false);
   row->pack_start(*col, false, false);

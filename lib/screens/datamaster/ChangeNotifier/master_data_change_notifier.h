@@ -44,12 +44,12 @@
 // The optional arguments of the constructor; what is not given keeps the
 // field's initial value.
 struct MasterDataOpsi {
-  std::vector<std::string> data_inputed;  // codes the caller has just saved or chosen (marked rows)
-  std::string pelanggan_supplier;          // customer ("penjualan") or supplier ("pembelian") code
+  std::vector<std::string> data_inputed{};  // codes the caller has just saved or chosen (marked rows)
+  std::string pelanggan_supplier{};        // customer ("penjualan") or supplier ("pembelian") code
   bool reload_data = false;                // load the first page at once
-  std::string status_lunas;                // non-empty: only documents with an open balance
-  std::optional<std::tm> tgl_mulai;
-  std::optional<std::tm> tgl_akhir;
+  std::string status_lunas{};              // non-empty: only documents with an open balance
+  std::optional<std::tm> tgl_mulai{};
+  std::optional<std::tm> tgl_akhir{};
 };
 
 // One batch: statements and result names, each joined by ";".
