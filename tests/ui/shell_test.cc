@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -186,6 +190,62 @@ TEST_F(Shell, LoginReachesTheDashboardThenThemesAboutAndLogout) {
   EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "username"})->get_text(), "admin");
   EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "password"})->get_text(), "");
   vrtest::save_png(win, "shell_login_after_logout");
+}
+
+// A server that takes the connection and never says a word: the kernel completes the handshake
+// on the listening socket, nobody accepts or answers.
+struct SilentServer {
+  int fd = -1;
+  SilentServer(const char* address, int port) {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, address, &a.sin_addr);
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 8) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ~SilentServer() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+TEST_F(Shell, SilentServerShowsItsMessageWithinTheTimeOutAndTheFormStaysUsable) {
+  jenisserver = "mysql4";
+  SilentServer silent("127.0.0.2", std::atoi(std::getenv("VR_MYSQL_PORT")));
+  ASSERT_GE(silent.fd, 0) << "cannot listen on 127.0.0.2";
+  constexpr auto kTimeOut = std::chrono::seconds(15);  // the MySQL connect time-out
+  HomeWindow win(1200, 700);
+  auto* host = vrtest::find<Gtk::Entry>(win, {.name = "server"});
+  ASSERT_NE(host, nullptr);
+  host->set_text("127.0.0.2");
+  int ticks = 0;  // the main loop keeps turning while the login waits
+  sigc::connection ticker = Glib::signal_timeout().connect([&] { return ++ticks, true; }, 100);
+  const auto start = std::chrono::steady_clock::now();
+  login(win, "admin", "rahasia");
+  ASSERT_TRUE(vrtest::run_until([] { return vrtest::find_window("Error") != nullptr; }, kTimeOut + std::chrono::seconds(5)))
+      << "no message";
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ticker.disconnect();
+  EXPECT_LE(waited, kTimeOut + std::chrono::seconds(3));
+  EXPECT_GE(ticks, std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() / 200);
+  const auto texts = close_error();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const std::string& t) { return !t.empty() && t != "Error" && t != "OK"; }))
+      << "the message says what failed";
+
+  // The form is back with what was typed, and the next try with the right host signs in.
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "server"}) != nullptr; }));
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "username"})->get_text(), "admin");
+  vrtest::pump(std::chrono::milliseconds(200));
+  vrtest::save_png(win, "shell_login_after_silent_server");
+  vrtest::find<Gtk::Entry>(win, {.name = "server"})->set_text("127.0.0.1");
+  login(win, "admin", "rahasia");
+  EXPECT_TRUE(vrtest::run_until([] { return globaltheme().main_menu == "dashboard"; }, std::chrono::seconds(15)));
 }
 
 TEST_F(Shell, LogoutBringsABusyLoginScreenBackAsTheForm) {
