@@ -107,9 +107,12 @@ constexpr const char* kTempPrefix = ".config.ini.";
 // the worker.
 void remove_stale_temporaries() {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(config_dir(), ec)) {
+  // advanced with an error code: nothing here may throw on the worker
+  for (std::filesystem::directory_iterator it(config_dir(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::directory_entry& entry = *it;
     const std::string name = entry.path().filename().string();
-    if (name.rfind(kTempPrefix, 0) != 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+    std::error_code ignored;
+    if (name.rfind(kTempPrefix, 0) != 0 || !entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
     const std::string rest = name.substr(std::strlen(kTempPrefix));
     const size_t dot = rest.find('.');
     bool stale = rest.size() == 6 && dot == std::string::npos;  // an earlier release's name
@@ -118,7 +121,7 @@ void remove_stale_temporaries() {
       const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
       stale = pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
     }
-    if (stale) std::filesystem::remove(entry.path(), ec);
+    if (stale) std::filesystem::remove(entry.path(), ignored);
   }
 }
 
