@@ -58,7 +58,7 @@ void gambar_sel(const Cairo::RefPtr<Cairo::Context>& cr, Gtk::Widget& w, double 
 
 // The import animation: from the bundle's assets, or from the source tree when run from the build.
 std::string file_animasi() {
-  for (const std::string& dir : {assets_path(), config_assets_dir(), std::string(VR_SOURCE_DIR) + "/assets"})
+  for (const std::string& dir : {assets_path(), config_assets_dir(), std::string(VR_SOURCE_DIR "/assets")})
     if (!dir.empty() && std::filesystem::exists(dir + "/import.json")) return dir + "/import.json";
   return "";
 }
