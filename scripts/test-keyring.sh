@@ -3,7 +3,7 @@
 # service on it, its "login" keyring created and unlocked. Nothing of the user's own session or
 # keyrings is touched.
 #   test-keyring.sh start DIR  -> bus at unix:path=DIR/bus, keyrings under DIR/data
-#   test-keyring.sh stop  DIR  -> stops both (by their pids)
+#   test-keyring.sh stop  DIR  -> stops both (by their pids) and removes what start made in DIR
 set -euo pipefail
 cmd=${1:?start|stop}
 dir=$(realpath -m "${2:?directory}")
@@ -29,7 +29,7 @@ start)
   done
   stop_pid "$dir/keyring.pid"
   stop_pid "$dir/bus.pid"
-  rm -rf "$dir"
+  rm -rf "$dir/data" "$dir/run"
   mkdir -p "$dir/data" "$dir/run"
   chmod 700 "$dir/run"
   dbus-daemon --session --nopidfile --address="$bus" --fork --print-pid=3 3>"$dir/bus.pid"
@@ -55,6 +55,9 @@ start)
 stop)
   stop_pid "$dir/keyring.pid"
   stop_pid "$dir/bus.pid"
+  rm -rf "$dir/data" "$dir/run"
+  rm -f "$dir/bus" "$dir/keyring.log"
+  rmdir "$dir" 2>/dev/null || true
   ;;
 *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
 esac
