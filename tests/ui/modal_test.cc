@@ -66,7 +66,9 @@ TEST(Modal, ClosesAndFreesItselfWhenItsWindowHidesOrItsOpenerIsDestroyed) {
     EXPECT_EQ(vrtest::find_window("Hapus Data"), nullptr);
     // a hidden window's opener hears "no result"; a destroyed opener hears nothing
     EXPECT_EQ(calls, c.opener_destroyed ? 0 : 1);
-    if (!c.opener_destroyed) EXPECT_TRUE(no_answer);
+    if (!c.opener_destroyed) {
+      EXPECT_TRUE(no_answer);
+    }
   }
 }
 

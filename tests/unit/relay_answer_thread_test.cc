@@ -12,7 +12,7 @@
 using namespace std::chrono_literals;
 
 TEST(RelayAnswerThread, AnswerWaitsForTheMainLoopAndRunsOnItsThread) {
-  auto conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, {"127.0.0.1", 1});
+  auto conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, {"127.0.0.1", 1, "", ""});
   std::atomic<bool> worked{false};
   bool answered = false;
   std::thread::id answered_on;
