@@ -53,6 +53,49 @@ void snap(Gtk::Window& win, const std::string& name) {
   shot->save(vrtest::artifacts_dir() + "/" + name + ".png", "png");
 }
 
+// A click of the first button on a row's cell, through the toolkit's event handling: the pointer
+// comes over the row, then presses and lets go.
+void click_row(Gtk::TreeView& view, int position, int column = 1) {
+  Gdk::Rectangle cell;
+  view.get_cell_area(Gtk::TreeModel::Path(std::to_string(position)), *view.get_column(column), cell);
+  auto pointer = view.get_display()->get_default_seat()->get_pointer();
+  for (GdkEventType type : {GDK_MOTION_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* e = gdk_event_new(type);
+    const double x = cell.get_x() + cell.get_width() / 2.0, y = cell.get_y() + cell.get_height() / 2.0;
+    if (type == GDK_MOTION_NOTIFY) {
+      e->motion.window = GDK_WINDOW(g_object_ref(view.get_bin_window()->gobj()));
+      e->motion.x = x, e->motion.y = y;
+    } else {
+      e->button.window = GDK_WINDOW(g_object_ref(view.get_bin_window()->gobj()));
+      e->button.x = x, e->button.y = y;
+      e->button.button = 1;
+      if (type == GDK_BUTTON_RELEASE) e->button.state = GDK_BUTTON1_MASK;
+    }
+    gdk_event_set_device(e, pointer->gobj());
+    gdk_event_set_source_device(e, pointer->gobj());
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  }
+  vrtest::pump(std::chrono::milliseconds(20));
+}
+
+// The rows (as given to set_rows) the view shows highlighted.
+std::vector<std::size_t> highlighted(DataGrid& g) {
+  std::vector<std::size_t> rows;
+  for (auto& path : g.view().get_selection()->get_selected_rows()) {
+    int row;
+    g.view().get_model()->get_iter(path)->get_value(0, row);
+    rows.push_back(std::size_t(row));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+std::vector<std::size_t> sorted(std::vector<std::size_t> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 std::string first_shown_code(DataGrid& g) {
   auto model = g.view().get_model();
   auto it = model->children().begin();
@@ -80,6 +123,11 @@ TEST(DataGrid, FiveThousandRowsFillQuicklyAndSortByHeader) {
   win.grid.sort_by(2, false);  // amounts as numbers, largest first; the selection follows its row
   EXPECT_EQ(win.grid.rows()[std::size_t(win.grid.selected_index())].cells[1].value, "B10003");
   EXPECT_EQ(first_shown_code(win.grid), "B10006");
+  // ... which now stands some 2,000 rows down, while the list is still seen from its first row
+  vrtest::pump(std::chrono::milliseconds(100));
+  Gtk::TreeModel::Path first, last;
+  ASSERT_TRUE(win.grid.view().get_visible_range(first, last));
+  EXPECT_EQ(first.to_string(), "0");
   vrtest::pump(std::chrono::milliseconds(600));  // rings filled
   snap(win, "datagrid_5000_rows");
 }
@@ -106,6 +154,36 @@ TEST(DataGrid, PagerOffersPagesAndRowsPerPage) {
   EXPECT_EQ(sizes, std::vector<int>{5000});
   EXPECT_TRUE(vrtest::find<Gtk::Button>(win, {.label = "2"})->get_style_context()->has_class("datagrid-page-current"));
   snap(win, "datagrid_pager");
+
+  // the whole list now fits one page: no page buttons, but the size can be taken back
+  win.grid.set_pager(1, 1, 5000);
+  vrtest::pump(std::chrono::milliseconds(50));
+  EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.label = "1"}), nullptr);
+  per_page = vrtest::find<Gtk::ComboBoxText>(win, {.name = "rows-per-page"});
+  ASSERT_NE(per_page, nullptr);
+  per_page->set_active_id("100");
+  EXPECT_EQ(sizes, (std::vector<int>{5000, 100}));
+
+  // a long list: the first, the last and the pages around the current one, all within the strip
+  win.grid.set_pager(1000, 500, 100);
+  vrtest::pump(std::chrono::milliseconds(50));
+  std::vector<std::string> strip;
+  for (GtkWidget* w : vrtest::find_all(GTK_WIDGET(win.gobj()), {.name = ""}))
+    if (GTK_IS_BUTTON(w) && gtk_style_context_has_class(gtk_widget_get_style_context(w), "datagrid-page"))
+      strip.push_back(gtk_button_get_label(GTK_BUTTON(w)));
+    else if (GTK_IS_LABEL(w) && gtk_style_context_has_class(gtk_widget_get_style_context(w), "datagrid-page-gap"))
+      strip.push_back("...");
+  EXPECT_EQ(strip, (std::vector<std::string>{"1", "...", "498", "499", "500", "501", "502", "...", "1000"}));
+  auto* current = vrtest::find<Gtk::Button>(win, {.label = "500"});
+  ASSERT_NE(current, nullptr);
+  int x = 0, y = 0;
+  auto* strip_area = current->get_ancestor(GTK_TYPE_SCROLLED_WINDOW);
+  ASSERT_NE(strip_area, nullptr);
+  ASSERT_TRUE(current->translate_coordinates(*strip_area, 0, 0, x, y));
+  EXPECT_LE(x + current->get_allocated_width(), strip_area->get_allocated_width()) << "current page in view";
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "1000"})));
+  EXPECT_EQ(pages, (std::vector<int>{3, 1000}));
+  snap(win, "datagrid_pager_long");
 }
 
 TEST(DataGrid, MultipleSelectionKeepsTheOrderOfTicks) {
@@ -120,6 +198,61 @@ TEST(DataGrid, MultipleSelectionKeepsTheOrderOfTicks) {
   snap(win, "datagrid_multi_select");
   win.grid.set_multi_select(false);
   EXPECT_TRUE(win.grid.selected_rows().empty());
+}
+
+TEST(DataGrid, InMultipleSelectionTheHighlightedRowsAreTheTickedRows) {
+  GridWindow win;
+  win.grid.set_rows(baris(6));
+  vrtest::wait_until_drawn(win);
+  win.grid.set_multi_select(true);
+  auto& view = win.grid.view();
+  for (int p : {3, 0, 5, 0}) click_row(view, p);  // clicks on the rows' text, not on the boxes
+  click_row(view, 1, 0);                          // and one on a box
+  EXPECT_EQ(win.grid.selected_rows(), (std::vector<std::size_t>{3, 5, 1}));
+  EXPECT_EQ(highlighted(win.grid), (std::vector<std::size_t>{1, 3, 5}));
+
+  // keys that move or select in a plain list change neither
+  vrtest::send_key(view, GDK_KEY_Down);
+  vrtest::send_key(view, GDK_KEY_Down, GDK_SHIFT_MASK);
+  vrtest::send_key(view, GDK_KEY_a, GDK_CONTROL_MASK);
+  vrtest::pump(std::chrono::milliseconds(20));
+  EXPECT_EQ(win.grid.selected_rows(), (std::vector<std::size_t>{3, 5, 1}));
+  EXPECT_EQ(highlighted(win.grid), (std::vector<std::size_t>{1, 3, 5}));
+
+  win.grid.view().get_column(1)->clicked();  // a header sort rebuilds the shown order
+  EXPECT_EQ(highlighted(win.grid), (std::vector<std::size_t>{1, 3, 5}));
+  snap(win, "datagrid_multi_select_clicked");
+
+  win.grid.view().get_column(0)->clicked();  // the header box: all, then none
+  EXPECT_EQ(sorted(win.grid.selected_rows()), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(highlighted(win.grid), sorted(win.grid.selected_rows()));
+  win.grid.view().get_column(0)->clicked();
+  EXPECT_TRUE(win.grid.selected_rows().empty());
+  EXPECT_TRUE(highlighted(win.grid).empty());
+}
+
+TEST(DataGrid, AutomaticWidthsStayWhenTheNextPageHoldsLongerValues) {
+  GridWindow win;
+  win.grid.set_rows(baris(20));
+  vrtest::wait_until_drawn(win);
+  auto widths = [&] {
+    std::vector<int> w;
+    for (int c = 1; c <= 4; ++c) w.push_back(win.grid.view().get_column(c)->get_fixed_width());
+    return w;
+  };
+  const auto before = widths();
+  auto longer = baris(20);
+  longer[5].cells[0].value = "Biaya perjalanan dinas ke kantor cabang luar kota";
+  longer[6].cells[2].value = "1,234,567,890";
+  win.grid.set_rows(longer);
+  win.grid.set_columns(kolom());  // as a list does on every refresh
+  EXPECT_EQ(widths(), before);
+
+  auto other = kolom();  // another list's columns fit its own values
+  other.pop_back();
+  win.grid.set_columns(other);
+  win.grid.set_rows(longer);
+  EXPECT_GT(win.grid.view().get_column(1)->get_fixed_width(), before[0]);
 }
 
 TEST(DataGrid, DraggedWidthIsReportedOnceAndKeptOnRebuild) {

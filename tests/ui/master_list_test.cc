@@ -178,6 +178,31 @@ TEST_F(MasterLists, TypeAheadOpensTheSearchDialogAndEnterSearchesAtOnce) {
   EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.label = "Reload All"}), nullptr);
 }
 
+TEST_F(MasterLists, EscapeGivesUpTypedLettersSoTheNextSearchStartsEmpty) {
+  ListWindow<DataPelanggan> win;
+  auto& view = win.screen.grid().view();
+  vrtest::send_key(view, GDK_KEY_x);
+  vrtest::send_key(view, GDK_KEY_y);
+  vrtest::send_key(view, GDK_KEY_Escape);
+  EXPECT_NE(win.label("Master Pelanggan"), nullptr);
+  vrtest::pump(std::chrono::milliseconds(600));
+  EXPECT_EQ(vrtest::find_window("Cari"), nullptr) << "the given-up letters open no search";
+
+  vrtest::send_key(view, GDK_KEY_b);
+  Gtk::Window* dialog = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Cari")) != nullptr; }));
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(*dialog, {.name = "keycari"})->get_text(), "b");
+  vrtest::send_key(*vrtest::find<Gtk::Entry>(*dialog, {.name = "keycari"}), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Cari") == nullptr; }));
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Cari"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Cari")) != nullptr; }));
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(*dialog, {.name = "keycari"})->get_text(), "");
+  vrtest::send_key(*vrtest::find<Gtk::Entry>(*dialog, {.name = "keycari"}), GDK_KEY_Escape);
+  vrtest::run_until([&] { return vrtest::find_window("Cari") == nullptr; });
+  EXPECT_EQ(win.screen.notifier().keycari, "");
+}
+
 TEST_F(MasterLists, DeleteIsRefusedWhileABalanceRemainsAndOtherwiseDeletes) {
   struct Case {
     std::function<std::unique_ptr<Gtk::Window>()> open;

@@ -35,7 +35,8 @@ void use_grid_css(Gtk::Widget& any) {
       ".datagrid-summary { padding: 8px 16px; }\n"
       ".datagrid-page { border-radius: 9999px; min-width: 32px; min-height: 32px; padding: 0;"
       " background: none; border: none; box-shadow: none; color: " + plain + "; }\n"
-      ".datagrid-page-current { background: " + filled + "; color: #ffffff; }\n");
+      ".datagrid-page-current { background: " + filled + "; color: #ffffff; }\n"
+      ".datagrid-page-gap { min-width: 24px; color: " + plain + "; }\n");
 }
 
 void set_rgba(Cairo::RefPtr<Cairo::Context> cr, uint32_t argb) {
@@ -170,13 +171,19 @@ DataGrid::DataGrid() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   auto* all = Gtk::make_managed<Gtk::CheckButton>();
   all->show();
   tick_column_.set_widget(*all);
+  // a row is ticked by activating it (a click in multiple selection, Enter), the box included
+  tick_renderer_.set_activatable(false);
   tick_column_.pack_start(tick_renderer_, false);
   tick_column_.add_attribute(tick_renderer_.property_active(), model_.ticked);
   tick_column_.set_visible(false);
   tick_column_.signal_clicked().connect([this] { tick_all(); });
-  tick_renderer_.signal_toggled().connect(
-      [this](const Glib::ustring& path) { tick(Gtk::TreeModel::Path(path)); });
   view_.append_column(tick_column_);
+  // In multiple selection the highlighted rows are the ticked rows: the view's own ways of changing
+  // the selection (a click, arrows, Ctrl+A) are refused and only the ticks change it.
+  view_.get_selection()->set_select_function(
+      [this](const Glib::RefPtr<Gtk::TreeModel>&, const Gtk::TreeModel::Path&, bool) {
+        return !multi_ || marking_;
+      });
 
   view_.signal_row_activated().connect([this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) {
     if (multi_) tick(path);
@@ -272,6 +279,7 @@ void DataGrid::set_columns(const std::vector<KolomGrid>& columns) {
 }
 
 void DataGrid::build_columns() {
+  auto_widths_.clear();  // another list: its columns fit its own values
   for (auto& c : width_watch_) c.disconnect();
   width_watch_.clear();
   for (auto& r : renderers_) view_.remove_column(r->column);
@@ -316,9 +324,13 @@ void DataGrid::build_columns() {
 void DataGrid::apply_widths() {
   if (renderers_.empty()) return;
   applying_widths_ = true;
+  auto_widths_.resize(columns_.size());
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     int natural = 0;
-    if (columns_[i].otomatis()) {
+    if (columns_[i].otomatis() && auto_widths_[i] > 0) {
+      // measured on the list's first rows and kept: paging and reloading do not make columns jump
+      natural = auto_widths_[i];
+    } else if (columns_[i].otomatis()) {
       bool ring = false;
       for (std::size_t r : datagrid::widest_candidates(rows_, i)) {
         auto layout = view_.create_pango_layout(rows_[r].cells[i].value);
@@ -329,6 +341,7 @@ void DataGrid::apply_widths() {
       }
       natural += 32 + 8;
       if (ring) natural += int(ring_gap + 2 * (ring_radius + ring_line));
+      if (!rows_.empty()) auto_widths_[i] = natural;
     }
     renderers_[i]->column.set_fixed_width(datagrid::column_width(columns_[i], natural));
   }
@@ -388,6 +401,7 @@ void DataGrid::fill_model() {
     position_[shown_[p]] = int(p);
   }
   view_.set_model(store_);
+  mark_ticked_rows();  // a new model starts without a selection
 }
 
 void DataGrid::draw_cell(const Gtk::TreeModel::iterator& it, std::size_t col) {
@@ -418,6 +432,8 @@ void DataGrid::sort_by(std::size_t col, bool ascending) {
   renderers_[col]->column.set_sort_order(ascending ? Gtk::SORT_ASCENDING : Gtk::SORT_DESCENDING);
   fill_model();
   set_selected_index(selected);
+  // the selection follows its row, but the list is seen from its top, as after a load
+  if (!shown_.empty()) view_.scroll_to_row(Gtk::TreeModel::Path("0"), 0);
 }
 
 int DataGrid::index_at(const Gtk::TreeModel::Path& path) const {
@@ -436,13 +452,15 @@ void DataGrid::tick(const Gtk::TreeModel::Path& path) {
   if (!it) return;
   const int row = (*it)[model_.index];
   ticks_.toggle(std::size_t(row));
-  (*it)[model_.ticked] = ticks_.ticked(std::size_t(row));
-  last_ticked_ = ticks_.ticked(std::size_t(row)) ? row : -1;
-  auto sel = view_.get_selection();
-  if (ticks_.ticked(std::size_t(row)))
-    sel->select(it);
+  const bool on = ticks_.ticked(std::size_t(row));
+  (*it)[model_.ticked] = on;
+  last_ticked_ = on ? row : -1;
+  marking_ = true;
+  if (on)
+    view_.get_selection()->select(it);
   else
-    sel->unselect(it);
+    view_.get_selection()->unselect(it);
+  marking_ = false;
 }
 
 void DataGrid::tick_all() {
@@ -451,19 +469,30 @@ void DataGrid::tick_all() {
   ticks_.clear();
   for (std::size_t p = 0; p < shown_.size() && on; ++p) ticks_.set(shown_[p], true);
   for (auto& row : store_->children()) row[model_.ticked] = on;
+  marking_ = true;
   if (on)
     view_.get_selection()->select_all();
   else
     view_.get_selection()->unselect_all();
+  marking_ = false;
   if (auto* box = dynamic_cast<Gtk::CheckButton*>(tick_column_.get_widget())) box->set_active(on);
 }
 
+void DataGrid::mark_ticked_rows() {
+  if (!multi_ || ticks_.rows().empty()) return;
+  marking_ = true;
+  auto sel = view_.get_selection();
+  for (std::size_t row : ticks_.rows()) sel->select(path_of(int(row)));
+  marking_ = false;
+}
+
 void DataGrid::set_multi_select(bool on) {
-  multi_ = on;
   clear_selection();
+  multi_ = on;
   tick_column_.set_visible(on);
   view_.get_selection()->set_mode(on ? Gtk::SELECTION_MULTIPLE : Gtk::SELECTION_SINGLE);
-  if (on) view_.get_selection()->unselect_all();
+  // a click on a row ticks it, as on its box
+  view_.set_activate_on_single_click(on);
 }
 
 int DataGrid::selected_index() const {
@@ -499,7 +528,9 @@ void DataGrid::clear_selection() {
   last_ticked_ = -1;
   for (auto& row : store_->children()) row[model_.ticked] = false;
   if (auto* box = dynamic_cast<Gtk::CheckButton*>(tick_column_.get_widget())) box->set_active(false);
+  marking_ = true;
   view_.get_selection()->unselect_all();
+  marking_ = false;
 }
 
 void DataGrid::grab_grid_focus() { view_.grab_focus(); }
@@ -542,14 +573,22 @@ void DataGrid::set_pager(int page_count, int page, int rows_per_page) {
   setting_pager_ = true;
   per_page_.set_active_id(std::to_string(rows_per_page));
   setting_pager_ = false;
-  pager_.set_visible(datagrid::pager_shown(page_count));
+  pager_.set_visible(datagrid::rows_per_page_shown(page_count, rows_per_page));
+  pages_scroll_.set_visible(datagrid::pager_shown(page_count));
   use_grid_css(*this);  // the page buttons follow a theme change too
   if (page_count == page_count_ && page == page_) return;
   page_count_ = page_count;
   page_ = page;
   for (auto* child : pages_.get_children()) pages_.remove(*child);
   if (!datagrid::pager_shown(page_count)) return;
-  for (int n = 1; n <= page_count; ++n) {
+  for (int n : datagrid::page_strip(page_count, page)) {
+    if (n == 0) {
+      auto* gap = Gtk::make_managed<Gtk::Label>("\u2026");
+      gap->get_style_context()->add_class("datagrid-page-gap");
+      gap->show();
+      pages_.pack_start(*gap, false, false);
+      continue;
+    }
     auto* b = Gtk::make_managed<Gtk::Button>(std::to_string(n));
     b->get_style_context()->add_class("datagrid-page");
     if (n == page) b->get_style_context()->add_class("datagrid-page-current");

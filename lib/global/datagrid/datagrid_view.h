@@ -86,6 +86,7 @@ class DataGrid : public Gtk::Box {
   void width_dragged(std::size_t col);
   void tick(const Gtk::TreeModel::Path& path);
   void tick_all();
+  void mark_ticked_rows();
   void long_pressed(double x, double y);
   int index_at(const Gtk::TreeModel::Path& path) const;
   Gtk::TreeModel::Path path_of(int row) const;
@@ -98,9 +99,11 @@ class DataGrid : public Gtk::Box {
   std::vector<sigc::connection> width_watch_;
   sigc::connection width_settle_;
   bool applying_widths_ = false;
+  std::vector<int> auto_widths_;  // by column: the measured width of an automatic one, 0 unmeasured
   int sort_column_ = -1;
   bool sort_ascending_ = true;
   bool multi_ = false;
+  bool marking_ = false;  // the grid itself changes the highlight to follow the ticks
   datagrid::TickOrder ticks_;
   int last_ticked_ = -1;
   std::chrono::steady_clock::time_point filled_at_;

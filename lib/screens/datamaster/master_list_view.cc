@@ -290,6 +290,9 @@ void MasterList::buka_cari(bool dari_ketik) {
     if (applied) {
       perlu_fokus_grid = true;
       masterdataChangeNotifier->bukadata(-1);
+    } else if (dari_ketik) {
+      // typed letters that were not searched for do not linger for the next search
+      setelan_.keycariController->set_text(masterdataChangeNotifier->keycari);
     }
     if (dari_ketik) dialog_cari_terbuka = false;
   }));
@@ -336,6 +339,11 @@ bool MasterList::handleKey123(GdkEventKey* event) {
       perlu_fokus_grid = true;
       n.bukadata(-1);
     }
+    return true;
+  }
+  if (event->keyval == GDK_KEY_Escape && !teks_ketik.empty()) {  // the letters are given up
+    teks_ketik.clear();
+    judul_.set_text(setelan_.judul);
     return true;
   }
   const auto huruf = daftar_master::ketik_huruf(gdk_keyval_to_unicode(event->keyval),
