@@ -112,6 +112,19 @@ void TextOneLine::set_style(const TextStyle& style) {
   set_attributes(attrs);
 }
 
+// ---- icons ---------------------------------------------------------------------------
+
+Gtk::Label* themedIcon(unsigned codepoint, double size, const std::string& styleClass,
+                       const std::string& family) {
+  char glyph[8] = {};
+  g_unichar_to_utf8(gunichar(codepoint), glyph);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup("<span font_family=\"" + Glib::Markup::escape_text(family) + "\" size=\"" +
+                    std::to_string(int(size * PANGO_SCALE)) + "\">" + glyph + "</span>");
+  if (!styleClass.empty()) label->get_style_context()->add_class(styleClass);
+  return label;
+}
+
 // ---- input filter -------------------------------------------------------------------
 
 void useAlphaNumericTextFormatter(Gtk::Entry& entry) {

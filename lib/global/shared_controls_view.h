@@ -55,6 +55,13 @@ class TextOneLine : public Gtk::Label {
   void set_style(const TextStyle& style);
 };
 
+// A glyph of an icon font whose colour comes from the theme's CSS, so it follows a theme switch
+// without being rebuilt. With the class "toolbar-icon" it takes the toolbar colour of the theme
+// (`color_text_menu`); with no class it takes the colour its surroundings give text (e.g. the
+// label colour of a primary button).
+Gtk::Label* themedIcon(unsigned codepoint, double size, const std::string& styleClass = "toolbar-icon",
+                       const std::string& family = "Material Icons");
+
 // Lets only ASCII letters and digits into `entry`; after every edit the cursor is at the end of
 // the text, with nothing selected.
 void useAlphaNumericTextFormatter(Gtk::Entry& entry);

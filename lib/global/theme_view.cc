@@ -31,6 +31,9 @@ std::string themeCss(const std::string& t) {
   const double fieldRadius = light ? 2 : 10;
   const Argb fieldBorder = light ? Argb(0x61000000) : Argb(0x61FFFFFF);
   const Argb selectedTab = light ? Argb(0xFF000000) : text;
+  // Text on the pale orange of the light theme's selection and primary buttons is dark; white
+  // there would hardly show.
+  const Argb onPrimary = light ? Argb(0xDE000000) : Argb(0xFFFFFFFF);
   const Argb unselectedTab = light ? Argb(0xFFFFFFFF) : text;
 
   std::string css;
@@ -69,10 +72,16 @@ std::string themeCss(const std::string& t) {
                           primary.css() + ";\n");
   rule("selection, *:selected, entry selection",
        "  background-color: " + primary.withOpacity(0.6).css() + ";\n");
+  rule("treeview.view:selected, treeview.view:selected:focus", "  color: " + onPrimary.css() + ";\n");
+  // Icon glyphs of toolbars (global/shared_controls_view.h: themedIcon).
+  rule("label.toolbar-icon", "  color: " + color_text_menu(t).css() + ";\n");
+  // The line that reports an active search under a list.
+  rule(".search-result", "  padding: 6px 12px;\n  border-radius: 6px;\n  background-color: " +
+                             secondaryColor(t).css() + ";\n"),
   rule("button.primary, button.suggested-action",
        "  background-image: none;\n  background-color: " + primary.css() +
            ";\n  border-color: " + primary.css() + ";\n");
-  rule("button.primary label, button.suggested-action label", "  color: #ffffff;\n");
+  rule("button.primary label, button.suggested-action label", "  color: " + onPrimary.css() + ";\n");
   rule("checkbutton check:checked, radiobutton radio:checked, switch:checked",
        "  background-image: none;\n  background-color: " + primary.css() + ";\n  border-color: " +
            primary.css() + ";\n");

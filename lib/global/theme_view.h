@@ -11,6 +11,8 @@
 //   "dialog-box"     the body of a message dialog or a modal panel (dialog background)
 //   "dialog-title"   its title line
 //   "primary"        a button filled with the theme's primary colour
+//   "toolbar-icon"   an icon glyph in the toolbar colour (color_text_menu)
+//   "search-result"  the line under a list that reports its active search
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
 #include "global/server.h"
+#include "global/shared_controls_view.h"
 #include "import-data/import_xls_view.h"
 #include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
 #include "screens/datamaster/ModalRoute/dialog_filter_master_view.h"
@@ -63,7 +64,7 @@ MasterList::~MasterList() = default;
 Gtk::Button* MasterList::tombol(unsigned icon, const std::string& tooltip,
                                 std::function<void()> action) {
   auto* b = Gtk::make_managed<Gtk::Button>();
-  b->add(*ikon("Material Icons", icon, 16, color_text_menu()));
+  b->add(*themedIcon(icon, 16));
   b->set_relief(Gtk::RELIEF_NONE);
   b->set_tooltip_text(tooltip);
   b->set_name(tooltip);
@@ -136,8 +137,7 @@ void MasterList::build() {
   hasil_cari_.set_halign(Gtk::ALIGN_CENTER);
   hasil_cari_.set_spacing(12);
   hasil_cari_teks_.set_name("hasil-cari");
-  gaya(hasil_cari_teks_, "padding: 6px 12px; border-radius: 6px; background-color: " +
-                             secondaryColor().css() + ";");
+  hasil_cari_teks_.get_style_context()->add_class("search-result");
   reload_all_.set_label("Reload All");
   reload_all_.set_valign(Gtk::ALIGN_CENTER);
   reload_all_.signal_clicked().connect([this] { reload_all(); });
@@ -151,7 +151,7 @@ void MasterList::build() {
   panel_box_.pack_start(grid_, true, true);
   panel_.add(panel_box_);
   panel_overlay_.add(panel_);
-  maximize_button_.add(*ikon("Material Icons", 0xE5D0, 16, color_text_menu()));
+  maximize_button_.add(*themedIcon(0xE5D0, 16));
   maximize_button_.set_tooltip_text("Maximize");
   maximize_button_.set_name("Maximize");
   maximize_button_.set_relief(Gtk::RELIEF_NONE);
@@ -196,7 +196,7 @@ void MasterList::refresh() {
       spinner->start();
       ganti_isi(*export_button_, *spinner);
     } else {
-      ganti_isi(*export_button_, *ikon("Material Icons", 0xE2C4, 16, color_text_menu()));
+      ganti_isi(*export_button_, *themedIcon(0xE2C4, 16));
     }
   }
 
@@ -252,7 +252,7 @@ void MasterList::toggle_multi() {
   grid_.set_selected_index(-1);
   multi_select = !multi_select;
   grid_.set_multi_select(multi_select);
-  ganti_isi(*multi_button_, *ikon("Material Icons", multi_select ? 0xE834 : 0xE835, 16, color_text_menu()));
+  ganti_isi(*multi_button_, *themedIcon(multi_select ? 0xE834 : 0xE835, 16));
   if (multi_select) toolbar_.grab_focus();
 }
 

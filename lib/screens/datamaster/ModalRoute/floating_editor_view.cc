@@ -14,6 +14,7 @@
 #include "global/gaya_view.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
+#include "global/shared_controls_view.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChange
   kembali_.set_relief(Gtk::RELIEF_NONE);
   kembali_.set_can_focus(false);
   kembali_.set_name("kembali");
-  kembali_.add(*ikon("Material Icons", kArrowBack, 16, Argb(0xFFFFFFFF)));
+  kembali_.add(*ikon("Material Icons", kArrowBack, 16, white()));  // black 54 % on the light theme's white
   kembali_.signal_clicked().connect([this] { keluar_form(); });
   judulbar_.pack_start(kembali_, false, false);
   judul_.set_xalign(0);
@@ -58,7 +59,7 @@ FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChange
   simpan_.set_name("simpan");
   simpan_.get_style_context()->add_class("primary");
   gaya(simpan_, "border-radius: 16px; padding: 2px 14px;");
-  simpan_ikon_ = ikon("Material Icons", kCheckCircle, 13, Argb(0xFFFFFFFF));
+  simpan_ikon_ = themedIcon(kCheckCircle, 13, "");  // in the button's text colour
   simpan_spinner_.set_size_request(15, 15);
   simpan_isi_.pack_start(*simpan_ikon_, false, false);
   simpan_isi_.pack_start(simpan_spinner_, false, false);
@@ -115,7 +116,7 @@ FloatingEditor::~FloatingEditor() = default;
 
 void FloatingEditor::set_judul(const std::string& judul) {
   set_title(judul);
-  judul_.set_markup(markup(judul, Argb(0xFFFFFFFF), 14, true));
+  judul_.set_markup(markup(judul, white(), 14, true));
 }
 
 double FloatingEditor::margin() const {

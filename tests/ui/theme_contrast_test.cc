@@ -1,0 +1,175 @@
+// Every theme, as the user sees it: the master lists with their toolbars and the record editors
+// opened from them, in real windows over the test database (mode "mysql5"). Each list is opened in
+// another theme and then switched to the one under test, as "Change Theme" does while a list is
+// shown. A toolbar icon, the editor's back arrow or its title whose colour stands out from its
+// background by less than 3:1 fails the theme. Each screen is saved as a PNG per theme.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <cmath>
+#include <map>
+
+#include "db/relay_fixture.h"
+#include "global/config.h"
+#include "global/fonts.h"
+#include "global/globalchangenotifier.h"
+#include "global/theme_view.h"
+#include "screens/datamaster/data_biaya_view.h"
+#include "screens/datamaster/data_kas_view.h"
+#include "screens/datamaster/data_pelanggan_view.h"
+#include "screens/datamaster/data_supplier_view.h"
+#include "screens/login/nilai_login.h"
+#include "support/mode_guard.h"
+#include "support/test_env.h"
+#include "support/ui_harness_view.h"
+
+namespace {
+
+double linear(int c) {
+  const double v = c / 255.0;
+  return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double luminance(const guint8* p) { return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]); }
+double ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The contrast, as drawn on the screen, between the commonest colour of a widget's area (its
+// background) and the colour in it that stands out most from that (the core of its glyph or text).
+double drawn_contrast(Gtk::Widget& widget) {
+  auto* top = widget.get_toplevel();
+  int x = 0, y = 0;
+  if (!widget.translate_coordinates(*top, 0, 0, x, y)) return 0;
+  const int w = widget.get_allocated_width(), h = widget.get_allocated_height();
+  auto shot = Gdk::Pixbuf::create(top->get_window(), x, y, w, h);
+  if (!shot) return 0;
+  const int n = shot->get_n_channels(), stride = shot->get_rowstride();
+  const guint8* px = shot->get_pixels();
+  std::map<uint32_t, int> count;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) {
+      const guint8* p = px + r * stride + c * n;
+      ++count[(uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]];
+    }
+  uint32_t bg = 0;
+  int most = 0;
+  for (auto [colour, k] : count)
+    if (k > most) most = k, bg = colour;
+  const guint8 bg_px[3] = {guint8(bg >> 16), guint8(bg >> 8), guint8(bg)};
+  const double bg_lum = luminance(bg_px);
+  double best = 1;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) best = std::max(best, ratio(bg_lum, luminance(px + r * stride + c * n)));
+  return best;
+}
+
+void snap(Gtk::Window& win, const std::string& name) {
+  vrtest::pump(std::chrono::milliseconds(150));
+  auto shot = Gdk::Pixbuf::create(win.get_window(), 0, 0, win.get_width(), win.get_height());
+  shot->save(vrtest::artifacts_dir() + "/" + name + ".png", "png");
+}
+
+// The window shown over `opener` (the editor's floating frame), once it has faded in.
+Gtk::Window* window_over(Gtk::Window& opener) {
+  Gtk::Window* found = nullptr;
+  vrtest::run_until([&] {
+    for (auto* w : Gtk::Window::list_toplevels())
+      if (w->get_visible() && w->get_transient_for() == &opener) found = w;
+    return found != nullptr;
+  });
+  if (found) vrtest::wait_until_drawn(*found);
+  vrtest::pump(std::chrono::milliseconds(200));
+  return found;
+}
+
+Gtk::Label* title_of(Gtk::Window& editor) {
+  for (GtkWidget* l : vrtest::find_all(GTK_WIDGET(editor.gobj()), {.type = GTK_TYPE_LABEL}))
+    if (gtk_style_context_has_class(gtk_widget_get_style_context(l), "dialog-title"))
+      return Glib::wrap(GTK_LABEL(l));
+  return nullptr;
+}
+
+void use_theme(const std::string& name) {
+  ::theme = name;
+  applyTheme(name);
+  globaltheme().notifyListeners();
+}
+
+const char* theme_before(const std::string& name) {
+  return name == "dark" ? "green" : name == "light" ? "dark" : "light";
+}
+
+class Themes : public relaytest::RelayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  vrtest::ModeGuard mode_guard{"mysql5"};
+  std::string saved_api = kode_api, saved_theme = ::theme;
+
+  void SetUp() override {
+    registerBundleFonts(vrtest::source_dir() + "/assets");
+    kode_api = relaytest::kApi;
+    globaltheme().maximized = false;
+    for (bool* hak : {&insert_f_master_pelanggan, &edit_f_master_pelanggan, &hapus_f_master_pelanggan,
+                      &insert_f_master_supplier, &edit_f_master_supplier, &hapus_f_master_supplier})
+      *hak = true;
+    start(vr::relay::Variant::Mysql5,
+          "INSERT INTO pelanggan (kode, nama, alamat) VALUES ('P1','Sari','Jl. Mawar 1'),('P2','Budi','');"
+          "INSERT INTO supplier (kode, nama) VALUES ('S1','CV Pangan');"
+          "INSERT INTO biaya (kode, nama, saldo) VALUES ('B1','Listrik',1000);");
+  }
+  void TearDown() override {
+    vrtest::pump(std::chrono::milliseconds(50));
+    use_theme(saved_theme);
+    kode_api = saved_api;
+    RelayTest::TearDown();
+  }
+
+  // Opens the list in a window, checks its toolbar and its editor for a new record, saves both.
+  template <class Screen>
+  void check_list(const std::string& name) {
+    SCOPED_TRACE(name);
+    const std::string theme = GetParam();
+    use_theme(theme_before(theme));
+    Gtk::Window win;
+    win.set_default_size(1200, 700);
+    Screen screen;
+    win.add(screen);
+    win.show_all();
+    vrtest::wait_until_drawn(win);
+    ASSERT_TRUE(vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15)));
+    use_theme(theme);
+    vrtest::pump(std::chrono::milliseconds(200));
+    snap(win, "theme_" + theme + "_" + name);
+
+    int buttons = 0;
+    for (GtkWidget* b : vrtest::find_all(GTK_WIDGET(win.gobj()), {.type = GTK_TYPE_BUTTON})) {
+      const char* tip = gtk_widget_get_tooltip_text(b);
+      if (!tip) continue;
+      ++buttons;
+      EXPECT_GE(drawn_contrast(*Glib::wrap(b)), 3.0) << "toolbar icon \"" << tip << "\" in " << theme;
+    }
+    EXPECT_GE(buttons, 6) << "toolbar buttons found";
+
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Data baru"})));
+    Gtk::Window* editor = window_over(win);
+    ASSERT_NE(editor, nullptr);
+    snap(*editor, "theme_" + theme + "_" + name + "_editor");
+    auto* back = vrtest::find<Gtk::Button>(*editor, {.name = "kembali"});
+    auto* title = title_of(*editor);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(drawn_contrast(*back), 3.0) << "editor's back arrow in " << theme;
+    EXPECT_GE(drawn_contrast(*title), 3.0) << "editor's title in " << theme;
+    vrtest::click(*back);
+    vrtest::run_until([&] { return !editor->get_visible(); });
+  }
+};
+
+TEST_P(Themes, ListToolbarsAndEditorTitlesStandOutFromTheirBackground) {
+  check_list<DataPelanggan>("pelanggan");
+  check_list<DataSupplier>("supplier");
+  check_list<DataKas>("kas");
+  check_list<DataBiaya>("biaya");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTheme, Themes, ::testing::Values("dark", "light", "green"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
