@@ -19,8 +19,8 @@ PACKAGES=(
   mariadb-server mariadb-client
   # fonts: fallbacks when the bundle's own fonts cannot be fetched
   fonts-dejavu-core fonts-cantarell fontconfig
-  # fetching the bundle's fonts from the npm registry
-  npm ca-certificates
+  # fetching the bundle's fonts from the npm registry; preparing and checking the icon fonts
+  npm ca-certificates python3-fonttools python3-brotli
 )
 
 missing=()
