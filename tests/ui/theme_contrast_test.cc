@@ -18,6 +18,7 @@
 #include "screens/datamaster/data_kas_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
+#include "screens/home/home_screen_view.h"
 #include "screens/login/nilai_login.h"
 #include "support/mode_guard.h"
 #include "support/test_env.h"
@@ -160,6 +161,19 @@ class Themes : public relaytest::RelayTest, public ::testing::WithParamInterface
     vrtest::click(*back);
     vrtest::run_until([&] { return !editor->get_visible(); });
   }
+
+  // Opens the dialog of a toolbar button, saves it and leaves it with Escape.
+  void snap_dialog(Gtk::Window& list, const std::string& tooltip, const std::string& name) {
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.tooltip = tooltip}))) << tooltip;
+    Gtk::Window* dialog = window_over(list);
+    ASSERT_NE(dialog, nullptr) << tooltip;
+    snap(*dialog, "theme_" + std::string(GetParam()) + "_" + name);
+    for (GtkWidget* l : vrtest::find_all(GTK_WIDGET(dialog->gobj()), {.type = GTK_TYPE_LABEL}))
+      if (*gtk_label_get_text(GTK_LABEL(l)))
+        EXPECT_GE(drawn_contrast(*Glib::wrap(l)), 3.0) << name << ": \"" << gtk_label_get_text(GTK_LABEL(l)) << "\"";
+    vrtest::send_key(*dialog, GDK_KEY_Escape);
+    vrtest::run_until([&] { return !dialog->get_visible(); });
+  }
 };
 
 TEST_P(Themes, ListToolbarsAndEditorTitlesStandOutFromTheirBackground) {
@@ -167,6 +181,29 @@ TEST_P(Themes, ListToolbarsAndEditorTitlesStandOutFromTheirBackground) {
   check_list<DataSupplier>("supplier");
   check_list<DataKas>("kas");
   check_list<DataBiaya>("biaya");
+}
+
+TEST_P(Themes, DialogsOfTheListsAndTheLoginFormArePictured) {
+  use_theme(GetParam());
+  Gtk::Window win;
+  win.set_default_size(1200, 700);
+  DataPelanggan screen;
+  win.add(screen);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  ASSERT_TRUE(vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15)));
+  snap_dialog(win, "Cari", "dialog_cari");
+  snap_dialog(win, "Filter data", "dialog_filter");
+  snap_dialog(win, "Setup ", "dialog_setup");
+
+  globaltheme().main_menu = "login";
+  Gtk::Window login;
+  login.set_default_size(1200, 700);
+  HomeScreen home;
+  login.add(home);
+  login.show_all();
+  vrtest::wait_until_drawn(login);
+  snap(login, "theme_" + std::string(GetParam()) + "_login");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTheme, Themes, ::testing::Values("dark", "light", "green"),

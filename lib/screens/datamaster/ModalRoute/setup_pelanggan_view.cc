@@ -40,7 +40,8 @@ SetupKodeOtomatis::SetupKodeOtomatis(Gtk::Widget& context, Teks teks, bool flag_
   panel->pack_start(*header, false, false);
 
   auto* kartu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  gaya(*kartu, "background-color: " + cardformColor().css() + "; border-radius: 10px; padding: 12px;");
+  kartu->get_style_context()->add_class("card");  // the theme's card colour: white on the light theme
+  gaya(*kartu, "border-radius: 10px; padding: 12px;");
   auto* heading = Gtk::make_managed<Gtk::Label>();
   heading->set_markup("<u>" + teks_markup(teks_.heading) + "</u>");
   heading->set_xalign(0);
