@@ -98,6 +98,20 @@ const char* theme_before(const std::string& name) {
   return name == "dark" ? "green" : name == "light" ? "dark" : "light";
 }
 
+// A list screen in a window of the usual size, its first page loaded.
+template <class Screen>
+struct ListWindow : Gtk::Window {
+  Screen screen;
+  bool loaded = false;
+  ListWindow() {
+    set_default_size(1200, 700);
+    add(screen);
+    show_all();
+    vrtest::wait_until_drawn(*this);
+    loaded = vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15));
+  }
+};
+
 class Themes : public relaytest::RelayTest, public ::testing::WithParamInterface<const char*> {
  protected:
   vrtest::ModeGuard mode_guard{"mysql5"};
@@ -128,13 +142,8 @@ class Themes : public relaytest::RelayTest, public ::testing::WithParamInterface
     SCOPED_TRACE(name);
     const std::string theme = GetParam();
     use_theme(theme_before(theme));
-    Gtk::Window win;
-    win.set_default_size(1200, 700);
-    Screen screen;
-    win.add(screen);
-    win.show_all();
-    vrtest::wait_until_drawn(win);
-    ASSERT_TRUE(vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15)));
+    ListWindow<Screen> win;
+    ASSERT_TRUE(win.loaded);
     use_theme(theme);
     vrtest::pump(std::chrono::milliseconds(200));
     snap(win, "theme_" + theme + "_" + name);
@@ -185,13 +194,8 @@ TEST_P(Themes, ListToolbarsAndEditorTitlesStandOutFromTheirBackground) {
 
 TEST_P(Themes, DialogsOfTheListsAndTheLoginFormArePictured) {
   use_theme(GetParam());
-  Gtk::Window win;
-  win.set_default_size(1200, 700);
-  DataPelanggan screen;
-  win.add(screen);
-  win.show_all();
-  vrtest::wait_until_drawn(win);
-  ASSERT_TRUE(vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15)));
+  ListWindow<DataPelanggan> win;
+  ASSERT_TRUE(win.loaded);
   snap_dialog(win, "Cari", "dialog_cari");
   snap_dialog(win, "Filter data", "dialog_filter");
   snap_dialog(win, "Setup ", "dialog_setup");
