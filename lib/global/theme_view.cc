@@ -71,7 +71,7 @@ std::string themeCss(const std::string& t) {
   rule("entry:focus", "  border-color: " + primary.css() + ";\n  box-shadow: inset 0 0 0 1px " +
                           primary.css() + ";\n");
   rule("selection, *:selected, entry selection",
-       "  background-color: " + primary.withOpacity(0.6).css() + ";\n");
+       "  background-color: " + primary.withOpacity(0.6).css() + ";\n  color: " + onPrimary.css() + ";\n");
   rule("treeview.view:selected, treeview.view:selected:focus", "  color: " + onPrimary.css() + ";\n");
   // Icon glyphs of toolbars (global/shared_controls_view.h: themedIcon).
   rule("label.toolbar-icon", "  color: " + color_text_menu(t).css() + ";\n");
