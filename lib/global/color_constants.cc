@@ -97,6 +97,9 @@ VR_PALETTE_COLOR(Red, kRed, kDeepOrange, kRed)
 VR_PALETTE_COLOR(color_btn_baru, kBlue, kYellowAccent, kBlue)
 #undef VR_PALETTE_COLOR
 
+Argb themeCardColor(std::string_view theme) { return pick(theme, cardformColor(theme), kWhite, cardformColor(theme)); }
+Argb themeCardColor() { return themeCardColor(currentTheme()); }
+
 double border_radius_5dark_0ligt(std::string_view theme) { return pick(theme, 5.0, 0.0, 5.0); }
 double border_radius_5dark_0ligt() { return border_radius_5dark_0ligt(currentTheme()); }
 double border_radius_20dark_0ligt(std::string_view theme) { return pick(theme, 20.0, 0.0, 20.0); }

@@ -84,6 +84,11 @@ VR_PALETTE_COLOR(Red)
 VR_PALETTE_COLOR(color_btn_baru)
 #undef VR_PALETTE_COLOR
 
+// The colour of cards and card-like pages in the theme: white in the light theme (whose
+// `cardformColor` is black, under black 54 % text), `cardformColor` in the others.
+Argb themeCardColor();
+Argb themeCardColor(std::string_view theme);
+
 // ---- shapes and spacings -------------------------------------------------------
 // Corner radius on all corners.
 double border_radius_5dark_0ligt();

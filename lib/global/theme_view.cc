@@ -25,7 +25,7 @@ std::string themeCss(const std::string& t) {
   const Argb page = light ? Argb(0xFFFFFFFF) : secondaryColor2(t);
   const Argb bar = light ? Argb(0xFF2370B0) : bgColor(t);
   const double barElevation = light ? 5 : 15;
-  const Argb card = light ? Argb(0xFFFFFFFF) : cardformColor(t);
+  const Argb card = themeCardColor(t);
   const double cardRadius = light ? 0 : 15, cardElevation = light ? 3 : 5;
   const Argb canvas = light ? Argb(0xFFC1BFBF) : secondaryColor(t);
   const double fieldRadius = light ? 2 : 10;

@@ -1,5 +1,5 @@
-// Every theme, as the user sees it: the master lists with their toolbars and the record editors
-// opened from them, in real windows over the test database (mode "mysql5"). Each list is opened in
+// Every theme, as the user sees it: the master lists with their toolbars, the record editors, the
+// dialogs and the import page opened from them, and the login form, in real windows over the test database (mode "mysql5"). Each list is opened in
 // another theme and then switched to the one under test, as "Change Theme" does while a list is
 // shown. A toolbar icon, the editor's back arrow or its title whose colour stands out from its
 // background by less than 3:1 fails the theme. Each screen is saved as a PNG per theme.
@@ -18,6 +18,7 @@
 #include "screens/datamaster/data_kas_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
+#include "import-data/import_xls_view.h"
 #include "screens/home/home_screen_view.h"
 #include "screens/login/nilai_login.h"
 #include "support/mode_guard.h"
@@ -199,6 +200,15 @@ TEST_P(Themes, DialogsOfTheListsAndTheLoginFormArePictured) {
   snap_dialog(win, "Cari", "dialog_cari");
   snap_dialog(win, "Filter data", "dialog_filter");
   snap_dialog(win, "Setup ", "dialog_setup");
+
+  auto* import = new Import_Xls(win.screen, "pelanggan");  // deletes itself when it closes
+  bool closed = false;
+  import->open([&](bool) { closed = true; });
+  vrtest::wait_until_drawn(*import);
+  snap(*import, "theme_" + std::string(GetParam()) + "_import");
+  EXPECT_GE(drawn_contrast(*vrtest::find<Gtk::Button>(*import, {.tooltip = "Kembali"})), 3.0) << "import's back arrow";
+  vrtest::click(*vrtest::find<Gtk::Button>(*import, {.tooltip = "Kembali"}));
+  vrtest::run_until([&] { return closed; });
 
   globaltheme().main_menu = "login";
   Gtk::Window login;
