@@ -178,9 +178,11 @@ class Themes : public relaytest::RelayTest, public ::testing::WithParamInterface
     Gtk::Window* dialog = window_over(list);
     ASSERT_NE(dialog, nullptr) << tooltip;
     snap(*dialog, "theme_" + std::string(GetParam()) + "_" + name);
-    for (GtkWidget* l : vrtest::find_all(GTK_WIDGET(dialog->gobj()), {.type = GTK_TYPE_LABEL}))
-      if (*gtk_label_get_text(GTK_LABEL(l)))
+    for (GtkWidget* l : vrtest::find_all(GTK_WIDGET(dialog->gobj()), {.type = GTK_TYPE_LABEL})) {
+      if (*gtk_label_get_text(GTK_LABEL(l))) {
         EXPECT_GE(drawn_contrast(*Glib::wrap(l)), 3.0) << name << ": \"" << gtk_label_get_text(GTK_LABEL(l)) << "\"";
+      }
+    }
     vrtest::send_key(*dialog, GDK_KEY_Escape);
     vrtest::run_until([&] { return !dialog->get_visible(); });
   }
