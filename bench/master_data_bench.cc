@@ -19,6 +19,7 @@
 #include "global/config.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
 namespace {
@@ -101,15 +102,15 @@ void BM_MasterDataCustomerPage(benchmark::State& state) {
     m.generateEmployeeList(m.keycari_by, static_cast<int>(state.range(0)), m.per_halaman,
                            [&](const std::string& h) { hasil = h; });
     pump_until([&] { return !hasil.empty(); });
-    if (hasil != "OK" || m.list_pelanggan->size() != 100) {
+    if (hasil != "OK" || m.jenis<JenisPelanggan>().list_pelanggan->size() != 100) {
       state.SkipWithError(hasil.c_str());
       break;
     }
-    benchmark::DoNotOptimize(m._pelangganDataSource->rows().data());
+    benchmark::DoNotOptimize(m.jenis<JenisPelanggan>()._pelangganDataSource->rows().data());
   }
-  state.counters["rows"] = static_cast<double>(m.list_pelanggan->size());
+  state.counters["rows"] = static_cast<double>(m.jenis<JenisPelanggan>().list_pelanggan->size());
   state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
-  state.counters["lokasi"] = static_cast<double>(m.list_lokasi.size());
+  state.counters["lokasi"] = static_cast<double>(m.jenis<JenisPelanggan>().list_lokasi.size());
 }
 BENCHMARK(BM_MasterDataCustomerPage)
     ->Args({1, 0})

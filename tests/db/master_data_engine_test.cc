@@ -10,6 +10,19 @@
 
 #include "global/config.h"
 #include "relay_fixture.h"
+#include "screens/datamaster/ChangeNotifier/jenis_biaya.h"
+#include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
+#include "screens/datamaster/ChangeNotifier/jenis_hutang.h"
+#include "screens/datamaster/ChangeNotifier/jenis_kas.h"
+#include "screens/datamaster/ChangeNotifier/jenis_mutasibarang.h"
+#include "screens/datamaster/ChangeNotifier/jenis_mutasikas.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pemasukan.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pembelian.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pengeluaran.h"
+#include "screens/datamaster/ChangeNotifier/jenis_penjualan.h"
+#include "screens/datamaster/ChangeNotifier/jenis_piutang.h"
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "support/mode_guard.h"
 
@@ -127,12 +140,12 @@ std::string sum_page(const std::string& cols, const std::string& inner, const st
 }
 
 std::vector<Case> cases() {
-  auto pel_codes = [](const M& m) { return kode_dari(m.list_pelanggan); };
-  auto pel_tot = [](const M& m) { return std::vector<double>{m.total_piutang_pelanggan, m.total_tabungan_pelanggan}; };
-  auto sup_codes = [](const M& m) { return kode_dari(m.list_supplier); };
-  auto sup_tot = [](const M& m) { return std::vector<double>{m.total_hutang_supplier, m.total_deposit_supplier}; };
-  auto doc_tot3 = [](const M& m) { return std::vector<double>{m.total_jumlah, m.total_bayar, m.total_sisa}; };
-  auto doc_tot1 = [](const M& m) { return std::vector<double>{m.total_jumlah}; };
+  auto pel_codes = [](const M& m) { return kode_dari(m.jenis<JenisPelanggan>().list_pelanggan); };
+  auto pel_tot = [](const M& m) { return std::vector<double>{m.jenis<JenisPelanggan>().total_piutang_pelanggan, m.jenis<JenisPelanggan>().total_tabungan_pelanggan}; };
+  auto sup_codes = [](const M& m) { return kode_dari(m.jenis<JenisSupplier>().list_supplier); };
+  auto sup_tot = [](const M& m) { return std::vector<double>{m.jenis<JenisSupplier>().total_hutang_supplier, m.jenis<JenisSupplier>().total_deposit_supplier}; };
+  auto doc_tot3 = [](const M& m) { return std::vector<double>{m.jenis<JenisDokumen>().total_jumlah, m.jenis<JenisDokumen>().total_bayar, m.jenis<JenisDokumen>().total_sisa}; };
+  auto doc_tot1 = [](const M& m) { return std::vector<double>{m.jenis<JenisDokumen>().total_jumlah}; };
   auto fixed = [](std::string sql) { return [sql](const std::string&) { return sql; }; };
   return {
       {"customers, no search", "pelanggan", [](M&) {},
@@ -194,28 +207,28 @@ std::vector<Case> cases() {
        [](const std::string& l) {
          return sum_page("sum(saldo)", "select saldo from kas where nama like '%BANK%' order by nama", l);
        },
-       [](const M& m) { return kode_dari(m.list_kas); },
-       [](const M& m) { return std::vector<double>{m.total_saldo_kas}; }},
+       [](const M& m) { return kode_dari(m.jenis<JenisKas>().list_kas); },
+       [](const M& m) { return std::vector<double>{m.jenis<JenisKas>().total_saldo_kas}; }},
       {"cost types with this and last month", "biaya", [](M&) {}, "select kode from biaya order by nama",
        fixed("select (select sum(saldo) from biaya),"
              " (select sum(jumlah) from pengeluaran where tanggal between '2026-03-01' and '2026-03-31'),"
              " (select sum(jumlah) from pengeluaran where tanggal between '2026-02-01' and '2026-02-28')"),
-       [](const M& m) { return kode_dari(m.list_biaya); },
+       [](const M& m) { return kode_dari(m.jenis<JenisBiaya>().list_biaya); },
        [](const M& m) {
-         return std::vector<double>{m.total_anggaran_biaya, m.total_realisasi_bulan_ini, m.total_realisasi_bulan_lalu};
+         return std::vector<double>{m.jenis<JenisBiaya>().total_anggaran_biaya, m.jenis<JenisBiaya>().total_realisasi_bulan_ini, m.jenis<JenisBiaya>().total_realisasi_bulan_lalu};
        }},
       {"cost types, code search", "biaya", [](M& m) { cari(m, "kode", "B1"); },
        "select kode from biaya where kode like '%B1%' order by nama", fixed("select 300000, 200000, 280000"),
-       [](const M& m) { return kode_dari(m.list_biaya); },
+       [](const M& m) { return kode_dari(m.jenis<JenisBiaya>().list_biaya); },
        [](const M& m) {
-         return std::vector<double>{m.total_anggaran_biaya, m.total_realisasi_bulan_ini, m.total_realisasi_bulan_lalu};
+         return std::vector<double>{m.jenis<JenisBiaya>().total_anggaran_biaya, m.jenis<JenisBiaya>().total_realisasi_bulan_ini, m.jenis<JenisBiaya>().total_realisasi_bulan_lalu};
        }},
       {"sales in March", "penjualan", maret,
        "select kode from penjualan where kode<>'' and tanggal between '2026-03-01' and '2026-03-31' "
        "order by tanggal desc, kode desc",
        fixed("select sum(jumlah), sum(jumlah-piutang), sum(piutang) from penjualan where kode<>'' and tanggal "
              "between '2026-03-01' and '2026-03-31'"),
-       [](const M& m) { return kode_dari(m.list_penjualan); }, doc_tot3},
+       [](const M& m) { return kode_dari(m.jenis<JenisPenjualan>().list_penjualan); }, doc_tot3},
       {"open sales of a customer, by type", "penjualan",
        [](M& m) {
          maret(m);
@@ -228,7 +241,7 @@ std::vector<Case> cases() {
        "and tanggal <= '2026-03-31' order by tanggal desc, kode desc",
        fixed("select sum(jumlah), sum(jumlah-piutang), sum(piutang) from penjualan where kode<>'' and piutang>0 "
              "and pelanggan='P1' and jenis='PENJUALAN TOKO' and tanggal <= '2026-03-31'"),
-       [](const M& m) { return kode_dari(m.list_penjualan); }, doc_tot3},
+       [](const M& m) { return kode_dari(m.jenis<JenisPenjualan>().list_penjualan); }, doc_tot3},
       {"sales, note search", "penjualan",
        [](M& m) {
          maret(m);
@@ -237,7 +250,7 @@ std::vector<Case> cases() {
        "select kode from penjualan where kode<>'' and keterangan like '%o%' and tanggal between '2026-03-01' and "
        "'2026-03-31' order by tanggal desc, kode desc",
        fixed("select sum(jumlah), sum(jumlah-piutang), sum(piutang) from penjualan where kode in ('J3')"),
-       [](const M& m) { return kode_dari(m.list_penjualan); }, doc_tot3},
+       [](const M& m) { return kode_dari(m.jenis<JenisPenjualan>().list_penjualan); }, doc_tot3},
       {"purchases, name search over supplier, code and note", "pembelian",
        [](M& m) {
          maret(m);
@@ -246,7 +259,7 @@ std::vector<Case> cases() {
        "select p.kode from pembelian p left join supplier s on s.kode=p.supplier where s.nama like '%Pangan%' or "
        "p.keterangan like '%Pangan%' order by p.tanggal desc, p.kode desc",
        fixed("select sum(jumlah), sum(jumlah-hutang), sum(hutang) from pembelian where kode in ('B1','B2','B4')"),
-       [](const M& m) { return kode_dari(m.list_pembelian); }, doc_tot3},
+       [](const M& m) { return kode_dari(m.jenis<JenisPembelian>().list_pembelian); }, doc_tot3},
       {"payable payments, supplier search", "hutang",
        [](M& m) {
          maret(m);
@@ -254,7 +267,7 @@ std::vector<Case> cases() {
        },
        "select kode from hutang where supplier='S1' and tanggal <= '2026-03-31' order by tanggal desc, kode desc",
        fixed("select sum(jumlah) from hutang where kode in ('H1','H3')"),
-       [](const M& m) { return kode_dari(m.list_hutang); }, doc_tot1},
+       [](const M& m) { return kode_dari(m.jenis<JenisHutang>().list_hutang); }, doc_tot1},
       {"payable payments, default column ignores the text", "hutang",
        [](M& m) {
          maret(m);
@@ -262,7 +275,7 @@ std::vector<Case> cases() {
        },
        "select kode from hutang where tanggal <= '2026-03-31' order by tanggal desc, kode desc",
        fixed("select sum(jumlah) from hutang where tanggal <= '2026-03-31'"),
-       [](const M& m) { return kode_dari(m.list_hutang); }, doc_tot1},
+       [](const M& m) { return kode_dari(m.jenis<JenisHutang>().list_hutang); }, doc_tot1},
       {"receivable receipts, note search", "piutang",
        [](M& m) {
          maret(m);
@@ -270,7 +283,7 @@ std::vector<Case> cases() {
        },
        "select kode from piutang where ket like '%bayar%' order by tanggal desc, kode desc",
        fixed("select sum(jumlah) from piutang where ket like '%bayar%'"),
-       [](const M& m) { return kode_dari(m.list_piutang); }, doc_tot1},
+       [](const M& m) { return kode_dari(m.jenis<JenisPiutang>().list_piutang); }, doc_tot1},
       {"other income, customer search", "pemasukan",
        [](M& m) {
          maret(m);
@@ -278,7 +291,7 @@ std::vector<Case> cases() {
        },
        "select kode from pemasukan where nama_pelanggan like '%Ani%' order by tanggal desc, kode desc",
        fixed("select sum(jumlah) from pemasukan where nama_pelanggan like '%Ani%'"),
-       [](const M& m) { return kode_dari(m.list_pemasukan); }, doc_tot1},
+       [](const M& m) { return kode_dari(m.jenis<JenisPemasukan>().list_pemasukan); }, doc_tot1},
       {"expenses of one cost type", "pengeluaran",
        [](M& m) {
          maret(m);
@@ -288,18 +301,18 @@ std::vector<Case> cases() {
        "order by tanggal desc, kode desc",
        fixed("select sum(jumlah) from pengeluaran where kd_biaya='B1' and tanggal between '2026-03-01' and "
              "'2026-03-31'"),
-       [](const M& m) { return kode_dari(m.list_pengeluaran); }, doc_tot1},
+       [](const M& m) { return kode_dari(m.jenis<JenisPengeluaran>().list_pengeluaran); }, doc_tot1},
       {"cash transfers in March", "mutasikas", maret,
        "select kode from mutasikas where tanggal between '2026-03-01' and '2026-03-31' order by tanggal desc, kode desc",
        fixed("select sum(rupiah) from mutasikas where tanggal between '2026-03-01' and '2026-03-31'"),
-       [](const M& m) { return kode_dari(m.list_mutasikas); }, doc_tot1},
+       [](const M& m) { return kode_dari(m.jenis<JenisMutasiKas>().list_mutasikas); }, doc_tot1},
       {"stock transfers, code search", "mutasibarang",
        [](M& m) {
          maret(m);
          cari(m, "kode", "MB");
        },
        "select kode from mutasibarang order by tanggal desc, kode desc", fixed("select 0 from dual where 0"),
-       [](const M& m) { return kode_dari(m.list_mutasibarang); }, [](const M&) { return std::vector<double>{}; }},
+       [](const M& m) { return kode_dari(m.jenis<JenisMutasiBarang>().list_mutasibarang); }, [](const M&) { return std::vector<double>{}; }},
   };
 }
 
@@ -377,19 +390,19 @@ TEST_F(MasterDataEngine, CustomerLoadFillsLookupsAndMarksChosenRowsInItsGrid) {
   opsi.data_inputed = {"P2"};
   M m("pelanggan", opsi, nullptr, [] { return kMaret; });
   ASSERT_EQ(load(m, 1), "OK");
-  EXPECT_EQ(m.list_area, (std::vector<std::string>{"SELATAN", "UTARA"}));
-  EXPECT_EQ(m.list_instansi, std::vector<std::string>{"PEMDA"});
-  ASSERT_EQ(m.list_sales.size(), 1u);
-  EXPECT_EQ(m.list_provinsi.size(), 2u);
-  EXPECT_EQ(m.list_kota.size(), 2u);
-  EXPECT_EQ(m.list_kecamatan.size(), 1u);
-  EXPECT_EQ(m.list_grouphrgpelanggan.size(), 2u);
-  ASSERT_EQ(m.lokasi().size(), 1u);
-  EXPECT_EQ(m.lokasi()[0].nama, "Ani");
+  EXPECT_EQ(m.jenis<JenisPelanggan>().list_area, (std::vector<std::string>{"SELATAN", "UTARA"}));
+  EXPECT_EQ(m.jenis<JenisPelanggan>().list_instansi, std::vector<std::string>{"PEMDA"});
+  ASSERT_EQ(m.jenis<JenisPelanggan>().list_sales.size(), 1u);
+  EXPECT_EQ(m.jenis<JenisPelanggan>().list_provinsi.size(), 2u);
+  EXPECT_EQ(m.jenis<JenisPelanggan>().list_kota.size(), 2u);
+  EXPECT_EQ(m.jenis<JenisPelanggan>().list_kecamatan.size(), 1u);
+  EXPECT_EQ(m.jenis<JenisPelanggan>().list_grouphrgpelanggan.size(), 2u);
+  ASSERT_EQ(m.jenis<JenisPelanggan>().list_lokasi.size(), 1u);
+  EXPECT_EQ(m.jenis<JenisPelanggan>().list_lokasi[0].nama, "Ani");
 
   // The grid source shares the engine's list; P2 (Bayu) is the marked row.
-  ASSERT_EQ(m._pelangganDataSource->records(), m.list_pelanggan);
-  const auto& rows = m._pelangganDataSource->rows();
+  ASSERT_EQ(m.jenis<JenisPelanggan>()._pelangganDataSource->records(), m.jenis<JenisPelanggan>().list_pelanggan);
+  const auto& rows = m.jenis<JenisPelanggan>()._pelangganDataSource->rows();
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[0].cells[0].value, "Ani");
   EXPECT_EQ(rows[0].cells[10].value, "Malang");  // city name, not its code
@@ -404,9 +417,9 @@ TEST_F(MasterDataEngine, LastMonthOfJanuaryIsDecemberOfTheYearBefore) {
       "('J0', '2027-01-05', 'B1', 11), ('D1', '2026-12-30', 'B1', 700), ('D2', '2027-12-01', 'B1', 5)");
   M m("biaya", {}, nullptr, [] { return hari(2027, 1, 20); });
   ASSERT_EQ(load(m, 1), "OK") << m.pesan_error;
-  EXPECT_DOUBLE_EQ(m.total_realisasi_bulan_ini, 11);
-  EXPECT_DOUBLE_EQ(m.total_realisasi_bulan_lalu, 700);
-  const auto& listrik = *std::find_if(m.list_biaya->begin(), m.list_biaya->end(),
+  EXPECT_DOUBLE_EQ(m.jenis<JenisBiaya>().total_realisasi_bulan_ini, 11);
+  EXPECT_DOUBLE_EQ(m.jenis<JenisBiaya>().total_realisasi_bulan_lalu, 700);
+  const auto& listrik = *std::find_if(m.jenis<JenisBiaya>().list_biaya->begin(), m.jenis<JenisBiaya>().list_biaya->end(),
                                       [](const Biaya& b) { return b.kode == "B1"; });
   EXPECT_DOUBLE_EQ(listrik.realisasi_bulan_lalu, 700);
 }
@@ -414,8 +427,8 @@ TEST_F(MasterDataEngine, LastMonthOfJanuaryIsDecemberOfTheYearBefore) {
 TEST_F(MasterDataEngine, DatabaseErrorFailsTheLoadAndEmptiesTheGrid) {
   M m("kas", {}, nullptr, [] { return kMaret; });
   ASSERT_EQ(load(m, 1), "OK");
-  ASSERT_FALSE(m._kasDataSource->rows().empty());
-  const auto kept = m.list_kas;
+  ASSERT_FALSE(m.jenis<JenisKas>()._kasDataSource->rows().empty());
+  const auto kept = m.jenis<JenisKas>().list_kas;
   vrtest::exec_sql("DROP TABLE kas");
   int notified = 0;
   m.signal_changed().connect([&] { ++notified; });
@@ -424,8 +437,8 @@ TEST_F(MasterDataEngine, DatabaseErrorFailsTheLoadAndEmptiesTheGrid) {
   EXPECT_TRUE(m.ada_error);
   EXPECT_EQ(m.pesan_error, hasil);
   EXPECT_NE(hasil.find("kas"), std::string::npos) << hasil;
-  EXPECT_TRUE(m._kasDataSource->rows().empty());
-  EXPECT_EQ(m.list_kas, kept);  // the records stay as they were
+  EXPECT_TRUE(m.jenis<JenisKas>()._kasDataSource->rows().empty());
+  EXPECT_EQ(m.jenis<JenisKas>().list_kas, kept);  // the records stay as they were
   EXPECT_FALSE(m.isLoading());
   EXPECT_EQ(notified, 2);
 }

@@ -9,6 +9,7 @@
 #include "global/config.h"
 #include "global/server.h"
 #include "relay_fixture.h"
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/hapus_supplier.h"
 #include "support/mode_guard.h"
@@ -46,8 +47,8 @@ class SupplierDelete : public relaytest::RelayTest {
   std::vector<std::size_t> pick(const std::vector<std::string>& codes) {
     std::vector<std::size_t> rows;
     for (const auto& c : codes)
-      for (std::size_t i = 0; i < m.list_supplier->size(); ++i)
-        if ((*m.list_supplier)[i].kode == c) rows.push_back(i);
+      for (std::size_t i = 0; i < m.jenis<JenisSupplier>().list_supplier->size(); ++i)
+        if ((*m.jenis<JenisSupplier>().list_supplier)[i].kode == c) rows.push_back(i);
     EXPECT_EQ(rows.size(), codes.size());
     return rows;
   }
@@ -69,7 +70,7 @@ class SupplierDelete : public relaytest::RelayTest {
 TEST_F(SupplierDelete, DeletesExactlyTheChosenSuppliersWithoutBalance) {
   vrtest::exec_sql("update supplier set saldo_piutang=NULL, saldo_deposit=NULL where kode='S1'");  // shown empty
   const auto rows = pick({"S3", "S1"});
-  const auto& grid = m._supplierDataSource->rows();
+  const auto& grid = m.jenis<JenisSupplier>()._supplierDataSource->rows();
   EXPECT_EQ(hapus_supplier::tolak(grid, rows), "");
   const auto codes = hapus_supplier::kode_terpilih(grid, rows);
   EXPECT_EQ(codes, (std::vector<std::string>{"S3", "S1"}));
@@ -84,7 +85,7 @@ TEST_F(SupplierDelete, DeletesExactlyTheChosenSuppliersWithoutBalance) {
 }
 
 TEST_F(SupplierDelete, SupplierWithBalanceIsRefused) {
-  const auto& grid = m._supplierDataSource->rows();
+  const auto& grid = m.jenis<JenisSupplier>()._supplierDataSource->rows();
   struct Case {
     std::vector<std::string> chosen;
     std::string message;

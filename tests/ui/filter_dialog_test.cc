@@ -12,6 +12,8 @@
 
 #include "global/config.h"
 #include "global/theme_view.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/ModalRoute/dialog_filter_master_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
@@ -49,8 +51,8 @@ struct Shown {
 };
 
 // Opens the dialog over the opener and waits until it is drawn.
-void open(Shown& s, Gtk::Window& opener, MasterDataChangeNotifier& m) {
-  s.dialog = new DialogFilter(opener, m);
+void open(Shown& s, Gtk::Window& opener, MasterDataChangeNotifier& m, DialogFilter::Isi isi) {
+  s.dialog = new DialogFilter(opener, m, isi);
   s.result.reset();
   s.dialog->open([&s](bool applied) { s.result = applied; });
   ASSERT_TRUE(vrtest::wait_until_drawn(*s.dialog));
@@ -109,13 +111,13 @@ TEST(FilterDialog, CustomerFieldsOfferTheRegionBelowAndStoreCodes) {
   Opener opener;
   ASSERT_TRUE(vrtest::wait_until_drawn(opener));
   auto m = notifier("pelanggan");
-  m->list_provinsi = {{"12", "Jawa Barat"}, {"11", "Jawa Timur"}, {"13", "Bali"}};
-  m->list_kota = {{"21", "Bandung", "12"}, {"22", "Malang", "11"}, {"23", "Malang Kota", "11"}, {"20", "Lepas", ""}};
-  m->list_kecamatan = {{"31", "Klojen", "22", "11"}, {"32", "Lowokwaru", "22", "11"}, {"33", "Coblong", "21", "12"}};
+  m->jenis<JenisPelanggan>().list_provinsi = {{"12", "Jawa Barat"}, {"11", "Jawa Timur"}, {"13", "Bali"}};
+  m->jenis<JenisPelanggan>().list_kota = {{"21", "Bandung", "12"}, {"22", "Malang", "11"}, {"23", "Malang Kota", "11"}, {"20", "Lepas", ""}};
+  m->jenis<JenisPelanggan>().list_kecamatan = {{"31", "Klojen", "22", "11"}, {"32", "Lowokwaru", "22", "11"}, {"33", "Coblong", "21", "12"}};
   m->halaman = 4;
 
   Shown s;
-  open(s, opener, *m);
+  open(s, opener, *m, &DialogFilter::isi_pelanggan);
   vrtest::save_png(*s.dialog, "filter_pelanggan");
   auto& prov = field(*s.dialog, "filter_provinsi");
   auto& kota = field(*s.dialog, "filter_kota");
@@ -159,7 +161,7 @@ TEST(FilterDialog, CustomerFieldsOfferTheRegionBelowAndStoreCodes) {
 
   // reopened: the chosen names; "Cancel" keeps the page, and what was typed stays in force
   m->halaman = 3;
-  open(s, opener, *m);
+  open(s, opener, *m, &DialogFilter::isi_pelanggan);
   EXPECT_EQ(field(*s.dialog, "filter_provinsi").get_text(), "Jawa Timur");
   EXPECT_EQ(field(*s.dialog, "filter_kota").get_text(), "Malang");
   EXPECT_EQ(field(*s.dialog, "filter_kecamatan").get_text(), "Lowokwaru");
@@ -176,11 +178,11 @@ TEST(FilterDialog, SupplierAreaFieldSuggestsAndKeepsItsText) {
   Opener opener;
   ASSERT_TRUE(vrtest::wait_until_drawn(opener));
   auto m = notifier("supplier");
-  m->list_area = {"JAKARTA", "BANDUNG", "Jakarta Barat"};
+  m->jenis<JenisSupplier>().list_area = {"JAKARTA", "BANDUNG", "Jakarta Barat"};
   m->halaman = 2;
 
   Shown s;
-  open(s, opener, *m);
+  open(s, opener, *m, &DialogFilter::isi_supplier);
   auto& area = field(*s.dialog, "filter_area");
   type(area, "jak");
   EXPECT_EQ(m->filter_area, "jak");
@@ -198,7 +200,7 @@ TEST(FilterDialog, SupplierAreaFieldSuggestsAndKeepsItsText) {
   EXPECT_EQ(m->halaman, 1);
   EXPECT_EQ(m->filter_area, "Jakarta Barat");
 
-  open(s, opener, *m);
+  open(s, opener, *m, &DialogFilter::isi_supplier);
   EXPECT_EQ(field(*s.dialog, "filter_area").get_text(), "Jakarta Barat");
   EXPECT_EQ(field(*s.dialog, "lokasi_barang").get_text(), "");
   press(s, "Cancel");

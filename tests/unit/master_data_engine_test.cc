@@ -9,6 +9,7 @@
 
 #include "global/config.h"
 #include "global/global.h"
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::string supplier_reply(const std::vector<std::string>& kode, long long total
 
 std::vector<std::string> kode(const MasterDataChangeNotifier& m) {
   std::vector<std::string> out;
-  for (const auto& s : *m.list_supplier) out.push_back(s.kode);
+  for (const auto& s : *m.jenis<JenisSupplier>().list_supplier) out.push_back(s.kode);
   return out;
 }
 
@@ -87,9 +88,9 @@ TEST_F(MasterDataLoad, ConstructionLoadsOnlyWhenAskedAndNotifiesNobody) {
   EXPECT_EQ(notified, 1);
   EXPECT_FALSE(m->isLoading());
   EXPECT_EQ(kode(*m), std::vector<std::string>{"S1"});
-  EXPECT_DOUBLE_EQ(m->total_hutang_supplier, 1500.5);
-  EXPECT_DOUBLE_EQ(m->total_deposit_supplier, 7);
-  EXPECT_EQ(m->_supplierDataSource->records(), m->list_supplier);
+  EXPECT_DOUBLE_EQ(m->jenis<JenisSupplier>().total_hutang_supplier, 1500.5);
+  EXPECT_DOUBLE_EQ(m->jenis<JenisSupplier>().total_deposit_supplier, 7);
+  EXPECT_EQ(m->jenis<JenisSupplier>()._supplierDataSource->records(), m->jenis<JenisSupplier>().list_supplier);
 }
 
 TEST_F(MasterDataLoad, AReplyOvertakenByANewerLoadIsDropped) {
@@ -178,7 +179,7 @@ TEST_F(MasterDataLoad, PageCountAndFailures) {
     auto m = buat("supplier");
     m->bukadata(1);
     kirim.antre.back().done(supplier_reply({"S1"}, 1));
-    const auto before = m->list_supplier;
+    const auto before = m->jenis<JenisSupplier>().list_supplier;
     int notified = 0;
     m->signal_changed().connect([&] { ++notified; });
     std::string hasil;
@@ -187,11 +188,11 @@ TEST_F(MasterDataLoad, PageCountAndFailures) {
     EXPECT_TRUE(m->ada_error);
     EXPECT_EQ(m->pesan_error, hasil);
     EXPECT_NE(hasil.find(f.error_holds), std::string::npos) << hasil;
-    EXPECT_TRUE(m->_supplierDataSource->rows().empty());
+    EXPECT_TRUE(m->jenis<JenisSupplier>()._supplierDataSource->rows().empty());
     EXPECT_FALSE(m->isLoading());
     EXPECT_EQ(notified, 2);
     if (std::string(f.name) == "database error") {
-      EXPECT_EQ(m->list_supplier, before);
+      EXPECT_EQ(m->jenis<JenisSupplier>().list_supplier, before);
     }
 
     // The next good load clears the flag and keeps the old text.
@@ -259,8 +260,8 @@ TEST_F(MasterDataLoad, TotalsReadTheServersNumberFormat) {
     auto m = buat("supplier");
     m->bukadata(1);
     kirim.antre.back().done(supplier_reply({"S1"}, 1, indonesia ? "1.500,5" : "1500.5", ""));
-    EXPECT_DOUBLE_EQ(m->total_hutang_supplier, 1500.5) << indonesia;
-    EXPECT_DOUBLE_EQ(m->total_deposit_supplier, 0) << indonesia;  // NULL
+    EXPECT_DOUBLE_EQ(m->jenis<JenisSupplier>().total_hutang_supplier, 1500.5) << indonesia;
+    EXPECT_DOUBLE_EQ(m->jenis<JenisSupplier>().total_deposit_supplier, 0) << indonesia;  // NULL
   }
   indonesian_number_format = saved;
 }

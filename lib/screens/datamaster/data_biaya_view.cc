@@ -3,6 +3,7 @@
 #include <gtkmm/entrybuffer.h>
 
 #include "global/global.h"
+#include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
 #include "screens/login/nilai_login.h"
 
 namespace {
@@ -13,20 +14,25 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
   return buffer;
 }
 
+// The list's settings, with its editor.
+SetelanDaftar setelan() {
+  SetelanDaftar s = setelan_master("biaya", false, nullptr, nullptr, nullptr, keycariController());
+  s.buka_editor = buka_editor_biaya;
+  return s;
+}
+
 }  // namespace
 
 DataBiaya::DataBiaya()
     : DataBiaya(std::make_unique<MasterDataChangeNotifier>("biaya", MasterDataOpsi{.reload_data = true})) {}
 
 DataBiaya::DataBiaya(std::unique_ptr<MasterDataChangeNotifier> notifier)
-    : MasterListOf(setelan_master("biaya", false, nullptr, nullptr, nullptr, keycariController()),
-                   std::move(notifier), &MasterDataChangeNotifier::_biayaDataSource,
-                   &MasterDataChangeNotifier::list_biaya) {
+    : MasterListOf(setelan(), std::move(notifier)) {
   mulai();
 }
 
 std::string DataBiaya::teks_total() const {
-  const auto& n = *masterdataChangeNotifier;
+  const auto& n = jenis();
   return "Total Anggaran : " + double_to_string_formatted(n.total_anggaran_biaya) +
          ", Realisasi Bulan Ini : " + double_to_string_formatted(n.total_realisasi_bulan_ini) +
          ", Realisasi Bulan Lalu : " + double_to_string_formatted(n.total_realisasi_bulan_lalu);

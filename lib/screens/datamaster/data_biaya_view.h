@@ -3,9 +3,10 @@
 
 #include <memory>
 
+#include "screens/datamaster/ChangeNotifier/jenis_biaya.h"
 #include "screens/datamaster/master_list_view.h"
 
-class DataBiaya : public MasterListOf<Biaya> {
+class DataBiaya : public MasterListOf<JenisBiaya> {
  public:
   DataBiaya();
   // With a notifier made elsewhere (tests).

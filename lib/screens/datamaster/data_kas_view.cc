@@ -3,6 +3,7 @@
 #include <gtkmm/entrybuffer.h>
 
 #include "global/global.h"
+#include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
 #include "screens/login/nilai_login.h"
 
 namespace {
@@ -13,20 +14,25 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
   return buffer;
 }
 
+// The list's settings, with its editor.
+SetelanDaftar setelan() {
+  SetelanDaftar s = setelan_master("kas", false, nullptr, nullptr, nullptr, keycariController());
+  s.buka_editor = buka_editor_kas;
+  return s;
+}
+
 }  // namespace
 
 DataKas::DataKas()
     : DataKas(std::make_unique<MasterDataChangeNotifier>("kas", MasterDataOpsi{.reload_data = true})) {}
 
 DataKas::DataKas(std::unique_ptr<MasterDataChangeNotifier> notifier)
-    : MasterListOf(setelan_master("kas", false, nullptr, nullptr, nullptr, keycariController()),
-                   std::move(notifier), &MasterDataChangeNotifier::_kasDataSource,
-                   &MasterDataChangeNotifier::list_kas) {
+    : MasterListOf(setelan(), std::move(notifier)) {
   mulai();
 }
 
 std::string DataKas::teks_total() const {
-  const auto& n = *masterdataChangeNotifier;
-  return "Total Kas : " + double_to_string_formatted(double(n.recordsTotal)) + ", Total Saldo : " +
+  const auto& n = jenis();
+  return "Total Kas : " + double_to_string_formatted(double(masterdataChangeNotifier->recordsTotal)) + ", Total Saldo : " +
          double_to_string_formatted(n.total_saldo_kas);
 }

@@ -3,9 +3,10 @@
 
 #include <memory>
 
+#include "screens/datamaster/ChangeNotifier/jenis_kas.h"
 #include "screens/datamaster/master_list_view.h"
 
-class DataKas : public MasterListOf<Kas> {
+class DataKas : public MasterListOf<JenisKas> {
  public:
   DataKas();
   // With a notifier made elsewhere (tests).

@@ -2,8 +2,12 @@
 
 #include <gtkmm/entrybuffer.h>
 
+#include <functional>
+
 #include "global/global.h"
 #include "screens/datamaster/master_list.h"
+#include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
+#include "screens/datamaster/ModalRoute/dialog_filter_master_view.h"
 #include "screens/login/nilai_login.h"
 
 namespace {
@@ -14,21 +18,27 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
   return buffer;
 }
 
+// The list's settings, with its editor and filter dialog.
+SetelanDaftar setelan() {
+  SetelanDaftar s = setelan_master("pelanggan", true, &insert_f_master_pelanggan, &edit_f_master_pelanggan, &hapus_f_master_pelanggan, keycariController());
+  s.buka_editor = buka_editor_pelanggan;
+  s.buka_filter = std::bind_front(buka_filter, &DialogFilter::isi_pelanggan);
+  return s;
+}
+
 }  // namespace
 
 DataPelanggan::DataPelanggan()
     : DataPelanggan(std::make_unique<MasterDataChangeNotifier>("pelanggan", MasterDataOpsi{.reload_data = true})) {}
 
 DataPelanggan::DataPelanggan(std::unique_ptr<MasterDataChangeNotifier> notifier)
-    : MasterListOf(setelan_master("pelanggan", true, &insert_f_master_pelanggan, &edit_f_master_pelanggan, &hapus_f_master_pelanggan, keycariController()),
-                   std::move(notifier), &MasterDataChangeNotifier::_pelangganDataSource,
-                   &MasterDataChangeNotifier::list_pelanggan) {
+    : MasterListOf(setelan(), std::move(notifier)) {
   mulai();
 }
 
 std::string DataPelanggan::teks_total() const {
-  const auto& n = *masterdataChangeNotifier;
-  return "Total pelanggan : " + double_to_string_formatted(double(n.recordsTotal)) + ",total piutang : " +
+  const auto& n = jenis();
+  return "Total pelanggan : " + double_to_string_formatted(double(masterdataChangeNotifier->recordsTotal)) + ",total piutang : " +
          double_to_string_formatted(n.total_piutang_pelanggan) + " ,total tabungan plggn : " +
          double_to_string_formatted(n.total_tabungan_pelanggan);
 }

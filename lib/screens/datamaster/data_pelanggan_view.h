@@ -3,9 +3,10 @@
 
 #include <memory>
 
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
 #include "screens/datamaster/master_list_view.h"
 
-class DataPelanggan : public MasterListOf<Pelanggan> {
+class DataPelanggan : public MasterListOf<JenisPelanggan> {
  public:
   DataPelanggan();
   // With a notifier made elsewhere (tests).

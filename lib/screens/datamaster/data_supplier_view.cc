@@ -2,9 +2,13 @@
 
 #include <gtkmm/entrybuffer.h>
 
+#include <functional>
+
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "screens/datamaster/hapus_supplier.h"
+#include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
+#include "screens/datamaster/ModalRoute/dialog_filter_master_view.h"
 #include "screens/login/nilai_login.h"
 
 namespace {
@@ -15,21 +19,27 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
   return buffer;
 }
 
+// The list's settings, with its editor and filter dialog.
+SetelanDaftar setelan() {
+  SetelanDaftar s = setelan_master("supplier", true, &insert_f_master_supplier, &edit_f_master_supplier, &hapus_f_master_supplier, keycariController());
+  s.buka_editor = buka_editor_supplier;
+  s.buka_filter = std::bind_front(buka_filter, &DialogFilter::isi_supplier);
+  return s;
+}
+
 }  // namespace
 
 DataSupplier::DataSupplier()
     : DataSupplier(std::make_unique<MasterDataChangeNotifier>("supplier", MasterDataOpsi{.reload_data = true})) {}
 
 DataSupplier::DataSupplier(std::unique_ptr<MasterDataChangeNotifier> notifier)
-    : MasterListOf(setelan_master("supplier", true, &insert_f_master_supplier, &edit_f_master_supplier, &hapus_f_master_supplier, keycariController()),
-                   std::move(notifier), &MasterDataChangeNotifier::_supplierDataSource,
-                   &MasterDataChangeNotifier::list_supplier) {
+    : MasterListOf(setelan(), std::move(notifier)) {
   mulai();
 }
 
 std::string DataSupplier::teks_total() const {
-  const auto& n = *masterdataChangeNotifier;
-  return "Total Supplier : " + double_to_string_formatted(double(n.recordsTotal)) + ", Total Hutang : " +
+  const auto& n = jenis();
+  return "Total Supplier : " + double_to_string_formatted(double(masterdataChangeNotifier->recordsTotal)) + ", Total Hutang : " +
          double_to_string_formatted(n.total_hutang_supplier) + " , Total Deposit : " +
          double_to_string_formatted(n.total_deposit_supplier);
 }

@@ -3,9 +3,10 @@
 
 #include <memory>
 
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/master_list_view.h"
 
-class DataSupplier : public MasterListOf<Supplier> {
+class DataSupplier : public MasterListOf<JenisSupplier> {
  public:
   DataSupplier();
   // With a notifier made elsewhere (tests).

@@ -12,8 +12,6 @@
 #include "global/server.h"
 #include "global/shared_controls_view.h"
 #include "import-data/import_xls_view.h"
-#include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
-#include "screens/datamaster/ModalRoute/dialog_filter_master_view.h"
 #include "screens/datamaster/ModalRoute/setup_supplier_view.h"
 #include "screens/datamaster/dialog_cari_view.h"
 #include "screens/datamaster/master_list.h"
@@ -263,7 +261,7 @@ void MasterList::toggle_maximize() {
 
 void MasterList::data_baru() {
   if (!boleh(setelan_.hak_baru)) return;
-  buka_editor_master(*this, *masterdataChangeNotifier, -1, lifetime_.guard([this] {
+  setelan_.buka_editor(*this, *masterdataChangeNotifier, -1, lifetime_.guard([this] {
     refresh();
     grid_.set_selected_index(-1);  // a saved new record stands at the top
     grid_.set_selected_index(0);
@@ -274,7 +272,7 @@ void MasterList::data_baru() {
 void MasterList::edit_data() {
   if (!boleh(setelan_.hak_edit) || grid_.selected_rows().size() != 1) return;
   const int index = int(grid_.selected_rows()[0]);
-  buka_editor_master(*this, *masterdataChangeNotifier, index, lifetime_.guard([this, index] {
+  setelan_.buka_editor(*this, *masterdataChangeNotifier, index, lifetime_.guard([this, index] {
     refresh();
     grid_.set_selected_index(-1);
     grid_.set_selected_index(index);
@@ -299,7 +297,8 @@ void MasterList::buka_cari(bool dari_ketik) {
 }
 
 void MasterList::buka_filter_data() {
-  buka_filter(*this, *masterdataChangeNotifier, lifetime_.guard([this] {
+  if (!setelan_.buka_filter) return;
+  setelan_.buka_filter(*this, *masterdataChangeNotifier, lifetime_.guard([this] {
     perlu_fokus_grid = true;
     masterdataChangeNotifier->bukadata(-1);
   }));

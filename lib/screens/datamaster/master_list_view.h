@@ -38,6 +38,13 @@ struct SetelanDaftar {
   std::vector<std::pair<std::string, std::string>> kolom_cari;  // search columns: caption, key
   std::string kolom_cari_lain;  // caption shown for any other search column
   Glib::RefPtr<Gtk::EntryBuffer> keycariController;
+  // Opens the kind's editor over the list for the record at row `index` (-1: a new record);
+  // `selesai` runs once it has closed and the rows are rebuilt.
+  std::function<void(Gtk::Widget& list, MasterDataChangeNotifier& notifier, int index, std::function<void()> selesai)>
+      buka_editor;
+  // Opens the kind's filter dialog (`lengkap` lists); `diterapkan` runs after "Filter".
+  std::function<void(Gtk::Widget& list, MasterDataChangeNotifier& notifier, std::function<void()> diterapkan)>
+      buka_filter;
 };
 
 // The setting of a list kind. The customer and supplier lists (`lengkap`) have filter, import,
@@ -133,19 +140,17 @@ class MasterList : public Gtk::Box {
   Gtk::Button reload_all_;
 };
 
-// The record hooks for one record kind: the notifier's grid source and record list of that kind.
-template <class T>
+// The record hooks for one list kind `K` (a JenisMaster): its grid source and record list.
+template <class K>
 class MasterListOf : public MasterList {
  protected:
-  using Source = std::shared_ptr<GridSource<T>> MasterDataChangeNotifier::*;
-  using Records = Daftar<T> MasterDataChangeNotifier::*;
+  using Record = typename decltype(K::list)::element_type::value_type;
 
-  MasterListOf(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier, Source source,
-               Records records)
-      : MasterList(std::move(setelan), std::move(notifier)), source_(source), records_(records) {}
+  MasterListOf(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier)
+      : MasterList(std::move(setelan), std::move(notifier)) {}
 
-  const std::shared_ptr<GridSource<T>>& source() const { return (*masterdataChangeNotifier).*source_; }
-  std::vector<T>& records() const { return *((*masterdataChangeNotifier).*records_); }
+  K& jenis() const { return masterdataChangeNotifier->template jenis<K>(); }
+  const auto& source() const { return jenis().sumber; }
 
   const void* sumber() const override { return source().get(); }
   const std::vector<BarisGrid>* baris() const override {
@@ -154,18 +159,14 @@ class MasterListOf : public MasterList {
   sigc::signal<void()>* sinyal_sumber() override {
     return source() ? &source()->signal_changed() : nullptr;
   }
-  std::size_t jumlah_record() const override { return records().size(); }
+  std::size_t jumlah_record() const override { return jenis().list->size(); }
   void buang_record(const std::vector<std::string>& kode) override {
     if (!source()) return;
     auto& list = *source()->records();
-    std::erase_if(list, [&](const T& r) {
+    std::erase_if(list, [&](const Record& r) {
       return std::find(kode.begin(), kode.end(), r.kode) != kode.end();
     });
     source()->update_datagridrow(list);
     source()->notifyListeners();
   }
-
- private:
-  Source source_;
-  Records records_;
 };

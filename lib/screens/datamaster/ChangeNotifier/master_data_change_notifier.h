@@ -1,10 +1,11 @@
-// The state behind every paged list: search, filters and paging of one list
-// kind, the batch that loads the current page, the decoded records, totals and
-// lookup lists, the grid columns and (for the four master lists) the grid
-// source.
+// The paging engine behind every paged list: search, filters and paging of one list kind, the
+// batch that loads the current page, the grid columns, and the kind itself (jenis_daftar.h),
+// which holds what the page decoded: records, totals, lookup lists and (for the four master
+// lists) the grid source.
 //
-// The kinds: "pelanggan", "supplier", "kas", "biaya", "penjualan", "pembelian",
-// "hutang", "piutang", "pemasukan", "pengeluaran", "mutasikas", "mutasibarang".
+// The kinds are those of the kind table in jenis_daftar.cc: "pelanggan", "supplier", "kas",
+// "biaya", "penjualan", "pembelian", "hutang", "piutang", "pemasukan", "pengeluaran",
+// "mutasikas", "mutasibarang".
 //
 // Screens write keycari, halaman, per_halaman and the filters directly and then
 // call bukadata (or bukadata_transaksi); each load ends with a notification.
@@ -27,18 +28,8 @@
 #include <sigc++/signal.h>
 
 #include "global/server.h"
-#include "models/cabang.h"
-#include "models/grouphrgpelanggan.h"
-#include "models/hutang.h"
-#include "models/kas_keluar_masuk.h"
-#include "models/lokasi.h"
-#include "models/mutasi_barang.h"
-#include "models/pembelian.h"
-#include "models/penjualan.h"
-#include "models/piutang.h"
-#include "models/room.h"
-#include "models/sales.h"
-#include "models/wilayah.h"
+#include "global/async.h"
+#include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 #include "screens/datamaster/ChangeNotifier/master_data_grid.h"
 
 // The optional arguments of the constructor; what is not given keeps the
@@ -79,7 +70,6 @@ class MasterDataChangeNotifier {
   std::string jenis_transaksi;                 // sale or purchase type ("" / "SEMUA ..." = all)
   std::string status_lunas;
   std::string pelanggan_supplier;
-  std::optional<Penjualan> penjualan_selected;  // first sale of the last sales page
   std::tm tgl_mulai{};                         // date 1899-01-01 = no lower bound
   std::tm tgl_akhir{};                         // date 1899-01-01 = no upper bound
   ColumnWidths columnWidths;                   // current column widths by column name
@@ -96,17 +86,6 @@ class MasterDataChangeNotifier {
   int per_halaman = 100;                       // rows per page
   int jumlah_halaman = 0;
   long long recordsTotal = 0;                  // matching rows over all pages
-  double total_saldo_kas = 0;
-  double total_hutang_supplier = 0;
-  double total_deposit_supplier = 0;
-  double total_tabungan_pelanggan = 0;
-  double total_piutang_pelanggan = 0;
-  double total_anggaran_biaya = 0;
-  double total_realisasi_bulan_ini = 0;
-  double total_realisasi_bulan_lalu = 0;
-  double total_jumlah = 0;
-  double total_bayar = 0;
-  double total_sisa = 0;
   std::string sql_utama;             // list query of the last load with ORDER BY, without LIMIT
   std::string sql_utama_plus_limit;  // the same with its LIMIT
   std::vector<KolomGrid> kolom_grid;
@@ -114,34 +93,16 @@ class MasterDataChangeNotifier {
   bool _isLoading = true;            // a load is under way, or none has finished yet
   bool sedang_export = false;
 
-  // Grid sources of the master kinds; only the instance's own kind is refilled.
-  std::shared_ptr<PelangganDataSource> _pelangganDataSource;
-  std::shared_ptr<SupplierDataSource> _supplierDataSource;
-  std::shared_ptr<KasDataSource> _kasDataSource;
-  std::shared_ptr<BiayaDataSource> _biayaDataSource;
-
-  Daftar<Pelanggan> list_pelanggan = daftar_baru<Pelanggan>();
-  std::vector<Lokasi> list_lokasi;
-  std::vector<Cabang> list_cabang;
-  std::vector<Room> list_room;
-  Daftar<Supplier> list_supplier = daftar_baru<Supplier>();
-  Daftar<Kas> list_kas = daftar_baru<Kas>();
-  Daftar<Biaya> list_biaya = daftar_baru<Biaya>();
-  Daftar<Penjualan> list_penjualan = daftar_baru<Penjualan>();
-  Daftar<Pembelian> list_pembelian = daftar_baru<Pembelian>();
-  Daftar<Hutang> list_hutang = daftar_baru<Hutang>();
-  Daftar<Piutang> list_piutang = daftar_baru<Piutang>();
-  Daftar<Pemasukan> list_pemasukan = daftar_baru<Pemasukan>();
-  Daftar<Pengeluaran> list_pengeluaran = daftar_baru<Pengeluaran>();
-  Daftar<MutasiKas> list_mutasikas = daftar_baru<MutasiKas>();
-  Daftar<MutasiBarang> list_mutasibarang = daftar_baru<MutasiBarang>();
-  std::vector<std::string> list_area;
-  std::vector<std::string> list_instansi;
-  std::vector<Grouphrgpelanggan> list_grouphrgpelanggan;
-  std::vector<Provinsi> list_provinsi;
-  std::vector<Kota> list_kota;
-  std::vector<Kecamatan> list_kecamatan;
-  std::vector<Sales> list_sales;
+  // The kind and what its loads decoded. `K` is the kind's class (JenisPelanggan for
+  // "pelanggan", ...); asking for another class than the notifier's kind throws std::bad_cast.
+  template <class K>
+  K& jenis() {
+    return dynamic_cast<K&>(*jenis_);
+  }
+  template <class K>
+  const K& jenis() const {
+    return dynamic_cast<const K&>(*jenis_);
+  }
 
   // ---- loading -------------------------------------------------------------
 
@@ -157,11 +118,9 @@ class MasterDataChangeNotifier {
 
   // The batch of the kind for a page (sets sql_utama and sql_utama_plus_limit).
   BatchList buat_batch(const std::string& cari_by, int page, int rows_per_page);
-  // Decodes a reply into the fields; "OK" or the error text. Throws on a reply
+  // Decodes a reply into the kind; "OK" or the error text. Throws on a reply
   // of the wrong shape (the loader turns that into a failed load).
   std::string proses_json(const nlohmann::json& reply);
-  // Replaces the kind's grid source by an empty one, without notifying.
-  void datasource_kosong(const std::string& jenis);
   // Writes every record the last load's query matches (customers or suppliers, not only the
   // page) into a spreadsheet the user saves, then opens it (master_data_export.cc).
   void exportxls();
@@ -171,8 +130,6 @@ class MasterDataChangeNotifier {
   bool isLoading() const { return _isLoading; }
   void set_isLoading(bool v);                     // notifies
   void set_keycari_by(const std::string& v);      // notifies
-  void set_penjualan_selected(std::optional<Penjualan> v);  // notifies
-  const std::vector<Lokasi>& lokasi() const { return list_lokasi; }
 
   // ---- grid columns ----------------------------------------------------------
 
@@ -191,13 +148,13 @@ class MasterDataChangeNotifier {
   std::shared_ptr<Muatan> muatan(const std::string& cari_by) const;
   void mulai_muat(int page);
   void selesai_muat(const std::string& hasil);
-  void sumber_baru();
 
+  std::unique_ptr<JenisDaftar> jenis_;
   Sender sender_;
   Jam jam_;
   std::vector<KolomGrid> kolom_sementara_;  // scratch list of kirimnotif_resize
   unsigned long long urutan_ = 0;           // sequence number of the newest load
   std::shared_ptr<Muatan> terakhir_;        // search and filters of the previous load
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   sigc::signal<void()> changed_;
+  Lifetime lifetime_;  // last member: ends the loads' callbacks first
 };

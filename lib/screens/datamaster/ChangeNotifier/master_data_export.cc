@@ -177,7 +177,6 @@ void MasterDataChangeNotifier::exportxls() {
   notifyListeners();
 
   const std::string jenis = jenis_data;
-  std::weak_ptr<bool> alive = alive_;
   auto gagal = [this](const std::string& teks) {
     pesan_error = teks;
     ada_error = true;
@@ -185,8 +184,7 @@ void MasterDataChangeNotifier::exportxls() {
     notifyListeners();
   };
   sender_(query_envelope(sql_utama, export_master::tabel(jenis)),
-          [this, alive, jenis, gagal](const Reply& reply) {
-            if (alive.expired()) return;
+          lifetime_.guard([this, jenis, gagal](const Reply& reply) {
             if (!reply.ok) return gagal(reply.text.empty() ? "Jawaban server kosong" : reply.message());
             std::string bytes;
             try {
@@ -202,8 +200,8 @@ void MasterDataChangeNotifier::exportxls() {
               gagal("Export gagal: tidak ada tempat menyimpan file");
               return;
             }
-            simpan(bytes, [alive, gagal](const std::string& salah) {
-              if (!alive.expired() && !salah.empty()) gagal(salah);
-            });
-          });
+            simpan(bytes, lifetime_.guard([gagal](const std::string& salah) {
+              if (!salah.empty()) gagal(salah);
+            }));
+          }));
 }

@@ -32,8 +32,9 @@ using ColumnWidths = std::map<std::string, double>;
 // The fresh width map: "_blank" at 0, every column name automatic (NaN).
 ColumnWidths init_columnWidths();
 
-// The columns of a list kind, widths read from `widths` (a name without an
-// entry throws std::out_of_range). An unknown kind has no columns.
+// The columns of a list kind (its entry in the kind table), widths read from
+// `widths` (a name without an entry throws std::out_of_range). An unknown kind
+// has no columns.
 std::vector<KolomGrid> kolom_master(const std::string& jenis_data, const ColumnWidths& widths);
 
 // One row per record, in list order. The source keeps the record list it was
@@ -71,6 +72,19 @@ BarisGrid baris_grid(const Pelanggan& r);
 BarisGrid baris_grid(const Supplier& r);
 BarisGrid baris_grid(const Kas& r);
 BarisGrid baris_grid(const Biaya& r);
+
+template <class T>
+GridSource<T>::GridSource(Daftar<T> records) : records_(records ? std::move(records) : daftar_baru<T>()) {
+  update_datagridrow(*records_);
+}
+
+template <class T>
+void GridSource<T>::update_datagridrow(const std::vector<T>& records) {
+  std::vector<BarisGrid> rows;
+  rows.reserve(records.size());
+  for (const auto& r : records) rows.push_back(baris_grid(r));
+  rows_ = std::move(rows);
+}
 
 extern template class GridSource<Pelanggan>;
 extern template class GridSource<Supplier>;

@@ -1,5 +1,9 @@
 #include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
 
+#include "screens/datamaster/ChangeNotifier/jenis_biaya.h"
+#include "screens/datamaster/ChangeNotifier/jenis_kas.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/ModalRoute/tambah_biaya_view.h"
 #include "screens/datamaster/ModalRoute/tambah_kas_view.h"
@@ -9,11 +13,12 @@
 namespace {
 
 // `buat` makes the editor for (records, new flag, index, record).
-template <class T, class Buat>
-void buka(const std::shared_ptr<GridSource<T>>& source, const Daftar<T>& cadangan, int index, Buat buat,
-          std::function<void()> selesai) {
+template <class K, class Buat>
+void buka(K& jenis, int index, Buat buat, std::function<void()> selesai) {
+  auto source = jenis.sumber;
   // the rows on show belong to the source's own record list
-  Daftar<T> records = source ? source->records() : cadangan;
+  auto records = source ? source->records() : jenis.list;
+  using T = typename decltype(records)::element_type::value_type;
   const bool baru = index < 0;
   if (!records || (!baru && static_cast<size_t>(index) >= records->size())) return;
   auto record = baru ? std::make_shared<T>() : std::make_shared<T>((*records)[static_cast<size_t>(index)]);
@@ -29,42 +34,48 @@ void buka(const std::shared_ptr<GridSource<T>>& source, const Daftar<T>& cadanga
 
 }  // namespace
 
-void buka_editor_master(Gtk::Widget& opener, MasterDataChangeNotifier& n, int index, std::function<void()> selesai) {
-  const std::string& jenis = n.jenis_data;
-  if (jenis == "pelanggan") {
-    buka<Pelanggan>(
-        n._pelangganDataSource, n.list_pelanggan, index,
-        [&](auto records, bool baru, int i, auto record) {
-          return new TambahPelanggan(opener, baru ? "MASTER_PELANGGAN" : "MASTER_BARANG", n.list_grouphrgpelanggan,
-                                     baru, record, i, records, n.list_provinsi, n.list_kota, n.list_kecamatan,
-                                     n.list_sales, n.list_instansi, n.list_lokasi);
-        },
-        std::move(selesai));
-  } else if (jenis == "supplier") {
-    buka<Supplier>(
-        n._supplierDataSource, n.list_supplier, index,
-        [&](auto records, bool baru, int i, auto record) { return new TambahSupplier(opener, records, baru, i, record); },
-        std::move(selesai));
-  } else if (jenis == "kas") {
-    buka<Kas>(
-        n._kasDataSource, n.list_kas, index,
-        [&](auto records, bool baru, int i, auto record) { return new TambahKas(opener, records, baru, i, record); },
-        std::move(selesai));
-  } else if (jenis == "biaya") {
-    auto* notifier = &n;
-    buka<Biaya>(
-        n._biayaDataSource, n.list_biaya, index,
-        [&](auto records, bool baru, int i, auto record) { return new TambahBiaya(opener, records, baru, i, record); },
-        [notifier, records = n._biayaDataSource ? n._biayaDataSource->records() : n.list_biaya,
-         selesai = std::move(selesai)] {
-          // the budget and this month's spending, summed over the records as they now stand
-          notifier->total_anggaran_biaya = notifier->total_realisasi_bulan_ini = 0;
-          for (const auto& b : *records) {
-            notifier->total_anggaran_biaya += b.saldo;
-            notifier->total_realisasi_bulan_ini += b.realisasi;
-          }
-          notifier->notifyListeners();
-          if (selesai) selesai();
-        });
-  }
+void buka_editor_pelanggan(Gtk::Widget& opener, MasterDataChangeNotifier& n, int index,
+                           std::function<void()> selesai) {
+  auto& p = n.jenis<JenisPelanggan>();
+  buka(
+      p, index,
+      [&](auto records, bool baru, int i, auto record) {
+        return new TambahPelanggan(opener, baru ? "MASTER_PELANGGAN" : "MASTER_BARANG", p.list_grouphrgpelanggan, baru,
+                                   record, i, records, p.list_provinsi, p.list_kota, p.list_kecamatan, p.list_sales,
+                                   p.list_instansi, p.list_lokasi);
+      },
+      std::move(selesai));
+}
+
+void buka_editor_supplier(Gtk::Widget& opener, MasterDataChangeNotifier& n, int index,
+                          std::function<void()> selesai) {
+  buka(
+      n.jenis<JenisSupplier>(), index,
+      [&](auto records, bool baru, int i, auto record) { return new TambahSupplier(opener, records, baru, i, record); },
+      std::move(selesai));
+}
+
+void buka_editor_kas(Gtk::Widget& opener, MasterDataChangeNotifier& n, int index, std::function<void()> selesai) {
+  buka(
+      n.jenis<JenisKas>(), index,
+      [&](auto records, bool baru, int i, auto record) { return new TambahKas(opener, records, baru, i, record); },
+      std::move(selesai));
+}
+
+void buka_editor_biaya(Gtk::Widget& opener, MasterDataChangeNotifier& n, int index, std::function<void()> selesai) {
+  auto& b = n.jenis<JenisBiaya>();
+  auto* notifier = &n;
+  buka(
+      b, index,
+      [&](auto records, bool baru, int i, auto record) { return new TambahBiaya(opener, records, baru, i, record); },
+      [notifier, &b, records = b.sumber ? b.sumber->records() : b.list, selesai = std::move(selesai)] {
+        // the budget and this month's spending, summed over the records as they now stand
+        b.total_anggaran_biaya = b.total_realisasi_bulan_ini = 0;
+        for (const auto& r : *records) {
+          b.total_anggaran_biaya += r.saldo;
+          b.total_realisasi_bulan_ini += r.realisasi;
+        }
+        notifier->notifyListeners();
+        if (selesai) selesai();
+      });
 }

@@ -4,6 +4,8 @@
 
 #include "global/gaya_view.h"
 #include "global/responsive.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/ModalRoute/panel_cari_view.h"
 
@@ -60,7 +62,7 @@ void KolomSaran::isi_saran() {
   }
 }
 
-DialogFilter::DialogFilter(Gtk::Widget& context, MasterDataChangeNotifier& notifier)
+DialogFilter::DialogFilter(Gtk::Widget& context, MasterDataChangeNotifier& notifier, Isi isi)
     : ModalDialogRoute(context), notifier_(notifier) {
   set_title("Filter");
   const double pad = defaultPadding(context);
@@ -68,10 +70,7 @@ DialogFilter::DialogFilter(Gtk::Widget& context, MasterDataChangeNotifier& notif
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, int(pad / 2));
   panel->set_border_width(guint(pad));
   panel->set_size_request(500 - 2 * int(pad), -1);
-  if (notifier_.jenis_data == "pelanggan")
-    isi_pelanggan(*panel);
-  else
-    isi_supplier(*panel);
+  (this->*isi)(*panel);
 
   auto* tombol = tombol_panel(
       "Filter",
@@ -88,6 +87,7 @@ DialogFilter::DialogFilter(Gtk::Widget& context, MasterDataChangeNotifier& notif
 
 void DialogFilter::isi_pelanggan(Gtk::Box& panel) {
   auto& n = notifier_;
+  const auto& wilayah = n.jenis<JenisPelanggan>();
   struct Bidang {
     const char* caption;
     const char* name;
@@ -97,13 +97,13 @@ void DialogFilter::isi_pelanggan(Gtk::Box& panel) {
   };
   const Bidang bidang[] = {
       {"Filter Provinsi", "filter_provinsi", &MasterDataChangeNotifier::filter_provinsi,
-       saran_filter::entri(n.list_provinsi),
-       [&n](const std::string& t) { return saran_filter::provinsi(n.list_provinsi, t); }},
-      {"Filter Kota", "filter_kota", &MasterDataChangeNotifier::filter_kota, saran_filter::entri(n.list_kota),
-       [&n](const std::string& t) { return saran_filter::kota(n.list_kota, n.filter_provinsi, t); }},
+       saran_filter::entri(wilayah.list_provinsi),
+       [&wilayah](const std::string& t) { return saran_filter::provinsi(wilayah.list_provinsi, t); }},
+      {"Filter Kota", "filter_kota", &MasterDataChangeNotifier::filter_kota, saran_filter::entri(wilayah.list_kota),
+       [&n, &wilayah](const std::string& t) { return saran_filter::kota(wilayah.list_kota, n.filter_provinsi, t); }},
       {"Filter Kecamatan", "filter_kecamatan", &MasterDataChangeNotifier::filter_kecamatan,
-       saran_filter::entri(n.list_kecamatan),
-       [&n](const std::string& t) { return saran_filter::kecamatan(n.list_kecamatan, n.filter_kota, t); }},
+       saran_filter::entri(wilayah.list_kecamatan),
+       [&n, &wilayah](const std::string& t) { return saran_filter::kecamatan(wilayah.list_kecamatan, n.filter_kota, t); }},
   };
   for (const auto& b : bidang) {
     auto filter = b.filter;
@@ -122,7 +122,7 @@ void DialogFilter::isi_supplier(Gtk::Box& panel) {
       "Filter Area", "filter_area",
       [&n](const std::string& t) {
         std::vector<Entri> out;
-        for (auto& a : saran_filter::area(n.list_area, t)) out.push_back({a, a});
+        for (auto& a : saran_filter::area(n.jenis<JenisSupplier>().list_area, t)) out.push_back({a, a});
         return out;
       },
       [&n](const std::string& teks) { n.filter_area = teks; },
@@ -153,8 +153,9 @@ bool DialogFilter::on_key_press_event(GdkEventKey* event) {
   return ModalDialogRoute::on_key_press_event(event);
 }
 
-void buka_filter(Gtk::Widget& list, MasterDataChangeNotifier& notifier, std::function<void()> diterapkan) {
-  (new DialogFilter(list, notifier))->open([diterapkan = std::move(diterapkan)](bool applied) {
+void buka_filter(DialogFilter::Isi isi, Gtk::Widget& list, MasterDataChangeNotifier& notifier,
+                 std::function<void()> diterapkan) {
+  (new DialogFilter(list, notifier, isi))->open([diterapkan = std::move(diterapkan)](bool applied) {
     if (applied) diterapkan();
   });
 }

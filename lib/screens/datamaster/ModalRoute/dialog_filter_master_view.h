@@ -54,19 +54,23 @@ class KolomSaran : public Gtk::Box {
 
 class DialogFilter : public ModalDialogRoute {
  public:
-  DialogFilter(Gtk::Widget& context, MasterDataChangeNotifier& notifier);
+  // What puts a list kind's fields into the panel; the kind's list screen names its own.
+  using Isi = void (DialogFilter::*)(Gtk::Box& panel);
+  DialogFilter(Gtk::Widget& context, MasterDataChangeNotifier& notifier, Isi isi);
+
+  void isi_pelanggan(Gtk::Box& panel);
+  void isi_supplier(Gtk::Box& panel);
 
  protected:
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
-  void isi_pelanggan(Gtk::Box& panel);
-  void isi_supplier(Gtk::Box& panel);
 
   MasterDataChangeNotifier& notifier_;
   AppState app_state_;  // the page's message holder, dropped with the dialog
 };
 
-// The filter button of a list: opens the dialog over `list` and, after "Filter", runs
-// `diterapkan` (the list reloads the stored page, now 1).
-void buka_filter(Gtk::Widget& list, MasterDataChangeNotifier& notifier, std::function<void()> diterapkan);
+// The filter button of a list: opens the dialog with the fields `isi` puts in over `list` and,
+// after "Filter", runs `diterapkan` (the list reloads the stored page, now 1).
+void buka_filter(DialogFilter::Isi isi, Gtk::Widget& list, MasterDataChangeNotifier& notifier,
+                 std::function<void()> diterapkan);

@@ -1,0 +1,160 @@
+// One kind of paged list, as the list engine (MasterDataChangeNotifier) sees it: the statements
+// of a page and of the kind's lookup lists, the decoding of their results into the kind's own
+// record lists and totals, its grid columns and (master kinds) its grid source.
+//
+// Each kind lives in its own file (jenis_<kind>.h / .cc) and is registered by one line in the
+// table of jenis_daftar.cc; the engine keeps the paging, the search state, the sequence numbers
+// and the notifications. The helpers below are the pieces several kinds share.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "screens/datamaster/ChangeNotifier/master_data_grid.h"
+
+class MasterDataChangeNotifier;
+
+// What one page of a kind is built from.
+struct PermintaanHalaman {
+  const MasterDataChangeNotifier& n;  // search text, filters, types, dates
+  std::string cari;                   // the search clause (" and <column> like ..."), "" without a search
+  std::string tanggal_batas;          // " and tanggal >= ..." / " and tanggal <= ..." of the date range
+  int page = 1;
+  int rows = 100;
+  std::tm now{};                      // the engine's clock
+
+  // " limit <first row>,<rows>"
+  std::string limit() const;
+};
+
+// The statements of one load in their order, each with its result name, and the list query.
+struct IsiBatch {
+  std::string utama;  // the list query with its ORDER BY and without LIMIT (print and export)
+  std::vector<std::pair<std::string, std::string>> perintah;
+
+  void tambah(std::string tabel, std::string sql) { perintah.emplace_back(std::move(tabel), std::move(sql)); }
+};
+
+// One column of a kind's grid, before its width is known.
+struct KolomJenis {
+  const char* name;
+  const char* caption;
+  Rata align;
+  int min;
+};
+
+class JenisDaftar {
+ public:
+  virtual ~JenisDaftar() = default;
+
+  // Search column -> the clause for a search text. A column without an entry searches nothing.
+  using Cari = std::function<std::string(const std::string& teks)>;
+  virtual const std::map<std::string, Cari>& peta_cari() const = 0;
+
+  // The statements of one page (sets `b.utama`), then those of the lookup lists, which the engine
+  // asks for only when they are due (first load, "Reload All", after a save that changes them).
+  virtual void halaman(const PermintaanHalaman& p, IsiBatch& b) const = 0;
+  virtual void lookup(IsiBatch&) const {}
+
+  // Decodes the page's results and returns the number of matching records over all pages.
+  // Throws on a reply of the wrong shape (the engine turns that into a failed load).
+  virtual long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) = 0;
+  virtual void baca_lookup(const nlohmann::json&) {}
+
+  // Master kinds: a new grid source from the records just decoded, or an empty one after a
+  // failed load. Other kinds have no grid source.
+  virtual void sumber_baru() {}
+  virtual void sumber_kosong() {}
+
+  virtual const std::vector<KolomJenis>& kolom() const = 0;
+};
+
+// The kind of this name from the table, or nullptr for a name the table does not hold.
+std::unique_ptr<JenisDaftar> buat_jenis_daftar(const std::string& jenis);
+
+// The grid columns of a kind's column list, widths read from `widths`.
+std::vector<KolomGrid> kolom_grid_dari(const std::vector<KolomJenis>& kolom, const ColumnWidths& widths);
+
+// A master kind: one record list, shared with the grid source made from it after each load.
+template <class T>
+class JenisMaster : public JenisDaftar {
+ public:
+  Daftar<T> list = daftar_baru<T>();
+  std::shared_ptr<GridSource<T>> sumber = std::make_shared<GridSource<T>>(daftar_baru<T>());
+
+  void sumber_baru() override { sumber = std::make_shared<GridSource<T>>(list); }
+  void sumber_kosong() override { sumber = std::make_shared<GridSource<T>>(daftar_baru<T>()); }
+};
+
+// A document kind (sales, purchases, payments, transfers): totals over every matching document.
+class JenisDokumen : public JenisDaftar {
+ public:
+  double total_jumlah = 0;
+  double total_bayar = 0;  // sales and purchases
+  double total_sisa = 0;   // sales and purchases
+};
+
+// ---- pieces the kinds share -----------------------------------------------------------------
+
+namespace jenis_daftar {
+
+bool mode_web();
+// The column itself in mode web, else an empty placeholder of the same name.
+std::string kolom_web(const std::string& kolom);
+// " and <kolom> like '%<teks>%'", the text escaped.
+std::string like(const std::string& kolom, const std::string& teks);
+JenisDaftar::Cari like_on(std::string kolom);
+// " and lokasi_cabang = '<branch>'" (or `klausa` + branch) in mode web with a branch chosen.
+std::string cabang(const std::string& klausa = " and lokasi_cabang = '");
+extern const char* const kUrutDokumen;  // " order by tanggal DESC,kode DESC"
+
+// "select <ekspresi> from (<sumber without SQL_CALC_FOUND_ROWS>) as <alias>"
+std::string sql_sum(const std::string& ekspresi, const std::string& sumber, const std::string& alias);
+std::string sql_cabang();
+std::string sql_kas();
+std::string sql_supplier();
+// The customer joins and the first condition; the receipt and income lists write the
+// salesperson's join without blanks.
+std::string dari_pelanggan(bool sales_rapat = false);
+std::string sql_pelanggan_lookup(bool found_rows, bool sales_rapat = false);
+
+// Reading a reply. Each throws std::runtime_error naming the result when it is missing.
+const nlohmann::json& rows_of(const nlohmann::json& reply, const char* nama);
+long long count_of(const nlohmann::json& reply, const char* nama);
+// Cell i of the first "tabelsum" row in the server's number format; NULL, a missing row and a
+// non-number read as 0.
+double sum_cell(const nlohmann::json& reply, std::size_t i);
+std::vector<std::string> baca_kode(const nlohmann::json& reply, const char* nama);
+
+// The columns of the payable and receivable payment lists, with the party's column in between.
+std::vector<KolomJenis> kolom_pembayaran(const char* name, const char* caption);
+
+// (Json is nlohmann::json, a parameter only so that this header needs no more than its declaration.)
+template <class T, class F, class Json = nlohmann::json>
+Daftar<T> baca_daftar(const Json& reply, const char* nama, F from) {
+  auto out = daftar_baru<T>();
+  const Json& rows = rows_of(reply, nama);
+  out->reserve(rows.size());
+  for (const auto& row : rows) out->push_back(from(row));
+  return out;
+}
+
+// Records read with T::fromList(row).
+template <class T, class Json = nlohmann::json>
+Daftar<T> baca_daftar(const Json& reply, const char* nama) {
+  return baca_daftar<T>(reply, nama, [](const Json& row) { return T::fromList(row); });
+}
+
+template <class T, class Json = nlohmann::json>
+std::vector<T> baca(const Json& reply, const char* nama) {
+  return std::move(*baca_daftar<T>(reply, nama));
+}
+
+}  // namespace jenis_daftar

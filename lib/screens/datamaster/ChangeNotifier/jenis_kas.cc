@@ -1,0 +1,43 @@
+#include "screens/datamaster/ChangeNotifier/jenis_kas.h"
+
+#include <nlohmann/json.hpp>
+
+#include "global/sql_columns.h"
+
+using namespace jenis_daftar;
+using nlohmann::json;
+
+const std::map<std::string, JenisDaftar::Cari>& JenisKas::peta_cari() const {
+  static const std::map<std::string, Cari> peta = {{"kode", like_on("kode")}, {"nama", like_on("nama")}};
+  return peta;
+}
+
+void JenisKas::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
+  b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_kas() + " from kas where kode<>'' " + p.cari +
+            " order by nama";
+  const std::string halaman = b.utama + p.limit();
+  b.tambah("kas", halaman);
+  b.tambah("tabelsum", sql_sum("sum(saldo)", halaman, "vir_kas"));
+}
+
+long long JenisKas::baca_halaman(const json& r, const MasterDataChangeNotifier&) {
+  list = baca_daftar<Kas>(r, "kas");
+  const long long total = count_of(r, "kas");
+  total_saldo_kas = sum_cell(r, 0);
+  return total;
+}
+
+const std::vector<KolomJenis>& JenisKas::kolom() const {
+  constexpr Rata L = Rata::kiri, R = Rata::kanan;
+  static const std::vector<KolomJenis> k = {
+      {"nama", "Kas\r\nBank", L, 130},
+      {"kode", "Kode\r\nKas", L, 120},
+      {"saldo", "Jumlah\r\nSaldo", R, 120},
+      {"default_toko", "Default\r\nToko", L, 110},
+      {"default_pembelian", "Default\r\nPembelian", L, 150},
+      {"default_return_pembelian", "Default\r\nRet Pembelian", L, 160},
+      {"default_service", "Default\r\nTrx Service", L, 150},
+      {"kasreal", "Kas\r\nReal", L, 120},
+  };
+  return k;
+}

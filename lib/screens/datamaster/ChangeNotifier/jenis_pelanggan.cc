@@ -1,0 +1,84 @@
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+#include "global/sql_columns.h"
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+
+using namespace jenis_daftar;
+using nlohmann::json;
+
+namespace {
+
+std::string filter(const char* kolom, const std::string& nilai) {
+  return nilai.empty() ? "" : std::string(" and  ") + kolom + " = '" + mysql_save(nilai) + "'";
+}
+
+}  // namespace
+
+const std::map<std::string, JenisDaftar::Cari>& JenisPelanggan::peta_cari() const {
+  static const std::map<std::string, Cari> peta = {{"kode", like_on("pelanggan.kode")},
+                                                   {"nama", like_on("pelanggan.nama")},
+                                                   {"alamat", like_on("pelanggan.alamat")},
+                                                   {"telp", like_on("pelanggan.telp")},
+                                                   {"email", like_on("email")}};
+  return peta;
+}
+
+void JenisPelanggan::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
+  const auto& n = p.n;
+  b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_pelanggan() + dari_pelanggan() + p.cari +
+            filter("area", n.filter_provinsi) + filter("kota", n.filter_kota) + filter("rayon", n.filter_kecamatan) +
+            filter("kdgrouphrg", n.filter_grouphrg) + " order by pelanggan.nama";
+  const std::string halaman = b.utama + p.limit();
+  b.tambah("pelanggan", halaman);
+  b.tambah("tabelsum", sql_sum("sum(saldo_piutang),sum(saldo_tabungan)", halaman, "vir_pelanggan"));
+}
+
+void JenisPelanggan::lookup(IsiBatch& b) const {
+  b.tambah("lokasi", "select nama,lokasi from pelanggan where lokasi is not null or lokasi != ''");
+  b.tambah("area", "select kode from area order by kode");
+  b.tambah("instansi", "select kode from instansi order by kode");
+  b.tambah("grouphrgpelanggan", "select kode,nama from grouphrgpelanggan where kode>=0 order by kode");
+  b.tambah("data_provinsi", "select " + get_select_field_provinsi() + " from data_provinsi order by nama");
+  b.tambah("data_kota", "select " + get_select_field_kota() + " from data_kota order by nama");
+  b.tambah("data_kecamatan", "select " + get_select_field_kecamatan() + " from data_kecamatan order by nama");
+  b.tambah("sales", "select kode,nama,alamat,telp from sales order by nama");
+}
+
+long long JenisPelanggan::baca_halaman(const json& r, const MasterDataChangeNotifier& n) {
+  list = baca_daftar<Pelanggan>(r, "pelanggan",
+                                [&](const json& row) { return Pelanggan::fromList(row, n.data_inputed); });
+  const long long total = count_of(r, "pelanggan");
+  total_piutang_pelanggan = sum_cell(r, 0);
+  total_tabungan_pelanggan = sum_cell(r, 1);
+  return total;
+}
+
+void JenisPelanggan::baca_lookup(const json& r) {
+  list_lokasi = baca<Lokasi>(r, "lokasi");
+  list_area = baca_kode(r, "area");
+  list_instansi = baca_kode(r, "instansi");
+  list_grouphrgpelanggan = baca<Grouphrgpelanggan>(r, "grouphrgpelanggan");
+  list_provinsi = baca<Provinsi>(r, "data_provinsi");
+  list_kota = baca<Kota>(r, "data_kota");
+  list_kecamatan = baca<Kecamatan>(r, "data_kecamatan");
+  list_sales = baca<Sales>(r, "sales");
+}
+
+const std::vector<KolomJenis>& JenisPelanggan::kolom() const {
+  constexpr Rata L = Rata::kiri, R = Rata::kanan;
+  static const std::vector<KolomJenis> k = {
+      {"nama", "Nama\r\nPelanggan", L, 120},     {"kode", "Kode\r\nPelanggan", L, 125},
+      {"saldo_piutang", "Saldo\r\nPiutang", R, 120}, {"alamat", "Alamat", L, 120},
+      {"email", "Email", L, 100},                {"telp", "No. Telp", L, 110},
+      {"max_piutang", "Max\r\nPiutang", R, 120}, {"saldo_tabungan", "Saldo\r\nTabungan", R, 120},
+      {"point", "Point", R, 100},                {"area", "Area", L, 90},
+      {"kota", "Kota", L, 90},                   {"rayon", "Rayon", L, 90},
+      {"instansi", "Instansi", L, 120},          {"pekerjaan", "Pekerjaan", L, 120},
+      {"nonpwp", "No. NPWP", L, 200},            {"pelanggan_kena_pajak", "Kena Pajak", L, 200},
+      {"nama_sales", "Sales", L, 200},           {"nama_toko", "Nama Toko", L, 200},
+  };
+  return k;
+}

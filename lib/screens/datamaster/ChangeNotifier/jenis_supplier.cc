@@ -1,0 +1,46 @@
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
+
+#include <nlohmann/json.hpp>
+
+#include "global/sql_columns.h"
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+
+using namespace jenis_daftar;
+using nlohmann::json;
+
+const std::map<std::string, JenisDaftar::Cari>& JenisSupplier::peta_cari() const {
+  static const std::map<std::string, Cari> peta = {{"kode", like_on("kode")},
+                                                   {"nama", like_on("nama")},
+                                                   {"alamat", like_on("alamat")},
+                                                   {"telp", like_on("telp")},
+                                                   {"email", like_on("email")}};
+  return peta;
+}
+
+void JenisSupplier::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
+  b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + " from supplier where kode<>'' " + p.cari +
+            " order by nama";
+  const std::string halaman = b.utama + p.limit();
+  b.tambah("supplier", halaman);
+  b.tambah("tabelsum", sql_sum("sum(saldo_piutang),sum(saldo_deposit)", halaman, "vir_supplier"));
+}
+
+long long JenisSupplier::baca_halaman(const json& r, const MasterDataChangeNotifier& n) {
+  list = baca_daftar<Supplier>(r, "supplier", [&](const json& row) { return Supplier::fromList(row, n.data_inputed); });
+  const long long total = count_of(r, "supplier");
+  total_hutang_supplier = sum_cell(r, 0);
+  total_deposit_supplier = sum_cell(r, 1);
+  return total;
+}
+
+const std::vector<KolomJenis>& JenisSupplier::kolom() const {
+  constexpr Rata L = Rata::kiri, R = Rata::kanan;
+  static const std::vector<KolomJenis> k = {
+      {"nama", "Nama\r\nSupplier", L, 130},       {"kode", "Kode\r\nSupplier", L, 120},
+      {"saldo_piutang", "Saldo\r\nHutang", R, 120}, {"alamat", "Alamat\r\nSupplier", L, 120},
+      {"kota", "Kota", L, 130},                   {"telp", "No. Telp", L, 110},
+      {"email", "Email", L, 110},                 {"saldo_deposit", "Saldo\r\nDeposit", R, 120},
+      {"no_npwp", "No NPWP", L, 150},
+  };
+  return k;
+}

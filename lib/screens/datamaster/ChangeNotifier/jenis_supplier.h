@@ -1,0 +1,22 @@
+// The supplier list ("supplier"): a page of suppliers with its payable and deposit totals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
+
+class JenisSupplier : public JenisMaster<Supplier> {
+ public:
+  Daftar<Supplier>& list_supplier = list;
+  std::shared_ptr<SupplierDataSource>& _supplierDataSource = sumber;
+  double total_hutang_supplier = 0;
+  double total_deposit_supplier = 0;
+  // What the area field of the supplier filter suggests; no load fills it.
+  std::vector<std::string> list_area;
+
+  const std::map<std::string, Cari>& peta_cari() const override;
+  void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
+  long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
+  const std::vector<KolomJenis>& kolom() const override;
+};
