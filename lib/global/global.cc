@@ -226,6 +226,26 @@ bool isNumeric(const std::string& s) {
   return i == n;
 }
 
+std::optional<double> angka_isian(const std::string& plain) {
+  const std::string t = trim(plain);
+  std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+  std::size_t digits = 0, points = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9')
+      ++digits;
+    else if (t[i] == '.' && ++points == 1)
+      continue;
+    else
+      return std::nullopt;
+  }
+  if (digits == 0) return std::nullopt;
+  const std::size_t from = t[0] == '+' ? 1 : 0;
+  double d = 0;
+  const auto r = std::from_chars(t.data() + from, t.data() + t.size(), d);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;  // out of range
+  return d;
+}
+
 double string_formatted_to_double(const std::string& v) { return to_double_of(&v); }
 double string_formatted_to_double(const char* v) {
   if (!v) return 0;

@@ -42,6 +42,10 @@ std::string angka(const nlohmann::json& v);
 // True when the whole text (blanks around it allowed) is a decimal number.
 bool isNumeric(const std::string& s);
 
+// What a number field takes from the user, in plain form (see angka): an optional sign, digits
+// and at most one point, with a finite value. No exponent ("1e20"), no hex, no infinity.
+std::optional<double> angka_isian(const std::string& plain);
+
 // Shown text to number; 0 for missing, empty or non-numeric values.
 double string_formatted_to_double(const std::string& v);
 double string_formatted_to_double(const char* v);

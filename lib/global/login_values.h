@@ -50,7 +50,7 @@ inline bool f_master_pelanggan = false, insert_f_master_pelanggan = false, edit_
             hapus_f_master_pelanggan = false;
 inline bool f_master_supplier = false, insert_f_master_supplier = false, edit_f_master_supplier = false,
             hapus_f_master_supplier = false;
-inline bool f_master_kas = false;
+inline bool f_master_kas = false, insert_f_master_kas = false, edit_f_master_kas = false, hapus_f_master_kas = false;
 inline bool f_pembelian = false, insert_f_pembelian = false, hapus_f_pembelian = false;
 inline bool f_penjualan_toko = false, insert_f_penjualan_toko = false, edit_f_penjualan_toko = false,
             hapus_f_penjualan_toko = false;
@@ -58,5 +58,6 @@ inline bool f_level = false;
 inline bool f_bayar_hutang = false, insert_f_bayar_hutang = false, edit_f_bayar_hutang = false,
             hapus_f_bayar_hutang = false;
 inline bool f_bayar_piutang = false;
-inline bool f_master_biaya = false;
+inline bool f_master_biaya = false, insert_f_master_biaya = false, edit_f_master_biaya = false,
+            hapus_f_master_biaya = false;
 inline bool form_kasir_otomatis = false;  // after the login, straight to the sales screen

@@ -86,14 +86,14 @@ std::string get_select_field_pelanggan() {
       "diskn_penjualan,COALESCE(persen_shu),pelanggan.sales,nonpwp,kdgrouphrg,COALESCE(saldo_tabungan) as "
       "saldo_tabungan,pelanggan_kena_pajak,nofax,COALESCE(point),DATE_FORMAT(join_date,'%Y-%m-%d'),pelanggan.nama_toko";
   s += schema_customer_address2 ? ",alamat2" : ",'' as alamat2";
-  // The four names are read by key for the rows actually returned. Taken from the joined tables they
-  // made MariaDB build and sort the whole join before LIMIT (SQL_CALC_FOUND_ROWS); read this way the
-  // joins of sql_join_pelanggan() go unused and the server drops them: a 100-row page of a
-  // 100,000-customer table takes a sixth of the time.
-  s += ",(select nama from sales where sales.kode=pelanggan.sales) as nama_sales"
-       ",(select nama from data_provinsi where data_provinsi.kode=pelanggan.area) as nama_area"
-       ",(select nama from data_kota where data_kota.kode=pelanggan.kota) as nama_kota"
-       ",(select nama from data_kecamatan where data_kecamatan.kode=pelanggan.rayon) as nama_rayon"
+  // The four names are read by key for the rows actually returned, so the customer statements need
+  // no join: taken from joined tables they made MariaDB build and sort the whole join before LIMIT,
+  // and a code held twice in one of these tables (shop databases have them) doubled the customer.
+  // Each sub-select takes one row for the same reason.
+  s += ",(select nama from sales where sales.kode=pelanggan.sales limit 1) as nama_sales"
+       ",(select nama from data_provinsi where data_provinsi.kode=pelanggan.area limit 1) as nama_area"
+       ",(select nama from data_kota where data_kota.kode=pelanggan.kota limit 1) as nama_kota"
+       ",(select nama from data_kecamatan where data_kecamatan.kode=pelanggan.rayon limit 1) as nama_rayon"
        ",pelanggan.lokasi";
   return s;
 }
@@ -115,8 +115,9 @@ std::string get_select_field_kas() {
 }
 
 std::string get_select_field_biaya() {
-  return std::string("biaya.kode,biaya.nama,COALESCE(biaya.saldo) as saldo,0 as saldo_bulan_ini") +
-         (mode_web() ? ",0 as realisasi_bulan_lalu,biaya.keterangan" : ",0 as realisasi_bulan_lalu,'' as keterangan");
+  // the note is read in every mode: the cost-type editor writes it back with every save
+  return "biaya.kode,biaya.nama,COALESCE(biaya.saldo) as saldo,0 as saldo_bulan_ini,0 as realisasi_bulan_lalu,"
+         "biaya.keterangan";
 }
 
 std::string get_select_field_cabang() {

@@ -18,7 +18,7 @@ std::string select_query_barang(const std::string& kode_cabang_harga, const std:
 std::string get_select_query_penjualan();
 
 // Column lists, used as "select " + list + " from " + table ...
-std::string get_select_field_pelanggan();  // 31 cells, needs the joins of sql_join_pelanggan()
+std::string get_select_field_pelanggan();  // 31 cells, after "from pelanggan" (no join needed)
 std::string get_select_field_supplier();   // 14
 std::string get_select_field_kas();        // 8
 std::string get_select_field_biaya();      // 6

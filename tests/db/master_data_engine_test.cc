@@ -24,6 +24,7 @@
 #include "screens/datamaster/ChangeNotifier/jenis_piutang.h"
 #include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/datamaster/ModalRoute/tambah_biaya.h"
 #include "support/mode_guard.h"
 
 namespace {
@@ -464,4 +465,29 @@ TEST_F(MasterDataEngine, EveryBatchRunsInEveryModeWithOneResultNamePerStatement)
       for (const auto& s : statements) EXPECT_NO_THROW(vrtest::query_sql(s)) << s;
     }
   }
+}
+
+TEST_F(MasterDataEngine, CostTypeNoteIsReadOutsideModeWebSoAnEditKeepsIt) {
+  M m("biaya", {}, nullptr, [] { return kMaret; });  // mode mysql5
+  ASSERT_EQ(load(m, 1), "OK") << m.pesan_error;
+  const auto& list = *m.jenis<JenisBiaya>().list_biaya;
+  const auto listrik = std::find_if(list.begin(), list.end(), [](const Biaya& b) { return b.kode == "B1"; });
+  ASSERT_NE(listrik, list.end());
+  EXPECT_EQ(listrik->keterangan, "PLN");
+  vrtest::exec_sql(sql_simpan_biaya(*listrik, false, "B1"));  // saved as the editor saves it
+  EXPECT_EQ(vrtest::query_value("select keterangan from biaya where kode='B1'"), "PLN");
+}
+
+TEST_F(MasterDataEngine, ARegionOrSalesCodeHeldTwiceNeitherFailsNorDoublesTheCustomers) {
+  vrtest::exec_sql(
+      "ALTER TABLE data_kota DROP PRIMARY KEY; INSERT INTO data_kota (kode, nama) VALUES ('22', 'Malang Lama');"
+      "ALTER TABLE sales DROP PRIMARY KEY; INSERT INTO sales (kode, nama) VALUES ('SL1', 'Budi Lama')");
+  M m("pelanggan", {}, nullptr, [] { return kMaret; });
+  ASSERT_EQ(load(m, 1), "OK") << m.pesan_error;
+  EXPECT_EQ(kode_dari(m.jenis<JenisPelanggan>().list_pelanggan),
+            (std::vector<std::string>{"P1", "P2", "P3", "P4", "P5", "P6"}));
+  const auto& ani = m.jenis<JenisPelanggan>().list_pelanggan->front();
+  EXPECT_TRUE(ani.nama_kota == "Malang" || ani.nama_kota == "Malang Lama") << ani.nama_kota;
+  EXPECT_TRUE(ani.nama_sales == "Budi" || ani.nama_sales == "Budi Lama") << ani.nama_sales;
+  EXPECT_EQ(m.recordsTotal, 6);
 }

@@ -11,6 +11,7 @@
 #include "relay_fixture.h"
 #include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/datamaster/ModalRoute/tambah_supplier.h"
 #include "screens/datamaster/hapus_supplier.h"
 #include "support/mode_guard.h"
 
@@ -104,3 +105,12 @@ TEST_F(SupplierDelete, SupplierWithBalanceIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(SupplierDelete, AnEditKeepsTheBalancesBookedWhileItWasOpen) {
+  Supplier s = (*m.jenis<JenisSupplier>().list_supplier)[pick({"S2"})[0]];
+  vrtest::exec_sql("update supplier set saldo_piutang=3000, saldo_deposit=15 where kode='S2'");  // a purchase, a deposit
+  s.nama = "UD Makmur Jaya";
+  EXPECT_EQ(execute(batch_simpan_supplier(s, false, "S2", "2026-03-15", "kasir")), "OK");
+  EXPECT_EQ(vrtest::query_sql("select nama, saldo_piutang, saldo_deposit from supplier where kode='S2'"),
+            (vrtest::Rows{{"UD Makmur Jaya", "3000.00", "15.00"}}));
+}

@@ -101,7 +101,9 @@ class MasterLists : public relaytest::RelayTest {
     kode_api = relaytest::kApi;
     globaltheme().maximized = false;
     for (bool* hak : {&insert_f_master_pelanggan, &edit_f_master_pelanggan, &hapus_f_master_pelanggan,
-                      &insert_f_master_supplier, &edit_f_master_supplier, &hapus_f_master_supplier})
+                      &insert_f_master_supplier, &edit_f_master_supplier, &hapus_f_master_supplier,
+                      &insert_f_master_kas, &edit_f_master_kas, &hapus_f_master_kas, &insert_f_master_biaya,
+                      &edit_f_master_biaya, &hapus_f_master_biaya})
       *hak = true;
     start(vr::relay::Variant::Mysql5, seed());
   }
@@ -277,7 +279,7 @@ std::size_t new_windows(const std::vector<Gtk::Window*>& before) {
   return n;
 }
 
-TEST_F(MasterLists, ButtonsFollowTheRightsAndCashAndCostListsNeedNone) {
+TEST_F(MasterLists, ButtonsFollowTheRights) {
   hapus_f_master_pelanggan = false;
   edit_f_master_pelanggan = false;
   ListWindow<DataPelanggan> pelanggan;
@@ -323,6 +325,78 @@ TEST_F(MasterLists, ButtonsFollowTheRightsAndCashAndCostListsNeedNone) {
 }  // namespace
 
 namespace {
+
+TEST_F(MasterLists, CashAndCostListsFollowTheirOwnRights) {
+  for (bool* hak : {&edit_f_master_kas, &hapus_f_master_kas, &insert_f_master_biaya, &edit_f_master_biaya}) *hak = false;
+  auto check = [](Gtk::Window& w, MasterList& list, bool baru, bool edit, bool hapus) {
+    EXPECT_EQ(vrtest::find<Gtk::Button>(w, {.name = "Data baru"})->get_sensitive(), baru);
+    EXPECT_EQ(vrtest::find<Gtk::Button>(w, {.name = "Edit data"})->get_sensitive(), edit);
+    EXPECT_EQ(vrtest::find<Gtk::Button>(w, {.name = "Hapus data"})->get_sensitive(), hapus);
+    const auto before = Gtk::Window::list_toplevels();
+    vrtest::send_key(list.grid().view(), GDK_KEY_Return);
+    vrtest::pump(std::chrono::milliseconds(300));
+    EXPECT_EQ(new_windows(before), 0u) << "Enter opens no editor without the edit right";
+  };
+  ListWindow<DataKas> kas;
+  check(kas, kas.screen, true, false, false);
+  kas.hide();
+  ListWindow<DataBiaya> biaya;
+  check(biaya, biaya.screen, false, false, true);
+}
+
+TEST_F(MasterLists, DeleteKeepsWhatABalanceBookedMeanwhileHoldsAndSaysWhy) {
+  struct Case {
+    std::function<std::unique_ptr<Gtk::Window>()> open;
+    std::string tabel, booked;
+    std::vector<std::string> chosen;  // the first gets a balance after the list was loaded
+    std::string pesan;
+  };
+  const Case cases[] = {
+      {[] { return std::unique_ptr<Gtk::Window>(new ListWindow<DataPelanggan>); }, "pelanggan",
+       "update pelanggan set saldo_piutang=500 where kode='P005'", {"P005", "P006"},
+       "Saldo piutang pelanggan Sari 5\r\nmasih ada sebesar 500, data tidak bisa dihapus"},
+      {[] { return std::unique_ptr<Gtk::Window>(new ListWindow<DataSupplier>); }, "supplier",
+       "update supplier set saldo_deposit=20 where kode='S1'", {"S1"},
+       "Saldo deposit supplier CV Pangan\r\nmasih ada sebesar 20, data tidak bisa dihapus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tabel);
+    auto window = c.open();
+    auto* list = dynamic_cast<MasterList*>(window->get_child());
+    ASSERT_NE(list, nullptr);
+    relaytest::off_loop([&] { return vrtest::exec_sql(c.booked), 0; });
+    auto shown = [&](const std::string& kode) {
+      for (const auto& row : list->grid().rows())
+        if (row.cells[1].value == kode) return true;
+      return false;
+    };
+    if (c.chosen.size() > 1) {
+      ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*window, {.name = "Multiple Selection"})));
+      auto& view = list->grid().view();
+      const auto& rows = list->grid().rows();
+      for (const auto& kode : c.chosen)
+        for (std::size_t i = 0; i < rows.size(); ++i)
+          if (rows[i].cells[1].value == kode)
+            view.row_activated(Gtk::TreeModel::Path(std::to_string(i)), *view.get_column(1));
+    } else {
+      const auto& rows = list->grid().rows();
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].cells[1].value == c.chosen[0]) list->grid().set_selected_index(int(i));
+    }
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*window, {.name = "Hapus data"})));
+    answer("Hapus Data", "YES");
+    EXPECT_TRUE(contains(answer("Error", "OK"), c.pesan));
+    for (std::size_t i = 0; i < c.chosen.size(); ++i) {
+      const bool kept = i == 0;
+      EXPECT_EQ(relaytest::off_loop([&] {
+                  return vrtest::query_value("select count(*) from " + c.tabel + " where kode='" + c.chosen[i] + "'");
+                }),
+                kept ? "1" : "0")
+          << c.chosen[i];
+      EXPECT_EQ(shown(c.chosen[i]), kept) << c.chosen[i];
+    }
+  }
+}
 
 TEST_F(MasterLists, TickedRowsAreDeletedTogether) {
   ListWindow<DataKas> kas;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
+#include "global/form/isian.h"
 
 namespace {
 
@@ -125,6 +126,21 @@ TEST(NumberParse, EnglishAndIsNumeric) {
                         {"1e-3", true}, {"", false},    {"-", false}, {"1,5", false},
                         {"0x10", false}, {"Infinity", false}, {"1 2", false}};
   for (const Case& c : cases) EXPECT_EQ(isNumeric(c.s), c.ok) << c.s;
+}
+
+TEST(NumberParse, NumberFieldsTakePlainDecimalsOnly) {
+  struct Case { const char* typed; bool id; std::optional<double> value; };
+  const std::string huge(400, '9');  // beyond any double
+  const Case cases[] = {
+      {"1,234.5", false, 1234.5}, {"1.234,5", true, 1234.5}, {"-7", false, -7}, {"+3.", false, 3},
+      {"", false, 0},             {"1e20", false, {}},        {"1E5", true, {}},  {"0x10", false, {}},
+      {"inf", false, {}},         {"Infinity", true, {}},     {"nan", false, {}}, {"1.2.3", false, {}},
+      {"-", false, {}},           {huge.c_str(), false, {}},
+  };
+  for (const Case& c : cases) {
+    SwitchGuard g(c.id);
+    EXPECT_EQ(baca_angka(c.typed), c.value) << c.typed << " id=" << c.id;
+  }
 }
 
 TEST(TextHelpers, NullsFlagsAndEscaping) {

@@ -266,22 +266,14 @@ TEST_F(MasterDataLoad, TotalsReadTheServersNumberFormat) {
   indonesian_number_format = saved;
 }
 
-TEST_F(MasterDataLoad, CustomerJoinTextOfEachKind) {
-  const struct {
-    const char* kind;
-    const char* join;
-  } cases[] = {{"pelanggan", "sales.kode = pelanggan.sales"},
-               {"penjualan", "sales.kode = pelanggan.sales"},
-               {"piutang", "sales.kode=pelanggan.sales"},
-               {"pemasukan", "sales.kode=pelanggan.sales"}};
-  for (const auto& c : cases) {
-    auto m = buat(c.kind);
+TEST_F(MasterDataLoad, CustomerStatementsOfEachKindJoinNothing) {
+  // The names of sales person and regions come from one-row sub-selects; a join on a code that a
+  // shop database holds twice would double the customer.
+  for (const char* kind : {"pelanggan", "penjualan", "piutang", "pemasukan"}) {
+    auto m = buat(kind);
     const std::string perintah = m->buat_batch(m->keycari_by, 1, 100).perintah;
-    EXPECT_NE(perintah.find(std::string(" from pelanggan left join sales on ") + c.join +
-                            " left join data_provinsi on data_provinsi.kode = pelanggan.area left join data_kota on "
-                            "data_kota.kode=pelanggan.kota left join data_kecamatan on "
-                            "data_kecamatan.kode=pelanggan.rayon where pelanggan.kode<>'' "),
-              std::string::npos)
-        << c.kind << ": " << perintah;
+    EXPECT_NE(perintah.find(" from pelanggan where pelanggan.kode<>'' "), std::string::npos) << kind;
+    EXPECT_EQ(perintah.find(" join sales"), std::string::npos) << kind << ": " << perintah;
+    EXPECT_EQ(perintah.find(" join data_kota"), std::string::npos) << kind;
   }
 }

@@ -38,11 +38,7 @@ std::vector<EntriLookup> opsi_lookup(const DaftarLookup& daftar, const std::stri
   return out;
 }
 
-std::optional<double> baca_angka(const std::string& text) {
-  const std::string plain = angka(text);
-  if (!isNumeric(plain)) return std::nullopt;
-  return g_ascii_strtod(plain.c_str(), nullptr);  // the point, whatever the locale
-}
+std::optional<double> baca_angka(const std::string& text) { return angka_isian(angka(text)); }
 
 bool karakter_angka(char32_t c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; }
 

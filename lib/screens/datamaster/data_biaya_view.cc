@@ -16,7 +16,8 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
 
 // The list's settings, with its editor.
 SetelanDaftar setelan() {
-  SetelanDaftar s = setelan_master("biaya", false, nullptr, nullptr, nullptr, keycariController());
+  SetelanDaftar s = setelan_master("biaya", false, &insert_f_master_biaya, &edit_f_master_biaya, &hapus_f_master_biaya,
+                                  keycariController());
   s.buka_editor = buka_editor_biaya;
   return s;
 }

@@ -16,7 +16,8 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
 
 // The list's settings, with its editor.
 SetelanDaftar setelan() {
-  SetelanDaftar s = setelan_master("kas", false, nullptr, nullptr, nullptr, keycariController());
+  SetelanDaftar s = setelan_master("kas", false, &insert_f_master_kas, &edit_f_master_kas, &hapus_f_master_kas,
+                                  keycariController());
   s.buka_editor = buka_editor_kas;
   return s;
 }

@@ -53,3 +53,11 @@ void DataSupplier::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   const auto kode = hapus_supplier::kode_terpilih(rows, urutan(rows));
   kirim_hapus(hapus_supplier::perintah(kode), kode, index);
 }
+
+std::string DataSupplier::perintah_sisa(const std::vector<std::string>& kode) const {
+  return daftar_master::sql_sisa_hapus("supplier", kode, {"saldo_piutang", "saldo_deposit"});
+}
+
+std::string DataSupplier::alasan_sisa(const daftar_master::SisaHapus& sisa) const {
+  return hapus_supplier::alasan_sisa(sisa);
+}

@@ -1,6 +1,7 @@
 #include "screens/datamaster/hapus_supplier.h"
 
 #include "global/global.h"
+#include "screens/datamaster/master_list.h"
 
 namespace hapus_supplier {
 
@@ -24,12 +25,18 @@ std::string tolak(const std::vector<BarisGrid>& rows, const std::vector<std::siz
   for (std::size_t row : dipilih) {
     for (const Saldo s : {Saldo{"saldo_piutang", "piutang"}, Saldo{"saldo_deposit", "deposit"}}) {
       const std::string& shown = sel(rows, row, s.kolom);
-      if (string_formatted_to_double(shown) > 0)
-        return std::string("Saldo ") + s.kata + " supplier " + sel(rows, row, "nama") + "\r\nmasih ada sebesar " +
-               shown + ", data tidak bisa dihapus";
+      if (string_formatted_to_double(shown) > 0) return daftar_master::pesan_saldo(s.kata, "supplier", sel(rows, row, "nama"), shown);
     }
   }
   return "";
+}
+
+std::string alasan_sisa(const daftar_master::SisaHapus& sisa) {
+  const char* kata[] = {"piutang", "deposit"};
+  for (std::size_t i = 0; i < sisa.saldo.size() && i < 2; ++i)
+    if (sisa.saldo[i] > 0)
+      return daftar_master::pesan_saldo(kata[i], "supplier", sisa.nama, double_to_string_formatted(sisa.saldo[i]));
+  return "Supplier " + sisa.nama + " tidak bisa dihapus";
 }
 
 std::vector<std::string> kode_terpilih(const std::vector<BarisGrid>& rows, const std::vector<std::size_t>& dipilih) {

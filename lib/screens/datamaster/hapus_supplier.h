@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/datamaster/ChangeNotifier/master_data_grid.h"
+#include "screens/datamaster/master_list.h"
 
 namespace hapus_supplier {
 
@@ -15,6 +16,10 @@ namespace hapus_supplier {
 // ("saldo_deposit") reads above zero stops the whole deletion. The message names the supplier and
 // shows the balance as the grid shows it.
 std::string tolak(const std::vector<BarisGrid>& rows, const std::vector<std::size_t>& dipilih);
+
+// Why a supplier that a delete left in place (read back with its payable, then its deposit
+// balance) was kept: the same message as the refusal, with the balance as it stands now.
+std::string alasan_sisa(const daftar_master::SisaHapus& sisa);
 
 // The codes of the chosen rows, in choosing order.
 std::vector<std::string> kode_terpilih(const std::vector<BarisGrid>& rows, const std::vector<std::size_t>& dipilih);

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 #include "global/global.h"
+#include "models/row.h"
 
 namespace daftar_master {
 
@@ -41,12 +44,45 @@ std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGri
   return "Hapus " + std::to_string(dipilih.size()) + " " + kata + " yang dipilih??";
 }
 
-std::string sql_hapus_master(const std::string& tabel, const std::vector<std::string>& kode) {
-  if (kode.empty()) return "";
-  std::string sql = "delete from " + tabel + " where ";
-  for (std::size_t i = 0; i < kode.size(); ++i)
-    sql += (i ? " or kode='" : "kode='") + mysql_save(kode[i]) + "'";
+namespace {
+// "kode='a' or kode='b'"
+std::string salah_satu_kode(const std::vector<std::string>& kode) {
+  std::string sql;
+  for (std::size_t i = 0; i < kode.size(); ++i) sql += (i ? " or kode='" : "kode='") + mysql_save(kode[i]) + "'";
   return sql;
+}
+}  // namespace
+
+std::string sql_hapus_master(const std::string& tabel, const std::vector<std::string>& kode, const std::string& syarat) {
+  if (kode.empty()) return "";
+  if (syarat.empty()) return "delete from " + tabel + " where " + salah_satu_kode(kode);
+  return "delete from " + tabel + " where (" + salah_satu_kode(kode) + ")" + syarat;
+}
+
+std::string sql_sisa_hapus(const std::string& tabel, const std::vector<std::string>& kode,
+                           const std::vector<std::string>& saldo) {
+  std::string sql = "select kode,nama";
+  for (const auto& k : saldo) sql += ",COALESCE(" + k + ",0)";
+  return sql + " from " + tabel + " where " + salah_satu_kode(kode);
+}
+
+std::vector<SisaHapus> baca_sisa_hapus(const std::string& reply) {
+  const auto j = nlohmann::json::parse(reply, nullptr, false);
+  const bool ada = j.is_object() && j.contains("sisa") && j["sisa"].is_object() && j["sisa"].contains("data") &&
+                   j["sisa"]["data"].is_array();
+  if (!ada) throw std::runtime_error(reply.empty() ? "Jawaban server kosong" : reply);
+  std::vector<SisaHapus> out;
+  for (const auto& row : j["sisa"]["data"]) {
+    SisaHapus s{cells::text(row, 0), cells::text(row, 1), {}};
+    for (std::size_t i = 2; i < row.size(); ++i) s.saldo.push_back(cells::number(row, i));
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+std::string pesan_saldo(const std::string& kata, const std::string& pemilik, const std::string& nama,
+                        const std::string& saldo) {
+  return "Saldo " + kata + " " + pemilik + " " + nama + "\r\nmasih ada sebesar " + saldo + ", data tidak bisa dihapus";
 }
 
 std::string pesan_gagal(const std::string& reply) {

@@ -25,8 +25,28 @@ std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGri
                              const std::vector<std::size_t>& dipilih);
 
 // One statement deleting the rows of `tabel` with one of the codes (each escaped), in the given
-// order. A row with an empty code is deleted only when that empty code was chosen. "" for no code.
-std::string sql_hapus_master(const std::string& tabel, const std::vector<std::string>& kode);
+// order, and only those that also meet `syarat` (" and ..." or "") when it runs. A row with an
+// empty code is deleted only when that empty code was chosen. "" for no code.
+std::string sql_hapus_master(const std::string& tabel, const std::vector<std::string>& kode,
+                             const std::string& syarat = "");
+
+// After a delete that a balance may have refused for some rows: the query reading back which of
+// the chosen codes `tabel` still holds, with the name and the balance columns `saldo` of each.
+std::string sql_sisa_hapus(const std::string& tabel, const std::vector<std::string>& kode,
+                           const std::vector<std::string>& saldo);
+
+// One record that a delete left in place, read back by that query.
+struct SisaHapus {
+  std::string kode, nama;
+  std::vector<double> saldo;  // in the order of `saldo` above
+};
+// The records of the query's reply (result "sisa"). Throws std::runtime_error with the text to
+// show when the reply is no usable answer.
+std::vector<SisaHapus> baca_sisa_hapus(const std::string& reply);
+
+// "Saldo <kata> <pemilik> <nama>\r\nmasih ada sebesar <saldo>, data tidak bisa dihapus"
+std::string pesan_saldo(const std::string& kata, const std::string& pemilik, const std::string& nama,
+                        const std::string& saldo);
 
 // The text to show for a delete reply other than "OK": the "error" member of a JSON object reply
 // ("" without one), else the reply itself.

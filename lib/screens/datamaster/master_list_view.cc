@@ -395,22 +395,57 @@ void MasterList::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   }
   std::vector<std::string> kode;
   for (const auto& row : rows) kode.push_back(row.cells.at(1).value);
-  kirim_hapus(daftar_master::sql_hapus_master(setelan_.tabel, kode), kode, index);
+  kirim_hapus(perintah_hapus(kode), kode, index);
+}
+
+std::string MasterList::perintah_hapus(const std::vector<std::string>& kode) const {
+  return daftar_master::sql_hapus_master(setelan_.tabel, kode);
 }
 
 void MasterList::kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index) {
   masterdataChangeNotifier->set_isLoading(true);
-  const bool satu = kode.size() == 1;
-  sendtoServer(sql, true, lifetime_.guard([this, kode, index, satu](const Reply& reply) {
-    masterdataChangeNotifier->set_isLoading(false);
+  sendtoServer(sql, true, lifetime_.guard([this, kode, index](const Reply& reply) {
     if (!reply.ok) {
+      masterdataChangeNotifier->set_isLoading(false);
       keluarkanpesan(*this, "Error", daftar_master::pesan_gagal(reply.text));
       return;
     }
-    grid_.clear_selection();
-    buang_record(kode);
-    if (satu && index >= 0) pilih_lagi(index);
+    const std::string sisa = perintah_sisa(kode);
+    if (sisa.empty()) {
+      masterdataChangeNotifier->set_isLoading(false);
+      selesai_hapus(kode, index);
+      return;
+    }
+    // the statement kept what still holds a balance: read back which of the codes are left
+    sendtoServer(query_envelope(sisa, "sisa"), false, lifetime_.guard([this, kode, index](const Reply& reply) {
+      masterdataChangeNotifier->set_isLoading(false);
+      std::vector<daftar_master::SisaHapus> tersisa;
+      try {
+        if (!reply.ok) throw std::runtime_error(reply.message());
+        tersisa = daftar_master::baca_sisa_hapus(reply.text);
+      } catch (const std::exception& e) {
+        keluarkanpesan(*this, "Error", e.what());  // what was deleted is not known: the list stays
+        return;
+      }
+      std::vector<std::string> hapus;
+      std::string alasan;
+      for (const auto& k : kode) {
+        auto it = std::find_if(tersisa.begin(), tersisa.end(), [&](const auto& s) { return s.kode == k; });
+        if (it == tersisa.end())
+          hapus.push_back(k);
+        else
+          alasan += (alasan.empty() ? "" : "\r\n") + alasan_sisa(*it);
+      }
+      selesai_hapus(hapus, index);
+      if (!alasan.empty()) keluarkanpesan(*this, "Error", alasan);
+    }));
   }));
+}
+
+void MasterList::selesai_hapus(const std::vector<std::string>& hapus, int index) {
+  grid_.clear_selection();
+  buang_record(hapus);
+  if (hapus.size() == 1 && index >= 0) pilih_lagi(index);
 }
 
 void MasterList::pilih_lagi(int index) {

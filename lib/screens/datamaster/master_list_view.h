@@ -21,6 +21,7 @@
 
 #include "global/async.h"
 #include "global/datagrid/datagrid_view.h"
+#include "screens/datamaster/master_list.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
 // What sets one list apart from the others.
@@ -90,10 +91,18 @@ class MasterList : public Gtk::Box {
   // Deletes the chosen rows after "YES": `rows` are the rows the question named, in choosing
   // order, whatever the grid shows by then.
   virtual void hapusdata(const std::vector<BarisGrid>& rows, int index);
+  // The delete statement of these codes.
+  virtual std::string perintah_hapus(const std::vector<std::string>& kode) const;
+  // Lists whose delete statement keeps records that still hold a balance: the query reading back
+  // which of the codes the database kept ("" for the other lists), and why one was kept.
+  virtual std::string perintah_sisa(const std::vector<std::string>&) const { return ""; }
+  virtual std::string alasan_sisa(const daftar_master::SisaHapus&) const { return ""; }
 
   // 0 .. rows.size()-1: every row of a list of chosen rows, in order.
   static std::vector<std::size_t> urutan(const std::vector<BarisGrid>& rows);
   void kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index);
+  // After the delete: drops the records of `hapus` from the list and reselects.
+  void selesai_hapus(const std::vector<std::string>& hapus, int index);
 
   SetelanDaftar setelan_;
   std::unique_ptr<MasterDataChangeNotifier> masterdataChangeNotifier;

@@ -35,14 +35,13 @@ void JenisBiaya::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
            "' and extract(year from tanggal)='" + tahun_sekarang(bulan) +
            "' and pengeluaran.kd_biaya = biaya.kode where biaya.kode<>''" + p.cari + " group by kode";
   };
+  // the note is read in every mode: the editor writes it back with every save
   const std::string a = "select biaya.kode,biaya.nama,COALESCE(biaya.saldo) as saldo,sum(pengeluaran.jumlah) as "
-                        "realisasi" +
-                        std::string(mode_web() ? ",0 as realisasi_bulan_lalu,biaya.keterangan"
-                                               : ",0 as realisasi_bulan_lalu,'' as keterangan") +
+                        "realisasi,0 as realisasi_bulan_lalu,biaya.keterangan" +
                         gabung(p.now);
   const std::string c = "select biaya.kode,biaya.nama,COALESCE(biaya.saldo) as saldo, 0 as "
-                        "realisasi,sum(pengeluaran.jumlah) as realisasi_bulan_lalu" +
-                        std::string(mode_web() ? ",biaya.keterangan" : ",'' as keterangan") + gabung(lalu);
+                        "realisasi,sum(pengeluaran.jumlah) as realisasi_bulan_lalu,biaya.keterangan" +
+                        gabung(lalu);
   b.utama = "select SQL_CALC_FOUND_ROWS kode,nama,saldo, sum(realisasi) as realisasi, sum(realisasi_bulan_lalu) as "
             "realisasi_bulan_lalu,keterangan from  (" +
             a + " UNION ALL " + c + ") as vir group by vir.kode order by vir.nama";

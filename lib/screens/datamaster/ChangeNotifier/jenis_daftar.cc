@@ -108,17 +108,11 @@ std::string sql_supplier() {
   return "select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + " from supplier where kode<>'' ";
 }
 
-std::string dari_pelanggan(bool sales_rapat) {
-  std::string join = sql_join_pelanggan();
-  static const std::string renggang = "sales.kode = pelanggan.sales";
-  if (const auto at = join.find(renggang); sales_rapat && at != std::string::npos)
-    join.replace(at, renggang.size(), "sales.kode=pelanggan.sales");
-  return " from pelanggan" + join + " where pelanggan.kode<>'' ";
-}
+std::string dari_pelanggan() { return " from pelanggan where pelanggan.kode<>'' "; }
 
-std::string sql_pelanggan_lookup(bool found_rows, bool sales_rapat) {
+std::string sql_pelanggan_lookup(bool found_rows) {
   return std::string(found_rows ? "select SQL_CALC_FOUND_ROWS " : "select ") + get_select_field_pelanggan() +
-         dari_pelanggan(sales_rapat);
+         dari_pelanggan();
 }
 
 namespace {

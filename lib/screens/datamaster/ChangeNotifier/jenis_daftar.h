@@ -120,10 +120,9 @@ std::string sql_sum(const std::string& ekspresi, const std::string& sumber, cons
 std::string sql_cabang();
 std::string sql_kas();
 std::string sql_supplier();
-// The customer joins and the first condition; the receipt and income lists write the
-// salesperson's join without blanks.
-std::string dari_pelanggan(bool sales_rapat = false);
-std::string sql_pelanggan_lookup(bool found_rows, bool sales_rapat = false);
+// " from pelanggan where <real customers> ": the customer column list needs no join.
+std::string dari_pelanggan();
+std::string sql_pelanggan_lookup(bool found_rows);
 
 // Reading a reply. Each throws std::runtime_error naming the result when it is missing.
 const nlohmann::json& rows_of(const nlohmann::json& reply, const char* nama);

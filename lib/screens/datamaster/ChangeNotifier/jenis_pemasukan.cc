@@ -23,7 +23,7 @@ void JenisPemasukan::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
 }
 
 void JenisPemasukan::lookup(IsiBatch& b) const {
-  b.tambah("pelanggan", sql_pelanggan_lookup(false, true));
+  b.tambah("pelanggan", sql_pelanggan_lookup(false));
   b.tambah("cabang", sql_cabang());
   b.tambah("kas", sql_kas());
 }

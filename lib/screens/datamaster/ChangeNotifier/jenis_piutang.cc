@@ -18,7 +18,7 @@ void JenisPiutang::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
 }
 
 void JenisPiutang::lookup(IsiBatch& b) const {
-  b.tambah("pelanggan", sql_pelanggan_lookup(false, true));
+  b.tambah("pelanggan", sql_pelanggan_lookup(false));
   b.tambah("cabang", sql_cabang());
 }
 

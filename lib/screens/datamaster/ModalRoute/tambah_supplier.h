@@ -15,7 +15,8 @@ class TambahSupplierChangeNotifier : public EditorChangeNotifier {
   }
 };
 
-// The supplier row (insert for a new supplier, else an update keyed by `kode_lama`) and, for a
+// The supplier row (insert for a new supplier, else an update keyed by `kode_lama` that leaves the
+// payable and deposit balances as the database holds them) and, for a
 // new supplier with an opening payable above 0, the unpaid opening purchase "has<kode>" dated
 // `tanggal` and booked by `operator_`. Statements joined by ";".
 std::string batch_simpan_supplier(const Supplier& s, bool baru, const std::string& kode_lama,
