@@ -1,9 +1,20 @@
-// One 100-row customer page of the list engine on a 100,000-customer table, through the gateway
+// The 100-row customer page of the list engine on a 100,000-customer table, through the gateway
 // client and the relay (mode mysql5) into MariaDB: build the batch, send it, decode the reply into
-// records, totals and lookups, build the grid rows. Against the private test MariaDB:
+// records, totals and lookups, build the grid rows. Measured side by side in one run:
+//   MasterDataCustomerPage        the engine as it is (the lookups loaded once when the screen opens)
+//   MasterDataCustomerPageBefore  the batch the engine sent before (page with its count, the page
+//                                 again for its totals, every lookup list with every page), kept
+//                                 here only as the baseline, with a decoder doing the same work
+//   MasterDataCustomerOpen        the engine's first load of a screen: page and lookup lists
+//   MariaDbCustomerPage/0 and /1  MariaDB's own time for the page statement with its count, before
+//                                 (one statement) and now (the page and the count statements)
+// Arguments: the page, and 1 to search names for "Pelanggan 4" (11,111 matches; page 111 is the last full one).
+// Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
-//   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter=MasterData \
+//   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter='MasterData|MariaDb' \
+//     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
 //     --benchmark_out=/tmp/master_data.json >/dev/null
+// (interleaved, so that before and after meet the same server state and machine load)
 // (the engine writes every request and reply to standard output as diagnostics). It replaces the
 // database "toko_1_3" of that server with db/schema.sql and the benchmark's customers.
 #include <benchmark/benchmark.h>
@@ -11,6 +22,7 @@
 #include <mysql.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +33,13 @@
 #include "global/relay/relay_server.h"
 #include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "global/global.h"
+#include "global/server.h"
+#include "models/grouphrgpelanggan.h"
+#include "models/lokasi.h"
+#include "models/row.h"
+#include "models/sales.h"
+#include "models/wilayah.h"
 
 namespace {
 
@@ -66,7 +85,8 @@ void prepare_database() {
               "), concat('Jl. Nomor ', seq), concat('08', seq), '', seq % 34 + 1, seq % 500 + 1, seq % 2000 + 1, "
               "concat('SL', seq % 20 + 1), seq % 3, seq * 10.5, seq % 1000, seq % 50, "
               "IF(seq % 100 = 0, '-7.9,112.6', NULL) FROM seq_1_to_" +
-              std::to_string(kCustomers));
+              std::to_string(kCustomers) +
+              ";ANALYZE TABLE pelanggan");  // plans from the loaded table, not from an empty one
   mysql_close(h);
 }
 
@@ -89,33 +109,216 @@ Relay& relay() {
   return instance;
 }
 
-// state.range(0): the page; state.range(1): 1 to search names for "Pelanggan 4".
+const char* const kCari = "Pelanggan 4";
+
+// One page through the engine; false with the error in `hasil` when it failed.
+bool muat(MasterDataChangeNotifier& m, int page, std::string& hasil) {
+  hasil.clear();
+  m.generateEmployeeList(m.keycari_by, page, m.per_halaman, [&](const std::string& h) { hasil = h; });
+  pump_until([&] { return !hasil.empty(); });
+  return hasil == "OK" && m.jenis<JenisPelanggan>().list_pelanggan->size() == 100;
+}
+
+void cari(MasterDataChangeNotifier& m, const benchmark::State& state) {
+  if (!state.range(1)) return;
+  m.keycari_by = "nama";
+  m.keycari = kCari;
+}
+
+// The pages measured before and after: first and 500th, first and last full page of the search.
+void halaman_halaman(benchmark::internal::Benchmark* b) {
+  b->Args({1, 0})->Args({500, 0})->Args({1, 1})->Args({111, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_MasterDataCustomerPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("pelanggan");
-  if (state.range(1)) {
-    m.keycari_by = "nama";
-    m.keycari = "Pelanggan 4";
-  }
+  cari(m, state);
+  std::string hasil;
+  if (!muat(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the screen opens: lookups come with it
   for (auto _ : state) {
-    std::string hasil;
-    m.generateEmployeeList(m.keycari_by, static_cast<int>(state.range(0)), m.per_halaman,
-                           [&](const std::string& h) { hasil = h; });
-    pump_until([&] { return !hasil.empty(); });
-    if (hasil != "OK" || m.jenis<JenisPelanggan>().list_pelanggan->size() != 100) {
+    if (!muat(m, static_cast<int>(state.range(0)), hasil)) {
       state.SkipWithError(hasil.c_str());
       break;
     }
     benchmark::DoNotOptimize(m.jenis<JenisPelanggan>()._pelangganDataSource->rows().data());
   }
-  state.counters["rows"] = static_cast<double>(m.jenis<JenisPelanggan>().list_pelanggan->size());
+  const auto& p = m.jenis<JenisPelanggan>();
+  state.counters["rows"] = static_cast<double>(p.list_pelanggan->size());
   state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
-  state.counters["lokasi"] = static_cast<double>(m.jenis<JenisPelanggan>().list_lokasi.size());
+  state.counters["total_piutang"] = p.total_piutang_pelanggan;
+  state.counters["lokasi"] = static_cast<double>(p.list_lokasi.size());
 }
-BENCHMARK(BM_MasterDataCustomerPage)
-    ->Args({1, 0})
-    ->Args({500, 0})
-    ->Args({1, 1})
+BENCHMARK(BM_MasterDataCustomerPage)->Apply(halaman_halaman);
+
+void BM_MasterDataCustomerOpen(benchmark::State& state) {
+  relay();
+  for (auto _ : state) {
+    MasterDataChangeNotifier m("pelanggan");
+    std::string hasil;
+    if (!muat(m, 1, hasil)) {
+      state.SkipWithError(hasil.c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_MasterDataCustomerOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the baseline: the customer batch as the engine built it before -----------------------------
+
+const char* const kKolomSebelum =
+    "pelanggan.kode,pelanggan.nama,pelanggan.alamat,COALESCE(max_piutang),COALESCE(saldo_piutang) as saldo_piutang,"
+    "area,instansi,pekerjaan,email,DATE_FORMAT(tgl_lahir,'%Y-%m-%d'),pelanggan.telp,foto,pelanggan.kota,rayon,"
+    "diskn_penjualan,COALESCE(persen_shu),pelanggan.sales,nonpwp,kdgrouphrg,COALESCE(saldo_tabungan) as "
+    "saldo_tabungan,pelanggan_kena_pajak,nofax,COALESCE(point),DATE_FORMAT(join_date,'%Y-%m-%d'),pelanggan.nama_toko,"
+    "'' as alamat2,(select nama from sales where sales.kode=pelanggan.sales) as nama_sales"
+    ",(select nama from data_provinsi where data_provinsi.kode=pelanggan.area) as nama_area"
+    ",(select nama from data_kota where data_kota.kode=pelanggan.kota) as nama_kota"
+    ",(select nama from data_kecamatan where data_kecamatan.kode=pelanggan.rayon) as nama_rayon,pelanggan.lokasi";
+
+std::string halaman_sebelum(int page, bool search) {
+  return std::string("select SQL_CALC_FOUND_ROWS ") + kKolomSebelum +
+         " from pelanggan left join sales on sales.kode = pelanggan.sales left join data_provinsi on "
+         "data_provinsi.kode = pelanggan.area left join data_kota on data_kota.kode=pelanggan.kota left join "
+         "data_kecamatan on data_kecamatan.kode=pelanggan.rayon where pelanggan.kode<>'' " +
+         (search ? std::string(" and pelanggan.nama like '%") + kCari + "%'" : "") + " order by pelanggan.nama limit " +
+         std::to_string((page - 1) * 100) + ",100";
+}
+
+std::pair<std::string, std::string> batch_sebelum(int page, bool search) {
+  const std::string h = halaman_sebelum(page, search);
+  return {h + ";select nama,lokasi from pelanggan where lokasi is not null or lokasi != '';"
+              "select kode from area order by kode;select kode from instansi order by kode;"
+              "select sum(saldo_piutang),sum(saldo_tabungan) from (" +
+              h.substr(0, 7) + h.substr(7 + std::string("SQL_CALC_FOUND_ROWS ").size()) +
+              ") as vir_pelanggan;select kode,nama from grouphrgpelanggan where kode>=0 order by kode;"
+              "select kode,nama from data_provinsi order by nama;"
+              "select kode, nama, kode_pos, kode_provinsi, nama_provinsi from data_kota order by nama;"
+              "select kode,nama,kode_kabupaten,kode_provinsi from data_kecamatan order by nama;"
+              "select kode,nama,alamat,telp from sales order by nama",
+          "pelanggan;lokasi;area;instansi;tabelsum;grouphrgpelanggan;data_provinsi;data_kota;data_kecamatan;sales"};
+}
+
+// What the engine did with that reply: records, count, totals, every lookup list, grid rows.
+struct HasilSebelum {
+  Daftar<Pelanggan> list;
+  long long total = 0;
+  double piutang = 0, tabungan = 0;
+  std::vector<Lokasi> lokasi;
+  std::vector<std::string> area, instansi;
+  std::vector<Grouphrgpelanggan> group;
+  std::vector<Provinsi> provinsi;
+  std::vector<Kota> kota;
+  std::vector<Kecamatan> kecamatan;
+  std::vector<Sales> sales;
+  std::shared_ptr<PelangganDataSource> sumber;
+};
+
+template <class T>
+std::vector<T> baca_sebelum(const nlohmann::json& j, const char* nama) {
+  std::vector<T> out;
+  for (const auto& row : j.at(nama).at("data")) out.push_back(T::fromList(row));
+  return out;
+}
+
+HasilSebelum decode_sebelum(const std::string& text) {
+  static const std::vector<std::string> tanpa;
+  const auto j = nlohmann::json::parse(text);
+  HasilSebelum h;
+  h.list = daftar_baru<Pelanggan>();
+  for (const auto& row : j.at("pelanggan").at("data")) h.list->push_back(Pelanggan::fromList(row, tanpa));
+  h.total = j.at("pelanggan").at("recordsTotal").get<long long>();
+  const auto& sum = j.at("tabelsum").at("data").at(0);
+  h.piutang = string_formatted_to_double(cells::cell(sum, 0));
+  h.tabungan = string_formatted_to_double(cells::cell(sum, 1));
+  h.lokasi = baca_sebelum<Lokasi>(j, "lokasi");
+  for (const char* n : {"area", "instansi"})
+    for (const auto& row : j.at(n).at("data")) (n[0] == 'a' ? h.area : h.instansi).push_back(cells::text(row, 0));
+  h.group = baca_sebelum<Grouphrgpelanggan>(j, "grouphrgpelanggan");
+  h.provinsi = baca_sebelum<Provinsi>(j, "data_provinsi");
+  h.kota = baca_sebelum<Kota>(j, "data_kota");
+  h.kecamatan = baca_sebelum<Kecamatan>(j, "data_kecamatan");
+  h.sales = baca_sebelum<Sales>(j, "sales");
+  h.sumber = std::make_shared<PelangganDataSource>(h.list);
+  return h;
+}
+
+void BM_MasterDataCustomerPageBefore(benchmark::State& state) {
+  relay();
+  const auto [perintah, tabel] = batch_sebelum(static_cast<int>(state.range(0)), state.range(1) != 0);
+  HasilSebelum h;
+  for (auto _ : state) {
+    std::optional<Reply> reply;
+    sendtoServer(query_envelope(perintah, tabel), false, [&](const Reply& r) { reply = r; });
+    pump_until([&] { return reply.has_value(); });
+    if (!reply->ok) {
+      state.SkipWithError(reply->text.c_str());
+      break;
+    }
+    h = decode_sebelum(reply->text);
+    benchmark::DoNotOptimize(h.sumber->rows().data());
+  }
+  state.counters["rows"] = static_cast<double>(h.list ? h.list->size() : 0);
+  state.counters["recordsTotal"] = static_cast<double>(h.total);
+  state.counters["total_piutang"] = h.piutang;
+  state.counters["lokasi"] = static_cast<double>(h.lokasi.size());
+}
+BENCHMARK(BM_MasterDataCustomerPageBefore)->Apply(halaman_halaman);
+
+// ---- MariaDB's own time ------------------------------------------------------------------------
+
+// Runs each statement on a direct connection and reads its rows, then FOUND_ROWS() where the
+// statement counts, as the relay does.
+void jalankan(MYSQL* h, const std::vector<std::string>& perintah) {
+  auto baca = [h](const std::string& q) {
+    if (mysql_real_query(h, q.data(), q.size())) throw std::runtime_error(mysql_error(h));
+    if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
+  };
+  for (const auto& sql : perintah) {
+    baca(sql);
+    if (sql.find("SQL_CALC_FOUND_ROWS") != std::string::npos) baca("SELECT FOUND_ROWS()");
+  }
+}
+
+// state.range(2): 0 the statement before, 1 the statements now.
+void BM_MariaDbCustomerPage(benchmark::State& state) {
+  relay();
+  std::vector<std::string> perintah;
+  if (state.range(2) == 0) {
+    perintah = {halaman_sebelum(static_cast<int>(state.range(0)), state.range(1) != 0)};
+  } else {
+    MasterDataChangeNotifier m("pelanggan");
+    cari(m, state);
+    std::string hasil;
+    if (!muat(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // lookups loaded: the batch is the page alone
+    const BatchList b = m.buat_batch(m.keycari_by, static_cast<int>(state.range(0)), m.per_halaman);
+    for (std::size_t from = 0;;) {
+      const std::size_t at = b.perintah.find(';', from);
+      perintah.push_back(b.perintah.substr(from, at - from));
+      if (at == std::string::npos) break;
+      from = at + 1;
+    }
+  }
+  MYSQL* h = mysql_init(nullptr);
+  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(h, "127.0.0.1", "root", "", "toko_1_3", db_port(), nullptr, 0)) {
+    state.SkipWithError(mysql_error(h));
+    mysql_close(h);
+    return;
+  }
+  for (auto _ : state) jalankan(h, perintah);
+  state.counters["statements"] = static_cast<double>(perintah.size());
+  mysql_close(h);
+}
+BENCHMARK(BM_MariaDbCustomerPage)
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({500, 0, 0})
+    ->Args({500, 0, 1})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({111, 1, 0})
+    ->Args({111, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -589,12 +589,15 @@ CREATE TABLE `pelanggan` (
   `join_date` DATE NULL DEFAULT NULL,
   `lokasi` VARCHAR(50) NULL DEFAULT NULL,
   PRIMARY KEY (`kode`),
+  -- The customer list pages by name: its codes and its count are read from these indexes alone
+  -- (each also holds the code), also with a filter on a region or price group.
   KEY `nama` (`nama`),
-  KEY `kdgrouphrg` (`kdgrouphrg`),
-  KEY `area` (`area`),
-  KEY `kota` (`kota`),
-  KEY `rayon` (`rayon`),
-  KEY `sales` (`sales`)
+  KEY `kdgrouphrg` (`kdgrouphrg`, `nama`),
+  KEY `area` (`area`, `nama`),
+  KEY `kota` (`kota`, `nama`),
+  KEY `rayon` (`rayon`, `nama`),
+  KEY `sales` (`sales`),
+  KEY `lokasi` (`lokasi`, `nama`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `pemasukan` (

@@ -491,3 +491,12 @@ TEST_F(MasterDataEngine, ARegionOrSalesCodeHeldTwiceNeitherFailsNorDoublesTheCus
   EXPECT_TRUE(ani.nama_sales == "Budi" || ani.nama_sales == "Budi Lama") << ani.nama_sales;
   EXPECT_EQ(m.recordsTotal, 6);
 }
+
+TEST_F(MasterDataEngine, LocationsAreOnlyTheCustomersThatHaveOne) {
+  vrtest::exec_sql("update pelanggan set lokasi='' where kode='P2'");
+  M m("pelanggan", {}, nullptr, [] { return kMaret; });
+  ASSERT_EQ(load(m, 1), "OK") << m.pesan_error;
+  const auto& lokasi = m.jenis<JenisPelanggan>().list_lokasi;
+  ASSERT_EQ(lokasi.size(), 1u);
+  EXPECT_EQ(lokasi[0].nama, "Ani");
+}

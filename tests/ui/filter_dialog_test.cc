@@ -230,7 +230,7 @@ TEST(FilterDialog, ListButtonsOpenTheFilterAndSettings) {
                              "data_kecamatan", "sales"})
       r[name] = {{"recordsTotal", 0}, {"data", nlohmann::json::array()}};
     r["pelanggan"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"P1", "Ani"})})}};
-    r["tabelsum"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"0", "0"})})}};
+    r["jumlah_pelanggan"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"P1"})})}};
     reply(r.dump());
   };
   // the first load puts the grid's first row under the cursor; then the row is let go

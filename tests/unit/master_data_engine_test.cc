@@ -9,6 +9,7 @@
 
 #include "global/config.h"
 #include "global/global.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
 #include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
@@ -43,12 +44,12 @@ json result(const std::vector<std::vector<std::string>>& rows, long long total) 
   return {{"draw", 0}, {"recordsTotal", total}, {"recordsFiltered", rows.size()}, {"data", rows}};
 }
 
-// A supplier reply: one row per code, with the payable balance and deposit given.
+// A supplier reply: one row per code, each with the payable balance and deposit given.
 std::string supplier_reply(const std::vector<std::string>& kode, long long total, const char* hutang = "0",
                            const char* deposit = "0") {
   std::vector<std::vector<std::string>> rows;
-  for (const auto& k : kode) rows.push_back({k, "Nama " + k, "", "", "", "0", "", "", "", "", "", "", "0", ""});
-  return json{{"supplier", result(rows, total)}, {"tabelsum", result({{hutang, deposit}}, 1)}}.dump();
+  for (const auto& k : kode) rows.push_back({k, "Nama " + k, "", "", "", hutang, "", "", "", "", "", "", deposit, ""});
+  return json{{"supplier", result(rows, total)}}.dump();
 }
 
 std::vector<std::string> kode(const MasterDataChangeNotifier& m) {
@@ -81,9 +82,9 @@ TEST_F(MasterDataLoad, ConstructionLoadsOnlyWhenAskedAndNotifiesNobody) {
   auto m = buat("supplier", true);
   m->signal_changed().connect([&] { ++notified; });
   ASSERT_EQ(kirim.antre.size(), 1u);
-  EXPECT_EQ(kirim.antre[0].envelope.at("tabel"), "supplier;tabelsum");
+  EXPECT_EQ(kirim.antre[0].envelope.at("tabel"), "supplier");  // the page's totals come from its rows
   EXPECT_EQ(kirim.antre[0].envelope.at("api"), "RAHASIA-API");
-  EXPECT_NE(kirim.perintah(0).find(" limit 0,100;"), std::string::npos);
+  EXPECT_TRUE(kirim.perintah(0).ends_with(" order by nama limit 0,100"));
   kirim.antre[0].done(supplier_reply({"S1"}, 1, "1500.5", "7"));
   EXPECT_EQ(notified, 1);
   EXPECT_FALSE(m->isLoading());
@@ -123,7 +124,7 @@ TEST_F(MasterDataLoad, AReplyOvertakenByANewerLoadIsDropped) {
 TEST_F(MasterDataLoad, ASearchOrFilterChangeStartsAgainAtPageOne) {
   auto m = buat("pelanggan");
   m->bukadata(3);
-  EXPECT_NE(kirim.perintah(0).find(" limit 200,100;"), std::string::npos);
+  EXPECT_NE(kirim.perintah(0).find(" limit 200,100)"), std::string::npos);
   m->bukadata(-1);  // same search: the page stays
   EXPECT_EQ(m->halaman, 3);
   m->set_keycari_by("alamat");  // another column without a search text changes nothing
@@ -132,7 +133,7 @@ TEST_F(MasterDataLoad, ASearchOrFilterChangeStartsAgainAtPageOne) {
   m->filter_kota = "22";
   m->bukadata(-1);
   EXPECT_EQ(m->halaman, 1);
-  EXPECT_NE(kirim.perintah(3).find(" and  kota = '22' order by pelanggan.nama limit 0,100;"), std::string::npos);
+  EXPECT_NE(kirim.perintah(3).find(" and  kota = '22' order by pelanggan.nama limit 0,100)"), std::string::npos);
   m->bukadata(2);
   m->keycari = "Ani";
   m->bukadata(2);
@@ -169,7 +170,7 @@ TEST_F(MasterDataLoad, PageCountAndFailures) {
   } failures[] = {
       {"database error", R"({"error":"Table 'toko_1_3.supplier' doesn't exist"})", "doesn't exist"},
       {"transport failure", "Could not connect: Connection refused", "Connection refused"},
-      {"missing member", R"({"supplier":{"recordsTotal":1,"data":[]}})", "tabelsum"},
+      {"missing member", R"({"kas":{"recordsTotal":1,"data":[]}})", "supplier"},
       {"count not a whole number", R"({"supplier":{"recordsTotal":"x","data":[]},"tabelsum":{"data":[]}})",
        "recordsTotal"},
       {"reply is no object", "[1,2]", "[1,2]"},
@@ -276,4 +277,44 @@ TEST_F(MasterDataLoad, CustomerStatementsOfEachKindJoinNothing) {
     EXPECT_EQ(perintah.find(" join sales"), std::string::npos) << kind << ": " << perintah;
     EXPECT_EQ(perintah.find(" join data_kota"), std::string::npos) << kind;
   }
+}
+
+TEST_F(MasterDataLoad, LookupListsLoadWithTheFirstPageAndAgainOnlyWhenAskedFor) {
+  const std::string halaman = "pelanggan;jumlah_pelanggan";
+  const std::string semua =
+      halaman + ";lokasi;area;instansi;grouphrgpelanggan;data_provinsi;data_kota;data_kecamatan;sales";
+  auto reply = [&](const std::string& tabel, const char* area) {
+    json j = json::object();
+    for (std::size_t from = 0; from <= tabel.size();) {
+      const std::size_t at = std::min(tabel.find(';', from), tabel.size());
+      j[tabel.substr(from, at - from)] = result({}, 0);
+      from = at + 1;
+    }
+    if (j.contains("area")) j["area"] = result({{area}}, 1);
+    return j.dump();
+  };
+  auto m = buat("pelanggan", true);
+  ASSERT_EQ(kirim.antre.back().envelope.at("tabel"), semua);
+  kirim.antre.back().done(reply(semua, "UTARA"));
+  ASSERT_FALSE(m->ada_error) << m->pesan_error;
+
+  m->bukadata(2);  // paging and searching keep the lists
+  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), halaman);
+  kirim.antre.back().done(reply(halaman, ""));
+  m->keycari = "Ani";
+  m->bukadata(-1);
+  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), halaman);
+  kirim.antre.back().done(reply(halaman, ""));
+  EXPECT_EQ(m->jenis<JenisPelanggan>().list_area, std::vector<std::string>{"UTARA"});
+
+  m->muat_ulang_lookup();  // "Reload All", a save
+  m->bukadata(-1);
+  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), semua);
+  kirim.antre.back().done(R"({"error":"Lost connection"})");
+  m->bukadata(-1);  // the failed load read nothing: the next one asks again
+  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), semua);
+  kirim.antre.back().done(reply(semua, "SELATAN"));
+  EXPECT_EQ(m->jenis<JenisPelanggan>().list_area, std::vector<std::string>{"SELATAN"});
+  m->bukadata(1);
+  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), halaman);
 }

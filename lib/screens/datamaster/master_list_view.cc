@@ -262,6 +262,7 @@ void MasterList::toggle_maximize() {
 void MasterList::data_baru() {
   if (!boleh(setelan_.hak_baru)) return;
   setelan_.buka_editor(*this, *masterdataChangeNotifier, -1, lifetime_.guard([this] {
+    masterdataChangeNotifier->muat_ulang_lookup();  // a save may have brought a new location or institution
     refresh();
     grid_.set_selected_index(-1);  // a saved new record stands at the top
     grid_.set_selected_index(0);
@@ -273,6 +274,7 @@ void MasterList::edit_data() {
   if (!boleh(setelan_.hak_edit) || grid_.selected_rows().size() != 1) return;
   const int index = int(grid_.selected_rows()[0]);
   setelan_.buka_editor(*this, *masterdataChangeNotifier, index, lifetime_.guard([this, index] {
+    masterdataChangeNotifier->muat_ulang_lookup();
     refresh();
     grid_.set_selected_index(-1);
     grid_.set_selected_index(index);
@@ -311,6 +313,7 @@ void MasterList::reload_all() {
   setelan_.keycariController->set_text("");
   teks_ketik.clear();
   perlu_fokus_grid = true;
+  n.muat_ulang_lookup();
   n.bukadata(-1);
 }
 

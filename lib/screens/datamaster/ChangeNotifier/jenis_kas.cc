@@ -15,15 +15,14 @@ const std::map<std::string, JenisDaftar::Cari>& JenisKas::peta_cari() const {
 void JenisKas::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_kas() + " from kas where kode<>'' " + p.cari +
             " order by nama";
-  const std::string halaman = b.utama + p.limit();
-  b.tambah("kas", halaman);
-  b.tambah("tabelsum", sql_sum("sum(saldo)", halaman, "vir_kas"));
+  b.tambah("kas", b.utama + p.limit());
 }
 
 long long JenisKas::baca_halaman(const json& r, const MasterDataChangeNotifier&) {
   list = baca_daftar<Kas>(r, "kas");
   const long long total = count_of(r, "kas");
-  total_saldo_kas = sum_cell(r, 0);
+  total_saldo_kas = 0;  // the total of the page, summed over its rows
+  for (const auto& k : *list) total_saldo_kas += k.saldo;
   return total;
 }
 

@@ -28,16 +28,22 @@ const std::map<std::string, JenisDaftar::Cari>& JenisPelanggan::peta_cari() cons
 
 void JenisPelanggan::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const auto& n = p.n;
-  b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_pelanggan() + dari_pelanggan() + p.cari +
-            filter("area", n.filter_provinsi) + filter("kota", n.filter_kota) + filter("rayon", n.filter_kecamatan) +
-            filter("kdgrouphrg", n.filter_grouphrg) + " order by pelanggan.nama";
-  const std::string halaman = b.utama + p.limit();
-  b.tambah("pelanggan", halaman);
-  b.tambah("tabelsum", sql_sum("sum(saldo_piutang),sum(saldo_tabungan)", halaman, "vir_pelanggan"));
+  const std::string syarat = dari_pelanggan() + p.cari + filter("area", n.filter_provinsi) +
+                             filter("kota", n.filter_kota) + filter("rayon", n.filter_kecamatan) +
+                             filter("kdgrouphrg", n.filter_grouphrg);
+  const std::string urut = " order by pelanggan.nama";
+  b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_pelanggan() + syarat + urut;
+  // The page's codes come from the name index alone and only those rows are read whole; the count
+  // of every match is one more pass over that index. Counting inside the page statement made the
+  // server read and sort every matching row in full.
+  b.tambah("pelanggan", "select " + get_select_field_pelanggan() + syarat +
+                            " and pelanggan.kode in (select kode from (select pelanggan.kode" + syarat + urut +
+                            p.limit() + ") as halaman)" + urut);
+  b.tambah("jumlah_pelanggan", "select SQL_CALC_FOUND_ROWS pelanggan.kode" + syarat + " limit 1");
 }
 
 void JenisPelanggan::lookup(IsiBatch& b) const {
-  b.tambah("lokasi", "select nama,lokasi from pelanggan where lokasi is not null or lokasi != ''");
+  b.tambah("lokasi", "select nama,lokasi from pelanggan where lokasi <> ''");
   b.tambah("area", "select kode from area order by kode");
   b.tambah("instansi", "select kode from instansi order by kode");
   b.tambah("grouphrgpelanggan", "select kode,nama from grouphrgpelanggan where kode>=0 order by kode");
@@ -50,9 +56,13 @@ void JenisPelanggan::lookup(IsiBatch& b) const {
 long long JenisPelanggan::baca_halaman(const json& r, const MasterDataChangeNotifier& n) {
   list = baca_daftar<Pelanggan>(r, "pelanggan",
                                 [&](const json& row) { return Pelanggan::fromList(row, n.data_inputed); });
-  const long long total = count_of(r, "pelanggan");
-  total_piutang_pelanggan = sum_cell(r, 0);
-  total_tabungan_pelanggan = sum_cell(r, 1);
+  const long long total = count_of(r, "jumlah_pelanggan");
+  // the totals of the page, summed over its rows
+  total_piutang_pelanggan = total_tabungan_pelanggan = 0;
+  for (const auto& c : *list) {
+    total_piutang_pelanggan += c.saldo_piutang;
+    total_tabungan_pelanggan += c.saldo_tabungan;
+  }
   return total;
 }
 

@@ -20,16 +20,18 @@ const std::map<std::string, JenisDaftar::Cari>& JenisSupplier::peta_cari() const
 void JenisSupplier::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + " from supplier where kode<>'' " + p.cari +
             " order by nama";
-  const std::string halaman = b.utama + p.limit();
-  b.tambah("supplier", halaman);
-  b.tambah("tabelsum", sql_sum("sum(saldo_piutang),sum(saldo_deposit)", halaman, "vir_supplier"));
+  b.tambah("supplier", b.utama + p.limit());
 }
 
 long long JenisSupplier::baca_halaman(const json& r, const MasterDataChangeNotifier& n) {
   list = baca_daftar<Supplier>(r, "supplier", [&](const json& row) { return Supplier::fromList(row, n.data_inputed); });
   const long long total = count_of(r, "supplier");
-  total_hutang_supplier = sum_cell(r, 0);
-  total_deposit_supplier = sum_cell(r, 1);
+  // the totals of the page, summed over its rows
+  total_hutang_supplier = total_deposit_supplier = 0;
+  for (const auto& x : *list) {
+    total_hutang_supplier += x.saldo_piutang;
+    total_deposit_supplier += x.saldo_deposit;
+  }
   return total;
 }
 

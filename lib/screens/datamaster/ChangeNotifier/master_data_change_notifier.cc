@@ -118,7 +118,7 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
   std::fflush(stdout);
 
   sender_(query_envelope(batch.perintah, batch.tabel),
-          lifetime_.guard([this, urutan, done = std::move(done)](const Reply& reply) {
+          lifetime_.guard([this, urutan, dengan_lookup = batch.dengan_lookup, done = std::move(done)](const Reply& reply) {
             if (urutan != urutan_) return;  // overtaken by a newer load
             std::printf("%s\n", reply.text.c_str());
             std::fflush(stdout);
@@ -131,7 +131,7 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
               } catch (const json::parse_error&) {
                 throw std::runtime_error(reply.text);  // cut short on the way
               }
-              hasil = proses_json(j);
+              hasil = proses_json(j, dengan_lookup);
               if (hasil == "OK") jenis_->sumber_baru();
             } catch (const std::exception& e) {
               hasil = e.what();
@@ -171,11 +171,13 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
 
   IsiBatch isi;
   jenis_->halaman(p, isi);
-  jenis_->lookup(isi);
+  const std::size_t halaman_saja = isi.perintah.size();
+  if (lookup_perlu_) jenis_->lookup(isi);
   sql_utama = isi.utama;
   sql_utama_plus_limit = isi.utama + p.limit();
 
   BatchList b;
+  b.dengan_lookup = isi.perintah.size() > halaman_saja;
   for (const auto& [tabel, perintah] : isi.perintah) {
     if (!b.tabel.empty()) {
       b.tabel += ";";
@@ -189,7 +191,7 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
 
 // ---- decoding -------------------------------------------------------------------------
 
-std::string MasterDataChangeNotifier::proses_json(const json& reply) {
+std::string MasterDataChangeNotifier::proses_json(const json& reply, bool dengan_lookup) {
   if (auto it = reply.find("error"); it != reply.end()) {
     std::string error = it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
     if (!error.empty()) return error;
@@ -197,7 +199,10 @@ std::string MasterDataChangeNotifier::proses_json(const json& reply) {
   recordsTotal = jenis_->baca_halaman(reply, *this);
   if (per_halaman < 1) throw std::runtime_error("Jumlah baris per halaman harus paling sedikit 1");
   jumlah_halaman = static_cast<int>(recordsTotal / per_halaman + (recordsTotal % per_halaman ? 1 : 0));
-  jenis_->baca_lookup(reply);
+  if (dengan_lookup) {
+    jenis_->baca_lookup(reply);
+    lookup_perlu_ = false;
+  }
   return "OK";
 }
 

@@ -47,6 +47,7 @@ struct MasterDataOpsi {
 struct BatchList {
   std::string perintah;
   std::string tabel;
+  bool dengan_lookup = false;  // the kind's lookup lists are part of it
 };
 
 class MasterDataChangeNotifier {
@@ -116,11 +117,17 @@ class MasterDataChangeNotifier {
   // a newer load has overtaken.
   void generateEmployeeList(const std::string& cari_by, int page, int rows_per_page, Selesai done = nullptr);
 
-  // The batch of the kind for a page (sets sql_utama and sql_utama_plus_limit).
+  // The batch of the kind for a page (sets sql_utama and sql_utama_plus_limit),
+  // with the kind's lookup lists while they are due.
   BatchList buat_batch(const std::string& cari_by, int page, int rows_per_page);
-  // Decodes a reply into the kind; "OK" or the error text. Throws on a reply
-  // of the wrong shape (the loader turns that into a failed load).
-  std::string proses_json(const nlohmann::json& reply);
+  // Decodes a reply into the kind (its lookup lists too when the batch had
+  // them); "OK" or the error text. Throws on a reply of the wrong shape (the
+  // loader turns that into a failed load).
+  std::string proses_json(const nlohmann::json& reply, bool dengan_lookup = true);
+  // The lookup lists (regions, sales staff, locations, branches ...) load with
+  // the first page and then only again with the load after this call ("Reload
+  // All", a save that may have changed them), not with every page or search.
+  void muat_ulang_lookup() { lookup_perlu_ = true; }
   // Writes every record the last load's query matches (customers or suppliers, not only the
   // page) into a spreadsheet the user saves, then opens it (master_data_export.cc).
   void exportxls();
@@ -154,6 +161,7 @@ class MasterDataChangeNotifier {
   Jam jam_;
   std::vector<KolomGrid> kolom_sementara_;  // scratch list of kirimnotif_resize
   unsigned long long urutan_ = 0;           // sequence number of the newest load
+  bool lookup_perlu_ = true;                // the next load reads the lookup lists
   std::shared_ptr<Muatan> terakhir_;        // search and filters of the previous load
   sigc::signal<void()> changed_;
   Lifetime lifetime_;  // last member: ends the loads' callbacks first
