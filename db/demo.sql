@@ -47,37 +47,62 @@ INSERT INTO biaya (kode, nama, keterangan) VALUES
   ('00000005', 'ALAT TULIS KANTOR', 'Kertas struk, nota, tinta'),
   ('00000006', 'AIR PDAM', 'Tagihan air');
 
-INSERT INTO pelanggan (kode, nama, alamat, telp, kota, join_date) VALUES
-  ('00000001', 'PELANGGAN UMUM', '-', '', 'Yogyakarta', CURDATE() - INTERVAL 400 DAY),
-  ('00000002', 'Agus Prasetyo', 'Jl. Parangtritis No. 14', '081328811201', 'Bantul', CURDATE() - INTERVAL 380 DAY),
-  ('00000003', 'Dewi Lestari', 'Jl. Kaliurang Km 7', '081391100452', 'Sleman', CURDATE() - INTERVAL 370 DAY),
-  ('00000004', 'Warung Bu Tini', 'Jl. Godean Km 3', '087839002211', 'Sleman', CURDATE() - INTERVAL 360 DAY),
-  ('00000005', 'Hendra Gunawan', 'Jl. Solo No. 88', '081226770341', 'Yogyakarta', CURDATE() - INTERVAL 350 DAY),
-  ('00000006', 'Rina Marlina', 'Perum Griya Asri B-12', '085725518874', 'Sleman', CURDATE() - INTERVAL 340 DAY),
-  ('00000007', 'Toko Berkah Jaya', 'Jl. Magelang Km 9', '0274868112', 'Sleman', CURDATE() - INTERVAL 330 DAY),
-  ('00000008', 'Slamet Riyadi', 'Jl. Wates Km 4', '081804331290', 'Bantul', CURDATE() - INTERVAL 320 DAY),
-  ('00000009', 'Yuliana Sari', 'Jl. Gejayan No. 21', '089677123450', 'Sleman', CURDATE() - INTERVAL 310 DAY),
-  ('00000010', 'Kantin SMA 3', 'Jl. Yos Sudarso No. 7', '0274513401', 'Yogyakarta', CURDATE() - INTERVAL 300 DAY),
-  ('00000011', 'Bambang Susilo', 'Jl. Imogiri Timur Km 5', '081392228815', 'Bantul', CURDATE() - INTERVAL 290 DAY),
-  ('00000012', 'Fitri Handayani', 'Jl. Monjali No. 40', '085228901276', 'Sleman', CURDATE() - INTERVAL 280 DAY),
-  ('00000013', 'Warung Pak Darmo', 'Jl. Bantul Km 6', '087738456102', 'Bantul', CURDATE() - INTERVAL 270 DAY),
-  ('00000014', 'Andi Wijaya', 'Jl. Affandi No. 3', '081578820014', 'Sleman', CURDATE() - INTERVAL 260 DAY),
-  ('00000015', 'Siti Aminah', 'Jl. Tamansiswa No. 101', '082137745590', 'Yogyakarta', CURDATE() - INTERVAL 250 DAY),
-  ('00000016', 'Koperasi Karyawan Maju', 'Jl. Ring Road Utara', '0274889120', 'Sleman', CURDATE() - INTERVAL 240 DAY),
-  ('00000017', 'Joko Susanto', 'Jl. Veteran No. 19', '081915563201', 'Yogyakarta', CURDATE() - INTERVAL 230 DAY),
-  ('00000018', 'Lina Kurniawati', 'Jl. Seturan Raya', '085641197730', 'Sleman', CURDATE() - INTERVAL 220 DAY),
-  ('00000019', 'Catering Mbak Ani', 'Jl. Palagan Km 8', '081227001845', 'Sleman', CURDATE() - INTERVAL 210 DAY),
-  ('00000020', 'Eko Nugroho', 'Jl. Wonosari Km 10', '087812340076', 'Bantul', CURDATE() - INTERVAL 200 DAY),
-  ('00000021', 'Ratna Dewi', 'Jl. Jlagran No. 5', '081393301122', 'Yogyakarta', CURDATE() - INTERVAL 190 DAY),
-  ('00000022', 'Angkringan Lik Man', 'Jl. Wongsodirjan', '085292004411', 'Yogyakarta', CURDATE() - INTERVAL 180 DAY),
-  ('00000023', 'Teguh Santoso', 'Jl. Janti No. 60', '081226118890', 'Bantul', CURDATE() - INTERVAL 170 DAY),
-  ('00000024', 'Nur Hidayati', 'Jl. Kusumanegara No. 12', '082243390017', 'Yogyakarta', CURDATE() - INTERVAL 160 DAY),
-  ('00000025', 'Toko Sinar Mas', 'Jl. Adisucipto Km 8', '0274487611', 'Sleman', CURDATE() - INTERVAL 150 DAY),
-  ('00000026', 'Wahyu Hidayat', 'Jl. Kaliurang Km 12', '081804556723', 'Sleman', CURDATE() - INTERVAL 140 DAY),
-  ('00000027', 'Indah Permatasari', 'Jl. Pakuningratan', '085799120034', 'Yogyakarta', CURDATE() - INTERVAL 130 DAY),
-  ('00000028', 'Rumah Makan Padang Salero', 'Jl. Urip Sumoharjo No. 33', '0274566120', 'Yogyakarta', CURDATE() - INTERVAL 120 DAY),
-  ('00000029', 'Dian Puspitasari', 'Jl. Babarsari No. 8', '081328004511', 'Sleman', CURDATE() - INTERVAL 110 DAY),
-  ('00000030', 'Fajar Ramadhan', 'Jl. Bugisan No. 17', '089630012288', 'Yogyakarta', CURDATE() - INTERVAL 100 DAY);
+-- The regions the customers live in: the list's "Kota" column and the editor's region fields
+-- show their names (customers keep the codes).
+INSERT INTO data_provinsi (kode, nama) VALUES ('34', 'DI Yogyakarta');
+INSERT INTO data_kota (kode, nama, kode_pos, kode_provinsi, nama_provinsi) VALUES
+  ('3402', 'Kabupaten Bantul', '55711', '34', 'DI Yogyakarta'),
+  ('3404', 'Kabupaten Sleman', '55511', '34', 'DI Yogyakarta'),
+  ('3471', 'Kota Yogyakarta', '55111', '34', 'DI Yogyakarta');
+INSERT INTO data_kecamatan (kode, nama, kode_kabupaten, kode_provinsi) VALUES
+  ('340208', 'Sewon', '3402', '34'),
+  ('340212', 'Kasihan', '3402', '34'),
+  ('340213', 'Piyungan', '3402', '34'),
+  ('340214', 'Banguntapan', '3402', '34'),
+  ('340402', 'Godean', '3404', '34'),
+  ('340407', 'Depok', '3404', '34'),
+  ('340408', 'Mlati', '3404', '34'),
+  ('340412', 'Ngaglik', '3404', '34'),
+  ('347103', 'Wirobrajan', '3471', '34'),
+  ('347104', 'Umbulharjo', '3471', '34'),
+  ('347106', 'Gondokusuman', '3471', '34'),
+  ('347108', 'Gondomanan', '3471', '34'),
+  ('347110', 'Mergangsan', '3471', '34'),
+  ('347112', 'Gedongtengen', '3471', '34'),
+  ('347114', 'Jetis', '3471', '34');
+
+-- A few customers carry their place on the map ("latitude,longitude").
+INSERT INTO pelanggan (kode, nama, alamat, telp, area, kota, rayon, lokasi, join_date) VALUES
+  ('00000001', 'PELANGGAN UMUM', '-', '', '34', '3471', '347108', NULL, CURDATE() - INTERVAL 400 DAY),
+  ('00000002', 'Agus Prasetyo', 'Jl. Parangtritis No. 14', '081328811201', '34', '3402', '340208', NULL, CURDATE() - INTERVAL 380 DAY),
+  ('00000003', 'Dewi Lestari', 'Jl. Kaliurang Km 7', '081391100452', '34', '3404', '340412', NULL, CURDATE() - INTERVAL 370 DAY),
+  ('00000004', 'Warung Bu Tini', 'Jl. Godean Km 3', '087839002211', '34', '3404', '340402', '-7.7811,110.3412', CURDATE() - INTERVAL 360 DAY),
+  ('00000005', 'Hendra Gunawan', 'Jl. Solo No. 88', '081226770341', '34', '3471', '347106', NULL, CURDATE() - INTERVAL 350 DAY),
+  ('00000006', 'Rina Marlina', 'Perum Griya Asri B-12', '085725518874', '34', '3404', '340412', NULL, CURDATE() - INTERVAL 340 DAY),
+  ('00000007', 'Toko Berkah Jaya', 'Jl. Magelang Km 9', '0274868112', '34', '3404', '340408', '-7.7230,110.3556', CURDATE() - INTERVAL 330 DAY),
+  ('00000008', 'Slamet Riyadi', 'Jl. Wates Km 4', '081804331290', '34', '3402', '340212', NULL, CURDATE() - INTERVAL 320 DAY),
+  ('00000009', 'Yuliana Sari', 'Jl. Gejayan No. 21', '089677123450', '34', '3404', '340407', NULL, CURDATE() - INTERVAL 310 DAY),
+  ('00000010', 'Kantin SMA 3', 'Jl. Yos Sudarso No. 7', '0274513401', '34', '3471', '347106', '-7.7859,110.3755', CURDATE() - INTERVAL 300 DAY),
+  ('00000011', 'Bambang Susilo', 'Jl. Imogiri Timur Km 5', '081392228815', '34', '3402', '340214', NULL, CURDATE() - INTERVAL 290 DAY),
+  ('00000012', 'Fitri Handayani', 'Jl. Monjali No. 40', '085228901276', '34', '3404', '340408', NULL, CURDATE() - INTERVAL 280 DAY),
+  ('00000013', 'Warung Pak Darmo', 'Jl. Bantul Km 6', '087738456102', '34', '3402', '340208', NULL, CURDATE() - INTERVAL 270 DAY),
+  ('00000014', 'Andi Wijaya', 'Jl. Affandi No. 3', '081578820014', '34', '3404', '340407', NULL, CURDATE() - INTERVAL 260 DAY),
+  ('00000015', 'Siti Aminah', 'Jl. Tamansiswa No. 101', '082137745590', '34', '3471', '347110', NULL, CURDATE() - INTERVAL 250 DAY),
+  ('00000016', 'Koperasi Karyawan Maju', 'Jl. Ring Road Utara', '0274889120', '34', '3404', '340407', '-7.7601,110.3889', CURDATE() - INTERVAL 240 DAY),
+  ('00000017', 'Joko Susanto', 'Jl. Veteran No. 19', '081915563201', '34', '3471', '347104', NULL, CURDATE() - INTERVAL 230 DAY),
+  ('00000018', 'Lina Kurniawati', 'Jl. Seturan Raya', '085641197730', '34', '3404', '340407', NULL, CURDATE() - INTERVAL 220 DAY),
+  ('00000019', 'Catering Mbak Ani', 'Jl. Palagan Km 8', '081227001845', '34', '3404', '340412', NULL, CURDATE() - INTERVAL 210 DAY),
+  ('00000020', 'Eko Nugroho', 'Jl. Wonosari Km 10', '087812340076', '34', '3402', '340213', NULL, CURDATE() - INTERVAL 200 DAY),
+  ('00000021', 'Ratna Dewi', 'Jl. Jlagran No. 5', '081393301122', '34', '3471', '347112', NULL, CURDATE() - INTERVAL 190 DAY),
+  ('00000022', 'Angkringan Lik Man', 'Jl. Wongsodirjan', '085292004411', '34', '3471', '347112', '-7.7893,110.3652', CURDATE() - INTERVAL 180 DAY),
+  ('00000023', 'Teguh Santoso', 'Jl. Janti No. 60', '081226118890', '34', '3402', '340214', NULL, CURDATE() - INTERVAL 170 DAY),
+  ('00000024', 'Nur Hidayati', 'Jl. Kusumanegara No. 12', '082243390017', '34', '3471', '347104', NULL, CURDATE() - INTERVAL 160 DAY),
+  ('00000025', 'Toko Sinar Mas', 'Jl. Adisucipto Km 8', '0274487611', '34', '3404', '340407', NULL, CURDATE() - INTERVAL 150 DAY),
+  ('00000026', 'Wahyu Hidayat', 'Jl. Kaliurang Km 12', '081804556723', '34', '3404', '340412', NULL, CURDATE() - INTERVAL 140 DAY),
+  ('00000027', 'Indah Permatasari', 'Jl. Pakuningratan', '085799120034', '34', '3471', '347114', NULL, CURDATE() - INTERVAL 130 DAY),
+  ('00000028', 'Rumah Makan Padang Salero', 'Jl. Urip Sumoharjo No. 33', '0274566120', '34', '3471', '347106', '-7.7828,110.3891', CURDATE() - INTERVAL 120 DAY),
+  ('00000029', 'Dian Puspitasari', 'Jl. Babarsari No. 8', '081328004511', '34', '3404', '340407', NULL, CURDATE() - INTERVAL 110 DAY),
+  ('00000030', 'Fajar Ramadhan', 'Jl. Bugisan No. 17', '089630012288', '34', '3471', '347103', NULL, CURDATE() - INTERVAL 100 DAY);
 
 INSERT INTO supplier (kode, nama, alamat, kota, telp) VALUES
   ('00000001', 'PT Indomarco Distribusi', 'Jl. Ring Road Barat No. 9', 'Sleman', '0274622100'),

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/ModalRoute/tambah_biaya.h"
 #include "support/mode_guard.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -499,4 +502,35 @@ TEST_F(MasterDataEngine, LocationsAreOnlyTheCustomersThatHaveOne) {
   const auto& lokasi = m.jenis<JenisPelanggan>().list_lokasi;
   ASSERT_EQ(lokasi.size(), 1u);
   EXPECT_EQ(lokasi[0].nama, "Ani");
+}
+
+class DemoShop : public relaytest::RelayTest {
+ protected:
+  vrtest::ModeGuard mode_guard{"mysql5"};
+  std::string saved_api = kode_api;
+  void SetUp() override {
+    kode_api = relaytest::kApi;
+    std::ifstream in(vrtest::source_dir() + "/db/demo.sql");
+    std::stringstream demo;
+    demo << in.rdbuf();
+    start(vr::relay::Variant::Mysql5, demo.str());
+  }
+  void TearDown() override {
+    kode_api = saved_api;
+    RelayTest::TearDown();
+  }
+};
+
+TEST_F(DemoShop, CustomersShowTheirRegionsAndSomeHaveAPlaceOnTheMap) {
+  M m("pelanggan", {}, nullptr, [] { return kMaret; });
+  ASSERT_EQ(load(m, 1), "OK") << m.pesan_error;
+  const auto& p = m.jenis<JenisPelanggan>();
+  ASSERT_EQ(p.list_pelanggan->size(), 30u);
+  for (const auto& c : *p.list_pelanggan) {
+    EXPECT_FALSE(c.nama_area.empty()) << c.kode;
+    EXPECT_FALSE(c.nama_kota.empty()) << c.kode;
+    EXPECT_FALSE(c.nama_rayon.empty()) << c.kode;
+  }
+  EXPECT_GE(p.list_lokasi.size(), 3u);
+  for (const auto& l : p.list_lokasi) EXPECT_TRUE(l.lokasi.has_value()) << l.nama;
 }

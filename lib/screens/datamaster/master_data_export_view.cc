@@ -2,8 +2,10 @@
 
 #include <gtkmm.h>
 
+#include <iostream>
 #include <memory>
 
+#include "global/keluarkanpesan_view.h"
 #include "screens/datamaster/ChangeNotifier/master_data_export.h"
 
 namespace export_master {
@@ -58,6 +60,13 @@ Gtk::Window* jendela_kerja() {
 
 [[maybe_unused]] const bool terpasang = (set_simpan(simpan_dengan_dialog), true);
 
+// Where the save dialog starts: the user's documents folder, else the home folder.
+std::string folder_awal() {
+  const char* dokumen = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  if (dokumen && g_file_test(dokumen, G_FILE_TEST_IS_DIR)) return dokumen;
+  return g_get_home_dir();
+}
+
 }  // namespace
 
 void set_buka_file(BukaFile buka) { buka_terpasang() = buka ? std::move(buka) : BukaFile(buka_default); }
@@ -70,6 +79,7 @@ void simpan_dengan_dialog(const std::string& bytes, std::function<void(const std
   dialog->add_button("_Simpan", Gtk::RESPONSE_ACCEPT);
   dialog->set_default_response(Gtk::RESPONSE_ACCEPT);
   dialog->set_do_overwrite_confirmation(true);
+  dialog->set_current_folder(folder_awal());
   dialog->set_current_name("ImportData.xlsx");
   dialog->signal_response().connect([dialog, bytes, done = std::move(done)](int response) {
     const std::string path = response == Gtk::RESPONSE_ACCEPT ? dialog->get_filename() : std::string();
@@ -84,7 +94,17 @@ void simpan_dengan_dialog(const std::string& bytes, std::function<void(const std
       g_clear_error(&error);
       return;
     }
-    buka_terpasang()(path, done);
+    buka_terpasang()(path, [path, done](const std::string& gagal) {
+      if (!gagal.empty()) {
+        // the file is written; only no application here opens it: say so calmly, the list stays
+        std::cerr << gagal << std::endl;
+        if (Gtk::Window* parent = jendela_kerja())
+          keluarkanpesan(*parent, "Export data",
+                         "File sudah disimpan di:\r\n" + path +
+                             "\r\n\r\nTidak ada aplikasi di komputer ini yang bisa membuka file .xlsx.");
+      }
+      done("");
+    });
   });
   dialog->show();
 }

@@ -13,7 +13,9 @@ namespace export_master {
 using BukaFile = std::function<void(const std::string& path, std::function<void(const std::string& gagal)> done)>;
 void set_buka_file(BukaFile buka);
 
-// The destination installed at load: the save dialog, the write (flushed to disk) and the opening.
+// The destination installed at load: the save dialog (starting in the documents folder), the write
+// (flushed to disk) and the opening. When no application opens the file, a message says where it
+// was saved and the export counts as done.
 void simpan_dengan_dialog(const std::string& bytes, std::function<void(const std::string& gagal)> done);
 
 }  // namespace export_master
