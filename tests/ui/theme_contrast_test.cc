@@ -123,7 +123,9 @@ class Themes : public relaytest::RelayTest, public ::testing::WithParamInterface
     kode_api = relaytest::kApi;
     globaltheme().maximized = false;
     for (bool* hak : {&insert_f_master_pelanggan, &edit_f_master_pelanggan, &hapus_f_master_pelanggan,
-                      &insert_f_master_supplier, &edit_f_master_supplier, &hapus_f_master_supplier})
+                      &insert_f_master_supplier, &edit_f_master_supplier, &hapus_f_master_supplier,
+                      &insert_f_master_kas, &edit_f_master_kas, &hapus_f_master_kas, &insert_f_master_biaya,
+                      &edit_f_master_biaya, &hapus_f_master_biaya})
       *hak = true;
     start(vr::relay::Variant::Mysql5,
           "INSERT INTO pelanggan (kode, nama, alamat) VALUES ('P1','Sari','Jl. Mawar 1'),('P2','Budi','');"

@@ -158,7 +158,7 @@ void MasterDataChangeNotifier::selesai_muat(const std::string& hasil) {
 // ---- the batch ----------------------------------------------------------------------
 
 BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int page, int rows_per_page) {
-  PermintaanHalaman p{*this};
+  PermintaanHalaman p{*this, {}, {}};
   if (!keycari.empty()) {
     const auto& peta = jenis_->peta_cari();
     if (auto it = peta.find(cari_by); it != peta.end()) p.cari = it->second(keycari);
