@@ -12,13 +12,23 @@
 // which need the API code, a valid program user or both; the account modes "add-user",
 // "edit-user", "delete-user" (by a user whose level has the right f_level), "change-password"
 // and "change-profile".
+//
+// The settings screen's own statements of a query are answered here as the gateway script does:
+// "select_karyawan_di_cabang" (users' branch, phone and protection; --protected CODE marks one),
+// "select 'all_invoice#<page>#p#'" (a wallet of --invoices N generated invoices, 20 a page, with
+// its totals) and "select_profile_user" (the requesting user's profile), and
+// "select 'provinsi_kota_kecamatan_from_server'" adds the members "provinsi", "kota" and
+// "kecamatan" from the region tables.
 #include <libsoup/soup.h>
 
 #include <giomm.h>
 #include <glibmm.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -42,6 +52,9 @@ struct Settings {
 Settings settings;
 std::shared_ptr<vr::relay::MysqlConnection> conn;
 std::map<std::string, std::string> branch_of_user;  // kd_cabang given with add-user / edit-user
+std::map<std::string, std::map<std::string, std::string>> profile_of_user;  // change-profile
+std::vector<std::string> protected_users;
+int invoices = 0;
 
 const char* const kLoginGagal = "Login Gagal, Username atau password salah";
 const char* const kApiSalah = "Kode API tidak valid";
@@ -97,6 +110,98 @@ std::string login_reply(Session& s, const json& body) {
   return reply.dump();
 }
 
+json rows_of(Session& s, const std::string& sql) {
+  json data = json::array();
+  for (const auto& row : s.query(sql).rows) {
+    json r = json::array();
+    for (const auto& c : row) r.push_back(c.value_or(""));
+    data.push_back(r);
+  }
+  return data;
+}
+
+json result_of(json data) {
+  json r = json::object();
+  r["recordsTotal"] = data.size();
+  r["data"] = std::move(data);
+  return r;
+}
+
+// The settings screen's statements that the gateway script answers itself: which ones a request
+// holds (statement index -> statement), replaced by a placeholder before the SQL runs.
+std::map<std::size_t, std::string> take_own_statements(vr::relay::Request& request) {
+  std::map<std::size_t, std::string> own;
+  auto statements = vr::relay::split_statements(request.perintah);
+  std::string perintah;
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const std::string& st = statements[i];
+    if (st == "select_karyawan_di_cabang" || st == "select_profile_user" || st.rfind("select 'all_invoice#", 0) == 0 ||
+        st == "select 'provinsi_kota_kecamatan_from_server'") {
+      own[i] = st;
+      perintah += (i ? ";" : "") + std::string("select 0");
+    } else {
+      perintah += (i ? ";" : "") + st;
+    }
+  }
+  if (!own.empty()) request.perintah = perintah;
+  return own;
+}
+
+json wallet_page(int page) {
+  json data = json::array();
+  double amount = 0, paid = 0;
+  for (int i = 0; i < invoices; ++i) {
+    const double a = 10000.0 * (i + 1);
+    const bool lunas = i % 2 == 0;
+    amount += a;
+    if (lunas) paid += a;
+    if (i < (page - 1) * 20 || i >= page * 20) continue;
+    char no[32];
+    std::snprintf(no, sizeof no, "INV%05d", i + 1);
+    data.push_back({no, "2024-01-01 10:00:00", "QRIS", "Penjualan", std::to_string(static_cast<long>(a)),
+                    lunas ? std::to_string(static_cast<long>(a)) : "0", "700", lunas ? "PAID" : "UNPAID"});
+  }
+  json r = result_of(data);
+  r["recordsTotal"] = invoices;
+  r["total_amount"] = amount;
+  r["total_paid"] = paid;
+  r["saldo_dompet"] = paid * 0.97;
+  return r;
+}
+
+void answer_own_statements(Session& s, const std::map<std::size_t, std::string>& own,
+                           const std::vector<std::string>& tabel, const std::string& user, json& reply) {
+  for (const auto& [i, st] : own) {
+    if (i >= tabel.size()) continue;
+    json& member = reply[tabel[i]];
+    if (st == "select_karyawan_di_cabang") {
+      json data = json::array();
+      for (const auto& row : s.query("select kode,telp from karyawan order by kode").rows) {
+        const std::string kode = row[0].value_or("");
+        auto b = branch_of_user.find(kode);
+        const bool prot = std::find(protected_users.begin(), protected_users.end(), kode) != protected_users.end();
+        data.push_back({kode, b == branch_of_user.end() ? "" : b->second, row[1].value_or(""), prot ? "true" : "false"});
+      }
+      member = result_of(data);
+    } else if (st == "select_profile_user") {
+      member = result_of(json::array({json::array({"0"})}));
+      auto p = profile_of_user.find(user);
+      auto nama = s.query("select nama,telp from karyawan where kode='" + mysql_save(user) + "'").rows;
+      member["nama_depan"] = p != profile_of_user.end() ? p->second["nama_depan"] : (nama.empty() ? "" : nama[0][0].value_or(""));
+      member["nama_belakang"] = p != profile_of_user.end() ? p->second["nama_belakang"] : "";
+      member["email"] = p != profile_of_user.end() ? p->second["email"] : "";
+      member["telp"] = p != profile_of_user.end() ? p->second["telp"] : (nama.empty() ? "" : nama[0][1].value_or(""));
+    } else if (st.rfind("select 'all_invoice#", 0) == 0) {
+      member = wallet_page(std::atoi(st.c_str() + std::strlen("select 'all_invoice#")));
+    } else {
+      member = result_of(json::array({json::array({"provinsi_kota_kecamatan_from_server"})}));
+      reply["provinsi"] = result_of(rows_of(s, "select kode,nama from data_provinsi order by nama"));
+      reply["kota"] = result_of(rows_of(s, "select kode,nama,kode_pos,kode_provinsi,nama_provinsi from data_kota order by nama"));
+      reply["kecamatan"] = result_of(rows_of(s, "select kode,nama,kode_kabupaten,kode_provinsi from data_kecamatan order by nama"));
+    }
+  }
+}
+
 std::string account_reply(Session& s, const std::string& mode, const json& body) {
   const std::string user = text_member(body, "username");
   const std::string pass = text_member(body, "password");
@@ -113,6 +218,7 @@ std::string account_reply(Session& s, const std::string& mode, const json& body)
     const std::string belakang = text_member(body, "nama_belakang");
     if (!belakang.empty()) nama += (nama.empty() ? "" : " ") + belakang;
     s.exec("update karyawan set nama=" + q(nama) + ",telp=" + q(text_member(body, "telp")) + " where kode=" + q(user));
+    for (const char* m : {"nama_depan", "nama_belakang", "email", "telp"}) profile_of_user[user][m] = text_member(body, m);
     return "OK";
   }
   if (!user_valid(s, user, pass, true)) return kAksesDitolak;
@@ -170,11 +276,19 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
     auto request = vr::relay::parse_request(text, error);
     if (!request) return refuse(error);
     vr::relay::RequestContext ctx{text_member(body, "username")};
-    return answer_with(server, msg, [body, has_user, request = *request, ctx, execute](Session& s) {
+    const auto own = execute ? std::map<std::size_t, std::string>() : take_own_statements(*request);
+    return answer_with(server, msg, [body, has_user, request = *request, ctx, execute, own](Session& s) {
       if (has_user && !user_valid(s, text_member(body, "username"), text_member(body, "password")))
         return execute ? std::string(kAksesDitolak) : json({{"error", kAksesDitolak}}).dump();
       vr::relay::RequestOutcome out = vr::relay::proses_perintah(s, request, ctx);
       if (!out.ok && !execute) return json({{"error", out.reply}}).dump();
+      if (!own.empty()) {
+        json reply = json::parse(out.reply, nullptr, false);
+        if (reply.is_object()) {
+          answer_own_statements(s, own, request.tabel, text_member(body, "username"), reply);
+          return reply.dump();
+        }
+      }
       return out.reply;
     });
   }
@@ -213,6 +327,8 @@ bool parse_args(int argc, char** argv) {
     else if (a == "--db-port") settings.db.port = static_cast<unsigned>(std::atoi(value().c_str()));
     else if (a == "--db-user") settings.db.user = value();
     else if (a == "--db-name") settings.db.database = value();
+    else if (a == "--invoices") invoices = std::atoi(value().c_str());
+    else if (a == "--protected") protected_users.push_back(value());
     else if (!a.empty() && a[0] != '-') settings.port = static_cast<unsigned>(std::atoi(a.c_str()));
     else return false;
   }

@@ -35,12 +35,13 @@ inline unsigned env_port(const char* name) {
 // web_gateway_standin on VR_TEST_GATEWAY_PORT, on the database as it is now.
 class Standin {
  public:
-  Standin() {
+  explicit Standin(const std::vector<std::string>& extra = {}) {
     Gio::init();
     port_ = env_port("VR_TEST_GATEWAY_PORT");
     const auto exe = std::filesystem::path(vrtest::bundle_dir()).parent_path() / "stand-ins" / "web_gateway_standin";
     std::vector<std::string> argv{exe.string(), std::to_string(port_), "--api-code", kApi,
                                   "--db-port", std::to_string(vrtest::db_port())};
+    argv.insert(argv.end(), extra.begin(), extra.end());
     Glib::spawn_async("", argv, Glib::SPAWN_DO_NOT_REAP_CHILD, Glib::SlotSpawnChildSetup(), &pid_);
     ready_ = vrtest::loop_until([this] {
       try {
@@ -84,7 +85,7 @@ class GatewayTest : public ::testing::Test {
     username = "root";
     password = "";
     if (mode == "web" || mode == "p2p") {
-      standin = std::make_unique<Standin>();
+      standin = std::make_unique<Standin>(standin_args);
       ASSERT_TRUE(standin->ready());
       web_url = standin->url();
     } else {
@@ -131,6 +132,7 @@ class GatewayTest : public ::testing::Test {
     return got.value_or(std::make_pair(std::string("<no reply>"), true));
   }
 
+  std::vector<std::string> standin_args;  // further arguments of the web gateway stand-in
   std::unique_ptr<Standin> standin;
   std::unique_ptr<vr::relay::RelayServer> relay;
 };

@@ -1,0 +1,523 @@
+#include "screens/setting/setting_change_notifier.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "core/configuration_saving.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "global/sql_columns.h"
+#include "models/row.h"
+#include "screens/setting/printer_names.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The 40 rights columns the load reads after kode and nama, in flag-list order.
+const char* const kKolomLevel[] = {
+    "f_master_barang_qty", "insert_f_master_barang_qty", "edit_f_master_barang_qty", "hapus_f_master_barang_qty",
+    "f_master_pelanggan", "insert_f_master_pelanggan", "edit_f_master_pelanggan", "hapus_f_master_pelanggan",
+    "f_master_supplier", "insert_f_master_supplier", "edit_f_master_supplier", "hapus_f_master_supplier",
+    "f_master_kas", "insert_f_master_kas", "edit_f_master_kas", "hapus_f_master_kas",
+    "f_pembelian", "insert_f_pembelian", "edit_f_pembelian", "hapus_f_pembelian",
+    "f_penjualan_toko", "insert_f_penjualan_toko", "edit_f_penjualan_toko", "hapus_f_penjualan_toko",
+    "f_pengeluaran", "insert_f_pengeluaran", "edit_f_pengeluaran", "hapus_f_pengeluaran",
+    "f_pemasukan", "insert_f_pemasukan", "edit_f_pemasukan", "hapus_f_pemasukan",
+    "f_mutasi_kas", "insert_f_mutasi_kas", "edit_f_mutasi_kas", "hapus_f_mutasi_kas",
+    "f_lap_pembelian_periode", "f_lap_penjualan_periode", "f_level", "form_kasir_otomatis"};
+
+bool mode_web() { return jenisserver == "web"; }
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+
+const json& data_of(const json& reply, const char* name) { return reply.at(name).at("data"); }
+
+// A whole number member, as a JSON number or a text of digits.
+long long whole(const json& v) {
+  if (v.is_number_integer()) return v.get<long long>();
+  if (v.is_string()) {
+    const std::string s = v.get<std::string>();
+    std::size_t used = 0;
+    const long long n = std::stoll(s, &used);
+    if (used == s.size()) return n;
+  }
+  throw std::runtime_error("recordsTotal is no whole number");
+}
+
+double number_or_zero(const json& obj, const char* name) {
+  auto it = obj.find(name);
+  if (it == obj.end() || it->is_null()) return 0;
+  if (it->is_number()) return it->get<double>();
+  return string_formatted_to_double(*it);
+}
+
+std::optional<PesanSetting> pesan(std::string judul, std::string teks) {
+  return PesanSetting{std::move(judul), std::move(teks)};
+}
+
+}  // namespace
+
+const std::array<const char*, SettingChangeNotifier123::kJumlahHak> SettingChangeNotifier123::kKolomHak = {
+    "f_master_barang_qty", "insert_f_master_barang_qty", "edit_f_master_barang_qty", "hapus_f_master_barang_qty",
+    "f_master_pelanggan", "insert_f_master_pelanggan", "edit_f_master_pelanggan", "hapus_f_master_pelanggan",
+    "f_master_supplier", "insert_f_master_supplier", "edit_f_master_supplier", "hapus_f_master_supplier",
+    "f_master_kas", "insert_f_master_kas", "edit_f_master_kas", "hapus_f_master_kas",
+    "f_pembelian", "insert_f_pembelian", "edit_f_pembelian", "hapus_f_pembelian",
+    "f_penjualan_toko", "insert_f_penjualan_toko", "edit_f_penjualan_toko", "hapus_f_penjualan_toko",
+    "f_level", "form_kasir_otomatis"};
+
+int SettingChangeNotifier123::indeks_flag(int hak) { return hak < 24 ? hak : (hak == 24 ? 38 : 39); }
+
+const char* SettingChangeNotifier123::kTabel =
+    "setup_perusahaan;cabang;level;pengiriman;karyawan;karyawan_di_cabang;select_all_invoice;"
+    "select_profile_user;select_provinsi_kota_kecamatan_from_server";
+
+SettingChangeNotifier123::SettingChangeNotifier123(Sender sender, bool mulai_load) : sender_(std::move(sender)) {
+  if (mulai_load) generateEmployeeList();
+  ongkir_otomatis = deteksi_ongkir_otomatis;
+  kode_provinsi_asal = deteksi_ongkir_set_provinsi;
+  kode_kota_asal = deteksi_ongkir_set_kota;
+  kode_kecamatan_asal = deteksi_ongkir_set_kecamatan;
+  notifyListeners();
+}
+
+SettingChangeNotifier123::~SettingChangeNotifier123() = default;
+
+void SettingChangeNotifier123::set_isLoading(bool v) {
+  isLoading = v;
+  notifyListeners();
+}
+void SettingChangeNotifier123::set_menu_akun(const std::string& v) {
+  menu_akun = v;
+  notifyListeners();
+}
+void SettingChangeNotifier123::set_ongkir_otomatis(bool v) {
+  ongkir_otomatis = v;
+  notifyListeners();
+}
+void SettingChangeNotifier123::set_provinsi_selected(std::optional<Provinsi> v) {
+  provinsi_selected = std::move(v);
+  notifyListeners();
+}
+void SettingChangeNotifier123::set_kota_selected(std::optional<Kota> v) {
+  kota_selected = std::move(v);
+  notifyListeners();
+}
+void SettingChangeNotifier123::set_kecamatan_selected(std::optional<Kecamatan> v) {
+  kecamatan_selected = std::move(v);
+  notifyListeners();
+}
+
+void SettingChangeNotifier123::kirim(const std::string& text, bool execute, ServerReply done) {
+  if (sender_) sender_(text, execute, std::move(done));
+  else sendtoServer(text, execute, std::move(done));
+}
+
+// ---- loading ------------------------------------------------------------------------------------
+
+std::string SettingChangeNotifier123::batch_perintah(bool web) {
+  std::string level = "select kode,nama";
+  for (const char* c : kKolomLevel) level += std::string(",") + c;
+  level += " from level";
+  const std::vector<std::string> s = {
+      web ? "select nama,alamat,kota,harga_beli_beda_cabang,harga_jual_beda_cabang,metode_hpp from setup_perusahaan"
+          : "select nama,alamat,kota,'False' as harga_beli_beda_cabang,'False' as harga_jual_beda_cabang,metode_hpp "
+            "from setup_perusahaan",
+      "select " + get_select_field_cabang() + " from cabang",
+      level,
+      "select kode from pengiriman order by kode",
+      "select " + get_select_field_karyawan() + " from karyawan order by nama",
+      web ? "select_karyawan_di_cabang" : "select 1,2,3,4",
+      web ? "select 'all_invoice#1#p#'" : "select 1,2,3,4,5,6,7,8",
+      web ? "select_profile_user" : "select 1,2,3,4",
+      "select 'provinsi_kota_kecamatan_from_server'"};
+  std::string out;
+  for (const auto& st : s) out += (out.empty() ? "" : ";") + st;
+  return out;
+}
+
+int SettingChangeNotifier123::jumlah_halaman(long long n) {
+  return static_cast<int>(n / kInvoicePerHalaman + (n % kInvoicePerHalaman ? 1 : 0));
+}
+
+void SettingChangeNotifier123::generateEmployeeList(std::function<void(const std::string&)> done) {
+  set_isLoading(true);
+  kirim(query_envelope(batch_perintah(mode_web()), kTabel), false,
+        lifetime_.guard([this, done](const Reply& reply) {
+          std::string hasil;
+          try {
+            hasil = proses_json(json::parse(reply.text));
+          } catch (const std::exception& e) {
+            hasil = reply.ok ? std::string(e.what()) : reply.message();
+            std::cout << "Error " << hasil << std::endl;
+          }
+          set_isLoading(false);
+          muat_printer();
+          if (done) done(hasil);
+        }));
+}
+
+void SettingChangeNotifier123::muat_printer() {
+  PrinterNames::all(lifetime_.guard([this](std::vector<std::string> names) {
+    listprinter = {"Pilih Printer"};
+    listprinter.insert(listprinter.end(), names.begin(), names.end());
+    notifyListeners();
+  }));
+}
+
+std::string SettingChangeNotifier123::proses_json(const json& reply) {
+  if (!reply.is_object()) throw std::runtime_error("reply is no JSON object");
+  if (auto it = reply.find("error"); it != reply.end()) {
+    const std::string e = blank_jika_null(*it);
+    if (!e.empty()) return e;
+  }
+  const bool web = mode_web();
+  std::vector<Level> levels;
+  for (const auto& row : data_of(reply, "level")) levels.push_back(Level::fromList(row));
+  listlevel = std::move(levels);
+  std::vector<Pengiriman> kurir;
+  for (const auto& row : data_of(reply, "pengiriman")) kurir.push_back(Pengiriman::fromList(row));
+  listpengiriman = std::move(kurir);
+  std::vector<Karyawan_Di_Cabang> di_cabang;
+  if (web)
+    for (const auto& row : data_of(reply, "karyawan_di_cabang")) di_cabang.push_back(Karyawan_Di_Cabang::fromList(row));
+  listkaryawan_di_cabang = std::move(di_cabang);
+  std::vector<DataInvoice> invoice;
+  if (web)
+    for (const auto& row : data_of(reply, "select_all_invoice")) invoice.push_back(DataInvoice::fromList(row));
+  listinvoice = std::move(invoice);
+  std::vector<Karyawan> users;
+  for (const auto& row : data_of(reply, "karyawan")) users.push_back(Karyawan::fromList(row, listkaryawan_di_cabang));
+  listkaryawan = std::move(users);
+  std::vector<Cabang> cabang;
+  for (const auto& row : data_of(reply, "cabang")) cabang.push_back(Cabang::fromList(row));
+  listcabang = std::move(cabang);
+
+  auto rows = [&reply](const char* name) {
+    auto it = reply.find(name);
+    return it == reply.end() ? json::array() : it->at("data");
+  };
+  listprovinsi.clear();
+  for (const auto& row : rows("provinsi")) listprovinsi.push_back(Provinsi::fromList(row));
+  listkota.clear();
+  for (const auto& row : rows("kota")) listkota.push_back(Kota::fromList(row));
+  listkecamatan.clear();
+  for (const auto& row : rows("kecamatan")) listkecamatan.push_back(Kecamatan::fromList(row));
+
+  const json& company = data_of(reply, "setup_perusahaan").at(0);
+  nama_toko = cells::text(company, 0);
+  alamat_toko = cells::text(company, 1);
+  kota_toko = cells::text(company, 2);
+  harga_beli_beda_cabang = cells::flag(company, 3);
+  harga_jual_beda_cabang = cells::flag(company, 4);
+  metode_hpp = cells::text(company, 5);
+
+  if (web) {
+    const json& wallet = reply.at("select_all_invoice");
+    jumlah_invoice = whole(wallet.at("recordsTotal"));
+    total_amount = number_or_zero(wallet, "total_amount");
+    total_paid = number_or_zero(wallet, "total_paid");
+    saldo_dompet = number_or_zero(wallet, "saldo_dompet");
+    total_unpaid = total_amount - total_paid;
+    jumlah_halaman_dompet = jumlah_halaman(jumlah_invoice);
+  } else {
+    jumlah_invoice = 0;
+    total_amount = total_paid = total_unpaid = saldo_dompet = 0;
+    jumlah_halaman_dompet = 0;
+  }
+  halaman_dompet = 1;
+
+  if (web) {
+    const json& profile = reply.at("select_profile_user");
+    auto member = [&profile](const char* name) {
+      auto it = profile.find(name);
+      return it == profile.end() ? std::string() : blank_jika_null(*it);
+    };
+    nama_depan = member("nama_depan");
+    nama_belakang = member("nama_belakang");
+    email = member("email");
+    telp = member("telp");
+  } else {
+    nama_depan = nama_belakang = email = telp = "";
+  }
+  selesai_load_data = true;
+  sudah_dimuat = true;
+
+  for (const auto& p : listprovinsi)
+    if (p.kode == kode_provinsi_asal) {
+      set_provinsi_selected(p);
+      break;
+    }
+  for (const auto& k : listkota)
+    if (k.kode == kode_kota_asal && k.kode_provinsi == kode_provinsi_asal) {
+      set_kota_selected(k);
+      break;
+    }
+  for (const auto& k : listkecamatan)
+    if (k.kode == kode_kecamatan_asal && k.kode_provinsi == kode_provinsi_asal && k.kode_kabupaten == kode_kota_asal) {
+      set_kecamatan_selected(k);
+      break;
+    }
+  return "OK";
+}
+
+void SettingChangeNotifier123::buka_data_dompet(int page) {
+  halaman_dompet = page;
+  notifyListeners();
+  kirim(query_envelope("select 'all_invoice#" + std::to_string(page) + "#p#'", "select_all_invoice"), false,
+        lifetime_.guard([this](const Reply& reply) {
+          try {
+            std::vector<DataInvoice> rows;
+            const json parsed = json::parse(reply.text);
+            for (const auto& row : data_of(parsed, "select_all_invoice"))
+              rows.push_back(DataInvoice::fromList(row));
+            listinvoice = std::move(rows);
+          } catch (const std::exception& e) {
+            std::cout << "Error " << (reply.ok ? std::string(e.what()) : reply.message()) << std::endl;
+          }
+          set_isLoading(false);
+        }));
+}
+
+// ---- users and levels ---------------------------------------------------------------------------
+
+void SettingChangeNotifier123::pilih_karyawan(std::size_t index) {
+  if (index >= listkaryawan.size()) return;
+  for (auto& k : listkaryawan) k.selected = false;
+  listkaryawan[index].selected = true;
+  level_selected = listkaryawan[index].level;
+  tampilkan_check_list_status();
+  notifyListeners();
+}
+
+void SettingChangeNotifier123::pilih_level(const std::string& kode) {
+  level_selected = kode;
+  tampilkan_check_list_status();
+  notifyListeners();
+}
+
+void SettingChangeNotifier123::tampilkan_check_list_status() {
+  hak.fill(false);
+  const std::string want = cells::upper(level_selected);
+  for (const auto& l : listlevel) {
+    if (cells::upper(l.kode) != want) continue;
+    for (int i = 0; i < kJumlahHak; ++i) {
+      const auto at = static_cast<std::size_t>(indeks_flag(i));
+      hak[static_cast<std::size_t>(i)] = at < l.akses.size() && l.akses[at];
+    }
+    notifyListeners();
+  }
+}
+
+Karyawan* SettingChangeNotifier123::karyawan_terpilih() {
+  for (auto& k : listkaryawan)
+    if (k.selected) return &k;
+  return nullptr;
+}
+
+std::optional<PesanSetting> SettingChangeNotifier123::tolak_hapus_user(const Karyawan& k) const {
+  if (k.protected_) return pesan("Protected user", "Tidak bisa hapus data");
+  if (cells::upper(k.kode) == cells::upper(username_program)) return pesan("Self Error", "Tidak bisa hapus user sendiri");
+  return std::nullopt;
+}
+
+void SettingChangeNotifier123::hapus_user(const std::string& kode, HasilSetting done) {
+  delete_user(kode, lifetime_.guard([this, kode, done](const Reply& reply) {
+    if (!reply.ok) return done(pesan("Error", reply.message()));
+    std::erase_if(listkaryawan, [&kode](const Karyawan& k) { return k.kode == kode; });
+    notifyListeners();
+    done(std::nullopt);
+  }));
+}
+
+void SettingChangeNotifier123::hapus_level(HasilSetting done) {
+  if (level_selected.empty()) return done(std::nullopt);  // nothing chosen: nothing to delete
+  const std::string kode = level_selected;
+  // A level still held by users would leave them without rights: name them instead.
+  kirim(query_envelope("select nama,kode from karyawan where level=" + q(kode) + " order by nama", "karyawan"), false,
+        lifetime_.guard([this, kode, done](const Reply& reply) {
+          std::string pemakai;
+          try {
+            const json parsed = json::parse(reply.text);
+            for (const auto& row : data_of(parsed, "karyawan"))
+              pemakai += (pemakai.empty() ? "" : ", ") + cells::text(row, 0);
+          } catch (const std::exception&) {
+            return done(pesan("Error", reply.ok ? "Data user tidak bisa dibaca" : reply.message()));
+          }
+          if (!pemakai.empty())
+            return done(pesan("Error", "Level " + kode + " masih dipakai oleh: " + pemakai));
+          kirim("delete from level where kode=" + q(kode), true, lifetime_.guard([this, kode, done](const Reply& r) {
+                  if (!r.ok) return done(pesan("Error", r.message()));
+                  std::erase_if(listlevel, [&kode](const Level& l) { return l.kode == kode; });
+                  if (level_selected == kode) level_selected.clear();
+                  notifyListeners();
+                  done(pesan("Sukses", "Hapus level sukses"));
+                }));
+        }));
+}
+
+// ---- branches, couriers, shipping origin --------------------------------------------------------
+
+void SettingChangeNotifier123::hapus_dari(const char* tabel, std::string kode, std::function<void()> hapus_lokal,
+                                          HasilSetting done) {
+  notifyListeners();
+  kirim(std::string("delete from ") + tabel + " where kode=" + q(kode), true,
+        lifetime_.guard([this, hapus_lokal, done](const Reply& reply) {
+          if (!reply.ok) {
+            notifyListeners();
+            return done(pesan("Error", reply.message()));
+          }
+          hapus_lokal();
+          notifyListeners();
+          done(std::nullopt);
+        }));
+}
+
+template <class T>
+void SettingChangeNotifier123::hapus_terpilih(std::vector<T>& list, const char* tabel, HasilSetting done) {
+  for (auto& r : list) {
+    if (!r.selected) continue;
+    r.selected = false;
+    const std::string kode = r.kode;
+    return hapus_dari(tabel, kode, [&list, kode] {
+      std::erase_if(list, [&kode](const T& x) { return x.kode == kode; });
+    }, std::move(done));
+  }
+  done(std::nullopt);
+}
+
+void SettingChangeNotifier123::hapus_cabang_terpilih(HasilSetting done) {
+  hapus_terpilih(listcabang, "cabang", std::move(done));
+}
+
+void SettingChangeNotifier123::hapus_pengiriman_terpilih(HasilSetting done) {
+  hapus_terpilih(listpengiriman, "pengiriman", std::move(done));
+}
+
+std::vector<Kota> SettingChangeNotifier123::kota_dari_provinsi() const {
+  std::vector<Kota> out;
+  if (!provinsi_selected) return out;
+  for (const auto& k : listkota)
+    if (k.kode_provinsi == provinsi_selected->kode) out.push_back(k);
+  return out;
+}
+
+std::vector<Kecamatan> SettingChangeNotifier123::kecamatan_dari_kota() const {
+  std::vector<Kecamatan> out;
+  if (!provinsi_selected || !kota_selected) return out;
+  for (const auto& k : listkecamatan)
+    if (k.kode_kabupaten == kota_selected->kode && k.kode_provinsi == provinsi_selected->kode) out.push_back(k);
+  return out;
+}
+
+void SettingChangeNotifier123::pilih_kecamatan_pertama() {
+  const auto list = kecamatan_dari_kota();
+  set_kecamatan_selected(list.empty() ? std::nullopt : std::optional<Kecamatan>(list.front()));
+}
+
+void SettingChangeNotifier123::pilih_provinsi(const Provinsi& p) {
+  set_provinsi_selected(p);
+  const auto kota = kota_dari_provinsi();
+  set_kota_selected(kota.empty() ? std::nullopt : std::optional<Kota>(kota.front()));
+  pilih_kecamatan_pertama();
+}
+
+void SettingChangeNotifier123::pilih_kota(const Kota& k) {
+  set_kota_selected(k);
+  pilih_kecamatan_pertama();
+}
+
+// ---- saves --------------------------------------------------------------------------------------
+
+std::string SettingChangeNotifier123::sql_simpan_general(const SettingChangeNotifier123& n, bool web) {
+  std::string sql = "update setup_perusahaan set nama=" + q(n.nama_toko) + ",alamat=" + q(n.alamat_toko) +
+                    ",kota=" + q(n.kota_toko) + ",metode_hpp=" + q(n.metode_hpp);
+  if (web)
+    sql += ",harga_jual_beda_cabang='" + booltostr(n.harga_jual_beda_cabang) + "',harga_beli_beda_cabang='" +
+           booltostr(n.harga_beli_beda_cabang) + "'";
+  return sql;
+}
+
+void SettingChangeNotifier123::simpan_general(HasilSetting done) {
+  simpan_config({{"global", "pilihan_printer", pilihan_printer}});
+  // A load that never arrived left the company fields blank; they must not overwrite the row.
+  if (!sudah_dimuat) return done(pesan("Error", "Data setting belum termuat, tidak bisa disimpan"));
+  set_isLoading(true);
+  kirim(sql_simpan_general(*this, mode_web()), true, lifetime_.guard([this, done](const Reply& reply) {
+          set_isLoading(false);
+          if (!reply.ok) return done(pesan("Error", reply.message()));
+          ::harga_jual_beda_cabang = harga_jual_beda_cabang;
+          ::harga_beli_beda_cabang = harga_beli_beda_cabang;
+          done(pesan("Sukses", "Penyimpanan data sukses"));
+        }));
+}
+
+std::string SettingChangeNotifier123::sql_simpan_akses() const {
+  std::string sql = "update level set ";
+  for (int i = 0; i < kJumlahHak; ++i)
+    sql += std::string(i ? "," : "") + kKolomHak[static_cast<std::size_t>(i)] + "='" +
+           booltostr(hak[static_cast<std::size_t>(i)]) + "'";
+  sql += " where kode=" + q(level_selected);
+  for (const auto& k : listkaryawan)
+    if (k.selected) {
+      sql += ";update karyawan set level=" + q(level_selected) + " where kode=" + q(k.kode);
+      break;
+    }
+  return sql;
+}
+
+void SettingChangeNotifier123::simpan_akses(HasilSetting done) {
+  if (level_selected.empty() || !sudah_dimuat) return done(std::nullopt);
+  set_isLoading(true);
+  kirim(sql_simpan_akses(), true, lifetime_.guard([this, done](const Reply& reply) {
+          set_isLoading(false);
+          if (!reply.ok) return done(pesan("Error", reply.message()));
+          generateEmployeeList();
+          done(pesan("Sukses", "Sukses"));
+        }));
+}
+
+void SettingChangeNotifier123::simpan_password(const std::string& lama, const std::string& baru,
+                                               const std::string& konfirmasi, HasilSetting done) {
+  if (baru != konfirmasi) return done(pesan("Error", "Passoword konfirmasi tidak sama"));
+  if (lama != password_program) return done(pesan("Error", "Password lama salah"));
+  set_isLoading(true);
+  change_password(username_program, lama, baru, lifetime_.guard([this, baru, done](const Reply& reply) {
+                    set_isLoading(false);
+                    if (!reply.ok) return done(pesan("Error", reply.message()));
+                    password_program = baru;
+                    // the remembered password follows, so the next automatic sign-in works
+                    if (user_remember) simpan_password_program(baru);
+                    done(pesan("Sukses", "Sukses"));
+                  }));
+}
+
+void SettingChangeNotifier123::simpan_profile(const std::string& depan, const std::string& belakang,
+                                              const std::string& mail, const std::string& telepon,
+                                              HasilSetting done) {
+  set_isLoading(true);
+  change_profile(depan, belakang, mail, telepon, lifetime_.guard([this, done](const Reply& reply) {
+                   set_isLoading(false);
+                   if (!reply.ok) return done(pesan("Error", reply.message()));
+                   done(pesan("Sukses", "Sukses"));
+                 }));
+}
+
+void SettingChangeNotifier123::simpan_pengiriman(const std::string& jasa_pengiriman, HasilSetting done) {
+  // An origin part with nothing chosen keeps its current value.
+  deteksi_ongkir_otomatis = ongkir_otomatis;
+  if (provinsi_selected) deteksi_ongkir_set_provinsi = provinsi_selected->kode;
+  if (kota_selected) deteksi_ongkir_set_kota = kota_selected->kode;
+  if (kecamatan_selected) deteksi_ongkir_set_kecamatan = kecamatan_selected->kode;
+  jasa_pengiriman_rajaongkir = jasa_pengiriman;
+  simpan_config({{"global", "deteksi_ongkir_otomatis", booltostr(ongkir_otomatis)},
+                 {"global", "deteksi_ongkir_set_provinsi", deteksi_ongkir_set_provinsi},
+                 {"global", "deteksi_ongkir_set_kota", deteksi_ongkir_set_kota},
+                 {"global", "deteksi_ongkir_set_kecamatan", deteksi_ongkir_set_kecamatan},
+                 {"global", "jasa_pengiriman_rajaongkir", jasa_pengiriman}});
+  done(pesan("Sukses", "Sukses"));
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The state behind the settings screen: company row, branches, couriers, access levels with their
+// rights, users, the account's wallet and profile, the shipping origin and the printer names.
+// One batch of nine statements fills it when it is created and again after a rights save; the
+// wallet's later pages come one at a time. The saves of the five tabs live here too, so that the
+// screen only shows their outcome.
+//
+// Main-loop only. Replies that arrive after the notifier is gone do nothing.
+#include <sigc++/signal.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "global/async.h"
+#include "global/server.h"
+#include "models/cabang.h"
+#include "models/data_invoice.h"
+#include "models/karyawan.h"
+#include "models/level.h"
+#include "models/pengiriman.h"
+#include "models/wilayah.h"
+
+// A message for the screen's dialog: title and text.
+struct PesanSetting {
+  std::string judul;
+  std::string teks;
+};
+using HasilSetting = std::function<void(std::optional<PesanSetting>)>;
+
+class SettingChangeNotifier123 {
+ public:
+  // How the notifier reaches the database: text and execute flag, as sendtoServer takes them.
+  using Sender = std::function<void(const std::string& text, bool execute, ServerReply done)>;
+
+  static constexpr int kJumlahHak = 26;
+  static constexpr int kInvoicePerHalaman = 20;
+  // The rights columns of `level` that the screen edits, in the order they are written.
+  static const std::array<const char*, kJumlahHak> kKolomHak;
+  // Index in a level's flag list (the 40 rights columns after kode and nama) of each of them.
+  static int indeks_flag(int hak);
+
+  // Starts the full load at once (through the gateway unless `sender` is given).
+  explicit SettingChangeNotifier123(Sender sender = {}, bool mulai_load = true);
+  ~SettingChangeNotifier123();
+  SettingChangeNotifier123(const SettingChangeNotifier123&) = delete;
+  SettingChangeNotifier123& operator=(const SettingChangeNotifier123&) = delete;
+
+  bool isLoading = false;
+  bool selesai_load_data = false;
+  // Set once a full load has been decoded; a tab whose data never arrived is not saved.
+  bool sudah_dimuat = false;
+
+  std::string nama_toko, alamat_toko, kota_toko;
+  bool harga_beli_beda_cabang = false, harga_jual_beda_cabang = false;
+  std::string metode_hpp;
+
+  std::vector<Cabang> listcabang;
+  std::vector<Pengiriman> listpengiriman;
+  std::vector<Level> listlevel;
+  std::vector<Karyawan> listkaryawan;
+  std::vector<Karyawan_Di_Cabang> listkaryawan_di_cabang;
+  std::vector<DataInvoice> listinvoice;
+  std::vector<Provinsi> listprovinsi;
+  std::vector<Kota> listkota;
+  std::vector<Kecamatan> listkecamatan;
+  std::vector<std::string> listprinter{"Pilih Printer"};
+
+  std::string level_selected;
+  std::array<bool, kJumlahHak> hak{};  // editing copy of the rights of level_selected
+
+  std::string menu_akun = "SALDO_DOMPET";
+  std::string nama_depan, nama_belakang, email, telp;
+  int halaman_dompet = 1;
+  int jumlah_halaman_dompet = 0;
+  long long jumlah_invoice = 0;
+  double total_amount = 0, total_paid = 0, total_unpaid = 0, saldo_dompet = 0;
+
+  bool ongkir_otomatis = false;
+  std::string kode_provinsi_asal, kode_kota_asal, kode_kecamatan_asal;
+  std::optional<Provinsi> provinsi_selected;
+  std::optional<Kota> kota_selected;
+  std::optional<Kecamatan> kecamatan_selected;
+
+  sigc::signal<void()>& signal_changed() { return changed_; }
+  void notifyListeners() { changed_.emit(); }
+
+  void set_isLoading(bool v);
+  void set_menu_akun(const std::string& v);
+  void set_ongkir_otomatis(bool v);
+  void set_provinsi_selected(std::optional<Provinsi> v);
+  void set_kota_selected(std::optional<Kota> v);
+  void set_kecamatan_selected(std::optional<Kecamatan> v);
+
+  // ---- loading ----
+  static std::string batch_perintah(bool web);
+  static const char* kTabel;
+  // The full load; `done` gets "OK" or the failure's text.
+  void generateEmployeeList(std::function<void(const std::string&)> done = {});
+  // Decodes one full reply; "OK" or the reply's error text. Throws on a missing or mistyped
+  // member (the fields decoded before it keep their new values).
+  std::string proses_json(const nlohmann::json& reply);
+  void buka_data_dompet(int page);
+  static int jumlah_halaman(long long jumlah_invoice);
+
+  // ---- users and levels ----
+  void pilih_karyawan(std::size_t index);
+  void pilih_level(const std::string& kode);
+  void tampilkan_check_list_status();
+  Karyawan* karyawan_terpilih();
+  // Why the selected user may not be deleted, or nothing.
+  std::optional<PesanSetting> tolak_hapus_user(const Karyawan& k) const;
+  void hapus_user(const std::string& kode, HasilSetting done);
+  void hapus_level(HasilSetting done);
+
+  // ---- branches, couriers, shipping origin ----
+  void hapus_cabang_terpilih(HasilSetting done);
+  void hapus_pengiriman_terpilih(HasilSetting done);
+  void pilih_provinsi(const Provinsi& p);
+  void pilih_kota(const Kota& k);
+  std::vector<Kota> kota_dari_provinsi() const;
+  std::vector<Kecamatan> kecamatan_dari_kota() const;
+
+  // ---- saves of the tabs ----
+  void simpan_general(HasilSetting done);
+  void simpan_akses(HasilSetting done);
+  void simpan_password(const std::string& lama, const std::string& baru, const std::string& konfirmasi,
+                       HasilSetting done);
+  void simpan_profile(const std::string& depan, const std::string& belakang, const std::string& mail,
+                      const std::string& telepon, HasilSetting done);
+  void simpan_pengiriman(const std::string& jasa_pengiriman, HasilSetting done);
+
+  static std::string sql_simpan_general(const SettingChangeNotifier123& n, bool web);
+  std::string sql_simpan_akses() const;
+
+ private:
+  void kirim(const std::string& text, bool execute, ServerReply done);
+  void pilih_kecamatan_pertama();
+  void hapus_dari(const char* tabel, std::string kode, std::function<void()> hapus_lokal, HasilSetting done);
+  void muat_printer();
+  template <class T>
+  void hapus_terpilih(std::vector<T>& list, const char* tabel, HasilSetting done);
+
+  Sender sender_;
+  sigc::signal<void()> changed_;
+  Lifetime lifetime_;
+};

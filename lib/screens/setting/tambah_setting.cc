@@ -1,0 +1,107 @@
+#include "screens/setting/tambah_setting.h"
+
+#include <glib.h>
+
+#include "global/global.h"
+#include "global/shared_controls.h"
+
+namespace {
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+
+std::size_t karakter(const std::string& s) {
+  return g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)
+             ? static_cast<std::size_t>(g_utf8_strlen(s.data(), static_cast<gssize>(s.size())))
+             : s.size();
+}
+
+std::optional<std::string> tolak_kode_nama(const std::string& label_kode, const std::string& kode,
+                                           const std::string& label_nama, const std::string& nama) {
+  if (kode.find_first_of("\r\n") != std::string::npos) return label_kode + " tidak boleh berisi baris baru";
+  if (karakter(kode) > kPanjangKodeMaks)
+    return label_kode + " terlalu panjang (maksimal " + std::to_string(kPanjangKodeMaks) + " karakter)";
+  if (karakter(nama) > kPanjangNamaMaks)
+    return label_nama + " terlalu panjang (maksimal " + std::to_string(kPanjangNamaMaks) + " karakter)";
+  return std::nullopt;
+}
+
+template <class T>
+void kirim_insert(const EditorExecute& execute, const std::string& sql, T record, HasilEditor<T> done) {
+  execute(sql, [record = std::move(record), done = std::move(done)](const Reply& reply) {
+    if (!reply.ok) return done(std::nullopt, reply.message());
+    done(record, "");
+  });
+}
+
+}  // namespace
+
+EditorExecute execute_gateway() {
+  return [](const std::string& sql, ServerReply done) { sendtoServer(sql, true, std::move(done)); };
+}
+
+void simpan_user(const InputUser& in, HasilEditor<Karyawan> done) {
+  if (auto why = tolak_kode_nama("Username", in.kode, "Nama Terang", in.nama)) return done(std::nullopt, *why);
+  tambah_user(in.kode, in.nama, in.baru ? in.password : "", in.kode_level, in.kode_cabang, in.telp, in.baru,
+              [in, done = std::move(done)](const Reply& reply) {
+                if (!reply.ok) return done(std::nullopt, reply.message());
+                Karyawan k;
+                k.kode = in.kode;
+                k.nama = in.nama;
+                k.level = in.kode_level;
+                k.telp = in.telp;
+                k.kd_cabang = in.kode_cabang;
+                done(k, "");
+              });
+}
+
+std::optional<std::string> tolak_cabang(const InputCabang& in) {
+  if (AlphaNumericTextFormatter::formatEditUpdate(in.kode) != in.kode)
+    return std::string("Kode Cabang hanya boleh berisi huruf dan angka");
+  return tolak_kode_nama("Kode Cabang", in.kode, "Nama Cabang", in.nama);
+}
+
+std::string sql_tambah_cabang(const InputCabang& in) {
+  return "insert into cabang (kode,nama,alamat,max_piutang,saldo_piutang,nonpwp,pelanggan_kena_pajak) values (" +
+         q(in.kode) + "," + q(in.nama) + "," + q(in.alamat) + ",'" +
+         double_to_string_english(string_formatted_to_double(in.max_piutang)) + "','" +
+         double_to_string_english(string_formatted_to_double(in.saldo_piutang)) + "'," + q(in.npwp) + ",'True')";
+}
+
+void simpan_cabang(const InputCabang& in, const EditorExecute& execute, HasilEditor<Cabang> done) {
+  if (auto why = tolak_cabang(in)) return done(std::nullopt, *why);
+  Cabang c;
+  c.kode = in.kode;
+  c.nama = in.nama;
+  c.alamat = in.alamat;
+  c.nonpwp = in.npwp;
+  kirim_insert(execute, sql_tambah_cabang(in), c, std::move(done));
+}
+
+std::optional<std::string> tolak_level(const std::string& kode, const std::string& nama) {
+  return tolak_kode_nama("Kode Akses", kode, "Nama Akses", nama);
+}
+
+std::string sql_tambah_level(const std::string& kode, const std::string& nama) {
+  return "insert into level (kode,nama) values (" + q(kode) + "," + q(nama) + ")";
+}
+
+void simpan_level(const std::string& kode, const std::string& nama, const EditorExecute& execute,
+                  HasilEditor<Level> done) {
+  if (auto why = tolak_level(kode, nama)) return done(std::nullopt, *why);
+  Level l;
+  l.kode = kode;
+  l.nama = nama;
+  l.akses.assign(40, false);  // every rights column of the new row defaults to 'False'
+  kirim_insert(execute, sql_tambah_level(kode, nama), l, std::move(done));
+}
+
+std::optional<std::string> tolak_pengiriman(const std::string& kode) {
+  return tolak_kode_nama("Kode Pengiriman", kode, "", "");
+}
+
+void simpan_pengiriman_baru(const std::string& kode, const EditorExecute& execute, HasilEditor<Pengiriman> done) {
+  if (auto why = tolak_pengiriman(kode)) return done(std::nullopt, *why);
+  Pengiriman p;
+  p.kode = kode;
+  kirim_insert(execute, "insert into pengiriman (kode) values (" + q(kode) + ")", p, std::move(done));
+}

@@ -1,0 +1,296 @@
+// The settings screen's state against the real database: the load in both connection kinds, the
+// saves of the tabs, the record editors, the account requests and the shop website posts.
+#include <gtest/gtest.h>
+
+#include "gateway_fixture.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "screens/login/nilai_login.h"
+#include "screens/setting/setting_change_notifier.h"
+#include "screens/setting/setting_website.h"
+#include "screens/setting/tambah_setting.h"
+#include "support/mode_guard.h"
+#include "support/setting_env.h"
+
+namespace {
+
+using gatewaytest::GatewayTest;
+using settingtest::kToko;
+
+std::optional<PesanSetting> tunggu(const std::function<void(HasilSetting)>& call) {
+  std::optional<std::optional<PesanSetting>> got;
+  call([&](std::optional<PesanSetting> p) { got = std::move(p); });
+  EXPECT_TRUE(vrtest::loop_until([&] { return got.has_value(); }, std::chrono::seconds(20)));
+  return got.value_or(PesanSetting{"<none>", "<no answer>"});
+}
+
+template <class T, class Call>
+std::pair<std::optional<T>, std::string> simpan(Call call) {
+  std::optional<std::pair<std::optional<T>, std::string>> got;
+  call([&](std::optional<T> r, const std::string& e) { got.emplace(std::move(r), e); });
+  EXPECT_TRUE(vrtest::loop_until([&] { return got.has_value(); }, std::chrono::seconds(20)));
+  return got.value_or(std::make_pair(std::optional<T>(), std::string("<no answer>")));
+}
+
+void tunggu_load(SettingChangeNotifier123& n) {
+  ASSERT_TRUE(vrtest::loop_until([&] { return !n.isLoading && n.listprinter.size() >= 1; }, std::chrono::seconds(20)));
+}
+
+class SettingTest : public GatewayTest {
+ protected:
+  vrtest::ModeGuard guard{"mysql5"};
+  settingtest::ConfigDir config;
+};
+
+TEST_F(SettingTest, Mysql5LoadsTheShopAndSavesCompanyRightsAndBranches) {
+  start("mysql5", kToko);
+  SettingChangeNotifier123 n;
+  EXPECT_TRUE(n.isLoading);
+  tunggu_load(n);
+  ASSERT_TRUE(n.sudah_dimuat);
+  EXPECT_EQ(n.nama_toko, "Toko Sri");
+  EXPECT_EQ(n.metode_hpp, "Average");
+  EXPECT_EQ(n.listlevel.size(), 2u);
+  ASSERT_EQ(n.listlevel[0].akses.size(), 40u);
+  EXPECT_EQ(n.listkaryawan.size(), 2u);
+  EXPECT_EQ(n.listcabang.at(0).kode, "C1");
+  EXPECT_EQ(n.listpengiriman.at(0).kode, "JNE");
+  EXPECT_TRUE(n.listprovinsi.empty());  // the relay runs the region statement as plain SQL
+  EXPECT_FALSE(n.provinsi_selected);
+  EXPECT_EQ(n.jumlah_halaman_dompet, 0);
+  EXPECT_EQ(n.listprinter.front(), "Pilih Printer");
+
+  // General: a quote in the name is stored as typed; the printer choice reaches config.ini
+  n.nama_toko = "Toko Sri's \"Jaya\"";
+  pilihan_printer = "Pilih Printer";
+  harga_jual_beda_cabang = true;
+  auto p = tunggu([&](HasilSetting d) { n.simpan_general(d); });
+  EXPECT_EQ(p->judul, "Sukses") << p->teks;
+  EXPECT_EQ(vrtest::query_value("select nama from setup_perusahaan"), "Toko Sri's \"Jaya\"");
+  EXPECT_FALSE(harga_jual_beda_cabang);
+  ASSERT_TRUE(vrtest::loop_until([&] { return config.text().find("pilihan_printer = Pilih Printer\n") != std::string::npos; }))
+      << config.text();
+
+  // a new level starts with every right off; ticked rights and the user's level are saved
+  auto [level, err] = simpan<Level>([](auto d) { simpan_level("KASIR2", "Kasir Dua", execute_gateway(), d); });
+  ASSERT_TRUE(level) << err;
+  EXPECT_EQ(level->akses, std::vector<bool>(40, false));
+  n.listlevel.push_back(*level);
+  n.pilih_karyawan(1);  // Sari
+  ASSERT_EQ(n.karyawan_terpilih()->kode, "sari");
+  n.pilih_level("KASIR2");
+  for (int i : {0, 5, 20, 24}) n.hak[static_cast<std::size_t>(i)] = true;
+  p = tunggu([&](HasilSetting d) { n.simpan_akses(d); });
+  EXPECT_EQ(p->teks, "Sukses");
+  std::string cols;
+  for (const char* c : SettingChangeNotifier123::kKolomHak) cols += std::string(cols.empty() ? "" : ",") + c;
+  auto row = vrtest::query_sql("select " + cols + " from level where kode='KASIR2'").at(0);
+  for (std::size_t i = 0; i < row.size(); ++i)
+    EXPECT_EQ(row[i], (i == 0 || i == 5 || i == 20 || i == 24) ? "True" : "False") << SettingChangeNotifier123::kKolomHak[i];
+  EXPECT_EQ(vrtest::query_value("select level from karyawan where kode='sari'"), "KASIR2");
+  tunggu_load(n);  // the save reloads: no user selected, the saved level still shown
+  EXPECT_EQ(n.karyawan_terpilih(), nullptr);
+  EXPECT_EQ(n.level_selected, "KASIR2");
+  EXPECT_TRUE(n.hak[24]);
+
+  // with no user selected the rights alone are saved
+  n.hak[1] = true;
+  p = tunggu([&](HasilSetting d) { n.simpan_akses(d); });
+  EXPECT_EQ(p->judul, "Sukses");
+  EXPECT_EQ(vrtest::query_value("select insert_f_master_barang_qty from level where kode='KASIR2'"), "True");
+  tunggu_load(n);
+
+  // a level still held is refused with its users' names; with none chosen nothing happens
+  p = tunggu([&](HasilSetting d) { n.hapus_level(d); });
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->teks, "Level KASIR2 masih dipakai oleh: Sari");
+  EXPECT_EQ(vrtest::query_value("select count(*) from level where kode='KASIR2'"), "1");
+  n.level_selected = "";
+  EXPECT_FALSE(tunggu([&](HasilSetting d) { n.hapus_level(d); }));
+
+  // branches: a shown amount is stored as the plain number
+  indonesian_number_format = true;
+  auto [cabang, e2] = simpan<Cabang>([](auto d) {
+    simpan_cabang({"Cabang O'Dua", "C2", "Jl. 2", "1.500.000", "", "01.2"}, execute_gateway(), d);
+  });
+  ASSERT_TRUE(cabang) << e2;
+  EXPECT_EQ(vrtest::query_sql("select nama,max_piutang,saldo_piutang from cabang where kode='C2'").at(0),
+            (vrtest::Row{"Cabang O'Dua", "1500000.00", "0.00"}));
+}
+
+TEST_F(SettingTest, BadEditorInputIsRefusedWithAMessageAndNothingStored) {
+  start("mysql5", kToko);
+  for (const std::string kode : {"C 3", "C'3", "C3\n"}) {
+    auto [r, e] = simpan<Cabang>([&](auto d) { simpan_cabang({"X", kode, "", "", "", ""}, execute_gateway(), d); });
+    EXPECT_FALSE(r);
+    EXPECT_EQ(e, "Kode Cabang hanya boleh berisi huruf dan angka");
+  }
+  auto [l, e] = simpan<Level>([](auto d) { simpan_level("L2", std::string(200, 'n'), execute_gateway(), d); });
+  EXPECT_FALSE(l);
+  EXPECT_EQ(e, "Nama Akses terlalu panjang (maksimal 150 karakter)");
+  // a duplicate is the database's refusal, shown as it came
+  auto [k, e3] = simpan<Pengiriman>([](auto d) { simpan_pengiriman_baru("JNE", execute_gateway(), d); });
+  EXPECT_FALSE(k);
+  EXPECT_NE(e3.find("Duplicate"), std::string::npos) << e3;
+  EXPECT_EQ(vrtest::query_value("select count(*) from cabang"), "1");
+  EXPECT_EQ(vrtest::query_value("select count(*) from level"), "2");
+}
+
+TEST_F(SettingTest, GeneralSaveAfterAFailedLoadWritesNothing) {
+  start("mysql5", kToko);
+  SettingChangeNotifier123 n([](const std::string&, bool, ServerReply done) {
+    run_later([done] { done(Reply::failed("Connection refused")); });
+  });
+  tunggu_load(n);
+  EXPECT_FALSE(n.sudah_dimuat);
+  auto p = tunggu([&](HasilSetting d) { n.simpan_general(d); });
+  EXPECT_EQ(p->judul, "Error");
+  EXPECT_EQ(vrtest::query_value("select nama from setup_perusahaan"), "Toko Sri");
+}
+
+class SettingWebTest : public SettingTest {
+ protected:
+  vrtest::ModeGuard web_guard{"web"};
+};
+
+TEST_F(SettingWebTest, WebLoadsWalletRegionsAndManagesAccounts) {
+  standin_args = {"--invoices", "45", "--protected", "sari"};
+  start("web", kToko);
+  deteksi_ongkir_set_provinsi = deteksi_ongkir_set_kota = deteksi_ongkir_set_kecamatan = "21";
+  SettingChangeNotifier123 n;
+  tunggu_load(n);
+  ASSERT_TRUE(n.sudah_dimuat);
+  EXPECT_EQ(n.jumlah_invoice, 45);
+  EXPECT_EQ(n.jumlah_halaman_dompet, 3);
+  EXPECT_EQ(n.listinvoice.size(), 20u);
+  EXPECT_DOUBLE_EQ(n.total_unpaid, n.total_amount - n.total_paid);
+  EXPECT_EQ(n.nama_depan, "Kasir");
+  ASSERT_EQ(n.listprovinsi.size(), 2u);
+  ASSERT_TRUE(n.kecamatan_selected);
+  EXPECT_EQ(n.kecamatan_selected->nama, "Kuta");
+  n.buka_data_dompet(3);
+  ASSERT_TRUE(vrtest::loop_until([&] { return n.listinvoice.size() == 5; }, std::chrono::seconds(20)))
+      << n.listinvoice.size() << " " << (n.listinvoice.empty() ? "" : n.listinvoice[0].no_faktur);
+  EXPECT_EQ(n.listinvoice.back().no_faktur, "INV00045");
+  EXPECT_EQ(n.halaman_dompet, 3);
+
+  // the protection comes first, then the signed-in user in any case
+  Karyawan* sari = nullptr;
+  for (auto& k : n.listkaryawan)
+    if (k.kode == "sari") sari = &k;
+  ASSERT_TRUE(sari && sari->protected_);
+  EXPECT_EQ(n.tolak_hapus_user(*sari)->teks, "Tidak bisa hapus data");
+  Karyawan self;
+  self.kode = "KASIR";
+  EXPECT_EQ(n.tolak_hapus_user(self)->teks, "Tidak bisa hapus user sendiri");
+
+  // add a user through the gateway's account mode, then delete it
+  auto [user, e] = simpan<Karyawan>([](auto d) { simpan_user({"budi", "Budi", "081", "pw", "KASIR", "C1", true}, d); });
+  ASSERT_TRUE(user) << e;
+  EXPECT_EQ(vrtest::query_value("select concat(nama,'/',level,'/',password=md5('pw')) from karyawan where kode='budi'"),
+            "Budi/KASIR/1");
+  n.listkaryawan.push_back(*user);
+  EXPECT_FALSE(tunggu([&](HasilSetting d) { n.hapus_user("budi", d); }));
+  EXPECT_EQ(vrtest::query_value("select count(*) from karyawan where kode='budi'"), "0");
+  EXPECT_EQ(n.listkaryawan.back().kode != "budi", true);
+
+  // password: the confirmation is compared first, then the old password; a change signs in again
+  auto p = tunggu([&](HasilSetting d) { n.simpan_password("salah", "baru1", "baru2", d); });
+  EXPECT_EQ(p->teks, "Passoword konfirmasi tidak sama");
+  p = tunggu([&](HasilSetting d) { n.simpan_password("salah", "baru1", "baru1", d); });
+  EXPECT_EQ(p->teks, "Password lama salah");
+  p = tunggu([&](HasilSetting d) { n.simpan_password(kPassword, "baru1", "baru1", d); });
+  EXPECT_EQ(p->judul, "Sukses") << p->teks;
+  EXPECT_EQ(password_program, "baru1");
+  auto [text, failed] = login(username_program, password_program);
+  EXPECT_NE(text.find("\"hasil\":\"OK\""), std::string::npos) << text;
+}
+
+class WebsiteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    website_settings() = {"127.0.0.1", static_cast<int>(settingtest::website_port())};
+    urlserver = "127.0.0.1/tokosri";
+    usr_pwd = "tokosri";
+    pwd_wb = "rahasia";
+    alamat_server = "Register Domain Sukses";
+  }
+  void TearDown() override {
+    website_settings() = {};
+    urlserver = usr_pwd = pwd_wb = alamat_server = "";
+  }
+  static std::optional<PesanSetting> muat(SettingWebsiteChangeNotifier& n) {
+    std::optional<std::optional<PesanSetting>> got;
+    n.generateEmployeeList([&](std::optional<PesanSetting> p) { got = p; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return got.has_value(); }, std::chrono::seconds(10)));
+    return got.value_or(PesanSetting{});
+  }
+};
+
+TEST_F(WebsiteTest, LoadsRowdataAndSavesTwentyFourFields) {
+  settingtest::Website host;
+  ASSERT_TRUE(host.ready());
+  SettingWebsiteChangeNotifier n;  // registered: loads at once
+  ASSERT_TRUE(vrtest::loop_until([&] { return n.sudah_dimuat; }, std::chrono::seconds(10)));
+  EXPECT_EQ(n.isi["_website"], "Toko Sri");
+  EXPECT_EQ(n.isi["_bbm"], "@tokosri");
+  EXPECT_EQ(n.isi["_nama_rek1"], "Sri Wahyuni");
+  EXPECT_EQ(n.isi["_cara_belanja"], "<p>Pilih barang</p>\n<p>Bayar</p>");
+  EXPECT_EQ(host.requests().at(0),
+            "/tokosri/xml_view.php sql=select%20%2A%20from%20tokosri_page%20where%20jenis%3C%3E%22BLOG%22"
+            "&username=tokosri&password=rahasia");
+
+  // a 1 MB body with a script in it travels as typed and comes back the same
+  std::map<std::string, std::string> input = n.isi;
+  std::string besar = "<script>alert(1)</script>\n";
+  while (besar.size() < (1u << 20)) besar += "<p>Baris panjang isi halaman</p>\n";
+  input["_konfirmasi"] = besar;
+  input["_ketentuan_return"] = "satu\ndua";
+  std::optional<std::optional<PesanSetting>> got;
+  n.simpan(input, [&](std::optional<PesanSetting> p) { got = p; });
+  ASSERT_TRUE(vrtest::loop_until([&] { return got.has_value(); }, std::chrono::seconds(10)));
+  EXPECT_EQ((*got)->judul, "Sukses");
+  const FormFields f = SettingWebsiteChangeNotifier::fields_simpan(input);
+  ASSERT_EQ(f.size(), 24u);
+  EXPECT_EQ(f.front().first, "username");
+  EXPECT_EQ(f[18].first, "_bbm");
+  EXPECT_EQ(f[21], (std::pair<std::string, std::string>{"_ketentuan_return", "satu<br/>dua"}));
+  EXPECT_EQ(f.back(), (std::pair<std::string, std::string>{"ganti_propinsi", "TIDAK"}));
+  const std::string last = host.requests().back();
+  EXPECT_EQ(last.rfind("/tokosri/save-setup.php username=tokosri&password=rahasia&_website=", 0), 0u);
+  EXPECT_NE(last.find("&_ketentuan_return=satu%3Cbr%2F%3Edua&"), std::string::npos);
+
+  SettingWebsiteChangeNotifier again;
+  ASSERT_TRUE(vrtest::loop_until([&] { return again.sudah_dimuat; }, std::chrono::seconds(10)));
+  EXPECT_EQ(again.isi["_konfirmasi"], besar);
+}
+
+TEST_F(WebsiteTest, MalformedReplyOrUnreachableHostIsReportedAndBlocksTheSave) {
+  {
+    settingtest::Website host(true);
+    ASSERT_TRUE(host.ready());
+    SettingWebsiteChangeNotifier n;
+    auto p = muat(n);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->teks, "Data website tidak bisa dibaca; tidak ada yang diubah");
+    EXPECT_FALSE(n.isLoading);
+    n.simpan({{"_website", "kosong"}}, [&](std::optional<PesanSetting> r) { p = r; });
+    EXPECT_EQ(p->teks, "Data website belum termuat, tidak bisa disimpan");
+    EXPECT_EQ(host.requests().size(), 2u);  // the two loads, no save
+  }
+  SettingWebsiteChangeNotifier n;  // nobody listens any more
+  auto p = muat(n);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->judul, "Error");
+  EXPECT_FALSE(n.isLoading);
+}
+
+TEST(SubDomain, WithoutTheServiceChannelNothingIsSentAndTheStatusStays) {
+  alamat_server = "";
+  auto why = SettingWebsiteChangeNotifier::minta_domain("warung");
+  ASSERT_TRUE(why);
+  EXPECT_NE(why->find("Tidak terhubung"), std::string::npos);
+  EXPECT_EQ(alamat_server, "");
+}
+
+}  // namespace
