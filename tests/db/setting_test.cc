@@ -62,13 +62,13 @@ TEST_F(SettingTest, Mysql5LoadsTheShopAndSavesCompanyRightsAndBranches) {
 
   // General: a quote in the name is stored as typed; the printer choice reaches config.ini
   n.nama_toko = "Toko Sri's \"Jaya\"";
-  pilihan_printer = "Pilih Printer";
+  pilihan_printer = "Kasir-1";
   harga_jual_beda_cabang = true;
   auto p = tunggu([&](HasilSetting d) { n.simpan_general(d); });
   EXPECT_EQ(p->judul, "Sukses") << p->teks;
   EXPECT_EQ(vrtest::query_value("select nama from setup_perusahaan"), "Toko Sri's \"Jaya\"");
   EXPECT_FALSE(harga_jual_beda_cabang);
-  ASSERT_TRUE(vrtest::loop_until([&] { return config.text().find("pilihan_printer = Pilih Printer\n") != std::string::npos; }))
+  ASSERT_TRUE(vrtest::loop_until([&] { return config.text().find("pilihan_printer = Kasir-1\n") != std::string::npos; }))
       << config.text();
 
   // a new level starts with every right off; ticked rights and the user's level are saved

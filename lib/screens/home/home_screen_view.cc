@@ -19,6 +19,7 @@
 #include "screens/home/about_us_view.h"
 #include "screens/home/layar_view.h"
 #include "screens/home/menu.h"
+#include "screens/setting/setting_view.h"
 
 namespace {
 
@@ -191,7 +192,13 @@ void HomeScreen::build_menu() {
   buttons->set_margin_top(8);
   buttons->set_margin_bottom(12);
   buttons->pack_start(*tombol_ikon(0xE40A, "Change Theme", [] { ganti_tema(); }), false, false);
-  buttons->pack_start(*tombol_ikon(0xE897, "Change Password", [this] { pilih_menu("setting"); }), false, false);
+  buttons->pack_start(*tombol_ikon(0xE897, "Change Password", [this] {
+    pilih_menu("setting");
+    if (auto* s = dynamic_cast<Setting*>(layar().widget.get())) {  // straight to the password page
+      s->notifier().set_menu_akun("GANTI_PASSWORD");
+      s->pilih_tab(2);
+    }
+  }), false, false);
   buttons->pack_start(*tombol_ikon(0xE311, "Contact Support", [this] { tampilkan_about(); }), false, false);
   buttons->pack_start(*tombol_ikon(0xE8AC, "Logout", [] { logout(); }), false, false);
   isi->pack_start(*buttons, false, false);

@@ -11,6 +11,7 @@
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/login/login_view.h"
+#include "screens/setting/setting_view.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const std::map<std::string, Pembuat>& tabel() {
       {"data_supplier", pembuat<DataSupplier>()},
       {"data_kas", pembuat<DataKas>()},
       {"data_biaya", pembuat<DataBiaya>()},
+      {"setting", pembuat<Setting>()},
   };
   return t;
 }

@@ -1,0 +1,82 @@
+#pragma once
+// The four settings editors on the shared floating editor frame: users, branches, access levels
+// and couriers. Each hands the stored record to `onSaved` (at most once) and closes; the back
+// arrow closes with nothing.
+#include <gtkmm/comboboxtext.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "global/keluarkanpesan_view.h"
+#include "screens/datamaster/ModalRoute/floating_editor_view.h"
+#include "screens/setting/tambah_setting.h"
+
+template <class T>
+class SettingEditor : public FloatingEditor {
+ public:
+  SettingEditor(Gtk::Widget& opener, const std::string& judul, std::function<void(const T&)> onSaved)
+      : FloatingEditor(opener, std::make_unique<EditorChangeNotifier>(), {}), onSaved_(std::move(onSaved)) {
+    set_judul(judul);
+  }
+  void keluar_form() override { tutup(false); }
+  // Shows the editor; it deletes itself after closing.
+  void buka() { open([](bool) {}); }
+
+ protected:
+  // The save's outcome: the record closes the form, a refusal is shown and the form stays.
+  HasilEditor<T> selesai() {
+    return [this, alive = alive()](std::optional<T> record, const std::string& error) {
+      if (!alive.lock()) return;
+      if (!record) return keluarkanpesan_error(error);
+      if (onSaved_) onSaved_(*record);
+      onSaved_ = nullptr;
+      tutup(true);
+    };
+  }
+  void keluarkanpesan_error(const std::string& text) { keluarkanpesan(*this, "Error", text); }
+
+ private:
+  std::function<void(const T&)> onSaved_;
+};
+
+class TambahUser : public SettingEditor<Karyawan> {
+ public:
+  TambahUser(Gtk::Widget& opener, std::vector<Cabang> cabang, std::vector<Level> level, const Karyawan& user,
+             std::function<void(const Karyawan&)> onSaved);
+  void simpan() override;
+
+ private:
+  std::vector<Cabang> cabang_;
+  std::vector<Level> level_;
+  bool baru_;
+  Isian kode_, nama_, telp_, password_;
+  Gtk::ComboBoxText lokasi_, akses_;
+};
+
+class TambahCabang : public SettingEditor<Cabang> {
+ public:
+  TambahCabang(Gtk::Widget& opener, std::function<void(const Cabang&)> onSaved);
+  void simpan() override;
+
+ private:
+  Isian nama_, kode_, alamat_, max_piutang_, saldo_piutang_, npwp_;
+};
+
+class TambahLevel : public SettingEditor<Level> {
+ public:
+  TambahLevel(Gtk::Widget& opener, std::function<void(const Level&)> onSaved);
+  void simpan() override;
+
+ private:
+  Isian nama_, kode_;
+};
+
+class TambahPengiriman : public SettingEditor<Pengiriman> {
+ public:
+  TambahPengiriman(Gtk::Widget& opener, std::function<void(const Pengiriman&)> onSaved);
+  void simpan() override;
+
+ private:
+  Isian kode_;
+};

@@ -1,0 +1,117 @@
+// The settings screen driven as a user would in mode "mysql5": the General save and a new level's
+// rights given to a user, checked in MariaDB; a PNG of every tab.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include "../db/gateway_fixture.h"
+#include "core/configuration_saving.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "screens/setting/setting_view.h"
+#include "support/mode_guard.h"
+#include "support/setting_env.h"
+#include "support/ui_harness_view.h"
+
+namespace {
+
+class SettingScreenTest : public gatewaytest::GatewayTest {
+ protected:
+  vrtest::ModeGuard guard{"mysql5"};
+  settingtest::ConfigDir config;
+
+  // Waits for the dialog titled `title`, returns its texts and clicks `button`.
+  static std::string jawab(const std::string& title, const std::string& button = "OK") {
+    Gtk::Window* d = nullptr;
+    vrtest::run_until([&] { return (d = vrtest::find_window(title)) != nullptr; }, std::chrono::seconds(10));
+    if (!d) return "<no " + title + " dialog>";
+    vrtest::wait_until_drawn(*d);
+    std::string texts;
+    for (GtkWidget* l : vrtest::find_all(GTK_WIDGET(d->gobj()), {.type = GTK_TYPE_LABEL}))
+      texts += std::string(gtk_label_get_text(GTK_LABEL(l))) + "|";
+    vrtest::click(*vrtest::find<Gtk::Button>(*d, {.label = button}));
+    vrtest::run_until([&] { return vrtest::find_window(title) == nullptr; });
+    return texts;
+  }
+  template <class T>
+  static T& cari(Gtk::Widget& w, const std::string& name) {
+    T* x = nullptr;
+    vrtest::run_until([&] { return (x = vrtest::find<T>(w, {.name = name})) != nullptr; });
+    if (!x) throw std::runtime_error("no widget " + name);
+    return *x;
+  }
+};
+
+TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
+  start("mysql5", settingtest::kToko);
+  std::optional<std::string> tulis;
+  simpan_config({{"global", "pilihan_printer", "Printer Lama"}}, [&](const std::string& e) { tulis = e; });
+  ASSERT_TRUE(vrtest::run_until([&] { return tulis.has_value(); }));
+  pilihan_printer = "Printer Lama";
+  Gtk::Window win;
+  win.set_default_size(1280, 800);
+  auto* screen = Gtk::make_managed<Setting>();
+  win.add(*screen);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  ASSERT_TRUE(vrtest::run_until([&] { return screen->notifier().sudah_dimuat && !screen->notifier().isLoading; },
+                                std::chrono::seconds(20)));
+  auto& nama = cari<Gtk::Entry>(win, "Nama Toko");
+  EXPECT_EQ(nama.get_text(), "Toko Sri");
+  nama.set_text("");
+  ASSERT_TRUE(vrtest::type_text(nama, "Toko Sri Jaya"));
+  // a printer that is not listed shows no entry; choosing "Pilih Printer" chooses none
+  auto& printer = cari<Gtk::ComboBoxText>(win, "Printer untuk cetak struk / nota");
+  EXPECT_EQ(printer.get_active_row_number(), -1);
+  printer.set_active(0);
+  EXPECT_EQ(pilihan_printer, "");
+  vrtest::save_png(win, "setting_general");
+  ASSERT_TRUE(vrtest::click(cari<Gtk::Button>(win, "Simpan")));
+  EXPECT_EQ(jawab("Sukses"), "Sukses|Penyimpanan data sukses|OK|");
+  EXPECT_EQ(vrtest::query_value("select nama from setup_perusahaan"), "Toko Sri Jaya");
+  EXPECT_TRUE(vrtest::run_until([&] { return config.text().find("pilihan_printer = \n") != std::string::npos; }));
+
+  // a new level through its editor, with every right off
+  vrtest::click(cari<Gtk::Button>(win, "tab:User & Akses"));
+  vrtest::click(cari<Gtk::Button>(win, "Tambah Akses"));
+  Gtk::Window* ed = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("Tambah Akses")) != nullptr; }) ||
+              vrtest::run_until([&] {
+                for (auto* w : Gtk::Window::list_toplevels())
+                  if (w != &win && w->get_visible() && vrtest::find<Gtk::Entry>(*w, {.name = "Kode Akses"})) ed = w;
+                return ed != nullptr;
+              }));
+  vrtest::wait_until_drawn(*ed);
+  vrtest::type_text(cari<Gtk::Entry>(*ed, "Nama Akses"), "Kasir Dua");
+  vrtest::type_text(cari<Gtk::Entry>(*ed, "Kode Akses"), "KASIR2");
+  vrtest::save_png(*ed, "setting_tambah_akses");
+  vrtest::click(cari<Gtk::Button>(*ed, "simpan"));
+  ASSERT_TRUE(vrtest::run_until([&] { return screen->notifier().listlevel.size() == 3; }, std::chrono::seconds(10)));
+
+  // choose the user, then the new level, tick rights and save
+  vrtest::run_until([&] { return vrtest::find<Gtk::Button>(win, {.name = "row:Sari (sari)"}) != nullptr; });
+  vrtest::click(cari<Gtk::Button>(win, "row:Sari (sari)"));
+  vrtest::run_until([&] { return false; }, std::chrono::milliseconds(100));
+  cari<Gtk::ComboBoxText>(win, "Ganti Akses").set_active(2);
+  vrtest::run_until([&] { return screen->notifier().level_selected == "KASIR2"; });
+  vrtest::run_until([&] { return false; }, std::chrono::milliseconds(100));
+  for (const char* c : {"Master Barang", "Penjualan Barang", "Penjualan Barang:Hapus", "Setting"})
+    EXPECT_TRUE(vrtest::click(cari<Gtk::CheckButton>(win, c))) << c;
+  vrtest::save_png(win, "setting_user_akses");
+  vrtest::click(cari<Gtk::Button>(win, "Simpan"));
+  EXPECT_EQ(jawab("Sukses"), "Sukses|Sukses|OK|");
+  std::string cols;
+  for (const char* c : SettingChangeNotifier123::kKolomHak) cols += std::string(cols.empty() ? "" : ",") + c;
+  const auto row = vrtest::query_sql("select " + cols + " from level where kode='KASIR2'").at(0);
+  for (std::size_t i = 0; i < row.size(); ++i)
+    EXPECT_EQ(row[i], (i == 0 || i == 20 || i == 23 || i == 24) ? "True" : "False") << SettingChangeNotifier123::kKolomHak[i];
+  EXPECT_EQ(vrtest::query_value("select level from karyawan where kode='sari'"), "KASIR2");
+
+  ASSERT_TRUE(vrtest::run_until([&] { return !screen->notifier().isLoading; }, std::chrono::seconds(10)));
+  for (int tab : {2, 3, 4}) {
+    vrtest::click(cari<Gtk::Button>(win, "tab:" + Setting::tabs()[static_cast<std::size_t>(tab)]));
+    vrtest::run_until([&] { return false; }, std::chrono::milliseconds(150));
+    vrtest::save_png(win, "setting_tab_" + std::to_string(tab));
+  }
+}
+
+}  // namespace
