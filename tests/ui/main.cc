@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   Gtk::Main::init_gtkmm_internals();
+  // screenshots show the settled look: a check box's tick, for one, fades in over GTK's own
+  // animation and would be caught half drawn right after a click
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
   // the program's own fonts, so screens look in the PNGs as they do in the program
   registerBundleFonts(vrtest::bundle_dir() + "/assets");
   return RUN_ALL_TESTS();

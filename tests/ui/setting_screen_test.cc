@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <set>
+
 #include "../db/gateway_fixture.h"
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/global.h"
+#include "global/theme_view.h"
 #include "screens/setting/setting_view.h"
 #include "support/mode_guard.h"
 #include "support/setting_env.h"
@@ -18,6 +21,11 @@ class SettingScreenTest : public gatewaytest::GatewayTest {
  protected:
   vrtest::ModeGuard guard{"mysql5"};
   settingtest::ConfigDir config;
+  std::string theme_before = theme;
+  ~SettingScreenTest() override {
+    theme = theme_before;
+    applyTheme(theme);
+  }
 
   // Waits for the dialog titled `title`, returns its texts and clicks `button`.
   static std::string jawab(const std::string& title, const std::string& button = "OK") {
@@ -106,11 +114,24 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
     EXPECT_EQ(row[i], (i == 0 || i == 20 || i == 23 || i == 24) ? "True" : "False") << SettingChangeNotifier123::kKolomHak[i];
   EXPECT_EQ(vrtest::query_value("select level from karyawan where kode='sari'"), "KASIR2");
 
+  // after the reload that follows the save, the user's stored rights come back ticked
   ASSERT_TRUE(vrtest::run_until([&] { return !screen->notifier().isLoading; }, std::chrono::seconds(10)));
-  for (int tab : {2, 3, 4}) {
-    vrtest::click(cari<Gtk::Button>(win, "tab:" + Setting::tabs()[static_cast<std::size_t>(tab)]));
-    vrtest::run_until([&] { return false; }, std::chrono::milliseconds(150));
-    vrtest::save_png(win, "setting_tab_" + std::to_string(tab));
+  screen->notifier().level_selected.clear();
+  vrtest::click(cari<Gtk::Button>(win, "row:Sari (sari)"));
+  vrtest::run_until([&] { return false; }, std::chrono::milliseconds(150));
+  std::set<std::string> ticked;
+  for (GtkWidget* c : vrtest::find_all(GTK_WIDGET(win.gobj()), {.type = GTK_TYPE_CHECK_BUTTON}))
+    if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c))) ticked.insert(gtk_widget_get_name(c));
+  EXPECT_EQ(ticked, (std::set<std::string>{"Master Barang", "Penjualan Barang", "Penjualan Barang:Hapus", "Setting"}));
+
+  for (const char* t : {"dark", "light", "green"}) {
+    theme = t;
+    applyTheme(theme);
+    for (int tab = 0; tab < 5; ++tab) {
+      vrtest::click(cari<Gtk::Button>(win, "tab:" + Setting::tabs()[static_cast<std::size_t>(tab)]));
+      vrtest::run_until([&] { return false; }, std::chrono::milliseconds(150));
+      vrtest::save_png(win, "setting_tab_" + std::to_string(tab) + "_" + t);
+    }
   }
 }
 

@@ -24,11 +24,20 @@ namespace {
 
 constexpr const char* kSemuaKurir = "pos:tiki:jne:lion:jnt:pcp:esl:rpx:pandu:wahana:pahala:cahaya:sap:indah:dse:slis:first:ncs:star";
 
-Gtk::Label* teks(const std::string& s, bool bold = false, double size = 11) {
+// Text on a coloured fill (a selected row, a pill) is white in every theme.
+constexpr Argb kPutih = 0xFFFFFFFF;
+
+Gtk::Label* teks(const std::string& s, bool bold = false, double size = 11, Argb warna = white()) {
   auto* l = Gtk::make_managed<Gtk::Label>();
-  l->set_markup(markup(s, white(), size, bold));
+  l->set_markup(markup(s, warna, size, bold));
   l->set_xalign(0);
   return l;
+}
+
+// A red pill when chosen, a grey one otherwise, with a white caption.
+void pil(Gtk::Button& b, bool aktif, const std::string& bentuk = "border-radius: 16px;") {
+  gaya(b, bentuk + " background: " + (aktif ? "#E53935" : "#616161") + "; color: #FFFFFF;");
+  if (auto* l = dynamic_cast<Gtk::Label*>(b.get_child())) l->set_markup(markup(b.get_label(), kPutih, 0, aktif));
 }
 
 Gtk::Box* kolom(int gap = 6) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, gap); }
@@ -67,18 +76,15 @@ Gtk::Button* baris_daftar(const std::string& judul, const std::string& sub, bool
   b->set_name("row:" + judul);
   auto* isi = kolom(2);
   auto* atas = baris();
-  atas->pack_start(*teks(judul, true), true, true);
-  if (!kanan.empty()) atas->pack_end(*teks(kanan), false, false);
+  atas->pack_start(*teks(judul, true, 11, selected ? kPutih : white()), true, true);
+  if (!kanan.empty()) atas->pack_end(*teks(kanan, false, 11, selected ? kPutih : white()), false, false);
   isi->pack_start(*atas, false, false);
-  if (!sub.empty()) {
-    auto* s = Gtk::make_managed<Gtk::Label>();
-    s->set_markup(markup(sub, white54(), 10));
-    s->set_xalign(0);
-    isi->pack_start(*s, false, false);
-  }
+  if (!sub.empty()) isi->pack_start(*teks(sub, false, 10, selected ? kPutih : white54()), false, false);
   b->add(*isi);
+  // white text needs a fill dark enough to be read on: a deep translucent grey on the light
+  // theme, a deep light-blue on the dark ones
   if (selected)
-    gaya(*b, std::string("background-color: ") + (currentTheme() == "light" ? "rgba(0,0,0,0.45)" : "#81D4FA") + ";");
+    gaya(*b, std::string("background-color: ") + (currentTheme() == "light" ? "rgba(0,0,0,0.6)" : "#0277BD") + ";");
   b->signal_clicked().connect(std::move(tap));
   return b;
 }
@@ -376,7 +382,7 @@ Gtk::Widget* Setting::tab_akun() {
       {"SALDO_DOMPET", "Saldo Dompet"}, {"PROFILE", "Identitas Akun"}, {"GANTI_PASSWORD", "Ganti Password"}};
   for (const auto& [key, caption] : menu) {
     auto* b = tombol(caption, [&n, k = std::string(key)] { n.set_menu_akun(k); });
-    gaya(*b, std::string("border-radius: 16px; background: ") + (n.menu_akun == key ? "#E53935" : "#9E9E9E") + ";");
+    pil(*b, n.menu_akun == key);
     pills->pack_start(*b, false, false);
   }
   c->pack_start(*pills, false, false);
@@ -442,7 +448,7 @@ Gtk::Widget* Setting::tab_akun() {
     pages->set_name("halaman");
     for (int p = 1; p <= n.jumlah_halaman_dompet; ++p) {
       auto* b = tombol(std::to_string(p), [&n, p] { n.buka_data_dompet(p); }, "halaman:" + std::to_string(p));
-      gaya(*b, std::string("background: ") + (p == n.halaman_dompet ? "#E53935" : "#9E9E9E") + ";");
+      pil(*b, p == n.halaman_dompet, "");
       pages->pack_start(*b, false, false);
     }
     c->pack_start(*pages, false, false);
