@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../db/gateway_fixture.h"
+#include "editor_fixture.h"
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/global.h"
@@ -27,19 +28,11 @@ class SettingScreenTest : public gatewaytest::GatewayTest {
     applyTheme(theme);
   }
 
-  // Waits for the dialog titled `title`, returns its texts and clicks `button`.
-  static std::string jawab(const std::string& title, const std::string& button = "OK") {
-    Gtk::Window* d = nullptr;
-    vrtest::run_until([&] { return (d = vrtest::find_window(title)) != nullptr; }, std::chrono::seconds(10));
-    if (!d) return "<no " + title + " dialog>";
-    vrtest::wait_until_drawn(*d);
-    std::string texts;
-    for (GtkWidget* l : vrtest::find_all(GTK_WIDGET(d->gobj()), {.type = GTK_TYPE_LABEL}))
-      texts += std::string(gtk_label_get_text(GTK_LABEL(l))) + "|";
-    vrtest::click(*vrtest::find<Gtk::Button>(*d, {.label = button}));
-    vrtest::run_until([&] { return vrtest::find_window(title) == nullptr; });
-    return texts;
-  }
+  // the editors' dialog helper: waits for the dialog, returns its texts, answers "OK"
+  struct Dialog : editortest::EditorTest {
+    using editortest::EditorTest::jawab;
+  };
+  static std::string jawab(const std::string& title) { return Dialog::jawab(title, "OK"); }
   template <class T>
   static T& cari(Gtk::Widget& w, const std::string& name) {
     T* x = nullptr;

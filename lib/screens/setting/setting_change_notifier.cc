@@ -61,16 +61,13 @@ std::optional<PesanSetting> pesan(std::string judul, std::string teks) {
 
 }  // namespace
 
-const std::array<const char*, SettingChangeNotifier123::kJumlahHak> SettingChangeNotifier123::kKolomHak = {
-    "f_master_barang_qty", "insert_f_master_barang_qty", "edit_f_master_barang_qty", "hapus_f_master_barang_qty",
-    "f_master_pelanggan", "insert_f_master_pelanggan", "edit_f_master_pelanggan", "hapus_f_master_pelanggan",
-    "f_master_supplier", "insert_f_master_supplier", "edit_f_master_supplier", "hapus_f_master_supplier",
-    "f_master_kas", "insert_f_master_kas", "edit_f_master_kas", "hapus_f_master_kas",
-    "f_pembelian", "insert_f_pembelian", "edit_f_pembelian", "hapus_f_pembelian",
-    "f_penjualan_toko", "insert_f_penjualan_toko", "edit_f_penjualan_toko", "hapus_f_penjualan_toko",
-    "f_level", "form_kasir_otomatis"};
-
 int SettingChangeNotifier123::indeks_flag(int hak) { return hak < 24 ? hak : (hak == 24 ? 38 : 39); }
+
+const std::array<const char*, SettingChangeNotifier123::kJumlahHak> SettingChangeNotifier123::kKolomHak = [] {
+  std::array<const char*, kJumlahHak> kolom{};
+  for (int i = 0; i < kJumlahHak; ++i) kolom[static_cast<std::size_t>(i)] = kKolomLevel[indeks_flag(i)];
+  return kolom;
+}();
 
 const char* SettingChangeNotifier123::kTabel =
     "setup_perusahaan;cabang;level;pengiriman;karyawan;karyawan_di_cabang;select_all_invoice;"

@@ -89,6 +89,21 @@ Gtk::Button* baris_daftar(const std::string& judul, const std::string& sub, bool
   return b;
 }
 
+// A captioned choice of regions (province, city or district), showing the chosen one.
+template <class T>
+Gtk::Box* pilih_wilayah(const std::string& caption, std::vector<T> list, const std::optional<T>& chosen,
+                        std::function<void(const T&)> pick) {
+  std::vector<std::string> names;
+  int active = -1;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    names.push_back(list[i].nama);
+    if (chosen && list[i].kode == chosen->kode) active = static_cast<int>(i);
+  }
+  return berlabel(caption, *pilihan(caption, names, active, [list, pick](int i) {
+    if (i >= 0) pick(list[static_cast<std::size_t>(i)]);
+  }));
+}
+
 // Left panel a quarter, right panel three quarters.
 Gtk::Grid* dua_panel(Gtk::Widget& kiri, Gtk::Widget& kanan) { return baris_proporsi({{&kiri, 1}, {&kanan, 3}}, 16); }
 
@@ -534,35 +549,15 @@ Gtk::Widget* Setting::tab_pengiriman() {
   kanan->pack_start(*head, false, false);
   if (n.ongkir_otomatis) {
     kanan->pack_start(*teks("Setting alamat asal pengiriman agar ongkos kirim valid terhitung secara otomatis"), false, false);
-    std::vector<std::string> prov;
-    int ap = -1;
-    for (std::size_t i = 0; i < n.listprovinsi.size(); ++i) {
-      prov.push_back(n.listprovinsi[i].nama);
-      if (n.provinsi_selected && n.listprovinsi[i].kode == n.provinsi_selected->kode) ap = static_cast<int>(i);
-    }
-    kanan->pack_start(*berlabel("Propinsi", *pilihan("Propinsi", prov, ap, [&n](int i) {
-      if (i >= 0) n.pilih_provinsi(n.listprovinsi[static_cast<std::size_t>(i)]);
-    })), false, false);
-    const auto kota = n.kota_dari_provinsi();
-    std::vector<std::string> kn;
-    int ak = -1;
-    for (std::size_t i = 0; i < kota.size(); ++i) {
-      kn.push_back(kota[i].nama);
-      if (n.kota_selected && kota[i].kode == n.kota_selected->kode) ak = static_cast<int>(i);
-    }
-    kanan->pack_start(*berlabel("Kota", *pilihan("Kota", kn, ak, [&n, kota](int i) {
-      if (i >= 0) n.pilih_kota(kota[static_cast<std::size_t>(i)]);
-    })), false, false);
-    const auto kec = n.kecamatan_dari_kota();
-    std::vector<std::string> cn;
-    int ac = -1;
-    for (std::size_t i = 0; i < kec.size(); ++i) {
-      cn.push_back(kec[i].nama);
-      if (n.kecamatan_selected && kec[i].kode == n.kecamatan_selected->kode) ac = static_cast<int>(i);
-    }
-    kanan->pack_start(*berlabel("Kecamatan", *pilihan("Kecamatan", cn, ac, [&n, kec](int i) {
-      if (i >= 0) n.set_kecamatan_selected(kec[static_cast<std::size_t>(i)]);
-    })), false, false);
+    kanan->pack_start(*pilih_wilayah<Provinsi>("Propinsi", n.listprovinsi, n.provinsi_selected,
+                                               [&n](const Provinsi& p) { n.pilih_provinsi(p); }),
+                      false, false);
+    kanan->pack_start(*pilih_wilayah<Kota>("Kota", n.kota_dari_provinsi(), n.kota_selected,
+                                           [&n](const Kota& k) { n.pilih_kota(k); }),
+                      false, false);
+    kanan->pack_start(*pilih_wilayah<Kecamatan>("Kecamatan", n.kecamatan_dari_kota(), n.kecamatan_selected,
+                                                [&n](const Kecamatan& k) { n.set_kecamatan_selected(k); }),
+                      false, false);
     kanan->pack_start(*berlabel("Jasa Pengiriman", jasa_), false, false);
     auto* bantu = baris();
     bantu->pack_start(*teks(std::string("Jasa pengiriman support ") + kSemuaKurir), false, false);

@@ -19,6 +19,11 @@ Gtk::Box* pilihan(const std::string& caption, Gtk::ComboBoxText& combo) {
   return box;
 }
 
+// Makes the text fields of a form, each under its caption.
+void buat_isian(std::initializer_list<std::pair<Isian*, const char*>> fields) {
+  for (auto [isian, caption] : fields) *isian = ::buat_isian(caption);
+}
+
 }  // namespace
 
 TambahUser::TambahUser(Gtk::Widget& opener, std::vector<Cabang> cabang, std::vector<Level> level, const Karyawan& user,
@@ -28,10 +33,7 @@ TambahUser::TambahUser(Gtk::Widget& opener, std::vector<Cabang> cabang, std::vec
       level_(std::move(level)),
       baru_(user.kode == "[baru]") {
   const int gap = static_cast<int>(defaultPadding(opener));
-  kode_ = buat_isian("Username atau Email");
-  nama_ = buat_isian("Nama Terang");
-  telp_ = buat_isian("No. Handphone");
-  password_ = buat_isian("Password");
+  buat_isian({{&kode_, "Username atau Email"}, {&nama_, "Nama Terang"}, {&telp_, "No. Handphone"}, {&password_, "Password"}});
   password_.entry->set_visibility(false);
   auto& isi = badan_form(gap);
   isi.pack_start(*kode_.kotak, false, false);
@@ -72,15 +74,10 @@ void TambahUser::simpan() {
 TambahCabang::TambahCabang(Gtk::Widget& opener, std::function<void(const Cabang&)> onSaved)
     : SettingEditor(opener, "Tambah Cabang / Outlet", std::move(onSaved)) {
   const int gap = static_cast<int>(defaultPadding(opener));
-  nama_ = buat_isian("Nama Cabang");
-  kode_ = buat_isian("Kode Cabang");
-  alamat_ = buat_isian("Alamat");
-  max_piutang_ = buat_isian("Max Piutang");
-  saldo_piutang_ = buat_isian("Saldo Piutang");
-  npwp_ = buat_isian("No. NPWP");
+  buat_isian({{&nama_, "Nama Cabang"}, {&kode_, "Kode Cabang"}, {&alamat_, "Alamat"}, {&max_piutang_, "Max Piutang"},
+              {&saldo_piutang_, "Saldo Piutang"}, {&npwp_, "No. NPWP"}});
   useAlphaNumericTextFormatter(*kode_.entry);
-  auto& isi = badan_form(gap);
-  isi.pack_start(*baris_proporsi({{nama_.kotak, 3}, {kode_.kotak, 1}}, gap), false, false);
+  auto& isi = badan_nama_kode(gap, nama_, kode_);
   for (auto* i : {&alamat_, &max_piutang_, &saldo_piutang_, &npwp_}) isi.pack_start(*i->kotak, false, false);
   enter_berurutan({nama_.entry, kode_.entry, alamat_.entry, max_piutang_.entry, saldo_piutang_.entry, npwp_.entry});
   nama_.entry->grab_focus();
@@ -95,9 +92,8 @@ void TambahCabang::simpan() {
 TambahLevel::TambahLevel(Gtk::Widget& opener, std::function<void(const Level&)> onSaved)
     : SettingEditor(opener, "Tambah Akses", std::move(onSaved)) {
   const int gap = static_cast<int>(defaultPadding(opener));
-  nama_ = buat_isian("Nama Akses");
-  kode_ = buat_isian("Kode Akses");
-  badan_form(gap).pack_start(*baris_proporsi({{nama_.kotak, 3}, {kode_.kotak, 1}}, gap), false, false);
+  buat_isian({{&nama_, "Nama Akses"}, {&kode_, "Kode Akses"}});
+  badan_nama_kode(gap, nama_, kode_);
   enter_berurutan({nama_.entry, kode_.entry});
   nama_.entry->grab_focus();
 }

@@ -35,6 +35,12 @@ class SettingEditor : public FloatingEditor {
     };
   }
   void keluarkanpesan_error(const std::string& text) { keluarkanpesan(*this, "Error", text); }
+  // The form's body, its first line holding the name (three parts) beside the code (one part).
+  Gtk::Box& badan_nama_kode(int gap, Isian& nama, Isian& kode) {
+    auto& isi = this->badan_form(gap);
+    isi.pack_start(*baris_proporsi({{nama.kotak, 3}, {kode.kotak, 1}}, gap), false, false);
+    return isi;
+  }
 
  private:
   std::function<void(const T&)> onSaved_;
