@@ -5,41 +5,19 @@
 
 #include <set>
 
-#include "../db/gateway_fixture.h"
-#include "editor_fixture.h"
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/global.h"
-#include "global/theme_view.h"
 #include "screens/setting/setting_view.h"
-#include "support/mode_guard.h"
+#include "setting_fixture.h"
 #include "support/setting_env.h"
 #include "support/ui_harness_view.h"
 
 namespace {
 
-class SettingScreenTest : public gatewaytest::GatewayTest {
+class SettingScreenTest : public settingtest::SettingUiTest {
  protected:
-  vrtest::ModeGuard guard{"mysql5"};
   settingtest::ConfigDir config;
-  std::string theme_before = theme;
-  ~SettingScreenTest() override {
-    theme = theme_before;
-    applyTheme(theme);
-  }
-
-  // the editors' dialog helper: waits for the dialog, returns its texts, answers "OK"
-  struct Dialog : editortest::EditorTest {
-    using editortest::EditorTest::jawab;
-  };
-  static std::string jawab(const std::string& title) { return Dialog::jawab(title, "OK"); }
-  template <class T>
-  static T& cari(Gtk::Widget& w, const std::string& name) {
-    T* x = nullptr;
-    vrtest::run_until([&] { return (x = vrtest::find<T>(w, {.name = name})) != nullptr; });
-    if (!x) throw std::runtime_error("no widget " + name);
-    return *x;
-  }
 };
 
 TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
@@ -48,12 +26,7 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   simpan_config({{"global", "pilihan_printer", "Printer Lama"}}, [&](const std::string& e) { tulis = e; });
   ASSERT_TRUE(vrtest::run_until([&] { return tulis.has_value(); }));
   pilihan_printer = "Printer Lama";
-  Gtk::Window win;
-  win.set_default_size(1280, 800);
-  auto* screen = Gtk::make_managed<Setting>();
-  win.add(*screen);
-  win.show_all();
-  vrtest::wait_until_drawn(win);
+  auto* screen = &buka<Setting>();
   ASSERT_TRUE(vrtest::run_until([&] { return screen->notifier().sudah_dimuat && !screen->notifier().isLoading; },
                                 std::chrono::seconds(20)));
   auto& nama = cari<Gtk::Entry>(win, "Nama Toko");

@@ -12,6 +12,7 @@
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/login/login_view.h"
 #include "screens/setting/setting_view.h"
+#include "screens/setting/setting_website_view.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ const std::map<std::string, Pembuat>& tabel() {
       {"data_kas", pembuat<DataKas>()},
       {"data_biaya", pembuat<DataBiaya>()},
       {"setting", pembuat<Setting>()},
+      {"website", pembuat<SettingWebsite>()},
   };
   return t;
 }

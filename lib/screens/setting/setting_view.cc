@@ -18,6 +18,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/shared_controls_view.h"
 #include "screens/home/gaya_view.h"
+#include "screens/setting/setting_look_view.h"
 #include "screens/setting/tambah_setting_view.h"
 
 namespace {
@@ -32,12 +33,6 @@ Gtk::Label* teks(const std::string& s, bool bold = false, double size = 11, Argb
   l->set_markup(markup(s, warna, size, bold));
   l->set_xalign(0);
   return l;
-}
-
-// A red pill when chosen, a grey one otherwise, with a white caption.
-void pil(Gtk::Button& b, bool aktif, const std::string& bentuk = "border-radius: 16px;") {
-  gaya(b, bentuk + " background: " + (aktif ? "#E53935" : "#616161") + "; color: #FFFFFF;");
-  if (auto* l = dynamic_cast<Gtk::Label*>(b.get_child())) l->set_markup(markup(b.get_label(), kPutih, 0, aktif));
 }
 
 Gtk::Box* kolom(int gap = 6) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, gap); }
@@ -463,7 +458,7 @@ Gtk::Widget* Setting::tab_akun() {
     pages->set_name("halaman");
     for (int p = 1; p <= n.jumlah_halaman_dompet; ++p) {
       auto* b = tombol(std::to_string(p), [&n, p] { n.buka_data_dompet(p); }, "halaman:" + std::to_string(p));
-      pil(*b, p == n.halaman_dompet, "");
+      pil(*b, p == n.halaman_dompet, false);
       pages->pack_start(*b, false, false);
     }
     c->pack_start(*pages, false, false);

@@ -191,6 +191,7 @@ void SettingWebsiteChangeNotifier::generateEmployeeList(HasilSetting done) {
                 pesan = PesanSetting{"Error", "Data website tidak bisa dibaca; tidak ada yang diubah"};
               else sudah_dimuat = true;
               data_baru = sudah_dimuat;
+              pesan_muat = pesan;
               set_isLoading(false);
               if (done) done(pesan);
             }));

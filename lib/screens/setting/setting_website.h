@@ -58,6 +58,7 @@ class SettingWebsiteChangeNotifier {
   bool isLoading = false;
   bool data_baru = false;     // loaded texts not yet copied into the inputs
   bool sudah_dimuat = false;  // the texts arrived; only then may a save overwrite the site
+  std::optional<PesanSetting> pesan_muat;  // why the last load failed, until the screen showed it
 
   void set_page_selected(const std::string& v);
   void set_isLoading(bool v);
