@@ -19,6 +19,9 @@
 // its totals) and "select_profile_user" (the requesting user's profile), and
 // "select 'provinsi_kota_kecamatan_from_server'" adds the members "provinsi", "kota" and
 // "kecamatan" from the region tables.
+//
+// --account-log FILE appends one line per account request: its mode and its member names in the
+// order they came ("add-user mode,username,..."); never the values.
 #include <libsoup/soup.h>
 
 #include <giomm.h>
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <vector>
 #include <iostream>
 #include <map>
@@ -54,6 +58,7 @@ std::shared_ptr<vr::relay::MysqlConnection> conn;
 std::map<std::string, std::string> branch_of_user;  // kd_cabang given with add-user / edit-user
 std::map<std::string, std::map<std::string, std::string>> profile_of_user;  // change-profile
 std::vector<std::string> protected_users;
+std::string account_log;
 int invoices = 0;
 
 const char* const kLoginGagal = "Login Gagal, Username atau password salah";
@@ -258,6 +263,12 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
   json body = json::parse(text, nullptr, false);
   if (!body.is_object()) return answer_now(msg, "Permintaan tidak valid");
   const std::string mode = text_member(body, "mode");
+  if (!account_log.empty() && mode.find("-user") != std::string::npos) {
+    const auto ordered = nlohmann::ordered_json::parse(text);
+    std::string names;
+    for (const auto& [name, value] : ordered.items()) names += (names.empty() ? "" : ",") + name;
+    std::ofstream(account_log, std::ios::app) << mode << " " << names << "\n";
+  }
 
   if (mode == "login") {
     return answer_with(server, msg, [body](Session& s) { return login_reply(s, body); });
@@ -329,6 +340,7 @@ bool parse_args(int argc, char** argv) {
     else if (a == "--db-name") settings.db.database = value();
     else if (a == "--invoices") invoices = std::atoi(value().c_str());
     else if (a == "--protected") protected_users.push_back(value());
+    else if (a == "--account-log") account_log = value();
     else if (!a.empty() && a[0] != '-') settings.port = static_cast<unsigned>(std::atoi(a.c_str()));
     else return false;
   }

@@ -34,8 +34,22 @@ class SettingUiTest : public gatewaytest::GatewayTest {
     GatewayTest::TearDown();
   }
 
-  // Waits for the dialog titled `title`, returns its texts and answers "OK".
-  static std::string jawab(const std::string& title) { return Dialog::jawab(title, "OK"); }
+  // Waits for the dialog titled `title`, returns its texts and presses `button`.
+  static std::string jawab(const std::string& title, const std::string& button = "OK") {
+    return Dialog::jawab(title, button);
+  }
+  // Waits for the editor window that holds the input named `input`.
+  Gtk::Window& editor(const std::string& input) {
+    Gtk::Window* ed = nullptr;
+    vrtest::run_until([&] {
+      for (auto* w : Gtk::Window::list_toplevels())
+        if (w != &win && w->get_visible() && vrtest::find<Gtk::Entry>(*w, {.name = input})) ed = w;
+      return ed != nullptr;
+    });
+    if (!ed) throw std::runtime_error("no editor with " + input);
+    vrtest::wait_until_drawn(*ed);
+    return *ed;
+  }
   // Waits for the control named `name` below `w`.
   template <class T>
   static T& cari(Gtk::Widget& w, const std::string& name) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "core/configuration_saving.h"
@@ -47,14 +49,7 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   // a new level through its editor, with every right off
   vrtest::click(cari<Gtk::Button>(win, "tab:User & Akses"));
   vrtest::click(cari<Gtk::Button>(win, "Tambah Akses"));
-  Gtk::Window* ed = nullptr;
-  ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("Tambah Akses")) != nullptr; }) ||
-              vrtest::run_until([&] {
-                for (auto* w : Gtk::Window::list_toplevels())
-                  if (w != &win && w->get_visible() && vrtest::find<Gtk::Entry>(*w, {.name = "Kode Akses"})) ed = w;
-                return ed != nullptr;
-              }));
-  vrtest::wait_until_drawn(*ed);
+  Gtk::Window* ed = &editor("Kode Akses");
   vrtest::type_text(cari<Gtk::Entry>(*ed, "Nama Akses"), "Kasir Dua");
   vrtest::type_text(cari<Gtk::Entry>(*ed, "Kode Akses"), "KASIR2");
   vrtest::save_png(*ed, "setting_tambah_akses");
@@ -99,6 +94,48 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
       vrtest::save_png(win, "setting_tab_" + std::to_string(tab) + "_" + t);
     }
   }
+}
+
+// Mode web: a user added and deleted through the window goes through the gateway's account
+// modes, their members in the gateway's order and never a value in the log.
+TEST_F(SettingScreenTest, WebAddsAndDeletesAUserThroughTheGateway) {
+  vrtest::ModeGuard web{"web"};
+  const std::string log = vrtest::artifacts_dir() + "/accounts-" + std::to_string(::getpid()) + ".log";
+  std::filesystem::remove(log);
+  standin_args = {"--account-log", log};
+  start("web", settingtest::kToko);
+  auto* screen = &buka<Setting>();
+  ASSERT_TRUE(vrtest::run_until([&] { return screen->notifier().sudah_dimuat && !screen->notifier().isLoading; },
+                                std::chrono::seconds(20)));
+  vrtest::click(cari<Gtk::Button>(win, "tab:User & Akses"));
+  vrtest::click(cari<Gtk::Button>(win, "Tambah User"));
+  Gtk::Window& ed = editor("Username atau Email");
+  tunggu_gambar(ed);
+  for (auto [input, text] : {std::pair<const char*, const char*>{"Username atau Email", "budi"},
+                             {"Nama Terang", "Budi"}, {"No. Handphone", "081"}, {"Password", "pw"}})
+    ASSERT_TRUE(vrtest::type_text(cari<Gtk::Entry>(ed, input), text)) << input;
+  cari<Gtk::ComboBoxText>(ed, "Lokasi").set_active_id("C1");
+  cari<Gtk::ComboBoxText>(ed, "Level Akses (Jabatan)").set_active_id("KASIR");
+  tunggu_gambar(ed);
+  vrtest::save_png(ed, "setting_tambah_user");
+  vrtest::click(cari<Gtk::Button>(ed, "simpan"));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Button>(win, {.name = "row:Budi (budi)"}) != nullptr; },
+                                std::chrono::seconds(20)));
+  EXPECT_EQ(vrtest::query_value("select concat(nama,'/',level,'/',password=md5('pw')) from karyawan where kode='budi'"),
+            "Budi/KASIR/1");
+
+  vrtest::click(cari<Gtk::Button>(win, "row:Budi (budi)"));
+  vrtest::click(cari<Gtk::Button>(win, "Hapus User"));
+  EXPECT_EQ(jawab("Hapus Data", "YES"), "Hapus Data|Hapus Data Karyawan|YES|NO|");
+  EXPECT_TRUE(vrtest::run_until([] { return vrtest::query_value("select count(*) from karyawan where kode='budi'") == "0"; },
+                                std::chrono::seconds(20)));
+  EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Button>(win, {.name = "row:Budi (budi)"}) == nullptr; }));
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "add-user mode,username,password,user_baru,kode_baru,pass_baru,level_baru,kd_cabang_baru,telp_baru",
+                       "delete-user mode,username,password,user_del"}));
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // The four settings editors on the shared floating editor frame: users, branches, access levels
 // and couriers. Each hands the stored record to `onSaved` (at most once) and closes; the back
 // arrow closes with nothing.
-#include <gtkmm/comboboxtext.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "global/form/isian_view.h"
 #include "global/keluarkanpesan_view.h"
 #include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/setting/tambah_setting.h"
@@ -36,9 +36,9 @@ class SettingEditor : public FloatingEditor {
   }
   void keluarkanpesan_error(const std::string& text) { keluarkanpesan(*this, "Error", text); }
   // The form's body, its first line holding the name (three parts) beside the code (one part).
-  Gtk::Box& badan_nama_kode(int gap, Isian& nama, Isian& kode) {
+  Gtk::Box& badan_nama_kode(int gap, IsianForm& nama, IsianForm& kode) {
     auto& isi = this->badan_form(gap);
-    isi.pack_start(*baris_proporsi({{nama.kotak, 3}, {kode.kotak, 1}}, gap), false, false);
+    isi.pack_start(*baris_proporsi({{&nama, 3}, {&kode, 1}}, gap), false, false);
     return isi;
   }
 
@@ -56,8 +56,8 @@ class TambahUser : public SettingEditor<Karyawan> {
   std::vector<Cabang> cabang_;
   std::vector<Level> level_;
   bool baru_;
-  Isian kode_, nama_, telp_, password_;
-  Gtk::ComboBoxText lokasi_, akses_;
+  IsianTeks kode_{"Username atau Email"}, nama_{"Nama Terang"}, telp_{"No. Handphone"}, password_{"Password"};
+  IsianPilihan lokasi_{"Lokasi"}, akses_{"Level Akses (Jabatan)"};
 };
 
 class TambahCabang : public SettingEditor<Cabang> {
@@ -66,7 +66,9 @@ class TambahCabang : public SettingEditor<Cabang> {
   void simpan() override;
 
  private:
-  Isian nama_, kode_, alamat_, max_piutang_, saldo_piutang_, npwp_;
+  IsianTeks nama_{"Nama Cabang"}, kode_{"Kode Cabang"}, alamat_{"Alamat"};
+  IsianAngka max_piutang_{"Max Piutang"}, saldo_piutang_{"Saldo Piutang"};
+  IsianTeks npwp_{"No. NPWP"};
 };
 
 class TambahLevel : public SettingEditor<Level> {
@@ -75,7 +77,7 @@ class TambahLevel : public SettingEditor<Level> {
   void simpan() override;
 
  private:
-  Isian nama_, kode_;
+  IsianTeks nama_{"Nama Akses"}, kode_{"Kode Akses"};
 };
 
 class TambahPengiriman : public SettingEditor<Pengiriman> {
@@ -84,5 +86,5 @@ class TambahPengiriman : public SettingEditor<Pengiriman> {
   void simpan() override;
 
  private:
-  Isian kode_;
+  IsianTeks kode_{"Kode Jasa Pengiriman"};
 };
