@@ -14,10 +14,11 @@
 #include <iostream>
 
 #include "global/config.h"
+#include "global/ganti_isi_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/shared_controls_view.h"
-#include "screens/home/gaya_view.h"
+#include "global/gaya_view.h"
 #include "screens/setting/setting_look_view.h"
 #include "screens/setting/tambah_setting_view.h"
 
@@ -206,20 +207,16 @@ void Setting::gambar() {
   simpan_.set_sensitive(n.sudah_dimuat || tab_ >= 3 || (tab_ == 2 && n.menu_akun == "GANTI_PASSWORD"));
 
   lepas_isian();
-  for (auto* c : body_.get_children()) {
-    body_.remove(*c);
-    Glib::signal_idle().connect_once([c] { delete c; });
-  }
   Gtk::Widget* page = nullptr;
   if (n.isLoading) {
-    auto* s = new Gtk::Spinner();
+    auto* s = Gtk::make_managed<Gtk::Spinner>();
     s->start();
     s->set_size_request(48, 48);
     s->set_name("loading");
     page = s;
   } else {
     Gtk::Widget* isi = tab_ == 0 ? tab_general() : tab_ == 1 ? tab_user() : tab_ == 2 ? tab_akun() : tab_ == 3 ? tab_cabang() : tab_pengiriman();
-    auto* scroll = new Gtk::ScrolledWindow();
+    auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     isi->set_margin_start(20);
     isi->set_margin_end(20);
@@ -227,8 +224,7 @@ void Setting::gambar() {
     scroll->add(*isi);
     page = scroll;
   }
-  body_.pack_start(*page, true, true);
-  body_.show_all();
+  ganti_isi(body_, *page);
   simpan_spinner_.set_visible(n.isLoading);
   simpan_ikon_.set_visible(!n.isLoading);
 }

@@ -10,7 +10,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/service_channel.h"
 #include "global/shared_controls_view.h"
-#include "screens/home/gaya_view.h"
+#include "global/gaya_view.h"
 #include "screens/login/nilai_login.h"
 #include "screens/setting/setting_look_view.h"
 

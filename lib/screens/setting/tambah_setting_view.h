@@ -19,20 +19,19 @@ class SettingEditor : public FloatingEditor {
       : FloatingEditor(opener, std::make_unique<EditorChangeNotifier>(), {}), onSaved_(std::move(onSaved)) {
     set_judul(judul);
   }
-  void keluar_form() override { tutup(false); }
-  // Shows the editor; it deletes itself after closing.
-  void buka() { open([](bool) {}); }
+  void keluar_form() override { this->close(false); }
+  // Shows the editor; the modal base frees it after closing.
+  void buka() { this->open([](bool) {}); }
 
  protected:
   // The save's outcome: the record closes the form, a refusal is shown and the form stays.
   HasilEditor<T> selesai() {
-    return [this, alive = alive()](std::optional<T> record, const std::string& error) {
-      if (!alive.lock()) return;
+    return this->lifetime().guard([this](std::optional<T> record, const std::string& error) {
       if (!record) return keluarkanpesan_error(error);
       if (onSaved_) onSaved_(*record);
       onSaved_ = nullptr;
-      tutup(true);
-    };
+      this->close(true);
+    });
   }
   void keluarkanpesan_error(const std::string& text) { keluarkanpesan(*this, "Error", text); }
   // The form's body, its first line holding the name (three parts) beside the code (one part).
