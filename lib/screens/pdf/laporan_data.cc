@@ -1,0 +1,94 @@
+#include "screens/pdf/laporan_data.h"
+
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "global/async.h"
+#include "global/server.h"
+
+namespace laporan {
+
+void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(const Reply&)> done) {
+  sendtoServer(query_envelope(perintah, tabel), false, std::move(done));
+}
+
+nlohmann::json baca_reply(const Reply& reply) {
+  if (!reply.ok) throw std::runtime_error(reply.message());
+  nlohmann::json j = nlohmann::json::parse(reply.text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw std::runtime_error("the reply is no JSON object: " + reply.text.substr(0, 200));
+  if (j.contains("error")) throw std::runtime_error(reply.message());
+  return j;
+}
+
+const nlohmann::json& data_hasil(const nlohmann::json& reply, const std::string& nama) {
+  auto it = reply.find(nama);
+  if (it == reply.end() || !it->is_object()) throw std::runtime_error("the reply has no result \"" + nama + "\"");
+  auto data = it->find("data");
+  if (data == it->end() || !data->is_array()) throw std::runtime_error("the result \"" + nama + "\" has no rows");
+  return *data;
+}
+
+void tulis_error(const std::string& reason) { std::cout << "error " << reason << std::endl; }
+
+namespace {
+
+// Where `kata` occurs in `sql` outside single- and double-quoted texts (a backslash escapes the
+// next character inside them, as the list queries write them).
+std::vector<std::size_t> di_luar_kutip(const std::string& sql, const std::string& kata) {
+  std::vector<std::size_t> out;
+  char kutip = 0;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (kutip) {
+      if (c == '\\') ++i;
+      else if (c == kutip) kutip = 0;
+    } else if (c == '\'' || c == '"') {
+      kutip = c;
+    } else if (sql.compare(i, kata.size(), kata) == 0) {
+      out.push_back(i);
+      i += kata.size() - 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string potong_order_by(const std::string& sql) {
+  auto at = di_luar_kutip(sql, " order by ");
+  return at.empty() ? sql : sql.substr(0, at.front());
+}
+
+std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata) {
+  std::string out;
+  std::size_t dari = 0;
+  for (std::size_t at : di_luar_kutip(sql, kata)) {
+    out += sql.substr(dari, at - dari);
+    dari = at + kata.size();
+  }
+  return out + sql.substr(dari);
+}
+
+void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done) {
+  std::thread([d = std::move(d), done = std::move(done)]() mutable {
+    auto hasil = std::make_shared<HasilPdf>();
+    try {
+      hasil->bytes = pdf::tulis_pdf(d);
+      hasil->ok = true;
+    } catch (const std::exception& e) {
+      hasil->error = e.what();
+      std::cerr << "report: " << e.what() << std::endl;
+    }
+    run_later([hasil, done = std::move(done)] { done(*hasil); });
+  }).detach();
+}
+
+HasilPdf gagal(const std::string& reason) {
+  tulis_error(reason);
+  return HasilPdf{false, "", reason};
+}
+
+}  // namespace laporan

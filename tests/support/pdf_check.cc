@@ -1,0 +1,63 @@
+#include "support/pdf_check.h"
+
+#include <glib.h>
+
+#include <fstream>
+#include <regex>
+#include <vector>
+
+#include "support/test_env.h"
+
+namespace vrtest {
+
+namespace {
+
+std::string run(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  gchar* out = nullptr;
+  gint status = 0;
+  if (!g_spawn_sync(nullptr, args.data(), nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
+                    nullptr, &out, nullptr, &status, nullptr))
+    return "";
+  std::string text = out ? out : "";
+  g_free(out);
+  return text;
+}
+
+}  // namespace
+
+std::string save_pdf(const std::string& bytes, const std::string& name) {
+  const std::string path = artifacts_dir() + "/" + name + ".pdf";
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+std::string pdf_text(const std::string& path, int first, int last) {
+  std::vector<std::string> argv = {"pdftotext", "-layout"};
+  if (first > 0) argv.insert(argv.end(), {"-f", std::to_string(first), "-l", std::to_string(last ? last : first)});
+  argv.insert(argv.end(), {path, "-"});
+  return run(argv);
+}
+
+int pdf_pages(const std::string& path) {
+  std::smatch m;
+  const std::string info = run({"pdfinfo", path});
+  return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : 0;
+}
+
+std::string pdf_fonts(const std::string& path) { return run({"pdffonts", path}); }
+
+void pdf_png(const std::string& path, int page, const std::string& name) {
+  run({"pdftoppm", "-png", "-r", "60", "-singlefile", "-f", std::to_string(page), "-l", std::to_string(page), path,
+       artifacts_dir() + "/" + name});
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+}  // namespace vrtest

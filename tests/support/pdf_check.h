@@ -1,0 +1,21 @@
+#pragma once
+// Reading a report document the way an outside reader does: poppler's pdftotext and pdfinfo on a
+// copy under the artifact folder.
+#include <string>
+
+namespace vrtest {
+
+// Writes the bytes to <artifacts>/<name>.pdf and returns that path.
+std::string save_pdf(const std::string& bytes, const std::string& name);
+// pdftotext -layout of the file (pages `first`..`last`, 1-based; 0: all).
+std::string pdf_text(const std::string& path, int first = 0, int last = 0);
+// The "Pages:" figure of pdfinfo; 0 when the file is no PDF.
+int pdf_pages(const std::string& path);
+// Output of pdffonts (the fonts embedded in the file).
+std::string pdf_fonts(const std::string& path);
+// Renders page `page` as <artifacts>/<name>.png (pdftoppm, 60 dpi) for looking at.
+void pdf_png(const std::string& path, int page, const std::string& name);
+// How often `what` occurs in `text`.
+int count_of(const std::string& text, const std::string& what);
+
+}  // namespace vrtest
