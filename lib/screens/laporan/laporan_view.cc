@@ -1,0 +1,242 @@
+#include "screens/laporan/laporan_view.h"
+
+#include <glib/gstdio.h>
+#include <gtkmm.h>
+#include <poppler.h>
+
+#include <algorithm>
+#include <iostream>
+#include <unistd.h>
+
+#include "embedding/plugin_registry.h"
+#include "global/keluarkanpesan_view.h"
+#include "main_view.h"
+#include "printing/printing_plugin.h"
+#include "screens/laporan/laporan.h"
+
+namespace {
+
+constexpr double kJarak = 12;      // between pages and around them
+constexpr std::size_t kCache = 8;  // pages kept drawn
+
+double lebar_pt(PopplerDocument* doc) {
+  double w = 595.28, h = 0;
+  if (PopplerPage* p = poppler_document_get_page(doc, 0)) {
+    poppler_page_get_size(p, &w, &h);
+    g_object_unref(p);
+  }
+  return w;
+}
+
+}  // namespace
+
+Laporan::Laporan(Gtk::Widget& context, std::string sql, std::string title, std::string group_by, bool detail)
+    : ModalDialogRoute(context),
+      sql_(std::move(sql)),
+      title_(std::move(title)),
+      group_by_(std::move(group_by)),
+      detail_(detail) {
+  set_name("laporan");
+  set_title(title_);
+  if (auto* parent = get_transient_for()) {  // a full page over the opener
+    int x = 0, y = 0, w = 0, h = 0;
+    parent->get_position(x, y);
+    parent->get_size(w, h);
+    move(x, y);
+    set_default_size(w, h);
+  } else {
+    set_default_size(1000, 800);
+  }
+
+  kembali_.set_name("kembali");
+  kembali_.set_tooltip_text("Back");
+  kembali_.set_relief(Gtk::RELIEF_NONE);
+  kembali_.set_image_from_icon_name("go-previous-symbolic");
+  kembali_.signal_clicked().connect([this] { finish(false); });
+  judul_.set_text(title_);
+  judul_.set_xalign(0);
+  judul_.set_name("judul");
+  bar_judul_.set_spacing(8);
+  bar_judul_.set_border_width(6);
+  bar_judul_.pack_start(kembali_, false, false);
+  bar_judul_.pack_start(judul_, true, true);
+  kolom_.pack_start(bar_judul_, false, false);
+
+  spinner_.set_size_request(32, 32);
+  spinner_.set_halign(Gtk::ALIGN_CENTER);
+  spinner_.set_valign(Gtk::ALIGN_CENTER);
+  gagal_.set_name("gagal");
+  gagal_.set_line_wrap(true);
+  gagal_.set_max_width_chars(80);
+  halaman_.set_name("halaman");
+  halaman_.signal_draw().connect(sigc::mem_fun(*this, &Laporan::gambar));
+  gulir_.add(halaman_);
+  gulir_.get_style_context()->add_class("view");
+  isi_.add(spinner_, "memuat");
+  isi_.add(gagal_, "gagal");
+  isi_.add(gulir_, "halaman");
+  kolom_.pack_start(isi_, true, true);
+
+  print_.set_label("Print");
+  print_.set_name("print");
+  print_.set_image_from_icon_name("document-print-symbolic");
+  print_.signal_clicked().connect([this] { print(); });
+  share_.set_label("Save as");
+  share_.set_name("share");
+  share_.set_image_from_icon_name("document-save-as-symbolic");
+  share_.signal_clicked().connect([this] { share(); });
+  aksi_.set_spacing(8);
+  aksi_.set_border_width(6);
+  aksi_.set_halign(Gtk::ALIGN_END);
+  aksi_.pack_start(print_, false, false);
+  aksi_.pack_start(share_, false, false);
+  kolom_.pack_start(aksi_, false, false);
+  add(kolom_);
+  signal_size_allocate().connect([this](Gtk::Allocation&) { atur_ukuran(); });
+  muat();
+}
+
+Laporan::~Laporan() {
+  lifetime_.end();
+  if (dokumen_) g_object_unref(dokumen_);
+  if (!path_.empty()) g_unlink(path_.c_str());
+}
+
+void Laporan::muat() {
+  isi_.set_visible_child("memuat");
+  spinner_.start();
+  print_.set_sensitive(false);
+  share_.set_sensitive(false);
+  buat_laporan(title_, sql_, group_by_, detail_, lifetime_.guard([this](const HasilPdf& h) { tampilkan(h); }));
+}
+
+void Laporan::tampilkan(const HasilPdf& hasil) {
+  spinner_.stop();
+  if (dokumen_) g_object_unref(dokumen_);
+  dokumen_ = nullptr;
+  cache_.clear();
+  std::string error = hasil.error;
+  if (hasil.ok) {
+    diterima_ = std::chrono::steady_clock::now();
+    GBytes* bytes = g_bytes_new(hasil.bytes.data(), hasil.bytes.size());
+    GError* gerror = nullptr;
+    dokumen_ = poppler_document_new_from_bytes(bytes, nullptr, &gerror);
+    g_bytes_unref(bytes);
+    if (!dokumen_) error = gerror ? gerror->message : "the document cannot be read";
+    g_clear_error(&gerror);
+  }
+  if (!dokumen_) {
+    gagal_.set_text("Laporan gagal dibuat: " + error);
+    isi_.set_visible_child("gagal");
+    return;
+  }
+  // a file of the document for the printer and "Save as", written off the main loop
+  if (path_.empty()) {
+    gchar* name = nullptr;
+    const int fd = g_file_open_tmp("laporan-XXXXXX.pdf", &name, nullptr);
+    if (fd >= 0) ::close(fd);
+    path_ = name ? name : "";
+    g_free(name);
+  }
+  auto file = Gio::File::create_for_path(path_);
+  auto data = std::make_shared<std::string>(hasil.bytes);
+  file->replace_contents_async(
+      lifetime_.guard([this, file, data](Glib::RefPtr<Gio::AsyncResult>& r) {
+        try {
+          file->replace_contents_finish(r);
+          print_.set_sensitive(true);
+          share_.set_sensitive(true);
+        } catch (const Glib::Error& e) {
+          std::cerr << "report: " << e.what() << std::endl;
+        }
+      }),
+      data->data(), data->size(), "");
+  pertama_digambar_ = false;
+  isi_.set_visible_child("halaman");
+  atur_ukuran();
+  halaman_.queue_draw();
+}
+
+int Laporan::jumlah_halaman() const { return dokumen_ ? poppler_document_get_n_pages(dokumen_) : 0; }
+
+double Laporan::skala() const {
+  if (!dokumen_) return 1;
+  const double lebar = std::max(100.0, 0.8 * get_width());
+  return lebar / lebar_pt(dokumen_);
+}
+
+void Laporan::atur_ukuran() {
+  if (!dokumen_) return;
+  const double s = skala();
+  double tinggi = kJarak;
+  for (int i = 0; i < jumlah_halaman(); ++i) {
+    double w = 0, h = 0;
+    if (PopplerPage* p = poppler_document_get_page(dokumen_, i)) {
+      poppler_page_get_size(p, &w, &h);
+      g_object_unref(p);
+    }
+    tinggi += h * s + kJarak;
+  }
+  halaman_.set_size_request(int(lebar_pt(dokumen_) * s + 2 * kJarak), int(tinggi));
+}
+
+bool Laporan::gambar(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!dokumen_) return false;
+  const double s = skala();
+  if (s != skala_cache_) {
+    cache_.clear();
+    skala_cache_ = s;
+  }
+  double x1, y1, x2, y2;
+  cr->get_clip_extents(x1, y1, x2, y2);
+  const double kiri = std::max(kJarak, (halaman_.get_allocated_width() - lebar_pt(dokumen_) * s) / 2);
+  double y = kJarak;
+  for (int i = 0; i < jumlah_halaman() && y < y2; ++i) {
+    PopplerPage* p = poppler_document_get_page(dokumen_, i);
+    if (!p) break;
+    double w = 0, h = 0;
+    poppler_page_get_size(p, &w, &h);
+    const double pw = w * s, ph = h * s;
+    if (y + ph >= y1) {  // only the pages in view are drawn
+      auto it = cache_.find(i);
+      if (it == cache_.end()) {
+        if (cache_.size() >= kCache) cache_.erase(cache_.begin());
+        auto img = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, int(pw + 0.5), int(ph + 0.5));
+        auto ic = Cairo::Context::create(img);
+        ic->set_source_rgb(1, 1, 1);
+        ic->paint();
+        ic->scale(s, s);
+        poppler_page_render(p, ic->cobj());
+        it = cache_.emplace(i, img).first;
+      }
+      cr->set_source_rgba(0, 0, 0, 0.25);
+      cr->rectangle(kiri + 1, y + 1, pw + 2, ph + 2);
+      cr->fill();
+      cr->set_source(it->second, kiri, y);
+      cr->paint();
+      if (i == 0 && !pertama_digambar_) {
+        pertama_digambar_ = true;
+        waktu_pertama_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - diterima_);
+      }
+    }
+    g_object_unref(p);
+    y += ph + kJarak;
+  }
+  return true;
+}
+
+void Laporan::print() {
+  auto printing = plugin_registry().get<vr::plugins::Printing>(vr::plugins::kPrintingName);
+  if (!printing || path_.empty()) return;
+  printing->print_pdf(path_, "Document", lifetime_.guard([this](const vr::plugins::PrintResult& r) {
+    if (r.outcome == vr::plugins::PrintResult::Outcome::failed) keluarkanpesan(*this, "Print", r.error);
+  }));
+}
+
+void Laporan::share() {
+  auto printing = plugin_registry().get<vr::plugins::Printing>(vr::plugins::kPrintingName);
+  if (!printing || path_.empty()) return;
+  printing->share_pdf(path_, "document.pdf", lifetime_.guard([this](const vr::plugins::PrintResult& r) {
+    if (r.outcome == vr::plugins::PrintResult::Outcome::failed) keluarkanpesan(*this, "Save as", r.error);
+  }));
+}

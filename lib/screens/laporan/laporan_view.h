@@ -1,0 +1,71 @@
+// `Laporan`: the report preview, a full page over the screen that opened it. It runs the document
+// generator that the title selects, shows a waiting indicator meanwhile, then the pages one under
+// the other (each at most 80 % of the window width, drawn only as they scroll into view), with
+// "Print" (job "Document") and "Save as" ("document.pdf"); a failed document shows its reason.
+//
+//   (new Laporan(*this, notifier.sql_utama, "Data Kas", "", true))->open({});
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "global/async.h"
+#include "global/shared_controls_view.h"
+#include "screens/pdf/laporan_data.h"
+
+typedef struct _PopplerDocument PopplerDocument;
+
+class Laporan : public ModalDialogRoute {
+ public:
+  Laporan(Gtk::Widget& context, std::string sql, std::string title, std::string group_by, bool detail);
+  ~Laporan() override;
+
+  // Asks for the document (again); the page shows the waiting indicator until it arrives.
+  void muat();
+  int jumlah_halaman() const;
+  const std::string& path_pdf() const { return path_; }
+  // "Print" and "Save as", as their buttons run them.
+  void print();
+  void share();
+
+  // How long the last document took from its bytes to page 1 on screen.
+  std::chrono::microseconds waktu_halaman_pertama() const { return waktu_pertama_; }
+
+ private:
+  void tampilkan(const HasilPdf& hasil);
+  bool gambar(const Cairo::RefPtr<Cairo::Context>& cr);
+  double skala() const;
+  void atur_ukuran();
+
+  const std::string sql_, title_, group_by_;
+  const bool detail_;
+  Lifetime lifetime_;
+  PopplerDocument* dokumen_ = nullptr;
+  std::string path_;  // the document as a file, for printing and saving
+  std::map<int, Cairo::RefPtr<Cairo::ImageSurface>> cache_;
+  double skala_cache_ = 0;
+  std::chrono::steady_clock::time_point diterima_;
+  std::chrono::microseconds waktu_pertama_{0};
+  bool pertama_digambar_ = false;
+
+  Gtk::Box kolom_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Box bar_judul_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Button kembali_;
+  Gtk::Label judul_;
+  Gtk::Stack isi_;
+  Gtk::Spinner spinner_;
+  Gtk::Label gagal_;
+  Gtk::ScrolledWindow gulir_;
+  Gtk::DrawingArea halaman_;
+  Gtk::Box aksi_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Button print_, share_;
+};
