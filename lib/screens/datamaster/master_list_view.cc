@@ -15,6 +15,7 @@
 #include "screens/datamaster/ModalRoute/setup_supplier_view.h"
 #include "screens/datamaster/dialog_cari_view.h"
 #include "screens/datamaster/master_list.h"
+#include "screens/laporan/laporan_view.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -105,7 +106,7 @@ void MasterList::build() {
     export_button_ = tombol(0xE2C4, "Export data", [this] { masterdataChangeNotifier->exportxls(); });
     toolbar_.pack_start(*export_button_, false, false);
   }
-  toolbar_.pack_start(*tombol(0xE8AD, setelan_.tombol_print, nullptr), false, false);
+  toolbar_.pack_start(*tombol(0xE8AD, setelan_.tombol_print, [this] { print_laporan(); }), false, false);
   if (setelan_.lengkap)
     toolbar_.pack_start(*tombol(0xE8B8, "Setup ", [this] { buka_setup(*this, setelan_.jenis); }), false, false);
   restore_button_ = tombol(0xE5D1, "Restore", [this] { toggle_maximize(); });
@@ -461,4 +462,11 @@ void MasterList::pilih_lagi(int index) {
                                           },
                                           *this),
                                       10);
+}
+
+void MasterList::print_laporan() {
+  // every row of the list's current search and filters, not only the page on screen
+  std::string judul = setelan_.jenis;
+  judul[0] = char(std::toupper(static_cast<unsigned char>(judul[0])));
+  (new Laporan(*this, masterdataChangeNotifier->sql_utama, "Data " + judul, "", true))->open({});
 }

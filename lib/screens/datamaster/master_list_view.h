@@ -70,6 +70,8 @@ class MasterList : public Gtk::Box {
   void buka_cari(bool dari_ketik = false);
   void buka_filter_data();
   void reload_all();
+  // "Print": the report preview of the list's rows.
+  void print_laporan();
 
  protected:
   MasterList(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier);

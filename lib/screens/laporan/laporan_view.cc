@@ -31,14 +31,14 @@ double lebar_pt(PopplerDocument* doc) {
 }  // namespace
 
 Laporan::Laporan(Gtk::Widget& context, std::string sql, std::string title, std::string group_by, bool detail)
-    : ModalDialogRoute(context),
+    : Modal<bool>(context, false),
       sql_(std::move(sql)),
       title_(std::move(title)),
       group_by_(std::move(group_by)),
       detail_(detail) {
   set_name("laporan");
   set_title(title_);
-  if (auto* parent = get_transient_for()) {  // a full page over the opener
+  if (auto* parent = induk()) {  // a full page over the opener
     int x = 0, y = 0, w = 0, h = 0;
     parent->get_position(x, y);
     parent->get_size(w, h);
@@ -52,7 +52,7 @@ Laporan::Laporan(Gtk::Widget& context, std::string sql, std::string title, std::
   kembali_.set_tooltip_text("Back");
   kembali_.set_relief(Gtk::RELIEF_NONE);
   kembali_.set_image_from_icon_name("go-previous-symbolic");
-  kembali_.signal_clicked().connect([this] { finish(false); });
+  kembali_.signal_clicked().connect([this] { close(false); });
   judul_.set_text(title_);
   judul_.set_xalign(0);
   judul_.set_name("judul");

@@ -4,6 +4,8 @@
 // "Print" (job "Document") and "Save as" ("document.pdf"); a failed document shows its reason.
 //
 //   (new Laporan(*this, notifier.sql_utama, "Data Kas", "", true))->open({});
+//
+// The back control closes it; the opener awaits nothing from it.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -19,12 +21,12 @@
 #include <string>
 
 #include "global/async.h"
-#include "global/shared_controls_view.h"
+#include "global/modal_view.h"
 #include "screens/pdf/laporan_data.h"
 
 typedef struct _PopplerDocument PopplerDocument;
 
-class Laporan : public ModalDialogRoute {
+class Laporan : public Modal<bool> {
  public:
   Laporan(Gtk::Widget& context, std::string sql, std::string title, std::string group_by, bool detail);
   ~Laporan() override;
