@@ -16,6 +16,7 @@
 #include "relay_fixture.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/pdf/lap_data_master.h"
+#include "screens/laporan/laporan.h"
 #include "screens/pdf/lap_stok.h"
 #include "support/mode_guard.h"
 #include "support/pdf_check.h"
@@ -259,6 +260,28 @@ TEST_F(Laporan, StockReportOfNoItemsIsOnePageWithEmptyTotals) {
   const std::string text = pdf_text(path);
   for (const char* t : {"Kode", "Nama Barang", "Saldo", "Last Page"}) EXPECT_EQ(count_of(text, t), 1) << t;
   EXPECT_TRUE(std::regex_search(text, std::regex("Total stok :\\s+Total saldo :\\s*\n"))) << text;
+}
+
+// The preview's choice by exact title: an unknown title (any other letter case, or none) gives the
+// stock report of the query.
+TEST_F(Laporan, TheTitleChoosesTheDocument) {
+  vrtest::exec_sql(kBarang);
+  struct Case {
+    const char* title;
+    std::string sql;
+    const char* judul;
+  };
+  const Case cases[] = {{"Laporan Stok Barang", query_barang(), "Laporan stok & saldo barang"},
+                        {"laporan penjualan", query_barang(), "Laporan stok & saldo barang"},
+                        {"", query_barang(), "Laporan stok & saldo barang"},
+                        {"Data Kas", "select " + get_select_field_kas() + " from kas order by nama", "Laporan data kas"},
+                        {"Data Biaya", "select kode,nama,saldo,0,0,'' from biaya order by nama", "Laporan data biaya"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const HasilPdf h = buat([&](PdfSelesai done) { buat_laporan(c.title, c.sql, "", true, done); });
+    ASSERT_TRUE(h.ok) << h.error;
+    EXPECT_EQ(count_of(pdf_text(vrtest::save_pdf(h.bytes, "by-title")), c.judul), 1);
+  }
 }
 
 }  // namespace
