@@ -131,6 +131,7 @@ TEST_F(LaporanPreview, AFailingQueryShowsItsReasonAndBackStillWorks) {
   ASSERT_TRUE(vrtest::run_until([&] { return gagal->is_visible() && !gagal->get_text().empty(); }, std::chrono::seconds(15)));
   EXPECT_NE(std::string(gagal->get_text()).find("kas_hilang"), std::string::npos) << gagal->get_text();
   EXPECT_FALSE(vrtest::find<Gtk::Button>(*l, {.name = "print"})->get_sensitive());
+  vrtest::pump(std::chrono::milliseconds(150));
   vrtest::save_png(*l, "laporan_gagal");
   vrtest::click(*vrtest::find<Gtk::Button>(*l, {.name = "kembali"}));
   EXPECT_TRUE(vrtest::run_until([&] { return closed; }));
