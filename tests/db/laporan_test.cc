@@ -247,7 +247,9 @@ TEST_F(Laporan, StockReportShowsSizesSerialsCategoriesAndTotals) {
   // every continuation page of the phone opens under the phone's own line
   for (int p = 2; p <= pages; ++p) {
     const std::string page = pdf_text(path, p);
-    if (page.find("IMEI") != std::string::npos) EXPECT_EQ(count_of(page, "Ponsel"), 1) << "page " << p;
+    if (page.find("IMEI") != std::string::npos) {
+      EXPECT_EQ(count_of(page, "Ponsel"), 1) << "page " << p;
+    }
   }
   vrtest::pdf_png(path, 1, "stock-1");
 }

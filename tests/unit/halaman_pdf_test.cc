@@ -51,7 +51,9 @@ TEST_F(HalamanPdf, PageLabelsCaptionsAndTotalsFollowThePageCount) {
       EXPECT_EQ(count_of(page, "Laporan uji"), p == 1 ? 1 : 0);
       const bool last = p == c.pages;
       EXPECT_EQ(count_of(page, "Last Page"), last ? 1 : 0);
-      if (!last) EXPECT_EQ(count_of(page, "Page " + std::to_string(p) + "/" + std::to_string(c.pages)), 1);
+      if (!last) {
+        EXPECT_EQ(count_of(page, "Page " + std::to_string(p) + "/" + std::to_string(c.pages)), 1);
+      }
       EXPECT_EQ(count_of(page, "Total Jumlah : 12"), last ? 1 : 0);
       EXPECT_EQ(count_of(page, "Total Lain :"), last ? 1 : 0);
     }
