@@ -1,0 +1,222 @@
+#include "screens/databarang/cari_barang.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "global/config.h"
+#include "global/global.h"
+#include "global/sql_columns.h"
+#include "models/row.h"
+
+using nlohmann::json;
+
+namespace cari_barang {
+
+namespace {
+
+bool jenis_jual(const std::string& jenis) {
+  return jenis == "PENJUALAN TOKO" || jenis == "PENJUALAN PARTAI" || jenis == "PENJUALAN CABANG" ||
+         jenis == "PENJUALAN LAIN";
+}
+
+// Only what is still in stock is offered in a sale or a transfer.
+bool hanya_ada_stok(const std::string& jenis) { return jenis_jual(jenis) || jenis == "MUTASIBARANG"; }
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string q(const std::string& s) { return "'" + mysql_save(s) + "'"; }
+
+// The rows of the result "barang" of a picker's reply; throws with the text to show.
+const json& baris_reply(const json& j) {
+  if (!j.is_object()) throw std::runtime_error("Jawaban server tidak terbaca");
+  if (auto e = j.find("error"); e != j.end() && e->is_string() && !e->get<std::string>().empty())
+    throw std::runtime_error(e->get<std::string>());
+  auto it = j.find("barang");
+  if (it == j.end() || !it->is_object() || !it->contains("data") || !(*it)["data"].is_array())
+    throw std::runtime_error("Data 'barang' tidak ada");
+  return (*it)["data"];
+}
+
+// One load of a picker: sends `sql` as result "barang", hands the reply to `proses` and
+// notifies. Only the newest load's reply counts.
+template <class N>
+void muat(N& n, KirimBarang& kirim, unsigned long long& urutan_, const std::shared_ptr<bool>& alive_) {
+  n.isLoading = true;
+  n.signal_changed().emit();
+  const unsigned long long urutan = ++urutan_;
+  std::weak_ptr<bool> alive = alive_;
+  kirim(query_envelope(n.sql(), "barang"), false, [&n, &urutan_, alive, urutan](const Reply& reply) {
+    if (alive.expired() || urutan != urutan_) return;
+    const std::string hasil = reply.ok ? n.proses(reply.text) : (reply.text.empty() ? "Jawaban server kosong" : reply.message());
+    n.ada_error = hasil != "OK";
+    n.pesan_error = n.ada_error ? hasil : "";
+    if (n.ada_error) n.list.clear();
+    n.isLoading = false;
+    n.signal_changed().emit();
+  });
+}
+
+}  // namespace
+
+std::string keycari_awal(const std::string& keycari) { return keycari == kAutoFokusCari ? "" : keycari; }
+
+std::unique_ptr<DataBarangChangeNotifier> buat_model(const Argumen& a, DataBarangChangeNotifier::Sender sender) {
+  return std::make_unique<DataBarangChangeNotifier>(a.kdgrouphrg, keycari_awal(a.keycari), a.barang_inputed,
+                                                    a.kode_cabang, a.lokasi_stok, "barang", a.jenis,
+                                                    DataBarangOpsi{a.jenis, true}, std::move(sender));
+}
+
+bool popup_lokasi(const std::string& jenis) { return jenis != "MUTASIBARANG"; }
+
+std::vector<std::string> kategori_tampil(const std::vector<std::string>& semua, const std::vector<Barang>& page) {
+  std::vector<std::string> out;
+  for (const auto& k : semua)
+    if (std::any_of(page.begin(), page.end(), [&](const Barang& b) { return b.kategori == k; })) out.push_back(k);
+  return out;
+}
+
+Langkah langkah_pilih(const Barang& b, const Argumen& a) {
+  if (a.kdgrouphrg == kSnDisableView) return Langkah::selesai;
+  if (b.stok_by_ukuran_warna) return Langkah::pilih_ukuran_warna;
+  if (b.sn) return Langkah::pilih_serial;
+  return Langkah::selesai;
+}
+
+Barang lengkapi(Barang b, const std::string& lokasi, const std::vector<Barang_Diskon>& diskon, const std::string& jenis,
+                const Stok_Per_Ukuran_Warna* uw, const std::vector<SerialNumber_Lokasi>* serial) {
+  b.lokasi_stok = lokasi;
+  b.barang_diskon.clear();
+  for (const auto& d : diskon)
+    if (d.kode == b.kode) b.barang_diskon.push_back(d);
+  if (uw) {
+    b.ukuran_terpilih = uw->ukuran;
+    b.warna_terpilih = uw->warna;
+    b.toko_ukuran_warna = uw->toko;
+    b.gudang_ukuran_warna = uw->gudang;
+    b.sn_terpilih = uw->sn_terpilih;
+    if (jenis == "PENJUALAN TOKO") b.harga_toko = uw->harga;
+    else if (jenis == "PENJUALAN PARTAI") b.harga_partai = uw->harga;
+    else if (jenis == "PENJUALAN CABANG") b.harga_cabang = uw->harga;
+    else if (jenis == "PENJUALAN LAIN") b.harga_lain = uw->harga;
+  } else if (serial) {
+    b.sn_terpilih = *serial;
+  }
+  return b;
+}
+
+// ---- size and colour ---------------------------------------------------------------------------
+
+CariBarang_UkuranWarnaChangeNotifier::CariBarang_UkuranWarnaChangeNotifier(
+    const std::string& j, const std::string& l, const std::string& c, const std::string& k,
+    std::vector<BarangInputed> inputed, KirimBarang kirim)
+    : jenis(j), lokasi(l), kode_cabang(c), kode_barang(k), barang_inputed(std::move(inputed)),
+      kirim_(kirim ? std::move(kirim) : kirim_gateway()) {
+  for (const char* n : {"ukuran", "warna", "toko", "gudang", "kode_barang", "nama_barang", "harga", "kategori", "satuan"})
+    columnWidths[n] = std::numeric_limits<double>::quiet_NaN();
+  generateEmployeeList();
+}
+
+std::string CariBarang_UkuranWarnaChangeNotifier::sql() const {
+  const bool web = jenisserver == "web";
+  std::string s = "select stok_per_ukuran_warna.kode_barang,stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna,"
+                  "COALESCE(stok_per_ukuran_warna.toko),COALESCE(stok_per_ukuran_warna.gudang),"
+                  "COALESCE(stok_per_ukuran_warna.harga),stok_per_ukuran_warna.gambar";
+  if (web) s += ",stok_per_ukuran_warna.kd_cabang";
+  s += " from barang,stok_per_ukuran_warna where stok_per_ukuran_warna.kode_barang=barang.kode and barang.kode=" +
+       q(kode_barang);
+  if (web) s += " and stok_per_ukuran_warna.kd_cabang=" + q(kode_cabang);
+  if (!keycari.empty())
+    s += " and ((stok_per_ukuran_warna.ukuran like '%" + teks_like(keycari) +
+         "%') or (stok_per_ukuran_warna.warna like '%" + teks_like(keycari) + "%'))";
+  const std::string lok = lower(lokasi);
+  if (hanya_ada_stok(jenis) && (lok == "toko" || lok == "gudang")) s += " and stok_per_ukuran_warna." + lok + ">0";
+  return s;
+}
+
+std::string CariBarang_UkuranWarnaChangeNotifier::proses(const std::string& reply) {
+  try {
+    std::vector<Stok_Per_Ukuran_Warna> out;
+    const json j = json::parse(reply, nullptr, false);
+    for (const auto& r : baris_reply(j))
+      out.push_back(Stok_Per_Ukuran_Warna::fromList(r, barang_inputed));
+    const std::string lok = lower(lokasi);
+    if (hanya_ada_stok(jenis))
+      out.erase(std::remove_if(out.begin(), out.end(),
+                               [&](const Stok_Per_Ukuran_Warna& u) {
+                                 return (lok == "toko" && u.toko <= 0) || (lok == "gudang" && u.gudang <= 0);
+                               }),
+                out.end());
+    list = std::move(out);
+    return "OK";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+void CariBarang_UkuranWarnaChangeNotifier::generateEmployeeList() {
+  std::printf("jenistransaksi = %s\n%s\n", jenis.c_str(), sql().c_str());
+  muat(*this, kirim_, urutan_, alive_);
+}
+
+// ---- serial numbers -----------------------------------------------------------------------------
+
+CariBarang_SerialNumberChangeNotifier::CariBarang_SerialNumberChangeNotifier(
+    const std::string& k, const std::string& u, const std::string& w, const std::string& l, const std::string& c,
+    std::vector<SnInputed> inputed, KirimBarang kirim)
+    : kode_barang(k), ukuran(u), warna(w), lokasi(l), kode_cabang(c), sn_inputed(std::move(inputed)),
+      kirim_(kirim ? std::move(kirim) : kirim_gateway()) {
+  for (const char* n : {"sn", "update_terakhir", "jenistrx", "ket", "ukuran", "warna", "kd_cabang", "lokasi", "status"})
+    columnWidths[n] = std::numeric_limits<double>::quiet_NaN();
+  generateEmployeeList();
+}
+
+std::string CariBarang_SerialNumberChangeNotifier::sql() const {
+  std::string s = "select " + get_select_field_sn() + " from serialnumber where lokasi=" + q(lokasi);
+  if (jenisserver == "web") s += " and kd_cabang=" + q(kode_cabang);
+  s += " and kd_barang=" + q(kode_barang) + " and status='READY STOK' and ukuran=" + q(ukuran) + " and warna=" + q(warna);
+  if (!keycari.empty()) s += " and sn like '%" + teks_like(keycari) + "%'";
+  return s;
+}
+
+std::string CariBarang_SerialNumberChangeNotifier::proses(const std::string& reply) {
+  try {
+    std::vector<SerialNumber> out;
+    const json j = json::parse(reply, nullptr, false);
+    for (const auto& r : baris_reply(j)) {
+      SerialNumber s = SerialNumber::fromList(r, sn_inputed);
+      if (!s.selected) out.push_back(std::move(s));
+    }
+    std::printf("cek element inputed %zu\n", sn_inputed.size());
+    for (const auto& s : sn_inputed) std::printf("%s-%s\n", s.kode_barang.c_str(), s.sn.c_str());
+    list = std::move(out);
+    return "OK";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+void CariBarang_SerialNumberChangeNotifier::generateEmployeeList() { muat(*this, kirim_, urutan_, alive_); }
+
+std::optional<std::vector<SerialNumber_Lokasi>> pilih_sn(const std::vector<SerialNumber>& list,
+                                                         const std::vector<std::size_t>& dicentang) {
+  std::vector<SerialNumber_Lokasi> out;
+  for (std::size_t i : dicentang)
+    if (i < list.size()) out.push_back(SerialNumber_Lokasi{list[i].sn, list[i].lokasi});
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+std::string envelope_tambah_paket(const std::string& kode_cabang) {
+  const std::string s = select_query_barang(kode_cabang, "PAKET");
+  return query_envelope(s + ";" + sql_barang_diskon(tanpa_found_rows(s)), "barang;barang_diskon");
+}
+
+}  // namespace cari_barang

@@ -1,0 +1,124 @@
+// The item search `CariBarang` and its two pickers, as plain state: what each caller passes, the
+// query model the search drives, how a picked item is completed, and the size-and-colour and
+// serial-number pickers' queries and lists. The windows (cari_barang_view) only draw this.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sigc++/signal.h>
+
+#include "models/barang.h"
+#include "models/stok_per_ukuran_warna.h"
+#include "screens/databarang/data_barang_change_notifier.h"
+#include "screens/databarang/data_barang_ops.h"
+
+namespace cari_barang {
+
+// Opening with this search text starts with an empty search and the focus in the search field.
+inline constexpr const char* kAutoFokusCari = "--auto--fokus--cari";
+// The report screens' price group: no sub-picker ever opens.
+inline constexpr const char* kSnDisableView = "__SN_DISABLE_VIEW__";
+
+// The seven arguments of the item search, in the callers' order.
+struct Argumen {
+  std::string keycari;                     // 1: search text, or kAutoFokusCari
+  std::string kode_cabang;                 // 2
+  std::string lokasi_stok = "toko";        // 3: "toko", "TOKO" or "GUDANG"
+  std::string kdgrouphrg;                  // 4: "", a price group, or kSnDisableView
+  std::string jenis;                       // 5: sale kind, "PEMBELIAN", "MUTASIBARANG" or "SEMUA"
+  std::vector<BarangInputed> barang_inputed;  // 6
+  std::vector<SnInputed> sn_inputed;          // 7
+};
+
+// The search text the model starts with (the marker means none).
+std::string keycari_awal(const std::string& keycari);
+// The search's own query model for these arguments, loading at once.
+std::unique_ptr<DataBarangChangeNotifier> buat_model(const Argumen& a, DataBarangChangeNotifier::Sender sender = nullptr);
+
+// Whether the location popup shows for a mode.
+bool popup_lokasi(const std::string& jenis);
+// The categories of `semua` that occur as the category of an item of the page, in list order.
+std::vector<std::string> kategori_tampil(const std::vector<std::string>& semua, const std::vector<Barang>& page);
+
+// What picking an item does next.
+enum class Langkah { selesai, pilih_ukuran_warna, pilih_serial };
+Langkah langkah_pilih(const Barang& b, const Argumen& a);
+
+// The item as the search hands it back: its stock side, its tier rows and, after a size and colour
+// choice, that choice (with the row's price for the four sale kinds) and its serials; after a
+// serial choice, the serials.
+Barang lengkapi(Barang b, const std::string& lokasi, const std::vector<Barang_Diskon>& diskon, const std::string& jenis,
+                const Stok_Per_Ukuran_Warna* ukuran_warna, const std::vector<SerialNumber_Lokasi>* serial);
+
+// ---- the size and colour picker ----------------------------------------------------------
+
+class CariBarang_UkuranWarnaChangeNotifier {
+ public:
+  CariBarang_UkuranWarnaChangeNotifier(const std::string& jenis, const std::string& lokasi, const std::string& kode_cabang,
+                                       const std::string& kode_barang, std::vector<BarangInputed> inputed,
+                                       KirimBarang kirim = nullptr);
+  std::string jenis, lokasi, kode_cabang, kode_barang;
+  std::vector<BarangInputed> barang_inputed;
+  std::string keycari;
+  bool isLoading = true;
+  bool ada_error = false;
+  std::string pesan_error;
+  std::vector<Stok_Per_Ukuran_Warna> list;
+  ColumnWidths columnWidths;
+
+  std::string sql() const;
+  // "OK" or the error text; the list of the reply, reduced by the entered items and, in the sale
+  // and transfer modes, without the rows that have no stock left at the location.
+  std::string proses(const std::string& reply);
+  void generateEmployeeList();
+  sigc::signal<void()>& signal_changed() { return changed_; }
+
+ private:
+  KirimBarang kirim_;
+  unsigned long long urutan_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  sigc::signal<void()> changed_;
+};
+
+// ---- the serial-number picker ---------------------------------------------------------------
+
+class CariBarang_SerialNumberChangeNotifier {
+ public:
+  CariBarang_SerialNumberChangeNotifier(const std::string& kode_barang, const std::string& ukuran,
+                                        const std::string& warna, const std::string& lokasi,
+                                        const std::string& kode_cabang, std::vector<SnInputed> inputed,
+                                        KirimBarang kirim = nullptr);
+  std::string kode_barang, ukuran, warna, lokasi, kode_cabang;
+  std::vector<SnInputed> sn_inputed;
+  std::string keycari;
+  bool isLoading = true;
+  bool ada_error = false;
+  std::string pesan_error;
+  std::vector<SerialNumber> list;  // READY STOK serials not already entered
+  ColumnWidths columnWidths;
+
+  std::string sql() const;
+  std::string proses(const std::string& reply);
+  void generateEmployeeList();
+  sigc::signal<void()>& signal_changed() { return changed_; }
+
+ private:
+  KirimBarang kirim_;
+  unsigned long long urutan_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  sigc::signal<void()> changed_;
+};
+
+// The serials of the ticked rows, in ticking order; none (no choice) when nothing is ticked.
+std::optional<std::vector<SerialNumber_Lokasi>> pilih_sn(const std::vector<SerialNumber>& list,
+                                                         const std::vector<std::size_t>& dicentang);
+
+// The package editor's "Tambah Barang Baru" lookup: every item with its tier rows, in the normal
+// query envelope.
+std::string envelope_tambah_paket(const std::string& kode_cabang);
+
+}  // namespace cari_barang

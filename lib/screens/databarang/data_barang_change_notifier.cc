@@ -1,0 +1,512 @@
+#include "screens/databarang/data_barang_change_notifier.h"
+
+#include <cctype>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "global/config.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "global/sql_columns.h"
+#include "models/row.h"
+
+using nlohmann::json;
+
+namespace {
+
+bool mode_web() { return jenisserver == "web"; }
+
+void kirim_query(const std::string& envelope, ServerReply done) { sendtoServer(envelope, false, std::move(done)); }
+
+const json& rows_of(const json& reply, const char* nama) {
+  auto it = reply.find(nama);
+  if (it == reply.end() || !it->is_object()) throw std::runtime_error(std::string("Data '") + nama + "' tidak ada");
+  auto d = it->find("data");
+  if (d == it->end() || !d->is_array()) throw std::runtime_error(std::string("Data '") + nama + "' tidak ada");
+  return *d;
+}
+
+template <class T, class F>
+std::vector<T> baca(const json& reply, const char* nama, F from) {
+  std::vector<T> out;
+  const json& rows = rows_of(reply, nama);
+  out.reserve(rows.size());
+  for (const auto& row : rows) out.push_back(from(row));
+  return out;
+}
+
+template <class T>
+std::vector<T> baca(const json& reply, const char* nama) {
+  return baca<T>(reply, nama, [](const json& r) { return T::fromList(r); });
+}
+
+std::vector<std::string> baca_teks(const json& reply, const char* nama) {
+  return baca<std::string>(reply, nama, [](const json& r) { return cells::text(r, 0); });
+}
+
+bool kolom_kanan(const std::string& nama) {
+  static const char* kanan[] = {"harga_toko", "harga_partai", "harga_cabang", "harga_lain", "hpp", "toko", "gudang",
+                                "harga_pelanggan_satuan_1", "harga_pelanggan_satuan_2", "harga_pelanggan_satuan_3",
+                                "harga_pelanggan_satuan_4"};
+  for (const char* k : kanan)
+    if (nama == k) return true;
+  return false;
+}
+
+std::string kolom_harga_mode(const std::string& mode) {
+  if (mode == "PENJUALAN PARTAI") return "harga_partai";
+  if (mode == "PENJUALAN CABANG") return "harga_cabang";
+  if (mode == "PENJUALAN LAIN") return "harga_lain";
+  return "harga_toko";
+}
+
+double harga_mode(const Barang& b, const std::string& kolom) {
+  if (kolom == "harga_partai") return b.harga_partai;
+  if (kolom == "harga_cabang") return b.harga_cabang;
+  if (kolom == "harga_lain") return b.harga_lain;
+  return b.harga_toko;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// " and " + one condition; texts are quoted and escaped.
+std::string sama(const std::string& kolom, const std::string& teks) {
+  return " and " + kolom + "='" + mysql_save(teks) + "'";
+}
+std::string mirip(const std::string& kolom, const std::string& teks) {
+  return " and " + kolom + " like '%" + teks_like(teks) + "%'";
+}
+
+std::string sql_cabang() { return "select " + get_select_field_cabang() + " from cabang order by kode"; }
+
+}  // namespace
+
+std::string teks_like(const std::string& teks) {
+  std::string s;
+  s.reserve(teks.size() + 8);
+  for (char c : teks) {
+    if (c == '%' || c == '_' || c == '\\') s += '\\';
+    s += c;
+  }
+  return mysql_save(s);
+}
+
+std::string tanpa_found_rows(std::string sql) {
+  static const std::string calc = " SQL_CALC_FOUND_ROWS";
+  for (auto at = sql.find(calc); at != std::string::npos; at = sql.find(calc, at)) sql.erase(at, calc.size());
+  return sql;
+}
+
+// ---- grid rows ---------------------------------------------------------------------------
+
+BarisGrid baris_barang(const Barang& b, const std::string& mode) {
+  const bool master = mode == "masterbarang";
+  const std::string harga = kolom_harga_mode(mode);
+  auto sel = [](const std::string& nama, const std::string& nilai) {
+    return SelGrid{nama, nilai, JenisSel::teks, kolom_kanan(nama) ? Rata::kanan : Rata::kiri, 0};
+  };
+  auto angka = [](double x) { return double_to_string_formatted(x); };
+  BarisGrid r;
+  r.selected = b.sudah_diinput;
+  r.cells = {sel("nama", b.nama),
+             sel("kode", b.kode),
+             sel("kategori", b.kategori),
+             master ? sel("hpp", angka(b.hpp)) : sel("", ""),
+             sel(harga, angka(harga_mode(b, harga))),
+             master ? sel("", "") : sel("harga_pelanggan_satuan_1", angka(b.harga_pelanggan_satuan_1)),
+             sel("toko", angka(b.toko)),
+             sel("gudang", angka(b.gudang)),
+             sel("satuan", b.satuan),
+             sel("isi2", angka(b.isi2)),
+             sel("satuan2", b.satuan2),
+             sel("lokasi", b.lokasi),
+             sel("nama_supplier", b.nama_supplier),
+             sel("tgl_terakhir", b.tgl_terakhir),
+             sel("expired", b.expired),
+             sel("diskon", b.diskon_toko),
+             sel("ukuran", b.ukuran),
+             sel("warna", b.warna)};
+  return r;
+}
+
+BarangDataSource::BarangDataSource(Daftar<Barang> items, const std::string& m)
+    : mode(m), kolom_harga(kolom_harga_mode(m)), items_(std::move(items)) {
+  update_datagridrow(*items_);
+}
+
+void BarangDataSource::update_datagridrow(const std::vector<Barang>& items) {
+  rows_.clear();
+  rows_.reserve(items.size());
+  for (const auto& b : items) rows_.push_back(baris_barang(b, mode));
+}
+
+// ---- the notifier -------------------------------------------------------------------------
+
+DataBarangChangeNotifier::DataBarangChangeNotifier(const std::string& grup, const std::string& cari,
+                                                   std::vector<BarangInputed> inputed, const std::string& cabang,
+                                                   const std::string& lokasi, const std::string& data,
+                                                   const std::string& form, DataBarangOpsi opsi, Sender sender)
+    : jenis_data(data),
+      jenis_form(form),
+      kode_cabang(cabang),
+      lokasi_stok(lokasi),
+      kdgrouphrg(grup),
+      list_barang_inputed(std::move(inputed)),
+      keycari(cari),
+      sender_(sender ? std::move(sender) : Sender(kirim_query)) {
+  auto kosong = [this] { return std::make_shared<BarangDataSource>(daftar_baru<Barang>(), jenis_form); };
+  datasource_masterbarang = kosong();
+  datasource_toko = kosong();
+  datasource_partai = kosong();
+  datasource_cabang = kosong();
+  datasource_lain = kosong();
+  if (opsi.reload_data)
+    generateEmployeeList("nama", filter_kategori, filter_golongan, filter_supplier, halaman, per_halaman);
+  jenispenjualan = std::move(opsi.jenispenjualan);
+}
+
+DataBarangChangeNotifier::~DataBarangChangeNotifier() = default;
+
+void DataBarangChangeNotifier::set_left(double v) {
+  left_ = v;
+  notifyListeners();
+}
+void DataBarangChangeNotifier::set_isLoading(bool v) {
+  _isLoading = v;
+  notifyListeners();
+}
+void DataBarangChangeNotifier::set_jenisbarang(const std::string& v) {
+  jenisbarang = v;
+  notifyListeners();
+}
+void DataBarangChangeNotifier::set_satuanhargabertingkat_selected(const std::string& v) {
+  satuanhargabertingkat_selected = v;
+  notifyListeners();
+}
+void DataBarangChangeNotifier::set_maximized_formtambah(bool v) {
+  maximized_formtambah = v;
+  notifyListeners();
+}
+
+std::shared_ptr<BarangDataSource>& DataBarangChangeNotifier::sumber() {
+  if (jenis_form == "masterbarang") return datasource_masterbarang;
+  if (jenis_form == "PENJUALAN PARTAI") return datasource_partai;
+  if (jenis_form == "PENJUALAN CABANG") return datasource_cabang;
+  if (jenis_form == "PENJUALAN LAIN") return datasource_lain;
+  return datasource_toko;
+}
+
+const std::shared_ptr<BarangDataSource>& DataBarangChangeNotifier::barangDataSource() const {
+  return const_cast<DataBarangChangeNotifier*>(this)->sumber();
+}
+
+void DataBarangChangeNotifier::bukadata(int page) {
+  _isLoading = true;
+  notifyListeners();
+  if (page != -1) halaman = page;
+  generateEmployeeList(keycari_by, filter_kategori, filter_golongan, filter_supplier, halaman, per_halaman);
+}
+
+void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, const std::string& kategori,
+                                                    const std::string& golongan, const std::string& supplier,
+                                                    int page, int rows_per_page, Selesai done) {
+  const unsigned long long urutan = ++urutan_;
+  const BatchBarang batch = buat_batch(cari_by, kategori, golongan, supplier, page, rows_per_page);
+  std::weak_ptr<bool> alive = alive_;
+  sender_(query_envelope(batch.perintah, batch.tabel), [this, alive, urutan, done = std::move(done)](const Reply& reply) {
+    if (alive.expired() || urutan != urutan_) return;  // dropped, or overtaken by a newer load
+    std::string hasil;
+    try {
+      if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+      json j = json::parse(reply.text, nullptr, false);
+      if (j.is_discarded() || !j.is_object()) throw std::runtime_error(reply.text);
+      hasil = proses_json(j);
+    } catch (const std::exception& e) {
+      hasil = e.what();
+    }
+    selesai_muat(hasil);
+    if (done) done(hasil);
+  });
+}
+
+void DataBarangChangeNotifier::selesai_muat(const std::string& hasil) {
+  if (hasil == "OK") {
+    ada_error = false;
+    sumber() = std::make_shared<BarangDataSource>(list_barang, jenis_form);
+  } else {
+    ada_error = true;
+    pesan_error = hasil;
+    sumber() = std::make_shared<BarangDataSource>(daftar_baru<Barang>(), jenis_form);
+  }
+  _isLoading = false;
+  notifyListeners();
+}
+
+BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, const std::string& kategori,
+                                                const std::string& golongan, const std::string& supplier, int page,
+                                                int rows_per_page) {
+  if (rows_per_page < 1) rows_per_page = 1;
+  if (page < 1) page = 1;
+  std::string s = select_query_barang(kode_cabang, jenisbarang) + "  where barang.kode<>''";
+  if (!keycari.empty()) {
+    if (cari_by == "kode") s += sama("barang.kode", keycari);
+    else if (cari_by == "kode_barcode") s += sama("barang.kode_barcode", keycari);
+    else if (cari_by == "nama")
+      s += " and (barang.nama like '%" + teks_like(keycari) + "%' or barang.kode='" + mysql_save(keycari) + "')";
+    else if (cari_by == "supplier") s += mirip("supplier.nama", keycari);
+  }
+  if (!kategori.empty()) s += sama("barang.kategori", kategori);
+  if (!golongan.empty()) s += sama("barang.golongan", golongan);
+  if (!supplier.empty()) s += mirip("supplier.nama", supplier);
+  s += std::string(" and barang.paket ='") + (jenisbarang == "PAKET" ? "True" : "False") + "'";
+  s += " order by barang.nama";
+  sql_utama = s;
+  sql_utama_plus_limit = s + " limit " + std::to_string(static_cast<long long>(page - 1) * rows_per_page) + "," +
+                         std::to_string(rows_per_page);
+  const std::string P = tanpa_found_rows(sql_utama_plus_limit);
+  const std::string dari = " from (" + P + ") as virbarang,";
+  const bool master = jenis_form == "masterbarang";
+  const bool web = mode_web();
+  const std::string sql_kosong = "select 0";
+
+  std::vector<std::pair<std::string, std::string>> st;
+  st.push_back({"barang", sql_utama_plus_limit});
+  st.push_back({"kategori", "select kode from kategori order by kode"});
+  if (master) {
+    st.push_back({"golongan", "select kategori,kode from golongan order by kode"});
+    st.push_back({"supplier",
+                  "select kode,nama,alamat,alamat2,kota,COALESCE(saldo_piutang),tgl_saldo,nomor,telp,fax,email,no_npwp,"
+                  "saldo_deposit,kdgrouphrg from supplier order by nama"});
+    st.push_back({"satuan", "select nama from satuanjual order by nama"});
+    st.push_back({"ukuran", "select kode from ukuran order by kode"});
+    st.push_back({"warna", "select kode from warna order by kode"});
+    st.push_back({"lokasi", "select kode from lokasi order by kode"});
+    st.push_back({"grouphrgpelanggan", "select kode,nama from grouphrgpelanggan order by kode"});
+  }
+  st.push_back({"cabang", sql_cabang()});
+  std::string hrg = "select kdgrouphrg,COALESCE(hrg_toko_1) as hrg_toko_1,COALESCE(hrg_toko_2) as hrg_toko_2,"
+                    "COALESCE(hrg_toko_3) as hrg_toko_3";
+  if (schema_price_level4) hrg += ",COALESCE(hrg_toko_4) as hrg_toko_4";
+  hrg += ",COALESCE(hrg_partai_1) as hrg_partai_1,COALESCE(hrg_partai_2) as hrg_partai_2,COALESCE(hrg_partai_3) as "
+         "hrg_partai_3";
+  if (schema_price_level4) hrg += ",COALESCE(hrg_partai_4) as hrg_partai_4";
+  hrg += ",kodebarang" + dari + "hrgpergroup where hrgpergroup.kodebarang=virbarang.kode";
+  st.push_back({"hrgpergroup", hrg});
+  st.push_back({"barang_diskon", sql_barang_diskon(P)});
+  if (master) {
+    st.push_back({"serialnumber", "select " + get_select_field_sn() + dari +
+                                      "serialnumber where serialnumber.kd_barang=virbarang.kode order by serialnumber.sn"});
+    std::string uw = "select stok_per_ukuran_warna.kode_barang,stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna,"
+                     "COALESCE(stok_per_ukuran_warna.toko),COALESCE(stok_per_ukuran_warna.gudang),"
+                     "COALESCE(stok_per_ukuran_warna.harga),stok_per_ukuran_warna.gambar";
+    if (web) uw += ",stok_per_ukuran_warna.kd_cabang";
+    uw += dari + "stok_per_ukuran_warna where stok_per_ukuran_warna.kode_barang=virbarang.kode order by ";
+    if (web) uw += "stok_per_ukuran_warna.kd_cabang,";
+    uw += "stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna";
+    st.push_back({"stok_per_ukuran_warna", uw});
+  }
+  st.push_back({"cabang", sql_cabang()});
+  st.push_back({"stok_di_cabang", web ? sql_stok_di_cabang(P) : sql_kosong});
+  st.push_back(
+      {"harga_per_cabang",
+       web ? "select harga_per_cabang.kode_barang,harga_per_cabang.kode_cabang,COALESCE(harga_per_cabang.harga_toko),"
+             "COALESCE(harga_per_cabang.harga_partai),COALESCE(harga_per_cabang.harga_cabang),"
+             "COALESCE(harga_per_cabang.harga_toko2),COALESCE(harga_per_cabang.harga_partai2),"
+             "COALESCE(harga_per_cabang.harga_cabang2),COALESCE(harga_per_cabang.harga_toko3),"
+             "COALESCE(harga_per_cabang.harga_partai3),COALESCE(harga_per_cabang.harga_cabang3),"
+             "COALESCE(harga_per_cabang.harga_toko4),COALESCE(harga_per_cabang.harga_partai4),"
+             "COALESCE(harga_per_cabang.harga_cabang4),COALESCE(harga_per_cabang.hpp)" +
+                 dari + "harga_per_cabang where harga_per_cabang.kode_barang=virbarang.kode"
+           : sql_kosong});
+  if (master)
+    st.push_back({"tabelsum", "select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
+                                  P + ") as vir_barang"});
+  if (jenis_form == "PENJUALAN TOKO")
+    st.push_back({"item_barang",
+                  "SELECT kdbuat,tglbuat,item_barang.kode,kode_barang,nama_barang,item_barang.satuan,qty,harga,"
+                  "item_barang.hpp,harga_jual from item_barang,(" +
+                      tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
+                      ") as vir where vir.kode=item_barang.kode"});
+  BatchBarang b;
+  for (size_t i = 0; i < st.size(); ++i) {
+    if (i) {
+      b.tabel += ";";
+      b.perintah += ";";
+    }
+    b.tabel += st[i].first;
+    b.perintah += st[i].second;
+  }
+  return b;
+}
+
+std::string sql_barang_diskon(const std::string& P) {
+  return "select barang_diskon.kode,barang_diskon.operator,COALESCE(barang_diskon.jum1),COALESCE(barang_diskon.jum2),"
+         "barang_diskon.pilihan,COALESCE(barang_diskon.nilai),DATE_FORMAT(barang_diskon.periode_mulai,'%Y-%m-%d') as "
+         "periode_mulai,DATE_FORMAT(barang_diskon.periode_sampai,'%Y-%m-%d') as periode_sampai,"
+         "barang_diskon.kode_barang,COALESCE(barang_diskon.qty),COALESCE(barang_diskon.harga),barang_diskon.nama_barang,"
+         "barang_diskon.ada_periode,COALESCE(barang_diskon.diskon),barang_diskon.global,barang_diskon.jenis_global,"
+         "COALESCE(barang_diskon.isi),barang_diskon.satuan,COALESCE(barang_diskon.no) from (" +
+         P + ") as virbarang,barang_diskon where barang_diskon.kode=virbarang.kode order by barang_diskon.no";
+}
+
+std::string sql_stok_di_cabang(const std::string& P) {
+  return "select stok_di_cabang.kode,stok_di_cabang.kd_barang,stok_di_cabang.kd_cabang,COALESCE(stok_di_cabang.toko),"
+         "COALESCE(stok_di_cabang.gudang) from (" +
+         P + ") as virbarang,stok_di_cabang where stok_di_cabang.kd_barang=virbarang.kode";
+}
+
+std::string DataBarangChangeNotifier::proses_json(const json& reply) {
+  if (auto it = reply.find("error"); it != reply.end()) {
+    std::string error = it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
+    if (!error.empty()) return error;
+  }
+  const bool master = jenis_form == "masterbarang";
+  // Everything is read first and put in place only once the whole reply has been read, so a reply
+  // of the wrong shape leaves every list as it was.
+  auto kategori = baca_teks(reply, "kategori");
+  std::vector<Golongan> golongan;
+  std::vector<Supplier> supplier;
+  std::vector<std::string> satuan, ukuran, warna, lokasi;
+  std::vector<Grouphrgpelanggan> grup;
+  std::vector<SerialNumber> sn;
+  std::vector<Stok_Per_Ukuran_Warna> uw;
+  if (master) {
+    golongan = baca<Golongan>(reply, "golongan");
+    supplier = baca<Supplier>(reply, "supplier", [](const json& r) { return Supplier::fromList(r, {}); });
+    satuan = baca_teks(reply, "satuan");
+    ukuran = baca_teks(reply, "ukuran");
+    warna = baca_teks(reply, "warna");
+    lokasi = baca_teks(reply, "lokasi");
+    grup = baca<Grouphrgpelanggan>(reply, "grouphrgpelanggan");
+    sn = baca<SerialNumber>(reply, "serialnumber", [](const json& r) { return SerialNumber::fromList(r, {}); });
+    uw = baca<Stok_Per_Ukuran_Warna>(reply, "stok_per_ukuran_warna",
+                                     [](const json& r) { return Stok_Per_Ukuran_Warna::fromList(r, {}); });
+  }
+  auto cabang = baca<Cabang>(reply, "cabang");
+  auto hrg = baca<Hrgpergroup>(reply, "hrgpergroup");
+  auto diskon = baca<Barang_Diskon>(reply, "barang_diskon");
+  const bool web = mode_web();
+  std::vector<StokDiCabang> stok_cabang = list_stok_di_cabang;
+  std::vector<HargaPerCabang> harga_cabang = list_harga_per_cabang;
+  if (web) {
+    stok_cabang = baca<StokDiCabang>(reply, "stok_di_cabang");
+    harga_cabang = baca<HargaPerCabang>(reply, "harga_per_cabang");
+  }
+  double saldo = jumlah_saldo, stok = jumlah_stok;
+  if (master) {
+    const json& rows = rows_of(reply, "tabelsum");
+    saldo = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 0));
+    stok = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 1));
+  }
+  std::vector<Item_Barang> item = list_item_barang;
+  if (jenis_form == "PENJUALAN TOKO") item = baca<Item_Barang>(reply, "item_barang");
+  auto barang = daftar_baru<Barang>();
+  for (const auto& row : rows_of(reply, "barang"))
+    barang->push_back(Barang::fromList(row, web ? stok_cabang : std::vector<StokDiCabang>{}, kode_cabang,
+                                       &list_barang_inputed, hrg, kdgrouphrg, jenispenjualan, item));
+  const auto& m = reply.at("barang");
+  auto total = m.find("recordsTotal");
+  if (total == m.end() || !total->is_number_integer())
+    throw std::runtime_error("recordsTotal 'barang' bukan bilangan bulat");
+
+  list_kategori = std::move(kategori);
+  if (master) {
+    list_golongan = std::move(golongan);
+    list_supplier = std::move(supplier);
+    list_satuan = std::move(satuan);
+    list_ukuran = std::move(ukuran);
+    list_warna = std::move(warna);
+    list_lokasi = std::move(lokasi);
+    list_grouphrgpelanggan = std::move(grup);
+    list_serialnumber = std::move(sn);
+    list_stok_per_ukuran_warna = std::move(uw);
+    jumlah_saldo = saldo;
+    jumlah_stok = stok;
+  }
+  list_cabang = std::move(cabang);
+  list_hrgpergroup = std::move(hrg);
+  list_barang_diskon = std::move(diskon);
+  list_stok_di_cabang = std::move(stok_cabang);
+  list_harga_per_cabang = std::move(harga_cabang);
+  list_item_barang = std::move(item);
+  list_barang = std::move(barang);
+  recordsTotal = total->get<long long>();
+  const int per = per_halaman < 1 ? 1 : per_halaman;
+  jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
+  return "OK";
+}
+
+void DataBarangChangeNotifier::kode_baru(std::function<void(const std::string&, const std::string&)> done) {
+  notifyListeners();
+  std::weak_ptr<bool> alive = alive_;
+  sender_(query_envelope("SELECT KODE_BARU#barang", "kode_baru"), [this, alive, done = std::move(done)](const Reply& r) {
+    if (alive.expired()) return;
+    std::string kode, gagal;
+    json j = r.ok ? json::parse(r.text, nullptr, false) : json();
+    try {
+      if (!r.ok) throw std::runtime_error(r.message());
+      if (!j.is_object()) throw std::runtime_error(r.text);
+      if (auto e = j.find("error"); e != j.end() && e->is_string() && !e->get<std::string>().empty())
+        throw std::runtime_error(e->get<std::string>());
+      const json& rows = rows_of(j, "kode_baru");
+      if (rows.empty()) throw std::runtime_error("Kode baru tidak diterima");
+      kode = cells::text(rows[0], 0);
+    } catch (const std::exception& e) {
+      gagal = e.what();
+    }
+    notifyListeners();
+    done(kode, gagal);
+  });
+}
+
+// ---- columns ----------------------------------------------------------------------------------
+
+std::vector<KolomGrid>& DataBarangChangeNotifier::mastercolom(const std::string& entitas) {
+  kolom_grid.clear();
+  if (entitas != "barang") return kolom_grid;
+  const bool master = jenis_form == "masterbarang";
+  const std::string lok = lower(lokasi_stok);
+  auto lebar = [this](const std::string& nama) {
+    auto it = columnWidths.find(nama);
+    if (it == columnWidths.end()) it = columnWidths.emplace(nama, std::numeric_limits<double>::quiet_NaN()).first;
+    return it->second;
+  };
+  auto kolom = [&](bool tampil, const char* nama, const char* caption, Rata r, int min) {
+    if (!tampil) kolom_grid.push_back(KolomGrid{"_blank", "", Rata::kanan, 0, 0});
+    else kolom_grid.push_back(KolomGrid{nama, caption, r, min, lebar(nama)});
+  };
+  constexpr Rata L = Rata::kiri, R = Rata::kanan;
+  kolom(true, "nama", "Nama\r\nBarang", L, 250);
+  kolom(true, "kode", "Kode\r\nBarang", L, 130);
+  kolom(true, "kategori", "Kategori\r\nBarang", L, 120);
+  kolom(master, "hpp", "Harga\r\nBeli", R, 100);
+  kolom(true, "harga_toko", "Harga\r\nJual", R, 100);
+  kolom(!master && !kdgrouphrg.empty(), "harga_pelanggan", "Harga Jual\r\nPelanggan", R, 130);
+  kolom(master || lok == "toko", "toko", "Stok\r\nToko", R, 90);
+  kolom(dual_stok && (master || lok == "gudang"), "gudang", "Stok\r\nGudang", R, 110);
+  kolom(true, "satuan", "Satuan", L, 100);
+  kolom(master, "isi2", "Konversi\r\nSatuan", L, 120);
+  kolom(master, "satuan_beli", "Satuan\r\nBeli", L, 100);
+  kolom(true, "lokasi", "Lokasi\r\nRak", L, 110);
+  kolom(true, "nama_supplier", "Nama\r\nSupplier", L, 120);
+  kolom(true, "tgl_terakhir", "Tgl Beli", L, 80);
+  kolom(true, "expired", "Tgl\r\nExpired", L, 110);
+  kolom(true, "diskon", "Diskon", L, 100);
+  kolom(true, "ukuran", "Ukuran", L, 150);
+  kolom(true, "warna", "Warna", L, 150);
+  return kolom_grid;
+}
+
+void DataBarangChangeNotifier::kirimnotif_resize() {
+  for (auto& k : kolom_grid)
+    if (k.columnName != "_blank")
+      if (auto it = columnWidths.find(k.columnName); it != columnWidths.end()) k.width = it->second;
+  notifyListeners();
+}

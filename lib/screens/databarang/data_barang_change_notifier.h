@@ -1,0 +1,196 @@
+// The state behind every paged view of the item master: the item list, the item search and the
+// editors' dialog positions. It holds the search text, the filters and the paging, builds the one
+// batch that loads a page of items with every lookup and child list the item screens need, and
+// decodes the reply into records, the page count and the page's stock totals.
+//
+// Child statements read the page's items through the page statement used as a derived table, so
+// every child list and the stock totals cover the current page only.
+//
+// Main-loop only; no locking. Each load carries a sequence number: a reply that arrives after a
+// newer load was started is dropped unread. Dropping the notifier while a load is under way is
+// safe: the late reply is ignored.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+#include <sigc++/signal.h>
+
+#include "global/server.h"
+#include "models/barang.h"
+#include "models/cabang.h"
+#include "models/golongan.h"
+#include "models/grouphrgpelanggan.h"
+#include "models/harga_per_cabang.h"
+#include "models/stok_per_ukuran_warna.h"
+#include "models/supplier.h"
+#include "screens/datamaster/ChangeNotifier/master_data_grid.h"
+
+// The rows of an item grid in one price mode. Row n belongs to item n of the shared list.
+class BarangDataSource {
+ public:
+  BarangDataSource(Daftar<Barang> items, const std::string& mode);
+  BarangDataSource(const BarangDataSource&) = delete;
+  BarangDataSource& operator=(const BarangDataSource&) = delete;
+
+  // Rebuilds every row from `items` (the list the source was made with, after an in-place
+  // change); the owner then calls notifyListeners().
+  void update_datagridrow(const std::vector<Barang>& items);
+
+  const std::string mode;
+  // "harga_partai", "harga_cabang", "harga_lain" for those sale kinds, else "harga_toko".
+  const std::string kolom_harga;
+  const std::vector<BarisGrid>& rows() const { return rows_; }
+  const Daftar<Barang>& records() const { return items_; }
+
+  sigc::signal<void()>& signal_changed() { return changed_; }
+  void notifyListeners() { changed_.emit(); }
+
+ private:
+  Daftar<Barang> items_;
+  std::vector<BarisGrid> rows_;
+  sigc::signal<void()> changed_;
+};
+
+// The 18 cells of one item row in a price mode.
+BarisGrid baris_barang(const Barang& b, const std::string& mode);
+
+// The constructor's arguments after the seventh.
+struct DataBarangOpsi {
+  std::string jenispenjualan;  // sale kind for group prices (the item search only)
+  bool reload_data = false;    // start the first load at once
+};
+
+// One batch: statements and result names, each joined by ";".
+struct BatchBarang {
+  std::string perintah;
+  std::string tabel;
+};
+
+class DataBarangChangeNotifier {
+ public:
+  using Sender = std::function<void(const std::string& envelope, ServerReply done)>;
+  using Selesai = std::function<void(const std::string& hasil)>;
+
+  DataBarangChangeNotifier(const std::string& kdgrouphrg, const std::string& keycari,
+                           std::vector<BarangInputed> list_barang_inputed, const std::string& kode_cabang,
+                           const std::string& lokasi_stok, const std::string& jenis_data, const std::string& jenis_form,
+                           DataBarangOpsi opsi = {}, Sender sender = nullptr);
+  ~DataBarangChangeNotifier();
+  DataBarangChangeNotifier(const DataBarangChangeNotifier&) = delete;
+  DataBarangChangeNotifier& operator=(const DataBarangChangeNotifier&) = delete;
+
+  // Draggable dialog position (0 = the default margin) and the pointer offset of a drag.
+  double left_ = 0, top_ = 0, geser_x = 0, geser_y = 0;
+  double left(double bawaan) const { return left_ != 0 ? left_ : bawaan; }
+  double top(double bawaan) const { return top_ != 0 ? top_ : bawaan; }
+  void set_left(double v);  // notifies
+
+  std::string jenisbarang = "BARANG";  // "BARANG" or "PAKET"
+  const std::string jenis_data;
+  const std::string jenis_form;  // "masterbarang" or the caller's sale kind / purpose
+  std::string kode_cabang;       // "SEMUA" = every branch
+  std::string lokasi_stok;
+  std::string kdgrouphrg;
+  std::vector<BarangInputed> list_barang_inputed;
+  std::string jenispenjualan;
+  std::string keycari_by = "nama";  // "kode", "kode_barcode", "nama" or "supplier"
+  std::string keycari;
+  std::string filter_kategori, filter_golongan, filter_supplier;
+  int halaman = 1;
+  int per_halaman = 100;
+  int jumlah_halaman = 0;
+  long long recordsTotal = 0;
+  double jumlah_stok = 0, jumlah_saldo = 0;
+  std::string satuanhargabertingkat_selected = "_BELUM_DIPILIH_";
+  std::string sql_utama;
+  std::string sql_utama_plus_limit;
+  bool _isLoading = true;
+  bool ada_error = false;
+  std::string pesan_error;
+  bool maximized_formtambah = false;
+  bool sedang_export = false;
+  bool kategori_dimuat = false;
+  ColumnWidths columnWidths;
+  std::vector<KolomGrid> kolom_grid;
+
+  Daftar<Barang> list_barang = daftar_baru<Barang>();
+  std::vector<Item_Barang> list_item_barang;
+  std::vector<Golongan> list_golongan;
+  std::vector<Supplier> list_supplier;
+  std::vector<std::string> list_kategori, list_satuan, list_ukuran, list_warna, list_merk, list_lokasi;
+  std::vector<std::string> list_kategori_tampil;
+  std::vector<Grouphrgpelanggan> list_grouphrgpelanggan;
+  std::vector<Hrgpergroup> list_hrgpergroup;
+  std::vector<Barang_Diskon> list_barang_diskon;
+  std::vector<SerialNumber> list_serialnumber;
+  std::vector<Stok_Per_Ukuran_Warna> list_stok_per_ukuran_warna;
+  std::vector<Cabang> list_cabang;
+  std::vector<StokDiCabang> list_stok_di_cabang;
+  std::vector<HargaPerCabang> list_harga_per_cabang;
+
+  // ---- loading ---------------------------------------------------------------
+
+  // Reload at `page`, or at the current page when it is -1. Sets isLoading and notifies, then
+  // starts the load without waiting.
+  void bukadata(int page);
+  // The loader; the search text is always keycari. `done` gets "OK" or the error text (not for
+  // a reply a newer load has overtaken).
+  void generateEmployeeList(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
+                            const std::string& supplier, int page, int rows_per_page, Selesai done = nullptr);
+  // The batch for a page (sets sql_utama and sql_utama_plus_limit).
+  BatchBarang buat_batch(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
+                         const std::string& supplier, int page, int rows_per_page);
+  // Decodes a reply into the fields: "OK" or the reply's error text. Throws std::runtime_error
+  // on a reply of the wrong shape.
+  std::string proses_json(const nlohmann::json& reply);
+  // Asks the database for the next automatic item code; `done` gets it, or "" with the reason
+  // in `gagal` when the reply held none.
+  void kode_baru(std::function<void(const std::string& kode, const std::string& gagal)> done);
+
+  // ---- grid --------------------------------------------------------------------
+
+  // The 18 columns of "barang" (widths from columnWidths); any other entity has none.
+  std::vector<KolomGrid>& mastercolom(const std::string& entitas);
+  // After a width was stored in columnWidths: rebuild the columns and notify.
+  void kirimnotif_resize();
+  // The grid source of this notifier's mode.
+  const std::shared_ptr<BarangDataSource>& barangDataSource() const;
+
+  // ---- setters that notify ----------------------------------------------------
+  bool isLoading() const { return _isLoading; }
+  void set_isLoading(bool v);
+  void set_jenisbarang(const std::string& v);
+  void set_satuanhargabertingkat_selected(const std::string& v);
+  void set_maximized_formtambah(bool v);
+  void refresh_layar() { notifyListeners(); }
+
+  sigc::signal<void()>& signal_changed() { return changed_; }
+  void notifyListeners() { changed_.emit(); }
+
+  const Sender& sender() const { return sender_; }
+
+ private:
+  void selesai_muat(const std::string& hasil);
+  std::shared_ptr<BarangDataSource>& sumber();
+
+  Sender sender_;
+  std::shared_ptr<BarangDataSource> datasource_masterbarang, datasource_toko, datasource_partai, datasource_cabang,
+      datasource_lain;
+  unsigned long long urutan_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  sigc::signal<void()> changed_;
+};
+
+// The page statement without its row count marker (" SQL_CALC_FOUND_ROWS" removed everywhere).
+std::string tanpa_found_rows(std::string sql);
+// A search text for use between the '%' of a quoted LIKE pattern: its own "%", "_" and backslash
+// match only themselves, then it is escaped as every quoted text is.
+std::string teks_like(const std::string& teks);
+// The tier rows and the branch stock of the items a statement `P` (without the row count marker)
+// selects, read through it as the derived table "virbarang".
+std::string sql_barang_diskon(const std::string& P);
+std::string sql_stok_di_cabang(const std::string& P);

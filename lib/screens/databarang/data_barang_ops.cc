@@ -1,0 +1,323 @@
+#include "screens/databarang/data_barang_ops.h"
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/configuration_saving.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "import-data/kolom_import.h"
+#include "models/row.h"
+#include "screens/databarang/data_barang_change_notifier.h"
+
+using nlohmann::json;
+
+namespace {
+
+bool mode_web() { return jenisserver == "web"; }
+
+std::string q(const std::string& s) { return "'" + mysql_save(s) + "'"; }
+
+// The reply as a JSON object; throws with the text to show when it is none, or holds an error.
+json baca_json(const std::string& reply) {
+  json j = json::parse(reply, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw std::runtime_error(reply.empty() ? "Jawaban server kosong" : reply);
+  if (auto e = j.find("error"); e != j.end() && e->is_string() && !e->get<std::string>().empty())
+    throw std::runtime_error(e->get<std::string>());
+  return j;
+}
+
+const json& data_of(const json& j, const char* nama) {
+  auto it = j.find(nama);
+  if (it == j.end() || !it->is_object() || !it->contains("data") || !(*it)["data"].is_array())
+    throw std::runtime_error(std::string("Data '") + nama + "' tidak ada");
+  return (*it)["data"];
+}
+
+// 'a','b',... of the codes, each escaped.
+std::string daftar_kode(const std::vector<std::string>& kode) {
+  std::string s;
+  for (const auto& k : kode) s += (s.empty() ? "" : ",") + q(k);
+  return s;
+}
+
+}  // namespace
+
+KirimBarang kirim_gateway() {
+  return [](const std::string& text, bool execute, ServerReply done) { sendtoServer(text, execute, std::move(done)); };
+}
+
+// ---- export --------------------------------------------------------------------------------
+
+namespace export_barang {
+
+export_master::Baris baris(const Barang& b, const std::string& kode_supplier) {
+  auto t = [](const std::string& s) { return export_master::Sel{s, 0, false}; };
+  auto n = [](double x) { return export_master::Sel{"", x, true}; };
+  auto f = [](bool v) { return export_master::Sel{v ? "true" : "false", 0, false}; };
+  return {t(b.kode),          t(b.nama),          t(b.kategori),      t(b.golongan),      t(kode_supplier),
+          t(b.tgl_terakhir),  n(b.isi2),          n(b.isi3),          n(b.isi4),          t(b.satuan),
+          t(b.satuan2),       t(b.satuan3),       t(b.satuan4),       n(b.toko),          n(b.gudang),
+          n(b.hpp),           n(b.harga_toko),    n(b.harga_toko2),   n(b.harga_toko3),   n(b.harga_toko4),
+          n(b.harga_partai),  n(b.harga_partai2), n(b.harga_partai3), n(b.harga_partai4), n(b.harga_cabang),
+          n(b.harga_cabang2), n(b.harga_cabang3), n(b.harga_cabang4), n(b.harga_lain),    n(b.harga_lain2),
+          n(b.harga_lain3),   n(b.harga_lain4),   t(b.satuan2),       t(b.satuan3),       t(b.satuan4),
+          t(b.kode_barcode),  t(b.kode_barcode2), t(b.kode_barcode3), t(b.kode_barcode4), t(b.ukuran),
+          t(b.warna),         t(b.merk),          t(b.lokasi),        n(b.stokmin),       n(b.stokmax),
+          n(b.stokmin_gudang), n(b.stokmax_gudang), f(b.nol_price),   f(b.nol_price_diskon), f(b.sudah_ppn),
+          f(b.stok_by_ukuran_warna), t(b.diskon_toko), n(b.point_m),  n(b.point),         t(b.tipe_disc_member),
+          n(b.jum_diskon_member), n(b.jum_komisi_sales), t(b.diskon_toko), t(""),         t("")};
+}
+
+std::string envelope(const std::string& sql_utama) {
+  const std::string P = tanpa_found_rows(sql_utama);
+  return query_envelope(sql_utama + ";" + (mode_web() ? sql_stok_di_cabang(P) : "select 0") +
+                            ";select barang.kode,barang.supplier from (" + P +
+                            ") as virbarang,barang where barang.kode=virbarang.kode",
+                        "barang;stok_di_cabang;supplier_barang");
+}
+
+std::vector<export_master::Baris> baca_reply(const std::string& reply, const std::string& jenispenjualan) {
+  const json j = baca_json(reply);
+  std::vector<StokDiCabang> stok;
+  if (mode_web())
+    for (const auto& r : data_of(j, "stok_di_cabang")) stok.push_back(StokDiCabang::fromList(r));
+  std::map<std::string, std::string> supplier;
+  for (const auto& r : data_of(j, "supplier_barang")) supplier[cells::text(r, 0)] = cells::text(r, 1);
+  std::vector<export_master::Baris> out;
+  const std::vector<BarangInputed> tanpa;
+  for (const auto& r : data_of(j, "barang")) {
+    Barang b = Barang::fromList(r, stok, "SEMUA", &tanpa, {}, "", jenispenjualan, {});
+    auto s = supplier.find(b.kode);
+    out.push_back(baris(b, s == supplier.end() ? "" : s->second));
+  }
+  return out;
+}
+
+void jalankan(DataBarangChangeNotifier& n, const std::weak_ptr<bool>& alive) {
+  n.sedang_export = true;
+  n.ada_error = false;
+  n.notifyListeners();
+  auto gagal = [&n](const std::string& teks) {
+    n.pesan_error = teks;
+    n.ada_error = true;
+    n.sedang_export = false;
+    n.notifyListeners();
+  };
+  const std::string jenis = n.jenispenjualan;
+  n.sender()(envelope(n.sql_utama), [&n, alive, gagal, jenis](const Reply& reply) {
+    if (alive.expired()) return;
+    std::string bytes;
+    try {
+      if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+      bytes = export_master::buat_xlsx(kolom_import::caption_export_barang(), baca_reply(reply.text, jenis));
+    } catch (const std::exception& e) {
+      gagal(e.what());
+      return;
+    }
+    n.sedang_export = false;
+    n.notifyListeners();
+    const auto& simpan = export_master::simpan();
+    if (!simpan) return gagal("Export gagal: tidak ada tempat menyimpan file");
+    simpan(bytes, [alive, gagal](const std::string& salah) {
+      if (!alive.expired() && !salah.empty()) gagal(salah);
+    });
+  });
+}
+
+}  // namespace export_barang
+
+// ---- delete ----------------------------------------------------------------------------------
+
+namespace hapus_barang {
+
+std::string cek_envelope(const std::vector<std::string>& kode) {
+  const std::string in = daftar_kode(kode);
+  std::string stok = "COALESCE(b.toko,0)<>0 or COALESCE(b.gudang,0)<>0";
+  if (mode_web())
+    stok += " or exists(select 1 from stok_di_cabang c where c.kd_barang=b.kode and "
+            "(COALESCE(c.toko,0)<>0 or COALESCE(c.gudang,0)<>0))";
+  const std::string sql =
+      "select b.kode,(" + stok +
+      ") as ada_stok,(select count(*) from serialnumber s where s.kd_barang=b.kode and s.status='READY STOK') as sn,"
+      "(select count(*) from item_barang i where i.kode_barang=b.kode and i.kode<>b.kode) as paket "
+      "from barang b where b.kode in (" + in + ") order by b.kode";
+  return query_envelope(sql, "cek");
+}
+
+std::string tolak(const std::string& reply) {
+  const json j = baca_json(reply);
+  std::string alasan;
+  for (const auto& r : data_of(j, "cek")) {
+    const std::string kode = cells::text(r, 0);
+    std::string sebab;
+    if (cells::number(r, 1) != 0) sebab = "masih ada stok";
+    else if (cells::number(r, 2) != 0) sebab = "masih ada serial number READY STOK";
+    else if (cells::number(r, 3) != 0) sebab = "dipakai sebagai isi barang paket";
+    if (!sebab.empty()) alasan += (alasan.empty() ? "" : "\r\n") + ("Barang " + kode + " tidak bisa dihapus: " + sebab);
+  }
+  return alasan;
+}
+
+std::string perintah(const std::vector<std::string>& kode) {
+  if (kode.empty()) return "";
+  const std::string in = daftar_kode(kode);
+  return "delete from hrgpergroup where kodebarang in (" + in + ");delete from barang_diskon where kode in (" + in +
+         ");delete from serialnumber where kd_barang in (" + in +
+         ");delete from stok_per_ukuran_warna where kode_barang in (" + in +
+         ");delete from stok_di_cabang where kd_barang in (" + in +
+         ");delete from harga_per_cabang where kode_barang in (" + in + ");delete from item_barang where kode in (" +
+         in + ");delete from barang where kode in (" + in + ")";
+}
+
+void hapus(const std::vector<std::string>& kode, const KirimBarang& kirim, std::function<void(const std::string&)> done) {
+  if (kode.empty()) return done("OK");
+  kirim(cek_envelope(kode), false, [kode, kirim, done = std::move(done)](const Reply& reply) {
+    std::string alasan;
+    try {
+      if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+      alasan = tolak(reply.text);
+    } catch (const std::exception& e) {
+      return done(e.what());
+    }
+    if (!alasan.empty()) return done(alasan);
+    kirim(perintah(kode), true, [done](const Reply& r) { done(r.ok ? "OK" : r.message()); });
+  });
+}
+
+}  // namespace hapus_barang
+
+// ---- package ---------------------------------------------------------------------------------
+
+namespace paket_barang {
+
+std::string komponen_envelope(const std::string& kode) {
+  return query_envelope("select kdbuat,tglbuat,item_barang.kode,kode_barang,nama_barang,item_barang.satuan,qty,harga,"
+                        "item_barang.hpp,harga_jual from item_barang where kode=" + q(kode),
+                        "item_barang");
+}
+
+std::vector<Item_Barang> baca_komponen(const std::string& reply) {
+  std::vector<Item_Barang> out;
+  const json j = baca_json(reply);
+  for (const auto& r : data_of(j, "item_barang")) out.push_back(Item_Barang::fromList(r));
+  return out;
+}
+
+Item_Barang komponen_dari(const Barang& b) {
+  Item_Barang i;
+  i.kode = b.kode;
+  i.kode_barang = b.kode;
+  i.nama_barang = b.nama;
+  i.satuan = b.satuan;
+  i.qty = 1;
+  i.harga = b.harga_toko;
+  i.hpp = 0;
+  return i;
+}
+
+Barang record_paket(const std::string& kode, const std::string& nama, const std::string& harga_teks) {
+  Barang b;
+  b.kode = kode;
+  b.nama = nama;
+  b.harga_toko = string_formatted_to_double(harga_teks);
+  b.kategori = "";
+  b.isi2 = 1;
+  b.satuan = "PAKET";
+  b.paket = true;
+  return b;
+}
+
+std::string perintah_simpan(bool baru, const std::string& kode_lama, const Barang& p,
+                            const std::vector<Item_Barang>& komponen) {
+  std::string s;
+  if (baru)
+    s = "insert into barang (kode,nama,harga_toko,paket,satuan,isi2) values (" + q(p.kode) + "," + q(p.nama) + "," +
+        double_to_string_english(p.harga_toko) + ",'True','PAKET',1)";
+  else
+    s = "update barang set kode=" + q(p.kode) + ",nama=" + q(p.nama) + ",harga_toko=" +
+        double_to_string_english(p.harga_toko) + " where kode=" + q(kode_lama);
+  // A changed code leaves nothing under the old one.
+  if (!baru && !kode_lama.empty() && kode_lama != p.kode) s += ";delete from item_barang where kode=" + q(kode_lama);
+  s += ";delete from item_barang where kode=" + q(p.kode);
+  for (const auto& k : komponen)
+    s += ";insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values (" + q(p.kode) + "," +
+         q(k.kode_barang) + "," + q(k.nama_barang) + ",'PCS'," + double_to_string_english(k.qty) + ")";
+  return s;
+}
+
+TambahBarangPaketChangeNotifier::TambahBarangPaketChangeNotifier(const std::string& kode_lama, KirimBarang kirim)
+    : kirim_(kirim ? std::move(kirim) : kirim_gateway()) {
+  if (!kode_lama.empty()) buka_data(kode_lama);
+}
+
+void TambahBarangPaketChangeNotifier::set_isloading(bool v) {
+  isloading = v;
+  std::printf("isloading set %s\n", v ? "True" : "False");
+  notifyListeners();
+}
+
+void TambahBarangPaketChangeNotifier::set_left(double v) {
+  left_ = v;
+  notifyListeners();
+}
+
+void TambahBarangPaketChangeNotifier::buka_data(const std::string& kode) {
+  set_isloading(true);
+  std::weak_ptr<bool> alive = alive_;
+  kirim_(komponen_envelope(kode), false, [this, alive](const Reply& reply) {
+    if (alive.expired()) return;
+    try {
+      if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+      komponen = baca_komponen(reply.text);
+      pesan_error.clear();
+    } catch (const std::exception& e) {
+      pesan_error = e.what();
+    }
+    set_isloading(false);
+  });
+}
+
+}  // namespace paket_barang
+
+// ---- settings ---------------------------------------------------------------------------------
+
+namespace setup_barang {
+
+Pilihan sekarang() {
+  return Pilihan{kode_barang_otomatis, aktifkan_penjualan_partai, aktifkan_penjualan_cabang, aktifkan_penjualan_lain,
+                 dual_stok};
+}
+
+void simpan(const Pilihan& p, std::function<void(const std::string& error)> done) {
+  const char* s = "masterbarang";
+  kode_barang_otomatis = p.kode_barang_otomatis;
+  aktifkan_penjualan_partai = p.aktifkan_penjualan_partai;
+  aktifkan_penjualan_cabang = p.aktifkan_penjualan_cabang;
+  aktifkan_penjualan_lain = p.aktifkan_penjualan_lain;
+  dual_stok = p.dual_stok;
+  simpan_config({{s, "kode_barang_otomatis", booltostr(p.kode_barang_otomatis)},
+                 {s, "aktifkan_penjualan_partai", booltostr(p.aktifkan_penjualan_partai)},
+                 {s, "aktifkan_penjualan_cabang", booltostr(p.aktifkan_penjualan_cabang)},
+                 {s, "aktifkan_penjualan_lain", booltostr(p.aktifkan_penjualan_lain)},
+                 {s, "dual_stok", booltostr(p.dual_stok)}},
+                std::move(done));
+}
+
+}  // namespace setup_barang
+
+void pilih_outlet(const std::string& kode, std::function<void(const std::string& error)> done) {
+  if (kode.find_first_of("\r\n") != std::string::npos) {
+    if (done) done("Kode cabang tidak boleh memuat baris baru");
+    return;
+  }
+  kode_cabang = kode;
+  if (kode == "SEMUA") {
+    if (done) done("");
+    return;
+  }
+  simpan_config({{"global", "kode_cabang", kode}}, std::move(done));
+}

@@ -1,0 +1,123 @@
+// What the item screens send and decode besides the page load: the spreadsheet export, the
+// deletion with its guards, the package editor's components and save, and the item settings.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sigc++/signal.h>
+
+#include "global/server.h"
+#include "models/barang.h"
+#include "screens/datamaster/ChangeNotifier/master_data_export.h"
+
+class DataBarangChangeNotifier;
+
+// Sends a request: a query envelope (execute false) or an SQL batch (execute true).
+using KirimBarang = std::function<void(const std::string& text, bool execute, ServerReply done)>;
+// sendtoServer.
+KirimBarang kirim_gateway();
+
+namespace export_barang {
+
+// The 60 cells of one item under the export's captions. `kode_supplier` is the item's supplier
+// code, which the item rows of the list do not carry.
+export_master::Baris baris(const Barang& b, const std::string& kode_supplier);
+
+// The export request for the list's unpaged statement: the items, their branch stock (web mode;
+// "select 0" elsewhere) and their supplier codes.
+std::string envelope(const std::string& sql_utama);
+
+// The rows of a reply to envelope(), one per item in reply order. Throws std::runtime_error with
+// the text to show when the reply is no usable answer.
+std::vector<export_master::Baris> baca_reply(const std::string& reply, const std::string& jenispenjualan);
+
+// The list's export: asks, decodes, builds the workbook and hands it to export_master::simpan().
+// A failure lands in the notifier's pesan_error / ada_error.
+void jalankan(DataBarangChangeNotifier& n, const std::weak_ptr<bool>& alive);
+
+}  // namespace export_barang
+
+namespace hapus_barang {
+
+// The query that finds, among the items with these codes, those that may not go: with stock
+// (shop, warehouse or, in web mode, any branch), with serials ready in stock, or used as a
+// component of another package. Result "cek": code, stock, ready serials, packages using it.
+std::string cek_envelope(const std::vector<std::string>& kode);
+
+// The refusal for a reply to cek_envelope(), or "" when every item may go. Throws
+// std::runtime_error for a reply that cannot be read.
+std::string tolak(const std::string& reply);
+
+// One atomic batch deleting the items and every row that belongs to them: group prices, tier
+// rows, serials, size and colour stock, branch stock and prices, and a package's components.
+std::string perintah(const std::vector<std::string>& kode);
+
+// Checks, then deletes. `done` gets "OK", the refusal, or the failure's text.
+void hapus(const std::vector<std::string>& kode, const KirimBarang& kirim, std::function<void(const std::string&)> done);
+
+}  // namespace hapus_barang
+
+namespace paket_barang {
+
+// The components of a package, "item_barang" rows in the order they were stored.
+std::string komponen_envelope(const std::string& kode);
+std::vector<Item_Barang> baca_komponen(const std::string& reply);
+
+// A picked item as a new component: quantity 1, its shop price, no cost.
+Item_Barang komponen_dari(const Barang& b);
+
+// The package record a save puts into the list.
+Barang record_paket(const std::string& kode, const std::string& nama, const std::string& harga_teks);
+
+// The save batch: the package row (insert, or update keyed by the loaded code), then its
+// components rewritten under the entered code, and, when the code changed, none left under the
+// loaded one.
+std::string perintah_simpan(bool baru, const std::string& kode_lama, const Barang& paket,
+                            const std::vector<Item_Barang>& komponen);
+
+// The component state of the package editor.
+class TambahBarangPaketChangeNotifier {
+ public:
+  TambahBarangPaketChangeNotifier(const std::string& kode_lama, KirimBarang kirim);
+  std::vector<Item_Barang> komponen;
+  bool isloading = false;
+  std::string pesan_error;  // the last failed load
+  double left_ = 0, top_ = 0, geser_x = 0, geser_y = 0;
+  void set_isloading(bool v);  // notifies
+  void set_left(double v);     // notifies
+  void buka_data(const std::string& kode);
+  sigc::signal<void()>& signal_changed() { return changed_; }
+  void notifyListeners() { changed_.emit(); }
+
+ private:
+  KirimBarang kirim_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  sigc::signal<void()> changed_;
+};
+
+}  // namespace paket_barang
+
+namespace setup_barang {
+
+struct Pilihan {
+  bool kode_barang_otomatis = false;
+  bool aktifkan_penjualan_partai = false;
+  bool aktifkan_penjualan_cabang = false;
+  bool aktifkan_penjualan_lain = false;
+  bool dual_stok = false;
+};
+
+// The configuration values as they stand now.
+Pilihan sekarang();
+// Writes the five switches into [masterbarang] of config.ini and into the running values.
+// `done` gets "" or the reason the file was not written.
+void simpan(const Pilihan& p, std::function<void(const std::string& error)> done = {});
+
+}  // namespace setup_barang
+
+// Writes the chosen outlet into [global] kode_cabang of config.ini ("SEMUA" is not written) and
+// into the running value.
+void pilih_outlet(const std::string& kode, std::function<void(const std::string& error)> done = {});
