@@ -172,6 +172,8 @@ class DataBarangChangeNotifier {
   void notifyListeners() { changed_.emit(); }
 
   const Sender& sender() const { return sender_; }
+  // Expires with the notifier: replies that arrive later are dropped.
+  std::weak_ptr<bool> hidup() const { return alive_; }
 
  private:
   void selesai_muat(const std::string& hasil);

@@ -97,7 +97,8 @@ std::vector<export_master::Baris> baca_reply(const std::string& reply, const std
   return out;
 }
 
-void jalankan(DataBarangChangeNotifier& n, const std::weak_ptr<bool>& alive) {
+void jalankan(DataBarangChangeNotifier& n) {
+  const std::weak_ptr<bool> alive = n.hidup();
   n.sedang_export = true;
   n.ada_error = false;
   n.notifyListeners();

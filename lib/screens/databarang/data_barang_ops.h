@@ -36,7 +36,7 @@ std::vector<export_master::Baris> baca_reply(const std::string& reply, const std
 
 // The list's export: asks, decodes, builds the workbook and hands it to export_master::simpan().
 // A failure lands in the notifier's pesan_error / ada_error.
-void jalankan(DataBarangChangeNotifier& n, const std::weak_ptr<bool>& alive);
+void jalankan(DataBarangChangeNotifier& n);
 
 }  // namespace export_barang
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "screens/dashboard/dashboard_view.h"
+#include "screens/databarang/data_barang_view.h"
 #include "screens/datamaster/data_biaya_view.h"
 #include "screens/datamaster/data_kas_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
@@ -27,6 +28,7 @@ const std::map<std::string, Pembuat>& tabel() {
   static const std::map<std::string, Pembuat> t = {
       {"login", pembuat<Login>()},
       {"dashboard", pembuat<Dashboard>()},
+      {"data_barang", pembuat<DataBarang>()},
       {"data_pelanggan", pembuat<DataPelanggan>()},
       {"data_supplier", pembuat<DataSupplier>()},
       {"data_kas", pembuat<DataKas>()},
