@@ -275,3 +275,37 @@ UPDATE kas SET saldo = 12000000 - (SELECT COALESCE(SUM(jumlah), 0) FROM pengelua
 DROP TEMPORARY TABLE demo_buy;
 DROP TEMPORARY TABLE demo_sale;
 DROP TEMPORARY TABLE demo_n;
+
+-- Items kept by size and colour, items with serial numbers, and two packages.
+INSERT INTO ukuran (kode) VALUES ('S'), ('M'), ('L'), ('XL');
+INSERT INTO warna (kode) VALUES ('Merah'), ('Hitam'), ('Putih');
+INSERT INTO kategori (kode) SELECT 'PAKAIAN' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM kategori WHERE kode = 'PAKAIAN');
+INSERT INTO kategori (kode) SELECT 'ELEKTRONIK' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM kategori WHERE kode = 'ELEKTRONIK');
+INSERT INTO barang (kode, kode_barcode, nama, kategori, golongan, supplier, satuan, hpp, harga_toko, harga_partai,
+                    toko, gudang, sn, stok_by_ukuran_warna, paket) VALUES
+  ('00000026', '8990000260001', 'Kaos Polos Katun', 'PAKAIAN', 'KAOS', '00000006', 'PCS', 32000, 45000, 42000, 14, 10, 'False', 'True', 'False'),
+  ('00000027', '8990000270001', 'Kemeja Batik Pria', 'PAKAIAN', 'KEMEJA', '00000006', 'PCS', 90000, 135000, 125000, 4, 0, 'True', 'True', 'False'),
+  ('00000028', '8990000280001', 'Ponsel Android 4G', 'ELEKTRONIK', 'PONSEL', '00000006', 'UNIT', 1150000, 1450000, 1400000, 3, 1, 'True', 'False', 'False'),
+  ('00000029', '', 'Paket Sarapan Hemat', '', '', '', 'PAKET', 0, 35000, 0, 0, 0, 'False', 'False', 'True'),
+  ('00000030', '', 'Paket Sembako Keluarga', '', '', '', 'PAKET', 0, 150000, 0, 0, 0, 'False', 'False', 'True');
+INSERT INTO stok_per_ukuran_warna (kode_barang, ukuran, warna, toko, gudang, harga) VALUES
+  ('00000026', 'M', 'Merah', 5, 4, 45000), ('00000026', 'L', 'Merah', 3, 2, 47000),
+  ('00000026', 'XL', 'Hitam', 6, 4, 49000), ('00000026', 'S', 'Putih', 0, 0, 45000),
+  ('00000027', 'M', 'Hitam', 2, 0, 135000), ('00000027', 'L', 'Hitam', 2, 0, 140000);
+INSERT INTO serialnumber (kd_barang, sn, status, lokasi, lokasi_before, no_faktur, update_terakhir, ket, jenistrx,
+                          ukuran, warna) VALUES
+  ('00000027', 'KB-M-0001', 'READY STOK', 'TOKO', '[none]', '[BARU]', CURDATE(), 'Input langsung dari master barang', 'INPUT LANGSUNG', 'M', 'Hitam'),
+  ('00000027', 'KB-M-0002', 'READY STOK', 'TOKO', '[none]', '[BARU]', CURDATE(), 'Input langsung dari master barang', 'INPUT LANGSUNG', 'M', 'Hitam'),
+  ('00000027', 'KB-L-0001', 'READY STOK', 'TOKO', '[none]', '[BARU]', CURDATE(), 'Input langsung dari master barang', 'INPUT LANGSUNG', 'L', 'Hitam'),
+  ('00000027', 'KB-L-0002', 'READY STOK', 'TOKO', '[none]', '[BARU]', CURDATE(), 'Input langsung dari master barang', 'INPUT LANGSUNG', 'L', 'Hitam'),
+  ('00000028', '356938035643809', 'READY STOK', 'TOKO', '[none]', '[BARU]', CURDATE(), 'Input langsung dari master barang', 'INPUT LANGSUNG', '', ''),
+  ('00000028', '356938035643817', 'READY STOK', 'TOKO', '[none]', '[BARU]', CURDATE(), 'Input langsung dari master barang', 'INPUT LANGSUNG', '', ''),
+  ('00000028', '356938035643825', 'READY STOK', 'TOKO', '[none]', '[BARU]', CURDATE(), 'Input langsung dari master barang', 'INPUT LANGSUNG', '', ''),
+  ('00000028', '356938035643833', 'READY STOK', 'GUDANG', '[none]', '[BARU]', CURDATE(), 'Input langsung dari master barang', 'INPUT LANGSUNG', '', ''),
+  ('00000028', '356938035643841', 'TERJUAL', 'TOKO', 'TOKO', 'J-DEMO', CURDATE(), 'Terjual', 'PENJUALAN', '', '');
+INSERT INTO item_barang (kode, kode_barang, nama_barang, satuan, qty) VALUES
+  ('00000029', '00000012', 'Mie Instan Goreng', 'PCS', 2), ('00000029', '00000025', 'Teh Botol 450 ml', 'PCS', 1),
+  ('00000029', '00000022', 'Roti Tawar Gandum', 'PCS', 1),
+  ('00000030', '00000001', 'Beras Rojolele 5 kg', 'PCS', 1), ('00000030', '00000003', 'Gula Pasir 1 kg', 'PCS', 2),
+  ('00000030', '00000004', 'Minyak Goreng 2 L', 'PCS', 1);
+UPDATE faktur_terakhir_all SET kode = 30 WHERE tabel = 'barang';
