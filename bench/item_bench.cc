@@ -1,0 +1,163 @@
+// One 100-row item page with all its child statements over 100,000 items (5,000 kept by size and
+// colour, 2,000 with serial numbers), end to end through the gateway client and the relay (mode
+// mysql5) into MariaDB, beside MariaDB's own time for the same statements sent straight to it;
+// and the item search's first page. Against the private test MariaDB:
+//   scripts/test-db.sh start DIR PORT
+//   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter=Item
+// It replaces the database "toko_1_3" of that server with db/schema.sql and the benchmark's items.
+#include <benchmark/benchmark.h>
+#include <glib.h>
+#include <mysql.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "global/config.h"
+#include "global/relay/mysql_connection.h"
+#include "global/relay/relay_server.h"
+#include "screens/databarang/cari_barang.h"
+#include "screens/databarang/data_barang_change_notifier.h"
+
+namespace {
+
+unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 33306); }
+
+void run_sql(MYSQL* h, const std::string& sql) {
+  if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
+  do {
+    if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
+  } while (mysql_next_result(h) == 0);
+}
+
+MYSQL* connect(const char* db) {
+  MYSQL* h = mysql_init(nullptr);
+  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(h, "127.0.0.1", "root", "", db, db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+    throw std::runtime_error(std::string("test database: ") + mysql_error(h));
+  return h;
+}
+
+std::string schema() {
+  std::string path = __FILE__;
+  path = path.substr(0, path.rfind('/')) + "/../db/schema.sql";
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void prepare_database() {
+  MYSQL* h = connect(nullptr);
+  run_sql(h, "DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;");
+  run_sql(h, schema());
+  run_sql(h,
+          "INSERT INTO kategori (kode) SELECT concat('KAT', seq) FROM seq_1_to_40;"
+          "INSERT INTO supplier (kode, nama) SELECT concat('S', seq), concat('Supplier ', seq) FROM seq_1_to_200;"
+          "INSERT INTO cabang (kode, nama) VALUES ('C1', 'Pusat'), ('C2', 'Timur');"
+          "INSERT INTO grouphrgpelanggan (kode, nama) VALUES (1, 'Grosir');"
+          "INSERT INTO barang (kode, kode_barcode, nama, kategori, supplier, satuan, hpp, harga_toko, toko, gudang, "
+          "paket, sn, stok_by_ukuran_warna) SELECT LPAD(seq, 8, '0'), concat('899', seq), "
+          "concat('Barang ', (seq * 7919) % 100000), concat('KAT', seq % 40 + 1), concat('S', seq % 200 + 1), 'PCS', "
+          "seq % 1000, seq % 1000 + 500, seq % 50, seq % 30, 'False', IF(seq % 50 = 0, 'True', 'False'), "
+          "IF(seq % 20 = 0, 'True', 'False') FROM seq_1_to_100000;"
+          "INSERT INTO stok_per_ukuran_warna (kode_barang, ukuran, warna, toko, gudang, harga) "
+          "SELECT LPAD(s.seq * 20, 8, '0'), u.k, 'Merah', 3, 1, 1000 FROM seq_1_to_5000 s, "
+          "(SELECT 'S' k UNION ALL SELECT 'M' UNION ALL SELECT 'L') u;"
+          "INSERT INTO serialnumber (kd_barang, sn, status, lokasi, ukuran, warna) "
+          "SELECT LPAD(s.seq * 50, 8, '0'), concat('SN', s.seq, '-', n.seq), 'READY STOK', 'TOKO', '', '' "
+          "FROM seq_1_to_2000 s, seq_1_to_3 n;"
+          "INSERT INTO hrgpergroup (kdgrouphrg, kodebarang, hrg_toko_1) SELECT 1, LPAD(seq * 10, 8, '0'), 900 "
+          "FROM seq_1_to_10000;"
+          "INSERT INTO barang_diskon (kode, operator, jum1, jum2, nilai, satuan, isi, no) SELECT LPAD(seq * 10, 8, "
+          "'0'), 'Antara', 10, 20, 800, 'PCS', 1, 1 FROM seq_1_to_10000;");
+  mysql_close(h);
+}
+
+void pump_until(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+struct Relay {
+  std::shared_ptr<vr::relay::MysqlConnection> conn;
+  vr::relay::RelayServer server;
+
+  Relay() {
+    prepare_database();
+    jenisserver = "mysql5";
+    kode_api = "bench";
+    vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"mysql5", "bench", "", "kasir1", ""}; });
+    conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5,
+                                              {"127.0.0.1", db_port(), "root", "", "toko_1_3"});
+    std::string error = "<pending>";
+    conn->open([&](const std::string& e) { error = e; });
+    pump_until([&] { return error != "<pending>"; });
+    if (!error.empty()) throw std::runtime_error("database: " + error);
+    vr::relay::set_current_connection(conn);
+    if (auto e = server.start(vr::relay::relay_port()); !e.empty()) throw std::runtime_error("relay: " + e);
+  }
+};
+
+Relay& relay() {
+  static Relay instance;
+  return instance;
+}
+
+DataBarangChangeNotifier& model() {
+  static DataBarangChangeNotifier m("", "", {}, "SEMUA", "semua", "barang", "masterbarang");
+  return m;
+}
+
+// state.range(0): the page.
+void BM_ItemPage(benchmark::State& state) {
+  relay();
+  auto& m = model();
+  for (auto _ : state) {
+    std::string hasil;
+    m.generateEmployeeList("nama", "", "", "", static_cast<int>(state.range(0)), 100,
+                           [&](const std::string& h) { hasil = h; });
+    pump_until([&] { return !hasil.empty(); });
+    if (hasil != "OK" || m.list_barang->size() != 100) {
+      state.SkipWithError(hasil.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(m.barangDataSource()->rows().data());
+  }
+  state.counters["serials"] = static_cast<double>(m.list_serialnumber.size());
+  state.counters["sizes"] = static_cast<double>(m.list_stok_per_ukuran_warna.size());
+}
+BENCHMARK(BM_ItemPage)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// MariaDB's own time for the same statements, sent as one multi-statement query and read whole.
+void BM_ItemPageMariaDB(benchmark::State& state) {
+  relay();
+  auto& m = model();
+  const std::string perintah = m.buat_batch("nama", "", "", "", static_cast<int>(state.range(0)), 100).perintah;
+  MYSQL* h = connect("toko_1_3");
+  for (auto _ : state) run_sql(h, perintah);
+  mysql_close(h);
+}
+BENCHMARK(BM_ItemPageMariaDB)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The item search of a shop sale: its first page for a typed name.
+void BM_ItemSearchFirstPage(benchmark::State& state) {
+  relay();
+  cari_barang::Argumen a;
+  a.kode_cabang = "SEMUA";
+  a.jenis = "PENJUALAN TOKO";
+  a.keycari = "Barang 4";
+  for (auto _ : state) {
+    auto n = cari_barang::buat_model(a);
+    pump_until([&] { return !n->isLoading(); });
+    if (n->ada_error) {
+      state.SkipWithError(n->pesan_error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(n->barangDataSource()->rows().data());
+  }
+}
+BENCHMARK(BM_ItemSearchFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
