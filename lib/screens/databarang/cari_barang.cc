@@ -219,4 +219,12 @@ std::string envelope_tambah_paket(const std::string& kode_cabang) {
   return query_envelope(s + ";" + sql_barang_diskon(tanpa_found_rows(s)), "barang;barang_diskon");
 }
 
+std::vector<Barang> baca_tambah_paket(const std::string& reply) {
+  const json j = json::parse(reply, nullptr, false);
+  std::vector<Barang> out;
+  for (const auto& r : baris_reply(j))
+    out.push_back(Barang::fromList(r, {}, "SEMUA", nullptr, {}, "", "PENJUALAN TOKO", {}));
+  return out;
+}
+
 }  // namespace cari_barang

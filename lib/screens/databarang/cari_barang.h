@@ -120,5 +120,7 @@ std::optional<std::vector<SerialNumber_Lokasi>> pilih_sn(const std::vector<Seria
 // The package editor's "Tambah Barang Baru" lookup: every item with its tier rows, in the normal
 // query envelope.
 std::string envelope_tambah_paket(const std::string& kode_cabang);
+// The items of a reply to it; throws std::runtime_error with the text to show.
+std::vector<Barang> baca_tambah_paket(const std::string& reply);
 
 }  // namespace cari_barang

@@ -11,6 +11,7 @@
 #include "global/login_values.h"
 #include "global/responsive.h"
 #include "import-data/import_xls_view.h"
+#include "screens/databarang/cari_barang_view.h"
 #include "screens/databarang/data_barang_ops.h"
 #include "screens/datamaster/ModalRoute/panel_cari_view.h"
 
@@ -98,8 +99,8 @@ DataBarang::DataBarang(const std::string& jenis)
                         grid_.set_multi_select(multi_select);
                       }),
                       false, false);
-  auto* baru = tombol(0xE145, "Data baru", nullptr);  // the item and package editors open here
-  auto* edit = tombol(0xE3C9, "Edit data", nullptr);
+  auto* baru = tombol(0xE145, "Data baru", [this] { buka_editor(true); });
+  auto* edit = tombol(0xE3C9, "Edit data", [this] { edit_data(); });
   auto* hapus = tombol(0xE872, "Hapus data", [this] { hapus_data_tahap1(); });
   baru->set_sensitive(insert_f_master_barang_qty);
   edit->set_sensitive(edit_f_master_barang_qty);
@@ -279,6 +280,28 @@ void DataBarang::pilih_jenis(const std::string& jenis) {
   bukadata_fokus();
 }
 
+void DataBarang::edit_data() {
+  if (!edit_f_master_barang_qty || grid_.selected_rows().size() != 1) return;
+  buka_editor(false);
+}
+
+void DataBarang::buka_editor(bool baru) {
+  if (baru && !insert_f_master_barang_qty) return;
+  // the item editor of kind BARANG comes with its own screen; packages have theirs here
+  if (notifier().jenisbarang != "PAKET") return;
+  const int index = baru ? -1 : grid_.selected_rows().front();
+  auto* editor = new TambahBarangPaket(*this, notifier().list_barang, baru, index);
+  editor->open(lifetime_.guard([this, index](bool) {
+    auto& src = notifier().barangDataSource();
+    src->update_datagridrow(*notifier().list_barang);
+    grid_.clear_selection();
+    grid_.set_rows(src->rows());
+    src->notifyListeners();
+    if (!grid_.rows().empty()) grid_.set_selected_index(index < 0 ? 0 : index);
+    grid_.grab_grid_focus();
+  }));
+}
+
 void DataBarang::reload_all() { pilih_jenis(notifier().jenisbarang); }
 
 void DataBarang::buka_cari() {
@@ -364,7 +387,10 @@ bool DataBarang::handleKey123(GdkEventKey* event) {
     }
     if (!enter_ditekan) return false;
     enter_ditekan = false;
-    if (teks_ketik.empty()) return false;  // the item editor opens here
+    if (teks_ketik.empty()) {
+      edit_data();
+      return true;
+    }
     keycariController_barang()->set_text(teks_ketik);
     notifier().halaman = 1;
     notifier().keycari = teks_ketik;

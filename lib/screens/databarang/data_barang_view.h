@@ -31,6 +31,9 @@ class DataBarang : public Gtk::Box {
   void buka_filter();
   void buka_setup();
   void hapus_data_tahap1();
+  void edit_data();
+  // Kind "PAKET": the package editor, for a new package or the selected one.
+  void buka_editor(bool baru);
   void reload_all();
   void pilih_outlet_menu(const std::string& kode);
 

@@ -1,0 +1,198 @@
+// The item search in real windows over the test database (relay, mode "mysql5"): a shop sale sees
+// the stock less what its lines hold and gets the item with its tier rows; a size-and-colour item
+// with serials goes through both pickers (only sizes with stock left, only READY STOK serials at
+// the shop that are not on the lines, nothing ticked is no choice); and the package editor picks
+// two components through the search and saves them.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include "db/relay_fixture.h"
+#include "global/config.h"
+#include "global/fonts.h"
+#include "global/globalchangenotifier.h"
+#include "global/theme_view.h"
+#include "screens/databarang/cari_barang_view.h"
+#include "support/mode_guard.h"
+#include "support/test_env.h"
+#include "support/ui_harness_view.h"
+
+namespace {
+
+const char* kSeed = R"SQL(
+INSERT INTO kategori (kode) VALUES ('MAKANAN'), ('PAKAIAN');
+INSERT INTO barang (kode, nama, kategori, satuan, hpp, harga_toko, toko, gudang, paket, sn, stok_by_ukuran_warna)
+VALUES ('B01', 'Mie Goreng', 'MAKANAN', 'PCS', 2000, 3000, 10, 5, 'False', 'False', 'False'),
+       ('B02', 'Mie Kuah', 'MAKANAN', 'PCS', 1500, 2500, 4, 0, 'False', 'False', 'False'),
+       ('B03', 'Kaos Polos', 'PAKAIAN', 'PCS', 30000, 50000, 3, 4, 'False', 'True', 'True');
+INSERT INTO barang_diskon (kode, operator, jum1, jum2, nilai, satuan, isi, no) VALUES
+  ('B01', 'Antara', 10, 20, 2800, 'PCS', 1, 1);
+INSERT INTO stok_per_ukuran_warna (kode_barang, ukuran, warna, toko, gudang, harga) VALUES
+  ('B03', 'M', 'Merah', 2, 0, 55000), ('B03', 'L', 'Merah', 1, 0, 56000), ('B03', 'XL', 'Biru', 0, 4, 57000);
+INSERT INTO serialnumber (kd_barang, sn, status, lokasi, ukuran, warna) VALUES
+  ('B03', 'SN-M1', 'READY STOK', 'TOKO', 'M', 'Merah'), ('B03', 'SN-M2', 'READY STOK', 'TOKO', 'M', 'Merah'),
+  ('B03', 'SN-M3', 'TERJUAL', 'TOKO', 'M', 'Merah'), ('B03', 'SN-M4', 'READY STOK', 'GUDANG', 'M', 'Merah'),
+  ('B03', 'SN-L1', 'READY STOK', 'TOKO', 'L', 'Merah');
+)SQL";
+
+void snap(Gtk::Window& win, const std::string& name) {
+  vrtest::pump(std::chrono::milliseconds(150));
+  auto shot = Gdk::Pixbuf::create(win.get_window(), 0, 0, win.get_width(), win.get_height());
+  shot->save(vrtest::artifacts_dir() + "/" + name + ".png", "png");
+}
+
+Gtk::Window* tunggu_jendela(const std::string& title) {
+  Gtk::Window* w = nullptr;
+  vrtest::run_until([&] { return (w = vrtest::find_window(title)) != nullptr; }, std::chrono::seconds(10));
+  if (w) vrtest::wait_until_drawn(*w);
+  vrtest::pump(std::chrono::milliseconds(250));  // the load and the focus step after it
+  return w;
+}
+
+class ItemSearch : public relaytest::RelayTest {
+ protected:
+  vrtest::ModeGuard mode_guard{"mysql5"};
+  std::string saved_api = kode_api;
+  Gtk::Window host;
+  Gtk::Box box;
+
+  void SetUp() override {
+    registerBundleFonts(vrtest::source_dir() + "/assets");
+    applyTheme("dark");
+    kode_api = relaytest::kApi;
+    start(vr::relay::Variant::Mysql5, kSeed);
+    host.set_default_size(1300, 760);
+    host.add(box);
+    host.show_all();
+    vrtest::wait_until_drawn(host);
+  }
+  void TearDown() override {
+    vrtest::pump(std::chrono::milliseconds(50));
+    kode_api = saved_api;
+    RelayTest::TearDown();
+  }
+};
+
+TEST_F(ItemSearch, ShopSaleSeesStockLessItsLinesAndGetsTheTierRows) {
+  cari_barang::Argumen a;
+  a.keycari = "Mie Goreng";
+  a.kode_cabang = "SEMUA";
+  a.jenis = "PENJUALAN TOKO";
+  a.barang_inputed = {BarangInputed{"B01", "TOKO", "", "", 3}};
+  std::optional<Barang> hasil;
+  bool selesai = false;
+  auto* cari = new CariBarang(box, a);
+  cari->open([&](std::optional<Barang> b) {
+    hasil = std::move(b);
+    selesai = true;
+  });
+  Gtk::Window* w = tunggu_jendela("Cari Barang");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(cari->grid().rows().size(), 1u);
+  EXPECT_EQ(cari->grid().rows()[0].cells[6].value, "7");
+  EXPECT_TRUE(cari->grid().rows()[0].selected);
+  EXPECT_EQ(cari->grid().selected_index(), 0);
+  snap(*w, "cari_barang");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*w, {.name = "Pilih"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return selesai; }));
+  ASSERT_TRUE(hasil);
+  EXPECT_EQ(hasil->kode, "B01");
+  EXPECT_DOUBLE_EQ(hasil->toko, 7);
+  EXPECT_EQ(hasil->lokasi_stok, "toko");
+  ASSERT_EQ(hasil->barang_diskon.size(), 1u);
+}
+
+TEST_F(ItemSearch, SizeAndColourThenSerialsOfThatSize) {
+  cari_barang::Argumen a;
+  a.keycari = "Kaos";
+  a.kode_cabang = "SEMUA";
+  a.jenis = "PENJUALAN TOKO";
+  a.barang_inputed = {BarangInputed{"B03", "TOKO", "L", "Merah", 1}};  // the last L/Merah is on a line
+  a.sn_inputed = {SnInputed{"SN-M1", "TOKO", "B03"}};
+  std::optional<Barang> hasil;
+  bool selesai = false;
+  auto* cari = new CariBarang(box, a);
+  cari->open([&](std::optional<Barang> b) {
+    hasil = std::move(b);
+    selesai = true;
+  });
+  Gtk::Window* w = tunggu_jendela("Cari Barang");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(cari->grid().rows().size(), 1u);
+  vrtest::send_key(cari->grid().view(), GDK_KEY_Return);
+
+  Gtk::Window* uw = tunggu_jendela("Pilih Ukuran & Warna");
+  ASSERT_NE(uw, nullptr);
+  auto* ukuran = dynamic_cast<CariBarang_UkuranDanWarna*>(uw);
+  ASSERT_NE(ukuran, nullptr);
+  ASSERT_EQ(ukuran->grid().rows().size(), 1u) << "L/Merah is taken, XL/Biru has no shop stock";
+  EXPECT_EQ(ukuran->grid().rows()[0].cells[0].value, "M");
+  snap(*uw, "cari_barang_ukuran_warna");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*uw, {.name = "Pilih"})));
+
+  Gtk::Window* sw = tunggu_jendela("Pilih Serial Number");
+  ASSERT_NE(sw, nullptr);
+  auto* serial = dynamic_cast<CariBarang_SerialNumber*>(sw);
+  ASSERT_NE(serial, nullptr);
+  ASSERT_EQ(serial->grid().rows().size(), 1u);
+  EXPECT_EQ(serial->grid().rows()[0].cells[0].value, "SN-M2");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*sw, {.name = "Pilih"})));
+  Gtk::Window* err = tunggu_jendela("Err");
+  ASSERT_NE(err, nullptr) << "nothing ticked is no choice";
+  vrtest::click(*vrtest::find<Gtk::Button>(*err, {.label = "OK"}));
+  vrtest::run_until([&] { return vrtest::find_window("Err") == nullptr; });
+  EXPECT_FALSE(selesai);
+  serial->grid().set_selected_index(0);
+  vrtest::send_key(serial->grid().view(), GDK_KEY_space);  // tick the row
+  snap(*sw, "cari_barang_serial");
+  ASSERT_FALSE(serial->grid().selected_rows().empty());
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*sw, {.name = "Pilih"})));
+
+  ASSERT_TRUE(vrtest::run_until([&] { return selesai; }));
+  ASSERT_TRUE(hasil);
+  EXPECT_EQ(hasil->ukuran_terpilih, "M");
+  EXPECT_EQ(hasil->warna_terpilih, "Merah");
+  EXPECT_DOUBLE_EQ(hasil->toko_ukuran_warna, 2);
+  EXPECT_DOUBLE_EQ(hasil->harga_toko, 55000);
+  ASSERT_EQ(hasil->sn_terpilih.size(), 1u);
+  EXPECT_EQ(hasil->sn_terpilih[0].sn, "SN-M2");
+  EXPECT_EQ(hasil->sn_terpilih[0].lokasi, "TOKO");
+}
+
+TEST_F(ItemSearch, PackageEditorPicksTwoComponentsAndSavesThem) {
+  auto list = daftar_baru<Barang>();
+  bool tutup = false;
+  auto* editor = new TambahBarangPaket(box, list, true, -1);
+  editor->open([&](bool) { tutup = true; });
+  Gtk::Window* w = tunggu_jendela("Tambah Barang Paket");
+  ASSERT_NE(w, nullptr);
+  vrtest::type_text(editor->nama(), "Paket Mie");
+  vrtest::type_text(editor->harga(), "5000");
+  vrtest::type_text(editor->kode(), "P02");
+  for (const char* nama : {"Mie Goreng", "Mie Kuah"}) {
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*w, {.name = "Tambah Barang Baru"})));
+    Gtk::Window* c = tunggu_jendela("Cari Barang");
+    ASSERT_NE(c, nullptr);
+    auto* cari = dynamic_cast<CariBarang*>(c);
+    cari->search_entry().set_text("");
+    vrtest::type_text(cari->search_entry(), nama);
+    vrtest::send_key(cari->search_entry(), GDK_KEY_Return);
+    ASSERT_TRUE(vrtest::run_until([&] { return cari->grid().rows().size() == 1 && cari->grid().selected_index() == 0; }));
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*c, {.name = "Pilih"})));
+    ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Cari Barang") == nullptr; }));
+  }
+  ASSERT_EQ(editor->notifier().komponen.size(), 2u);
+  snap(*w, "paket_barang");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*w, {.name = "Simpan"})));
+  Gtk::Window* q = tunggu_jendela("Sukses");
+  ASSERT_NE(q, nullptr);
+  vrtest::click(*vrtest::find<Gtk::Button>(*q, {.label = "NO"}));
+  ASSERT_TRUE(vrtest::run_until([&] { return tutup; }));
+  EXPECT_EQ(vrtest::query_sql("select paket,satuan,harga_toko from barang where kode='P02'"),
+            (vrtest::Rows{{"True", "PAKET", "5000.00"}}));
+  EXPECT_EQ(vrtest::query_sql("select kode_barang,qty from item_barang where kode='P02' order by id"),
+            (vrtest::Rows{{"B01", "1.00"}, {"B02", "1.00"}}));
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ(list->at(0).kode, "P02");
+}
+
+}  // namespace
