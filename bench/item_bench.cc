@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_relay.h"
 #include "global/config.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 33306); }
+using vrbench::db_port;
 
 void run_sql(MYSQL* h, const std::string& sql) {
   if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
@@ -80,23 +81,13 @@ void pump_until(const std::function<bool()>& done) {
   while (!done()) g_main_context_iteration(nullptr, TRUE);
 }
 
+// The benchmark binary's one relay (bench_relay.h), started once the database is in place.
 struct Relay {
-  std::shared_ptr<vr::relay::MysqlConnection> conn;
-  vr::relay::RelayServer server;
-
   Relay() {
     prepare_database();
     jenisserver = "mysql5";
-    kode_api = "bench";
-    vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"mysql5", "bench", "", "kasir1", ""}; });
-    conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5,
-                                              {"127.0.0.1", db_port(), "root", "", "toko_1_3"});
-    std::string error = "<pending>";
-    conn->open([&](const std::string& e) { error = e; });
-    pump_until([&] { return error != "<pending>"; });
-    if (!error.empty()) throw std::runtime_error("database: " + error);
-    vr::relay::set_current_connection(conn);
-    if (auto e = server.start(vr::relay::relay_port()); !e.empty()) throw std::runtime_error("relay: " + e);
+    kode_api = vrbench::kApi;
+    vrbench::shared_relay();
   }
 };
 
