@@ -17,7 +17,9 @@
 #include "screens/databarang/cari_barang.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 #include "screens/databarang/data_barang_ops.h"
+#include "import-data/kolom_import.h"
 #include "support/mode_guard.h"
+#include "support/xlsx_fixture.h"
 
 namespace {
 
@@ -294,6 +296,23 @@ TEST_F(DataBarang, ExportRowsCarryTheSupplierCodeAndNumbers) {
   EXPECT_TRUE(rows[0][20].numerik);  // a zero price is the number 0
   EXPECT_DOUBLE_EQ(rows[0][20].angka, 0);
   EXPECT_EQ(rows[1][49].teks, "false");
+
+  // the whole export as the user gets it, read back by LibreOffice: the 60 captions, then the rows
+  const std::string file = vrtest::temp_dir() + "/ImportData.xlsx";
+  export_master::set_simpan([&](const std::string& bytes, std::function<void(const std::string&)> done) {
+    std::ofstream(file, std::ios::binary) << bytes;
+    done("");
+  });
+  export_barang::jalankan(*n);
+  pump_until([&] { return !n->sedang_export; });
+  export_master::set_simpan(nullptr);
+  ASSERT_FALSE(n->ada_error) << n->pesan_error;
+  const auto lines = vrtest::csv_lines(file);
+  ASSERT_EQ(lines.size(), 3u);
+  std::string captions;
+  for (const auto& c : kolom_import::caption_export_barang()) captions += (captions.empty() ? "\"" : ",\"") + c + "\"";
+  EXPECT_EQ(lines[0], captions);
+  EXPECT_EQ(lines[2].substr(0, 52), "\"B01\",\"Mie Goreng\",\"MAKANAN\",\"MIE\",\"S1\",,0,0,0,\"PCS\"");
 }
 
 // The item search completes the picked item for its caller; its pickers list what may be taken.

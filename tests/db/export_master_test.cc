@@ -16,6 +16,7 @@
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_export.h"
 #include "support/mode_guard.h"
+#include "support/xlsx_fixture.h"
 
 namespace {
 
@@ -36,29 +37,7 @@ INSERT INTO supplier (kode, nama, alamat, kota, telp, fax, email, no_npwp, saldo
   ('S2', 'UD Makmur', 'Jl. Raya 2', 'Blitar', '', '', '', '', 0, 0);
 )SQL";
 
-// The first sheet of an xlsx file as CSV lines, read by LibreOffice: text cells quoted, numbers
-// bare and unformatted.
-std::vector<std::string> csv_lines(const std::string& xlsx) {
-  gchar* dir = g_dir_make_tmp("vr-csv-XXXXXX", nullptr);
-  const std::string out = dir;
-  g_free(dir);
-  std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + out + "/profile", "--headless",
-                                   "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,false",
-                                   "--outdir", out, xlsx};
-  std::vector<char*> args;
-  for (auto& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  gint status = 0;
-  EXPECT_TRUE(g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr,
-                           &status, nullptr));
-  gchar* base = g_path_get_basename(xlsx.c_str());
-  std::string name = base;
-  g_free(base);
-  std::ifstream in(out + "/" + name.substr(0, name.rfind('.')) + ".csv");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using vrtest::csv_lines;
 
 std::string quoted(const std::vector<std::string>& cells) {
   std::string out;

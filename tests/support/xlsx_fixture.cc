@@ -54,4 +54,25 @@ std::string xlsx_libreoffice(const std::string& dir, const Lembar& rows, const s
   return dir + "/" + nama + ".xlsx";
 }
 
+std::vector<std::string> csv_lines(const std::string& xlsx) {
+  const std::string out = temp_dir();
+  std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + out + "/profile", "--headless",
+                                   "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,false",
+                                   "--outdir", out, xlsx};
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  gint status = 0;
+  if (!g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
+                    nullptr))
+    return {};
+  gchar* base = g_path_get_basename(xlsx.c_str());
+  std::string name = base;
+  g_free(base);
+  std::ifstream in(out + "/" + name.substr(0, name.rfind('.')) + ".csv");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace vrtest

@@ -17,4 +17,8 @@ std::string tulis_xlsx(const std::string& dir, const Lembar& rows, const std::st
 // The same sheet written by LibreOffice from a CSV (every cell quoted, so texts stay texts).
 std::string xlsx_libreoffice(const std::string& dir, const Lembar& rows, const std::string& nama = "data");
 
+// The first sheet of an xlsx file as CSV lines, read by LibreOffice: text cells quoted, numbers
+// bare and unformatted. Empty when LibreOffice could not read it.
+std::vector<std::string> csv_lines(const std::string& xlsx);
+
 }  // namespace vrtest

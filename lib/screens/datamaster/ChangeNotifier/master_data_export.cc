@@ -127,8 +127,9 @@ std::string buat_xlsx(const std::vector<std::string>& caption, const std::vector
   format_set_right_color(style1, 0x252525);
   format_set_num_format(style1, "_($* #,##0_)");
 
-  std::vector<double> lebar_kolom(kKolomTerakhir + 1, 0);
-  for (lxw_col_t c = 0; c <= kKolomTerakhir; ++c) {
+  // Widths are fitted up to column BF; columns after it (the item export has 60) keep the default.
+  std::vector<double> lebar_kolom(std::max<std::size_t>(kKolomTerakhir + 1, caption.size()), 0);
+  for (lxw_col_t c = 0; c < lebar_kolom.size(); ++c) {
     if (c < caption.size()) {
       worksheet_write_string(ws, 0, c, caption[c].c_str(), style1);
       lebar_kolom[c] = lebar(teks(caption[c]));
@@ -138,7 +139,7 @@ std::string buat_xlsx(const std::vector<std::string>& caption, const std::vector
   }
   lxw_row_t r = 1;
   for (const auto& row : rows) {
-    for (lxw_col_t c = 0; c < row.size() && c <= kKolomTerakhir; ++c) {
+    for (lxw_col_t c = 0; c < row.size() && c < lebar_kolom.size(); ++c) {
       const Sel& s = row[c];
       if (s.numerik)
         worksheet_write_number(ws, r, c, s.angka, nullptr);
