@@ -109,10 +109,21 @@ class DataGridCellRenderer : public Gtk::CellRenderer {
     double text_right = area.get_x() + area.get_width() - xpad;
     const double ring_w = 2 * (ring_radius + ring_line);
     if (cell.jenis == JenisSel::cincin) text_right -= ring_w + ring_gap;
-    const double text_w = std::max(0.0, text_right - area.get_x() - xpad);
 
+    double text_x = area.get_x() + xpad;
+    if (!cell.tanda.empty()) {
+      auto marks = widget.create_pango_layout("");
+      marks->set_markup("<span font_family=\"Material Icons\" size=\"large\" letter_spacing=\"3072\">" +
+                        Glib::Markup::escape_text(cell.tanda) + "</span>");
+      int mw, mh;
+      marks->get_pixel_size(mw, mh);
+      cr->set_source_rgba(1.0, 0.70, 0.0, 1.0);
+      cr->move_to(text_x, cy - mh / 2.0);
+      marks->show_in_cairo_context(cr);
+      text_x += mw + 3;
+    }
     auto layout = widget.create_pango_layout(cell.value);
-    layout->set_width(int(text_w * PANGO_SCALE));
+    layout->set_width(int(std::max(0.0, text_right - text_x) * PANGO_SCALE));
     layout->set_ellipsize(Pango::ELLIPSIZE_END);
     layout->set_single_paragraph_mode(true);
     layout->set_alignment(cell.rata == Rata::kanan ? Pango::ALIGN_RIGHT : Pango::ALIGN_LEFT);
@@ -120,7 +131,7 @@ class DataGridCellRenderer : public Gtk::CellRenderer {
     layout->get_pixel_size(w, h);
     auto colour = style->get_color(state);
     cr->set_source_rgba(colour.get_red(), colour.get_green(), colour.get_blue(), colour.get_alpha());
-    cr->move_to(area.get_x() + xpad, cy - h / 2.0);
+    cr->move_to(text_x, cy - h / 2.0);
     layout->show_in_cairo_context(cr);
     if (cell.jenis != JenisSel::cincin) return;
 

@@ -115,7 +115,13 @@ BarisGrid baris_barang(const Barang& b, const std::string& mode) {
   auto angka = [](double x) { return double_to_string_formatted(x); };
   BarisGrid r;
   r.selected = b.sudah_diinput;
-  r.cells = {sel("nama", b.nama),
+  // the name carries a mark for stock by size and colour, then one for serial numbers
+  std::string tanda;
+  if (b.stok_by_ukuran_warna) tanda += "\uE40A";  // palette
+  if (b.sn) tanda += "\uE638";                    // numbered ticket
+  SelGrid nama = sel("nama", b.nama);
+  nama.tanda = tanda;
+  r.cells = {nama,
              sel("kode", b.kode),
              sel("kategori", b.kategori),
              master ? sel("hpp", angka(b.hpp)) : sel("", ""),
