@@ -88,6 +88,7 @@ class ItemList : public relaytest::RelayTest {
     unsetenv("VR_CONFIG_DIR");
     kode_api = saved_api;
     dual_stok = false;
+    kode_cabang = "";
     RelayTest::TearDown();
   }
 };
@@ -186,6 +187,51 @@ TEST_F(ItemList, KindSearchFilterSettingsAndDelete) {
   ASSERT_TRUE(vrtest::run_until([&] { return win.kode().size() == 2; }));
   EXPECT_EQ(vrtest::query_value("select count(*) from barang where kode='B03'"), "0");
   snap(win, "data_barang_hapus");
+}
+
+// Letters typed on the grid become the title, then open the search prefilled; Enter with letters
+// pending searches at once.
+TEST_F(ItemList, TypeAheadOpensTheSearchOrSearchesOnEnter) {
+  Jendela win;
+  keycariController_barang()->set_text("");
+  auto& view = win.screen.grid().view();
+  for (guint k : {GDK_KEY_o, GDK_KEY_b}) vrtest::send_key(view, k);
+  EXPECT_NE(vrtest::find<Gtk::Label>(win, {.label = "ob"}), nullptr);
+  Gtk::Window* cari = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (cari = vrtest::find_window("Cari")) != nullptr; }));
+  vrtest::wait_until_drawn(*cari);
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(*cari, {.name = "keycari"})->get_text(), "ob");
+  vrtest::send_key(*vrtest::find<Gtk::Entry>(*cari, {.name = "keycari"}), GDK_KEY_Return);
+  ASSERT_TRUE(win.muat());
+  EXPECT_EQ(win.kode(), (std::vector<std::string>{"B03"}));
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "Reload All"})));
+  ASSERT_TRUE(win.muat());
+  win.screen.grid().grab_grid_focus();
+  for (guint k : {GDK_KEY_g, GDK_KEY_o, GDK_KEY_Return}) vrtest::send_key(view, k);
+  ASSERT_TRUE(win.muat());
+  EXPECT_EQ(win.kode(), (std::vector<std::string>{"B01"}));
+  vrtest::pump(std::chrono::milliseconds(600));
+  EXPECT_EQ(vrtest::find_window("Cari"), nullptr) << "the pending timer finds no letters left";
+}
+
+// The outlet chosen is written into [global] of config.ini; a code with a line break is refused
+// and the file keeps its lines.
+TEST_F(ItemList, OutletChoiceWritesConfigAndRefusesLineBreaks) {
+  Jendela win;
+  win.screen.pilih_outlet_menu("C2");
+  ASSERT_TRUE(vrtest::run_until([&] { return baca(dir + "/config.ini").find("kode_cabang = C2") != std::string::npos; }));
+  EXPECT_EQ(kode_cabang, "C2");
+  ASSERT_TRUE(win.muat());
+  const std::string sebelum = baca(dir + "/config.ini");
+  win.screen.pilih_outlet_menu("C3\n[database]\njenisserver = web");
+  EXPECT_TRUE(ada(jawab("Error", "OK"), "baris baru"));
+  EXPECT_EQ(baca(dir + "/config.ini"), sebelum);
+  EXPECT_EQ(kode_cabang, "C2");
+  win.screen.pilih_outlet_menu("SEMUA");
+  ASSERT_TRUE(win.muat());
+  EXPECT_EQ(kode_cabang, "SEMUA");
+  EXPECT_EQ(baca(dir + "/config.ini"), sebelum) << "every outlet is not written";
 }
 
 }  // namespace
