@@ -40,7 +40,7 @@ struct SelGrid {
   int persen = 0;  // cincin only
   // Icon-font glyphs (UTF-8) drawn before the text, each followed by a small gap; not part of the
   // value, so sorting and searching see the text alone.
-  std::string tanda;
+  std::string tanda{};
 
   // cincin: the filled share of the ring, 0 to 1, and its colour.
   double isi_cincin() const;
