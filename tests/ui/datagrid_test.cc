@@ -132,19 +132,48 @@ TEST(DataGrid, FiveThousandRowsFillQuicklyAndSortByHeader) {
   snap(win, "datagrid_5000_rows");
 }
 
+// The page buttons the strip shows whole, left to right, and the labels of those marked current
+// (shown or not).
+struct Strip {
+  std::vector<std::string> labels;
+  std::vector<std::string> current;
+};
+Strip page_strip(Gtk::Window& win) {
+  Strip strip;
+  std::vector<std::pair<int, std::string>> shown;
+  for (GtkWidget* w : vrtest::find_all(GTK_WIDGET(win.gobj()), {.type = GTK_TYPE_BUTTON})) {
+    auto* b = Glib::wrap(GTK_BUTTON(w));
+    if (!b->get_style_context()->has_class("datagrid-page")) continue;
+    if (b->get_style_context()->has_class("datagrid-page-current")) strip.current.push_back(b->get_label());
+    auto* area = b->get_ancestor(GTK_TYPE_SCROLLED_WINDOW);
+    int x = 0, y = 0;
+    if (area && b->get_mapped() && b->translate_coordinates(*area, 0, 0, x, y) && x >= 0 &&
+        x + b->get_allocated_width() <= area->get_allocated_width())
+      shown.emplace_back(x, b->get_label());
+  }
+  std::sort(shown.begin(), shown.end());
+  for (auto& [x, label] : shown) strip.labels.push_back(label);
+  return strip;
+}
+
+// Whether the labels are page numbers one after the other.
+bool consecutive(const std::vector<std::string>& labels) {
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (labels[i] != std::to_string(std::stoi(labels[0]) + int(i))) return false;
+  return true;
+}
+
 TEST(DataGrid, PagerOffersPagesAndRowsPerPage) {
+  applyTheme("light");  // the page numbers in the picture stand on the theme's background
   GridWindow win;
   win.grid.set_rows(baris(10));
   std::vector<int> pages, sizes;
   win.grid.signal_page_chosen().connect([&](int p) { pages.push_back(p); });
   win.grid.signal_rows_per_page_chosen().connect([&](int n) { sizes.push_back(n); });
 
-  win.grid.set_pager(1, 1, 100);
-  vrtest::wait_until_drawn(win);
-  EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.label = "1"}), nullptr) << "one page: no pager";
-
   win.grid.set_pager(3, 2, 100);
-  vrtest::pump(std::chrono::milliseconds(50));
+  vrtest::wait_until_drawn(win);
+  EXPECT_EQ(page_strip(win).labels, (std::vector<std::string>{"1", "2", "3"}));
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "3"})));
   auto* per_page = vrtest::find<Gtk::ComboBoxText>(win, {.name = "rows-per-page"});
   ASSERT_NE(per_page, nullptr);
@@ -155,35 +184,75 @@ TEST(DataGrid, PagerOffersPagesAndRowsPerPage) {
   EXPECT_TRUE(vrtest::find<Gtk::Button>(win, {.label = "2"})->get_style_context()->has_class("datagrid-page-current"));
   snap(win, "datagrid_pager");
 
-  // the whole list now fits one page: no page buttons, but the size can be taken back
-  win.grid.set_pager(1, 1, 5000);
+  // a list that fits one page has neither page buttons nor a size to choose, whatever size fits it
+  for (int rows_per_page : {100, 5000}) {
+    win.grid.set_pager(1, 1, rows_per_page);
+    vrtest::pump(std::chrono::milliseconds(50));
+    EXPECT_TRUE(page_strip(win).labels.empty()) << rows_per_page;
+    EXPECT_EQ(vrtest::find<Gtk::ComboBoxText>(win, {.name = "rows-per-page"}), nullptr) << rows_per_page;
+  }
+  // ... until it no longer fits
+  win.grid.set_pager(2, 1, 10);
   vrtest::pump(std::chrono::milliseconds(50));
-  EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.label = "1"}), nullptr);
   per_page = vrtest::find<Gtk::ComboBoxText>(win, {.name = "rows-per-page"});
   ASSERT_NE(per_page, nullptr);
-  per_page->set_active_id("100");
-  EXPECT_EQ(sizes, (std::vector<int>{5000, 100}));
+  EXPECT_EQ(per_page->get_active_text(), "10 Per Page");
+}
 
-  // a long list: the first, the last and the pages around the current one, all within the strip
-  win.grid.set_pager(1000, 500, 100);
-  vrtest::pump(std::chrono::milliseconds(50));
-  std::vector<std::string> strip;
-  for (GtkWidget* w : vrtest::find_all(GTK_WIDGET(win.gobj()), {.name = ""}))
-    if (GTK_IS_BUTTON(w) && gtk_style_context_has_class(gtk_widget_get_style_context(w), "datagrid-page"))
-      strip.push_back(gtk_button_get_label(GTK_BUTTON(w)));
-    else if (GTK_IS_LABEL(w) && gtk_style_context_has_class(gtk_widget_get_style_context(w), "datagrid-page-gap"))
-      strip.push_back("...");
-  EXPECT_EQ(strip, (std::vector<std::string>{"1", "...", "498", "499", "500", "501", "502", "...", "1000"}));
-  auto* current = vrtest::find<Gtk::Button>(win, {.label = "500"});
-  ASSERT_NE(current, nullptr);
-  int x = 0, y = 0;
-  auto* strip_area = current->get_ancestor(GTK_TYPE_SCROLLED_WINDOW);
-  ASSERT_NE(strip_area, nullptr);
-  ASSERT_TRUE(current->translate_coordinates(*strip_area, 0, 0, x, y));
-  EXPECT_LE(x + current->get_allocated_width(), strip_area->get_allocated_width()) << "current page in view";
-  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "1000"})));
-  EXPECT_EQ(pages, (std::vector<int>{3, 1000}));
+TEST(DataGrid, LongPageStripKeepsTheCurrentPageInView) {
+  applyTheme("light");
+  GridWindow win;
+  win.grid.set_rows(baris(10));
+  vrtest::wait_until_drawn(win);
+  std::vector<int> pages;
+  win.grid.signal_page_chosen().connect([&](int p) { pages.push_back(p); });
+
+  const auto start = std::chrono::steady_clock::now();
+  win.grid.set_pager(1000, 1000, 10);
+  vrtest::wait_until_drawn(win);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LT(ms.count(), 200) << "a strip of 1,000 pages";
+  std::cout << "1,000-page strip shown in " << ms.count() << " ms" << std::endl;
+
+  // the last page, not the first, shows after loading it, at the strip's end
+  Strip strip = page_strip(win);
+  EXPECT_EQ(strip.current, std::vector<std::string>{"1000"});
+  ASSERT_GE(strip.labels.size(), 10u);
+  EXPECT_EQ(strip.labels.back(), "1000");
+  EXPECT_TRUE(consecutive(strip.labels));
   snap(win, "datagrid_pager_long");
+
+  // each later load brings its page into view: back to the start, into the middle, next door
+  for (int page : {1, 500, 499}) {
+    win.grid.set_pager(1000, page, 10);
+    vrtest::wait_until_drawn(win);  // laid out, scrolled and drawn
+    strip = page_strip(win);
+    EXPECT_EQ(strip.current, std::vector<std::string>{std::to_string(page)});
+    EXPECT_EQ(std::count(strip.labels.begin(), strip.labels.end(), std::to_string(page)), 1) << page;
+    EXPECT_TRUE(consecutive(strip.labels)) << page;
+  }
+
+  // scrolled by hand, the strip shows the pages there, each a button that opens its page
+  auto* area = dynamic_cast<Gtk::ScrolledWindow*>(
+      vrtest::find<Gtk::Button>(win, {.label = "499"})->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(area, nullptr);
+  area->get_hadjustment()->set_value(area->get_hadjustment()->get_upper() / 4);
+  vrtest::wait_until_drawn(win);  // laid out, scrolled and drawn
+  strip = page_strip(win);
+  ASSERT_GE(strip.labels.size(), 10u);
+  EXPECT_TRUE(consecutive(strip.labels));
+  EXPECT_NEAR(std::stoi(strip.labels[0]), 250, 15);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = strip.labels[2]})));
+  EXPECT_EQ(pages, std::vector<int>{std::stoi(strip.labels[2])});
+
+  // a shorter list ends at its own last page
+  win.grid.set_pager(120, 120, 10);
+  vrtest::wait_until_drawn(win);  // laid out, scrolled and drawn
+  strip = page_strip(win);
+  EXPECT_EQ(strip.current, std::vector<std::string>{"120"});
+  ASSERT_FALSE(strip.labels.empty());
+  EXPECT_EQ(strip.labels.back(), "120");
+  EXPECT_TRUE(consecutive(strip.labels));
 }
 
 TEST(DataGrid, MultipleSelectionKeepsTheOrderOfTicks) {

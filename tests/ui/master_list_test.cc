@@ -138,6 +138,8 @@ TEST_F(MasterLists, CustomersPageByButtonsAndRowsPerPageAndKeepADraggedWidth) {
   EXPECT_EQ(win.screen.notifier().halaman, 1);
   EXPECT_EQ(win.rows(), 120u);
   EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.label = "2"}), nullptr) << "one page: no pager";
+  EXPECT_EQ(vrtest::find<Gtk::ComboBoxText>(win, {.name = "rows-per-page"}), nullptr)
+      << "nor a rows-per-page choice while the list fits one page";
 }
 
 TEST_F(MasterLists, TypeAheadOpensTheSearchDialogAndEnterSearchesAtOnce) {

@@ -51,26 +51,6 @@ TEST(DataGridPager, ChoicesAndVisibility) {
   EXPECT_EQ(std::size(datagrid::rows_per_page_choices), 7u);
   EXPECT_FALSE(datagrid::pager_shown(1));
   EXPECT_TRUE(datagrid::pager_shown(2));
-  // the size stays changeable once a size that fits the whole list on one page is chosen
-  EXPECT_FALSE(datagrid::rows_per_page_shown(1, 100));
-  EXPECT_TRUE(datagrid::rows_per_page_shown(1, 5000));
-  EXPECT_TRUE(datagrid::rows_per_page_shown(0, 10));
-  EXPECT_TRUE(datagrid::rows_per_page_shown(2, 100));
-}
-
-TEST(DataGridPager, StripShowsFirstLastAndThePagesAroundTheCurrentOne) {
-  struct Case { int count, page; std::vector<int> want; } cases[] = {
-      {1, 1, {1}},
-      {7, 4, {1, 2, 3, 4, 5, 6, 7}},                 // short lists show every page
-      {1000, 1, {1, 2, 3, 0, 1000}},
-      {1000, 500, {1, 0, 498, 499, 500, 501, 502, 0, 1000}},
-      {1000, 1000, {1, 0, 998, 999, 1000}},
-      {10, 4, {1, 2, 3, 4, 5, 6, 0, 10}},            // a gap never hides a single page
-      {10, 7, {1, 0, 5, 6, 7, 8, 9, 10}},
-      {5, 9, {1, 2, 3, 4, 5}},                        // a page past the end counts as the last
-  };
-  for (auto& c : cases) EXPECT_EQ(datagrid::page_strip(c.count, c.page), c.want) << c.count << "/" << c.page;
-  EXPECT_TRUE(datagrid::page_strip(0, 1).empty());
 }
 
 TEST(DataGridTicks, KeepTheOrderOfTicking) {

@@ -57,29 +57,6 @@ int column_width(const KolomGrid& column, int natural_width) {
 
 std::string rows_per_page_caption(int rows) { return std::to_string(rows) + " Per Page"; }
 
-std::vector<int> page_strip(int page_count, int page, int around) {
-  std::vector<int> strip;
-  if (page_count < 1) return strip;
-  page = std::clamp(page, 1, page_count);
-  const int from = std::max(1, page - around), to = std::min(page_count, page + around);
-  auto run = [&](int a, int b) {
-    for (int n = a; n <= b; ++n) strip.push_back(n);
-  };
-  // the first page, then a gap only where it would hide two pages or more
-  if (from > 3) {
-    strip.push_back(1), strip.push_back(0);
-  } else {
-    run(1, from - 1);
-  }
-  run(from, to);
-  if (to < page_count - 2) {
-    strip.push_back(0), strip.push_back(page_count);
-  } else {
-    run(to + 1, page_count);
-  }
-  return strip;
-}
-
 void TickOrder::toggle(std::size_t row) { set(row, !ticked(row)); }
 
 void TickOrder::set(std::size_t row, bool on) {

@@ -26,19 +26,9 @@ int column_width(const KolomGrid& column, int natural_width);
 
 // Pager.
 inline constexpr int rows_per_page_choices[] = {10, 100, 500, 1000, 2000, 3000, 5000};
-inline constexpr int default_rows_per_page = 100;  // the size a list opens with
 std::string rows_per_page_caption(int rows);  // "100 Per Page"
-// The page buttons show from two pages on.
+// The page buttons and the rows-per-page choice show from two pages on.
 inline bool pager_shown(int page_count) { return page_count >= 2; }
-// The rows-per-page choice shows with the page buttons, and also while a size other than the one
-// the list opened with is chosen, so a size that fits the whole list on one page can be taken back.
-inline bool rows_per_page_shown(int page_count, int rows_per_page) {
-  return pager_shown(page_count) || rows_per_page != default_rows_per_page;
-}
-// The pages the button strip offers, 0 standing for a gap ("..."): the first and the last page and
-// the pages around the current one, so a long list shows where the user is in it. A gap never hides
-// a single page; that page is shown instead.
-std::vector<int> page_strip(int page_count, int page, int around = 2);
 
 // Ticked rows in the order they were ticked.
 class TickOrder {

@@ -12,6 +12,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double ring_radius = 20, ring_line = 5, ring_gap = 5;
 constexpr int ring_fill_ms = 500;
+constexpr int strip_height = 50, page_button_least = 32, page_gap = 4;
 
 // Grid looks that the themes do not cover; the page buttons follow the theme of the moment.
 void use_grid_css(Gtk::Widget& any) {
@@ -35,8 +36,7 @@ void use_grid_css(Gtk::Widget& any) {
       ".datagrid-summary { padding: 8px 16px; }\n"
       ".datagrid-page { border-radius: 9999px; min-width: 32px; min-height: 32px; padding: 0;"
       " background: none; border: none; box-shadow: none; color: " + plain + "; }\n"
-      ".datagrid-page-current { background: " + filled + "; color: #ffffff; }\n"
-      ".datagrid-page-gap { min-width: 24px; color: " + plain + "; }\n");
+      ".datagrid-page-current { background: " + filled + "; color: #ffffff; }\n");
 }
 
 void set_rgba(Cairo::RefPtr<Cairo::Context> cr, uint32_t argb) {
@@ -240,10 +240,10 @@ DataGrid::DataGrid() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   pack_start(summary_, false, false);
 
   pages_scroll_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  pages_scroll_.set_size_request(500, 50);
-  pages_.set_spacing(4);
-  pages_.set_valign(Gtk::ALIGN_CENTER);
+  pages_scroll_.set_size_request(500, strip_height);
+  pages_.signal_size_allocate().connect([this](Gtk::Allocation&) { show_current_page(); }, true);
   pages_scroll_.add(pages_);
+  pages_scroll_.get_hadjustment()->signal_value_changed().connect([this] { build_pages_in_view(); });
   per_page_label_.set_text("Record per page");
   for (int n : datagrid::rows_per_page_choices)
     per_page_.append(std::to_string(n), datagrid::rows_per_page_caption(n));
@@ -584,28 +584,71 @@ void DataGrid::set_pager(int page_count, int page, int rows_per_page) {
   setting_pager_ = true;
   per_page_.set_active_id(std::to_string(rows_per_page));
   setting_pager_ = false;
-  pager_.set_visible(datagrid::rows_per_page_shown(page_count, rows_per_page));
-  pages_scroll_.set_visible(datagrid::pager_shown(page_count));
+  const bool shown = datagrid::pager_shown(page_count);
+  pager_.set_visible(shown);
   use_grid_css(*this);  // the page buttons follow a theme change too
-  if (page_count == page_count_ && page == page_) return;
-  page_count_ = page_count;
+  if (!shown) return;
+  if (page_count != int(page_buttons_.size())) {
+    // The pages stand at a fixed pitch along the strip and a page's button is built once it scrolls
+    // into view: a list of thousands of pages costs only the few buttons the strip shows.
+    for (auto* b : page_buttons_)
+      if (b) pages_.remove(*b);
+    page_buttons_.assign(std::size_t(page_count), nullptr);
+    int text_width = 0, text_height = 0;
+    pages_.create_pango_layout(std::to_string(page_count))->get_pixel_size(text_width, text_height);
+    // every button as wide as the widest number needs and as high as wide, so all stay round
+    page_button_width_ = std::max(page_button_least, text_width + 8);
+    pages_.set_size(guint(page_count * (page_button_width_ + page_gap)), strip_height);
+  }
+  if (Gtk::Button* was = page_button(page_)) was->get_style_context()->remove_class("datagrid-page-current");
   page_ = page;
-  for (auto* child : pages_.get_children()) pages_.remove(*child);
-  if (!datagrid::pager_shown(page_count)) return;
-  for (int n : datagrid::page_strip(page_count, page)) {
-    if (n == 0) {
-      auto* gap = Gtk::make_managed<Gtk::Label>("\u2026");
-      gap->get_style_context()->add_class("datagrid-page-gap");
-      gap->show();
-      pages_.pack_start(*gap, false, false);
-      continue;
-    }
+  if (Gtk::Button* now = page_button(page_)) now->get_style_context()->add_class("datagrid-page-current");
+  // the strip is scrolled once it knows its width
+  scroll_to_page_ = true;
+  pages_.queue_allocate();
+}
+
+Gtk::Button* DataGrid::page_button(int page) const {
+  return page >= 1 && page <= int(page_buttons_.size()) ? page_buttons_[std::size_t(page - 1)] : nullptr;
+}
+
+void DataGrid::show_current_page() {
+  if (scroll_to_page_ && page_ >= 1 && page_ <= int(page_buttons_.size())) {
+    // a button already in view stays where it is, under the pointer that chose it; any other is
+    // brought to the middle of the strip (the adjustment keeps the value within the strip's ends)
+    auto strip = pages_scroll_.get_hadjustment();
+    const double x = (page_ - 1) * (page_button_width_ + page_gap);
+    const double from = strip->get_value(), width = strip->get_page_size();
+    if (x < from || x + page_button_width_ > from + width)
+      strip->set_value(x + page_button_width_ / 2.0 - width / 2.0);
+  }
+  scroll_to_page_ = false;
+  build_pages_in_view();
+}
+
+void DataGrid::build_pages_in_view() {
+  auto strip = pages_scroll_.get_hadjustment();
+  const int pitch = page_button_width_ + page_gap;
+  const int first = std::max(0, int(strip->get_value()) / pitch);
+  const int last = std::min(int(page_buttons_.size()) - 1, int(strip->get_value() + strip->get_page_size()) / pitch);
+  for (int i = first; i <= last; ++i) {
+    if (page_buttons_[std::size_t(i)]) continue;
+    const int n = i + 1;
     auto* b = Gtk::make_managed<Gtk::Button>(std::to_string(n));
     b->get_style_context()->add_class("datagrid-page");
-    if (n == page) b->get_style_context()->add_class("datagrid-page-current");
+    if (n == page_) b->get_style_context()->add_class("datagrid-page-current");
     b->set_relief(Gtk::RELIEF_NONE);
+    const int high = std::min(page_button_width_, strip_height - 4);
+    b->set_size_request(page_button_width_, high);
     b->signal_clicked().connect([this, n] { page_chosen_.emit(n); });
     b->show();
-    pages_.pack_start(*b, false, false);
+    const int x = i * pitch, y = (strip_height - high) / 2;
+    pages_.put(*b, x, y);
+    // placed at once: while the strip itself is being laid out, the layout would not come back for it
+    Gtk::Requisition least, natural;
+    b->get_preferred_size(least, natural);
+    Gtk::Allocation at(x, y, least.width, least.height);
+    b->size_allocate(at);
+    page_buttons_[std::size_t(i)] = b;
   }
 }

@@ -47,7 +47,8 @@ class DataGrid : public Gtk::Box {
   void set_loading(bool loading);
   // Red box with the text over the rows; "" removes it.
   void set_error(const std::string& text);
-  // Shown only from two pages on.
+  // Page buttons and the rows-per-page choice, shown only from two pages on. The strip scrolls so
+  // that the current page's button is in view.
   void set_pager(int page_count, int page, int rows_per_page);
 
   // Multiple selection: a tick column in front; the ticked rows are the selection.
@@ -89,6 +90,9 @@ class DataGrid : public Gtk::Box {
   void mark_ticked_rows();
   void long_pressed(double x, double y);
   int index_at(const Gtk::TreeModel::Path& path) const;
+  Gtk::Button* page_button(int page) const;
+  void show_current_page();
+  void build_pages_in_view();
   Gtk::TreeModel::Path path_of(int row) const;
 
   std::vector<KolomGrid> columns_;
@@ -123,10 +127,13 @@ class DataGrid : public Gtk::Box {
   Gtk::Label summary_;
   Gtk::Box pager_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::ScrolledWindow pages_scroll_;
-  Gtk::Box pages_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Layout pages_;
   Gtk::Label per_page_label_;
   Gtk::ComboBoxText per_page_;
-  int page_count_ = -1, page_ = -1;
+  std::vector<Gtk::Button*> page_buttons_;  // the button for page n at n - 1, null until first in view
+  int page_button_width_ = 0;
+  int page_ = -1;
+  bool scroll_to_page_ = false;  // the strip's next layout brings the current page's button into view
   bool setting_pager_ = false;
   Glib::RefPtr<Gtk::GestureLongPress> long_press_gesture_;
 
