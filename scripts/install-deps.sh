@@ -15,6 +15,8 @@ PACKAGES=(
   libreoffice-calc-nogui
   # a private keyring for the remembered-password tests (scripts/test-keyring.sh)
   dbus-daemon dbus-bin gnome-keyring
+  # the private print spooler the receipt tests print to
+  cups-daemon cups-client
   # the database server the program and the tests talk to
   mariadb-server mariadb-client
   # fonts: fallbacks when the bundle's own fonts cannot be fetched

@@ -35,6 +35,7 @@ class ItemPenjualan {
   double qty_terima = 0;
   double harga_normal = 0;  // unit price of the chosen level before tiers
   double harga = 0;         // unit price in effect
+  bool harga_diketik = false;  // the cashier typed `harga`: re-pricing by quantity keeps it
   double diskon_rp = 0;
   double diskon_persen = 0;
   double subtotal = 0;

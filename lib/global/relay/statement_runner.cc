@@ -8,6 +8,7 @@
 #include "global/relay/kode_baru.h"
 #include "global/relay/result_text.h"
 #include "global/relay/statement_text.h"
+#include "global/sale_commands.h"
 
 namespace vr::relay {
 namespace {
@@ -57,6 +58,7 @@ struct Runner {
                           : kode_baru_transaksi_hutang_piutang(s, *kind, today),
                       out);
     }
+    if (jalankan_perintah_penjualan(s, head)) return;
     for (std::string_view command : kGatewayCommands)
       if (starts_with(head_upper, command))
         throw SqlError(0, "Perintah " + std::string(command.substr(0, command.size() - 1)) +

@@ -1,0 +1,357 @@
+#include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "global/config.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "global/server.h"
+#include "global/sql_columns.h"
+#include "models/item_barang.h"
+#include "models/row.h"
+
+namespace {
+
+constexpr const char* kSelectKas =
+    "select kode,nama,COALESCE(saldo) as saldo,default_toko,default_pembelian,default_return_pembelian,"
+    "default_service,kasreal from kas order by nama";
+constexpr const char* kSelectPengiriman = "select kode from pengiriman";
+
+const nlohmann::json& rows_of(const nlohmann::json& reply, const char* name) {
+  static const nlohmann::json none = nlohmann::json::array();
+  auto it = reply.find(name);
+  if (it == reply.end() || !it->is_object()) return none;
+  auto data = it->find("data");
+  return data != it->end() && data->is_array() ? *data : none;
+}
+
+struct HargaSatuan {
+  double h1, h2, h3, h4;
+};
+
+// List prices of units 1-4 of `b` for sale kind `jenis`; group prices replace them for the
+// shop and bulk kinds where the customer's group has a price above 0.
+std::optional<HargaSatuan> harga_menurut_jenis(const Barang& b, const std::string& jenis, bool ada_group) {
+  auto pilih = [&](double group, double biasa) { return ada_group && group > 0 ? group : biasa; };
+  if (jenis == kPenjualanToko)
+    return HargaSatuan{pilih(b.harga_pelanggan_satuan_1, b.harga_toko), pilih(b.harga_pelanggan_satuan_2, b.harga_toko2),
+                       pilih(b.harga_pelanggan_satuan_3, b.harga_toko3), pilih(b.harga_pelanggan_satuan_4, b.harga_toko4)};
+  if (jenis == kPenjualanPartai)
+    return HargaSatuan{pilih(b.harga_pelanggan_satuan_1, b.harga_partai),
+                       pilih(b.harga_pelanggan_satuan_2, b.harga_partai2),
+                       pilih(b.harga_pelanggan_satuan_3, b.harga_partai3),
+                       pilih(b.harga_pelanggan_satuan_4, b.harga_partai4)};
+  if (jenis == kPenjualanCabang) return HargaSatuan{b.harga_cabang, b.harga_cabang2, b.harga_cabang3, b.harga_cabang4};
+  if (jenis == kPenjualanLain) return HargaSatuan{b.harga_lain, b.harga_lain2, b.harga_lain3, b.harga_lain4};
+  return std::nullopt;
+}
+
+}  // namespace
+
+double angka_teks(const std::string& s) {
+  if (auto d = cells::desimal(s)) return *d;
+  return string_formatted_to_double(s);
+}
+
+std::optional<double> baca_qty(const std::string& text, std::string& pesan) {
+  std::optional<double> d = cells::desimal(angka(text));
+  if (!d || !std::isfinite(*d)) {
+    pesan = "Jumlah barang harus berupa angka";
+    return std::nullopt;
+  }
+  if (*d <= 0) {
+    pesan = "Jumlah barang harus lebih dari 0";
+    return std::nullopt;
+  }
+  if (*d > kQtyMaks) {
+    pesan = "Jumlah barang terlalu besar (paling banyak " + double_to_string_formatted(kQtyMaks) + ")";
+    return std::nullopt;
+  }
+  pesan.clear();
+  return d;
+}
+
+TambahPenjualanChangeNotifier::TambahPenjualanChangeNotifier(const std::string& kode, EditorSender sender)
+    : sender_(std::move(sender)) {
+  is_baru = kode == kKodeBaru;
+  set_isLoading(true);
+  bukadatabase(kode, [this](const std::string&) {
+    kas_default.clear();
+    for (const Kas& k : list_kas)
+      if (k.default_toko) kas_default = k.kode;
+    if (is_baru) {
+      penjualan.tanggal = tanggal_sekarang();
+      penjualan.cara_bayar = "Cash";
+      penjualan.kode_kas = kas_default;
+      ppn_dari_setup = harga_jual_include_pajak;
+    }
+    notify();
+  });
+}
+
+void TambahPenjualanChangeNotifier::set_isLoading(bool v) {
+  isLoading = v;
+  notify();
+}
+
+std::string TambahPenjualanChangeNotifier::jenis_penjualan() const {
+  return penjualan.jenis.empty() ? std::string(kPenjualanToko) : penjualan.jenis;
+}
+
+std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load(const std::string& kode) {
+  if (kode == kKodeBaru)
+    return {std::string("SELECT KODE PENJUALAN BARU;") + kSelectPengiriman + ";" + kSelectKas, "kodebaru;pengiriman;kas"};
+  if (kode == kReloadKodeBaru) return {"SELECT KODE PENJUALAN BARU", "kodebaru"};
+  const std::string k = "'" + mysql_save(kode) + "'";
+  const std::string barang = select_query_barang(kode_cabang, "BARANG") +
+                             ",itempenjualan where itempenjualan.kode_barang=barang.kode and itempenjualan.kode=" + k;
+  std::string stok = "select 0";
+  if (jenisserver == "web") {
+    std::string tanpa_calc = barang;
+    const std::string calc = " SQL_CALC_FOUND_ROWS";
+    if (auto at = tanpa_calc.find(calc); at != std::string::npos) tanpa_calc.erase(at, calc.size());
+    stok = "select stok_di_cabang.kode,stok_di_cabang.kd_barang,stok_di_cabang.kd_cabang,COALESCE(stok_di_cabang.toko),"
+           "COALESCE(stok_di_cabang.gudang) from (" + tanpa_calc +
+           ") as virbarang,stok_di_cabang where stok_di_cabang.kd_barang=virbarang.kode";
+  }
+  std::vector<std::string> s = {
+      get_select_query_penjualan() + " where penjualan.kode=" + k,
+      "select kode,kode_barang,nama_barang,satuan,qty,harga,diskon,diskon_rupiah,subtotal,qty_terima,isi,hpp,ukuran,"
+      "warna,lokasistok from itempenjualan where kode=" + k + " order by id",
+      kSelectPengiriman,
+      kSelectKas,
+      barang,
+      stok,
+      "select " + get_select_field_pelanggan() + " from penjualan,pelanggan" + sql_join_pelanggan() +
+          " where penjualan.pelanggan = pelanggan.kode and penjualan.kode=" + k,
+      // The serials and package components of the stored lines, so that saving the sale again
+      // writes them again.
+      "select kd_jual,kd_barang,nomor_seri,transaksi,lok_before from item_jual_serial where kd_jual=" + k +
+          " order by id",
+      "select kdbuat,tglbuat,kode,kode_barang,nama_barang,satuan,qty,harga,hpp,harga_jual from item_barang where kode "
+      "in (select kode_barang from itempenjualan where kode=" + k + ") order by id",
+  };
+  std::string perintah;
+  for (const auto& st : s) perintah += (perintah.empty() ? "" : ";") + st;
+  return {perintah, "penjualan;itempenjualan;pengiriman;kas;barang;stok_di_cabang;pelanggan;item_jual_serial;item_barang"};
+}
+
+void TambahPenjualanChangeNotifier::bukadatabase(const std::string& kode,
+                                                 std::function<void(const std::string&)> done) {
+  auto [perintah, tabel] = perintah_load(kode);
+  auto selesai = [this, done](const std::string& hasil) {
+    is_error = hasil != "OK";
+    if (is_error) pesan_error = hasil;
+    set_isLoading(false);
+    if (done) done(hasil);
+  };
+  sender_(query_envelope(perintah, tabel), false, lifetime_.guard([this, kode, selesai](const Reply& reply) {
+    if (!reply.ok) return selesai(reply.message().empty() ? reply.text : reply.message());
+    nlohmann::json j = nlohmann::json::parse(reply.text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return selesai(reply.text.empty() ? "Balasan server kosong" : reply.text);
+    std::string hasil;
+    try {
+      hasil = proses_json(j, kode);
+    } catch (const std::exception& e) {
+      hasil = e.what();
+    }
+    selesai(hasil);
+  }));
+}
+
+std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& reply, const std::string& kode) {
+  if (auto e = reply.find("error"); e != reply.end()) {
+    std::string t = blank_jika_null(*e);
+    if (!t.empty()) return t;
+  }
+  auto isi_daftar = [&] {
+    list_pengiriman.clear();
+    for (const auto& r : rows_of(reply, "pengiriman")) list_pengiriman.push_back(cells::text(r, 0));
+    list_kas.clear();
+    for (const auto& r : rows_of(reply, "kas")) list_kas.push_back(Kas::fromList(r));
+  };
+  if (kode == kKodeBaru || kode == kReloadKodeBaru) {
+    const auto& baru = rows_of(reply, "kodebaru");
+    if (!baru.empty()) penjualan.kode = cells::text(baru[0], 0);
+    if (kode == kKodeBaru) isi_daftar();
+    penjualan.lokasi_cabang = kode_cabang;
+    return "OK";
+  }
+
+  isi_daftar();
+  const auto& pel = rows_of(reply, "pelanggan");
+  pelanggan = Pelanggan::fromList(pel.empty() ? nlohmann::json() : pel[0], {});
+  const auto& kepala = rows_of(reply, "penjualan");
+  if (kepala.empty()) return "Data penjualan " + kode + " tidak ditemukan";
+  penjualan = Penjualan::fromList(kepala[0]);
+  list_stok_di_cabang.clear();
+  if (jenisserver == "web")
+    for (const auto& r : rows_of(reply, "stok_di_cabang")) list_stok_di_cabang.push_back(StokDiCabang::fromList(r));
+  std::vector<Item_Barang> komponen;
+  for (const auto& r : rows_of(reply, "item_barang")) komponen.push_back(Item_Barang::fromList(r));
+  list_barang.clear();
+  for (const auto& r : rows_of(reply, "barang"))
+    list_barang.push_back(Barang::fromList(r, list_stok_di_cabang, penjualan.lokasi_cabang, nullptr, {}, "", "", komponen));
+  penjualan.cara_bayar = jt_to_caption_bayar(penjualan.jt);
+  alamat_pelanggan = pelanggan.alamat;
+  alamat2_pelanggan = pelanggan.alamat2;
+  kdgrouphrg = pelanggan.kdgrouphrg;
+  belum_isi_data_setelah_load_database = true;
+
+  listitempenjualan.clear();
+  for (const auto& r : rows_of(reply, "itempenjualan")) {
+    ItemPenjualan item = ItemPenjualan::fromList(r);
+    // The stored cost is that of the chosen unit; the line keeps the cost of the base unit.
+    if (item.isi > 0) item.hpp /= item.isi;
+    for (const Barang& b : list_barang) {
+      if (b.kode != item.kode_barang) continue;
+      item.sn = b.sn;
+      item.sudah_ppn = b.sudah_ppn;
+      item.ukuran_warna = b.stok_by_ukuran_warna;
+      item.nol_price = b.nol_price;
+      item.nol_price_diskon = b.nol_price_diskon;
+      item.paket = b.paket;
+      item.item_barang = b.paket ? b.item_barang : std::vector<Item_Barang>{};
+      break;
+    }
+    isi_list_satuan(item);
+    listitempenjualan.push_back(std::move(item));
+  }
+  // Each serial goes back to a line of its item that still lacks serials for its quantity.
+  for (const auto& r : rows_of(reply, "item_jual_serial")) {
+    Item_Jual_Serial s{cells::text(r, 0), cells::text(r, 1), cells::text(r, 2), cells::text(r, 3), cells::text(r, 4)};
+    ItemPenjualan* tujuan = nullptr;
+    for (auto& item : listitempenjualan) {
+      if (item.kode_barang != s.kd_barang) continue;
+      tujuan = &item;
+      if (static_cast<double>(item.serial.size()) < item.qty) break;
+    }
+    if (tujuan) tujuan->serial.push_back(std::move(s));
+  }
+  kalkulasikan(-1);
+  return "OK";
+}
+
+void TambahPenjualanChangeNotifier::isi_list_satuan(ItemPenjualan& item) const {
+  item.daftar_satuan.clear();
+  for (const Barang& b : list_barang) {
+    if (b.kode != item.kode_barang) continue;
+    auto harga = harga_menurut_jenis(b, penjualan.jenis, false);
+    if (!harga) continue;
+    item.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan, 1, harga->h1));
+    if (!b.satuan2.empty()) item.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan2, b.isi2, harga->h2));
+    if (!b.satuan3.empty()) item.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan3, b.isi3, harga->h3));
+    if (!b.satuan4.empty()) item.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan4, b.isi4, harga->h4));
+  }
+}
+
+void TambahPenjualanChangeNotifier::reload_kode_baru(std::function<void(const std::string&)> done) {
+  set_isLoading(true);
+  bukadatabase(kReloadKodeBaru, [this, done](const std::string& hasil) {
+    is_baru = true;
+    penjualan.tanggal = tanggal_sekarang();
+    penjualan.cara_bayar = "Cash";
+    penjualan.kode_kas = kas_default;
+    penjualan.jumlah = 0;
+    notify();
+    if (done) done(hasil);
+  });
+}
+
+std::string TambahPenjualanChangeNotifier::jt_to_caption_bayar(double jt) {
+  switch (static_cast<int>(jt)) {
+    case 0: return jt == 0 ? "Cash" : "";
+    case 7: return jt == 7 ? "1 Minggu" : "";
+    case 14: return jt == 14 ? "2 Minggu" : "";
+    case 21: return jt == 21 ? "3 Minggu" : "";
+    case 30: return jt == 30 ? "1 Bulan" : "";
+    case 60: return jt == 60 ? "2 Bulan" : "";
+    case 90: return jt == 90 ? "3 Bulan" : "";
+    default: return "";
+  }
+}
+
+double TambahPenjualanChangeNotifier::harga_per_qty(double qty, const ItemPenjualan& item) const {
+  if (!kdgrouphrg.empty() || !item.barang_diskon) return item.harga_normal;
+  for (const Barang_Diskon& d : *item.barang_diskon)
+    if (d.operator_ == "Antara" && d.jum1 <= qty && qty <= d.jum2 && d.satuan == item.satuan && d.isi == item.isi)
+      return d.nilai;
+  return item.harga_normal;
+}
+
+void TambahPenjualanChangeNotifier::kalkulasikan(int index) {
+  if (index >= 0 && index < static_cast<int>(listitempenjualan.size())) {
+    ItemPenjualan& l = listitempenjualan[static_cast<size_t>(index)];
+    // One price per line: a typed price stays, otherwise the quantity prices the line; the
+    // discount and the subtotal both come from that price.
+    if (!l.harga_diketik) l.harga = harga_per_qty(l.qty, l);
+    const double bruto = l.qty * l.harga;
+    if (l.jenis_diskon == "PERSEN")
+      l.diskon_rp = bruto * l.diskon_persen / 100;
+    else
+      l.diskon_persen = l.diskon_rp != 0 && bruto != 0 ? l.diskon_rp * 100 / bruto : 0;
+    l.subtotal = bruto - l.diskon_rp;
+  }
+  total_qty = 0;
+  subtotal = 0;
+  for (const auto& l : listitempenjualan) {
+    total_qty += l.qty;
+    subtotal += l.subtotal;
+  }
+  jumlah_jenis_barang = static_cast<double>(listitempenjualan.size());
+  double p = angka_teks(penjualan.diskon);
+  if (tipe_diskon_global == "PERSEN")
+    penjualan.diskon_rupiah = p * subtotal / 100;
+  else
+    p = penjualan.diskon_rupiah != 0 && subtotal != 0 ? penjualan.diskon_rupiah * 100 / subtotal : 0;
+  penjualan.diskon = double_to_string_english(p);
+  total_setelah_diskon = subtotal - penjualan.diskon_rupiah;
+  penjualan.tax = ppn_persen;
+  penjualan.tax_rupiah = ppn_persen * total_setelah_diskon / 100;
+  penjualan.jumlah = total_setelah_diskon + penjualan.tax_rupiah + penjualan.biayakirim;
+  notify();
+}
+
+void TambahPenjualanChangeNotifier::input_item_penjualan(const Barang& b, const std::vector<Barang_Diskon>& harga_bertingkat,
+                                                         const std::string& jenis) {
+  ItemPenjualan l;
+  l.kode = penjualan.kode;
+  l.kode_barang = b.kode;
+  l.nama_barang = b.nama;
+  l.satuan = b.satuan;
+  l.isi = 1;
+  l.sudah_ppn = b.sudah_ppn;
+  l.sn = b.sn;
+  l.lokasi = b.lokasi_stok.empty() ? "toko" : b.lokasi_stok;
+  l.barang_diskon = harga_bertingkat;
+  l.paket = b.paket;
+  if (b.paket) l.item_barang = b.item_barang;
+  const bool toko = cells::upper(l.lokasi) == "TOKO";
+  if (b.stok_by_ukuran_warna) {
+    l.ukuran = b.ukuran_terpilih;
+    l.warna = b.warna_terpilih;
+    l.ukuran_warna = true;
+    l.stok_tersedia = toko ? b.toko_ukuran_warna : b.gudang_ukuran_warna;
+  } else {
+    l.stok_tersedia = toko ? b.toko : b.gudang;
+  }
+  if (b.sn) {
+    for (const auto& s : b.sn_terpilih) l.serial.push_back({penjualan.kode, b.kode, s.sn, jenis, s.lokasi});
+    l.qty = static_cast<double>(l.serial.size());
+  } else {
+    l.qty = 1;
+  }
+  HargaSatuan h = harga_menurut_jenis(b, jenis, !kdgrouphrg.empty()).value_or(HargaSatuan{0, 0, 0, 0});
+  l.harga_normal = h.h1;
+  l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan, 1, h.h1));
+  if (!b.satuan2.empty() && b.isi2 > 1) l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan2, b.isi2, h.h2));
+  if (!b.satuan3.empty() && b.isi3 > 1) l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan3, b.isi3, h.h3));
+  if (!b.satuan4.empty() && b.isi4 > 1) l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan4, b.isi4, h.h4));
+  l.harga = harga_per_qty(l.qty, l);
+  l.subtotal = l.harga;
+  l.nol_price = b.nol_price;
+  l.nol_price_diskon = b.nol_price_diskon;
+  l.hpp = b.hpp;
+  listitempenjualan.push_back(std::move(l));
+}

@@ -1,0 +1,109 @@
+// The state of one open sale form: header, cart lines, the lookup lists the form needs and the
+// running totals. The sale screen edits it, the save and the receipt read it.
+//
+// Loading goes through the gateway (one query envelope per load) and always completes later on
+// the main loop; nothing runs once the notifier is gone. Amounts stay unrounded doubles.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+#include <sigc++/signal.h>
+
+#include "global/async.h"
+#include "models/barang.h"
+#include "models/item_penjualan.h"
+#include "models/kas.h"
+#include "models/pelanggan.h"
+#include "models/penjualan.h"
+#include "models/stok_di_cabang.h"
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+
+inline constexpr const char* kKodeBaru = "[baru]";
+inline constexpr const char* kReloadKodeBaru = "[reload-kode-baru]";
+
+// The four sale kinds; the kind prices the lines and is stored with the sale.
+inline constexpr const char* kPenjualanToko = "PENJUALAN TOKO";
+inline constexpr const char* kPenjualanPartai = "PENJUALAN PARTAI";
+inline constexpr const char* kPenjualanCabang = "PENJUALAN CABANG";
+inline constexpr const char* kPenjualanLain = "PENJUALAN LAIN";
+
+class TambahPenjualanChangeNotifier {
+ public:
+  // `kode`: an invoice number, or "[baru]" for a new sale. Starts loading at once.
+  explicit TambahPenjualanChangeNotifier(const std::string& kode, EditorSender sender = gateway_sender());
+  TambahPenjualanChangeNotifier(const TambahPenjualanChangeNotifier&) = delete;
+  TambahPenjualanChangeNotifier& operator=(const TambahPenjualanChangeNotifier&) = delete;
+
+  Penjualan penjualan;
+  int baris_ditambah = 0;
+  double subtotal = 0;
+  double total_setelah_diskon = 0;
+  double total_qty = 0;
+  double jumlah_jenis_barang = 0;
+  double ppn_persen = 0;
+  bool isLoading = false;
+  bool is_error = false;
+  bool is_baru = false;
+  bool ppn_dari_setup = false;
+  std::string pesan_error;
+  std::string kas_default;
+  std::string tipe_diskon_global = "PERSEN";  // "PERSEN" or "RUPIAH"
+  std::string alamat_pelanggan;
+  std::string alamat2_pelanggan;
+  std::string kdgrouphrg;
+  bool belum_isi_data_setelah_load_database = false;
+  std::vector<std::string> list_pengiriman;
+  std::vector<Kas> list_kas;
+  std::vector<Barang> list_barang;
+  std::vector<StokDiCabang> list_stok_di_cabang;
+  std::vector<ItemPenjualan> listitempenjualan;
+  Pelanggan pelanggan;
+  std::string kode_room;
+
+  // Loads "[baru]", "[reload-kode-baru]" or an invoice; `done` gets "OK" or the failure text.
+  void bukadatabase(const std::string& kode, std::function<void(const std::string&)> done);
+  // Decodes a reply of bukadatabase for `kode`: "OK" or the failure text.
+  std::string proses_json(const nlohmann::json& reply, const std::string& kode);
+  // After a saved new sale: the next reserved number, today, cash into the default account.
+  // `done` (optional) runs when the number has come.
+  void reload_kode_baru(std::function<void(const std::string&)> done = nullptr);
+
+  // Recalculates line `index` (when >= 0) and then every total.
+  void kalkulasikan(int index);
+  double harga_per_qty(double qty, const ItemPenjualan& item) const;
+  // Appends a line for an item chosen in the item search, priced by `jenis` (a sale kind).
+  void input_item_penjualan(const Barang& barang, const std::vector<Barang_Diskon>& harga_bertingkat,
+                            const std::string& jenis);
+  static std::string jt_to_caption_bayar(double jt);
+
+  // The sale kind the lines are priced by and the sale is stored with.
+  std::string jenis_penjualan() const;
+
+  void set_isLoading(bool v);
+  void notify() { changed_.emit(); }
+  void set_belum_isi_data_setelah_load_database(bool v) { belum_isi_data_setelah_load_database = v; }
+  const std::vector<ItemPenjualan>& get_listitempenjualan() const { return listitempenjualan; }
+
+  sigc::signal<void()>& signal_changed() { return changed_; }
+
+  // The statements and result names of a load of `kode` (for the load and its tests).
+  static std::pair<std::string, std::string> perintah_load(const std::string& kode);
+
+ private:
+  void isi_list_satuan(ItemPenjualan& item) const;
+
+  EditorSender sender_;
+  sigc::signal<void()> changed_;
+  Lifetime lifetime_;
+};
+
+// A number the form keeps as text: "12.5" as the totals write it, or as typed and shown.
+double angka_teks(const std::string& s);
+
+// A typed quantity: a plain positive number no larger than kQtyMaks, else the message to show.
+inline constexpr double kQtyMaks = 1000000;
+std::optional<double> baca_qty(const std::string& text, std::string& pesan);

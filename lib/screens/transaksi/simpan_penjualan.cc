@@ -1,0 +1,298 @@
+#include "screens/transaksi/simpan_penjualan.h"
+
+#include <cmath>
+
+#include "global/config.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "global/server.h"
+#include "models/row.h"
+#include "screens/transaksi/cetak_nota.h"
+
+namespace {
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+std::string n(double x) { return "'" + double_to_string_english(x) + "'"; }
+
+bool mode_web() { return jenisserver == "web"; }
+
+// The stock column a line takes from; "" when the side is none of the two.
+std::string kolom_stok(const std::string& lokasi) {
+  std::string l = lokasi;
+  for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return l == "toko" || l == "gudang" ? l : "";
+}
+
+std::string ubah_stok_di_cabang(const std::string& kolom, double qty, const std::string& barang) {
+  return "UBAH_STOK_DI_CABANG#" + kolom + "#__#" + double_to_string_english(qty) + "#__#" + barang + "#__#" +
+         kode_cabang + "#__#-";
+}
+
+}  // namespace
+
+std::vector<BagianBaris> hitung_bagian(const TambahPenjualanChangeNotifier& m) {
+  const auto& lines = m.listitempenjualan;
+  const Penjualan& p = m.penjualan;
+  const double T = m.subtotal, D = m.total_setelah_diskon;
+  std::vector<BagianBaris> out(lines.size());
+  BagianBaris jumlah;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const double s = lines[i].subtotal;
+    const bool last = i + 1 == lines.size();
+    const double w = T > 0 ? s / T * 100 : 5;
+    const double t = D > 0 && lines[i].sudah_ppn ? s / D * 100 : 0;
+    const double h = p.biayakirim > 0 && T != 0 ? s / T * 100 : 0;
+    BagianBaris& b = out[i];
+    if (w > 0) {
+      b.cc = last ? p.card_rupiah - jumlah.cc : w / 100 * p.card_rupiah;
+      b.diskon = last ? p.diskon_rupiah - jumlah.diskon : w / 100 * p.diskon_rupiah;
+      jumlah.cc += b.cc;
+      jumlah.diskon += b.diskon;
+    }
+    if (t > 0) {
+      b.tax = last ? p.tax_rupiah - jumlah.tax : t / 100 * p.tax_rupiah;
+      jumlah.tax += b.tax;
+    }
+    if (h > 0) {
+      b.ongkir = last ? p.biayakirim - jumlah.ongkir : h / 100 * p.biayakirim;
+      jumlah.ongkir += b.ongkir;
+    }
+  }
+  return out;
+}
+
+std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m) {
+  std::string out;
+  for (const auto& l : m.listitempenjualan) {
+    std::string pesan;
+    if (!baca_qty(double_to_string_english(l.qty), pesan) || !std::isfinite(l.qty))
+      out += l.nama_barang + ": " + pesan + "\r\n";
+    else if (kolom_stok(l.lokasi).empty())
+      out += l.nama_barang + ": lokasi stok \"" + l.lokasi + "\" tidak dikenal\r\n";
+  }
+  return out.empty() ? "" : "Data barang dibawah ini tidak dapat disimpan\r\n" + out;
+}
+
+std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
+  if (stok_boleh_minus) return "";
+  std::string out;
+  for (const auto& l : m.listitempenjualan) {
+    if (!l.stok_kurang) continue;
+    out += l.nama_barang + (l.stok_tersedia <= 0 ? ", stok kosong " : ", stok tersedia ") +
+           double_to_string_formatted(l.stok_tersedia) + ", stok yang diisi" + double_to_string_formatted(l.qty) + "\r\n";
+  }
+  return out.empty() ? "" : "Stok barang dibawah ini tidak cukup\r\n" + out;
+}
+
+std::string pesan_harga_dibawah_modal(const TambahPenjualanChangeNotifier& m) {
+  if (proteksi_harga_jual != "Aktiv") return "";
+  std::string out;
+  for (const auto& l : m.listitempenjualan) {
+    // The price is that of the chosen unit; so is the cost to compare it with.
+    const double modal = l.hpp * (l.isi > 0 ? l.isi : 1);
+    if (l.harga >= modal) continue;
+    out += l.nama_barang + ", harga jual (" + double_to_string_formatted(l.harga) + ") yang diisi dibawah harga modal (" +
+           double_to_string_formatted(modal) + ")\r\n";
+  }
+  return out.empty() ? "" : "Harga jual yang diisi dibawah modal\r\n" + out;
+}
+
+std::string jt_dari_cara_bayar(const std::string& cara_bayar) {
+  static const std::pair<const char*, const char*> kJt[] = {{"1 Minggu", "7"},  {"2 Minggu", "14"}, {"3 Minggu", "21"},
+                                                            {"1 Bulan", "30"},  {"2 Bulan", "60"},  {"3 Bulan", "90"}};
+  for (const auto& [caption, hari] : kJt)
+    if (cara_bayar == caption) return hari;
+  return "0";
+}
+
+void siapkan_kepala(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan& isian, const std::string& jam) {
+  Penjualan& p = m.penjualan;
+  p.jam = jam;
+  p.biayakirim = string_formatted_to_double(isian.biaya_kirim);
+  if (!deteksi_ongkir_otomatis) p.alamatpengiriman = isian.alamat_pengiriman;
+  const bool tunai = p.cara_bayar == "Cash";
+  p.piutang = tunai ? 0 : p.jumlah;
+  p.jt = tunai ? 0 : std::stod(jt_dari_cara_bayar(p.cara_bayar));
+}
+
+std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
+                                   const NilaiPembayaran& bayar) {
+  Penjualan& p = m.penjualan;
+  const bool web = mode_web();
+  const bool tunai = p.cara_bayar == "Cash";
+  const std::string K = q(p.kode), today = q(tanggal_sekarang());
+  std::vector<std::string> b;
+  if (!m.is_baru) b.push_back("DELETE PENJUALAN_BARANG_ANGSUR#" + p.kode);
+  b.push_back("delete from request_faktur_penjualan where kode=" + K);
+  b.push_back("insert into faktur_terakhir (faktur,tanggal)values(" + K + "," + today + ")");
+
+  std::string kolom, nilai;
+  auto add = [&](const char* c, const std::string& v) {
+    kolom += (kolom.empty() ? "" : ",") + std::string(c);
+    nilai += (nilai.empty() ? "" : ",") + v;
+  };
+  if (web) {
+    add("lokasi_cabang", q(p.lokasi_cabang));
+    add("courier", q(p.courier));
+    add("subdistrict_id", q(p.subdistrict_id));
+    add("city_id", q(p.city_id));
+    add("province_id", q(p.province_id));
+    add("subdistrict_name", q(p.subdistrict_name));
+    add("city_name", q(p.city_name));
+    add("province_name", q(p.province_name));
+  }
+  add("kode", K);
+  add("visa", q(bayar.visa));
+  add("nama_visa", q(bayar.nama_visa));
+  add("bayar", q(bayar.bayar.empty() ? "0" : bayar.bayar));
+  add("kembali", q(bayar.kembali.empty() ? "0" : bayar.kembali));
+  add("pelanggan", q(p.pelanggan));
+  add("sales", q(p.sales));
+  add("agen", q(p.agen));
+  add("operator", q(username_program));
+  add("keterangan", q(p.keterangan));
+  add("nama_pelanggan", q(isian.nama_pelanggan));
+  add("alamat_pelanggan", q(m.alamat_pelanggan));
+  add("jenis", q(m.jenis_penjualan()));
+  add("lunas", q(tunai ? "True" : "False"));
+  add("piutang", n(p.piutang));
+  add("kode_kas", q(p.kode_kas));
+  add("jt", q(jt_dari_cara_bayar(p.cara_bayar)));
+  add("tanggal", q(p.tanggal));
+  add("jam", q(p.jam));
+  add("subtotal", n(m.subtotal));
+  add("tax", n(p.tax));
+  add("tax_rupiah", n(p.tax_rupiah));
+  add("diskon", n(angka_teks(p.diskon)));
+  add("diskon_rupiah", n(p.diskon_rupiah));
+  add("jumlah", n(p.jumlah));
+  add("jasakirim", q(p.jasakirim));
+  add("biayakirim", n(p.biayakirim));
+  add("alamatpengiriman", q(p.alamatpengiriman));
+  add("no_resi", q(p.no_resi));
+  b.push_back("insert into penjualan (" + kolom + ")values(" + nilai + ")");
+
+  if (web && !m.kode_room.empty()) {
+    if (checkout)
+      b.push_back("update room set no_faktur='',nama_pelanggan='' where kode=" + q(m.kode_room));
+    else
+      b.push_back("update room set no_faktur=" + K + ",nama_pelanggan=" + q(isian.nama_pelanggan) +
+                  " where kode=" + q(m.kode_room));
+  }
+  if (tunai)
+    b.push_back("update kas set saldo=saldo+" + double_to_string_english(p.jumlah) + " where kode=" + q(p.kode_kas));
+  else
+    b.push_back("update pelanggan set saldo_piutang=saldo_piutang+" + double_to_string_english(p.jumlah) +
+                " where kode=" + q(p.pelanggan));
+  if (m.is_baru) b.push_back("update faktur_terakhir set faktur=" + K + ",tanggal=" + today);
+
+  const std::vector<BagianBaris> bagian = hitung_bagian(m);
+  for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
+    ItemPenjualan& l = m.listitempenjualan[i];
+    const BagianBaris& s = bagian[i];
+    l.qty_terima = l.qty;
+    const double N = l.qty_terima * l.isi;
+    const std::string L = kolom_stok(l.lokasi);
+    b.push_back(
+        "insert into itempenjualan(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
+        "qty_terima,hpp,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,detail_tax,"
+        "detail_ongkir,lokasistok" + std::string(web ? ",barang_paket" : "") + ")values(" + K + "," +
+        q(l.kode_barang) + "," + q(l.nama_barang) + "," + q(l.satuan) + "," + q(l.ukuran) + "," + q(l.warna) + "," +
+        q(booltostr(l.ukuran_warna)) + "," + n(l.isi) + "," + n(l.qty) + "," + n(l.qty_terima) + "," +
+        n(l.hpp * l.isi) + ",'KECIL'," + n(l.harga) + "," + n(l.diskon_persen) + "," + n(l.diskon_rp) + "," +
+        n(l.subtotal) + "," + n(s.cc) + "," + n(s.diskon) + "," + n(s.tax) + "," + n(s.ongkir) + "," + q(L) +
+        (web ? "," + q(booltostr(l.paket)) : "") + ")");
+    for (const Item_Jual_Serial& sn : l.serial) {
+      b.push_back("insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" +
+                  q(sn.kd_jual) + "," + q(sn.kd_barang) + "," + q(sn.nomor_seri) + "," + q(sn.transaksi) + "," +
+                  q(sn.lok_before) + ")");
+      b.push_back("update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn=" + q(sn.nomor_seri) +
+                  " and kd_barang=" + q(sn.kd_barang));
+    }
+    if (web) b.push_back(ubah_stok_di_cabang(L, N, l.kode_barang));
+    b.push_back("update barang set " + L + "=" + L + "-(" + double_to_string_english(N) + ") where kode=" +
+                q(l.kode_barang));
+    if (l.ukuran_warna)
+      b.push_back("update stok_per_ukuran_warna set " + L + "=" + L + "-" + double_to_string_english(N) +
+                  " where kode_barang=" + q(l.kode_barang) + (web ? " and kd_cabang=" + q(kode_cabang) : "") +
+                  " and ukuran=" + q(l.ukuran) + " and warna=" + q(l.warna));
+    const double S = l.qty * l.harga + s.cc + s.tax, C = l.qty * l.hpp * l.isi;
+    b.push_back(
+        "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
+        "`operator`,`keterangan`)values(" + q(p.tanggal) + "," + K + "," + q(l.kode_barang) + "," + q(l.nama_barang) +
+        "," + n(S) + "," + n(C) + "," + n(l.diskon_rp) + "," + n(S - C - l.diskon_rp) + "," + q(username_program) +
+        ",'PENJUALAN BARANG')");
+    if (l.paket) {
+      for (const Item_Barang& c : l.item_barang) {
+        // The components of every package sold on the line.
+        const double qc = c.qty * N;
+        b.push_back("insert into itempenjualan_paket (kode,kode_barang,nama_barang,qty,harga_jual,lokasi)values(" + K +
+                    "," + q(c.kode_barang) + "," + q(c.nama_barang) + "," + n(qc) + "," + n(c.harga) + "," + q(L) + ")");
+        if (web) b.push_back(ubah_stok_di_cabang(L, qc, c.kode_barang));
+        b.push_back("update barang set " + L + "=" + L + "-(" + double_to_string_english(qc) + ") where kode=" +
+                    q(c.kode_barang));
+      }
+    }
+  }
+  std::string out;
+  for (const auto& st : b) out += (out.empty() ? "" : ";") + st;
+  return out;
+}
+
+NilaiPembayaran baca_hasil_pembayaran(const std::string& hasil, std::string& status) {
+  status = copy_kata(hasil, "<status>", "</status>");
+  return {copy_kata(hasil, "<visa>", "</visa>"), copy_kata(hasil, "<nama_visa>", "</nama_visa>"),
+          copy_kata(hasil, "<bayar>", "</bayar>"), copy_kata(hasil, "<kembali>", "</kembali>")};
+}
+
+void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian) {
+  if (sedang_) return;
+  if (std::string e = pesan_baris_salah(m); !e.empty()) return aksi_.pesan("Error", e);
+  if (std::string e = pesan_stok_kurang(m); !e.empty()) return aksi_.pesan("Stok Limit", e);
+  if (std::string e = pesan_harga_dibawah_modal(m); !e.empty()) return aksi_.pesan("Harga dibawah modal", e);
+  sedang_ = true;
+  siapkan_kepala(m, isian, jam_sekarang());
+  const std::string nota = teks_nota(m);
+  if (m.penjualan.cara_bayar != "Cash" && jt_dari_cara_bayar(m.penjualan.cara_bayar) != "0")
+    return kirim(m, checkout, isian, {}, nota);
+
+  aksi_.bayar(m.penjualan.jumlah, m.total_qty, m.jumlah_jenis_barang, m.penjualan.kode,
+              lifetime_.guard([this, &m, checkout, isian, nota](std::optional<std::string> hasil) {
+                auto berhenti = [this] {
+                  sedang_ = false;
+                  if (aksi_.lompat_last) aksi_.lompat_last();
+                };
+                if (!hasil) return berhenti();
+                std::string status;
+                NilaiPembayaran bayar = baca_hasil_pembayaran(*hasil, status);
+                if (bayar.visa == "TR.OTOMATIS" || bayar.visa == "WALLET" || bayar.visa == "GERAI") {
+                  // The online payment stored the sale itself.
+                  sedang_ = false;
+                  if (status == "sukses") aksi_.sukses(nota);
+                  return;
+                }
+                if (status != "sukses") return berhenti();
+                if (angka_teks(bayar.bayar) < m.penjualan.jumlah) {
+                  sedang_ = false;
+                  aksi_.pesan("Error", "Jumlah bayar (" + double_to_string_formatted_nol(angka_teks(bayar.bayar)) +
+                                           ") kurang dari total belanja (" +
+                                           double_to_string_formatted_nol(m.penjualan.jumlah) + ")");
+                  if (aksi_.lompat_last) aksi_.lompat_last();
+                  return;
+                }
+                kirim(m, checkout, isian, bayar, nota);
+              }));
+}
+
+void SimpanPenjualan::kirim(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
+                            const NilaiPembayaran& bayar, const std::string& nota) {
+  const std::string batch = batch_simpan_penjualan(m, checkout, isian, bayar);
+  aksi_.sender(batch, true, lifetime_.guard([this, &m, nota](const Reply& reply) {
+    sedang_ = false;
+    m.set_isLoading(false);
+    if (reply.ok)
+      aksi_.sukses(nota);
+    else
+      aksi_.pesan("Error", reply.message());
+  }));
+}

@@ -1,0 +1,83 @@
+// Saving a sale: the checks before it, the one execute batch that writes it, and the flow
+// around the payment form. GTK-free; the screen hands in its dialogs as callbacks.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+
+// Texts of the sale screen's own fields that the save writes.
+struct IsianLayarPenjualan {
+  std::string nama_pelanggan;     // customer-name field
+  std::string biaya_kirim;        // shipping-cost field, as shown
+  std::string alamat_pengiriman;  // delivery-address field
+};
+
+// What the payment form returned for a cash sale ("" for each on credit).
+struct NilaiPembayaran {
+  std::string visa, nama_visa, bayar, kembali;
+};
+
+// The card, header-discount, tax and shipping shares of one line.
+struct BagianBaris {
+  double cc = 0, diskon = 0, tax = 0, ongkir = 0;
+};
+
+// The shares of every line in order; the last line takes what the others left of each amount
+// it has a weight for.
+std::vector<BagianBaris> hitung_bagian(const TambahPenjualanChangeNotifier& m);
+
+// "" when the lines may be saved, else the message naming each line whose quantity or stock
+// side cannot be written.
+std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m);
+// "" when the stock suffices (or may go below zero), else the "Stok Limit" message.
+std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m);
+// "" when no line is priced below its cost (or that is allowed), else the message.
+std::string pesan_harga_dibawah_modal(const TambahPenjualanChangeNotifier& m);
+
+// Sets the header values the save decides (time, shipping, delivery address, payment terms).
+void siapkan_kepala(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan& isian, const std::string& jam);
+// The days until due written with the sale: "0" for cash and for an unknown caption.
+std::string jt_dari_cara_bayar(const std::string& cara_bayar);
+
+// The whole batch, statements joined by ";". Also sets each line's no_urut and qty_terima.
+std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
+                                   const NilaiPembayaran& bayar);
+
+// Reads the tagged payment result.
+NilaiPembayaran baca_hasil_pembayaran(const std::string& hasil, std::string& status);
+
+// The dialogs and screen steps the save needs.
+struct AksiSimpanPenjualan {
+  // A message dialog with a title.
+  std::function<void(const std::string& judul, const std::string& pesan)> pesan;
+  // The payment form: total, total quantity, line count, invoice number; the callback gets the
+  // tagged result, or nothing when the form was dismissed.
+  std::function<void(double total, double qty, double jenis, const std::string& kode,
+                     std::function<void(std::optional<std::string>)> hasil)>
+      bayar;
+  // The saved sale: the success dialog with the receipt text.
+  std::function<void(const std::string& nota)> sukses;
+  // Back to the last line of the grid.
+  std::function<void()> lompat_last;
+  EditorSender sender = gateway_sender();
+};
+
+// The save of the sale screen. One save at a time: presses while one runs are ignored.
+class SimpanPenjualan {
+ public:
+  explicit SimpanPenjualan(AksiSimpanPenjualan aksi) : aksi_(std::move(aksi)) {}
+  void simpan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian);
+  bool sedang_simpan() const { return sedang_; }
+
+ private:
+  void kirim(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
+             const NilaiPembayaran& bayar, const std::string& nota);
+  AksiSimpanPenjualan aksi_;
+  bool sedang_ = false;
+  Lifetime lifetime_;
+};

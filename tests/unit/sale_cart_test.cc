@@ -1,0 +1,385 @@
+// The sale cart: pricing, totals, the per-line shares and batch of the save, and the receipt.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "global/config.h"
+#include "global/login_values.h"
+#include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+#include "screens/transaksi/cetak_nota.h"
+#include "screens/transaksi/simpan_penjualan.h"
+#include "support/mode_guard.h"
+#include "support/test_env.h"
+
+namespace {
+
+// A cart whose loads never answer: the tests fill it themselves.
+struct Keranjang {
+  TambahPenjualanChangeNotifier m{"[baru]", [](const std::string&, bool, ServerReply) {}};
+};
+
+Barang barang(const std::string& kode = "B1") {
+  Barang b;
+  b.kode = kode;
+  b.nama = "Barang " + kode;
+  b.satuan = "PCS";
+  b.satuan2 = "DUS";
+  b.isi2 = 12;
+  b.satuan3 = "SET";
+  b.isi3 = 1;  // a unit of content 1 is no unit to switch to
+  b.harga_toko = 10000, b.harga_toko2 = 110000;
+  b.harga_partai = 9500, b.harga_partai2 = 105000;
+  b.harga_cabang = 9000, b.harga_cabang2 = 100000;
+  b.harga_lain = 8500, b.harga_lain2 = 95000;
+  b.hpp = 7000;
+  b.toko = 50;
+  b.gudang = 5;
+  return b;
+}
+
+Barang_Diskon tier(double jum1, double jum2, double nilai, double isi = 1, const std::string& satuan = "PCS") {
+  Barang_Diskon d;
+  d.operator_ = "Antara";
+  d.jum1 = jum1, d.jum2 = jum2, d.nilai = nilai, d.isi = isi, d.satuan = satuan;
+  return d;
+}
+
+TEST(SaleCart, PricesByKindGroupAndTier) {
+  struct Case {
+    const char* name;
+    std::string jenis;
+    std::string group;       // customer's price group
+    double group_price1;     // the item's price for that group
+    double qty;
+    std::vector<Barang_Diskon> tiers;
+    double harga, harga_dus;
+  };
+  const std::vector<Case> cases = {
+      {"shop", kPenjualanToko, "", 0, 1, {}, 10000, 110000},
+      {"bulk", kPenjualanPartai, "", 0, 1, {}, 9500, 105000},
+      {"branch", kPenjualanCabang, "", 0, 1, {}, 9000, 100000},
+      {"other", kPenjualanLain, "", 0, 1, {}, 8500, 95000},
+      {"unknown kind", "RETUR", "", 0, 1, {}, 0, -1},
+      {"group price", kPenjualanToko, "2", 8000, 1, {}, 8000, 110000},
+      {"group without price", kPenjualanToko, "2", 0, 1, {}, 10000, 110000},
+      {"group not for branch kind", kPenjualanCabang, "2", 8000, 1, {}, 9000, 100000},
+      {"tier lower bound", kPenjualanToko, "", 0, 10, {tier(10, 20, 9000)}, 9000, 110000},
+      {"tier upper bound", kPenjualanToko, "", 0, 20, {tier(10, 20, 9000)}, 9000, 110000},
+      {"below tier", kPenjualanToko, "", 0, 9.99, {tier(10, 20, 9000)}, 10000, 110000},
+      {"above tier", kPenjualanToko, "", 0, 20.5, {tier(10, 20, 9000)}, 10000, 110000},
+      {"tier of other unit content", kPenjualanToko, "", 0, 12, {tier(10, 20, 9000, 12)}, 10000, 110000},
+      {"first matching tier", kPenjualanToko, "", 0, 15, {tier(1, 5, 9900), tier(10, 20, 9000), tier(15, 30, 8800)}, 9000, 110000},
+      {"group ignores tiers", kPenjualanToko, "2", 8000, 15, {tier(10, 20, 7000)}, 8000, 110000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Keranjang k;
+    k.m.kdgrouphrg = c.group;
+    Barang b = barang();
+    b.harga_pelanggan_satuan_1 = c.group_price1;
+    k.m.input_item_penjualan(b, c.tiers, c.jenis);
+    ItemPenjualan& l = k.m.listitempenjualan.at(0);
+    l.qty = c.qty;
+    k.m.kalkulasikan(0);
+    EXPECT_DOUBLE_EQ(l.harga, c.harga);
+    EXPECT_DOUBLE_EQ(l.subtotal, c.qty * c.harga);
+    // units: the base unit, then DUS (12); SET has content 1 and is left out
+    ASSERT_EQ(l.daftar_satuan.size(), 2u);
+    EXPECT_EQ(l.daftar_satuan[1].satuan, "DUS");
+    EXPECT_DOUBLE_EQ(l.daftar_satuan[1].isi, 12);
+    if (c.harga_dus >= 0) EXPECT_DOUBLE_EQ(l.daftar_satuan[1].harga, c.harga_dus);
+  }
+}
+
+TEST(SaleCart, LineTakesStockSideSerialsAndSizeColour) {
+  Keranjang k;
+  k.m.penjualan.kode = "PJ-1";
+  Barang b = barang();
+  b.lokasi_stok = "gudang";
+  b.sn = true;
+  b.sn_terpilih = {{"SN-1", "GUDANG"}, {"SN-2", "GUDANG"}};
+  k.m.input_item_penjualan(b, {}, kPenjualanToko);
+  const ItemPenjualan& l = k.m.listitempenjualan.at(0);
+  EXPECT_EQ(l.lokasi, "gudang");
+  EXPECT_DOUBLE_EQ(l.stok_tersedia, 5);
+  EXPECT_DOUBLE_EQ(l.qty, 2);
+  ASSERT_EQ(l.serial.size(), 2u);
+  EXPECT_EQ(l.serial[1].kd_jual, "PJ-1");
+  EXPECT_EQ(l.serial[1].transaksi, kPenjualanToko);
+  EXPECT_EQ(l.serial[1].lok_before, "GUDANG");
+
+  Barang v = barang("B2");
+  v.stok_by_ukuran_warna = true;
+  v.ukuran_terpilih = "XL";
+  v.warna_terpilih = "Merah";
+  v.toko_ukuran_warna = 3;
+  k.m.input_item_penjualan(v, {}, kPenjualanToko);
+  const ItemPenjualan& w = k.m.listitempenjualan.at(1);
+  EXPECT_TRUE(w.ukuran_warna);
+  EXPECT_EQ(w.ukuran + "/" + w.warna, "XL/Merah");
+  EXPECT_DOUBLE_EQ(w.stok_tersedia, 3);
+}
+
+TEST(SaleCart, TotalsDiscountTaxAndShipping) {
+  Keranjang k;
+  k.m.input_item_penjualan(barang(), {}, kPenjualanToko);
+  ItemPenjualan& l = k.m.listitempenjualan[0];
+  l.qty = 25;
+  k.m.kalkulasikan(0);
+  ASSERT_DOUBLE_EQ(k.m.subtotal, 250000);
+
+  k.m.penjualan.diskon = "10";
+  k.m.kalkulasikan(-1);
+  EXPECT_DOUBLE_EQ(k.m.penjualan.diskon_rupiah, 25000);
+
+  k.m.tipe_diskon_global = "RUPIAH";
+  k.m.penjualan.diskon_rupiah = 30000;
+  k.m.kalkulasikan(-1);
+  EXPECT_EQ(k.m.penjualan.diskon, "12");
+  // the percent the totals wrote is read back the same with the shop's number format
+  indonesian_number_format = true;
+  k.m.tipe_diskon_global = "PERSEN";
+  k.m.penjualan.diskon = "12.5";
+  k.m.kalkulasikan(-1);
+  indonesian_number_format = false;
+  EXPECT_DOUBLE_EQ(k.m.penjualan.diskon_rupiah, 31250);
+
+  k.m.penjualan.diskon = "0";
+  k.m.ppn_persen = 11;
+  k.m.penjualan.biayakirim = 15000;
+  l.qty = 10;
+  k.m.kalkulasikan(0);
+  EXPECT_DOUBLE_EQ(k.m.total_setelah_diskon, 100000);
+  EXPECT_DOUBLE_EQ(k.m.penjualan.jumlah, 126000);
+  EXPECT_DOUBLE_EQ(k.m.total_qty, 10);
+  EXPECT_DOUBLE_EQ(k.m.jumlah_jenis_barang, 1);
+}
+
+TEST(SaleCart, DiscountsOnNothingAndTypedPrices) {
+  Keranjang k;
+  k.m.input_item_penjualan(barang(), {tier(10, 20, 9000)}, kPenjualanToko);
+  ItemPenjualan& l = k.m.listitempenjualan[0];
+  // a rupiah discount on a line or a header worth nothing gives 0 %, never NaN
+  l.harga_normal = 0;
+  l.jenis_diskon = "RUPIAH";
+  l.diskon_rp = 500;
+  k.m.kalkulasikan(0);
+  EXPECT_EQ(l.diskon_persen, 0);
+  l.diskon_rp = 0;
+  k.m.tipe_diskon_global = "RUPIAH";
+  k.m.penjualan.diskon_rupiah = 1000;
+  k.m.kalkulasikan(0);
+  EXPECT_EQ(k.m.penjualan.diskon, "0");
+  EXPECT_FALSE(std::isnan(k.m.penjualan.jumlah));
+
+  // a typed price stays when the quantity moves into a tier, and prices discount and subtotal
+  l.harga_normal = 10000;
+  l.jenis_diskon = "PERSEN";
+  l.diskon_persen = 10;
+  l.harga = 9500;
+  l.harga_diketik = true;
+  l.qty = 12;
+  k.m.kalkulasikan(0);
+  EXPECT_DOUBLE_EQ(l.harga, 9500);
+  EXPECT_DOUBLE_EQ(l.diskon_rp, 11400);
+  EXPECT_DOUBLE_EQ(l.subtotal, 12 * 9500 - 11400);
+  // without a typed price the tier prices the whole line
+  l.harga_diketik = false;
+  k.m.kalkulasikan(0);
+  EXPECT_DOUBLE_EQ(l.subtotal, 12 * 9000 * 0.9);
+}
+
+TEST(SaleCart, CaptionsOfPaymentTerms) {
+  for (auto [jt, caption] : std::vector<std::pair<double, std::string>>{
+           {0, "Cash"}, {7, "1 Minggu"}, {14, "2 Minggu"}, {21, "3 Minggu"}, {30, "1 Bulan"}, {60, "2 Bulan"},
+           {90, "3 Bulan"}, {8, ""}, {7.5, ""}}) {
+    EXPECT_EQ(TambahPenjualanChangeNotifier::jt_to_caption_bayar(jt), caption) << jt;
+    if (!caption.empty()) EXPECT_EQ(jt_dari_cara_bayar(caption), jt == 0 ? "0" : std::to_string(int(jt)));
+  }
+}
+
+TEST(SaleCart, QuantitiesThatCannotBeSold) {
+  for (const char* bad : {"0", "-1", "1e9", "1000001", "12abc", "abc", ""}) {
+    std::string pesan;
+    EXPECT_FALSE(baca_qty(bad, pesan)) << bad;
+    EXPECT_FALSE(pesan.empty()) << bad;
+  }
+  std::string pesan;
+  EXPECT_DOUBLE_EQ(baca_qty("2.5", pesan).value_or(0), 2.5);
+  EXPECT_DOUBLE_EQ(baca_qty("1000000", pesan).value_or(0), 1000000);
+}
+
+// Lines of the given subtotals; taxable where the flag says so.
+void isi(Keranjang& k, const std::vector<std::pair<double, bool>>& lines) {
+  for (auto [s, ppn] : lines) {
+    ItemPenjualan l;
+    l.subtotal = s;
+    l.sudah_ppn = ppn;
+    k.m.listitempenjualan.push_back(l);
+  }
+  k.m.kalkulasikan(-1);
+}
+
+TEST(SaleSave, SharesLeaveTheRemainderOnTheLastWeightedLine) {
+  {  // a single line takes everything
+    Keranjang k;
+    k.m.penjualan.card_rupiah = 700;
+    k.m.penjualan.diskon = "10";
+    k.m.ppn_persen = 11;
+    k.m.penjualan.biayakirim = 5000;
+    isi(k, {{1000, true}});
+    auto b = hitung_bagian(k.m);
+    EXPECT_DOUBLE_EQ(b[0].cc, 700);
+    EXPECT_DOUBLE_EQ(b[0].diskon, 100);
+    EXPECT_DOUBLE_EQ(b[0].tax, k.m.penjualan.tax_rupiah);
+    EXPECT_DOUBLE_EQ(b[0].ongkir, 5000);
+  }
+  {  // 100, 100, 0 with a discount of 30: the last line has no weight and takes nothing
+    Keranjang k;
+    k.m.tipe_diskon_global = "RUPIAH";
+    k.m.penjualan.diskon_rupiah = 30;
+    isi(k, {{100, false}, {100, false}, {0, false}});
+    auto b = hitung_bagian(k.m);
+    EXPECT_DOUBLE_EQ(b[0].diskon, 15);
+    EXPECT_DOUBLE_EQ(b[1].diskon, 15);
+    EXPECT_DOUBLE_EQ(b[2].diskon, 0);
+  }
+  {  // nothing to weigh by: 5 % each, the last takes the rest
+    Keranjang k;
+    k.m.penjualan.card_rupiah = 1000;
+    isi(k, {{0, false}, {0, false}, {0, false}});
+    auto b = hitung_bagian(k.m);
+    EXPECT_DOUBLE_EQ(b[0].cc, 50);
+    EXPECT_DOUBLE_EQ(b[1].cc, 50);
+    EXPECT_DOUBLE_EQ(b[2].cc, 900);
+  }
+  {  // tax only on taxable lines; a last line that is not taxable takes no remainder
+    Keranjang k;
+    k.m.ppn_persen = 10;
+    isi(k, {{300, true}, {300, false}, {400, true}, {1, false}});
+    auto b = hitung_bagian(k.m);
+    const double D = k.m.total_setelah_diskon, T = k.m.penjualan.tax_rupiah;
+    EXPECT_DOUBLE_EQ(b[0].tax, 300 / D * T);
+    EXPECT_DOUBLE_EQ(b[1].tax, 0);
+    EXPECT_DOUBLE_EQ(b[2].tax, 400 / D * T);
+    EXPECT_DOUBLE_EQ(b[3].tax, 0);
+  }
+}
+
+// The statements of `batch` in order.
+std::vector<std::string> statements(const std::string& batch) {
+  std::vector<std::string> out;
+  std::stringstream ss(batch);
+  for (std::string s; std::getline(ss, s, ';');) out.push_back(s);
+  return out;
+}
+
+bool has(const std::vector<std::string>& v, const std::string& s) {
+  for (const auto& x : v)
+    if (x == s) return true;
+  return false;
+}
+
+TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
+  for (const char* mode : {"mysql5", "web"}) {
+    SCOPED_TRACE(mode);
+    vrtest::ModeGuard guard(mode, "C01");
+    Keranjang k;
+    k.m.is_baru = false;
+    k.m.penjualan.kode = "PJ-1";
+    k.m.penjualan.jenis = kPenjualanPartai;
+    Barang b = barang();
+    b.sn = true;
+    b.sn_terpilih = {{"SN-1", "TOKO"}, {"SN-2", "TOKO"}};
+    k.m.input_item_penjualan(b, {}, kPenjualanPartai);
+    ItemPenjualan& l = k.m.listitempenjualan[0];
+    l.satuan = "DUS", l.isi = 12, l.harga_normal = 105000;
+    k.m.kalkulasikan(0);
+    Barang p = barang("PK");
+    p.paket = true;
+    p.item_barang = {Item_Barang{"PK", "K1", "Komponen", "PCS", 3, 100, 50}};
+    p.lokasi_stok = "gudang";
+    k.m.input_item_penjualan(p, {}, kPenjualanPartai);
+    k.m.listitempenjualan[1].qty = 2;
+    k.m.kalkulasikan(1);
+    auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
+    const bool web = std::string(mode) == "web";
+
+    EXPECT_EQ(s.at(0), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1");
+    EXPECT_EQ(s.at(1), "delete from request_faktur_penjualan where kode='PJ-1'");
+    EXPECT_NE(s.at(3).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(3);
+    // 2 DUS of 12 take 24 base units; the line costs hpp x 12 per unit
+    EXPECT_TRUE(has(s, "update barang set toko=toko-(24) where kode='B1'"));
+    EXPECT_NE(s.at(web ? 5 : 5).find("'12','2','2','84000','KECIL','105000'"), std::string::npos) << s.at(5);
+    EXPECT_TRUE(has(s, "update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn='SN-2' and kd_barang='B1'"));
+    // two packages of three components each
+    EXPECT_TRUE(has(s, "update barang set gudang=gudang-(6) where kode='K1'"));
+    EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#toko#__#24#__#B1#__#C01#__#-"), web);
+    EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#gudang#__#6#__#K1#__#C01#__#-"), web);
+    EXPECT_EQ(s.at(3).find("lokasi_cabang") != std::string::npos, web);
+    // an edit does not move the last-number record beyond its insert
+    for (const auto& st : s) EXPECT_EQ(st.find("update faktur_terakhir"), std::string::npos);
+  }
+}
+
+TEST(SaleSave, ChecksNameEveryOffendingLine) {
+  Keranjang k;
+  k.m.input_item_penjualan(barang("A"), {}, kPenjualanToko);
+  k.m.input_item_penjualan(barang("B"), {}, kPenjualanToko);
+  k.m.listitempenjualan[0].stok_kurang = true;
+  k.m.listitempenjualan[0].stok_tersedia = 0;
+  k.m.listitempenjualan[0].qty = 3;
+  EXPECT_EQ(pesan_stok_kurang(k.m), "Stok barang dibawah ini tidak cukup\r\nBarang A, stok kosong , stok yang diisi3\r\n");
+
+  proteksi_harga_jual = "Aktiv";
+  // a DUS of 12 at 80,000 is below 12 x 7,000 = 84,000; the base unit at 7,500 is not
+  ItemPenjualan& dus = k.m.listitempenjualan[1];
+  dus.satuan = "DUS", dus.isi = 12, dus.harga = 80000;
+  k.m.listitempenjualan[0].harga = 7500;
+  EXPECT_EQ(pesan_harga_dibawah_modal(k.m),
+            "Harga jual yang diisi dibawah modal\r\nBarang B, harga jual (80,000) yang diisi dibawah harga modal "
+            "(84,000)\r\n");
+  proteksi_harga_jual = "";
+
+  k.m.listitempenjualan[0].lokasi = "toko=0 where 1;#";
+  k.m.listitempenjualan[1].qty = 0;
+  const std::string e = pesan_baris_salah(k.m);
+  EXPECT_NE(e.find("Barang A: lokasi stok"), std::string::npos) << e;
+  EXPECT_NE(e.find("Barang B: Jumlah barang harus lebih dari 0"), std::string::npos) << e;
+}
+
+TEST(SaleReceipt, TwoLinesMatchTheGoldenBytes) {
+  nama = "Toko Maju";
+  alamat = "Jl. Merdeka 1";
+  username_program = "kasir";
+  footer_penjualan_toko = "Terima kasih\r\nDatang lagi";
+  Keranjang k;
+  k.m.penjualan.kode = "PJ-010124001";
+  k.m.penjualan.tanggal = "2024-01-01";
+  Barang kopi = barang("K");
+  kopi.nama = "Kopi Bubuk";
+  kopi.harga_toko = 2500;
+  k.m.input_item_penjualan(kopi, {}, kPenjualanToko);
+  k.m.listitempenjualan[0].qty = 1000;
+  k.m.kalkulasikan(0);
+  Barang teh = barang("T");
+  teh.nama = "T\u00e9h Hijau \u00e9\u20ac";
+  teh.satuan = "BKS";
+  teh.harga_toko = 12500;
+  teh.sn = true;
+  teh.sn_terpilih = {{"SN-1", "TOKO"}, {"SN-2", "TOKO"}};
+  k.m.input_item_penjualan(teh, {}, kPenjualanToko);
+  k.m.kalkulasikan(1);
+
+  std::ifstream f(vrtest::source_dir() + "/tests/fixtures/nota/dua_baris.bin", std::ios::binary);
+  const std::string golden((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(ke_latin1(teks_nota(k.m)), golden);
+  nama = alamat = username_program = footer_penjualan_toko = "";
+}
+
+}  // namespace
