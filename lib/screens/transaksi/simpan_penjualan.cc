@@ -124,6 +124,10 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   std::vector<std::string> b;
   if (!m.is_baru) b.push_back("DELETE PENJUALAN_BARANG_ANGSUR#" + p.kode);
   b.push_back("delete from request_faktur_penjualan where kode=" + K);
+  // A new sale gives every last-number row its number before adding its own row with it: the
+  // same rows as the other way round, but two sales saved at once queue on the existing rows
+  // instead of each locking its own new row first and then waiting for the other's.
+  if (m.is_baru) b.push_back("update faktur_terakhir set faktur=" + K + ",tanggal=" + today);
   b.push_back("insert into faktur_terakhir (faktur,tanggal)values(" + K + "," + today + ")");
 
   std::string kolom, nilai;
@@ -184,7 +188,6 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   else
     b.push_back("update pelanggan set saldo_piutang=saldo_piutang+" + double_to_string_english(p.jumlah) +
                 " where kode=" + q(p.pelanggan));
-  if (m.is_baru) b.push_back("update faktur_terakhir set faktur=" + K + ",tanggal=" + today);
 
   const std::vector<BagianBaris> bagian = hitung_bagian(m);
   for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
