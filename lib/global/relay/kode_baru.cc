@@ -97,12 +97,19 @@ std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operato
     ++counter;
     std::string candidate = prefix + "-" + today.ddMMyy + pad(counter, 3);
     std::string quoted = mysql_save(candidate);
+    // The reads of this request see the database as it was when the request began: they only
+    // skip numbers quickly. What decides is the reservation, which the table's key lets only one
+    // workstation make, and then a locking read of the sales: a sale saved under the number
+    // since this request began (its reservation already gone) is seen there, and one still
+    // being saved is waited for.
     if (found(s, "select kode from penjualan where kode='" + quoted + "' ") ||
         found(s, "select * from request_faktur_penjualan where kode='" + quoted + "' limit 0,1"))
       continue;
-    if (reserve(s, "insert into request_faktur_penjualan (kode,tanggal,operator,hid) values ('" +
-                       quoted + "','" + today.iso + "','" + op + "','P2P')"))
-      return candidate;
+    if (!reserve(s, "insert into request_faktur_penjualan (kode,tanggal,operator,hid) values ('" +
+                        quoted + "','" + today.iso + "','" + op + "','P2P')"))
+      continue;
+    if (!found(s, "select kode from penjualan where kode='" + quoted + "' lock in share mode")) return candidate;
+    s.exec("delete from request_faktur_penjualan where kode='" + quoted + "'");
   }
 }
 
@@ -129,7 +136,11 @@ std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& k
     if (found(s, std::string("select kode from ") + kind.table + " where kode='" + quoted + "'") ||
         found(s, "select kode from request where kode='" + quoted + "'"))
       continue;
-    if (reserve(s, "insert into request (kode)values('" + quoted + "')")) return candidate;
+    // Decided as for the sales numbers above: the reservation, then a locking read.
+    if (!reserve(s, "insert into request (kode)values('" + quoted + "')")) continue;
+    if (!found(s, std::string("select kode from ") + kind.table + " where kode='" + quoted + "' lock in share mode"))
+      return candidate;
+    s.exec("delete from request where kode='" + quoted + "'");
   }
 }
 

@@ -4,6 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <mysqld_error.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "global/relay/kode_baru.h"
 #include "global/relay/result_text.h"
@@ -322,6 +327,12 @@ std::optional<Request> parse_request(const nlohmann::json& j, std::string& error
   return r;
 }
 
+namespace {
+// One run of a request's statements; `conflict` is set when a lock conflict undid it.
+RequestOutcome run_once(Session& session, const Request& request, const RequestContext& ctx,
+                        const std::vector<std::string>& statements, bool transaction, bool& conflict);
+}  // namespace
+
 RequestOutcome proses_perintah(Session& session, const Request& request, const RequestContext& ctx) {
   std::vector<std::string> statements = split_statements(request.perintah);
   if (request.execute)
@@ -338,7 +349,26 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
   }
 
   // Requests that only read need no transaction: that spares two round trips per list page.
-  bool transaction = request.execute || !std::all_of(statements.begin(), statements.end(), read_only);
+  const bool transaction = request.execute || !std::all_of(statements.begin(), statements.end(), read_only);
+  // A request that MySQL rolled back as a deadlock victim, or whose lock wait timed out, was
+  // undone whole and never reached its commit: it is run again from the start, a few times, after
+  // a short pause that differs between workstations so that they do not collide again.
+  constexpr int kAttempts = 5;
+  for (int attempt = 1;; ++attempt) {
+    bool conflict = false;
+    RequestOutcome out = run_once(session, request, ctx, statements, transaction, conflict);
+    if (!conflict || attempt == kAttempts) return out;
+    print_line("Transaksi bentrok dengan transaksi lain, diulang (" + std::to_string(attempt) + ")");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt + std::rand() % 20));
+  }
+}
+
+namespace {
+
+bool lock_conflict(unsigned code) { return code == ER_LOCK_DEADLOCK || code == ER_LOCK_WAIT_TIMEOUT; }
+
+RequestOutcome run_once(Session& session, const Request& request, const RequestContext& ctx,
+                        const std::vector<std::string>& statements, bool transaction, bool& conflict) {
   try {
     if (transaction)
       session.begin();
@@ -371,6 +401,10 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
       print_line(handles_credentials(statements[i]) ? hide_literals(e.what()) : e.what());
       failures += e.what();
       auto* sql = dynamic_cast<const SqlError*>(&e);
+      if (transaction && sql && lock_conflict(sql->code)) {
+        conflict = true;
+        break;
+      }
       if (request.execute || (sql && connection_lost(sql->code))) break;
     }
   }
@@ -387,6 +421,8 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
   if (request.execute) return {true, "OK"};
   return {true, reply + "}"};
 }
+
+}  // namespace
 
 void run_request(std::shared_ptr<MysqlConnection> conn, Request request, RequestContext ctx,
                  std::function<void(RequestOutcome)> done,
