@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libgtkmm-3.0-dev libsoup2.4-dev libmariadb-dev nlohmann-json3-dev libsecret-1-dev
   libpoppler-glib-dev libxlsxwriter-dev libzip-dev libxml2-dev libosmgpsmap-1.0-dev
-  libgtksourceview-4-dev librlottie-dev libcups2-dev
+  libgtksourceview-4-dev librlottie-dev libcups2-dev libqrencode-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils

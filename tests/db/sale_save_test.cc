@@ -69,7 +69,7 @@ class SaleSave : public GatewayTest, public ::testing::WithParamInterface<const 
     std::optional<std::string> hasil;
     SimpanPenjualan s({
         [&](const std::string& judul, const std::string& pesan) { hasil = judul + ": " + pesan; },
-        [&, bayar](double total, double, double, const std::string&, auto done) {
+        [&, bayar](double total, double, double, const std::string&, SimpanPembayaranOnline, auto done) {
           if (form_shown) *form_shown = true;
           done("<status>sukses</status><bayar>" + double_to_string_english(bayar) + "</bayar><kembali>" +
                double_to_string_english(bayar - total) + "</kembali><visa>UANG PAS</visa>");

@@ -158,7 +158,7 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   add("nama_pelanggan", q(isian.nama_pelanggan));
   add("alamat_pelanggan", q(m.alamat_pelanggan));
   add("jenis", q(m.jenis_penjualan()));
-  add("lunas", q(tunai ? "True" : "False"));
+  add("lunas", q(tunai && !bayar.belum_lunas ? "True" : "False"));
   add("piutang", n(p.piutang));
   add("kode_kas", q(p.kode_kas));
   add("jt", q(jt_dari_cara_bayar(p.cara_bayar)));
@@ -259,7 +259,17 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
   if (m.penjualan.cara_bayar != "Cash" && jt_dari_cara_bayar(m.penjualan.cara_bayar) != "0")
     return kirim(m, checkout, isian, {}, nota);
 
-  aksi_.bayar(m.penjualan.jumlah, m.total_qty, m.jumlah_jenis_barang, m.penjualan.kode,
+  // An online payment stores the sale unpaid before the customer pays, and marks it paid when
+  // the payment service reports this sale's payment.
+  SimpanPembayaranOnline online;
+  online.simpan_belum_lunas = [this, &m, checkout, isian](ServerReply done) {
+    NilaiPembayaran belum{"", "", "0", "0", true};
+    aksi_.sender(batch_simpan_penjualan(m, checkout, isian, belum), true, std::move(done));
+  };
+  online.tandai_lunas = [sender = aksi_.sender, kode = m.penjualan.kode](ServerReply done) {
+    sender("update penjualan set lunas='True' where kode=" + q(kode), true, std::move(done));
+  };
+  aksi_.bayar(m.penjualan.jumlah, m.total_qty, m.jumlah_jenis_barang, m.penjualan.kode, std::move(online),
               lifetime_.guard([this, &m, checkout, isian, nota](std::optional<std::string> hasil) {
                 auto berhenti = [this] {
                   sedang_ = false;
@@ -269,10 +279,11 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
                 std::string status;
                 NilaiPembayaran bayar = baca_hasil_pembayaran(*hasil, status);
                 if (bayar.visa == "TR.OTOMATIS" || bayar.visa == "WALLET" || bayar.visa == "GERAI") {
-                  // The online payment stored the sale itself.
+                  // The online payment stored the sale itself, unpaid until the service reports it.
                   sedang_ = false;
-                  if (status == "sukses") aksi_.sukses(nota);
-                  return;
+                  if (status == "sukses") return aksi_.sukses(nota);
+                  return aksi_.pesan("Info", "Penjualan " + m.penjualan.kode +
+                                                 " tersimpan dan belum lunas sampai pembayaran online diterima");
                 }
                 if (status != "sukses") return berhenti();
                 if (angka_teks(bayar.bayar) < m.penjualan.jumlah) {

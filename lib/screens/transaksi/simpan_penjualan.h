@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "screens/transaksi/ChangeNotifier/form_pembayaran_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 
 // Texts of the sale screen's own fields that the save writes.
@@ -20,6 +21,7 @@ struct IsianLayarPenjualan {
 // What the payment form returned for a cash sale ("" for each on credit).
 struct NilaiPembayaran {
   std::string visa, nama_visa, bayar, kembali;
+  bool belum_lunas = false;  // an online payment not yet made: stored with `lunas` 'False'
 };
 
 // The card, header-discount, tax and shipping shares of one line.
@@ -55,9 +57,10 @@ NilaiPembayaran baca_hasil_pembayaran(const std::string& hasil, std::string& sta
 struct AksiSimpanPenjualan {
   // A message dialog with a title.
   std::function<void(const std::string& judul, const std::string& pesan)> pesan;
-  // The payment form: total, total quantity, line count, invoice number; the callback gets the
-  // tagged result, or nothing when the form was dismissed.
-  std::function<void(double total, double qty, double jenis, const std::string& kode,
+  // The payment form: total, total quantity, line count, invoice number and the steps that store
+  // an online payment's sale; the callback gets the tagged result, or nothing when the form was
+  // dismissed.
+  std::function<void(double total, double qty, double jenis, const std::string& kode, SimpanPembayaranOnline online,
                      std::function<void(std::optional<std::string>)> hasil)>
       bayar;
   // The saved sale: the success dialog with the receipt text.

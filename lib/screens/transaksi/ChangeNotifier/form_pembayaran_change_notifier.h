@@ -1,0 +1,110 @@
+// The state of the payment form: cash with quick amounts and change, or an online payment
+// (bank virtual account, retail outlet, QR) whose paid status arrives over the payment-status
+// websocket. GTK-free; the form rebuilds on signal_berubah().
+//
+// An online payment first stores the sale unpaid (through `simpan_belum_lunas`), then asks the
+// payment service for the payment with the invoice number, the total, the mode and the channel
+// only. A status message is applied only when it carries the request id the service gave for this
+// sale and this sale's invoice number; the sale is then marked paid (`tandai_lunas`).
+#pragma once
+
+#include <sigc++/signal.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "global/async.h"
+#include "global/server.h"
+
+#include <gio/gio.h>
+
+typedef struct _SoupWebsocketConnection SoupWebsocketConnection;
+
+// Where the payment service and its status websocket are. Settings; these are the defaults.
+struct PengaturanPembayaran {
+  std::string url_permintaan = "http://layanan.zovlin.co.id:9501/pembayaran";
+  std::string url_status = "ws://layanan.zovlin.co.id:9501/status";
+};
+
+// The database steps of an online payment, handed in by the sale's save.
+struct SimpanPembayaranOnline {
+  // Stores the sale with `lunas` 'False'.
+  std::function<void(ServerReply)> simpan_belum_lunas;
+  // Marks the stored sale paid.
+  std::function<void(ServerReply)> tandai_lunas;
+};
+
+// The quick cash amounts for `total`: rounded up to 1,000, 5,000, 10,000, 50,000 and 100,000,
+// each once.
+std::vector<double> pilihan_uang_dari(double total);
+
+class FormPembayaranChangeNotifier {
+ public:
+  static constexpr const char* kPilihMode = "PILIH_MODE_BAYAR";
+  static constexpr const char* kMenunggu = "MENUNGGU_BAYAR_DARI_PELANGGAN";
+  static constexpr const char* kLunas = "LUNAS";
+  static constexpr const char* kBatal = "<status>batal</status>";
+
+  FormPembayaranChangeNotifier(double total, std::string nomor_faktur, SimpanPembayaranOnline simpan,
+                               PengaturanPembayaran pengaturan = {});
+  ~FormPembayaranChangeNotifier();
+
+  std::vector<double> pilihan_uang;
+  double total = 0, bayar = 0, kembali = 0;
+  bool mode_terkunci = false;
+  std::string status = kPilihMode;
+  std::string visa = "UANG PAS";
+  std::string bank = "BCA";
+  bool bca_selected = false, mandiri_selected = false, bni_selected = false, bri_selected = false,
+       sampoerna_selected = false, permata_selected = false, retailoutlet_selected = false;
+  bool loading_gateway = false;
+  std::string atas_nama, no_va, jumlah_transfer;
+  std::string nama_gerai, kode_pembayaran, jumlah_gerai;
+  std::string qr_text;
+  std::string jumlah_pembayaran, mode_pembayaran, nomor_invoice;
+  std::string pesan_error;      // the last failure of an online payment, "" when none
+  std::string id_permintaan;    // the payment service's id of this sale's request
+
+  void hitungkembali(const std::string& teks);
+  void set_visa(const std::string& mode);
+  void set_bca_selected();
+  void set_mandiri_selected();
+  void set_bni_selected();
+  void set_bri_selected();
+  void set_sampoerna_selected();
+  void set_permata_selected();
+  void set_retailoutlet_selected();
+  void set_status(const std::string& s);
+  bool tile_dipilih() const;
+
+  // The "sukses" result with the current amounts and mode.
+  std::string hasil_sukses() const;
+  // "" when cash of `bayar` may close the form, else the message why not.
+  std::string pesan_bayar_kurang() const;
+
+  // Stores the sale unpaid, then asks the payment service; on success the form waits for the
+  // customer.
+  void proses_pembayaran();
+  // One text message of the status websocket.
+  void terima_pesan(const std::string& pesan);
+  bool websocket_terbuka() const { return ws_ != nullptr; }
+
+  sigc::signal<void()>& signal_berubah() { return berubah_; }
+
+ private:
+  void pilih(bool FormPembayaranChangeNotifier::*flag, const char* nama_bank);
+  void buka_websocket();
+  void tutup_websocket();
+  void notify() { berubah_.emit(); }
+  static void terhubung(GObject* session, GAsyncResult* res, gpointer self);
+  static void pesan_masuk(SoupWebsocketConnection*, int type, GBytes* data, gpointer self);
+
+  std::string nomor_faktur_;
+  SimpanPembayaranOnline simpan_;
+  PengaturanPembayaran pengaturan_;
+  SoupWebsocketConnection* ws_ = nullptr;
+  GCancellable* batal_ = nullptr;
+  sigc::signal<void()> berubah_;
+  Lifetime lifetime_;
+};
