@@ -122,8 +122,9 @@ TEST_P(SaleSave, CashSaleEditAndDeleteLeaveEverythingAsBefore) {
   // only the sold item's serial is marked
   EXPECT_EQ(vrtest::query_value("select group_concat(status order by id) from serialnumber where sn='SN-1'"),
             "TERJUAL,READY STOK");
-  if (std::string(GetParam()) == "web")
+  if (std::string(GetParam()) == "web") {
     EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kd_barang='B1' and kd_cabang='C01'"), "97.00");
+  }
 
   // loaded again, the sale keeps its serial and flags; saving it with 5 kg books it once
   auto e = buka(K);

@@ -91,7 +91,9 @@ TEST(SaleCart, PricesByKindGroupAndTier) {
     ASSERT_EQ(l.daftar_satuan.size(), 2u);
     EXPECT_EQ(l.daftar_satuan[1].satuan, "DUS");
     EXPECT_DOUBLE_EQ(l.daftar_satuan[1].isi, 12);
-    if (c.harga_dus >= 0) EXPECT_DOUBLE_EQ(l.daftar_satuan[1].harga, c.harga_dus);
+    if (c.harga_dus >= 0) {
+      EXPECT_DOUBLE_EQ(l.daftar_satuan[1].harga, c.harga_dus);
+    }
   }
 }
 
@@ -198,7 +200,9 @@ TEST(SaleCart, CaptionsOfPaymentTerms) {
            {0, "Cash"}, {7, "1 Minggu"}, {14, "2 Minggu"}, {21, "3 Minggu"}, {30, "1 Bulan"}, {60, "2 Bulan"},
            {90, "3 Bulan"}, {8, ""}, {7.5, ""}}) {
     EXPECT_EQ(TambahPenjualanChangeNotifier::jt_to_caption_bayar(jt), caption) << jt;
-    if (!caption.empty()) EXPECT_EQ(jt_dari_cara_bayar(caption), jt == 0 ? "0" : std::to_string(int(jt)));
+    if (!caption.empty()) {
+      EXPECT_EQ(jt_dari_cara_bayar(caption), jt == 0 ? "0" : std::to_string(int(jt)));
+    }
   }
 }
 

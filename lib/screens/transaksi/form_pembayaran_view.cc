@@ -97,8 +97,9 @@ void FormPembayaran::tampilkan() {
 bool FormPembayaran::on_key_release_event(GdkEventKey* event) {
   if (event->keyval == GDK_KEY_Escape) {
     // Once the sale is stored for an online payment the save must know its mode.
-    close(model_->mode_terkunci ? std::string(Model::kBatal) + "<visa>" + model_->visa + "</visa>"
-                                : std::string(Model::kBatal));
+    std::string hasil = Model::kBatal;
+    if (model_->mode_terkunci) hasil.append("<visa>").append(model_->visa).append("</visa>");
+    close(hasil);
     return true;
   }
   return Modal::on_key_release_event(event);
