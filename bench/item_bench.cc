@@ -1,13 +1,17 @@
 // One 100-row item page with all its child statements over 100,000 items (5,000 kept by size and
 // colour, 2,000 with serial numbers), end to end through the gateway client and the relay (mode
 // mysql5) into MariaDB, beside MariaDB's own time for the same statements sent straight to it;
-// and the item search's first page. Against the private test MariaDB:
+// and the item search's first page. Each comes twice: as the screens send it now, and "Before": the
+// same batch with the page read by one counting statement (a scan and sort of the whole wide rows),
+// as the item screens sent it up to now. Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
 //   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter=Item
 // It replaces the database "toko_1_3" of that server with db/schema.sql and the benchmark's items.
 #include <benchmark/benchmark.h>
 #include <glib.h>
 #include <mysql.h>
+
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -101,6 +105,37 @@ DataBarangChangeNotifier& model() {
   return m;
 }
 
+// The batch of the model's last page as the item screens sent it before the page's codes came from
+// the name index: the page statement counted its own matches and every child statement read it whole.
+BatchBarang batch_lama(const DataBarangChangeNotifier& m, BatchBarang b, int page, int per) {
+  const std::string baru = m.sql_utama_plus_limit;
+  const std::string lama =
+      m.sql_utama + " limit " + std::to_string((page - 1) * per) + "," + std::to_string(per);
+  const std::string lama_anak = tanpa_found_rows(lama);
+  std::string& s = b.perintah;
+  s.replace(0, baru.size(), lama);
+  for (auto at = s.find(baru, lama.size()); at != std::string::npos; at = s.find(baru, at + lama_anak.size()))
+    s.replace(at, baru.size(), lama_anak);
+  // the count statement follows the page statement
+  const auto jumlah = s.find(";", lama.size());
+  s.erase(jumlah, s.find(";", jumlah + 1) - jumlah);
+  b.tabel.replace(b.tabel.find(";jumlah_barang"), std::string(";jumlah_barang").size(), "");
+  return b;
+}
+
+// Sends a batch through the relay and waits for the whole reply.
+void kirim_tunggu(DataBarangChangeNotifier& m, const BatchBarang& b, benchmark::State& state) {
+  bool selesai = false;
+  m.sender()(query_envelope(b.perintah, b.tabel), [&](const Reply& r) {
+    const auto j = nlohmann::json::parse(r.text, nullptr, false);
+    const auto e = j.is_object() ? j.find("error") : j.end();
+    if (!r.ok || !j.is_object() || (e != j.end() && e->is_string() && !e->get<std::string>().empty()))
+      state.SkipWithError(r.text.substr(0, 200).c_str());
+    selesai = true;
+  });
+  pump_until([&] { return selesai; });
+}
+
 // state.range(0): the page.
 void BM_ItemPage(benchmark::State& state) {
   relay();
@@ -121,6 +156,15 @@ void BM_ItemPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemPage)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_ItemPageBefore(benchmark::State& state) {
+  relay();
+  auto& m = model();
+  const int page = static_cast<int>(state.range(0));
+  const BatchBarang b = batch_lama(m, m.buat_batch("nama", "", "", "", page, 100), page, 100);
+  for (auto _ : state) kirim_tunggu(m, b, state);
+}
+BENCHMARK(BM_ItemPageBefore)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // MariaDB's own time for the same statements, sent as one multi-statement query and read whole.
 void BM_ItemPageMariaDB(benchmark::State& state) {
   relay();
@@ -132,15 +176,30 @@ void BM_ItemPageMariaDB(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemPageMariaDB)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The item search of a shop sale: its first page for a typed name.
-void BM_ItemSearchFirstPage(benchmark::State& state) {
+void BM_ItemPageMariaDBBefore(benchmark::State& state) {
   relay();
+  auto& m = model();
+  const int page = static_cast<int>(state.range(0));
+  const std::string perintah = batch_lama(m, m.buat_batch("nama", "", "", "", page, 100), page, 100).perintah;
+  MYSQL* h = connect("toko_1_3");
+  for (auto _ : state) run_sql(h, perintah);
+  mysql_close(h);
+}
+BENCHMARK(BM_ItemPageMariaDBBefore)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The item search of a shop sale: its first page for a typed name.
+cari_barang::Argumen cari_nama() {
   cari_barang::Argumen a;
   a.kode_cabang = "SEMUA";
   a.jenis = "PENJUALAN TOKO";
   a.keycari = "Barang 4";
+  return a;
+}
+
+void BM_ItemSearchFirstPage(benchmark::State& state) {
+  relay();
   for (auto _ : state) {
-    auto n = cari_barang::buat_model(a);
+    auto n = cari_barang::buat_model(cari_nama());
     pump_until([&] { return !n->isLoading(); });
     if (n->ada_error) {
       state.SkipWithError(n->pesan_error.c_str());
@@ -150,5 +209,14 @@ void BM_ItemSearchFirstPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ItemSearchFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ItemSearchFirstPageBefore(benchmark::State& state) {
+  relay();
+  auto n = cari_barang::buat_model(cari_nama());
+  pump_until([&] { return !n->isLoading(); });
+  const BatchBarang b = batch_lama(*n, n->buat_batch("nama", "", "", "", 1, n->per_halaman), 1, n->per_halaman);
+  for (auto _ : state) kirim_tunggu(*n, b, state);
+}
+BENCHMARK(BM_ItemSearchFirstPageBefore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -95,7 +95,12 @@ CREATE TABLE `barang` (
   KEY `nama` (`nama`),
   KEY `kategori_golongan` (`kategori`, `golongan`),
   KEY `supplier` (`supplier`),
-  KEY `paket` (`paket`)
+  -- The item list and the item search page items or packages by name: the page's codes and the
+  -- count come from these indexes alone (each also holds the code), also with a category or
+  -- group filter.
+  KEY `paket_nama` (`paket`, `nama`),
+  KEY `kategori_paket_nama` (`kategori`, `paket`, `nama`),
+  KEY `golongan_paket_nama` (`golongan`, `paket`, `nama`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `barang_diskon` (

@@ -212,6 +212,38 @@ TEST_F(DataBarang, SearchTextsFindWhatTheySay) {
   EXPECT_EQ(kode_dari(*n->list_barang), (std::vector<std::string>{"P01"}));
 }
 
+// Items that share a name are paged by code: walking the pages, with and without a filter that
+// needs the supplier, shows every match exactly once, and the count covers them all.
+TEST_F(DataBarang, PagesNeverRepeatOrSkipItemsOfTheSameName) {
+  vrtest::exec_sql(
+      "INSERT INTO barang (kode, nama, kategori, supplier, paket) VALUES ('S05', 'Sabun', 'MAKANAN', 'S1', 'False'),"
+      "('S01', 'Sabun', 'MAKANAN', 'S2', 'False'), ('S04', 'Sabun', 'MAKANAN', 'S1', 'False'),"
+      "('S02', 'Sabun', 'MAKANAN', 'S1', 'False'), ('S03', 'Sabun', 'MAKANAN', 'S2', 'False')");
+  struct Case {
+    const char* kategori;
+    const char* supplier;
+  };
+  for (const Case c : {Case{"", ""}, Case{"MAKANAN", ""}, Case{"", "Pangan"}}) {
+    SCOPED_TRACE(std::string(c.kategori) + "/" + c.supplier);
+    auto n = model("masterbarang");
+    n->per_halaman = 2;
+    n->filter_kategori = c.kategori;
+    n->filter_supplier = c.supplier;
+    std::string where = "barang.paket='False'";
+    if (*c.kategori) where += std::string(" and barang.kategori='") + c.kategori + "'";
+    if (*c.supplier) where += std::string(" and supplier.nama like '%") + c.supplier + "%'";
+    const auto want = kolom0(query_sql("select barang.kode from barang left join supplier on "
+                                       "supplier.kode=barang.supplier where " + where + " order by barang.nama,barang.kode"));
+    std::vector<std::string> got;
+    for (int page = 1; page == 1 || page <= n->jumlah_halaman; ++page) {
+      ASSERT_EQ(muat(*n, page), "OK") << n->pesan_error;
+      for (const auto& k : kode_dari(*n->list_barang)) got.push_back(k);
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(n->recordsTotal, static_cast<long long>(want.size()));
+  }
+}
+
 TEST_F(DataBarang, DeleteIsRefusedWhileAnItemIsInUseAndTakesItsRowsOtherwise) {
   auto hapus = [](std::vector<std::string> kode) {
     std::string hasil = "<pending>";

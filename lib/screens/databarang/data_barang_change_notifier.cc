@@ -260,7 +260,7 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, con
                                                 int rows_per_page) {
   if (rows_per_page < 1) rows_per_page = 1;
   if (page < 1) page = 1;
-  std::string s = select_query_barang(kode_cabang, jenisbarang) + "  where barang.kode<>''";
+  std::string s = "  where barang.kode<>''";
   if (!keycari.empty()) {
     if (cari_by == "kode") s += sama("barang.kode", keycari);
     else if (cari_by == "kode_barcode") s += sama("barang.kode_barcode", keycari);
@@ -272,18 +272,41 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, con
   if (!golongan.empty()) s += sama("barang.golongan", golongan);
   if (!supplier.empty()) s += mirip("supplier.nama", supplier);
   s += std::string(" and barang.paket ='") + (jenisbarang == "PAKET" ? "True" : "False") + "'";
-  s += " order by barang.nama";
-  sql_utama = s;
-  sql_utama_plus_limit = s + " limit " + std::to_string(static_cast<long long>(page - 1) * rows_per_page) + "," +
-                         std::to_string(rows_per_page);
-  const std::string P = tanpa_found_rows(sql_utama_plus_limit);
-  const std::string dari = " from (" + P + ") as virbarang,";
+  const std::string syarat = s;
+  const std::string semua = select_query_barang(kode_cabang, jenisbarang);
+  // The whole list, as the stock report and the export read it.
+  sql_utama = semua + syarat + " order by barang.nama";
+  // The page's codes come from the narrow name indexes alone and only those rows are read whole;
+  // the count of every match is a pass over the same index. Counting inside the page statement
+  // made the server read and sort every matching row in full. The code breaks ties between equal
+  // names, so the pages never overlap.
+  // The supplier is joined only for a condition on its name: the join alone keeps the server off
+  // the narrow indexes.
+  const std::string dari = syarat.find("supplier.nama") == std::string::npos
+                               ? " from barang"
+                               : " from barang left join supplier on supplier.kode=barang.supplier";
+  const std::string urut = " order by barang.nama,barang.kode";
+  const std::string kunci = "select barang.kode" + dari + syarat + urut + " limit " +
+                            std::to_string(static_cast<long long>(page - 1) * rows_per_page) + "," +
+                            std::to_string(rows_per_page);
+  // The page's rows are read through its codes as the first table, so the child statements that
+  // read the page as a derived table (and fold it in) start from those codes too.
+  static const std::string dari_semua = " from barang left join supplier on supplier.kode=barang.supplier";
+  std::string halaman_sql = tanpa_found_rows(semua);
+  halaman_sql.replace(halaman_sql.find(dari_semua), dari_semua.size(),
+                      " from (" + kunci + ") as halaman join barang on barang.kode=halaman.kode" + dari_semua.substr(12));
+  sql_utama_plus_limit = halaman_sql + urut;
+  const std::string P = sql_utama_plus_limit;
+  // The child statements name the page first and keep that order (STRAIGHT_JOIN): the server
+  // guesses the page far larger than it is and would otherwise read the whole child table.
+  const std::string dari_halaman = " from (" + P + ") as virbarang,";
   const bool master = jenis_form == "masterbarang";
   const bool web = mode_web();
   const std::string sql_kosong = "select 0";
 
   std::vector<std::pair<std::string, std::string>> st;
   st.push_back({"barang", sql_utama_plus_limit});
+  st.push_back({"jumlah_barang", "select count(*)" + dari + syarat});
   st.push_back({"kategori", "select kode from kategori order by kode"});
   if (master) {
     st.push_back({"golongan", "select kategori,kode from golongan order by kode"});
@@ -297,23 +320,23 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, con
     st.push_back({"grouphrgpelanggan", "select kode,nama from grouphrgpelanggan order by kode"});
   }
   st.push_back({"cabang", sql_cabang()});
-  std::string hrg = "select kdgrouphrg,COALESCE(hrg_toko_1) as hrg_toko_1,COALESCE(hrg_toko_2) as hrg_toko_2,"
+  std::string hrg = "select STRAIGHT_JOIN kdgrouphrg,COALESCE(hrg_toko_1) as hrg_toko_1,COALESCE(hrg_toko_2) as hrg_toko_2,"
                     "COALESCE(hrg_toko_3) as hrg_toko_3";
   if (schema_price_level4) hrg += ",COALESCE(hrg_toko_4) as hrg_toko_4";
   hrg += ",COALESCE(hrg_partai_1) as hrg_partai_1,COALESCE(hrg_partai_2) as hrg_partai_2,COALESCE(hrg_partai_3) as "
          "hrg_partai_3";
   if (schema_price_level4) hrg += ",COALESCE(hrg_partai_4) as hrg_partai_4";
-  hrg += ",kodebarang" + dari + "hrgpergroup where hrgpergroup.kodebarang=virbarang.kode";
+  hrg += ",kodebarang" + dari_halaman + "hrgpergroup where hrgpergroup.kodebarang=virbarang.kode";
   st.push_back({"hrgpergroup", hrg});
   st.push_back({"barang_diskon", sql_barang_diskon(P)});
   if (master) {
-    st.push_back({"serialnumber", "select " + get_select_field_sn() + dari +
+    st.push_back({"serialnumber", "select STRAIGHT_JOIN " + get_select_field_sn() + dari_halaman +
                                       "serialnumber where serialnumber.kd_barang=virbarang.kode order by serialnumber.sn"});
-    std::string uw = "select stok_per_ukuran_warna.kode_barang,stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna,"
+    std::string uw = "select STRAIGHT_JOIN stok_per_ukuran_warna.kode_barang,stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna,"
                      "COALESCE(stok_per_ukuran_warna.toko),COALESCE(stok_per_ukuran_warna.gudang),"
                      "COALESCE(stok_per_ukuran_warna.harga),stok_per_ukuran_warna.gambar";
     if (web) uw += ",stok_per_ukuran_warna.kd_cabang";
-    uw += dari + "stok_per_ukuran_warna where stok_per_ukuran_warna.kode_barang=virbarang.kode order by ";
+    uw += dari_halaman + "stok_per_ukuran_warna where stok_per_ukuran_warna.kode_barang=virbarang.kode order by ";
     if (web) uw += "stok_per_ukuran_warna.kd_cabang,";
     uw += "stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna";
     st.push_back({"stok_per_ukuran_warna", uw});
@@ -322,14 +345,14 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, con
   st.push_back({"stok_di_cabang", web ? sql_stok_di_cabang(P) : sql_kosong});
   st.push_back(
       {"harga_per_cabang",
-       web ? "select harga_per_cabang.kode_barang,harga_per_cabang.kode_cabang,COALESCE(harga_per_cabang.harga_toko),"
+       web ? "select STRAIGHT_JOIN harga_per_cabang.kode_barang,harga_per_cabang.kode_cabang,COALESCE(harga_per_cabang.harga_toko),"
              "COALESCE(harga_per_cabang.harga_partai),COALESCE(harga_per_cabang.harga_cabang),"
              "COALESCE(harga_per_cabang.harga_toko2),COALESCE(harga_per_cabang.harga_partai2),"
              "COALESCE(harga_per_cabang.harga_cabang2),COALESCE(harga_per_cabang.harga_toko3),"
              "COALESCE(harga_per_cabang.harga_partai3),COALESCE(harga_per_cabang.harga_cabang3),"
              "COALESCE(harga_per_cabang.harga_toko4),COALESCE(harga_per_cabang.harga_partai4),"
              "COALESCE(harga_per_cabang.harga_cabang4),COALESCE(harga_per_cabang.hpp)" +
-                 dari + "harga_per_cabang where harga_per_cabang.kode_barang=virbarang.kode"
+                 dari_halaman + "harga_per_cabang where harga_per_cabang.kode_barang=virbarang.kode"
            : sql_kosong});
   if (master)
     st.push_back({"tabelsum", "select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
@@ -353,7 +376,7 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, con
 }
 
 std::string sql_barang_diskon(const std::string& P) {
-  return "select barang_diskon.kode,barang_diskon.operator,COALESCE(barang_diskon.jum1),COALESCE(barang_diskon.jum2),"
+  return "select STRAIGHT_JOIN barang_diskon.kode,barang_diskon.operator,COALESCE(barang_diskon.jum1),COALESCE(barang_diskon.jum2),"
          "barang_diskon.pilihan,COALESCE(barang_diskon.nilai),DATE_FORMAT(barang_diskon.periode_mulai,'%Y-%m-%d') as "
          "periode_mulai,DATE_FORMAT(barang_diskon.periode_sampai,'%Y-%m-%d') as periode_sampai,"
          "barang_diskon.kode_barang,COALESCE(barang_diskon.qty),COALESCE(barang_diskon.harga),barang_diskon.nama_barang,"
@@ -363,7 +386,7 @@ std::string sql_barang_diskon(const std::string& P) {
 }
 
 std::string sql_stok_di_cabang(const std::string& P) {
-  return "select stok_di_cabang.kode,stok_di_cabang.kd_barang,stok_di_cabang.kd_cabang,COALESCE(stok_di_cabang.toko),"
+  return "select STRAIGHT_JOIN stok_di_cabang.kode,stok_di_cabang.kd_barang,stok_di_cabang.kd_cabang,COALESCE(stok_di_cabang.toko),"
          "COALESCE(stok_di_cabang.gudang) from (" +
          P + ") as virbarang,stok_di_cabang where stok_di_cabang.kd_barang=virbarang.kode";
 }
@@ -417,10 +440,10 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply) {
   for (const auto& row : rows_of(reply, "barang"))
     barang->push_back(Barang::fromList(row, web ? stok_cabang : std::vector<StokDiCabang>{}, kode_cabang,
                                        &list_barang_inputed, hrg, kdgrouphrg, jenispenjualan, item));
-  const auto& m = reply.at("barang");
-  auto total = m.find("recordsTotal");
-  if (total == m.end() || !total->is_number_integer())
-    throw std::runtime_error("recordsTotal 'barang' bukan bilangan bulat");
+  const json& jumlah = rows_of(reply, "jumlah_barang");
+  const std::string total = jumlah.empty() ? "" : cells::text(jumlah[0], 0);
+  if (total.empty() || total.find_first_not_of("0123456789") != std::string::npos)
+    throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
 
   list_kategori = std::move(kategori);
   if (master) {
@@ -443,7 +466,7 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply) {
   list_harga_per_cabang = std::move(harga_cabang);
   list_item_barang = std::move(item);
   list_barang = std::move(barang);
-  recordsTotal = total->get<long long>();
+  recordsTotal = std::stoll(total);
   const int per = per_halaman < 1 ? 1 : per_halaman;
   jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
   return "OK";

@@ -193,6 +193,6 @@ std::string tanpa_found_rows(std::string sql);
 // match only themselves, then it is escaped as every quoted text is.
 std::string teks_like(const std::string& teks);
 // The tier rows and the branch stock of the items a statement `P` (without the row count marker)
-// selects, read through it as the derived table "virbarang".
+// selects, read through it as the derived table "virbarang", which leads the join.
 std::string sql_barang_diskon(const std::string& P);
 std::string sql_stok_di_cabang(const std::string& P);
