@@ -16,7 +16,9 @@
 #include "global/login_values.h"
 #include "global/theme_view.h"
 #include "screens/databarang/data_barang_view.h"
+#include "screens/laporan/laporan_view.h"
 #include "support/mode_guard.h"
+#include "support/pdf_check.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
 
@@ -213,6 +215,35 @@ TEST_F(ItemList, TypeAheadOpensTheSearchOrSearchesOnEnter) {
   EXPECT_EQ(win.kode(), (std::vector<std::string>{"B01"}));
   vrtest::pump(std::chrono::milliseconds(600));
   EXPECT_EQ(vrtest::find_window("Cari"), nullptr) << "the pending timer finds no letters left";
+}
+
+// "Print Laporan Stok" opens the stock report of every item the list's filter keeps, of the
+// list's kind only.
+TEST_F(ItemList, StockReportHoldsTheFilteredItems) {
+  Jendela win;
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Filter data"})));
+  Gtk::Window* filter = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (filter = vrtest::find_window("Filter")) != nullptr; }));
+  vrtest::wait_until_drawn(*filter);
+  vrtest::type_text(*vrtest::find<Gtk::Entry>(*filter, {.name = "Filter Supplier"}), "Pangan");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*filter, {.name = "Filter"})));
+  ASSERT_TRUE(win.muat());
+  ASSERT_EQ(win.kode(), (std::vector<std::string>{"B01", "B02"}));
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Print Laporan Stok"})));
+  Laporan* l = nullptr;
+  ASSERT_TRUE(vrtest::run_until(
+      [&] { return (l = dynamic_cast<Laporan*>(vrtest::find_window("Laporan Stok Barang"))) != nullptr; }));
+  ASSERT_TRUE(vrtest::run_until([&] { return l->waktu_halaman_pertama().count() > 0; }, std::chrono::seconds(15)));
+  snap(*l, "data_barang_laporan_stok");
+  const std::string text = vrtest::pdf_text(l->path_pdf());
+  EXPECT_EQ(vrtest::count_of(text, "B01"), 1) << text;
+  EXPECT_EQ(vrtest::count_of(text, "B02"), 1);
+  EXPECT_EQ(vrtest::count_of(text, "Mie Kuah"), 1);
+  EXPECT_EQ(vrtest::count_of(text, "B03"), 0) << "filtered out";
+  EXPECT_EQ(vrtest::count_of(text, "P01"), 0) << "a package, not an item";
+  vrtest::click(*vrtest::find<Gtk::Button>(*l, {.name = "kembali"}));
+  EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Laporan Stok Barang") == nullptr; }));
 }
 
 // The outlet chosen is written into [global] of config.ini; a code with a line break is refused

@@ -14,6 +14,7 @@
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/databarang/data_barang_ops.h"
 #include "screens/datamaster/ModalRoute/panel_cari_view.h"
+#include "screens/laporan/laporan_view.h"
 
 namespace {
 
@@ -141,7 +142,13 @@ DataBarang::DataBarang(const std::string& jenis)
                       false, false);
   export_button_ = tombol(0xE2C4, "Export data", [this] { export_barang::jalankan(notifier()); });
   toolbar_.pack_start(*export_button_, false, false);
-  toolbar_.pack_start(*tombol(0xE8AD, "Print Laporan Stok", nullptr), false, false);
+  // every item of the list's current kind, search and filters, not only the page on screen
+  toolbar_.pack_start(*tombol(0xE8AD, "Print Laporan Stok",
+                              [this] {
+                                if (notifier().sql_utama.empty()) return;  // before the first load
+                                (new Laporan(*this, notifier().sql_utama, "Laporan Stok Barang", "", true))->open({});
+                              }),
+                      false, false);
   toolbar_.pack_start(*tombol(0xE8B8, "Setup ", [this] { buka_setup(); }), false, false);
   pack_start(toolbar_, false, false);
 
