@@ -2,12 +2,15 @@
 
 #include <glib.h>
 
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
+#include "global/config.h"
 
 namespace vrbench {
 namespace {
@@ -48,6 +51,34 @@ unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 23306); 
 unsigned shared_relay() {
   static RelayThread relay;
   return relay.port;
+}
+
+DatabaseAndRelay::DatabaseAndRelay(const std::function<void()>& prepare) {
+  prepare();
+  jenisserver = "mysql5";
+  kode_api = kApi;
+  shared_relay();
+}
+
+void run_sql(MYSQL* h, const std::string& sql) {
+  if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
+  do {
+    if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
+  } while (mysql_next_result(h) == 0);
+}
+
+std::string schema() {
+  std::string path = __FILE__;
+  path = path.substr(0, path.rfind('/')) + "/../db/schema.sql";
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void pump_until(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
 }
 
 }  // namespace vrbench

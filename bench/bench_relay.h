@@ -4,6 +4,9 @@
 // main loop while it serves.
 #pragma once
 
+#include <mysql.h>
+
+#include <functional>
 #include <string>
 
 namespace vrbench {
@@ -16,5 +19,21 @@ unsigned db_port();
 // Starts the relay on first use (relay_port(), mode "mysql5", operator "kasir1") and returns its
 // port. Throws when it cannot start.
 unsigned shared_relay();
+
+// Fills the database with `prepare`, then points the program's client at the shared relay (mode
+// mysql5, the benchmarks' access code). A benchmark file keeps one of these in a function-local
+// static, so its data is loaded once, before the first benchmark of that file runs.
+struct DatabaseAndRelay {
+  explicit DatabaseAndRelay(const std::function<void()>& prepare);
+};
+
+// Runs `sql` (one or more statements) and drops every result. Throws with MySQL's error.
+void run_sql(MYSQL* h, const std::string& sql);
+
+// db/schema.sql of the source tree.
+std::string schema();
+
+// Iterates the default main context until `done` holds.
+void pump_until(const std::function<bool()>& done);
 
 }  // namespace vrbench

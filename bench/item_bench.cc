@@ -28,13 +28,9 @@
 namespace {
 
 using vrbench::db_port;
-
-void run_sql(MYSQL* h, const std::string& sql) {
-  if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
-  do {
-    if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
-  } while (mysql_next_result(h) == 0);
-}
+using vrbench::pump_until;
+using vrbench::run_sql;
+using vrbench::schema;
 
 MYSQL* connect(const char* db) {
   MYSQL* h = mysql_init(nullptr);
@@ -42,16 +38,6 @@ MYSQL* connect(const char* db) {
   if (!mysql_real_connect(h, "127.0.0.1", "root", "", db, db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
     throw std::runtime_error(std::string("test database: ") + mysql_error(h));
   return h;
-}
-
-std::string schema() {
-  std::string path = __FILE__;
-  path = path.substr(0, path.rfind('/')) + "/../db/schema.sql";
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 void prepare_database() {
@@ -81,24 +67,8 @@ void prepare_database() {
   mysql_close(h);
 }
 
-void pump_until(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
 // The benchmark binary's one relay (bench_relay.h), started once the database is in place.
-struct Relay {
-  Relay() {
-    prepare_database();
-    jenisserver = "mysql5";
-    kode_api = vrbench::kApi;
-    vrbench::shared_relay();
-  }
-};
-
-Relay& relay() {
-  static Relay instance;
-  return instance;
-}
+void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
 DataBarangChangeNotifier& model() {
   static DataBarangChangeNotifier m("", "", {}, "SEMUA", "semua", "barang", "masterbarang");

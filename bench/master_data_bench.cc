@@ -43,26 +43,13 @@
 
 namespace {
 
+using vrbench::pump_until;
+using vrbench::run_sql;
+using vrbench::schema;
+
 constexpr int kCustomers = 100000;
 
 unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 33306); }
-
-void run_sql(MYSQL* h, const std::string& sql) {
-  if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
-  do {
-    if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
-  } while (mysql_next_result(h) == 0);
-}
-
-std::string schema() {
-  std::string path = __FILE__;
-  path = path.substr(0, path.rfind('/')) + "/../db/schema.sql";
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void prepare_database() {
   MYSQL* h = mysql_init(nullptr);
@@ -90,24 +77,8 @@ void prepare_database() {
   mysql_close(h);
 }
 
-void pump_until(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
 // The benchmark binary's one relay (bench_relay.h), started once the database is in place.
-struct Relay {
-  Relay() {
-    prepare_database();
-    jenisserver = "mysql5";
-    kode_api = vrbench::kApi;
-    vrbench::shared_relay();
-  }
-};
-
-Relay& relay() {
-  static Relay instance;
-  return instance;
-}
+void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
 const char* const kCari = "Pelanggan 4";
 
