@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 namespace vrtest {
 
 namespace {
@@ -145,6 +147,23 @@ Gtk::Window* find_window(const std::string& title) {
   }
   g_list_free(list);
   return found;
+}
+
+std::vector<std::string> answer(const std::string& title, const std::string& button) {
+  Gtk::Window* d = nullptr;
+  run_until([&] { return (d = find_window(title)) != nullptr; });
+  if (!d) return {};
+  wait_until_drawn(*d);
+  std::vector<std::string> texts;
+  for (GtkWidget* l : find_all(GTK_WIDGET(d->gobj()), {.type = GTK_TYPE_LABEL}))
+    texts.push_back(gtk_label_get_text(GTK_LABEL(l)));
+  click(*find<Gtk::Button>(*d, {.label = button}));
+  run_until([&] { return find_window(title) == nullptr; });
+  return texts;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& part) {
+  return std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t.find(part) != std::string::npos; });
 }
 
 bool click(GtkWidget* button) {

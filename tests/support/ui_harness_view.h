@@ -58,6 +58,13 @@ T* find(Gtk::Widget& root, WidgetQuery query = {}) {
 // The visible toplevel window with this exact title, or nullptr.
 Gtk::Window* find_window(const std::string& title);
 
+// Waits for the visible window with this title (a question or message), clicks its button with
+// this label and waits for it to close. Returns the texts of its labels ({} when it never came).
+std::vector<std::string> answer(const std::string& title, const std::string& button);
+
+// Whether any of the texts holds `part`.
+bool contains(const std::vector<std::string>& texts, const std::string& part);
+
 // Clicks a button as a user would: refuses (returns false) when it is hidden or insensitive.
 bool click(GtkWidget* button);
 inline bool click(Gtk::Widget& button) { return click(button.gobj()); }

@@ -48,23 +48,8 @@ void snap(Gtk::Window& win, const std::string& name) {
   shot->save(vrtest::artifacts_dir() + "/" + name + ".png", "png");
 }
 
-// Clicks the button of the window with this title and waits for it to close; returns its texts.
-std::vector<std::string> jawab(const std::string& title, const std::string& button) {
-  Gtk::Window* d = nullptr;
-  vrtest::run_until([&] { return (d = vrtest::find_window(title)) != nullptr; });
-  if (!d) return {};
-  vrtest::wait_until_drawn(*d);
-  std::vector<std::string> texts;
-  for (GtkWidget* l : vrtest::find_all(GTK_WIDGET(d->gobj()), {.type = GTK_TYPE_LABEL}))
-    texts.push_back(gtk_label_get_text(GTK_LABEL(l)));
-  vrtest::click(*vrtest::find<Gtk::Button>(*d, {.label = button}));
-  vrtest::run_until([&] { return vrtest::find_window(title) == nullptr; });
-  return texts;
-}
-
-bool ada(const std::vector<std::string>& texts, const std::string& part) {
-  return std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t.find(part) != std::string::npos; });
-}
+using vrtest::answer;
+using vrtest::contains;
 
 class ItemList : public relaytest::RelayTest {
  protected:
@@ -169,7 +154,7 @@ TEST_F(ItemList, KindSearchFilterSettingsAndDelete) {
   vrtest::find<Gtk::Switch>(*setup, {.name = "Master barang dual stok (toko + gudang)"})->set_active(true);
   snap(*setup, "data_barang_setup");
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*setup, {.name = "Simpan"})));
-  EXPECT_TRUE(ada(jawab("Sukses", "OK"), "Simpan data sukses"));
+  EXPECT_TRUE(contains(answer("Sukses", "OK"), "Simpan data sukses"));
   ASSERT_TRUE(vrtest::run_until([&] { return baca(dir + "/config.ini").find("dual_stok = True") != std::string::npos; }));
   EXPECT_TRUE(dual_stok);
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*setup, {.name = "tutup"})));
@@ -180,12 +165,12 @@ TEST_F(ItemList, KindSearchFilterSettingsAndDelete) {
   // delete: refused while the item has stock, done for one without
   win.screen.grid().set_selected_index(0);  // B01, stock 10
   win.screen.hapus_data_tahap1();
-  EXPECT_TRUE(ada(jawab("Hapus Data", "YES"), "Hapus barang : B01??"));
-  EXPECT_TRUE(ada(jawab("Error", "OK"), "B01 tidak bisa dihapus: masih ada stok"));
+  EXPECT_TRUE(contains(answer("Hapus Data", "YES"), "Hapus barang : B01??"));
+  EXPECT_TRUE(contains(answer("Error", "OK"), "B01 tidak bisa dihapus: masih ada stok"));
   EXPECT_EQ(vrtest::query_value("select count(*) from barang where kode='B01'"), "1");
   win.screen.grid().set_selected_index(2);  // B03, no stock
   win.screen.hapus_data_tahap1();
-  jawab("Hapus Data", "YES");
+  answer("Hapus Data", "YES");
   ASSERT_TRUE(vrtest::run_until([&] { return win.kode().size() == 2; }));
   EXPECT_EQ(vrtest::query_value("select count(*) from barang where kode='B03'"), "0");
   snap(win, "data_barang_hapus");
@@ -256,7 +241,7 @@ TEST_F(ItemList, OutletChoiceWritesConfigAndRefusesLineBreaks) {
   ASSERT_TRUE(win.muat());
   const std::string sebelum = baca(dir + "/config.ini");
   win.screen.pilih_outlet_menu("C3\n[database]\njenisserver = web");
-  EXPECT_TRUE(ada(jawab("Error", "OK"), "baris baru"));
+  EXPECT_TRUE(contains(answer("Error", "OK"), "baris baru"));
   EXPECT_EQ(baca(dir + "/config.ini"), sebelum);
   EXPECT_EQ(kode_cabang, "C2");
   win.screen.pilih_outlet_menu("SEMUA");

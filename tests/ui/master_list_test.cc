@@ -72,23 +72,8 @@ struct ListWindow : Gtk::Window {
   Gtk::Label* label(const std::string& text) { return vrtest::find<Gtk::Label>(*this, {.label = text}); }
 };
 
-// Answers the question or message window with this title by the button, returning its texts.
-std::vector<std::string> answer(const std::string& title, const std::string& button) {
-  Gtk::Window* d = nullptr;
-  vrtest::run_until([&] { return (d = vrtest::find_window(title)) != nullptr; });
-  if (!d) return {};
-  vrtest::wait_until_drawn(*d);
-  std::vector<std::string> texts;
-  for (GtkWidget* l : vrtest::find_all(GTK_WIDGET(d->gobj()), {.type = GTK_TYPE_LABEL}))
-    texts.push_back(gtk_label_get_text(GTK_LABEL(l)));
-  vrtest::click(*vrtest::find<Gtk::Button>(*d, {.label = button}));
-  vrtest::run_until([&] { return vrtest::find_window(title) == nullptr; });
-  return texts;
-}
-
-bool contains(const std::vector<std::string>& texts, const std::string& part) {
-  return std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t.find(part) != std::string::npos; });
-}
+using vrtest::answer;
+using vrtest::contains;
 
 class MasterLists : public relaytest::RelayTest {
  protected:
