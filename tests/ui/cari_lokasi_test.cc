@@ -12,6 +12,7 @@
 #include "editor_fixture.h"
 #include "map/cari_lokasi.h"
 #include "map/cari_lokasi_view.h"
+#include "support/standin_process.h"
 #include "support/test_env.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan_view.h"
 #include "support/ui_harness_view.h"
@@ -25,27 +26,11 @@ class TileServer {
     gchar* dir = g_dir_make_tmp("vr-tiles-XXXXXX", nullptr);
     log_ = std::string(dir) + "/tiles.log";
     g_free(dir);
-    const auto exe = std::filesystem::path(vrtest::bundle_dir()).parent_path() / "stand-ins" / "tiles_standin";
-    std::vector<std::string> argv = {exe.string(), "--log", log_};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    gint out = -1;
-    if (!g_spawn_async_with_pipes(nullptr, args.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_,
-                                  nullptr, &out, nullptr, nullptr))
-      return;
-    FILE* f = fdopen(out, "r");
-    if (fscanf(f, "port %d", &port_) != 1) port_ = 0;
-    fclose(f);
+    std::vector<std::string> args = {"--log", log_};
+    args.insert(args.end(), extra.begin(), extra.end());
+    server_ = std::make_unique<vrtest::StandinProcess>("tiles_standin", args, "port");
   }
-  ~TileServer() {
-    if (pid_) {
-      kill(pid_, SIGTERM);
-      g_spawn_close_pid(pid_);
-    }
-  }
-  int port() const { return port_; }
+  int port() const { return server_->port(); }
   std::vector<std::string> log() const {
     std::ifstream in(log_);
     std::vector<std::string> lines;
@@ -55,8 +40,7 @@ class TileServer {
 
  private:
   std::string log_;
-  GPid pid_ = 0;
-  int port_ = 0;
+  std::unique_ptr<vrtest::StandinProcess> server_;
 };
 
 // The device's location service as the test wants it.

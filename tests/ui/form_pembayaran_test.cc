@@ -10,6 +10,7 @@
 
 #include "global/server.h"
 #include "screens/transaksi/form_pembayaran_view.h"
+#include "support/standin_process.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
 
@@ -22,21 +23,9 @@ class PaymentServer {
     gchar* dir = g_dir_make_tmp("vr-payment-XXXXXX", nullptr);
     log_ = std::string(dir) + "/payment.log";
     g_free(dir);
-    const auto exe = std::filesystem::path(vrtest::bundle_dir()).parent_path() / "stand-ins" / "payment_ws_standin";
-    std::vector<std::string> argv = {exe.string(), "0", "--log", log_};
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    gint out = -1;
-    if (!g_spawn_async_with_pipes(nullptr, args.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_,
-                                  nullptr, &out, nullptr, nullptr))
-      return;
-    FILE* f = fdopen(out, "r");
-    if (fscanf(f, "listening %d", &port_) != 1) port_ = 0;
-    fclose(f);
-  }
-  ~PaymentServer() {
-    if (pid_) kill(pid_, SIGTERM), g_spawn_close_pid(pid_);
+    server_ = std::make_unique<vrtest::StandinProcess>("payment_ws_standin", std::vector<std::string>{"0", "--log", log_},
+                                                       "listening");
+    port_ = server_->port();
   }
   PengaturanPembayaran pengaturan() const {
     const std::string host = "127.0.0.1:" + std::to_string(port_);
@@ -56,7 +45,7 @@ class PaymentServer {
 
  private:
   std::string log_;
-  GPid pid_ = 0;
+  std::unique_ptr<vrtest::StandinProcess> server_;
   int port_ = 0;
 };
 
