@@ -48,20 +48,19 @@ const json& baris_reply(const json& j) {
 // One load of a picker: sends `sql` as result "barang", hands the reply to `proses` and
 // notifies. Only the newest load's reply counts.
 template <class N>
-void muat(N& n, KirimBarang& kirim, unsigned long long& urutan_, const std::shared_ptr<bool>& alive_) {
+void muat(N& n, KirimBarang& kirim, unsigned long long& urutan_, const Lifetime& lifetime) {
   n.isLoading = true;
   n.signal_changed().emit();
   const unsigned long long urutan = ++urutan_;
-  std::weak_ptr<bool> alive = alive_;
-  kirim(query_envelope(n.sql(), "barang"), false, [&n, &urutan_, alive, urutan](const Reply& reply) {
-    if (alive.expired() || urutan != urutan_) return;
+  kirim(query_envelope(n.sql(), "barang"), false, lifetime.guard([&n, &urutan_, urutan](const Reply& reply) {
+    if (urutan != urutan_) return;
     const std::string hasil = reply.ok ? n.proses(reply.text) : (reply.text.empty() ? "Jawaban server kosong" : reply.message());
     n.ada_error = hasil != "OK";
     n.pesan_error = n.ada_error ? hasil : "";
     if (n.ada_error) n.list.clear();
     n.isLoading = false;
     n.signal_changed().emit();
-  });
+  }));
 }
 
 }  // namespace
@@ -163,7 +162,7 @@ std::string CariBarang_UkuranWarnaChangeNotifier::proses(const std::string& repl
 
 void CariBarang_UkuranWarnaChangeNotifier::generateEmployeeList() {
   std::printf("jenistransaksi = %s\n%s\n", jenis.c_str(), sql().c_str());
-  muat(*this, kirim_, urutan_, alive_);
+  muat(*this, kirim_, urutan_, lifetime_);
 }
 
 // ---- serial numbers -----------------------------------------------------------------------------
@@ -203,7 +202,7 @@ std::string CariBarang_SerialNumberChangeNotifier::proses(const std::string& rep
   }
 }
 
-void CariBarang_SerialNumberChangeNotifier::generateEmployeeList() { muat(*this, kirim_, urutan_, alive_); }
+void CariBarang_SerialNumberChangeNotifier::generateEmployeeList() { muat(*this, kirim_, urutan_, lifetime_); }
 
 std::optional<std::vector<SerialNumber_Lokasi>> pilih_sn(const std::vector<SerialNumber>& list,
                                                          const std::vector<std::size_t>& dicentang) {

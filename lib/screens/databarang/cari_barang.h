@@ -11,6 +11,7 @@
 
 #include <sigc++/signal.h>
 
+#include "global/async.h"
 #include "models/barang.h"
 #include "models/stok_per_ukuran_warna.h"
 #include "screens/databarang/data_barang_change_notifier.h"
@@ -80,7 +81,7 @@ class CariBarang_UkuranWarnaChangeNotifier {
  private:
   KirimBarang kirim_;
   unsigned long long urutan_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Lifetime lifetime_;
   sigc::signal<void()> changed_;
 };
 
@@ -109,7 +110,7 @@ class CariBarang_SerialNumberChangeNotifier {
  private:
   KirimBarang kirim_;
   unsigned long long urutan_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Lifetime lifetime_;
   sigc::signal<void()> changed_;
 };
 

@@ -225,9 +225,8 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
                                                     int page, int rows_per_page, Selesai done) {
   const unsigned long long urutan = ++urutan_;
   const BatchBarang batch = buat_batch(cari_by, kategori, golongan, supplier, page, rows_per_page);
-  std::weak_ptr<bool> alive = alive_;
-  sender_(query_envelope(batch.perintah, batch.tabel), [this, alive, urutan, done = std::move(done)](const Reply& reply) {
-    if (alive.expired() || urutan != urutan_) return;  // dropped, or overtaken by a newer load
+  sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard([this, urutan, done = std::move(done)](const Reply& reply) {
+    if (urutan != urutan_) return;  // dropped, or overtaken by a newer load
     std::string hasil;
     try {
       if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
@@ -239,7 +238,7 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
     }
     selesai_muat(hasil);
     if (done) done(hasil);
-  });
+  }));
 }
 
 void DataBarangChangeNotifier::selesai_muat(const std::string& hasil) {
@@ -474,9 +473,7 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply) {
 
 void DataBarangChangeNotifier::kode_baru(std::function<void(const std::string&, const std::string&)> done) {
   notifyListeners();
-  std::weak_ptr<bool> alive = alive_;
-  sender_(query_envelope("SELECT KODE_BARU#barang", "kode_baru"), [this, alive, done = std::move(done)](const Reply& r) {
-    if (alive.expired()) return;
+  sender_(query_envelope("SELECT KODE_BARU#barang", "kode_baru"), lifetime_.guard([this, done = std::move(done)](const Reply& r) {
     std::string kode, gagal;
     json j = r.ok ? json::parse(r.text, nullptr, false) : json();
     try {
@@ -492,7 +489,7 @@ void DataBarangChangeNotifier::kode_baru(std::function<void(const std::string&, 
     }
     notifyListeners();
     done(kode, gagal);
-  });
+  }));
 }
 
 // ---- columns ----------------------------------------------------------------------------------

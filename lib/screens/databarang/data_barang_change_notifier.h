@@ -19,6 +19,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <sigc++/signal.h>
 
+#include "global/async.h"
 #include "global/server.h"
 #include "models/barang.h"
 #include "models/cabang.h"
@@ -173,7 +174,7 @@ class DataBarangChangeNotifier {
 
   const Sender& sender() const { return sender_; }
   // Expires with the notifier: replies that arrive later are dropped.
-  std::weak_ptr<bool> hidup() const { return alive_; }
+  const Lifetime& lifetime() const { return lifetime_; }
 
  private:
   void selesai_muat(const std::string& hasil);
@@ -183,7 +184,7 @@ class DataBarangChangeNotifier {
   std::shared_ptr<BarangDataSource> datasource_masterbarang, datasource_toko, datasource_partai, datasource_cabang,
       datasource_lain;
   unsigned long long urutan_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Lifetime lifetime_;
   sigc::signal<void()> changed_;
 };
 

@@ -98,7 +98,6 @@ std::vector<export_master::Baris> baca_reply(const std::string& reply, const std
 }
 
 void jalankan(DataBarangChangeNotifier& n) {
-  const std::weak_ptr<bool> alive = n.hidup();
   n.sedang_export = true;
   n.ada_error = false;
   n.notifyListeners();
@@ -109,8 +108,7 @@ void jalankan(DataBarangChangeNotifier& n) {
     n.notifyListeners();
   };
   const std::string jenis = n.jenispenjualan;
-  n.sender()(envelope(n.sql_utama), [&n, alive, gagal, jenis](const Reply& reply) {
-    if (alive.expired()) return;
+  n.sender()(envelope(n.sql_utama), n.lifetime().guard([&n, gagal, jenis](const Reply& reply) {
     std::string bytes;
     try {
       if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
@@ -123,10 +121,10 @@ void jalankan(DataBarangChangeNotifier& n) {
     n.notifyListeners();
     const auto& simpan = export_master::simpan();
     if (!simpan) return gagal("Export gagal: tidak ada tempat menyimpan file");
-    simpan(bytes, [alive, gagal](const std::string& salah) {
-      if (!alive.expired() && !salah.empty()) gagal(salah);
-    });
-  });
+    simpan(bytes, n.lifetime().guard([gagal](const std::string& salah) {
+      if (!salah.empty()) gagal(salah);
+    }));
+  }));
 }
 
 }  // namespace export_barang
@@ -268,9 +266,7 @@ void TambahBarangPaketChangeNotifier::set_left(double v) {
 
 void TambahBarangPaketChangeNotifier::buka_data(const std::string& kode) {
   set_isloading(true);
-  std::weak_ptr<bool> alive = alive_;
-  kirim_(komponen_envelope(kode), false, [this, alive](const Reply& reply) {
-    if (alive.expired()) return;
+  kirim_(komponen_envelope(kode), false, lifetime_.guard([this](const Reply& reply) {
     try {
       if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
       komponen = baca_komponen(reply.text);
@@ -279,7 +275,7 @@ void TambahBarangPaketChangeNotifier::buka_data(const std::string& kode) {
       pesan_error = e.what();
     }
     set_isloading(false);
-  });
+  }));
 }
 
 }  // namespace paket_barang

@@ -9,6 +9,7 @@
 
 #include <sigc++/signal.h>
 
+#include "global/async.h"
 #include "global/server.h"
 #include "models/barang.h"
 #include "screens/datamaster/ChangeNotifier/master_data_export.h"
@@ -94,7 +95,7 @@ class TambahBarangPaketChangeNotifier {
 
  private:
   KirimBarang kirim_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Lifetime lifetime_;
   sigc::signal<void()> changed_;
 };
 

@@ -125,9 +125,7 @@ std::string LoginScreenChangeNotifier::post_login_perintah(const std::string& us
 
 template <class F>
 auto LoginScreenChangeNotifier::guarded(F step) {
-  return [alive = std::weak_ptr<bool>(alive_), step = std::move(step)](auto&&... args) {
-    if (!alive.expired()) step(std::forward<decltype(args)>(args)...);
-  };
+  return lifetime_.guard(std::move(step));
 }
 
 LoginScreenChangeNotifier::LoginScreenChangeNotifier(Pesan pesan) : pesan_(std::move(pesan)) {

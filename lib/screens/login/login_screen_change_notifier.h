@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "global/async.h"
 #include "screens/login/nilai_login.h"
 
 struct Reply;
@@ -53,5 +54,5 @@ class LoginScreenChangeNotifier {
   bool berjalan_ = false;  // a login_web is running
   std::string user_;
   sigc::signal<void()> changed_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Lifetime lifetime_;
 };

@@ -73,10 +73,8 @@ Login::Login() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   // user back in.
   if (globaltheme().status_login == "sudah_login") pass_ = password_program;
   pack_start(content_, true, true);
-  std::weak_ptr<bool> alive = alive_;
-  notifier_ = std::make_unique<LoginScreenChangeNotifier>([this, alive](const std::string& t, const std::string& m) {
-    if (!alive.expired()) pesan(t, m);
-  });
+  notifier_ = std::make_unique<LoginScreenChangeNotifier>(
+      lifetime_.guard([this](const std::string& t, const std::string& m) { pesan(t, m); }));
   notifier_->signal_changed().connect([this] { build(); });
   globaltheme().signal_changed().connect(sigc::mem_fun(*this, &Login::tema_berubah));
   build();
@@ -100,13 +98,12 @@ void Login::build() {
 
   if (notifier_->berhasil_login && !switch_scheduled_) {
     switch_scheduled_ = true;
-    std::weak_ptr<bool> alive = alive_;
     Glib::signal_timeout().connect_once(
-        [alive] {
+        lifetime_.guard([] {
           // the completing login may already have chosen the sales screen
-          if (alive.expired() || globaltheme().main_menu == "penjualan") return;
+          if (globaltheme().main_menu == "penjualan") return;
           globaltheme().set_main_menu("dashboard");  // drops this screen: touch nothing after it
-        },
+        }),
         1);
   }
 }
@@ -274,9 +271,7 @@ void Login::tombol_utama() {
 }
 
 void Login::daftar() {
-  std::weak_ptr<bool> alive = alive_;
-  daftar_akun(user_, pass_, telp_, [this, alive](const std::string& text, bool failed) {
-    if (alive.expired()) return;
+  daftar_akun(user_, pass_, telp_, lifetime_.guard([this](const std::string& text, bool failed) {
     if (!failed && text == "OK") {
       notifier_->login_web(user_, pass_);  // the new account logs in like any other
       return;
@@ -284,5 +279,5 @@ void Login::daftar() {
     sedang_login = false;
     build();
     pesan("Error", text);
-  });
+  }));
 }

@@ -35,5 +35,5 @@ class Login : public Gtk::Box {
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL};
   bool switch_scheduled_ = false;
   sigc::connection pulse_;  // moves the progress bar while the login loads
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Lifetime lifetime_;
 };

@@ -240,37 +240,6 @@ bool FloatingEditor::on_key_release_event(GdkEventKey* event) {
   return Gtk::Window::on_key_release_event(event);
 }
 
-Isian buat_isian(const std::string& caption) {
-  Isian r;
-  r.kotak = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(markup(caption, white70(), 9));
-  label->set_xalign(0);
-  r.entry = Gtk::make_managed<Gtk::Entry>();
-  r.entry->set_name(caption);
-  r.entry->set_hexpand(true);
-  r.entry->set_width_chars(4);  // the row's proportions decide the width, not the text
-  // a field locked while editing shows it
-  static auto terkunci = [] {
-    auto p = Gtk::CssProvider::create();
-    p->load_from_data("entry:disabled { opacity: 0.5; }");
-    return p;
-  }();
-  r.entry->get_style_context()->add_provider(terkunci, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 10);
-  r.error = Gtk::make_managed<Gtk::Label>();
-  r.error->set_xalign(0);
-  r.error->set_no_show_all(true);
-  r.kotak->pack_start(*label, false, false);
-  r.kotak->pack_start(*r.entry, false, false);
-  r.kotak->pack_start(*r.error, false, false);
-  return r;
-}
-
-void tampilkan_error(Isian& isian, const std::string& text) {
-  isian.error->set_markup(markup(text, Red(), 8));
-  isian.error->set_visible(!text.empty());
-}
-
 Gtk::Grid* baris_proporsi(const std::vector<std::pair<Gtk::Widget*, int>>& isi, int gap) {
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_homogeneous(true);

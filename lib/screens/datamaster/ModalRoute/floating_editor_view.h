@@ -139,17 +139,6 @@ class MasterEditor : public FloatingEditor {
 
 // ---- form pieces the editors share ----------------------------------------------------------
 
-// A caption above a single-line text field. The field is named after its caption, so that tests
-// and the focus order can find it; `error` is an empty red line under it.
-struct Isian {
-  Gtk::Box* kotak = nullptr;
-  Gtk::Entry* entry = nullptr;
-  Gtk::Label* error = nullptr;
-};
-Isian buat_isian(const std::string& caption);
-// Shows or clears the error text under a field.
-void tampilkan_error(Isian& isian, const std::string& text);
-
 // A row of widgets sharing the width in the given proportions, `gap` apart.
 Gtk::Grid* baris_proporsi(const std::vector<std::pair<Gtk::Widget*, int>>& isi, int gap);
 
