@@ -242,6 +242,8 @@ std::string Reply::message() const {
   return text;
 }
 
+std::string Reply::teks_gagal() const { return text.empty() ? "Jawaban server kosong" : message(); }
+
 std::string json_text_object(const std::vector<std::pair<std::string, std::string>>& members) {
   std::string out = "{";
   for (const auto& [key, value] : members) {

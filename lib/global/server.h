@@ -33,6 +33,8 @@ struct Reply {
   // The text to show for a failed request: the web gateway's "error" member, or the text as
   // it came.
   std::string message() const;
+  // message(), or "Jawaban server kosong" when the peer answered nothing.
+  std::string teks_gagal() const;
 };
 
 using ServerReply = std::function<void(const Reply& reply)>;

@@ -54,7 +54,7 @@ void muat(N& n, KirimBarang& kirim, unsigned long long& urutan_, const Lifetime&
   const unsigned long long urutan = ++urutan_;
   kirim(query_envelope(n.sql(), "barang"), false, lifetime.guard([&n, &urutan_, urutan](const Reply& reply) {
     if (urutan != urutan_) return;
-    const std::string hasil = reply.ok ? n.proses(reply.text) : (reply.text.empty() ? "Jawaban server kosong" : reply.message());
+    const std::string hasil = reply.ok ? n.proses(reply.text) : reply.teks_gagal();
     n.ada_error = hasil != "OK";
     n.pesan_error = n.ada_error ? hasil : "";
     if (n.ada_error) n.list.clear();

@@ -229,7 +229,7 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
     if (urutan != urutan_) return;  // dropped, or overtaken by a newer load
     std::string hasil;
     try {
-      if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+      if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
       json j = json::parse(reply.text, nullptr, false);
       if (j.is_discarded() || !j.is_object()) throw std::runtime_error(reply.text);
       hasil = proses_json(j);

@@ -111,7 +111,7 @@ void jalankan(DataBarangChangeNotifier& n) {
   n.sender()(envelope(n.sql_utama), n.lifetime().guard([&n, gagal, jenis](const Reply& reply) {
     std::string bytes;
     try {
-      if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+      if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
       bytes = export_master::buat_xlsx(kolom_import::caption_export_barang(), baca_reply(reply.text, jenis));
     } catch (const std::exception& e) {
       gagal(e.what());
@@ -177,7 +177,7 @@ void hapus(const std::vector<std::string>& kode, const KirimBarang& kirim, std::
   kirim(cek_envelope(kode), false, [kode, kirim, done = std::move(done)](const Reply& reply) {
     std::string alasan;
     try {
-      if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+      if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
       alasan = tolak(reply.text);
     } catch (const std::exception& e) {
       return done(e.what());
@@ -268,7 +268,7 @@ void TambahBarangPaketChangeNotifier::buka_data(const std::string& kode) {
   set_isloading(true);
   kirim_(komponen_envelope(kode), false, lifetime_.guard([this](const Reply& reply) {
     try {
-      if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+      if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
       komponen = baca_komponen(reply.text);
       pesan_error.clear();
     } catch (const std::exception& e) {

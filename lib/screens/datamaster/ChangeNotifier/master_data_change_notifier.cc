@@ -124,7 +124,7 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
             std::fflush(stdout);
             std::string hasil;
             try {
-              if (!reply.ok) throw std::runtime_error(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+              if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
               json j;
               try {
                 j = json::parse(reply.text);

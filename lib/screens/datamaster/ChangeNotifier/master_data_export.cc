@@ -186,7 +186,7 @@ void MasterDataChangeNotifier::exportxls() {
   };
   sender_(query_envelope(sql_utama, export_master::tabel(jenis)),
           lifetime_.guard([this, jenis, gagal](const Reply& reply) {
-            if (!reply.ok) return gagal(reply.text.empty() ? "Jawaban server kosong" : reply.message());
+            if (!reply.ok) return gagal(reply.teks_gagal());
             std::string bytes;
             try {
               bytes = export_master::buat_xlsx(export_master::caption(jenis), export_master::baca_reply(jenis, reply.text));
