@@ -8,8 +8,10 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "global/config.h"
+#include "screens/setting/printer_names.h"
 #include "screens/transaksi/cetak_nota.h"
 #include "support/service_host.h"
 #include "support/test_env.h"
@@ -59,6 +61,14 @@ TEST_F(ReceiptPrint, BytesArriveUnchangedAndAMissingPrinterSaysSo) {
   pilihan_printer = "tidak_ada";
   const std::string e = cetak(nota);
   EXPECT_NE(e.find("tidak_ada"), std::string::npos) << e;
+}
+
+// The receipt-printer choice in the settings lists what the spooler offers, and nothing once it
+// is gone (never a hang).
+TEST_F(ReceiptPrint, PrinterChoiceListsTheSpoolersQueues) {
+  EXPECT_EQ(PrinterNames::baca(), std::vector<std::string>{"nota"});
+  std::system(("'" + vrtest::source_dir() + "/scripts/test-cups.sh' stop '" + dir_ + "'").c_str());
+  EXPECT_TRUE(PrinterNames::baca().empty());
 }
 
 }  // namespace
