@@ -7,18 +7,34 @@ cd "$(dirname "$0")"
 ./scripts/fetch-fonts.sh
 BUILD=${VR_BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target varnoretail_nx tiles_standin
+cmake --build "$BUILD" -j"$(nproc)" --target varnoretail_nx tiles_standin courier_standin web_gateway_standin
 ./scripts/local-shop.sh
 # Mode "mysql5" signs in to "localhost", which the MySQL client reaches through its socket: point
 # it at the socket of the local shop's server when that one is ours.
 if [ -S .run/mariadb/mysqld.sock ]; then export MYSQL_UNIX_PORT="$PWD/.run/mariadb/mysqld.sock"; fi
+mkdir -p .run
+STANDIN_PIDS=()
+trap 'for pid in "${STANDIN_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+# Starts a stand-in that names its port on its first line ("listening <port>") and prints the port.
+start_standin() {
+  local out=".run/$1.port"
+  : > "$out"
+  "$BUILD/stand-ins/$1" "${@:2}" > "$out" &
+  STANDIN_PIDS+=($!)
+  for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+  awk '{print $2}' "$out"
+}
 # Map tiles: the configured server (VR_MAP_TILE_URL), else the local tile stand-in while the program runs.
 if [ -z "${VR_MAP_TILE_URL:-}" ]; then
-  mkdir -p .run
-  "$BUILD/stand-ins/tiles_standin" > .run/tiles.port &
-  TILES_PID=$!
-  trap 'kill "$TILES_PID" 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do [ -s .run/tiles.port ] && break; sleep 0.1; done
-  export VR_MAP_TILE_URL="http://127.0.0.1:$(awk '{print $2}' .run/tiles.port)/{z}/{x}/{y}.png"
+  export VR_MAP_TILE_URL="http://127.0.0.1:$(start_standin tiles_standin)/{z}/{x}/{y}.png"
+fi
+# Courier rates and tracking: the configured courier gateway (VR_COURIER_GATEWAY_URL), else the
+# local courier stand-in behind a local web gateway stand-in on the local shop's database.
+if [ -z "${VR_COURIER_GATEWAY_URL:-}" ]; then
+  courier_port=$(start_standin courier_standin 0)
+  gateway_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  start_standin web_gateway_standin "$gateway_port" --api-code "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
+    --db-port 3306 --courier-url "http://127.0.0.1:$courier_port" > /dev/null
+  export VR_COURIER_GATEWAY_URL="http://127.0.0.1:$gateway_port"
 fi
 "$BUILD/bundle/varnoretail_nx" "$@"

@@ -55,6 +55,9 @@ inline bool kode_supplier_otomatis = false;
 // [koneksip2p]
 inline std::string kode_api;                     // "api" of every gateway request
 inline std::string web_url;                      // base address of the web gateway
+// Base address of a gateway that answers the courier-rate and tracking requests in the MySQL
+// modes, which have no web gateway of their own ("" = none: those modes offer no courier rates).
+inline std::string web_url_kurir;
 
 // Reads config.ini (or the packaged default copy when there is none yet) and
 // sets the values above, including the login status of globaltheme. Runs

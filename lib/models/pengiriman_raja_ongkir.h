@@ -28,6 +28,7 @@ class PengirimanRajaOngkir {
   std::string kode;
   std::string nama;
   std::vector<CostPengiriman> costs;
+  bool dari_penjualan = false;  // the stored sale's courier, put in before any lookup
 
   static PengirimanRajaOngkir fromList(const nlohmann::json& obj);
 };

@@ -20,6 +20,9 @@
 // "select 'provinsi_kota_kecamatan_from_server'" adds the members "provinsi", "kota" and
 // "kecamatan" from the region tables.
 //
+// "cek-ongkir" and "lacak-pengiriman" (by a valid program user, in any connection mode) are
+// forwarded to the courier stand-in of --courier-url URL, whose answer goes back unchanged.
+//
 // --account-log FILE appends one line per account request: its mode and its member names in the
 // order they came ("add-user mode,username,..."); never the values.
 #include <libsoup/soup.h>
@@ -32,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <vector>
 #include <iostream>
 #include <map>
@@ -59,6 +63,7 @@ std::map<std::string, std::string> branch_of_user;  // kd_cabang given with add-
 std::map<std::string, std::map<std::string, std::string>> profile_of_user;  // change-profile
 std::vector<std::string> protected_users;
 std::string account_log;
+std::string courier_url;
 int invoices = 0;
 
 const char* const kLoginGagal = "Login Gagal, Username atau password salah";
@@ -249,20 +254,69 @@ std::string account_reply(Session& s, const std::string& mode, const json& body)
   return "OK";
 }
 
+std::string courier_refusal(int code, const std::string& why) {
+  return json{{"rajaongkir", {{"status", {{"code", code}, {"description", why}}}}}}.dump();
+}
+
+// Checks the program user on the database, then posts the courier fields of the request to the
+// courier stand-in and answers with what it answered.
+void forward_to_courier(SoupServer* server, SoupMessage* msg, const std::string& mode, const json& body) {
+  if (courier_url.empty()) return answer_now(msg, courier_refusal(503, "Layanan ongkos kirim tidak diatur"));
+  const bool cost = mode == "cek-ongkir";
+  const std::string url = courier_url + (cost ? "/cost" : "/waybill");
+  const std::string payload =
+      cost ? json{{"origin", text_member(body, "origin")},
+                  {"destination", text_member(body, "destination")},
+                  {"weight", text_member(body, "weight")},
+                  {"courier", text_member(body, "pengiriman")}}.dump()
+           : json{{"courier", text_member(body, "courier")}, {"waybill", text_member(body, "waybill")}}.dump();
+  soup_server_pause_message(server, msg);
+  g_object_ref(msg);
+  auto resume = [server, msg](const std::string& reply) {
+    answer_now(msg, reply);
+    soup_server_unpause_message(server, msg);
+    g_object_unref(msg);
+  };
+  conn->post(
+      [body](Session& s) {
+        s.ensure_open();
+        return std::string(user_valid(s, text_member(body, "username"), text_member(body, "password")) ? "1" : "0");
+      },
+      [resume, url, payload](std::string valid) {
+        if (valid != "1") return resume(courier_refusal(401, kAksesDitolak));
+        static SoupSession* session = soup_session_new();
+        SoupMessage* out = soup_message_new("POST", url.c_str());
+        soup_message_set_request(out, "application/json", SOUP_MEMORY_COPY, payload.data(), payload.size());
+        auto* then = new std::function<void(SoupMessage*)>([resume](SoupMessage* m) {
+          if (SOUP_STATUS_IS_TRANSPORT_ERROR(m->status_code))
+            return resume(courier_refusal(502, "Layanan ongkos kirim tidak dapat dihubungi"));
+          resume(std::string(m->response_body->data, static_cast<size_t>(m->response_body->length)));
+        });
+        soup_session_queue_message(
+            session, out,
+            [](SoupSession*, SoupMessage* m, gpointer data) {
+              std::unique_ptr<std::function<void(SoupMessage*)>> f(static_cast<std::function<void(SoupMessage*)>*>(data));
+              (*f)(m);
+            },
+            then);
+      });
+}
+
 void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query, SoupClientContext*, gpointer) {
   if (msg->method != SOUP_METHOD_POST) {
     soup_message_set_status(msg, SOUP_STATUS_METHOD_NOT_ALLOWED);
     return;
   }
+  const std::string text(msg->request_body->data, static_cast<size_t>(msg->request_body->length));
+  json body = json::parse(text, nullptr, false);
+  const std::string mode = body.is_object() ? text_member(body, "mode") : "";
   const char* koneksi = query ? static_cast<const char*>(g_hash_table_lookup(query, "koneksi")) : nullptr;
+  if (koneksi && (mode == "cek-ongkir" || mode == "lacak-pengiriman")) return forward_to_courier(server, msg, mode, body);
   if (!koneksi || (std::string(koneksi) != "web" && std::string(koneksi) != "p2p")) {
     soup_message_set_status(msg, SOUP_STATUS_BAD_REQUEST);
     return;
   }
-  const std::string text(msg->request_body->data, static_cast<size_t>(msg->request_body->length));
-  json body = json::parse(text, nullptr, false);
   if (!body.is_object()) return answer_now(msg, "Permintaan tidak valid");
-  const std::string mode = text_member(body, "mode");
   if (!account_log.empty() && mode.find("-user") != std::string::npos) {
     const auto ordered = nlohmann::ordered_json::parse(text);
     std::string names;
@@ -341,6 +395,7 @@ bool parse_args(int argc, char** argv) {
     else if (a == "--invoices") invoices = std::atoi(value().c_str());
     else if (a == "--protected") protected_users.push_back(value());
     else if (a == "--account-log") account_log = value();
+    else if (a == "--courier-url") courier_url = value();
     else if (!a.empty() && a[0] != '-') settings.port = static_cast<unsigned>(std::atoi(a.c_str()));
     else return false;
   }

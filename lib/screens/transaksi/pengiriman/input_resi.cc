@@ -1,0 +1,35 @@
+#include "screens/transaksi/pengiriman/input_resi.h"
+
+#include "global/global.h"
+#include "global/login_values.h"
+
+std::string nomor_resi_bersih(const std::string& teks) {
+  std::string out;
+  for (char c : teks)
+    if (c != '\n' && c != '\r') out += c;
+  return out;
+}
+
+std::string sql_simpan_resi(const std::string& kode, const std::string& nomor) {
+  return "update penjualan set no_resi='" + mysql_save(nomor_resi_bersih(nomor)) + "' where kode='" +
+         mysql_save(kode) + "'";
+}
+
+InputResiChangeNotifier::InputResiChangeNotifier(EditorSender sender) : sender_(std::move(sender)) {}
+
+void InputResiChangeNotifier::set_busy(bool v) {
+  busy = v;
+  berubah_.emit();
+}
+
+void InputResiChangeNotifier::simpan(const std::string& kode, const std::string& nomor, ServerReply done) {
+  if (!edit_f_penjualan_toko) {
+    run_later([done = std::move(done)] { done(Reply::failed("Anda tidak memiliki hak untuk mengubah data penjualan")); });
+    return;
+  }
+  set_busy(true);
+  sender_(sql_simpan_resi(kode, nomor), true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
+    set_busy(false);
+    done(reply);
+  }));
+}
