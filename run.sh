@@ -15,26 +15,29 @@ if [ -S .run/mariadb/mysqld.sock ]; then export MYSQL_UNIX_PORT="$PWD/.run/maria
 mkdir -p .run
 STANDIN_PIDS=()
 trap 'for pid in "${STANDIN_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
-# Starts a stand-in that names its port on its first line ("listening <port>") and prints the port.
+# Starts a stand-in that names its port on its first line ("listening <port>"); the port lands in
+# STANDIN_PORT. Called in this shell, not in a command substitution, so its pid is kept for the trap.
 start_standin() {
   local out=".run/$1.port"
   : > "$out"
   "$BUILD/stand-ins/$1" "${@:2}" > "$out" &
   STANDIN_PIDS+=($!)
   for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
-  awk '{print $2}' "$out"
+  STANDIN_PORT=$(awk '{print $2}' "$out")
 }
 # Map tiles: the configured server (VR_MAP_TILE_URL), else the local tile stand-in while the program runs.
 if [ -z "${VR_MAP_TILE_URL:-}" ]; then
-  export VR_MAP_TILE_URL="http://127.0.0.1:$(start_standin tiles_standin)/{z}/{x}/{y}.png"
+  start_standin tiles_standin
+  export VR_MAP_TILE_URL="http://127.0.0.1:$STANDIN_PORT/{z}/{x}/{y}.png"
 fi
 # Courier rates and tracking: the configured courier gateway (VR_COURIER_GATEWAY_URL), else the
 # local courier stand-in behind a local web gateway stand-in on the local shop's database.
 if [ -z "${VR_COURIER_GATEWAY_URL:-}" ]; then
-  courier_port=$(start_standin courier_standin 0)
+  start_standin courier_standin 0
+  courier_port=$STANDIN_PORT
   gateway_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   start_standin web_gateway_standin "$gateway_port" --api-code "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
-    --db-port 3306 --courier-url "http://127.0.0.1:$courier_port" > /dev/null
+    --db-port 3306 --courier-url "http://127.0.0.1:$courier_port"
   export VR_COURIER_GATEWAY_URL="http://127.0.0.1:$gateway_port"
 fi
 "$BUILD/bundle/varnoretail_nx" "$@"
