@@ -103,8 +103,8 @@ void keluarkanpesan_ok(Gtk::Widget& context, const std::string& title, const std
 
 void keluarkanpertanyaan(Gtk::Widget& context, const std::string& title,
                          const std::string& message, std::function<void(Jawaban)> onAnswer,
-                         bool closeOnOutsideClick) {
-  (new PesanDialog(context, title, message, {{"YES", Jawaban::yes}, {"NO", Jawaban::no}},
+                         bool closeOnOutsideClick, const std::pair<std::string, std::string>& tombol) {
+  (new PesanDialog(context, title, message, {{tombol.first, Jawaban::yes}, {tombol.second, Jawaban::no}},
                    closeOnOutsideClick))
       ->open(std::move(onAnswer));
 }

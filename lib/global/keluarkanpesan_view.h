@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 // Title on top, the message below (left out when empty) and one "OK" button. `onClosed` runs
 // when the dialog has closed, by "OK" or otherwise.
@@ -29,8 +30,10 @@ void keluarkanpesan_ok(Gtk::Widget& context, const std::string& title, const std
 
 enum class Jawaban { yes, no, none };  // none: closed without choosing
 
-// Title, message and the buttons "YES" (focused) and "NO". With `closeOnOutsideClick` false a
-// click outside leaves the question open (Escape still closes it without an answer).
+// Title, message and the buttons "YES" (focused) and "NO", or the captions given in `tombol`.
+// With `closeOnOutsideClick` false a click outside leaves the question open (Escape still closes
+// it without an answer).
 void keluarkanpertanyaan(Gtk::Widget& context, const std::string& title,
                          const std::string& message, std::function<void(Jawaban)> onAnswer,
-                         bool closeOnOutsideClick = true);
+                         bool closeOnOutsideClick = true,
+                         const std::pair<std::string, std::string>& tombol = {"YES", "NO"});

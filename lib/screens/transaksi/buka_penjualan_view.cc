@@ -2,12 +2,17 @@
 
 #include <gtkmm/widget.h>
 
-#include "global/async.h"
+#include "global/config.h"
+#include "screens/transaksi/tambah_penjualan_view.h"
 
-// Until the sale entry form exists, opening it closes at once.
-void tambah_edit_penjualan(Gtk::Widget& pembuka, const std::string&, const std::string&,
-                           std::shared_ptr<DaftarPenjualan>, std::optional<Room>,
+void tambah_edit_penjualan(Gtk::Widget& pembuka, const std::string& no_faktur, const std::string& jenis,
+                           std::shared_ptr<DaftarPenjualan> daftar, std::optional<Room> room,
                            std::function<void()> selesai) {
-  if (selesai) run_later(std::move(selesai));
-  (void)pembuka;
+  const std::string kind = jenis == "SEMUA PENJUALAN" || jenis.empty() ? kPenjualanToko : jenis;
+  auto* form = new TambahPenjualan(pembuka, no_faktur, kind, std::move(daftar), std::move(room));
+  form->open([selesai = std::move(selesai)](bool) {
+    // a branch picked for this sale only gives way to the one before it
+    if (!kode_cabang_sebelumnya.empty()) kode_cabang = kode_cabang_sebelumnya;
+    if (selesai) selesai();
+  });
 }

@@ -1,0 +1,442 @@
+#include "screens/transaksi/tambah_penjualan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/configuration_saving.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "models/row.h"
+#include "screens/databarang/cari_barang.h"
+
+namespace layar_penjualan {
+
+namespace {
+
+bool ada(int i, const TambahPenjualanChangeNotifier& m) {
+  return i >= 0 && i < static_cast<int>(m.listitempenjualan.size());
+}
+
+// A number typed into a cell that takes digits only: "" reads as 0.
+std::optional<double> angka_sel(const std::string& teks) {
+  const std::optional<double> d = cells::desimal(angka(teks));
+  if (!d || !std::isfinite(*d) || *d < 0) return std::nullopt;
+  return d;
+}
+
+std::string terlalu_besar() {
+  return "Subtotal terlalu besar (paling banyak " + double_to_string_formatted(kSubtotalMaks) + ")";
+}
+
+}  // namespace
+
+int Ongkir::jumlah_tarif() const {
+  int n = 0;
+  for (const Kurir& k : kurir)
+    if (!k.dari_penjualan) n += static_cast<int>(k.tarif.size());
+  return n;
+}
+
+// ---- customer --------------------------------------------------------------------------------
+
+std::vector<size_t> saran_pelanggan(const std::vector<Pelanggan>& list, const std::string& teks) {
+  std::vector<size_t> out;
+  const std::string t = cells::upper(teks);
+  if (t.empty()) return out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Pelanggan& p = list[i];
+    if (cells::upper(p.nama).find(t) != std::string::npos || cells::upper(p.telp).find(t) != std::string::npos ||
+        cells::upper(p.kode).find(t) != std::string::npos)
+      out.push_back(i);
+  }
+  return out;
+}
+
+void input_pelanggan_ke_penjualan(TambahPenjualanChangeNotifier& m, Layar& l, const Pelanggan& c) {
+  Penjualan& p = m.penjualan;
+  p.pelanggan = c.kode;
+  p.telp_pelanggan = c.telp;
+  p.nama_pelanggan = c.nama;
+  p.sales = c.sales;
+  p.subdistrict_id = c.rayon;
+  p.subdistrict_name = c.nama_rayon;
+  p.city_id = c.kota;
+  p.city_name = c.nama_kota;
+  p.province_id = c.area;
+  p.province_name = c.nama_area;
+  m.alamat_pelanggan = c.alamat;
+  m.alamat2_pelanggan = c.alamat2;
+  m.kdgrouphrg = c.kdgrouphrg;
+  l.nama_pelanggan = c.nama;
+}
+
+void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o) {
+  Penjualan& p = m.penjualan;
+  p.pelanggan.clear();
+  p.telp_pelanggan.clear();
+  p.nama_pelanggan.clear();
+  p.sales.clear();
+  p.biayakirim = 0;
+  l.biaya_kirim = "0";
+  m.alamat_pelanggan.clear();
+  m.alamat2_pelanggan.clear();
+  m.kdgrouphrg.clear();
+  l.nama_pelanggan.clear();
+  o.tujuan.city.clear();
+  o.tujuan.province.clear();
+  o.tujuan.subdistrict_name.clear();
+  o.tujuan.type.clear();
+  m.kalkulasikan(-1);
+}
+
+void reset_form(TambahPenjualanChangeNotifier& m, Layar& l) {
+  l.kembali_ke_input = true;
+  l.nama_pelanggan.clear();
+  l.baris_stok_lebih = -1;
+  l.stok_lebih = false;
+  m.kdgrouphrg.clear();
+  m.alamat_pelanggan.clear();
+  m.alamat2_pelanggan.clear();
+  m.listitempenjualan.clear();
+  Penjualan& p = m.penjualan;
+  p.pelanggan.clear();
+  p.telp_pelanggan.clear();
+  p.agen.clear();
+  p.sales.clear();
+  p.courier.clear();
+  p.jasakirim.clear();
+  p.biayakirim = 0;
+  l.biaya_kirim = "0";
+  m.kalkulasikan(-1);
+}
+
+// ---- lines -----------------------------------------------------------------------------------
+
+void tandai_stok(TambahPenjualanChangeNotifier& m) {
+  for (ItemPenjualan& line : m.listitempenjualan) line.stok_kurang = !stok_boleh_minus && line.qty > line.stok_tersedia;
+}
+
+void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& kolom) {
+  if (kolom == "__QTY" && ada(i, m) && m.listitempenjualan[static_cast<size_t>(i)].qty >
+                                           m.listitempenjualan[static_cast<size_t>(i)].stok_tersedia) {
+    l.stok_lebih = true;
+    l.baris_stok_lebih = i;
+  } else {
+    l.stok_lebih = false;
+    l.baris_stok_lebih = -1;
+  }
+}
+
+std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l) {
+  const auto n = std::count_if(m.listitempenjualan.begin(), m.listitempenjualan.end(),
+                               [](const ItemPenjualan& x) { return x.stok_kurang; });
+  if (n == 0) return "";
+  // the over-stock mark names a line only while that line exists
+  if (l.stok_lebih && ada(l.baris_stok_lebih, m)) {
+    const ItemPenjualan& x = m.listitempenjualan[static_cast<size_t>(l.baris_stok_lebih)];
+    return x.nama_barang + ", Stok yang tersedia = " + double_to_string_formatted(x.stok_tersedia);
+  }
+  return " ada " + std::to_string(n) + " stok barang stok limit, atau jumlah yg dijual melebihi jumlah stok";
+}
+
+std::string ganti_qty(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
+  if (!ada(i, m)) return "";
+  l.kembali_ke_input = false;
+  std::string pesan;
+  const std::optional<double> q = baca_qty(teks, pesan);
+  if (!q) return pesan;
+  ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
+  if (*q * line.harga > kSubtotalMaks) return terlalu_besar();
+  line.qty = *q;
+  // before the recalculation, whose notice redraws the form with the mark
+  cek_stok_per_barang(m, l, i, "__QTY");
+  m.kalkulasikan(i);
+  return "";
+}
+
+std::string ganti_harga(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
+  if (!ada(i, m)) return "";
+  l.kembali_ke_input = false;
+  const std::optional<double> h = angka_sel(teks);
+  if (!h) return "Harga harus berupa angka";
+  ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
+  if (*h * line.qty > kSubtotalMaks) return terlalu_besar();
+  line.harga = *h;
+  line.harga_diketik = true;
+  m.kalkulasikan(i);
+  return "";
+}
+
+std::string ganti_diskon_persen(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
+  if (!ada(i, m)) return "";
+  l.kembali_ke_input = false;
+  const std::optional<double> d = angka_sel(teks);
+  if (!d) return "Diskon harus berupa angka";
+  if (*d > 100) return "Diskon paling banyak 100%";
+  ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
+  line.jenis_diskon = "PERSEN";
+  line.diskon_persen = *d;
+  m.kalkulasikan(i);
+  return "";
+}
+
+std::string ganti_diskon_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
+  if (!ada(i, m)) return "";
+  l.kembali_ke_input = false;
+  const std::optional<double> d = angka_sel(teks);
+  if (!d) return "Diskon harus berupa angka";
+  ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
+  if (*d > line.qty * line.harga) return "Diskon melebihi jumlah harga";
+  line.jenis_diskon = "RUPIAH";
+  line.diskon_rp = *d;
+  m.kalkulasikan(i);
+  return "";
+}
+
+void ganti_satuan(TambahPenjualanChangeNotifier& m, int i, size_t pilihan) {
+  if (!ada(i, m)) return;
+  ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
+  if (pilihan >= line.daftar_satuan.size()) return;
+  const SatuanPlusHargaJual& s = line.daftar_satuan[pilihan];
+  line.isi = s.isi;
+  line.satuan = s.satuan;
+  line.harga_normal = s.harga;
+  line.harga_diketik = false;
+  line.harga = m.harga_per_qty(line.qty, line);
+  m.kalkulasikan(i);
+}
+
+int satuan_terpilih(const ItemPenjualan& line) {
+  for (size_t k = 0; k < line.daftar_satuan.size(); ++k)
+    if (line.daftar_satuan[k].satuan == line.satuan && line.daftar_satuan[k].isi == line.isi) return static_cast<int>(k);
+  return -1;
+}
+
+void hapus_baris(TambahPenjualanChangeNotifier& m, Layar& l, int i) {
+  if (!ada(i, m)) return;
+  m.listitempenjualan.erase(m.listitempenjualan.begin() + i);
+  // the over-stock mark would otherwise name another line, or none at all
+  l.stok_lebih = false;
+  l.baris_stok_lebih = -1;
+  m.kalkulasikan(-1);
+}
+
+bool kode_sudah_ada(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis) {
+  bool ketemu = false;
+  const std::string lokasi = cells::upper(b.lokasi_stok);
+  for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
+    ItemPenjualan& line = m.listitempenjualan[i];
+    if (line.kode_barang != b.kode || line.satuan != b.satuan || cells::upper(line.lokasi) != lokasi) continue;
+    if (line.ukuran_warna && (line.warna != b.warna_terpilih || line.ukuran != b.ukuran_terpilih)) continue;
+    if (b.sn) {
+      for (const SerialNumber_Lokasi& s : b.sn_terpilih)
+        line.serial.push_back({m.penjualan.kode, line.kode_barang, s.sn, jenis, line.lokasi});
+      line.qty = static_cast<double>(line.serial.size());
+    } else {
+      line.qty += 1;
+    }
+    ketemu = true;
+    l.kembali_ke_input = true;
+    m.kalkulasikan(static_cast<int>(i));
+  }
+  return ketemu;
+}
+
+void tambah_barang(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis) {
+  if (kode_sudah_ada(m, l, b, jenis)) return;
+  m.input_item_penjualan(b, b.barang_diskon, jenis);
+  l.kembali_ke_input = true;
+  m.kalkulasikan(static_cast<int>(m.listitempenjualan.size()) - 1);
+  m.baris_ditambah += 1;
+}
+
+std::vector<BarangInputed> barang_inputed(const TambahPenjualanChangeNotifier& m) {
+  std::vector<BarangInputed> out;
+  for (const ItemPenjualan& line : m.listitempenjualan)
+    out.push_back({line.kode_barang, line.lokasi, line.ukuran, line.warna, line.qty * (line.isi > 0 ? line.isi : 1)});
+  return out;
+}
+
+std::vector<SnInputed> sn_inputed(const TambahPenjualanChangeNotifier& m) {
+  std::vector<SnInputed> out;
+  for (const ItemPenjualan& line : m.listitempenjualan)
+    for (const Item_Jual_Serial& s : line.serial) out.push_back({s.nomor_seri, line.lokasi, line.kode_barang});
+  return out;
+}
+
+// ---- totals ----------------------------------------------------------------------------------
+
+void ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
+  l.teks_diskon_persen = teks;
+  m.tipe_diskon_global = "PERSEN";
+  m.penjualan.diskon = double_to_string_english(string_formatted_to_double(teks));
+  l.kembali_ke_input = false;
+  m.kalkulasikan(-1);
+  l.teks_diskon_rupiah = double_to_string_formatted(m.penjualan.diskon_rupiah);
+}
+
+void ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
+  l.teks_diskon_rupiah = teks;
+  m.tipe_diskon_global = "RUPIAH";
+  m.penjualan.diskon_rupiah = string_formatted_to_double(teks);
+  l.kembali_ke_input = false;
+  m.kalkulasikan(-1);
+  l.teks_diskon_persen = double_to_string_formatted(angka_teks(m.penjualan.diskon));
+}
+
+void ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
+  l.teks_tax = teks;
+  m.ppn_persen = string_formatted_to_double(teks);
+  l.kembali_ke_input = false;
+  m.kalkulasikan(-1);
+}
+
+void ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
+  l.biaya_kirim = teks;
+  m.penjualan.biayakirim = string_formatted_to_double(teks);
+  m.kalkulasikan(-1);
+}
+
+void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o) {
+  m.penjualan.biayakirim = 0;
+  l.biaya_kirim = "0";
+  if (deteksi_ongkir_otomatis)
+    for (Kurir& k : o.kurir)
+      for (TarifKurir& t : k.tarif) t.dipilih = false;
+  l.kembali_ke_input = true;
+  m.kalkulasikan(-1);
+}
+
+// ---- every rebuild -----------------------------------------------------------------------------
+
+void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o, bool baru, const std::optional<Room>& room,
+             const std::vector<Cabang>& cabang) {
+  Penjualan& p = m.penjualan;
+  if (!baru && m.belum_isi_data_setelah_load_database) {
+    l.nama_pelanggan = p.nama_pelanggan;
+    l.teks_tax = double_to_string_formatted(p.tax);
+    l.biaya_kirim = double_to_string_formatted(p.biayakirim);
+    l.alamat_pengiriman = p.alamatpengiriman;
+  }
+  if (baru && !l.ppn_awal_selesai && !m.isLoading) {
+    l.ppn_awal_selesai = true;
+    if (ppn_otomatis_terisi && ppn_otomatis_terisi_senilai > 0) {
+      l.teks_tax = double_to_string_formatted(ppn_otomatis_terisi_senilai);
+      m.ppn_persen = ppn_otomatis_terisi_senilai;
+      m.kalkulasikan(-1);
+    }
+  }
+  if (room) {
+    l.label_room = room->jenis + " " + room->nomor;
+    m.kode_room = room->kode;
+  } else {
+    l.label_room.clear();
+    m.kode_room.clear();
+  }
+  if (cabang.size() == 1) {
+    kode_cabang = cabang[0].kode;
+    p.lokasi_cabang = cabang[0].kode;
+  }
+  // the shipping panel's preparation
+  if (o.isi_data_ke_penjualan) {
+    o.isi_data_ke_penjualan = false;
+    if (o.error.empty()) {
+      p.province_id = o.tujuan.province_id;
+      p.city_id = o.tujuan.city_id;
+      p.subdistrict_id = o.tujuan.subdistrict_id;
+      p.province_name = o.tujuan.province;
+      p.city_name = o.tujuan.city;
+      p.subdistrict_name = o.tujuan.type + " " + o.tujuan.subdistrict_name;
+    }
+  }
+  if (m.belum_isi_data_setelah_load_database) {
+    m.set_belum_isi_data_setelah_load_database(false);
+    if (!m.is_baru && !p.subdistrict_id.empty() && !p.courier.empty()) {
+      o.kurir = {Kurir{p.courier, p.courier, {TarifKurir{p.courier, p.biayakirim, true}}, true}};
+      o.started = true;
+    }
+  }
+}
+
+// ---- shipping --------------------------------------------------------------------------------
+
+void pilih_tarif(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o, size_t k, size_t t) {
+  if (k >= o.kurir.size() || t >= o.kurir[k].tarif.size()) return;
+  for (Kurir& x : o.kurir)
+    for (TarifKurir& r : x.tarif) r.dipilih = false;
+  TarifKurir& r = o.kurir[k].tarif[t];
+  r.dipilih = true;
+  m.penjualan.biayakirim = r.nilai;
+  m.penjualan.courier = o.kurir[k].kode;
+  m.penjualan.jasakirim = o.kurir[k].nama;
+  l.biaya_kirim = double_to_string_formatted(r.nilai);
+  l.kembali_ke_input = true;
+  m.kalkulasikan(-1);
+}
+
+std::string teks_alamat_otomatis(const Penjualan& p, const Ongkir& o) {
+  std::string s = p.alamatpengiriman;
+  if (!s.empty()) s += "\n";
+  return s + o.tujuan.type + " " + p.subdistrict_name + ", " + p.city_name + ", " + p.province_name;
+}
+
+// ---- outlet ----------------------------------------------------------------------------------
+
+bool perlu_pilih_outlet(const std::string& kode_invoice, const std::vector<Cabang>& cabang) {
+  return kode_cabang == "SEMUA" && jenisserver == "web" && kode_invoice == kKodeBaru && cabang.size() >= 2;
+}
+
+void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const Cabang& c, bool jangan_tanya) {
+  if (jangan_tanya) {
+    kode_cabang_sebelumnya.clear();
+    simpan_config({{"global", "kode_cabang", c.kode}});
+  } else {
+    kode_cabang_sebelumnya = "SEMUA";
+  }
+  kode_cabang = c.kode;
+  m.penjualan.lokasi_cabang = c.kode;
+}
+
+bool ganti_outlet_perlu_tanya() { return kode_cabang != "SEMUA" && !kode_cabang.empty(); }
+
+void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode) {
+  kode_cabang = kode;
+  m.penjualan.lokasi_cabang = kode;
+}
+
+// ---- barcode lookup ----------------------------------------------------------------------------
+
+CariBarcode::CariBarcode(ArgumenBarcode a, std::function<void(HasilBarcode)> done, DataBarangChangeNotifier::Sender sender)
+    : a_(std::move(a)), done_(std::move(done)), sender_(std::move(sender)) {
+  muat("BARANG");
+}
+
+void CariBarcode::muat(const std::string& jenisbarang) {
+  model_ = std::make_unique<DataBarangChangeNotifier>(a_.kdgrouphrg, a_.barcode, a_.inputed, a_.kode_cabang, "toko",
+                                                      "barang", a_.jenis, DataBarangOpsi{a_.jenis, false}, sender_);
+  model_->set_jenisbarang(jenisbarang);
+  model_->keycari_by = "kode_barcode";
+  // two rows tell one match from several
+  model_->generateEmployeeList("kode_barcode", "", "", "", 1, 2,
+                               lifetime_.guard([this, jenisbarang](const std::string& hasil) {
+                                 HasilBarcode h;
+                                 if (hasil != "OK") {
+                                   h.error = hasil;
+                                 } else {
+                                   h.jumlah = static_cast<int>(model_->recordsTotal);
+                                   if (h.jumlah == 1 && !model_->list_barang->empty())
+                                     h.barang = cari_barang::lengkapi(model_->list_barang->front(), "toko",
+                                                                      model_->list_barang_diskon, a_.jenis, nullptr,
+                                                                      nullptr);
+                                 }
+                                 // the model that answers is not replaced or dropped under its own reply
+                                 run_later(lifetime_.guard([this, h, jenisbarang] {
+                                   if (h.error.empty() && h.jumlah == 0 && jenisbarang == "BARANG") return muat("PAKET");
+                                   auto done = done_;  // the owner may drop this lookup from `done`
+                                   done(h);
+                                 }));
+                               }));
+}
+
+}  // namespace layar_penjualan

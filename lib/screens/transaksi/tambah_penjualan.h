@@ -1,0 +1,185 @@
+// What the sale entry form does besides drawing: its own texts and flags, the customer choice,
+// the line edits, merging an entered item into the cart, the stock warning, reset, the outlet
+// choice, the shipping panel's preparation and rate choice, and the barcode lookup. GTK-free; the
+// form (tambah_penjualan_view) draws this state and runs these steps on the user's actions.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "global/async.h"
+#include "models/barang.h"
+#include "models/barang_inputed.h"
+#include "models/cabang.h"
+#include "models/pelanggan.h"
+#include "models/room.h"
+#include "models/serial_number.h"
+#include "screens/databarang/data_barang_change_notifier.h"
+#include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+
+// The branch the form's openers put back into kode_cabang once it has closed ("" = none). Set by
+// the outlet choice page: "SEMUA" when the cashier picked an outlet for this sale only.
+inline std::string kode_cabang_sebelumnya;
+
+namespace layar_penjualan {
+
+// The form's own texts and flags (the cart model holds the sale itself).
+struct Layar {
+  std::string nama_pelanggan;     // "Cari Pelanggan"; saved as the customer name
+  std::string teks_tax;           // "Tax (%)"
+  std::string teks_diskon_persen; // "Disc (%)"
+  std::string teks_diskon_rupiah; // "Disc (Rp)"
+  std::string label_room;         // "Room / Table"
+  std::string biaya_kirim;        // "Biaya Kirim", also shown by "Ongkos Kirim"
+  std::string alamat_pengiriman;  // "Alamat Pengiriman"
+  bool kembali_ke_input = true;   // the next rebuild after loading puts the focus in the input row
+  int baris_stok_lebih = -1;      // the line whose quantity cell was last touched above its stock
+  bool stok_lebih = false;
+  bool ppn_awal_selesai = false;  // the automatic tax rate of a new sale has been applied
+};
+
+// ---- courier cost (automatic shipping mode) -------------------------------------------------
+
+struct TarifKurir {
+  std::string deskripsi;
+  double nilai = 0;
+  bool dipilih = false;
+};
+struct Kurir {
+  std::string kode, nama;
+  std::vector<TarifKurir> tarif;
+  bool dari_penjualan = false;  // made from the stored sale, not by a lookup
+};
+struct Tujuan {
+  std::string subdistrict_id, province_id, province, city_id, city, type, subdistrict_name;
+};
+// The courier-cost state the shipping panel shows while automatic detection is on. The lookup
+// itself is not part of this form: `buka_data` of the screen is where it is started.
+struct Ongkir {
+  std::vector<Kurir> kurir;
+  Tujuan tujuan;
+  bool isLoading = false;
+  bool started = false;
+  std::string error;
+  bool isi_data_ke_penjualan = false;  // a lookup reply arrived that the panel has not taken yet
+  // Rates of every courier not made from the stored sale.
+  int jumlah_tarif() const;
+};
+
+// ---- customer --------------------------------------------------------------------------------
+
+// Indexes of the customers whose name, phone or code holds `teks` (upper case), in list order.
+std::vector<size_t> saran_pelanggan(const std::vector<Pelanggan>& list, const std::string& teks);
+void input_pelanggan_ke_penjualan(TambahPenjualanChangeNotifier& m, Layar& l, const Pelanggan& p);
+// Removes the customer (and the shipping cost) from the sale; its address and region stay.
+void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o);
+// Empties the cart, the customer and the shipping cost for the next sale.
+void reset_form(TambahPenjualanChangeNotifier& m, Layar& l);
+
+// ---- lines -----------------------------------------------------------------------------------
+
+// Sets each line's over-stock mark (never while stock may go below zero).
+void tandai_stok(TambahPenjualanChangeNotifier& m);
+// The over-stock line after a touch of the cell `kolom` of line `i`.
+void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& kolom);
+// The text of the stock warning card; "" when no line is above its stock.
+std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l);
+
+// A line value typed into a cell. Each returns "" once the line has taken it, or the message
+// that says why the text was refused (the line then stays as it was).
+inline constexpr double kSubtotalMaks = 1e12;
+std::string ganti_qty(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks);
+std::string ganti_harga(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks);
+std::string ganti_diskon_persen(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks);
+std::string ganti_diskon_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks);
+// The unit at `pilihan` of the line's units.
+void ganti_satuan(TambahPenjualanChangeNotifier& m, int i, size_t pilihan);
+// The unit entry shown for a line: the first with its unit name and content; -1 for none.
+int satuan_terpilih(const ItemPenjualan& line);
+void hapus_baris(TambahPenjualanChangeNotifier& m, Layar& l, int i);
+
+// Raises every line the item matches (same code, base unit and stock side, and for a line kept
+// per size and colour the same size and colour): by one, or by the serials picked. True when a
+// line matched.
+bool kode_sudah_ada(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis);
+// Merges the item or adds it as a new line.
+void tambah_barang(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis);
+// What the item search gets of the cart: the entered quantities (in base units) and serials.
+std::vector<BarangInputed> barang_inputed(const TambahPenjualanChangeNotifier& m);
+std::vector<SnInputed> sn_inputed(const TambahPenjualanChangeNotifier& m);
+
+// ---- totals ----------------------------------------------------------------------------------
+
+void ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
+void ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
+void ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
+// "Biaya Kirim" typed (manual mode).
+void ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
+// The "Ongkos Kirim" clear icon.
+void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o);
+
+// ---- every rebuild -----------------------------------------------------------------------------
+
+// Steps 1-3 and 5 of a rebuild and the shipping panel's preparation: the stored sale's texts once
+// after loading, the automatic tax rate of a new sale, the room, the single branch, the courier
+// reply and the stored courier.
+void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o, bool baru, const std::optional<Room>& room,
+             const std::vector<Cabang>& cabang);
+
+// ---- shipping --------------------------------------------------------------------------------
+
+// The courier rate `t` of courier `k` tapped.
+void pilih_tarif(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o, size_t k, size_t t);
+// The address text of the automatic panel.
+std::string teks_alamat_otomatis(const Penjualan& p, const Ongkir& o);
+
+// ---- outlet ----------------------------------------------------------------------------------
+
+// Whether the outlet choice page stands in front of the form.
+bool perlu_pilih_outlet(const std::string& kode_invoice, const std::vector<Cabang>& cabang);
+// A branch tapped on the outlet choice page; with `jangan_tanya` it also becomes the configured
+// branch in config.ini (written without waiting).
+void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const Cabang& c, bool jangan_tanya);
+// Whether choosing another outlet from the toolbar menu must first ask (and reset the cart).
+bool ganti_outlet_perlu_tanya();
+void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode);
+
+// ---- barcode lookup ----------------------------------------------------------------------------
+
+// What the barcode lookup found: exactly one item (priced and stocked as the item search prices
+// and stocks it, with its tier rows), or the number of items that matched.
+struct HasilBarcode {
+  std::string error;          // "" when the lookup itself worked
+  std::optional<Barang> barang;
+  int jumlah = 0;
+};
+
+struct ArgumenBarcode {
+  std::string barcode;
+  std::string kode_cabang;
+  std::string kdgrouphrg;
+  std::string jenis;  // sale kind
+  std::vector<BarangInputed> inputed;
+};
+
+// Looks the barcode up among the items and then among the package items, through the item
+// search's own query model, so a line added by barcode carries the same price-group prices,
+// branch stock and branch prices as one picked in the search. `done` runs later on the main loop,
+// not at all once the returned handle is dropped.
+class CariBarcode {
+ public:
+  CariBarcode(ArgumenBarcode a, std::function<void(HasilBarcode)> done, DataBarangChangeNotifier::Sender sender = nullptr);
+
+ private:
+  void muat(const std::string& jenisbarang);
+  ArgumenBarcode a_;
+  std::function<void(HasilBarcode)> done_;
+  DataBarangChangeNotifier::Sender sender_;
+  std::unique_ptr<DataBarangChangeNotifier> model_;
+  Lifetime lifetime_;
+};
+
+}  // namespace layar_penjualan

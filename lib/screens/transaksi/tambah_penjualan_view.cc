@@ -1,0 +1,909 @@
+#include "screens/transaksi/tambah_penjualan_view.h"
+
+#include <gtkmm.h>
+
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "global/config.h"
+#include "global/gaya_view.h"
+#include "global/global.h"
+#include "global/keluarkanpesan_view.h"
+#include "global/login_values.h"
+#include "models/row.h"
+#include "screens/databarang/cari_barang_view.h"
+#include "screens/datamaster/ModalRoute/tambah_pelanggan_view.h"
+#include "screens/transaksi/cetak_nota.h"
+#include "screens/transaksi/form_pembayaran_view.h"
+
+namespace lp = layar_penjualan;
+
+namespace {
+
+constexpr const char* kCaraBayar[] = {"Cash", "1 Minggu", "2 Minggu", "3 Minggu", "1 Bulan", "2 Bulan", "3 Bulan"};
+
+Gtk::Button* tombol(const std::string& teks, const std::string& tooltip = "") {
+  auto* b = Gtk::make_managed<Gtk::Button>(teks);
+  b->set_name(teks);
+  b->set_can_focus(false);
+  if (!tooltip.empty()) b->set_tooltip_text(tooltip);
+  return b;
+}
+
+Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip) {
+  auto* b = Gtk::make_managed<Gtk::Button>();
+  b->add(*ikon("Material Icons", glyph, 16, color_text_menu()));
+  b->set_name(tooltip);
+  b->set_tooltip_text(tooltip);
+  b->set_can_focus(false);
+  b->set_relief(Gtk::RELIEF_NONE);
+  return b;
+}
+
+// Shows `t` in a field unless the user is typing in it.
+void isi_teks(IsianEntry& f, const std::string& t) {
+  if (f.entry().has_focus() || f.teks() == t) return;
+  if (auto* teks = dynamic_cast<IsianTeks*>(&f)) teks->set_nilai(t);
+}
+
+void label_kecil(Gtk::Label& l, const std::string& teks) {
+  l.set_xalign(0);
+  l.set_line_wrap(true);
+  l.set_markup("<small>" + teks_markup(teks) + "</small>");
+  l.set_visible(!teks.empty());
+}
+
+bool ctrl_f(GdkEventKey* e) {
+  return (e->state & (GDK_CONTROL_MASK | GDK_META_MASK)) && (e->keyval == GDK_KEY_f || e->keyval == GDK_KEY_F);
+}
+
+// The remark dialog: one line of text; "OK" or Enter store it, Escape leaves it.
+class DialogKeterangan : public Modal<std::optional<std::string>> {
+ public:
+  DialogKeterangan(Gtk::Widget& opener, const std::string& teks) : Modal(opener, std::nullopt) {
+    set_title("Keterangan");
+    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    get_style_context()->add_class("dialog-box");
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    box->set_border_width(24);
+    box->set_size_request(420, -1);
+    auto* judul = Gtk::make_managed<Gtk::Label>("Keterangan");
+    judul->get_style_context()->add_class("dialog-title");
+    judul->set_xalign(0);
+    box->pack_start(*judul, false, false);
+    entry_.set_name("Keterangan");
+    entry_.set_text(teks);
+    entry_.signal_activate().connect([this] { close(std::string(entry_.get_text())); });
+    box->pack_start(entry_, false, false);
+    auto* ok = Gtk::make_managed<Gtk::Button>("OK");
+    ok->set_halign(Gtk::ALIGN_END);
+    ok->signal_clicked().connect([this] { close(std::string(entry_.get_text())); });
+    box->pack_start(*ok, false, false);
+    add(*box);
+  }
+
+ protected:
+  void tampilkan() override {
+    show_all();
+    entry_.grab_focus();
+  }
+  bool on_key_release_event(GdkEventKey* e) override {
+    if (e->keyval == GDK_KEY_Escape) {
+      close(std::nullopt);
+      return true;
+    }
+    return Modal::on_key_release_event(e);
+  }
+
+ private:
+  Gtk::Entry entry_;
+};
+
+}  // namespace
+
+TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, const std::string& jenis,
+                                 std::shared_ptr<DaftarPenjualan> daftar, std::optional<Room> room, EditorSender sender)
+    : Modal(pembuka, false),
+      kode_(kode),
+      jenis_(jenis),
+      daftar_(daftar ? std::move(daftar) : std::make_shared<DaftarPenjualan>()),
+      room_(std::move(room)),
+      sender_(std::move(sender)),
+      simpan_(AksiSimpanPenjualan{}),
+      grid_(GridPenjualan::Aksi{
+          [this](int i, const std::string& kolom, const std::string& teks) {
+            if (kolom == "__QTY") return lp::ganti_qty(*model_, layar_, i, teks);
+            if (kolom == "__HARGA") return lp::ganti_harga(*model_, layar_, i, teks);
+            if (kolom == "__DISKON_PERSEN") return lp::ganti_diskon_persen(*model_, layar_, i, teks);
+            return lp::ganti_diskon_rupiah(*model_, layar_, i, teks);
+          },
+          [this](int i, size_t pilihan) { lp::ganti_satuan(*model_, i, pilihan); },
+          // the row of the button goes in a rebuild, not under its own click
+          [this](int i) { nanti([this, i] { lp::hapus_baris(*model_, layar_, i); }); },
+          [this](int i, const std::string& kolom) {
+            lp::cek_stok_per_barang(*model_, layar_, i, kolom);
+            refresh();
+          },
+          [this](const std::string& teks) { formpencarianbarang(teks); },
+          [this] { lompat_last(); }}) {
+  set_title("Penjualan");
+  model_ = std::make_unique<TambahPenjualanChangeNotifier>(kode, sender_);
+  model_->penjualan.jenis = jenis_;
+  simpan_ = SimpanPenjualan(AksiSimpanPenjualan{
+      [this](const std::string& judul, const std::string& pesan) { keluarkanpesan(*this, judul, pesan); },
+      [this](double total, double qty, double jenis, const std::string& kode, SimpanPembayaranOnline online,
+             std::function<void(std::optional<std::string>)> hasil) {
+        (new FormPembayaran(*this, total, qty, jenis, kode, std::move(online)))->open(std::move(hasil));
+      },
+      [this](const std::string& nota) { pesan_sukses(nota); }, [this] { lompat_last(); }, sender_});
+  bangun_form();
+  bangun_halaman_outlet();
+  stack_.add(halaman_outlet_, "outlet");
+  stack_.add(form_, "form");
+  overlay_.add(stack_);
+  muat_.add(spinner_);
+  gaya(muat_, "background-color: rgba(0,0,0,0.35);");
+  overlay_.add_overlay(muat_);
+  error_.set_name("pesan_error");
+  error_.set_halign(Gtk::ALIGN_CENTER);
+  error_.set_valign(Gtk::ALIGN_CENTER);
+  error_.set_line_wrap(true);
+  error_.set_max_width_chars(60);
+  gaya(error_, "background-color: #c62828; color: white; padding: 16px; border-radius: 6px;");
+  overlay_.add_overlay(error_);
+  overlay_.set_overlay_pass_through(error_, true);
+  add(overlay_);
+  model_->signal_changed().connect(sigc::mem_fun(*this, &TambahPenjualan::refresh));
+}
+
+TambahPenjualan::~TambahPenjualan() = default;
+
+void TambahPenjualan::nanti(std::function<void()> fn) { Glib::signal_idle().connect_once(lifetime_.guard(std::move(fn))); }
+
+// ---- building ----------------------------------------------------------------------------------
+
+void TambahPenjualan::bangun_form() {
+  auto& kiri = bangun_kolom_kiri();
+  form_.pack_start(kiri, false, false);
+  auto* kanan = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  kanan->set_border_width(8);
+  kanan->pack_start(bangun_toolbar(), false, false);
+  kanan->pack_start(grid_, true, true);
+  peringatan_.set_name("peringatan_stok");
+  peringatan_ikon_.set_markup("<span font_family=\"Material Icons\" size=\"16000\" foreground=\"#e53935\">" +
+                              Glib::ustring(1, gunichar(0xE002)) + "</span>");
+  peringatan_.pack_start(peringatan_ikon_, false, false);
+  peringatan_teks_.set_xalign(0);
+  peringatan_teks_.set_line_wrap(true);
+  peringatan_.pack_start(peringatan_teks_, true, true);
+  peringatan_.set_border_width(8);
+  peringatan_.get_style_context()->add_class("card");
+  kanan->pack_start(peringatan_, false, false);
+  kanan->pack_start(bangun_total(), false, false);
+  form_.pack_start(*kanan, true, true);
+  Glib::signal_timeout().connect(sigc::track_obj(
+                                     [this] {
+                                       peringatan_ikon_.set_opacity(peringatan_ikon_.get_opacity() > 0.5 ? 0.15 : 1);
+                                       return true;
+                                     },
+                                     *this),
+                                 500);
+}
+
+Gtk::Widget& TambahPenjualan::bangun_kolom_kiri() {
+  auto* gulung = Gtk::make_managed<Gtk::ScrolledWindow>();
+  gulung->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  gulung->set_size_request(250, -1);
+  auto* kolom = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  kolom->set_border_width(10);
+  gulung->add(*kolom);
+
+  no_faktur_.entry().set_editable(false);
+  no_faktur_.entry().set_can_focus(false);
+  kolom->pack_start(no_faktur_, false, false);
+
+  tanggal_.entry().set_editable(false);
+  tanggal_.entry().set_can_focus(false);
+  tanggal_.signal_berubah().connect([this] {
+    model_->penjualan.tanggal = tanggal_.nilai();
+    layar_.kembali_ke_input = false;
+    model_->notify();
+  });
+  kolom->pack_start(tanggal_, false, false);
+
+  for (const char* c : kCaraBayar) pembayaran_.tambah(c, c);
+  pembayaran_.combo().set_focus_on_click(false);
+  pembayaran_.signal_berubah().connect([this] { model_->penjualan.cara_bayar = pembayaran_.nilai(); });
+  kolom->pack_start(pembayaran_, false, false);
+  kas_.combo().set_focus_on_click(false);
+  kas_.signal_berubah().connect([this] { model_->penjualan.kode_kas = kas_.nilai(); });
+  kolom->pack_start(kas_, false, false);
+
+  room_isian_.entry().set_editable(false);
+  room_isian_.entry().set_can_focus(false);
+  kolom->pack_start(room_isian_, false, false);
+
+  auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  baris->pack_start(pelanggan_, true, true);
+  tombol_pelanggan_.set_can_focus(false);
+  tombol_pelanggan_.set_relief(Gtk::RELIEF_NONE);
+  tombol_pelanggan_.set_valign(Gtk::ALIGN_CENTER);
+  tombol_pelanggan_.signal_clicked().connect([this] {
+    if (model_->penjualan.pelanggan.empty()) return pelanggan_baru();
+    clear_pelanggan();
+    pelanggan_.entry().grab_focus();
+  });
+  baris->pack_start(tombol_pelanggan_, false, false);
+  kolom->pack_start(*baris, false, false);
+  pelanggan_.signal_berubah().connect([this] {
+    layar_.nama_pelanggan = pelanggan_.nilai();
+    layar_.kembali_ke_input = false;
+    refresh();
+  });
+  pelanggan_.entry().signal_key_press_event().connect(
+      [this](GdkEventKey* e) {
+        if (e->keyval == GDK_KEY_BackSpace && !model_->penjualan.pelanggan.empty()) {
+          clear_pelanggan();
+          return true;
+        }
+        if (e->keyval == GDK_KEY_Down && !saran_.get_children().empty()) {
+          if (auto* row = saran_.get_row_at_index(0)) {
+            saran_.select_row(*row);
+            row->grab_focus();
+          }
+          return true;
+        }
+        return false;
+      },
+      false);
+  pelanggan_.entry().signal_activate().connect([this] {
+    // Enter takes the only suggestion; with several, the cashier picks one with the arrows
+    if (saran_.get_children().size() == 1) pilih_pelanggan(std::stoul(saran_.get_row_at_index(0)->get_name()));
+  });
+  for (Gtk::Label* l : {&telp_, &alamat1_, &alamat2_, &sales_}) kolom->pack_start(*l, false, false);
+  saran_.set_name("saran_pelanggan");
+  saran_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
+    const size_t i = std::stoul(row->get_name());
+    nanti([this, i] { pilih_pelanggan(i); });
+  });
+  saran_gulung_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  saran_gulung_.set_max_content_height(200);
+  saran_gulung_.set_propagate_natural_height(true);
+  saran_gulung_.add(saran_);
+  kolom->pack_start(saran_gulung_, false, false);
+
+  // the shipping panel: manual fields, or the courier rates
+  jasa_.combo().set_focus_on_click(false);
+  jasa_.signal_berubah().connect([this] { model_->penjualan.jasakirim = jasa_.nilai(); });
+  manual_.pack_start(jasa_, false, false);
+  biaya_kirim_.signal_berubah().connect([this] {
+    lp::ganti_biaya_kirim(*model_, layar_, biaya_kirim_.teks());
+  });
+  manual_.pack_start(biaya_kirim_, false, false);
+  auto* alamat_label = Gtk::make_managed<Gtk::Label>("Alamat Pengiriman");
+  alamat_label->set_xalign(0);
+  manual_.pack_start(*alamat_label, false, false);
+  alamat_kirim_.set_name("Alamat Pengiriman");
+  alamat_kirim_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  alamat_kirim_.set_size_request(-1, 5 * 18);
+  alamat_kirim_.get_buffer()->signal_changed().connect(
+      [this] { layar_.alamat_pengiriman = alamat_kirim_.get_buffer()->get_text(); });
+  manual_.pack_start(alamat_kirim_, false, false);
+  pengiriman_.pack_start(manual_, false, false);
+  pengiriman_.pack_start(otomatis_, false, false);
+  kolom->pack_start(pengiriman_, false, false);
+  return *gulung;
+}
+
+Gtk::Widget& TambahPenjualan::bangun_toolbar() {
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* keluar = tombol("Exit to Main");
+  keluar->signal_clicked().connect([this] { keluar_form(true); });
+  bar->pack_start(*keluar, false, false);
+  jenis_label_.set_name("jenis_outlet");
+  bar->pack_start(jenis_label_, false, false);
+  outlet_label_.set_name("outlet");
+  bar->pack_start(outlet_label_, false, false);
+  tombol_outlet_.add(*ikon("Material Icons", 0xE8D1, 16, color_text_menu()));
+  tombol_outlet_.set_name("Ganti Lokasi Outlet");
+  tombol_outlet_.set_tooltip_text("Ganti Lokasi Outlet");
+  tombol_outlet_.set_can_focus(false);
+  tombol_outlet_.signal_clicked().connect([this] { menu_outlet(); });
+  bar->pack_start(tombol_outlet_, false, false);
+
+  checkout_tombol_.set_label("Checkout");
+  checkout_tombol_.set_name("Checkout");
+  checkout_tombol_.set_can_focus(false);
+  checkout_tombol_.signal_clicked().connect([this] { simpan(true); });
+  bar->pack_end(checkout_tombol_, false, false);
+  auto* simpan_b = tombol("Simpan", "F8");
+  simpan_b->get_style_context()->add_class("primary");
+  simpan_b->signal_clicked().connect([this] { simpan(false); });
+  bar->pack_end(*simpan_b, false, false);
+  auto* hold = tombol("Hold", "Belum tersedia");
+  hold->set_sensitive(false);
+  bar->pack_end(*hold, false, false);
+  auto* reset = tombol("Reset");
+  reset->signal_clicked().connect([this] { reset_form(); });
+  bar->pack_end(*reset, false, false);
+  return *bar;
+}
+
+Gtk::Widget& TambahPenjualan::bangun_total() {
+  auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  panel->get_style_context()->add_class("card");
+  panel->set_border_width(8);
+  total_besar_.set_name("total_besar");
+  total_besar_.set_xalign(1);
+  panel->pack_start(total_besar_, false, false);
+  auto* isian = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  diskon_persen_.signal_berubah().connect([this] {
+    lp::ganti_diskon_global_persen(*model_, layar_, diskon_persen_.teks());
+  });
+  diskon_rupiah_.signal_berubah().connect([this] {
+    lp::ganti_diskon_global_rupiah(*model_, layar_, diskon_rupiah_.teks());
+  });
+  tax_.signal_berubah().connect([this] { lp::ganti_tax(*model_, layar_, tax_.teks()); });
+  for (IsianTeks* f : {&tax_rupiah_, &ongkos_kirim_, &total_}) {
+    f->entry().set_editable(false);
+    f->entry().set_can_focus(false);
+  }
+  for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_, &tax_rupiah_}) isian->pack_start(*f, true, true);
+  ongkos_box_.pack_start(ongkos_kirim_, true, true);
+  auto* hapus = tombol_ikon(0xE14C, "Hapus Ongkos Kirim");
+  hapus->set_valign(Gtk::ALIGN_CENTER);
+  hapus->signal_clicked().connect([this] { lp::hapus_ongkir(*model_, layar_, ongkir_); });
+  ongkos_box_.pack_start(*hapus, false, false);
+  isian->pack_start(ongkos_box_, true, true);
+  isian->pack_start(total_, true, true);
+  panel->pack_start(*isian, false, false);
+  auto* hint = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  auto* tombol_hint = Gtk::make_managed<Gtk::Label>("ESC : Keluar | F1 : Isi Keterangan | F8 : Simpan | F2 : Pelanggan Baru");
+  tombol_hint->set_xalign(0);
+  hint->pack_start(*tombol_hint, false, false);
+  pemberitahuan_ongkir_.set_text("Ongkos kirim dihitung dari 1000 gr, ganti jika melebihi agar ongkos valid");
+  hint->pack_start(pemberitahuan_ongkir_, false, false);
+  panel->pack_start(*hint, false, false);
+  return *panel;
+}
+
+void TambahPenjualan::bangun_halaman_outlet() {
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->set_border_width(8);
+  auto* kembali = tombol_ikon(0xE5C4, "Kembali");
+  kembali->signal_clicked().connect([this] { keluar_form(true); });
+  bar->pack_start(*kembali, false, false);
+  auto* judul = Gtk::make_managed<Gtk::Label>();
+  judul->set_markup("<b>Pilih Lokasi Outlet</b>");
+  bar->pack_start(*judul, false, false);
+  halaman_outlet_.pack_start(*bar, false, false);
+  auto* daftar = Gtk::make_managed<Gtk::ListBox>();
+  daftar->set_name("daftar_outlet");
+  for (size_t i = 0; i < daftar_->cabang.size(); ++i) {
+    const Cabang& c = daftar_->cabang[i];
+    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_name(c.kode);
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    box->set_border_width(8);
+    auto* nama = Gtk::make_managed<Gtk::Label>();
+    nama->set_markup("<b>" + teks_markup(c.nama) + "</b>");
+    nama->set_xalign(0);
+    box->pack_start(*nama, false, false);
+    if (c.kode != c.nama) {
+      auto* sub = Gtk::make_managed<Gtk::Label>();
+      sub->set_xalign(0);
+      label_kecil(*sub, c.alamat + "\n" + c.kode + (c.nonpwp.empty() ? "" : "\n" + c.nonpwp));
+      box->pack_start(*sub, false, false);
+    }
+    row->add(*box);
+    daftar->append(*row);
+  }
+  daftar->signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
+    const std::string kode = row->get_name();
+    nanti([this, kode] {
+      for (const Cabang& c : daftar_->cabang)
+        if (c.kode == kode) lp::pilih_outlet_halaman(*model_, c, jangan_tanya_.get_active());
+      layar_.kembali_ke_input = true;
+      refresh();
+    });
+  });
+  auto* gulung = Gtk::make_managed<Gtk::ScrolledWindow>();
+  gulung->add(*daftar);
+  halaman_outlet_.pack_start(*gulung, true, true);
+  auto* saklar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  saklar->set_border_width(8);
+  jangan_tanya_.set_name("Jangan tanyakan lagi");
+  saklar->pack_start(jangan_tanya_, false, false);
+  saklar->pack_start(*Gtk::make_managed<Gtk::Label>("Jangan tanyakan lagi"), false, false);
+  halaman_outlet_.pack_start(*saklar, false, false);
+}
+
+// ---- showing -----------------------------------------------------------------------------------
+
+void TambahPenjualan::tampilkan() {
+  // a full page over the opener's window
+  int lebar = 1200, tinggi = 700, x = 0, y = 0;
+  if (auto* w = induk()) {
+    w->get_size(lebar, tinggi);
+    w->get_position(x, y);
+  }
+  set_default_size(lebar, tinggi);
+  move(x, y);
+  gaya(*this, "background-color: " + cardformColor().css() + ";");
+  show_all();
+  refresh();
+  present();
+}
+
+void TambahPenjualan::refresh() {
+  if (di_refresh_) return;  // a step of this rebuild notified again
+  di_refresh_ = true;
+  TambahPenjualanChangeNotifier& m = *model_;
+  const bool baru = kode_ == kKodeBaru;
+  lp::siapkan(m, layar_, ongkir_, baru, room_, daftar_->cabang);
+  const bool loading = m.isLoading;
+  muat_.set_visible(loading);
+  if (loading) spinner_.start();
+  else spinner_.stop();
+  error_.set_text(m.pesan_error);
+  error_.set_visible(!loading && m.is_error);
+
+  if (lp::perlu_pilih_outlet(kode_, daftar_->cabang)) {
+    stack_.set_visible_child(halaman_outlet_);
+    di_refresh_ = false;
+    return;
+  }
+  stack_.set_visible_child(form_);
+
+  Penjualan& p = m.penjualan;
+  isi_teks(no_faktur_, p.kode);
+  if (tanggal_.nilai() != p.tanggal) tanggal_.set_nilai(p.tanggal);
+  if (pembayaran_.nilai() != p.cara_bayar) pembayaran_.set_nilai(p.cara_bayar);
+  std::string kunci;
+  for (const Kas& k : m.list_kas) kunci += k.kode + "\x1f" + k.nama + "\x1e";
+  if (kunci != kunci_kas_) {
+    kunci_kas_ = kunci;
+    kas_.combo().remove_all();
+    for (const Kas& k : m.list_kas) kas_.tambah(k.kode, k.nama);
+  }
+  if (kas_.nilai() != p.kode_kas) kas_.set_nilai(p.kode_kas);
+  room_isian_.set_visible(room_.has_value());
+  isi_teks(room_isian_, layar_.label_room);
+  refresh_pelanggan();
+  refresh_pengiriman();
+
+  // toolbar
+  const bool web = jenisserver == "web";
+  jenis_label_.set_visible(web);
+  outlet_label_.set_visible(web);
+  jenis_label_.set_text(cells::upper(m.jenis_penjualan()) + "  OUTLET");
+  outlet_label_.set_markup("<b>" + teks_markup(p.lokasi_cabang) + "</b>");
+  tombol_outlet_.set_visible(web && m.is_baru);
+  checkout_tombol_.set_visible(room_.has_value());
+
+  lp::tandai_stok(m);
+  grid_.tampilkan(m.listitempenjualan, loading, semua_barang_kena_pajak);
+  const std::string peringatan = lp::teks_peringatan_stok(m, layar_);
+  peringatan_teks_.set_text(peringatan);
+  peringatan_.set_visible(!peringatan.empty());
+  refresh_total();
+
+  if (!loading && layar_.kembali_ke_input) {
+    layar_.kembali_ke_input = false;
+    lompat_last();
+  }
+  di_refresh_ = false;
+}
+
+void TambahPenjualan::refresh_pelanggan() {
+  const Penjualan& p = model_->penjualan;
+  isi_teks(pelanggan_, layar_.nama_pelanggan);
+  const bool ada = !p.pelanggan.empty();
+  const std::string tip = ada ? "Clear" : "Pelanggan Baru";
+  if (tombol_pelanggan_.get_tooltip_text() != tip) {
+    tombol_pelanggan_.remove();
+    tombol_pelanggan_.add(*ikon("Material Icons", ada ? 0xE14C : 0xE7FE, 18, color_text_menu()));
+    tombol_pelanggan_.show_all();
+    tombol_pelanggan_.set_tooltip_text(tip);
+    tombol_pelanggan_.set_name(tip);
+  }
+  label_kecil(telp_, p.telp_pelanggan.empty() ? "" : "Telp. " + p.telp_pelanggan);
+  label_kecil(alamat1_, deteksi_ongkir_otomatis ? "" : model_->alamat_pelanggan);
+  label_kecil(alamat2_, deteksi_ongkir_otomatis ? "" : model_->alamat2_pelanggan);
+  label_kecil(sales_, p.sales.empty() ? "" : "Sales : " + p.sales);
+  refresh_saran();
+}
+
+void TambahPenjualan::refresh_saran() {
+  const bool tampil = !layar_.nama_pelanggan.empty() && model_->penjualan.pelanggan.empty();
+  const std::string kunci = tampil ? layar_.nama_pelanggan : "";
+  saran_gulung_.set_visible(tampil);
+  if (kunci == kunci_saran_) return;
+  kunci_saran_ = kunci;
+  for (auto* c : saran_.get_children()) saran_.remove(*c);
+  if (!tampil) return;
+  for (size_t i : lp::saran_pelanggan(daftar_->pelanggan, layar_.nama_pelanggan)) {
+    const Pelanggan& c = daftar_->pelanggan[i];
+    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_name(std::to_string(i));
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    box->set_border_width(4);
+    auto* nama = Gtk::make_managed<Gtk::Label>(c.nama);
+    nama->set_xalign(0);
+    box->pack_start(*nama, false, false);
+    auto* sub = Gtk::make_managed<Gtk::Label>();
+    label_kecil(*sub, c.kode + "/" + c.telp);
+    box->pack_start(*sub, false, false);
+    row->add(*box);
+    saran_.append(*row);
+  }
+  saran_.show_all();
+}
+
+void TambahPenjualan::refresh_pengiriman() {
+  const Penjualan& p = model_->penjualan;
+  pengiriman_.set_visible(!p.pelanggan.empty());
+  manual_.set_visible(!deteksi_ongkir_otomatis);
+  otomatis_.set_visible(deteksi_ongkir_otomatis);
+  if (!deteksi_ongkir_otomatis) {
+    std::string kunci;
+    for (const auto& k : model_->list_pengiriman) kunci += k + "\x1e";
+    if (kunci != kunci_pengiriman_) {
+      kunci_pengiriman_ = kunci;
+      jasa_.combo().remove_all();
+      for (const auto& k : model_->list_pengiriman) jasa_.tambah(k, k);
+    }
+    if (jasa_.nilai() != p.jasakirim) jasa_.set_nilai(p.jasakirim);
+    if (!biaya_kirim_.entry().has_focus() && angka(biaya_kirim_.teks()) != angka(layar_.biaya_kirim))
+      biaya_kirim_.set_nilai(string_formatted_to_double(layar_.biaya_kirim));
+    if (!alamat_kirim_.has_focus() && alamat_kirim_.get_buffer()->get_text() != layar_.alamat_pengiriman)
+      alamat_kirim_.get_buffer()->set_text(layar_.alamat_pengiriman);
+    return;
+  }
+  // automatic: rebuilt only when what it shows has changed
+  const lp::Ongkir& o = ongkir_;
+  std::string kunci = lp::teks_alamat_otomatis(p, o) + "\x1e" + std::to_string(o.isLoading) + std::to_string(o.started) +
+                      o.error + "\x1e";
+  for (const auto& k : o.kurir)
+    for (const auto& t : k.tarif) kunci += k.kode + t.deskripsi + double_to_string_english(t.nilai) + (t.dipilih ? "*" : "");
+  if (kunci == kunci_otomatis_) return;
+  kunci_otomatis_ = kunci;
+  for (auto* c : otomatis_.get_children()) otomatis_.remove(*c);
+  auto* caption = Gtk::make_managed<Gtk::Label>("Alamat pengiriman");
+  caption->set_xalign(0);
+  otomatis_.pack_start(*caption, false, false);
+  auto* alamat = Gtk::make_managed<Gtk::Label>();
+  alamat->set_name("alamat_otomatis");
+  label_kecil(*alamat, lp::teks_alamat_otomatis(p, o));
+  otomatis_.pack_start(*alamat, false, false);
+  if (!o.isLoading) {
+    auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    auto* ganti = tombol("Ganti", "Ganti alamat pengiriman");
+    // the delivery address form is not part of this form yet
+    ganti->set_sensitive(false);
+    baris->pack_start(*ganti, false, false);
+    const int n = o.jumlah_tarif();
+    if (n == 0) {
+      auto* reload = tombol("Reload");
+      reload->signal_clicked().connect([this] {
+        model_->penjualan.biayakirim = 0;
+        layar_.biaya_kirim = "0";
+        model_->kalkulasikan(-1);
+        buka_data(model_->penjualan.subdistrict_id);
+      });
+      baris->pack_end(*reload, false, false);
+    } else {
+      baris->pack_end(*Gtk::make_managed<Gtk::Label>(std::to_string(n) + " Result"), false, false);
+    }
+    otomatis_.pack_start(*baris, false, false);
+  } else {
+    auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
+    bar->pulse();
+    otomatis_.pack_start(*bar, false, false);
+  }
+  if (o.started && o.error.empty()) {
+    for (size_t k = 0; k < o.kurir.size(); ++k)
+      for (size_t t = 0; t < o.kurir[k].tarif.size(); ++t) {
+        const auto& r = o.kurir[k].tarif[t];
+        auto* b = Gtk::make_managed<Gtk::Button>();
+        b->set_name("tarif");
+        b->set_can_focus(false);
+        auto* l = Gtk::make_managed<Gtk::Label>();
+        l->set_xalign(0);
+        l->set_markup(teks_markup(cells::upper(o.kurir[k].kode) + " - " + cells::upper(r.deskripsi)) + "\n<b>Rp. " +
+                      teks_markup(double_to_string_formatted(r.nilai)) + "</b>");
+        b->add(*l);
+        if (r.dipilih) gaya(*b, "background-image: none; background-color: rgba(33,150,243,0.35);");
+        b->signal_clicked().connect([this, k, t] {
+          nanti([this, k, t] {
+            lp::pilih_tarif(*model_, layar_, ongkir_, k, t);
+            refresh();
+          });
+        });
+        otomatis_.pack_start(*b, false, false);
+      }
+  } else if (o.started) {
+    auto* e = Gtk::make_managed<Gtk::Label>(o.error);
+    e->set_line_wrap(true);
+    gaya(*e, "background-color: #c62828; color: white; padding: 8px;");
+    otomatis_.pack_start(*e, false, false);
+  }
+  otomatis_.show_all();
+}
+
+void TambahPenjualan::refresh_total() {
+  const TambahPenjualanChangeNotifier& m = *model_;
+  const Penjualan& p = m.penjualan;
+  total_besar_.set_markup("<span size=\"28000\" weight=\"bold\">" + teks_markup(double_to_string_formatted(p.jumlah)) +
+                          "</span>");
+  isi_teks(diskon_persen_, layar_.teks_diskon_persen);
+  isi_teks(diskon_rupiah_, layar_.teks_diskon_rupiah);
+  tax_.set_visible(!harga_jual_include_pajak);
+  isi_teks(tax_, layar_.teks_tax);
+  isi_teks(tax_rupiah_, double_to_string_formatted(p.tax_rupiah));
+  ongkos_box_.set_visible(p.biayakirim != 0);
+  isi_teks(ongkos_kirim_, layar_.biaya_kirim);
+  isi_teks(total_, double_to_string_formatted(p.jumlah));
+  pemberitahuan_ongkir_.set_visible(p.biayakirim > 0 && deteksi_ongkir_otomatis);
+}
+
+// ---- actions -----------------------------------------------------------------------------------
+
+void TambahPenjualan::lompat_last() {
+  Glib::signal_timeout().connect_once(lifetime_.guard([this] {
+                                        if (model_->isLoading) {
+                                          layar_.kembali_ke_input = true;  // once loading has ended
+                                          return;
+                                        }
+                                        grid_.lompat_ke_input();
+                                      }),
+                                      100);
+}
+
+void TambahPenjualan::reset_form() {
+  lp::reset_form(*model_, layar_);
+}
+
+void TambahPenjualan::clear_pelanggan() {
+  lp::clear_pelanggan(*model_, layar_, ongkir_);
+  refresh();
+}
+
+void TambahPenjualan::pilih_pelanggan(size_t index) {
+  if (index >= daftar_->pelanggan.size()) return;
+  lp::input_pelanggan_ke_penjualan(*model_, layar_, daftar_->pelanggan[index]);
+  ongkir_.kurir.clear();
+  buka_data(model_->penjualan.subdistrict_id);
+  model_->notify();
+  lompat_last();
+}
+
+void TambahPenjualan::buka_data(const std::string& subdistrict_id) {
+  // The courier cost lookup is not part of this form yet: the panel keeps its idle state.
+  (void)subdistrict_id;
+}
+
+void TambahPenjualan::pelanggan_baru() {
+  if (!insert_f_master_pelanggan) {
+    keluarkanpesan(*this, "Info", "Anda tidak memiliki hak untuk menambah data pelanggan");
+    return;
+  }
+  auto rec = std::make_shared<Pelanggan>(Pelanggan::fromList(nlohmann::json(), {}));
+  auto list = std::shared_ptr<std::vector<Pelanggan>>(daftar_, &daftar_->pelanggan);
+  auto* editor = new TambahPelanggan(*this, "PENJUALAN", daftar_->group, true, rec, -1, list, daftar_->provinsi,
+                                     daftar_->kota, daftar_->kecamatan, {}, {}, {});
+  editor->open(lifetime_.guard([this, rec](bool) {
+    if (rec->kode.empty()) return lompat_last();
+    lp::input_pelanggan_ke_penjualan(*model_, layar_, *rec);
+    kunci_saran_.clear();
+    refresh();
+    if (deteksi_ongkir_otomatis && !rec->rayon.empty()) buka_data(rec->rayon);
+    lompat_last();
+  }));
+}
+
+void TambahPenjualan::formpencarianbarang(const std::string& teks) {
+  if (model_->isLoading || cari_barcode_) return;  // one lookup at a time
+  if (teks.empty() || teks == cari_barang::kAutoFokusCari) return buka_form_cari_barang(teks);
+  lp::ArgumenBarcode a{teks, kode_cabang, model_->kdgrouphrg, model_->jenis_penjualan(), lp::barang_inputed(*model_)};
+  auto kirim = [s = sender_](const std::string& envelope, ServerReply done) { s(envelope, false, std::move(done)); };
+  cari_barcode_ = std::make_unique<lp::CariBarcode>(
+      std::move(a),
+      lifetime_.guard([this, teks](lp::HasilBarcode h) {
+        cari_barcode_.reset();
+        if (!h.error.empty()) {
+          keluarkanpesan(*this, "Error", "Pencarian barcode gagal: " + h.error, lifetime_.guard([this] { lompat_last(); }));
+          return;
+        }
+        if (!h.barang) return buka_form_cari_barang(teks);
+        const Barang& b = *h.barang;
+        const cari_barang::Argumen arg{teks, kode_cabang, "toko", model_->kdgrouphrg, model_->jenis_penjualan(),
+                                       lp::barang_inputed(*model_), lp::sn_inputed(*model_)};
+        // an item kept per size and colour, or by serial number, goes through the search's pickers
+        switch (cari_barang::langkah_pilih(b, arg)) {
+          case cari_barang::Langkah::selesai:
+            return tambah_barang(b);
+          case cari_barang::Langkah::pilih_ukuran_warna: {
+            auto* p = new CariBarang_UkuranDanWarna(*this, arg.jenis, "toko", kode_cabang, "", b, arg.barang_inputed,
+                                                    arg.sn_inputed);
+            p->open(lifetime_.guard([this, b, arg](std::optional<Stok_Per_Ukuran_Warna> uw) {
+              if (!uw) return lompat_last();
+              tambah_barang(cari_barang::lengkapi(b, "toko", b.barang_diskon, arg.jenis, &*uw, nullptr));
+            }));
+            return;
+          }
+          case cari_barang::Langkah::pilih_serial: {
+            auto* p = new CariBarang_SerialNumber(*this, "", b.kode, "", "", "toko", kode_cabang, arg.sn_inputed);
+            p->open(lifetime_.guard([this, b, arg](std::optional<std::vector<SerialNumber_Lokasi>> sn) {
+              if (!sn) return lompat_last();
+              tambah_barang(cari_barang::lengkapi(b, "toko", b.barang_diskon, arg.jenis, nullptr, &*sn));
+            }));
+            return;
+          }
+        }
+      }),
+      kirim);
+}
+
+void TambahPenjualan::buka_form_cari_barang(const std::string& teks) {
+  const cari_barang::Argumen arg{teks,
+                                 model_->penjualan.lokasi_cabang,
+                                 "toko",
+                                 model_->kdgrouphrg,
+                                 model_->jenis_penjualan(),
+                                 lp::barang_inputed(*model_),
+                                 lp::sn_inputed(*model_)};
+  auto* cari = new CariBarang(*this, arg);
+  cari->open(lifetime_.guard([this](std::optional<Barang> b) {
+    if (!b) return lompat_last();
+    tambah_barang(*b);
+  }));
+}
+
+void TambahPenjualan::tambah_barang(const Barang& b) {
+  lp::tambah_barang(*model_, layar_, b, model_->jenis_penjualan());
+  refresh();
+}
+
+void TambahPenjualan::menu_outlet() {
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  for (const Cabang& c : daftar_->cabang) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>();
+    auto* l = Gtk::make_managed<Gtk::Label>();
+    l->set_xalign(0);
+    l->set_markup(teks_markup(c.nama + " || " + c.kode) + "\n<small>" + teks_markup(c.alamat) + "</small>");
+    item->add(*l);
+    item->set_name(c.kode);
+    const std::string kode = c.kode;
+    item->signal_activate().connect([this, kode] {
+      if (!lp::ganti_outlet_perlu_tanya()) {
+        lp::ganti_outlet(*model_, kode);
+        return model_->notify();
+      }
+      keluarkanpertanyaan(
+          *this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
+          lifetime_.guard([this, kode](Jawaban j) {
+            if (j != Jawaban::yes || !model_->is_baru) return;
+            reset_form();
+            lp::ganti_outlet(*model_, kode);
+            model_->notify();
+          }),
+          true, {"OK", "Cancel"});
+    });
+    menu->append(*item);
+  }
+  menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+  menu->show_all();
+  menu->popup_at_widget(&tombol_outlet_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+}
+
+void TambahPenjualan::simpan(bool checkout) {
+  if (model_->isLoading) return;
+  checkout_ = checkout;
+  simpan_.simpan(*model_, checkout, IsianLayarPenjualan{layar_.nama_pelanggan, layar_.biaya_kirim,
+                                                        layar_.alamat_pengiriman});
+}
+
+void TambahPenjualan::isikan_keterangan() {
+  auto* d = new DialogKeterangan(*this, model_->penjualan.keterangan);
+  d->open(lifetime_.guard([this](std::optional<std::string> t) {
+    if (t) model_->penjualan.keterangan = *t;
+    lompat_last();
+  }));
+}
+
+void TambahPenjualan::pesan_sukses(const std::string& nota) {
+  TambahPenjualanChangeNotifier& m = *model_;
+  // the plan's record of the room follows the save
+  if (room_ && jenisserver == "web") {
+    const std::string no_faktur = checkout_ ? "" : m.penjualan.kode;
+    const std::string nama = checkout_ ? "" : layar_.nama_pelanggan;
+    room_->no_faktur = no_faktur;
+    room_->nama_pelanggan = nama;
+    for (Room& r : daftar_->room)
+      if (r.kode == room_->kode) r.no_faktur = no_faktur, r.nama_pelanggan = nama;
+  }
+  if (m.is_baru) {
+    keluarkanpertanyaan(
+        *this, "Sukses", "Penyimpanan data sukses, Cetak Nota??",
+        lifetime_.guard([this, nota](Jawaban j) {
+          if (j == Jawaban::yes && !room_)
+            doPrint(nota + "\n\n\n", lifetime_.guard([this](const std::string& e) {
+                      if (!e.empty()) keluarkanpesan(*this, "Error", "Nota tidak tercetak: " + e);
+                    }));
+          setelah_simpan(room_.has_value());
+        }),
+        false);
+    return;
+  }
+  const std::string teks = checkout_ ? "Checkout sukses" : !room_ ? "Edit data sukses" : "Penyimpanan Data Sukses";
+  keluarkanpesan(*this, "Sukses", teks, lifetime_.guard([this] { setelah_simpan(true); }));
+}
+
+void TambahPenjualan::setelah_simpan(bool keluar) {
+  reset_form();
+  if (!keluar) {
+    model_->reload_kode_baru();
+    return;
+  }
+  Glib::signal_timeout().connect_once(lifetime_.guard([this] { keluar_form(model_->is_baru); }), 500);
+}
+
+void TambahPenjualan::keluar_form(bool tanya) {
+  if (!tanya) return tutup_beneran();
+  keluarkanpertanyaan(
+      *this, "Confirm", "Keluar dari form penjualan",
+      lifetime_.guard([this](Jawaban j) {
+        if (j == Jawaban::yes) return tutup_beneran();
+        lompat_last();
+      }),
+      true, {"Yes", "No"});
+}
+
+void TambahPenjualan::tutup_beneran() {
+  if (!model_->is_baru) return close(true);
+  // the reserved number goes back; the form closes once the database has taken that
+  model_->set_isLoading(true);
+  sender_("delete from request_faktur_penjualan where kode='" + mysql_save(model_->penjualan.kode) + "' ", true,
+          lifetime_.guard([this](const Reply& reply) {
+            if (reply.ok) return close(true);
+            model_->set_isLoading(false);
+            keluarkanpesan(*this, "Error", reply.teks_gagal());
+          }));
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+bool TambahPenjualan::on_key_press_event(GdkEventKey* event) {
+  tombol_ditekan_ = event->keyval;
+  return Modal::on_key_press_event(event);
+}
+
+bool TambahPenjualan::on_key_release_event(GdkEventKey* event) {
+  // only a key pressed here too: the release of a key that closed a dialog over the form is not
+  // a command of the form
+  const bool milik = tombol_ditekan_ == event->keyval;
+  tombol_ditekan_ = 0;
+  if (!milik || model_->isLoading) return Modal::on_key_release_event(event);
+  if (ctrl_f(event)) {
+    formpencarianbarang(cari_barang::kAutoFokusCari);
+    return true;
+  }
+  switch (event->keyval) {
+    case GDK_KEY_Escape:
+      keluar_form(true);
+      return true;
+    case GDK_KEY_F1:
+      isikan_keterangan();
+      return true;
+    case GDK_KEY_F8:
+      simpan(false);
+      return true;
+    case GDK_KEY_F2:
+      pelanggan_baru();
+      return true;
+    default:
+      return Modal::on_key_release_event(event);
+  }
+}

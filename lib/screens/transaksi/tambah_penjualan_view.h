@@ -1,0 +1,142 @@
+// The sale entry form `TambahPenjualan`: a full page over the window that opened it, on which a
+// cashier enters one sale with the keyboard and a barcode scanner. Left: the header fields, the
+// customer with its suggestions and the shipping panel; right: the toolbar, the line grid, the
+// stock warning and the totals. In front of a new sale in mode "web" with every outlet current,
+// the outlet choice page. Its result is true once the form has been left.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
+#include <gtkmm/switch.h>
+#include <gtkmm/textview.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "global/async.h"
+#include "global/form/isian_view.h"
+#include "global/modal_view.h"
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+#include "screens/transaksi/buka_penjualan_view.h"
+#include "screens/transaksi/grid_penjualan_view.h"
+#include "screens/transaksi/simpan_penjualan.h"
+#include "screens/transaksi/tambah_penjualan.h"
+
+class TambahPenjualan : public Modal<bool> {
+ public:
+  // `kode`: an invoice number or "[baru]"; `jenis`: the sale kind.
+  TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, const std::string& jenis,
+                  std::shared_ptr<DaftarPenjualan> daftar, std::optional<Room> room,
+                  EditorSender sender = gateway_sender());
+  ~TambahPenjualan() override;
+
+  TambahPenjualanChangeNotifier& model() { return *model_; }
+  layar_penjualan::Layar& layar() { return layar_; }
+  layar_penjualan::Ongkir& ongkir() { return ongkir_; }
+  GridPenjualan& grid() { return grid_; }
+
+  // Leaves the form, after the question "Keluar dari form penjualan" when `tanya`.
+  void keluar_form(bool tanya);
+  void reset_form();
+  // After 100 ms: the focus to the grid's input row and the grid to its end.
+  void lompat_last();
+  // A new customer through the customer editor, taken into the sale once saved.
+  void pelanggan_baru();
+  void clear_pelanggan();
+  // An item entered by barcode, name or code (the input row, or Ctrl+F with the search marker).
+  void formpencarianbarang(const std::string& teks);
+  void simpan(bool checkout);
+  // The remark dialog.
+  void isikan_keterangan();
+  // Where the courier cost lookup for a district starts (automatic shipping mode).
+  void buka_data(const std::string& subdistrict_id);
+
+ protected:
+  void tampilkan() override;
+  bool on_key_press_event(GdkEventKey* event) override;
+  bool on_key_release_event(GdkEventKey* event) override;
+
+ private:
+  void bangun_form();
+  Gtk::Widget& bangun_kolom_kiri();
+  Gtk::Widget& bangun_toolbar();
+  Gtk::Widget& bangun_total();
+  void bangun_halaman_outlet();
+  void refresh();
+  void refresh_pelanggan();
+  void refresh_saran();
+  void refresh_pengiriman();
+  void refresh_total();
+  void pilih_pelanggan(size_t index);
+  void tambah_barang(const Barang& b);
+  void buka_form_cari_barang(const std::string& teks);
+  void menu_outlet();
+  void pesan_sukses(const std::string& nota);
+  void setelah_simpan(bool keluar);
+  void tutup_beneran();
+  // Runs `fn` on the next idle turn, unless the form is gone by then.
+  void nanti(std::function<void()> fn);
+
+  const std::string kode_;
+  const std::string jenis_;
+  std::shared_ptr<DaftarPenjualan> daftar_;
+  std::optional<Room> room_;
+  EditorSender sender_;
+  std::unique_ptr<TambahPenjualanChangeNotifier> model_;
+  layar_penjualan::Layar layar_;
+  layar_penjualan::Ongkir ongkir_;
+  std::unique_ptr<layar_penjualan::CariBarcode> cari_barcode_;
+  SimpanPenjualan simpan_;
+  bool checkout_ = false;
+  bool di_refresh_ = false;
+  guint tombol_ditekan_ = 0;  // the key whose press reached the form itself, until its release
+  std::string kunci_saran_, kunci_otomatis_, kunci_kas_, kunci_pengiriman_;
+  Lifetime lifetime_;
+
+  Gtk::Overlay overlay_;
+  Gtk::Stack stack_;
+  Gtk::Box halaman_outlet_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Switch jangan_tanya_;
+  Gtk::Box form_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::EventBox muat_;
+  Gtk::Spinner spinner_;
+  Gtk::Label error_;
+
+  // left column
+  IsianTeks no_faktur_{"No. Faktur"};
+  IsianTanggal tanggal_{"Tanggal"};
+  IsianPilihan pembayaran_{"Pembayaran"}, kas_{"Kas"};
+  IsianTeks room_isian_{"Room / Table"};
+  IsianTeks pelanggan_{"Cari Pelanggan"};
+  Gtk::Button tombol_pelanggan_;
+  Gtk::Label telp_, alamat1_, alamat2_, sales_;
+  Gtk::ScrolledWindow saran_gulung_;
+  Gtk::ListBox saran_;
+  Gtk::Box pengiriman_{Gtk::ORIENTATION_VERTICAL, 6};
+  Gtk::Box manual_{Gtk::ORIENTATION_VERTICAL, 6};
+  IsianPilihan jasa_{"Pengiriman"};
+  IsianAngka biaya_kirim_{"Biaya Kirim"};
+  Gtk::TextView alamat_kirim_;
+  Gtk::Box otomatis_{Gtk::ORIENTATION_VERTICAL, 6};
+
+  // right part
+  Gtk::Label jenis_label_, outlet_label_;
+  Gtk::Button tombol_outlet_, checkout_tombol_;
+  GridPenjualan grid_;
+  Gtk::Box peringatan_{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Label peringatan_ikon_, peringatan_teks_;
+  Gtk::Label total_besar_;
+  IsianTeks diskon_persen_{"Disc (%)"}, diskon_rupiah_{"Disc (Rp)"}, tax_{"Tax (%)"}, tax_rupiah_{"Tax (Rp)"},
+      ongkos_kirim_{"Ongkos Kirim"}, total_{"Total"};
+  Gtk::Box ongkos_box_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Label pemberitahuan_ongkir_;
+};

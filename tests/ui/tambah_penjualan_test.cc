@@ -1,0 +1,300 @@
+// The sale entry form in a real window, driven as a cashier drives it (the keyboard and a
+// scanner), against MariaDB through the relay (mode "mysql5") and the web gateway stand-in
+// (mode "web"): the reservation, scanning, the unit switch, paying, the receipt in the spooler's
+// file queue, the rows written, leaving; the stock warning and refused input; the outlet page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "core/configuration_saving.h"
+#include "db/gateway_fixture.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "screens/transaksi/buka_penjualan_view.h"
+#include "screens/transaksi/form_pembayaran_view.h"
+#include "screens/transaksi/tambah_penjualan_view.h"
+#include "support/ui_harness_view.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* kFixture =
+    "insert into barang (kode,kode_barcode,nama,satuan,satuan2,isi2,hpp,harga_toko,harga_toko2,toko,gudang) values "
+    "('B1','899001','Beras','PCS','BOX',12,700,1000,11000,100,0),('B2','899002','Gula','PCS','',0,500,900,0,3,0);"
+    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,0),"
+    "('B2C01','B2','C01',3,0);"
+    "insert into pelanggan (kode,nama,telp,alamat) values ('P1','Budi','0811-2233','Jl. Mawar 1'),"
+    "('P2','Ani','0812-9999','');"
+    "insert into cabang (kode,nama,alamat) values ('C01','Pusat','Jl. Satu'),('C02','Timur','Jl. Dua');";
+
+std::string isi_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+class SaleEntry : public gatewaytest::GatewayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    start(GetParam(), kFixture);
+    web_ = std::string(GetParam()) == "web";
+    kode_cabang = web_ ? "C01" : "";
+    kode_cabang_sebelumnya.clear();
+    stok_boleh_minus = false;
+    proteksi_harga_jual = "Non Aktiv";
+    insert_f_master_pelanggan = false;
+    daftar_ = std::make_shared<DaftarPenjualan>();
+    Pelanggan p1, p2;
+    p1.kode = "P1", p1.nama = "Budi", p1.telp = "0811-2233", p1.alamat = "Jl. Mawar 1";
+    p2.kode = "P2", p2.nama = "Ani", p2.telp = "0812-9999";
+    daftar_->pelanggan = {p1, p2};
+    win_.set_default_size(1400, 860);
+    win_.show_all();
+    vrtest::wait_until_drawn(win_);
+  }
+  void TearDown() override {
+    pilihan_printer.clear();
+    if (!cups_.empty()) std::system(("'" + vrtest::source_dir() + "/scripts/test-cups.sh' stop '" + cups_ + "'").c_str());
+    kode_cabang = "";
+    kode_cabang_sebelumnya.clear();
+    GatewayTest::TearDown();
+  }
+
+  void start_cups() {
+    cups_ = vrtest::artifacts_dir() + "/cups";
+    const std::string port = std::to_string(vrtest::db_port() - 4000);
+    ASSERT_EQ(std::system(("'" + vrtest::source_dir() + "/scripts/test-cups.sh' start '" + cups_ + "' " + port +
+                           " >/dev/null")
+                              .c_str()),
+              0);
+    setenv("CUPS_SERVER", ("127.0.0.1:" + port).c_str(), 1);
+    pilihan_printer = "nota";
+  }
+
+  // Opens the form as its openers do and waits until the input row has the focus.
+  TambahPenjualan& buka(const std::string& kode = "[baru]", bool tunggu_input = true) {
+    ditutup_ = false;
+    tambah_edit_penjualan(win_, kode, "SEMUA PENJUALAN", daftar_, std::nullopt, [this] { ditutup_ = true; });
+    Gtk::Window* w = nullptr;
+    EXPECT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Penjualan")) != nullptr; }));
+    auto* f = dynamic_cast<TambahPenjualan*>(w);
+    vrtest::wait_until_drawn(*f);
+    if (tunggu_input)
+      EXPECT_TRUE(vrtest::run_until([&] { return !f->model().isLoading && f->grid().input().has_focus(); }, 20s));
+    return *f;
+  }
+
+  static void scan(TambahPenjualan& f, const std::string& barcode, size_t baris, double qty) {
+    ASSERT_TRUE(vrtest::type_text(f.grid().input(), barcode));
+    vrtest::send_key(f.grid().input(), GDK_KEY_Return);
+    ASSERT_TRUE(vrtest::run_until(
+        [&] { return f.model().listitempenjualan.size() == baris && f.model().listitempenjualan.back().qty == qty; }, 20s));
+  }
+
+  // F8, then the amount paid in the payment form and Enter.
+  static void f8_bayar(TambahPenjualan& f, const std::string& jumlah) {
+    vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+    Gtk::Window* w = nullptr;
+    ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Pembayaran")) != nullptr; }));
+    auto* bayar = dynamic_cast<FormPembayaran*>(w);
+    vrtest::wait_until_drawn(*bayar);
+    ASSERT_TRUE(vrtest::type_text(bayar->isian_bayar().entry(), jumlah));
+    vrtest::send_key(bayar->isian_bayar().entry(), GDK_KEY_Return);
+  }
+
+  static Gtk::Entry& sel(TambahPenjualan& f, int baris, const char* kolom) {
+    return *dynamic_cast<Gtk::Entry*>(f.grid().sel(baris, kolom));
+  }
+
+  void png(Gtk::Widget& w, const std::string& name) {
+    vrtest::pump(200ms);
+    vrtest::save_png(w, name + "_" + GetParam());
+  }
+
+  bool web_ = false;
+  bool ditutup_ = false;
+  std::string cups_;
+  std::shared_ptr<DaftarPenjualan> daftar_;
+  Gtk::Window win_;
+};
+
+TEST_P(SaleEntry, CashierScansSwitchesToBoxPaysPrintsAndLeaves) {
+  start_cups();
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  EXPECT_TRUE(std::regex_match(K, std::regex("PJT-[0-9]{6}001"))) << K;
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "No. Faktur"})->get_text(), K);
+  EXPECT_EQ(vrtest::query_value("select count(*) from request_faktur_penjualan where kode='" + K + "'"), "1");
+  png(f, "penjualan_kosong");
+
+  scan(f, "899001", 1, 1);
+  scan(f, "899001", 1, 2);  // the same line, raised
+  auto* satuan = dynamic_cast<Gtk::ComboBoxText*>(f.grid().sel(0, "__SATUAN"));
+  ASSERT_TRUE(satuan);
+  satuan->set_active(1);  // BOX (12)
+  EXPECT_EQ(sel(f, 0, "__HARGA").get_text(), "11,000");
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text(), "22,000");
+  png(f, "penjualan_baris");
+
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "25000"));
+  const auto teks = vrtest::answer("Sukses", "YES");
+  ASSERT_TRUE(vrtest::contains(teks, "Penyimpanan data sukses, Cetak Nota??"));
+
+  // the receipt reached the queue, the sale its tables
+  EXPECT_TRUE(vrtest::run_until([&] { return isi_file(cups_ + "/out/nota.bin").find(K) != std::string::npos; }, 20s));
+  EXPECT_EQ(vrtest::query_sql("select jumlah,bayar,kembali,lunas from penjualan where kode='" + K + "'"),
+            (vrtest::Rows{{"22000.00", "25000.00", "3000.00", "True"}}));
+  EXPECT_EQ(vrtest::query_sql("select satuan,isi,qty,harga,hpp,subtotal from itempenjualan where kode='" + K + "'"),
+            (vrtest::Rows{{"BOX", "12.00", "2.00", "11000.00", "8400.00", "22000.00"}}));
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "76.00");
+  if (web_) EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kode='B1C01'"), "76.00");
+
+  // blank with the next number; Esc and "Yes" give that number back and close
+  ASSERT_TRUE(vrtest::run_until([&] { return !f.model().isLoading && f.model().penjualan.kode != K; }, 20s));
+  EXPECT_TRUE(f.model().listitempenjualan.empty());
+  const std::string K2 = f.model().penjualan.kode;
+  EXPECT_EQ(vrtest::query_value("select count(*) from request_faktur_penjualan where kode='" + K2 + "'"), "1");
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  vrtest::send_key(f.grid().input(), GDK_KEY_Escape);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Confirm", "Yes"), "Keluar dari form penjualan"));
+  ASSERT_TRUE(vrtest::run_until([&] { return ditutup_; }, 20s));
+  EXPECT_EQ(vrtest::query_value("select count(*) from request_faktur_penjualan"), "0");
+}
+
+TEST_P(SaleEntry, StockWarningRefusedInputCustomerAndABarcodeThatFindsNothing) {
+  auto& f = buka();
+  scan(f, "899002", 1, 1);
+  Gtk::Entry& qty = sel(f, 0, "__QTY");
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "5"));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Label>(f, {.name = "stok_kurang"}) != nullptr; }));
+  auto* kartu = vrtest::find<Gtk::Box>(f, {.name = "peringatan_stok"});
+  ASSERT_TRUE(kartu);
+  EXPECT_TRUE(vrtest::find<Gtk::Label>(*kartu, {.label = "Gula, Stok yang tersedia = 3"}));
+  png(f, "penjualan_stok");
+
+  // letters never reach the cell; a huge number is refused and the line keeps 5
+  ASSERT_TRUE(vrtest::type_text(qty, "abc"));
+  EXPECT_EQ(qty.get_text(), "5");
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "99999999"));
+  EXPECT_DOUBLE_EQ(f.model().listitempenjualan[0].qty, 5);
+  EXPECT_NE(qty.get_tooltip_text().find("terlalu besar"), std::string::npos);
+
+  // the save refuses the excess and writes nothing
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Stok Limit", "OK"), "Stok barang dibawah ini tidak cukup"));
+  EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
+
+  // removing the line takes the warning and the totals with it
+  ASSERT_TRUE(vrtest::click(*f.grid().sel(0, "hapus")));
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty(); }));
+  vrtest::pump(50ms);
+  EXPECT_FALSE(kartu->get_visible());
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text(), "");
+
+  // a barcode that matches nothing opens the item search; leaving it keeps the cart
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  ASSERT_TRUE(vrtest::type_text(f.grid().input(), "000000"));
+  vrtest::send_key(f.grid().input(), GDK_KEY_Return);
+  Gtk::Window* cari = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (cari = vrtest::find_window("Cari Barang")) != nullptr; }, 20s));
+  vrtest::wait_until_drawn(*cari);
+  vrtest::send_key(*cari, GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  EXPECT_TRUE(f.model().listitempenjualan.empty());
+
+  // a customer found by part of the phone number; Backspace takes it out again; F2 needs the right
+  auto* pel = vrtest::find<Gtk::Entry>(f, {.name = "Cari Pelanggan"});
+  ASSERT_TRUE(vrtest::type_text(*pel, "2233"));
+  ASSERT_TRUE(vrtest::find<Gtk::Label>(f, {.label = "Budi"}));
+  vrtest::send_key(*pel, GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().penjualan.pelanggan == "P1"; }));
+  EXPECT_TRUE(vrtest::find<Gtk::Button>(f, {.tooltip = "Clear"}));
+  EXPECT_TRUE(vrtest::find<Gtk::Widget>(f, {.name = "Biaya Kirim"}));
+  vrtest::send_key(*pel, GDK_KEY_BackSpace);
+  EXPECT_EQ(f.model().penjualan.pelanggan, "");
+  EXPECT_TRUE(vrtest::find<Gtk::Button>(f, {.tooltip = "Pelanggan Baru"}));
+  vrtest::send_key(f.grid().input(), GDK_KEY_F2);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Info", "OK"), "hak"));
+}
+
+TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {
+  auto& f = buka();
+  scan(f, "899001", 1, 1);
+  // the server goes away: the relay in mode mysql5, the gateway in mode web
+  relay.reset();
+  standin.reset();
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "1000"));
+  EXPECT_FALSE(vrtest::answer("Error", "OK").empty());
+  EXPECT_EQ(f.model().listitempenjualan.size(), 1u);
+  EXPECT_FALSE(f.model().isLoading);
+  EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
+  EXPECT_EQ(vrtest::query_value("select count(*) from itempenjualan"), "0");
+  // leaving cannot give the number back now: the form stays, usable, and says why
+  vrtest::send_key(f.grid().input(), GDK_KEY_Escape);
+  vrtest::answer("Confirm", "Yes");
+  EXPECT_FALSE(vrtest::answer("Error", "OK").empty());
+  EXPECT_FALSE(ditutup_);
+  EXPECT_FALSE(f.model().isLoading);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SaleEntry, ::testing::Values("mysql5", "web"));
+
+class SaleEntryOutlet : public SaleEntry {};
+
+TEST_P(SaleEntryOutlet, AllOutletsAskFirstAndDontAskAgainWritesTheBranch) {
+  const std::string dir = vrtest::artifacts_dir() + "/penjualan_outlet";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  setenv("VR_CONFIG_DIR", dir.c_str(), 1);
+  set_config_assets_dir(vrtest::source_dir() + "/assets");
+  std::filesystem::copy_file(vrtest::source_dir() + "/assets/config.ini", dir + "/config.ini");
+  Cabang a, b;
+  a.kode = "C01", a.nama = "Pusat", a.alamat = "Jl. Satu";
+  b.kode = "C02", b.nama = "Timur", b.alamat = "Jl. Dua";
+  daftar_->cabang = {a, b};
+  kode_cabang = "SEMUA";
+
+  // for this sale only: the branch goes back to "SEMUA" once the form has closed
+  {
+    auto& f = buka("[baru]", false);
+    ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Label>(f, {.label = "Pilih Lokasi Outlet"}) != nullptr; }));
+    png(f, "penjualan_outlet");
+    auto* row = vrtest::find<Gtk::ListBoxRow>(f, {.name = "C01"});
+    ASSERT_TRUE(row);
+    row->activate();
+    ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }, 20s));
+    EXPECT_EQ(kode_cabang, "C01");
+    EXPECT_EQ(f.model().penjualan.lokasi_cabang, "C01");
+    EXPECT_TRUE(vrtest::find<Gtk::Label>(f, {.name = "outlet"}));
+    vrtest::send_key(f.grid().input(), GDK_KEY_Escape);
+    vrtest::answer("Confirm", "Yes");
+    ASSERT_TRUE(vrtest::run_until([&] { return ditutup_; }, 20s));
+    EXPECT_EQ(kode_cabang, "SEMUA");
+    EXPECT_EQ(isi_file(dir + "/config.ini").find("C01"), std::string::npos);
+  }
+  // "Jangan tanyakan lagi": the branch stays and becomes the configured one
+  {
+    auto& f = buka("[baru]", false);
+    ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::ListBoxRow>(f, {.name = "C02"}) != nullptr; }));
+    vrtest::find<Gtk::Switch>(f, {.name = "Jangan tanyakan lagi"})->set_active(true);
+    vrtest::find<Gtk::ListBoxRow>(f, {.name = "C02"})->activate();
+    ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }, 20s));
+    EXPECT_TRUE(vrtest::run_until(
+        [&] { return isi_file(dir + "/config.ini").find("kode_cabang = C02") != std::string::npos; }))
+        << isi_file(dir + "/config.ini");
+    vrtest::send_key(f.grid().input(), GDK_KEY_Escape);
+    vrtest::answer("Confirm", "Yes");
+    ASSERT_TRUE(vrtest::run_until([&] { return ditutup_; }, 20s));
+    EXPECT_EQ(kode_cabang, "C02");
+  }
+  unsetenv("VR_CONFIG_DIR");
+}
+
+INSTANTIATE_TEST_SUITE_P(Web, SaleEntryOutlet, ::testing::Values("web"));
+
+}  // namespace
