@@ -82,8 +82,9 @@ class SaleEntry : public gatewaytest::GatewayTest, public ::testing::WithParamIn
     EXPECT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Penjualan")) != nullptr; }));
     auto* f = dynamic_cast<TambahPenjualan*>(w);
     vrtest::wait_until_drawn(*f);
-    if (tunggu_input)
+    if (tunggu_input) {
       EXPECT_TRUE(vrtest::run_until([&] { return !f->model().isLoading && f->grid().input().has_focus(); }, 20s));
+    }
     return *f;
   }
 
@@ -150,7 +151,9 @@ TEST_P(SaleEntry, CashierScansSwitchesToBoxPaysPrintsAndLeaves) {
   EXPECT_EQ(vrtest::query_sql("select satuan,isi,qty,harga,hpp,subtotal from itempenjualan where kode='" + K + "'"),
             (vrtest::Rows{{"BOX", "12.00", "2.00", "11000.00", "8400.00", "22000.00"}}));
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "76.00");
-  if (web_) EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kode='B1C01'"), "76.00");
+  if (web_) {
+    EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kode='B1C01'"), "76.00");
+  }
 
   // blank with the next number; Esc and "Yes" give that number back and close
   ASSERT_TRUE(vrtest::run_until([&] { return !f.model().isLoading && f.model().penjualan.kode != K; }, 20s));
