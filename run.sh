@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 ./scripts/fetch-fonts.sh
 BUILD=${VR_BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target varnoretail_nx tiles_standin courier_standin web_gateway_standin
+cmake --build "$BUILD" -j"$(nproc)" --target varnoretail_nx tiles_standin courier_standin web_gateway_standin image_host_standin
 ./scripts/local-shop.sh
 # Mode "mysql5" signs in to "localhost", which the MySQL client reaches through its socket: point
 # it at the socket of the local shop's server when that one is ours.
@@ -39,5 +39,11 @@ if [ -z "${VR_COURIER_GATEWAY_URL:-}" ]; then
   start_standin web_gateway_standin "$gateway_port" --api-code "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
     --db-port 3306 --courier-url "http://127.0.0.1:$courier_port"
   export VR_COURIER_GATEWAY_URL="http://127.0.0.1:$gateway_port"
+fi
+# Item pictures: the configured image host (VR_IMAGE_HOST_URL), else the local image stand-in, which
+# keeps the pictures under .run/images.
+if [ -z "${VR_IMAGE_HOST_URL:-}" ]; then
+  start_standin image_host_standin --dir .run/images
+  export VR_IMAGE_HOST_URL="http://127.0.0.1:$STANDIN_PORT/"
 fi
 "$BUILD/bundle/varnoretail_nx" "$@"

@@ -13,6 +13,7 @@
 #include "import-data/import_xls_view.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/databarang/data_barang_ops.h"
+#include "screens/databarang/tambah_barang_view.h"
 #include "screens/datamaster/ModalRoute/panel_cari_view.h"
 #include "screens/laporan/laporan_view.h"
 
@@ -85,7 +86,7 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController_barang() {
 DataBarang::DataBarang(const std::string& jenis)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       jenis_data(jenis),
-      databarangChangeNotifier(std::make_unique<DataBarangChangeNotifier>(
+      databarangChangeNotifier(std::make_shared<DataBarangChangeNotifier>(
           "", "", std::vector<BarangInputed>{}, kode_cabang, "semua", jenis, "masterbarang",
           DataBarangOpsi{"", true})) {
   set_name("data_barang");
@@ -294,10 +295,16 @@ void DataBarang::edit_data() {
 
 void DataBarang::buka_editor(bool baru) {
   if (baru && !insert_f_master_barang_qty) return;
-  // the item editor of kind BARANG comes with its own screen; packages have theirs here
-  if (notifier().jenisbarang != "PAKET") return;
   const int index = baru ? -1 : grid_.selected_rows().front();
-  auto* editor = new TambahBarangPaket(*this, notifier().list_barang, baru, index);
+  Modal<bool>* editor = nullptr;
+  if (notifier().jenisbarang == "PAKET") {
+    editor = new TambahBarangPaket(*this, notifier().list_barang, baru, index);
+  } else {
+    const auto& list = *notifier().list_barang;
+    if (!baru && (index < 0 || index >= static_cast<int>(list.size()))) return;
+    editor = new TambahBarang(*this, baru, databarangChangeNotifier, baru ? Barang{} : list[static_cast<size_t>(index)],
+                              index);
+  }
   editor->open(lifetime_.guard([this, index](bool) {
     auto& src = notifier().barangDataSource();
     src->update_datagridrow(*notifier().list_barang);

@@ -32,7 +32,7 @@ class DataBarang : public Gtk::Box {
   void buka_setup();
   void hapus_data_tahap1();
   void edit_data();
-  // Kind "PAKET": the package editor, for a new package or the selected one.
+  // The item editor (kind "BARANG") or the package editor, for a new record or the selected one.
   void buka_editor(bool baru);
   void reload_all();
   void pilih_outlet_menu(const std::string& kode);
@@ -46,7 +46,8 @@ class DataBarang : public Gtk::Box {
   Gtk::Button* tombol(unsigned icon, const std::string& tooltip, std::function<void()> action);
 
   const std::string jenis_data;
-  std::unique_ptr<DataBarangChangeNotifier> databarangChangeNotifier;
+  // Shared with an open item editor, which works on its lists.
+  std::shared_ptr<DataBarangChangeNotifier> databarangChangeNotifier;
   std::string teks_ketik;
   std::chrono::steady_clock::time_point waktu_ketik = std::chrono::steady_clock::now();
   bool enter_ditekan = false;

@@ -49,8 +49,10 @@ FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChange
     maksimal_.set_can_focus(false);
     maksimal_.set_name("maksimal");
     maksimal_.add(*ikon("Material Icons", kFullscreen, 16, white()));
+    maksimal_.set_tooltip_text("Maximize");
     maksimal_.signal_clicked().connect([this] {
       maksimal_aktif_ = !maksimal_aktif_;
+      maksimal_.set_tooltip_text(maksimal_aktif_ ? "Restore" : "Maximize");
       ganti_isi(maksimal_, *ikon("Material Icons", maksimal_aktif_ ? kFullscreenExit : kFullscreen, 16, white()));
       tata_letak();
     });
@@ -117,6 +119,13 @@ FloatingEditor::~FloatingEditor() = default;
 void FloatingEditor::set_judul(const std::string& judul) {
   set_title(judul);
   judul_.set_markup(markup(judul, white(), 14, true));
+}
+
+void FloatingEditor::set_judul_widget(Gtk::Widget& w) {
+  judul_.set_no_show_all(true);
+  judul_.hide();
+  judulbar_.pack_start(w, true, true);
+  judulbar_.reorder_child(w, 2);
 }
 
 double FloatingEditor::margin() const {

@@ -48,6 +48,8 @@ class FloatingEditor : public Modal<bool> {
 
  protected:
   void set_judul(const std::string& judul);
+  // Puts `w` (a tab bar, say) in the title bar in place of the title text.
+  void set_judul_widget(Gtk::Widget& w);
   // Where the editor puts its form.
   Gtk::Box& body() { return body_; }
   // Replies and dialog answers that touch the editor are guarded by it.

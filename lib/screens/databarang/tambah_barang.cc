@@ -1,0 +1,741 @@
+#include "screens/databarang/tambah_barang.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "global/config.h"
+#include "global/form/isian.h"
+#include "global/global.h"
+#include "global/login_values.h"
+
+namespace {
+
+std::string kecil(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool web() { return jenisserver == "web"; }
+
+// Number fields the save reads strictly (after angka they must be numbers), with the caption
+// that names them in a refusal.
+const std::vector<std::pair<std::string, std::string>>& angka_ketat() {
+  static const std::vector<std::pair<std::string, std::string>> daftar = [] {
+    std::vector<std::pair<std::string, std::string>> d = {
+        {"hpp", "Harga Beli"},        {"harga_toko", "Harga Jual"},      {"harga_partai", "Harga Partai"},
+        {"harga_cabang", "Harga Cabang"}, {"harga_lain", "Harga Lainnya"}, {"point_m", "Point Member"},
+        {"point", "Point Karyawan"},  {"jum_diskon_member", "Jumlah Diskon Member"},
+        {"jum_komisi_sales", "Jumlah Komisi Sales"}};
+    for (const char* n : {"2", "3", "4"}) {
+      d.emplace_back(std::string("isi") + n, std::string("Isi Sat ") + n);
+      for (auto [k, c] : {std::pair{"harga_toko", "Harga Toko"}, {"harga_partai", "Harga Partai"},
+                          {"harga_cabang", "Harga Cabang"}, {"harga_lain", "Harga Lainnya"}})
+        d.emplace_back(k + std::string(n), c + std::string(" satuan ") + n);
+    }
+    return d;
+  }();
+  return daftar;
+}
+
+// A field the save reads strictly; 0 for an empty field (periksa_simpan refused anything else).
+double ketat(const TeksBarang& teks, const std::string& kolom) {
+  auto it = teks.find(kolom);
+  return it == teks.end() ? 0 : baca_angka(it->second).value_or(0);
+}
+
+// A field read leniently: 0 when its text is no number.
+double longgar(const TeksBarang& teks, const std::string& kolom) {
+  auto it = teks.find(kolom);
+  return it == teks.end() ? 0 : string_formatted_to_double(it->second);
+}
+
+double* kolom_harga(HargaPerCabang& h, const std::string& nama) {
+  const std::string n = kecil(nama);
+  if (n == "harga_toko") return &h.harga_toko;
+  if (n == "harga_partai") return &h.harga_partai;
+  if (n == "harga_cabang") return &h.harga_cabang;
+  if (n == "harga_toko2") return &h.harga_toko2;
+  if (n == "harga_partai2") return &h.harga_partai2;
+  if (n == "harga_cabang2") return &h.harga_cabang2;
+  if (n == "harga_toko3") return &h.harga_toko3;
+  if (n == "harga_partai3") return &h.harga_partai3;
+  if (n == "harga_cabang3") return &h.harga_cabang3;
+  if (n == "harga_toko4") return &h.harga_toko4;
+  if (n == "harga_partai4") return &h.harga_partai4;
+  if (n == "harga_cabang4") return &h.harga_cabang4;
+  if (n == "hpp") return &h.hpp;
+  return nullptr;
+}
+
+bool ada(const std::vector<std::string>& list, const std::string& v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+// A delete of the value followed by its insert: a lookup value stored once, whatever was there.
+void pasangan_lookup(BatchSimpan& b, const std::string& tabel, const std::string& kolom, const std::string& nilai) {
+  if (nilai.empty()) return;  // an empty name is no lookup value
+  b.perintah.push_back("delete from " + tabel + " where " + kolom + "=" + sql_teks(nilai));
+  b.perintah.push_back("insert into " + tabel + " (" + kolom + ") values (" + sql_teks(nilai) + ")");
+}
+
+}  // namespace
+
+std::string BatchSimpan::teks() const {
+  std::string out;
+  for (const auto& p : perintah) out += (out.empty() ? "" : ";") + p;
+  return out;
+}
+
+// ---- construction ---------------------------------------------------------------------------------
+
+TambahBarangChangeNotifier::TambahBarangChangeNotifier(bool baru, std::shared_ptr<DataBarangChangeNotifier> daftar,
+                                                       Barang b, int index, EditorSender sender)
+    : data_baru(baru), barang(std::move(b)), index_barang(index), daftar_(std::move(daftar)),
+      sender_(std::move(sender)) {
+  auto kirim = sender_;
+  sendiri_ = std::make_unique<DataBarangChangeNotifier>(
+      "", "", std::vector<BarangInputed>{}, "SEMUA", "semua", "barang", "masterbarang", DataBarangOpsi{},
+      [kirim](const std::string& envelope, ServerReply done) { kirim(envelope, false, std::move(done)); });
+  resetdata();
+  index_tab = 0;
+
+  const auto& d = *daftar_;
+  for (const auto& g : d.list_grouphrgpelanggan) {
+    if (string_formatted_to_double(angka(g.kode)) < 0) list_group_agen.push_back(g);
+    else list_group_pelanggan.push_back(g);
+  }
+  const std::string kode = barang.kode;
+  if (!data_baru)
+    for (const auto& r : d.list_barang_diskon)
+      if (r.kode == kode) list_hargabertingkat.push_back(r);
+  for (const auto& s : d.list_serialnumber)
+    if (s.kd_barang == kode) list_sn.push_back(s);
+  for (const auto& u : d.list_stok_per_ukuran_warna)
+    if (u.kode_barang == kode) list_ukuran_warna.push_back(u);
+  for (const auto& s : d.list_stok_di_cabang) {
+    StokDiCabang c;
+    c.kode = s.kode;
+    c.kd_barang = s.kd_barang;
+    c.kd_cabang = s.kd_cabang;
+    c.toko = s.toko;
+    c.gudang = s.gudang;
+    list_stok_cabang.push_back(c);
+  }
+  list_harga_cabang = d.list_harga_per_cabang;
+}
+
+Cabang TambahBarangChangeNotifier::value_semua_cabang() {
+  Cabang c;
+  c.kode = "--";
+  c.nama = "SEMUA";
+  return c;
+}
+
+// ---- loading --------------------------------------------------------------------------------------
+
+void TambahBarangChangeNotifier::load_data(const Barang& b, std::function<void(const std::string&)> selesai) {
+  barang = b;
+  auto isi = [this, selesai = std::move(selesai)](const std::string& kode, const std::string& gagal) {
+    t("kode") = kode;
+    auto f = [](double x) { return double_to_string_formatted(x); };
+    const Barang& r = barang;
+    t("kode_barcode") = r.kode_barcode;
+    t("nama") = r.nama;
+    t("toko") = f(r.toko);
+    if (dual_stok) t("gudang") = f(r.gudang);
+    t("hpp") = f(r.hpp);
+    t("harga_toko") = f(r.harga_toko);
+    t("point") = f(r.point);
+    t("point_m") = f(r.point_m);
+    t("tgl_terakhir") = r.tgl_terakhir;
+    t("expired") = r.expired;
+    t("isi") = f(1);
+    t("harga_partai") = f(r.harga_partai);
+    t("harga_cabang") = f(r.harga_cabang);
+    t("harga_lain") = f(r.harga_lain);
+    const double harga[4][3] = {{r.harga_toko2, r.harga_partai2, r.harga_cabang2},
+                                {r.harga_toko3, r.harga_partai3, r.harga_cabang3},
+                                {r.harga_toko4, r.harga_partai4, r.harga_cabang4}};
+    const double lain[3] = {r.harga_lain2, r.harga_lain3, r.harga_lain4};
+    const double isi_[3] = {r.isi2, r.isi3, r.isi4};
+    const std::string barcode[3] = {r.kode_barcode2, r.kode_barcode3, r.kode_barcode4};
+    const std::string nama_[3] = {r.nama2, r.nama3, r.nama4};
+    for (int i = 0; i < 3; ++i) {
+      const std::string n = std::to_string(i + 2);
+      t("harga_toko" + n) = f(harga[i][0]);
+      t("harga_partai" + n) = f(harga[i][1]);
+      t("harga_cabang" + n) = f(harga[i][2]);
+      t("harga_lain" + n) = f(lain[i]);
+      t("isi" + n) = f(isi_[i]);
+      t("kode_barcode" + n) = barcode[i];
+      t("nama" + n) = nama_[i];
+    }
+    t("stokmin") = f(r.stokmin);
+    t("stokmax") = f(r.stokmax);
+    t("stokmin_gudang") = f(r.stokmin_gudang);
+    t("stokmax_gudang") = f(r.stokmax_gudang);
+    t("toko_rusak") = f(r.toko_rusak);
+    t("gudang_rusak") = f(r.gudang_rusak);
+    t("ket") = r.ket;
+    t("keterangan_foto") = r.keterangan_foto;
+    t("diskon_toko") = r.diskon_toko;
+    t("jum_diskon_member") = f(r.jum_diskon_member);
+    t("jum_komisi_sales") = f(r.jum_komisi_sales);
+
+    kode_lama = r.kode;
+    kategori = r.kategori;
+    golongan = r.golongan;
+    satuan = r.satuan;
+    nama_supplier = r.nama_supplier;
+    kode_supplier = r.kode_supplier;
+    satuan2 = r.satuan2;
+    satuan3 = r.satuan3;
+    satuan4 = r.satuan4;
+    ukuran = r.ukuran;
+    warna = r.warna;
+    merk = r.merk;
+    lokasi = r.lokasi;
+    tipe_disc_member = r.tipe_disc_member;
+    list_ukuran_baru.clear();
+    list_warna_baru.clear();
+    sudah_disimpan = false;
+    dari_tab_ukuran_warna = false;
+    list_cabang_plus_semua.clear();
+    list_cabang_plus_semua.push_back(value_semua_cabang());
+    for (const auto& c : daftar_->list_cabang) list_cabang_plus_semua.push_back(c);
+    // every lookup field shows its loaded value at its next refresh
+    isi_teks_kategori = isi_teks_golongan = isi_teks_satuan = isi_teks_satuan2 = isi_teks_satuan3 =
+        isi_teks_satuan4 = isi_teks_supplier = isi_teks_ukuran = isi_teks_warna = isi_teks_merk = isi_teks_lokasi =
+            true;
+    if (selesai) selesai(gagal);
+  };
+  if (!data_baru) {
+    const std::string kode = b.kode;
+    run_later(lifetime_.guard([isi, kode] { isi(kode, ""); }));
+  } else if (kode_barang_otomatis) {
+    sendiri_->kode_baru(lifetime_.guard([isi](const std::string& kode, const std::string& gagal) {
+      isi(kode, kode.empty() ? (gagal.empty() ? "Kode barang baru tidak diterima" : gagal) : "");
+    }));
+  } else {
+    run_later(lifetime_.guard([isi] { isi("", ""); }));
+  }
+}
+
+void TambahBarangChangeNotifier::resetdata() {
+  isi_teks_kategori = isi_teks_golongan = isi_teks_satuan = isi_teks_satuan2 = isi_teks_satuan3 =
+      isi_teks_satuan4 = isi_teks_supplier = true;
+  kategori_baru = golongan_baru = satuan_baru = satuan2_baru = satuan3_baru = satuan4_baru = supplier_baru =
+      merk_baru = ukuran_baru = false;
+  kategori.clear();
+  satuan.clear();
+  if (harga_jual_beda_cabang) {
+    list_harga_cabang.clear();
+    list_stok_cabang.clear();
+  }
+  t("isi") = "1";
+  grouphrg_diubah = hrgpergroup_diubah = false;
+}
+
+void TambahBarangChangeNotifier::mulai_item_baru(std::function<void(const std::string&)> selesai) {
+  data_baru = true;
+  index_barang = -1;
+  resetdata();
+  // nothing of the previous item may be saved again under the next code
+  warna_baru = lokasi_baru = false;
+  grouphrg_diubah = hrgpergroup_diubah = hargabertingkat_diubah = serialnumber_diubah = ukuranwarna_diubah = false;
+  list_hargabertingkat.clear();
+  list_sn.clear();
+  list_ukuran_warna.clear();
+  file_gambar.clear();
+  file_gambar2.clear();
+  gambar_baru.clear();
+  gambar2_baru.clear();
+  load_data(Barang{}, std::move(selesai));
+}
+
+void TambahBarangChangeNotifier::tabbar_ontap(int index) {
+  index_tab = index;
+  if (index == 0) {
+    isi_teks_kategori = isi_teks_golongan = isi_teks_satuan = isi_teks_supplier = true;
+  } else if (index == 1) {
+    isi_teks_satuan2 = isi_teks_satuan3 = isi_teks_satuan4 = isi_teks_ukuran = isi_teks_warna = isi_teks_merk =
+        isi_teks_lokasi = true;
+  } else if (index == 4) {
+    sendiri_->set_satuanhargabertingkat_selected("satuan_1");
+    if (satuan2.empty() && satuan3.empty() && satuan4.empty() && list_hargabertingkat.empty())
+      tambah_harga_bertingkat();
+  }
+}
+
+// ---- pictures -------------------------------------------------------------------------------------
+
+void TambahBarangChangeNotifier::hapus_gambar_tersimpan(int slot) {
+  file_slot(slot).clear();
+  baru_slot(slot) = kGambarHapus;
+}
+
+void TambahBarangChangeNotifier::hapus_gambar_dipilih(int slot) {
+  file_slot(slot).clear();
+  // the upload made when it was picked is not saved either
+  if (baru_slot(slot) != kGambarHapus) baru_slot(slot).clear();
+}
+
+std::vector<std::pair<int, std::string>> TambahBarangChangeNotifier::gambar_dihapus_sesudah_simpan() const {
+  std::vector<std::pair<int, std::string>> out;
+  if (gambar_baru == kGambarHapus && !barang.gambar.empty()) out.emplace_back(1, barang.gambar);
+  if (gambar2_baru == kGambarHapus && !barang.gambar2.empty()) out.emplace_back(2, barang.gambar2);
+  return out;
+}
+
+// ---- per-branch working rows ----------------------------------------------------------------------
+
+double TambahBarangChangeNotifier::ambil_harga_group(const std::string& kunci, const std::string& kode_group,
+                                                     const std::string& kode_barang) const {
+  const Hrgpergroup* hit = nullptr;
+  for (const auto& h : daftar_->list_hrgpergroup)
+    if (h.kodebarang == kode_barang && h.kdgrouphrg == kode_group) hit = &h;
+  if (!hit) return 0;
+  const std::pair<const char*, double> kolom[] = {
+      {"toko_1", hit->hrg_toko_1},     {"toko_2", hit->hrg_toko_2},     {"toko_3", hit->hrg_toko_3},
+      {"toko_4", hit->hrg_toko_4},     {"partai_1", hit->hrg_partai_1}, {"partai_2", hit->hrg_partai_2},
+      {"partai_3", hit->hrg_partai_3}, {"partai_4", hit->hrg_partai_4}};
+  for (const auto& [k, v] : kolom)
+    if (kunci == k) return v;
+  return 0;
+}
+
+double TambahBarangChangeNotifier::ambil_harga_per_cabang(const std::string& nama, const std::string& kode_cabang,
+                                                          const std::string& kode_barang) {
+  for (auto& h : list_harga_cabang)
+    if (h.kode_barang == kode_barang && h.kode_cabang == kode_cabang) {
+      const double* v = kolom_harga(h, nama);
+      return v ? *v : 0;
+    }
+  HargaPerCabang h;
+  h.kode_barang = kode_barang;
+  h.kode_cabang = kode_cabang;
+  harga_per_cabang_input(h, "temp");
+  return 0;
+}
+
+double TambahBarangChangeNotifier::ambil_stok_cabang(const std::string& jenis, const std::string& kode_cabang,
+                                                     const std::string& kode_barang) {
+  for (const auto& s : list_stok_cabang)
+    if (s.kd_barang == kode_barang && s.kd_cabang == kode_cabang) return kecil(jenis) == "toko" ? s.toko : s.gudang;
+  stok_di_cabang_input(kode_barang, kode_cabang, 0, 0, "temp");
+  return 0;
+}
+
+void TambahBarangChangeNotifier::stok_di_cabang_input(const std::string& kode_barang, const std::string& kode_cabang,
+                                                      double toko, double gudang, const std::string& mode) {
+  StokDiCabang s;
+  s.kode = kode_barang + kode_cabang;
+  s.kd_barang = kode_barang;
+  s.kd_cabang = kode_cabang;
+  s.toko = toko;
+  s.gudang = gudang;
+  (mode == "temp" ? list_stok_cabang : daftar_->list_stok_di_cabang).push_back(s);
+}
+
+void TambahBarangChangeNotifier::harga_per_cabang_input(const HargaPerCabang& h, const std::string& mode) {
+  (mode == "temp" ? list_harga_cabang : daftar_->list_harga_per_cabang).push_back(h);
+}
+
+void TambahBarangChangeNotifier::set_nilai_cabang(const std::string& nama, const std::string& kode_cabang,
+                                                  const std::string& teks_) {
+  const std::string kode = teks["kode"];
+  const double v = string_formatted_to_double(teks_);
+  const std::string n = kecil(nama);
+  if (n == "toko" || n == "gudang") {
+    for (auto& s : list_stok_cabang)
+      if (s.kd_barang == kode && s.kd_cabang == kode_cabang) {
+        (n == "toko" ? s.toko : s.gudang) = v;
+        return;
+      }
+    stok_di_cabang_input(kode, kode_cabang, n == "toko" ? v : 0, n == "toko" ? 0 : v, "temp");
+    return;
+  }
+  for (auto& h : list_harga_cabang)
+    if (h.kode_barang == kode && h.kode_cabang == kode_cabang) {
+      if (double* p = kolom_harga(h, n)) *p = v;
+      return;
+    }
+  HargaPerCabang h;
+  h.kode_barang = kode;
+  h.kode_cabang = kode_cabang;
+  if (double* p = kolom_harga(h, n)) *p = v;
+  harga_per_cabang_input(h, "temp");
+}
+
+void TambahBarangChangeNotifier::siapkan_halaman() {
+  for (size_t j = 0; j < list_group_pelanggan.size(); ++j)
+    list_group_pelanggan[j].posisi1 = list_group_pelanggan[j].posisi2 = static_cast<int>(j);
+  for (size_t k = 0; k < list_group_agen.size(); ++k) {
+    list_group_agen[k].posisi1 = static_cast<int>(list_group_pelanggan.size() + k);
+    list_group_agen[k].posisi2 = static_cast<int>(k);
+  }
+  for (size_t k = 0; k < list_hargabertingkat.size(); ++k) list_hargabertingkat[k].index = static_cast<int>(k);
+  for (size_t k = 0; k < list_sn.size(); ++k) list_sn[k].index = static_cast<int>(k);
+  for (size_t k = 0; k < list_ukuran_warna.size(); ++k) list_ukuran_warna[k].index = static_cast<int>(k);
+
+  auto& cabang = daftar_->list_cabang;
+  const int n = static_cast<int>(cabang.size());
+  const int h = n < 3 ? 0 : (n - 2) / 2;
+  posisi_kolom.assign(cabang.size(), "kiri");
+  const std::string kode = teks["kode"];
+  for (int i = 0; i < n; ++i) {
+    if (i + 1 > n - h) posisi_kolom[static_cast<size_t>(i)] = "kanan";
+    auto& c = cabang[static_cast<size_t>(i)];
+    ambil_stok_cabang("toko", c.kode, kode);  // makes the working rows of the current code
+    ambil_harga_per_cabang("hpp", c.kode, kode);
+    c.index = i;
+  }
+}
+
+void TambahBarangChangeNotifier::tambah_harga_bertingkat() {
+  const std::string pilih = sendiri_->satuanhargabertingkat_selected;
+  std::string nama_satuan, kolom_isi = "isi";
+  if (pilih == "satuan_2") nama_satuan = satuan2, kolom_isi = "isi2";
+  else if (pilih == "satuan_3") nama_satuan = satuan3, kolom_isi = "isi3";
+  else if (pilih == "satuan_4") nama_satuan = satuan4, kolom_isi = "isi4";
+  else nama_satuan = satuan;
+  Barang_Diskon r;
+  r.kode = teks["kode"];
+  r.operator_ = "Antara";
+  r.pilihan = "Harga";
+  r.satuan = nama_satuan;
+  r.isi = string_formatted_to_double(teks[kolom_isi]);
+  r.index = static_cast<int>(list_hargabertingkat.size());
+  list_hargabertingkat.push_back(r);
+  hargabertingkat_diubah = true;
+  sendiri_->notifyListeners();
+}
+
+// ---- saving ---------------------------------------------------------------------------------------
+
+std::string TambahBarangChangeNotifier::periksa_simpan() const {
+  auto teks_ = [this](const std::string& k) {
+    auto it = teks.find(k);
+    return it == teks.end() ? std::string() : it->second;
+  };
+  auto kosong = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
+  if (kosong(teks_("kode"))) return "Kode barang harus diisi";
+  if (kosong(teks_("nama"))) return "Nama barang harus diisi";
+  for (const auto& [k, caption] : angka_ketat())
+    if (!baca_angka(teks_(k))) return caption + " bukan angka";
+  if (!web()) {
+    if (!baca_angka(teks_("toko"))) return "Stok Toko bukan angka";
+    if (!baca_angka(teks_("gudang"))) return "Stok Gudang bukan angka";
+  }
+  return "";
+}
+
+void TambahBarangChangeNotifier::isi_record() {
+  Barang& r = barang;
+  r.kode = teks["kode"];
+  r.kode_barcode = teks["kode_barcode"];
+  r.nama = teks["nama"];
+  r.nama2 = teks["nama2"];
+  r.nama3 = teks["nama3"];
+  r.nama4 = teks["nama4"];
+  r.kode_barcode2 = teks["kode_barcode2"];
+  r.kode_barcode3 = teks["kode_barcode3"];
+  r.kode_barcode4 = teks["kode_barcode4"];
+  r.diskon_toko = teks["diskon_toko"];
+  r.ket = teks["ket"];
+  r.keterangan_foto = teks["keterangan_foto"];
+  r.tgl_terakhir = teks["tgl_terakhir"];
+  r.expired = teks["expired"];
+  r.kategori = kategori;
+  r.golongan = golongan;
+  r.satuan = satuan.empty() ? "PCS" : satuan;
+  r.satuan2 = satuan2;
+  r.satuan3 = satuan3;
+  r.satuan4 = satuan4;
+  r.ukuran = ukuran;
+  r.warna = warna;
+  r.merk = merk;
+  r.lokasi = lokasi;
+  r.tipe_disc_member = tipe_disc_member;
+  r.kode_supplier = kode_supplier;
+  r.nama_supplier = nama_supplier;
+  r.hpp = ketat(teks, "hpp");
+  r.harga_toko = ketat(teks, "harga_toko");
+  r.harga_partai = ketat(teks, "harga_partai");
+  r.harga_cabang = ketat(teks, "harga_cabang");
+  r.harga_lain = ketat(teks, "harga_lain");
+  r.harga_toko2 = ketat(teks, "harga_toko2");
+  r.harga_partai2 = ketat(teks, "harga_partai2");
+  r.harga_cabang2 = ketat(teks, "harga_cabang2");
+  r.harga_lain2 = ketat(teks, "harga_lain2");
+  r.harga_toko3 = ketat(teks, "harga_toko3");
+  r.harga_partai3 = ketat(teks, "harga_partai3");
+  r.harga_cabang3 = ketat(teks, "harga_cabang3");
+  r.harga_lain3 = ketat(teks, "harga_lain3");
+  r.harga_toko4 = ketat(teks, "harga_toko4");
+  r.harga_partai4 = ketat(teks, "harga_partai4");
+  r.harga_cabang4 = ketat(teks, "harga_cabang4");
+  r.harga_lain4 = ketat(teks, "harga_lain4");
+  r.isi2 = ketat(teks, "isi2");
+  r.isi3 = ketat(teks, "isi3");
+  r.isi4 = ketat(teks, "isi4");
+  r.point_m = ketat(teks, "point_m");
+  r.point = ketat(teks, "point");
+  r.jum_diskon_member = ketat(teks, "jum_diskon_member");
+  r.jum_komisi_sales = ketat(teks, "jum_komisi_sales");
+  r.stokmin = longgar(teks, "stokmin");
+  r.stokmax = longgar(teks, "stokmax");
+  r.stokmin_gudang = longgar(teks, "stokmin_gudang");
+  r.stokmax_gudang = longgar(teks, "stokmax_gudang");
+  r.toko_rusak = longgar(teks, "toko_rusak");
+  r.gudang_rusak = longgar(teks, "gudang_rusak");
+  if (!web()) {
+    r.toko = ketat(teks, "toko");
+    r.gudang = ketat(teks, "gudang");
+  } else {
+    r.toko = r.gudang = 0;
+    for (const auto& c : daftar_->list_cabang) {
+      r.toko += ambil_stok_cabang("toko", c.kode, r.kode);
+      r.gudang += ambil_stok_cabang("gudang", c.kode, r.kode);
+    }
+  }
+  for (int slot : {1, 2}) {
+    const std::string& baru = baru_slot(slot);
+    if (!baru.empty()) tersimpan_slot(slot) = baru == kGambarHapus ? "" : baru;
+  }
+}
+
+std::string TambahBarangChangeNotifier::item_statement() const {
+  const Barang& r = barang;
+  auto teks_ = [](const std::string& v) { return sql_teks(v); };
+  auto angka_ = [](double v) { return sql_angka(v); };
+  auto flag = [](bool v) { return "'" + booltostr(v) + "'"; };
+  std::vector<std::pair<std::string, std::string>> k = {
+      {"kode", teks_(r.kode)},
+      {"kode_barcode", teks_(r.kode_barcode)},
+      {"nama", teks_(r.nama)},
+      {"kategori", teks_(r.kategori)},
+      {"golongan", teks_(r.golongan)},
+      {"satuan", teks_(r.satuan)},
+      {"toko", angka_(r.toko)}};
+  // The warehouse stock goes with the shop stock whenever the shop keeps it, new items included.
+  if (dual_stok) k.emplace_back("gudang", angka_(r.gudang));
+  for (auto& kv : std::vector<std::pair<std::string, std::string>>{
+           {"hpp", angka_(r.hpp)},
+           {"harga_toko", angka_(r.harga_toko)},
+           {"diskon_toko", teks_(r.diskon_toko)},
+           {"point_m", angka_(r.point_m)},
+           {"point", angka_(r.point)},
+           {"tgl_terakhir", safe_date(r.tgl_terakhir)},
+           {"expired", safe_date(r.expired)},
+           {"nol_price", flag(r.nol_price)},
+           {"nol_price_diskon", flag(r.nol_price_diskon)},
+           {"sudah_ppn", flag(r.sudah_ppn)},
+           {"supplier", teks_(r.kode_supplier)},
+           {"harga_partai", angka_(r.harga_partai)},
+           {"harga_cabang", angka_(r.harga_cabang)},
+           {"harga_lain", angka_(r.harga_lain)},
+           {"harga_toko2", angka_(r.harga_toko2)},
+           {"harga_partai2", angka_(r.harga_partai2)},
+           {"harga_cabang2", angka_(r.harga_cabang2)},
+           {"harga_lain2", angka_(r.harga_lain2)},
+           {"harga_toko3", angka_(r.harga_toko3)},
+           {"harga_partai3", angka_(r.harga_partai3)},
+           {"harga_cabang3", angka_(r.harga_cabang3)},
+           {"harga_lain3", angka_(r.harga_lain3)},
+           {"harga_toko4", angka_(r.harga_toko4)},
+           {"harga_partai4", angka_(r.harga_partai4)},
+           {"harga_cabang4", angka_(r.harga_cabang4)},
+           {"harga_lain4", angka_(r.harga_lain4)},
+           {"kode_barcode2", teks_(r.kode_barcode2)},
+           {"nama2", teks_(r.nama2)},
+           {"kode_barcode3", teks_(r.kode_barcode3)},
+           {"nama3", teks_(r.nama3)},
+           {"kode_barcode4", teks_(r.kode_barcode4)},
+           {"nama4", teks_(r.nama4)},
+           {"satuan2", teks_(r.satuan2)},
+           {"satuan3", teks_(r.satuan3)},
+           {"satuan4", teks_(r.satuan4)},
+           {"isi2", angka_(r.isi2)},
+           {"isi3", angka_(r.isi3)},
+           {"isi4", angka_(r.isi4)},
+           {"ukuran", teks_(r.ukuran)},
+           {"warna", teks_(r.warna)},
+           {"merk", teks_(r.merk)},
+           {"lokasi", teks_(r.lokasi)},
+           {"stokmin", angka_(r.stokmin)},
+           {"stokmax", angka_(r.stokmax)},
+           {"stokmin_gudang", angka_(r.stokmin_gudang)},
+           {"stokmax_gudang", angka_(r.stokmax_gudang)},
+           {"toko_rusak", angka_(r.toko_rusak)},
+           {"gudang_rusak", angka_(r.gudang_rusak)},
+           {"ket", teks_(r.ket)},
+           {"keterangan_foto", teks_(r.keterangan_foto)},
+           {"komisi_spg", flag(r.komisi_spg)},
+           {"sn", flag(r.sn)},
+           {"stok_by_ukuran_warna", flag(r.stok_by_ukuran_warna)},
+           {"tipe_disc_member", teks_(r.tipe_disc_member)},
+           {"jum_diskon_member", angka_(r.jum_diskon_member)},
+           {"jum_komisi_sales", angka_(r.jum_komisi_sales)}})
+    k.push_back(std::move(kv));
+  if (!gambar_baru.empty()) k.emplace_back("gambar", teks_(r.gambar));
+  if (!gambar2_baru.empty()) k.emplace_back("gambar2", teks_(r.gambar2));
+
+  std::string a, b;
+  if (data_baru) {
+    for (const auto& [kolom, nilai] : k) {
+      a += (a.empty() ? "" : ",") + kolom;
+      b += (b.empty() ? "" : ",") + nilai;
+    }
+    return "insert into barang (" + a + ") values (" + b + ")";
+  }
+  for (const auto& [kolom, nilai] : k) a += (a.empty() ? "" : ",") + kolom + "=" + nilai;
+  return "update barang set " + a + " where kode=" + sql_teks(kode_lama);
+}
+
+void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
+  if (!web()) return;
+  const std::string kode = barang.kode;
+  b.perintah.push_back("delete from stok_di_cabang where kd_barang=" + sql_teks(kode));
+  b.perintah.push_back("delete from harga_per_cabang where kode_barang=" + sql_teks(kode));
+  std::vector<StokDiCabang> stok;
+  std::vector<HargaPerCabang> harga;
+  for (const auto& c : daftar_->list_cabang) {
+    StokDiCabang s;
+    s.kode = kode + c.kode;
+    s.kd_barang = kode;
+    s.kd_cabang = c.kode;
+    s.toko = ambil_stok_cabang("toko", c.kode, kode);
+    s.gudang = ambil_stok_cabang("gudang", c.kode, kode);
+    HargaPerCabang h;
+    h.kode_barang = kode;
+    h.kode_cabang = c.kode;
+    static const char* const nama[] = {"harga_toko",  "harga_partai",  "harga_cabang",  "harga_toko2",  "harga_partai2",
+                                       "harga_cabang2", "harga_toko3", "harga_partai3", "harga_cabang3", "harga_toko4",
+                                       "harga_partai4", "harga_cabang4", "hpp"};
+    bool ada_harga = false;
+    std::string nilai;
+    for (const char* n : nama) {
+      const double v = ambil_harga_per_cabang(n, c.kode, kode);
+      *kolom_harga(h, n) = v;
+      ada_harga = ada_harga || v > 0;
+      nilai += "," + sql_angka(v);
+    }
+    // Stock below zero is stock all the same: a branch row is kept whenever it is not zero.
+    if (s.toko != 0 || s.gudang != 0)
+      b.perintah.push_back("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" +
+                           sql_teks(s.kode) + "," + sql_teks(kode) + "," + sql_teks(c.kode) + "," + sql_angka(s.toko) +
+                           "," + sql_angka(s.gudang) + ")");
+    if (ada_harga)
+      b.perintah.push_back(
+          "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko,harga_partai,harga_cabang,harga_toko2,"
+          "harga_partai2,harga_cabang2,harga_toko3,harga_partai3,harga_cabang3,harga_toko4,harga_partai4,harga_cabang4,"
+          "hpp) values (" +
+          sql_teks(kode) + "," + sql_teks(c.kode) + nilai + ")");
+    stok.push_back(s);
+    harga.push_back(h);
+  }
+  b.sesudah_ok.push_back([this, kode, stok = std::move(stok), harga = std::move(harga)] {
+    auto& ds = daftar_->list_stok_di_cabang;
+    ds.erase(std::remove_if(ds.begin(), ds.end(), [&](const StokDiCabang& s) { return s.kd_barang == kode; }),
+             ds.end());
+    auto& dh = daftar_->list_harga_per_cabang;
+    dh.erase(std::remove_if(dh.begin(), dh.end(), [&](const HargaPerCabang& h) { return h.kode_barang == kode; }),
+             dh.end());
+    for (const auto& s : stok) stok_di_cabang_input(s.kd_barang, s.kd_cabang, s.toko, s.gudang, "asli");
+    for (const auto& h : harga) harga_per_cabang_input(h, "asli");
+    // the list shows the values of this workstation's branch
+    for (const auto& h : harga)
+      if (h.kode_cabang == kode_cabang) {
+        if (harga_jual_beda_cabang) barang.harga_toko = h.harga_toko;
+        if (harga_beli_beda_cabang) barang.hpp = h.hpp;
+      }
+    for (const auto& s : stok)
+      if (s.kd_cabang == kode_cabang) {
+        barang.toko = s.toko;
+        barang.gudang = s.gudang;
+      }
+  });
+}
+
+void TambahBarangChangeNotifier::lookup_baru(BatchSimpan& b) {
+  const Barang& r = barang;
+  if (kategori_baru) pasangan_lookup(b, "kategori", "kode", r.kategori);
+  if (golongan_baru && !r.golongan.empty()) {
+    b.perintah.push_back("delete from golongan where kode=" + sql_teks(r.golongan) +
+                         " and kategori=" + sql_teks(r.kategori));
+    b.perintah.push_back("insert into golongan (kategori,kode) values (" + sql_teks(r.kategori) + "," +
+                         sql_teks(r.golongan) + ")");
+  }
+  if (satuan_baru) pasangan_lookup(b, "satuanjual", "nama", r.satuan);
+  if (satuan2_baru) pasangan_lookup(b, "satuanjual", "nama", r.satuan2);
+  if (satuan3_baru) pasangan_lookup(b, "satuanjual", "nama", r.satuan3);
+  if (satuan4_baru) pasangan_lookup(b, "satuanjual", "nama", r.satuan4);
+  if (supplier_baru && !r.kode_supplier.empty()) {
+    b.perintah.push_back("delete from supplier where kode=" + sql_teks(r.kode_supplier));
+    b.perintah.push_back("insert into supplier (kode,nama) values (" + sql_teks(r.kode_supplier) + "," +
+                         sql_teks(r.nama_supplier) + ")");
+  }
+  if (ukuran_baru) pasangan_lookup(b, "ukuran", "kode", r.ukuran);
+  for (const auto& u : list_ukuran_baru) pasangan_lookup(b, "ukuran", "kode", u);
+  if (warna_baru) pasangan_lookup(b, "warna", "kode", r.warna);
+  for (const auto& w : list_warna_baru) pasangan_lookup(b, "warna", "kode", w);
+  if (lokasi_baru) pasangan_lookup(b, "lokasi", "kode", r.lokasi);
+}
+
+BatchSimpan TambahBarangChangeNotifier::simpandata() {
+  isi_record();
+  BatchSimpan b;
+  b.perintah.push_back(item_statement());
+  batch_grouphrgpelanggan(*this, b);
+  batch_barang_diskon(*this, b);
+  batch_hrgpergroup(*this, b);
+  batch_serialnumber(*this, b);
+  batch_stok_per_ukuran_warna(*this, b);
+  baris_per_cabang(b);
+  lookup_baru(b);
+  return b;
+}
+
+void TambahBarangChangeNotifier::terapkan_sesudah_ok(BatchSimpan& batch) {
+  for (auto& f : batch.sesudah_ok) f();
+  batch.sesudah_ok.clear();
+  auto& d = *daftar_;
+  const Barang& r = barang;
+  auto tambah = [](std::vector<std::string>& list, const std::string& v) {
+    if (!v.empty() && !ada(list, v)) list.push_back(v);
+  };
+  tambah(d.list_kategori, r.kategori);
+  for (const auto* s : {&r.satuan, &r.satuan2, &r.satuan3, &r.satuan4}) tambah(d.list_satuan, *s);
+  if (!r.golongan.empty() &&
+      std::none_of(d.list_golongan.begin(), d.list_golongan.end(),
+                   [&](const Golongan& g) { return g.kategori == r.kategori && g.kode == r.golongan; })) {
+    Golongan g;
+    g.kategori = r.kategori;
+    g.kode = r.golongan;
+    d.list_golongan.push_back(g);
+  }
+  tambah(d.list_ukuran, r.ukuran);
+  for (const auto& u : list_ukuran_baru) tambah(d.list_ukuran, u);
+  tambah(d.list_warna, r.warna);
+  for (const auto& w : list_warna_baru) tambah(d.list_warna, w);
+  tambah(d.list_lokasi, r.lokasi);
+  // a supplier created with the item is a known one from now on
+  if (!r.kode_supplier.empty() &&
+      std::none_of(d.list_supplier.begin(), d.list_supplier.end(),
+                   [&](const Supplier& s) { return s.kode == r.kode_supplier; })) {
+    Supplier s;
+    s.kode = r.kode_supplier;
+    s.nama = r.nama_supplier;
+    d.list_supplier.push_back(s);
+  }
+  supplier_baru = false;
+  // the pictures are saved: the names stand as stored
+  gambar_baru.clear();
+  gambar2_baru.clear();
+  sudah_disimpan = true;
+  auto& list = *d.list_barang;
+  terapkan_ke_daftar(list, data_baru, index_barang, barang);
+  kode_lama = barang.kode;
+}

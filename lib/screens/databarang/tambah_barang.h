@@ -1,0 +1,189 @@
+// The item editor's state and save, without GTK: the edited item and its field texts, the lists
+// it shares with the item list, the pending lookup values with their new-value flags, the child
+// lists of the edited item, the pictures, loading an item into the fields, the per-branch working
+// rows, and the one batch that saves the item.
+//
+// The editor works on a copy of the item. The item list's record, its page and its lookup lists
+// change only after the database took the save (terapkan_sesudah_ok); a failed save leaves them
+// as they were. The editor holds the item list's notifier by shared ownership, so the lists it
+// points into live as long as the editor does.
+//
+// Main-loop only; no locking.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "global/async.h"
+#include "models/barang.h"
+#include "models/cabang.h"
+#include "models/grouphrgpelanggan.h"
+#include "models/harga_per_cabang.h"
+#include "models/stok_per_ukuran_warna.h"
+#include "screens/databarang/data_barang_change_notifier.h"
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+
+// One save: the statements in their order and what the item list's lists take once the database
+// answered "OK".
+struct BatchSimpan {
+  std::vector<std::string> perintah;
+  std::vector<std::function<void()>> sesudah_ok;
+  // The statements joined by ";".
+  std::string teks() const;
+};
+
+// Marker of a pending picture name: the stored picture is removed with the next save.
+inline constexpr const char* kGambarHapus = "__DELETE__";
+
+// The text fields of the editor, keyed by the item column they edit.
+using TeksBarang = std::map<std::string, std::string>;
+
+class TambahBarangChangeNotifier {
+ public:
+  // `daftar` is the item list's notifier: its lookup lists, page and child lists are shared.
+  // `barang` is the record to edit (a blank one for a new item) and `index_barang` its row in the
+  // page (-1 for a new item).
+  TambahBarangChangeNotifier(bool data_baru, std::shared_ptr<DataBarangChangeNotifier> daftar, Barang barang,
+                             int index_barang, EditorSender sender);
+  TambahBarangChangeNotifier(const TambahBarangChangeNotifier&) = delete;
+  TambahBarangChangeNotifier& operator=(const TambahBarangChangeNotifier&) = delete;
+
+  DataBarangChangeNotifier& daftar() { return *daftar_; }
+  const DataBarangChangeNotifier& daftar() const { return *daftar_; }
+  // The editor's own item notifier: it never loads; it asks for the next item code and holds the
+  // tiered-price unit and the editor's interface state.
+  DataBarangChangeNotifier& databarangChangeNotifier() { return *sendiri_; }
+
+  // ---- the record ------------------------------------------------------------------------------
+  bool data_baru;
+  Barang barang;           // the editor's copy of the item
+  int index_barang;        // row in the page, -1 for a new item
+  std::string kode_lama;   // the code as loaded: key of the update
+  TeksBarang teks;         // the text fields by column name ("kode", "harga_toko2", "isi", ...)
+  std::string& t(const std::string& kolom) { return teks[kolom]; }
+
+  // ---- chosen lookup values and their flags ---------------------------------------------------
+  std::string kategori, golongan, satuan, satuan2, satuan3, satuan4, nama_supplier, kode_supplier, ukuran, warna,
+      merk, lokasi, tipe_disc_member;
+  bool kategori_baru = false, golongan_baru = false, satuan_baru = false, satuan2_baru = false,
+       satuan3_baru = false, satuan4_baru = false, supplier_baru = false, ukuran_baru = false, warna_baru = false,
+       merk_baru = false, lokasi_baru = false;
+  // At the next refresh of that lookup field, show the chosen value and clear the flag.
+  bool isi_teks_kategori = true, isi_teks_golongan = true, isi_teks_satuan = true, isi_teks_satuan2 = true,
+       isi_teks_satuan3 = true, isi_teks_satuan4 = true, isi_teks_supplier = true, isi_teks_ukuran = true,
+       isi_teks_warna = true, isi_teks_merk = true, isi_teks_lokasi = true;
+  std::vector<std::string> list_subkategori;  // sub-categories of the chosen category
+
+  // ---- flags ---------------------------------------------------------------------------------
+  bool sudah_disimpan = false;
+  bool sedang_menyimpan = false;  // a save runs: no second one starts, from any key or button
+  bool grouphrg_diubah = false, hrgpergroup_diubah = false, hargabertingkat_diubah = false,
+       serialnumber_diubah = false, ukuranwarna_diubah = false;
+  bool dari_tab_ukuran_warna = false;
+  int index_tab = 0;
+
+  // ---- child lists of the edited item (the editor's own) --------------------------------------
+  std::vector<Grouphrgpelanggan> list_group_pelanggan, list_group_agen;
+  std::vector<Barang_Diskon> list_hargabertingkat;
+  std::vector<SerialNumber> list_sn;
+  std::vector<Stok_Per_Ukuran_Warna> list_ukuran_warna;
+  std::vector<StokDiCabang> list_stok_cabang;     // working rows per (item code, branch)
+  std::vector<HargaPerCabang> list_harga_cabang;  // working rows per (item code, branch)
+  std::vector<Cabang> list_cabang_plus_semua;     // "SEMUA" (code "--"), then every branch
+  std::vector<std::string> list_ukuran_baru, list_warna_baru;
+  // Column of each branch's stock card on the "Standart" tab ("kiri" or "kanan"), by list position.
+  std::vector<std::string> posisi_kolom;
+
+  // ---- pictures (slot 1 and 2) ----------------------------------------------------------------
+  std::string file_gambar, file_gambar2;   // picked local files, "" for none
+  std::string gambar_baru, gambar2_baru;   // "" unchanged, kGambarHapus, or the uploaded name
+  std::string& file_slot(int slot) { return slot == 2 ? file_gambar2 : file_gambar; }
+  std::string& baru_slot(int slot) { return slot == 2 ? gambar2_baru : gambar_baru; }
+  std::string& tersimpan_slot(int slot) { return slot == 2 ? barang.gambar2 : barang.gambar; }
+  // The stored picture of a slot goes with the next save (the host deletes it once the database
+  // took the save).
+  void hapus_gambar_tersimpan(int slot);
+  // Drops a picked, not yet saved picture of a slot.
+  void hapus_gambar_dipilih(int slot);
+  // Pictures whose file the host is to delete after a successful save: (slot, stored name).
+  std::vector<std::pair<int, std::string>> gambar_dihapus_sesudah_simpan() const;
+
+  // ---- loading ---------------------------------------------------------------------------------
+  // Loads `b` into the fields. For a new item with automatic codes the code is asked for first;
+  // `selesai` gets "" or, when that failed, the reason (the code field is then left empty and
+  // editable). `selesai` runs later, never on the caller's stack.
+  void load_data(const Barang& b, std::function<void(const std::string& gagal)> selesai);
+  // Readies the flags and fields for a further new item.
+  void resetdata();
+  // After "YES" in the success dialog: a blank new item without any child row, change flag or
+  // picture of the previous one. Then load_data with a blank record.
+  void mulai_item_baru(std::function<void(const std::string& gagal)> selesai);
+  // What choosing tab `index` prepares.
+  void tabbar_ontap(int index);
+  static Cabang value_semua_cabang();
+
+  // ---- per-branch working rows ----------------------------------------------------------------
+  double ambil_harga_group(const std::string& kunci, const std::string& kode_group, const std::string& kode_barang) const;
+  double ambil_harga_per_cabang(const std::string& nama, const std::string& kode_cabang, const std::string& kode_barang);
+  double ambil_stok_cabang(const std::string& jenis, const std::string& kode_cabang, const std::string& kode_barang);
+  void stok_di_cabang_input(const std::string& kode_barang, const std::string& kode_cabang, double toko, double gudang,
+                            const std::string& mode);
+  void harga_per_cabang_input(const HargaPerCabang& h, const std::string& mode);
+  // A typed per-branch value ("toko", "gudang", "hpp", "harga_toko" .. "harga_cabang4") of the
+  // branch, under the code field's current text.
+  void set_nilai_cabang(const std::string& nama, const std::string& kode_cabang, const std::string& teks);
+  // The column of every branch card and each branch's row number; run before a page is drawn.
+  void siapkan_halaman();
+  // Adds one tiered-price row for the unit chosen in the editor's own notifier.
+  void tambah_harga_bertingkat();
+
+  // ---- saving ---------------------------------------------------------------------------------
+  // What stops a save before anything is sent ("" when nothing does): an empty code or name, a
+  // number field whose text is no number.
+  std::string periksa_simpan() const;
+  // A supplier typed by hand that is in no list gets its code from the database first.
+  bool perlu_kode_supplier() const { return supplier_baru && !nama_supplier.empty() && kode_supplier.empty(); }
+  // Fills `barang` from the fields and builds the batch. Nothing shared changes here: the
+  // batch's sesudah_ok does that, after "OK".
+  BatchSimpan simpandata();
+  // After "OK": runs the batch's deferred changes, adds the new lookup values to the shared lists,
+  // puts the record into the page and sets sudah_disimpan.
+  void terapkan_sesudah_ok(BatchSimpan& batch);
+
+  const EditorSender& sender() const { return sender_; }
+  const Lifetime& lifetime() const { return lifetime_; }
+
+ private:
+  std::string item_statement() const;
+  void isi_record();
+  void baris_per_cabang(BatchSimpan& b);
+  void lookup_baru(BatchSimpan& b);
+
+  std::shared_ptr<DataBarangChangeNotifier> daftar_;
+  std::unique_ptr<DataBarangChangeNotifier> sendiri_;
+  EditorSender sender_;
+  Lifetime lifetime_;
+};
+
+// ---- the child rows of the other tabs ------------------------------------------------------------
+// The save batch calls these, in this order, after the item statement and before the per-branch
+// rows: price groups, tiered prices, group prices, serial numbers, stock per size and colour. Each
+// adds the statements of its table when its change flag is set, and the change of the item list's
+// shared list to `b.sesudah_ok`.
+void batch_grouphrgpelanggan(TambahBarangChangeNotifier& s, BatchSimpan& b);
+void batch_barang_diskon(TambahBarangChangeNotifier& s, BatchSimpan& b);
+void batch_hrgpergroup(TambahBarangChangeNotifier& s, BatchSimpan& b);
+void batch_serialnumber(TambahBarangChangeNotifier& s, BatchSimpan& b);
+void batch_stok_per_ukuran_warna(TambahBarangChangeNotifier& s, BatchSimpan& b);
+
+// The serial-number check that runs before a save: the message that stops it and the tab to
+// show, or nothing.
+struct CekSimpan {
+  std::string judul, pesan;
+  int tab = 0;
+};
+std::optional<CekSimpan> cek_serial_number(const TambahBarangChangeNotifier& s);

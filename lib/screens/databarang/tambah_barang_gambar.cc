@@ -1,0 +1,235 @@
+#include "screens/databarang/tambah_barang_gambar.h"
+
+#include <glib.h>
+#include <glibmm/main.h>
+#include <libsoup/soup.h>
+#include <sigc++/sigc++.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "global/async.h"
+#include "global/config.h"
+
+namespace {
+
+std::string kecil(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+SoupSession* sesi_gambar() {
+  static SoupSession* s = soup_session_new_with_options(SOUP_SESSION_USER_AGENT, "VarnoRetail NX", nullptr);
+  return s;
+}
+
+// One request in flight; it ends once, by the answer or by the time-out.
+struct Panggilan {
+  SoupMessage* msg = nullptr;
+  std::function<void(const HasilGambar&)> done;
+  std::function<void(double)> kemajuan;
+  sigc::connection timer;
+  goffset total = 0, diterima = 0;
+
+  void akhiri(const HasilGambar& h) {
+    if (!done) return;
+    auto d = std::move(done);
+    done = nullptr;
+    d(h);
+  }
+  static void selesai(SoupSession*, SoupMessage* msg, gpointer data) {
+    std::unique_ptr<Panggilan> p(static_cast<Panggilan*>(data));
+    p->timer.disconnect();
+    HasilGambar h;
+    if (SOUP_STATUS_IS_TRANSPORT_ERROR(msg->status_code)) {
+      h.teks = msg->reason_phrase ? msg->reason_phrase : soup_status_get_phrase(msg->status_code);
+    } else {
+      h.status = static_cast<int>(msg->status_code);
+      if (msg->response_body && msg->response_body->data)
+        h.teks.assign(msg->response_body->data, static_cast<size_t>(msg->response_body->length));
+      if (h.status != 200 && h.teks.empty() && msg->reason_phrase) h.teks = msg->reason_phrase;
+      h.ok = h.status == 200 && h.teks == "SUKSES";
+    }
+    p->akhiri(h);
+  }
+  static void header(SoupMessage* msg, gpointer data) {
+    static_cast<Panggilan*>(data)->total = soup_message_headers_get_content_length(msg->response_headers);
+  }
+  static void potongan(SoupMessage*, SoupBuffer* chunk, gpointer data) {
+    auto* p = static_cast<Panggilan*>(data);
+    p->diterima += static_cast<goffset>(chunk->length);
+    if (p->kemajuan && p->total > 0) p->kemajuan(static_cast<double>(p->diterima) / static_cast<double>(p->total));
+  }
+};
+
+void kirim(SoupMessage* msg, std::function<void(const HasilGambar&)> done, std::function<void(double)> kemajuan = {}) {
+  auto* p = new Panggilan{msg, std::move(done), std::move(kemajuan), {}, 0, 0};
+  if (p->kemajuan) {
+    g_signal_connect(msg, "got-headers", G_CALLBACK(&Panggilan::header), p);
+    g_signal_connect(msg, "got-chunk", G_CALLBACK(&Panggilan::potongan), p);
+  }
+  p->timer = Glib::signal_timeout().connect(
+      [p] {
+        p->timer = sigc::connection();
+        p->akhiri(HasilGambar{false, 0, "time-out"});
+        soup_session_cancel_message(sesi_gambar(), p->msg, SOUP_STATUS_CANCELLED);  // frees p
+        return false;
+      },
+      waktu_habis_gambar_ms);
+  soup_session_queue_message(sesi_gambar(), msg, &Panggilan::selesai, p);
+}
+
+void gagal_nanti(std::function<void(const HasilGambar&)> done, std::string teks) {
+  run_later([done = std::move(done), teks = std::move(teks)] { done(HasilGambar{false, 0, teks}); });
+}
+
+std::string jenis_mime(const std::string& ext) {
+  const std::string e = kecil(ext);
+  if (e == "png") return "image/png";
+  if (e == "gif") return "image/gif";
+  if (e == "webp") return "image/webp";
+  return "image/jpeg";
+}
+
+// The diagnostic line of a reply; the request's credentials never appear in it.
+void cetak(const HasilGambar& h) {
+  if (h.status == 200) std::cout << "Response: " << h.teks << std::endl;
+  else std::cout << "Error: " << h.teks << std::endl;
+}
+
+// POSTs the form to the host's upload endpoint and prints the reply's diagnostic line.
+void kirim_form(const std::string& base, SoupMultipart* mp, std::function<void(const HasilGambar&)> done) {
+  SoupMessage* msg = soup_form_request_new_from_multipart((base + "__up_image.php").c_str(), mp);
+  soup_multipart_free(mp);
+  if (!msg) return gagal_nanti(std::move(done), "alamat server gambar tidak valid");
+  kirim(msg, [done = std::move(done)](const HasilGambar& h) {
+    cetak(h);
+    done(h);
+  });
+}
+
+}  // namespace
+
+std::string HasilGambar::pesan() const {
+  if (status == 0) return teks == "time-out" ? "Server gambar tidak menjawab" : "Server gambar tidak dapat dihubungi: " + teks;
+  return "Server gambar menolak: " + (teks.empty() ? std::to_string(status) : teks);
+}
+
+std::string alamat_image_host() {
+  const char* env = std::getenv("VR_IMAGE_HOST_URL");
+  std::string base = env && *env ? env : image_host_url;
+  if (!base.empty() && base.back() != '/') base += '/';
+  return base;
+}
+
+std::string getFileExtension(const std::string& nama) {
+  const auto at = nama.rfind('.');
+  if (at == std::string::npos || at + 1 == nama.size()) return "";
+  return nama.substr(at + 1);
+}
+
+std::string ekstensi_file(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return getFileExtension(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::string nama_gambar(const std::string& kode, int slot, const std::string& path) {
+  return kode + "_" + std::to_string(slot) + "." + ekstensi_file(path);
+}
+
+std::string url_gambar(const std::string& base, const std::string& database, const std::string& nama,
+                       long long timestamp_ms) {
+  auto seg = [](const std::string& s) {
+    gchar* e = g_uri_escape_string(s.c_str(), nullptr, FALSE);
+    std::string out = e;
+    g_free(e);
+    return out;
+  };
+  return base + "upload_client/" + seg(database) + "/" + seg(nama) + "?timestamp=" + std::to_string(timestamp_ms);
+}
+
+const std::vector<std::string>& ekstensi_gambar() {
+  static const std::vector<std::string> e = {"jpg", "jpeg", "png", "gif", "webp"};
+  return e;
+}
+
+std::string periksa_file_gambar(const std::string& path) {
+  const std::string ext = kecil(ekstensi_file(path));
+  const auto& boleh = ekstensi_gambar();
+  if (std::find(boleh.begin(), boleh.end(), ext) == boleh.end())
+    return "File bukan gambar: pilih file jpg, jpeg, png, gif atau webp";
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return "File gambar tidak dapat dibaca";
+  const auto size = static_cast<std::uintmax_t>(f.tellg());
+  if (size > kMaksUkuranGambar) return "Gambar terlalu besar: maksimal 10 MB";
+  f.seekg(0);
+  unsigned char h[12] = {0};
+  f.read(reinterpret_cast<char*>(h), sizeof h);
+  const auto n = f.gcount();
+  const bool jpeg = n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF;
+  const bool png = n >= 8 && h[0] == 0x89 && h[1] == 'P' && h[2] == 'N' && h[3] == 'G';
+  const bool gif = n >= 4 && h[0] == 'G' && h[1] == 'I' && h[2] == 'F' && h[3] == '8';
+  const bool webp = n >= 12 && std::string(reinterpret_cast<char*>(h), 4) == "RIFF" &&
+                    std::string(reinterpret_cast<char*>(h) + 8, 4) == "WEBP";
+  if (!(jpeg || png || gif || webp)) return "File bukan gambar: isinya tidak dikenali sebagai gambar";
+  return "";
+}
+
+void uploadImage(const std::string& path, int slot, const std::string& kode,
+                 std::function<void(const HasilGambar&)> done) {
+  const std::string base = alamat_image_host();
+  if (base.empty()) return gagal_nanti(std::move(done), "alamat server gambar belum diatur");
+  std::string isi;
+  {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return gagal_nanti(std::move(done), "file tidak dapat dibaca");
+    isi.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  const std::string n = std::to_string(slot);
+  const std::string ext = ekstensi_file(path);
+  SoupMultipart* mp = soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
+  soup_multipart_append_form_string(mp, "konekvia", "local");
+  soup_multipart_append_form_string(mp, "imei_hp", "-");
+  soup_multipart_append_form_string(mp, "usernya", username_program.c_str());
+  soup_multipart_append_form_string(mp, "password", password_program.c_str());
+  soup_multipart_append_form_string(mp, "kd_barang", kode.c_str());
+  soup_multipart_append_form_string(mp, ("extension" + n).c_str(), ext.c_str());
+  const auto slash = path.find_last_of('/');
+  const std::string berkas = slash == std::string::npos ? path : path.substr(slash + 1);
+  SoupBuffer* buf = soup_buffer_new(SOUP_MEMORY_COPY, isi.data(), isi.size());
+  soup_multipart_append_form_file(mp, ("uploaded_file" + n).c_str(), berkas.c_str(), jenis_mime(ext).c_str(), buf);
+  soup_buffer_free(buf);
+  kirim_form(base, mp, std::move(done));
+}
+
+void hapusImage(const std::string& kode, int slot, const std::string& ext,
+                std::function<void(const HasilGambar&)> done) {
+  const std::string base = alamat_image_host();
+  if (base.empty()) return gagal_nanti(std::move(done), "alamat server gambar belum diatur");
+  SoupMultipart* mp = soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
+  soup_multipart_append_form_string(mp, "konekvia", "local");
+  soup_multipart_append_form_string(mp, "usernya", username_program.c_str());
+  soup_multipart_append_form_string(mp, "password", password_program.c_str());
+  soup_multipart_append_form_string(mp, "kd_barang", kode.c_str());
+  soup_multipart_append_form_string(mp, "nomor", std::to_string(slot).c_str());
+  soup_multipart_append_form_string(mp, "mode_hapus", "True");
+  soup_multipart_append_form_string(mp, "extension", ext.c_str());
+  kirim_form(base, mp, std::move(done));
+}
+
+void ambil_gambar(const std::string& url, std::function<void(double)> kemajuan,
+                  std::function<void(bool, const std::string&)> done) {
+  SoupMessage* msg = soup_message_new("GET", url.c_str());
+  if (!msg) {
+    run_later([done = std::move(done)] { done(false, ""); });
+    return;
+  }
+  kirim(
+      msg, [done = std::move(done)](const HasilGambar& h) { done(h.status == 200, h.status == 200 ? h.teks : ""); },
+      std::move(kemajuan));
+}
