@@ -237,13 +237,17 @@ IsianLookup::IsianLookup(const std::string& caption, DaftarLookup daftar)
 }
 
 void IsianLookup::isi_opsi() {
-  opsi_->clear();
+  // Filled while detached and then handed over in one piece: the completion and its list then
+  // see one change instead of one per option, which keeps a key quick with thousands of options.
   const auto& k = kolom_opsi();
+  auto baru = Gtk::ListStore::create(k);
   for (const auto& e : opsi_lookup(daftar_, teks())) {
-    auto row = *opsi_->append();
+    auto row = *baru->append();
     row[k.nama] = e.nama;
     row[k.kode] = e.kode;
   }
+  opsi_ = baru;
+  entry().get_completion()->set_model(opsi_);
 }
 
 void IsianLookup::lepas_fokus() {

@@ -74,6 +74,13 @@ void kunci(IsianEntry& f) {
 
 std::string label_cabang(const Cabang& c) { return c.nama == c.kode || c.nama.empty() ? c.kode : c.kode + " / " + c.nama; }
 
+std::string lipat(const std::string& s) {
+  gchar* f = g_utf8_casefold(s.c_str(), -1);
+  std::string r = f ? f : "";
+  g_free(f);
+  return r;
+}
+
 long long sekarang_ms() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -291,11 +298,19 @@ IsianLookup* TambahBarang::lookup(const std::string& caption, const std::vector<
     for (const auto& x : *list) out.push_back({x, x});
     return out;
   };
-  d.opsi = [list](const std::string& t) {
+  // The entries' case-folded forms, folded again only when the list has changed size (the shared
+  // lists only grow, after a save).
+  auto lipatan = std::make_shared<std::vector<std::string>>();
+  d.opsi = [list, lipatan](const std::string& t) {
     std::vector<EntriLookup> out;
     if (t.empty()) return out;  // no suggestions for an empty text
-    for (const auto& x : *list)
-      if (mengandung(x, t)) out.push_back({x, x});
+    if (lipatan->size() != list->size()) {
+      lipatan->clear();
+      for (const auto& x : *list) lipatan->push_back(lipat(x));
+    }
+    const std::string cari = lipat(t);
+    for (size_t i = 0; i < list->size(); ++i)
+      if ((*lipatan)[i].find(cari) != std::string::npos) out.push_back({(*list)[i], (*list)[i]});
     return out;
   };
   d.baru_boleh = true;
