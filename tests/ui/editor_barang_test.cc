@@ -106,7 +106,7 @@ TEST_F(BarangEditorTest, NewItemWithAutomaticCodeSavedByF8ThenYesOpensTheNext) {
   auto* ed = buka(true);
   ASSERT_TRUE(vrtest::run_until([&] { return !entry(*ed, "Kode Barang").get_text().empty(); }));
   const std::string kode = entry(*ed, "Kode Barang").get_text();  // the database's next item code
-  char berikut[16];
+  char berikut[24];
   std::snprintf(berikut, sizeof berikut, "%08lld", std::stoll(kode) + 1);
   EXPECT_EQ(ed->get_focus(), &entry(*ed, "Nama Barang"));
   const std::string nama = "Kopi \"Kapal\" O'Neil; a\\b \xC3\xA9";
@@ -129,6 +129,7 @@ TEST_F(BarangEditorTest, NewItemWithAutomaticCodeSavedByF8ThenYesOpensTheNext) {
   ketik(*ed, "Ukuran", "XL \xE2\x80\x94 besar");
   vrtest::send_key(entry(*ed, "Ukuran"), GDK_KEY_Tab);
   EXPECT_TRUE(biru(entry(*ed, "Ukuran")));
+  vrtest::pump(std::chrono::milliseconds(200));
   vrtest::save_png(*ed, "editor_barang_advance");
 
   vrtest::send_key(entry(*ed, "Isi Sat 2"), GDK_KEY_F8);

@@ -13,6 +13,7 @@
 
 #include "embedding/plugin_registry.h"
 #include "file_selector/file_selector_plugin.h"
+#include "core/configuration_saving.h"
 #include "global/aplikasi.h"
 #include "global/color_constants.h"
 #include "global/config.h"
@@ -155,7 +156,12 @@ class SlotGambar : public Gtk::Overlay {
   void placeholder() {
     placeholder_ = true;
     try {
-      gambar_.set(Gdk::Pixbuf::create_from_file(assets_path() + "/images/noimage.png", 84, 84, true));
+      for (const std::string& dir : {assets_path(), config_assets_dir(), std::string(VR_SOURCE_DIR "/assets")}) {
+        const std::string file = dir + "/images/noimage.png";
+        if (dir.empty() || !Glib::file_test(file, Glib::FILE_TEST_EXISTS)) continue;
+        gambar_.set(Gdk::Pixbuf::create_from_file(file, 84, 84, true));
+        break;
+      }
     } catch (const Glib::Error&) {
       gambar_.clear();
     }
@@ -261,7 +267,8 @@ void TambahBarang::pilih_tab(int index) {
     gaya(*tab_[i], static_cast<int>(i) == index
                        ? "background-image: none; border-radius: 0; padding: 4px 10px 12px 10px; background-color: " +
                              secondaryColor().css() + "; box-shadow: inset 0 -12px " + greenColor().css() + ";"
-                       : "background-image: none; border-radius: 0; padding: 4px 10px 12px 10px;");
+                       : "background-image: none; border-radius: 0; padding: 4px 10px 12px 10px; "
+                         "background-color: transparent; box-shadow: none;");
   refresh();
   if (index == 0 && dimuat_) fokus_awal();
 }
