@@ -1,0 +1,167 @@
+#include "screens/databarang/barang_harga_group.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "global/server.h"
+#include "models/row.h"
+#include "screens/databarang/barang_tab_sql.h"
+
+using tab_sql::q;
+
+namespace {
+
+bool agen(const std::string& kode) { return !kode.empty() && kode[0] == '-'; }
+
+std::string teks_harga(double v) { return double_to_string_formatted(v); }
+
+}  // namespace
+
+void HargaGroupBarang::muat(const std::vector<Grouphrgpelanggan>& semua_grup, const std::vector<Hrgpergroup>& harga,
+                            const std::string& kode_barang) {
+  pelanggan_.clear();
+  agen_.clear();
+  asal_ = semua_grup;
+  for (const auto& g : semua_grup) {
+    IsianHargaGroup isi{g, {}};
+    isi.grup.jenis = agen(g.kode) ? kAgen : kPelanggan;
+    for (const auto& h : harga) {
+      if (h.kodebarang != kode_barang || h.kdgrouphrg != g.kode) continue;
+      isi.harga = {teks_harga(h.hrg_toko_1),   teks_harga(h.hrg_toko_2),   teks_harga(h.hrg_toko_3),
+                   teks_harga(h.hrg_toko_4),   teks_harga(h.hrg_partai_1), teks_harga(h.hrg_partai_2),
+                   teks_harga(h.hrg_partai_3), teks_harga(h.hrg_partai_4)};
+      break;
+    }
+    (isi.grup.jenis == kAgen ? agen_ : pelanggan_).push_back(std::move(isi));
+  }
+  grup_diubah = harga_diubah = false;
+}
+
+std::vector<IsianHargaGroup>& HargaGroupBarang::daftar(const std::string& jenis) {
+  return jenis == kAgen ? agen_ : pelanggan_;
+}
+const std::vector<IsianHargaGroup>& HargaGroupBarang::daftar(const std::string& jenis) const {
+  return jenis == kAgen ? agen_ : pelanggan_;
+}
+
+std::string HargaGroupBarang::kode_baru(const std::string& jenis) const {
+  const auto& d = daftar(jenis);
+  const int arah = jenis == kAgen ? -1 : 1;
+  for (int i = 1;; ++i) {
+    const std::string kode = std::to_string(arah * i);
+    if (std::none_of(d.begin(), d.end(), [&](const IsianHargaGroup& g) { return g.grup.kode == kode; })) return kode;
+  }
+}
+
+std::string HargaGroupBarang::nama(const std::string& jenis, const std::string& kode) const {
+  for (const auto& g : daftar(jenis))
+    if (g.grup.kode == kode) return g.grup.nama;
+  return "";
+}
+
+std::string HargaGroupBarang::tambah(const std::string& jenis, const std::string& nama) {
+  IsianHargaGroup g;
+  g.grup.kode = kode_baru(jenis);
+  g.grup.nama = nama;
+  g.grup.jenis = jenis == kAgen ? kAgen : kPelanggan;
+  daftar(jenis).push_back(g);
+  grup_diubah = true;
+  return g.grup.kode;
+}
+
+void HargaGroupBarang::ganti_nama(const std::string& jenis, const std::string& kode, const std::string& nama) {
+  for (auto& g : daftar(jenis))
+    if (g.grup.kode == kode) g.grup.nama = nama;
+  grup_diubah = true;
+}
+
+void HargaGroupBarang::hapus(const std::string& jenis, std::size_t index) {
+  auto& d = daftar(jenis);
+  if (index >= d.size()) return;
+  d.erase(d.begin() + static_cast<long>(index));
+  grup_diubah = harga_diubah = true;
+}
+
+void HargaGroupBarang::set_harga(const std::string& jenis, std::size_t index, int kolom, const std::string& teks) {
+  auto& d = daftar(jenis);
+  if (index >= d.size() || kolom < 0 || kolom > 7) return;
+  d[index].harga[static_cast<std::size_t>(kolom)] = teks;
+  harga_diubah = true;
+}
+
+void HargaGroupBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool level4) const {
+  if (grup_diubah) {
+    std::map<std::string, std::string> sekarang;
+    for (const auto* d : {&pelanggan_, &agen_})
+      for (const auto& g : *d) sekarang[g.grup.kode] = g.grup.nama;
+    std::map<std::string, std::string> lama;
+    for (const auto& g : asal_) lama[g.kode] = g.nama;
+    for (const auto& [k, nm] : lama)
+      if (!sekarang.count(k)) perintah.push_back("delete from grouphrgpelanggan where kode=" + q(k));
+    for (const auto& [k, nm] : sekarang) {
+      auto it = lama.find(k);
+      if (it == lama.end()) {
+        // a group of the same code made elsewhere since this editor loaded gives way to ours
+        perintah.push_back("delete from grouphrgpelanggan where kode=" + q(k));
+        perintah.push_back("insert into grouphrgpelanggan (kode,nama) values (" + q(k) + "," + q(nm) + ")");
+      } else if (it->second != nm) {
+        perintah.push_back("update grouphrgpelanggan set nama=" + q(nm) + " where kode=" + q(k));
+      }
+    }
+  }
+  if (harga_diubah) {
+    perintah.push_back("delete from hrgpergroup where kodebarang=" + q(kode));
+    const std::string kolom = level4 ? "kdgrouphrg,hrg_toko_1,hrg_toko_2,hrg_toko_3,hrg_toko_4,hrg_partai_1,"
+                                       "hrg_partai_2,hrg_partai_3,hrg_partai_4,kodebarang"
+                                     : "kdgrouphrg,hrg_toko_1,hrg_toko_2,hrg_toko_3,hrg_partai_1,hrg_partai_2,"
+                                       "hrg_partai_3,kodebarang";
+    for (const auto* d : {&pelanggan_, &agen_})
+      for (const auto& g : *d) {
+        std::string v = q(g.grup.kode);
+        for (std::size_t i = 0; i < 8; ++i)
+          if (level4 || (i != 3 && i != 7)) v += "," + tab_sql::isian(g.harga[i]);
+        perintah.push_back("insert into hrgpergroup (" + kolom + ") values (" + v + "," + q(kode) + ")");
+      }
+  }
+}
+
+void HargaGroupBarang::perbarui_daftar(std::vector<Grouphrgpelanggan>& list_grouphrgpelanggan,
+                                       std::vector<Hrgpergroup>& list_hrgpergroup, const std::string& kode) const {
+  if (grup_diubah) {
+    list_grouphrgpelanggan.clear();
+    for (const auto* d : {&pelanggan_, &agen_})
+      for (const auto& g : *d) list_grouphrgpelanggan.push_back(g.grup);
+  }
+  if (harga_diubah) {
+    std::erase_if(list_hrgpergroup, [&](const Hrgpergroup& h) { return h.kodebarang == kode; });
+    for (const auto* d : {&pelanggan_, &agen_})
+      for (const auto& g : *d) {
+        Hrgpergroup h;
+        h.kdgrouphrg = g.grup.kode;
+        h.kodebarang = kode;
+        double* p[8] = {&h.hrg_toko_1,   &h.hrg_toko_2,   &h.hrg_toko_3,   &h.hrg_toko_4,
+                        &h.hrg_partai_1, &h.hrg_partai_2, &h.hrg_partai_3, &h.hrg_partai_4};
+        for (std::size_t i = 0; i < 8; ++i) *p[i] = string_formatted_to_double(g.harga[i]);
+        list_hrgpergroup.push_back(h);
+      }
+  }
+}
+
+std::string HargaGroupBarang::pemakaian_envelope(const std::string& kode) {
+  return query_envelope("select (select count(distinct kodebarang) from hrgpergroup where kdgrouphrg=" + q(kode) +
+                            "),(select count(*) from pelanggan where kdgrouphrg=" + q(kode) + ")",
+                        "pakai");
+}
+
+std::string HargaGroupBarang::pertanyaan_hapus(const std::string& nama, const std::string& reply) {
+  const auto j = nlohmann::json::parse(reply, nullptr, false);
+  if (!j.is_object() || !j.contains("pakai") || !j["pakai"].is_object() || !j["pakai"].contains("data") ||
+      !j["pakai"]["data"].is_array() || j["pakai"]["data"].empty())
+    throw std::runtime_error(reply.empty() ? "Jawaban server kosong" : reply);
+  const auto& r = j["pakai"]["data"][0];
+  return "Hapus group \"" + nama + "\"?\r\nGroup ini dipakai oleh " + cells::text(r, 0) + " barang dan " +
+         cells::text(r, 1) + " pelanggan.";
+}

@@ -1,0 +1,254 @@
+#include "screens/databarang/barang_serial.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <glib.h>
+
+#include "screens/databarang/barang_tab_sql.h"
+
+using tab_sql::q;
+
+namespace {
+
+constexpr const char* kReady = "READY STOK";
+
+bool semua(const std::string& f) { return f.empty() || f == "SEMUA"; }
+bool semua_cabang(const std::string& f) { return f.empty() || f == "--"; }
+bool cocok(const std::string& nilai, const std::string& filter) { return semua(filter) || nilai == filter; }
+
+double sisi(double toko, double gudang, const std::string& lokasi) {
+  return lokasi == "TOKO" ? toko : lokasi == "GUDANG" ? gudang : toko + gudang;
+}
+
+// How the database compares two serials of one item: case and trailing blanks do not count.
+std::string kunci(const std::string& sn) {
+  std::string k = sn;
+  while (!k.empty() && k.back() == ' ') k.pop_back();
+  for (auto& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return k;
+}
+
+std::string jumlah(double v) { return angka(double_to_string_formatted(v)); }
+
+}  // namespace
+
+void SerialBarang::muat(const std::vector<SerialNumber>& semua_sn, const std::string& kode_barang, bool aktif_) {
+  list.clear();
+  for (const auto& s : semua_sn)
+    if (s.kd_barang == kode_barang) list.push_back(s);
+  for (std::size_t i = 0; i < list.size(); ++i) list[i].index = static_cast<int>(i);
+  asal_.clear();
+  for (const auto& s : list)
+    if (s.status == kReady) asal_.emplace(kunci(s.sn), s);
+  aktif = aktif_;
+  diubah = false;
+  filter_cabang = "--";
+  filter_lokasi = filter_ukuran = filter_warna = filter_status = filter_transaksi = "SEMUA";
+}
+
+void SerialBarang::set_filter(std::string& filter, const std::string& nilai) const {
+  filter = nilai.empty() ? "SEMUA" : nilai;
+}
+
+std::string SerialBarang::set_aktif(bool nilai) {
+  if (!nilai && !list.empty()) return "Hapus dulu isi dalam list serial number";
+  aktif = nilai;
+  return "";
+}
+
+double SerialBarang::sudah_diisi(const std::string& L, const std::string& U, const std::string& W,
+                                 const std::string& B, const KonteksSerial& k) const {
+  double n = 0;
+  const bool uw = k.ukuran_warna();
+  for (const auto& s : list) {
+    if (s.status != kReady || !cocok(s.lokasi, L)) continue;
+    if (uw && (!cocok(s.ukuran, U) || !cocok(s.warna, W))) continue;
+    if (k.web && !semua_cabang(B) && s.kd_cabang != B) continue;
+    ++n;
+  }
+  return n;
+}
+
+double SerialBarang::diperlukan(const std::string& L, const std::string& U, const std::string& W,
+                                const std::string& B, const KonteksSerial& k) const {
+  double n = 0;
+  if (k.ukuran_warna()) {
+    for (const auto& r : k.uw->baris)
+      if (cocok(r.warna, W) && cocok(r.ukuran, U) && (!k.web || semua_cabang(B) || r.kd_cabang == B))
+        n += sisi(r.toko, r.gudang, L);
+  } else if (!k.web) {
+    n = sisi(string_formatted_to_double(k.toko), string_formatted_to_double(k.gudang), L);
+  } else if (k.stok_cabang) {
+    for (const auto& c : *k.stok_cabang)
+      if (c.kd_barang == k.kode && (semua_cabang(B) || c.kd_cabang == B)) n += sisi(c.toko, c.gudang, L);
+  }
+  return n;
+}
+
+double SerialBarang::sudah_diisi(const KonteksSerial& k) const {
+  return sudah_diisi(filter_lokasi, filter_ukuran, filter_warna, filter_cabang, k);
+}
+double SerialBarang::diperlukan(const KonteksSerial& k) const {
+  return diperlukan(filter_lokasi, filter_ukuran, filter_warna, filter_cabang, k);
+}
+
+bool SerialBarang::lengkap(const KonteksSerial& k) const {
+  return k.ukuran_warna() && diperlukan(k) - sudah_diisi(k) <= 0;
+}
+
+std::vector<std::size_t> SerialBarang::tampil(bool web) const {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto& s = list[i];
+    if (cocok(s.lokasi, filter_lokasi) && cocok(s.status, filter_status) && cocok(s.jenistrx, filter_transaksi) &&
+        cocok(s.ukuran, filter_ukuran) && cocok(s.warna, filter_warna) &&
+        (!web || semua_cabang(filter_cabang) || s.kd_cabang == filter_cabang))
+      out.push_back(i);
+  }
+  return out;
+}
+
+std::string SerialBarang::tambah(const std::string& teks, const KonteksSerial& k, const std::string& tanggal,
+                                 bool* fokus_ulang) {
+  if (fokus_ulang) *fokus_ulang = false;
+  if (k.web && semua_cabang(filter_cabang)) return "Pilih lokasi dulu outlet (cabang)";
+  const std::string kn = kunci(teks);
+  if (!kn.empty() && std::any_of(list.begin(), list.end(), [&](const SerialNumber& s) { return kunci(s.sn) == kn; })) {
+    if (fokus_ulang) *fokus_ulang = true;
+    return "Serial number ini sudah dimasukkan";
+  }
+  if (semua(filter_lokasi)) return "Pilih dulu lokasi simpan (TOKO atau GUDANG)";
+  if (k.ukuran_warna() && semua(filter_ukuran)) return "Pilih dulu ukuran";
+  if (k.ukuran_warna() && semua(filter_warna)) return "Pilih dulu warna";
+  if (teks.find_first_not_of(' ') == std::string::npos) return "Serial number harus diisi";
+  if (std::any_of(teks.begin(), teks.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return "Serial number tidak boleh berisi baris baru atau tab: masukkan satu serial number sekali input";
+  if (!g_utf8_validate(teks.c_str(), static_cast<gssize>(teks.size()), nullptr) ||
+      g_utf8_strlen(teks.c_str(), static_cast<gssize>(teks.size())) > static_cast<glong>(kPanjangMaks))
+    return "Serial number terlalu panjang (maksimal " + std::to_string(kPanjangMaks) + " karakter)";
+
+  SerialNumber s;
+  s.kd_barang = k.kode;
+  s.sn = teks;
+  s.index = static_cast<int>(list.size());
+  s.lokasi = filter_lokasi;
+  if (k.ukuran_warna()) s.ukuran = filter_ukuran, s.warna = filter_warna;
+  s.status = kReady;
+  s.lokasi_before = "[none]";
+  s.jenistrx = "INPUT LANGSUNG";
+  s.ket = "Input langsung dari master barang";
+  s.no_faktur = "[BARU]";
+  s.update_terakhir = tanggal;
+  if (k.web) s.kd_cabang = filter_cabang;
+  list.push_back(std::move(s));
+  diubah = true;
+  return "";
+}
+
+double SerialBarang::stok_mengikuti(const KonteksSerial& k) const {
+  if (k.ukuran_warna()) return -1;
+  const double e = sudah_diisi(k);
+  return e > diperlukan(k) ? e : -1;
+}
+
+void SerialBarang::hapus(std::size_t posisi) {
+  if (posisi >= list.size() || list[posisi].status != kReady) return;
+  list.erase(list.begin() + static_cast<long>(posisi));
+  for (std::size_t i = posisi; i < list.size(); ++i) list[i].index = static_cast<int>(i);
+  diubah = true;
+}
+
+std::string SerialBarang::kurang(const KonteksSerial& k) const {
+  if (!aktif) return "";
+  std::string baris;
+  auto periksa = [&](const std::string& L, const std::string& U, const std::string& W, const std::string& B,
+                     const std::string& label) {
+    const double sisa = diperlukan(L, U, W, B, k) - sudah_diisi(L, U, W, B, k);
+    if (sisa > 0) baris += "\r\nlokasi: " + L + label + ", perlu " + jumlah(sisa) + " lagi";
+  };
+  for (const char* L : {"TOKO", "GUDANG"}) {
+    if (!k.ukuran_warna()) {
+      periksa(L, "SEMUA", "SEMUA", "--", "");
+      continue;
+    }
+    for (const auto& r : k.uw->baris)
+      periksa(L, r.ukuran, r.warna, k.web ? r.kd_cabang : "--", ", ukuran:" + r.ukuran + ", warna:" + r.warna);
+  }
+  return baris.empty() ? "" : "Serial number yang dimasukkan masih kurang" + baris;
+}
+
+int SerialBarang::cari_baris(const UkuranWarnaBarang& uw, const KonteksSerial& k) const {
+  if (filter_lokasi != "TOKO" && filter_lokasi != "GUDANG") return -1;
+  for (std::size_t i = 0; i < uw.baris.size(); ++i) {
+    const auto& r = uw.baris[i];
+    if (r.ukuran == filter_ukuran && r.warna == filter_warna && (!k.web || r.kd_cabang == filter_cabang))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string SerialBarang::pertanyaan_update_stok(const KonteksSerial& k) const {
+  if (!k.uw || cari_baris(*k.uw, k) < 0) return "";
+  return "Update stok ukuran:" + filter_ukuran + ",warna:" + filter_warna + ",lokasi:" + filter_lokasi +
+         " sesuai dengan jumlah serial number??\r\nStok awal sebelum update : " + jumlah(diperlukan(k)) +
+         "\r\nUbah menjadi : " + jumlah(sudah_diisi(k));
+}
+
+bool SerialBarang::update_stok(UkuranWarnaBarang& uw, const KonteksSerial& k) const {
+  const int i = cari_baris(uw, k);
+  if (i < 0) return false;
+  const double e = sudah_diisi(k);
+  auto& r = uw.baris[static_cast<std::size_t>(i)];
+  (filter_lokasi == "TOKO" ? r.toko : r.gudang) = e;
+  uw.diubah = true;
+  return true;
+}
+
+void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web,
+                         bool ukuran_warna_kolom) const {
+  if (!diubah) return;
+  // By change: the ready serials this editor dropped go, the ones it added come. A serial sold
+  // or moved elsewhere since the editor loaded keeps its stored state.
+  auto sama = [this](const SerialNumber& s) {
+    auto it = asal_.find(kunci(s.sn));
+    return it != asal_.end() && it->second.sn == s.sn && it->second.lokasi == s.lokasi &&
+           it->second.ukuran == s.ukuran && it->second.warna == s.warna && it->second.kd_cabang == s.kd_cabang;
+  };
+  std::unordered_set<std::string> tetap;
+  for (const auto& s : list)
+    if (s.status == kReady && sama(s)) tetap.insert(kunci(s.sn));
+  std::string hilang;
+  for (const auto& [k, s] : asal_)
+    if (!tetap.count(k)) hilang += (hilang.empty() ? "" : ",") + q(s.sn);
+  if (!hilang.empty())
+    perintah.push_back("delete from serialnumber where kd_barang=" + q(kode) + " and status='READY STOK' and sn in (" +
+                       hilang + ")");
+  std::string kolom = "kd_barang,sn,status,lokasi,lokasi_before,no_faktur,update_terakhir,ket,sn_plus_kd_brg,jenistrx";
+  if (ukuran_warna_kolom) kolom += ",ukuran,warna";
+  if (web) kolom += ",kd_cabang";
+  // one multi-row insert: thousands of serials stay one statement of the batch
+  std::string nilai;
+  for (const auto& s : list) {
+    if (s.status != kReady || sama(s)) continue;
+    nilai += (nilai.empty() ? "(" : ",(") + q(kode) + "," + q(s.sn) + "," + q(s.status) + "," + q(s.lokasi) + "," +
+             q(s.lokasi_before) + "," + q(s.no_faktur) + "," + safe_date(s.update_terakhir) + "," + q(s.ket) + "," +
+             q(s.sn + kode) + "," + q(s.jenistrx);
+    if (ukuran_warna_kolom) nilai += "," + q(s.ukuran) + "," + q(s.warna);
+    if (web) nilai += "," + q(s.kd_cabang);
+    nilai += ")";
+  }
+  if (!nilai.empty()) perintah.push_back("insert into serialnumber (" + kolom + ") values " + nilai);
+}
+
+void SerialBarang::perbarui_daftar(std::vector<SerialNumber>& list_serialnumber, const std::string& kode) const {
+  if (!diubah) return;
+  std::erase_if(list_serialnumber, [&](const SerialNumber& s) { return s.kd_barang == kode && s.status == kReady; });
+  for (auto s : list)
+    if (s.status == kReady) {
+      s.kd_barang = kode;
+      list_serialnumber.push_back(std::move(s));
+    }
+}

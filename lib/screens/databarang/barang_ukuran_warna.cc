@@ -1,0 +1,173 @@
+#include "screens/databarang/barang_ukuran_warna.h"
+
+#include <algorithm>
+
+#include <glib.h>
+
+#include "screens/databarang/barang_tab_sql.h"
+
+using tab_sql::q;
+
+namespace {
+
+std::string lipat(const std::string& s) {
+  gchar* f = g_utf8_casefold(s.c_str(), static_cast<gssize>(s.size()));
+  std::string out = f ? f : s;
+  g_free(f);
+  return out;
+}
+
+void ganti_entri(std::vector<std::string>& daftar, std::vector<std::string>& baru, const std::string& teks) {
+  const std::string k = lipat(teks);
+  std::erase_if(daftar, [&](const std::string& e) { return lipat(e) == k; });
+  daftar.push_back(teks);
+  baru.push_back(teks);
+}
+
+double sisi(const Stok_Per_Ukuran_Warna& r, const std::string& lokasi) {
+  return lokasi == "TOKO" ? r.toko : lokasi == "GUDANG" ? r.gudang : r.toko + r.gudang;
+}
+
+}  // namespace
+
+void tulis_lookup(std::vector<std::string>& perintah, const std::string& tabel, const std::string& kode) {
+  perintah.push_back("delete from " + tabel + " where kode=" + q(kode));
+  perintah.push_back("insert into " + tabel + " (kode) values (" + q(kode) + ")");
+}
+
+void UkuranWarnaBarang::muat(const std::vector<Stok_Per_Ukuran_Warna>& semua, const std::string& kode_barang,
+                             const std::vector<std::string>& ukuran, const std::vector<std::string>& warna,
+                             bool aktif_) {
+  baris.clear();
+  for (const auto& r : semua)
+    if (r.kode_barang == kode_barang) baris.push_back(r);
+  for (std::size_t i = 0; i < baris.size(); ++i) baris[i].index = static_cast<int>(i);
+  list_ukuran = ukuran;
+  list_warna = warna;
+  list_ukuran_baru.clear();
+  list_warna_baru.clear();
+  ukuran_input = warna_input = kd_cabang_input = toko_input = gudang_input = harga_input = "";
+  aktif = aktif_;
+  diubah = false;
+}
+
+std::string UkuranWarnaBarang::set_aktif(bool nilai) {
+  if (!nilai && !baris.empty()) return "Hapus dulu isi dalam list ukuran warna";
+  aktif = nilai;
+  return "";
+}
+
+std::string UkuranWarnaBarang::tambah(const std::string& kode_barang, bool web) {
+  const std::string cabang = web ? kd_cabang_input : "";
+  for (const auto& r : baris)
+    if (r.warna == warna_input && r.ukuran == ukuran_input && r.kd_cabang == cabang)
+      return "Stok untuk ukuran dan warna sudah diinput";
+  if (ukuran_input.empty()) return "Pilih dulu ukuran";
+  if (warna_input.empty()) return "Pilih dulu warna";
+  const double toko = string_formatted_to_double(toko_input), gudang = string_formatted_to_double(gudang_input);
+  const double harga = string_formatted_to_double(harga_input);
+  if (toko == 0 && gudang == 0) return "Isi dulu jumlah stok";
+  if (harga == 0) return "Isi dulu harga jual";
+  if (web && cabang.empty()) return "Pilih lokasi dulu outlet (cabang)";
+  Stok_Per_Ukuran_Warna r;
+  r.kode_barang = kode_barang;
+  r.ukuran = ukuran_input;
+  r.warna = warna_input;
+  r.kd_cabang = cabang;
+  r.toko = toko;
+  r.gudang = gudang;
+  r.harga = harga;
+  r.index = static_cast<int>(baris.size());
+  baris.push_back(r);
+  toko_input = gudang_input = harga_input = "";
+  diubah = true;
+  return "";
+}
+
+void UkuranWarnaBarang::set_toko(std::size_t i, const std::string& teks) {
+  if (i >= baris.size()) return;
+  baris[i].toko = string_formatted_to_double(teks);
+  diubah = true;
+}
+void UkuranWarnaBarang::set_gudang(std::size_t i, const std::string& teks) {
+  if (i >= baris.size()) return;
+  baris[i].gudang = string_formatted_to_double(teks);
+  diubah = true;
+}
+void UkuranWarnaBarang::set_harga(std::size_t i, const std::string& teks) {
+  if (i >= baris.size()) return;
+  baris[i].harga = string_formatted_to_double(teks);
+  diubah = true;
+}
+
+bool UkuranWarnaBarang::hapus(std::size_t i, std::vector<SerialNumber>& serial) {
+  if (i >= baris.size()) return false;
+  const Stok_Per_Ukuran_Warna r = baris[i];
+  baris.erase(baris.begin() + static_cast<long>(i));
+  for (std::size_t k = 0; k < baris.size(); ++k) baris[k].index = static_cast<int>(k);
+  diubah = true;
+  const auto n = std::erase_if(serial, [&](const SerialNumber& s) {
+    return s.status == "READY STOK" && s.ukuran == r.ukuran && s.warna == r.warna && s.kd_cabang == r.kd_cabang;
+  });
+  return n > 0;
+}
+
+void UkuranWarnaBarang::ukuran_baru(const std::string& teks) {
+  if (teks.empty()) return;
+  ganti_entri(list_ukuran, list_ukuran_baru, teks);
+  ukuran_input = teks;
+}
+void UkuranWarnaBarang::warna_baru(const std::string& teks) {
+  if (teks.empty()) return;
+  ganti_entri(list_warna, list_warna_baru, teks);
+  warna_input = teks;
+}
+
+double UkuranWarnaBarang::total(const std::string& lokasi) const {
+  double t = 0;
+  for (const auto& r : baris) t += sisi(r, lokasi);
+  return t;
+}
+
+double UkuranWarnaBarang::total_cabang(const std::string& lokasi, const std::string& kd_cabang) const {
+  double t = 0;
+  for (const auto& r : baris)
+    if (r.kd_cabang == kd_cabang) t += sisi(r, lokasi);
+  return t;
+}
+
+double UkuranWarnaBarang::serial_baris(const Stok_Per_Ukuran_Warna& r, const std::string& lokasi,
+                                       const std::vector<SerialNumber>& serial, bool web) {
+  double n = 0;
+  for (const auto& s : serial)
+    if (s.status == "READY STOK" && s.lokasi == lokasi && s.ukuran == r.ukuran && s.warna == r.warna &&
+        (!web || s.kd_cabang == r.kd_cabang))
+      ++n;
+  return n;
+}
+
+void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const {
+  if (diubah) {
+    perintah.push_back("delete from stok_per_ukuran_warna where kode_barang=" + q(kode));
+    const std::string kolom = web ? "kode_barang,ukuran,warna,toko,gudang,harga,gambar,kd_cabang"
+                                  : "kode_barang,ukuran,warna,toko,gudang,harga,gambar";
+    for (const auto& r : baris) {
+      std::string v = q(kode) + "," + q(r.ukuran) + "," + q(r.warna) + "," + tab_sql::n(r.toko) + "," +
+                      tab_sql::n(r.gudang) + "," + tab_sql::n(r.harga) + "," + q(r.gambar);
+      if (web) v += "," + q(r.kd_cabang);
+      perintah.push_back("insert into stok_per_ukuran_warna (" + kolom + ") values (" + v + ")");
+    }
+  }
+  for (const auto& u : list_ukuran_baru) tulis_lookup(perintah, "ukuran", u);
+  for (const auto& w : list_warna_baru) tulis_lookup(perintah, "warna", w);
+}
+
+void UkuranWarnaBarang::perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna,
+                                        const std::string& kode) const {
+  if (!diubah) return;
+  std::erase_if(list_stok_per_ukuran_warna, [&](const Stok_Per_Ukuran_Warna& r) { return r.kode_barang == kode; });
+  for (auto r : baris) {
+    r.kode_barang = kode;
+    list_stok_per_ukuran_warna.push_back(r);
+  }
+}

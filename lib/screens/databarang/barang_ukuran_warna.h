@@ -1,0 +1,63 @@
+// The item editor's stock per size and colour ("Ukuran & Warna"): the item's
+// stok_per_ukuran_warna rows, the entry row and its six checks, editing and deleting rows, the
+// stock sums the item's (or a branch's) stock follows, new sizes and colours, and the statements
+// the save batch takes from them.
+//
+// GTK-free; main-loop only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "models/serial_number.h"
+#include "models/stok_per_ukuran_warna.h"
+
+class UkuranWarnaBarang {
+ public:
+  // The item's rows of `semua` in list order, with the lookup lists; clears the new sizes and
+  // colours, the entry row and the change flag.
+  void muat(const std::vector<Stok_Per_Ukuran_Warna>& semua, const std::string& kode_barang,
+            const std::vector<std::string>& ukuran, const std::vector<std::string>& warna, bool aktif);
+
+  std::vector<Stok_Per_Ukuran_Warna> baris;
+  bool aktif = false;   // stok_by_ukuran_warna
+  bool diubah = false;  // the rows changed: the save rewrites them
+  std::vector<std::string> list_ukuran, list_warna;
+  std::vector<std::string> list_ukuran_baru, list_warna_baru;
+
+  // The entry row.
+  std::string ukuran_input, warna_input, kd_cabang_input;
+  std::string toko_input, gudang_input, harga_input;
+
+  // Turning the feature off is refused while rows exist: returns the refusal, "" when done.
+  std::string set_aktif(bool nilai);
+  // The entry row as a new row, after the six checks (the first failure's text is returned and
+  // nothing is added). On success the three number inputs are emptied.
+  std::string tambah(const std::string& kode_barang, bool web);
+  // Row edits from typed text (0 for unreadable text).
+  void set_toko(std::size_t i, const std::string& teks);
+  void set_gudang(std::size_t i, const std::string& teks);
+  void set_harga(std::size_t i, const std::string& teks);
+  // Deletes row i with its serials that are still in stock (same size, colour and branch).
+  // Returns whether serials went, so that the caller marks the serials changed.
+  bool hapus(std::size_t i, std::vector<SerialNumber>& serial);
+  // A size or colour typed as new: replaces an entry equal to it ignoring case, is chosen in the
+  // entry row and is written to its lookup table by the save. Empty text changes nothing.
+  void ukuran_baru(const std::string& teks);
+  void warna_baru(const std::string& teks);
+
+  // Sum of toko ("TOKO"), gudang ("GUDANG") or both (anything else) over all rows, or over the
+  // rows of one branch.
+  double total(const std::string& lokasi) const;
+  double total_cabang(const std::string& lokasi, const std::string& kd_cabang) const;
+  // READY STOK serials of row i at "TOKO" or "GUDANG".
+  static double serial_baris(const Stok_Per_Ukuran_Warna& r, const std::string& lokasi,
+                             const std::vector<SerialNumber>& serial, bool web);
+
+  // The statements of the save (rows when `diubah` is set; new sizes and colours always).
+  void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const;
+  void perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna, const std::string& kode) const;
+};
+
+// The lookup pair a save writes for a new size or colour: the value deleted, then inserted.
+void tulis_lookup(std::vector<std::string>& perintah, const std::string& tabel, const std::string& kode);
