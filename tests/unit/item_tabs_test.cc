@@ -76,11 +76,13 @@ TEST(UkuranWarnaBarang, SwitchNewSizeAndDeleteTakesItsReadySerials) {
   std::vector<SerialNumber> sn{sn_row("A", "TOKO", "READY STOK", "M", "Merah"),
                                sn_row("B", "TOKO", "TERJUAL", "M", "Merah"),
                                sn_row("C", "TOKO", "READY STOK", "L", "Biru")};
-  EXPECT_TRUE(uw.hapus(0, sn));
+  bool sn_diubah = false;
+  uw.hapus(0, sn, sn_diubah);
+  EXPECT_TRUE(sn_diubah);
   ASSERT_EQ(sn.size(), 2u);
   EXPECT_EQ(sn[0].sn, "B");  // a sold serial stays
   EXPECT_EQ(uw.total("TOKO"), 4);
-  EXPECT_TRUE(uw.hapus(0, sn));
+  uw.hapus(0, sn, sn_diubah);
   EXPECT_EQ(sn.size(), 1u);
   EXPECT_EQ(uw.set_aktif(false), "");
 }

@@ -100,8 +100,8 @@ void UkuranWarnaBarang::set_harga(std::size_t i, const std::string& teks) {
   diubah = true;
 }
 
-bool UkuranWarnaBarang::hapus(std::size_t i, std::vector<SerialNumber>& serial) {
-  if (i >= baris.size()) return false;
+void UkuranWarnaBarang::hapus(std::size_t i, std::vector<SerialNumber>& serial, bool& serial_diubah) {
+  if (i >= baris.size()) return;
   const Stok_Per_Ukuran_Warna r = baris[i];
   baris.erase(baris.begin() + static_cast<long>(i));
   for (std::size_t k = 0; k < baris.size(); ++k) baris[k].index = static_cast<int>(k);
@@ -109,7 +109,10 @@ bool UkuranWarnaBarang::hapus(std::size_t i, std::vector<SerialNumber>& serial) 
   const auto n = std::erase_if(serial, [&](const SerialNumber& s) {
     return s.status == "READY STOK" && s.ukuran == r.ukuran && s.warna == r.warna && s.kd_cabang == r.kd_cabang;
   });
-  return n > 0;
+  if (n > 0) {
+    for (std::size_t k = 0; k < serial.size(); ++k) serial[k].index = static_cast<int>(k);
+    serial_diubah = true;
+  }
 }
 
 void UkuranWarnaBarang::ukuran_baru(const std::string& teks) {

@@ -38,9 +38,9 @@ class UkuranWarnaBarang {
   void set_toko(std::size_t i, const std::string& teks);
   void set_gudang(std::size_t i, const std::string& teks);
   void set_harga(std::size_t i, const std::string& teks);
-  // Deletes row i with its serials that are still in stock (same size, colour and branch).
-  // Returns whether serials went, so that the caller marks the serials changed.
-  bool hapus(std::size_t i, std::vector<SerialNumber>& serial);
+  // Deletes row i with its serials that are still in stock (same size, colour and branch); when
+  // serials went, `serial_diubah` is set so that the save really deletes them.
+  void hapus(std::size_t i, std::vector<SerialNumber>& serial, bool& serial_diubah);
   // A size or colour typed as new: replaces an entry equal to it ignoring case, is chosen in the
   // entry row and is written to its lookup table by the save. Empty text changes nothing.
   void ukuran_baru(const std::string& teks);
