@@ -127,7 +127,7 @@ TabHargaGroup::TabHargaGroup(HargaGroupBarang& model, const std::string& jenis, 
   refresh();
 }
 
-void TabHargaGroup::refresh() {
+void TabHargaGroup::bangun() {
   isi_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   const SatuanItem satuan = host_.satuan ? host_.satuan() : SatuanItem{{{"PCS", 1}}};
   const bool level_lain = aktifkan_penjualan_partai || aktifkan_penjualan_cabang || aktifkan_penjualan_lain;
@@ -235,7 +235,7 @@ void TabHargaBertingkat::masuk() {
   refresh();
 }
 
-void TabHargaBertingkat::refresh() {
+void TabHargaBertingkat::bangun() {
   isi_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   const SatuanItem satuan = host_.satuan();
   const int terpilih = HargaBertingkat::nomor_satuan(satuan_terpilih);
@@ -352,7 +352,7 @@ void TabUkuranWarna::tambah() {
   if (host_.gambar_ulang) host_.gambar_ulang();
 }
 
-void TabUkuranWarna::refresh() {
+void TabUkuranWarna::bangun() {
   isi_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   total_toko_ = total_gudang_ = nullptr;
   auto* k = kartu("Kepala");
@@ -546,7 +546,7 @@ const KolomSerial& kolom_serial() {
 }  // namespace
 
 TabSerialNumber::TabSerialNumber(SerialBarang& model, UkuranWarnaBarang& uw, TabBarangHost& host)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), model_(model), uw_(uw), host_(host) {
+    : HalamanMalas(Gtk::ORIENTATION_VERTICAL, 8), model_(model), uw_(uw), host_(host) {
   set_name("Serial Number");
   set_border_width(8);
   pack_start(atas_, false, false);
@@ -648,7 +648,7 @@ void TabSerialNumber::isi_daftar() {
   }
 }
 
-void TabSerialNumber::refresh() {
+void TabSerialNumber::bangun() {
   if (sn_baru_.get_parent()) sn_baru_.get_parent()->remove(sn_baru_);
   if (label_sn_baru_.get_parent()) label_sn_baru_.get_parent()->remove(label_sn_baru_);
   const KonteksSerial k = konteks();

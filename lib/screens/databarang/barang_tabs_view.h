@@ -61,10 +61,40 @@ class DialogInputGroup : public Modal<std::optional<std::string>> {
   Gtk::Entry entry_;
 };
 
-class TabHargaGroup : public Gtk::ScrolledWindow {
+// A page builds its content only while it is shown: a refresh of a hidden page waits until the
+// page is mapped, so an item with hundreds of rows opens without building pages nobody looks at.
+template <class Base>
+class HalamanMalas : public Base {
+ public:
+  using Base::Base;
+  void refresh() {
+    if (!this->get_mapped()) {
+      kotor_ = true;
+      return;
+    }
+    kotor_ = false;
+    bangun();
+  }
+
+ protected:
+  virtual void bangun() = 0;
+  void on_map() override {
+    Base::on_map();
+    if (kotor_) refresh();
+  }
+
+ private:
+  bool kotor_ = true;
+};
+
+class TabHargaGroup : public HalamanMalas<Gtk::ScrolledWindow> {
  public:
   TabHargaGroup(HargaGroupBarang& model, const std::string& jenis, TabBarangHost& host);
-  void refresh();
+
+ protected:
+  void bangun() override;
+
+ public:
 
  private:
   void edit(const std::string& kode);
@@ -78,10 +108,14 @@ class TabHargaGroup : public Gtk::ScrolledWindow {
   Lifetime lifetime_;
 };
 
-class TabHargaBertingkat : public Gtk::ScrolledWindow {
+class TabHargaBertingkat : public HalamanMalas<Gtk::ScrolledWindow> {
  public:
   TabHargaBertingkat(HargaBertingkat& model, TabBarangHost& host);
-  void refresh();
+
+ protected:
+  void bangun() override;
+
+ public:
   // The tab was chosen: unit 1 is selected, and an item with one unit and no rows gets a row.
   void masuk();
   std::string satuan_terpilih = "_BELUM_DIPILIH_";  // "satuan_1".."satuan_4"
@@ -95,11 +129,15 @@ class TabHargaBertingkat : public Gtk::ScrolledWindow {
 
 class TabSerialNumber;
 
-class TabUkuranWarna : public Gtk::ScrolledWindow {
+class TabUkuranWarna : public HalamanMalas<Gtk::ScrolledWindow> {
  public:
   TabUkuranWarna(UkuranWarnaBarang& model, SerialBarang& serial, TabBarangHost& host);
-  void refresh();
-  // Called by the serial page when a row's serials are complete or its stock changed.
+
+ protected:
+  void bangun() override;
+
+ public:
+  // A row's serial button: the editor moves to the serial page, filtered to that row and side.
   std::function<void(const Stok_Per_Ukuran_Warna& row, const std::string& lokasi)> isi_serial;
 
  private:
@@ -116,10 +154,14 @@ class TabUkuranWarna : public Gtk::ScrolledWindow {
   Gtk::Label* total_gudang_ = nullptr;
 };
 
-class TabSerialNumber : public Gtk::Box {
+class TabSerialNumber : public HalamanMalas<Gtk::Box> {
  public:
   TabSerialNumber(SerialBarang& model, UkuranWarnaBarang& uw, TabBarangHost& host);
-  void refresh();
+
+ protected:
+  void bangun() override;
+
+ public:
   // From a size-and-colour row's serial button: the filters of that row and side.
   void dari_ukuran_warna(const Stok_Per_Ukuran_Warna& row, const std::string& lokasi);
   bool dari_tab_ukuran_warna = false;

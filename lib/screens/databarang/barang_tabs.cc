@@ -1,0 +1,34 @@
+#include "screens/databarang/barang_tabs.h"
+
+#include "global/login_values.h"
+#include "screens/databarang/data_barang_change_notifier.h"
+
+void TabsBarang::muat(const DataBarangChangeNotifier& n, const Barang& b) {
+  grup.muat(n.list_grouphrgpelanggan, n.list_hrgpergroup, b.kode);
+  tingkat.muat(n.list_barang_diskon, b.kode);
+  uw.muat(n.list_stok_per_ukuran_warna, b.kode, n.list_ukuran, n.list_warna, b.stok_by_ukuran_warna);
+  sn.muat(n.list_serialnumber, b.kode, b.sn);
+  if (b.kode.empty()) uw.baris.clear(), sn.list.clear(), tingkat.baris.clear();
+}
+
+TolakSimpan TabsBarang::periksa(const KonteksSerial& k, const SatuanItem& satuan) const {
+  if (const std::string kurang = sn.kurang(k); !kurang.empty())
+    return {"Serial number masih kurang", kurang, k.ukuran_warna() ? 5 : 6};
+  if (const std::string salah = tingkat.periksa(satuan); !salah.empty()) return {"Error", salah, 4};
+  return {};
+}
+
+void TabsBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, const SatuanItem& satuan,
+                       bool web) {
+  grup.tulis(perintah, kode, schema_price_level4);
+  tingkat.tulis(perintah, kode, satuan);
+  sn.tulis(perintah, kode, web, schema_serial_size_colour);
+  uw.tulis(perintah, kode, web);
+}
+
+void TabsBarang::perbarui_daftar(DataBarangChangeNotifier& n, const std::string& kode) const {
+  grup.perbarui_daftar(n.list_grouphrgpelanggan, n.list_hrgpergroup, kode);
+  tingkat.perbarui_daftar(n.list_barang_diskon, kode);
+  sn.perbarui_daftar(n.list_serialnumber, kode);
+  uw.perbarui_daftar(n.list_stok_per_ukuran_warna, kode);
+}
