@@ -76,6 +76,22 @@ IsianPilihan* pilihan(const std::string& caption, const std::vector<std::string>
 
 std::string angka_tampil(double v) { return angka(double_to_string_formatted(v)); }
 
+// A caption and a switch in `baris`. A change goes to `ubah`, whose refusal is shown as
+// "Uncheck Error"; then, on idle, `lalu` rebuilds what shows the switch.
+void saklar(Gtk::Box& baris, Gtk::Widget& halaman, const std::string& cap, bool nilai,
+            std::function<std::string(bool)> ubah, std::function<void()> lalu) {
+  baris.pack_start(*teks(cap), false, false);
+  auto* s = Gtk::make_managed<Gtk::Switch>();
+  s->set_name(cap);
+  s->set_active(nilai);
+  s->property_active().signal_changed().connect([&halaman, s, ubah, lalu] {
+    const std::string tolak = ubah(s->get_active());
+    if (!tolak.empty()) keluarkanpesan(halaman, "Uncheck Error", tolak);
+    Glib::signal_idle().connect_once(sigc::track_obj(lalu, halaman));
+  });
+  baris.pack_start(*s, false, false);
+}
+
 }  // namespace
 
 // ---- the group name dialog -------------------------------------------------------------------------
@@ -357,28 +373,17 @@ void TabUkuranWarna::bangun() {
   total_toko_ = total_gudang_ = nullptr;
   auto* k = kartu("Kepala");
   auto* l1 = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  auto saklar = [&](const std::string& cap, bool nilai, std::function<std::string(bool)> ubah) {
-    l1->pack_start(*teks(cap), false, false);
-    auto* s = Gtk::make_managed<Gtk::Switch>();
-    s->set_name(cap);
-    s->set_active(nilai);
-    s->property_active().signal_changed().connect([this, s, ubah] {
-      const std::string tolak = ubah(s->get_active());
-      if (!tolak.empty()) keluarkanpesan(*this, "Uncheck Error", tolak);
-      Glib::signal_idle().connect_once(sigc::track_obj([this] {
-        refresh();
-        if (host_.gambar_ulang) host_.gambar_ulang();
-      }, *this));
-    });
-    l1->pack_start(*s, false, false);
+  auto lalu = [this] {
+    refresh();
+    if (host_.gambar_ulang) host_.gambar_ulang();
   };
-  saklar("Stok berdasarkan Ukuran & Warna", model_.aktif, [this](bool v) {
+  saklar(*l1, *this, "Stok berdasarkan Ukuran & Warna", model_.aktif, [this](bool v) {
     const std::string t = model_.set_aktif(v);
     if (t.empty() && v && !web() && host_.set_stok) host_.set_stok(model_.total("TOKO"), model_.total("GUDANG"));
     return t;
-  });
+  }, lalu);
   if (model_.aktif && schema_serial_size_colour)
-    saklar("Mempunyai serial number", serial_.aktif, [this](bool v) { return serial_.set_aktif(v); });
+    saklar(*l1, *this, "Mempunyai serial number", serial_.aktif, [this](bool v) { return serial_.set_aktif(v); }, lalu);
   if (model_.aktif) {
     for (const bool ukuran : {true, false}) {
       auto* b = tombol(ukuran ? "+ Ukuran Baru" : "+ Warna Baru");
@@ -655,19 +660,11 @@ void TabSerialNumber::bangun() {
 
   auto* kartu_sn = kartu("Kartu Serial");
   auto* l1 = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  l1->pack_start(*teks("Barang mempunyai serial number"), false, false);
-  auto* s = Gtk::make_managed<Gtk::Switch>();
-  s->set_name("Barang mempunyai serial number");
-  s->set_active(model_.aktif);
-  s->property_active().signal_changed().connect([this, s] {
-    const std::string tolak = model_.set_aktif(s->get_active());
-    if (!tolak.empty()) keluarkanpesan(*this, "Uncheck Error", tolak);
-    Glib::signal_idle().connect_once(sigc::track_obj([this] {
-      refresh();
-      if (host_.gambar_ulang) host_.gambar_ulang();
-    }, *this));
-  });
-  l1->pack_start(*s, false, false);
+  saklar(*l1, *this, "Barang mempunyai serial number", model_.aktif, [this](bool v) { return model_.set_aktif(v); },
+         [this] {
+           refresh();
+           if (host_.gambar_ulang) host_.gambar_ulang();
+         });
   kartu_sn->pack_start(*l1, false, false);
   gulung_.set_visible(model_.aktif);
   hitung_.set_visible(model_.aktif);
