@@ -20,6 +20,7 @@
 #include "screens/databarang/barang_ukuran_warna.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 #include "support/mode_guard.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(ItemTabs, SizesColoursAndSerialsLandAsEntered) {
   const KonteksSerial k{false, &uw, "K3", "", "", nullptr};
   sn.filter_lokasi = "TOKO", sn.filter_ukuran = "L", sn.filter_warna = "Biru";
   const std::string aneh = "A'1\";\\x -- ";
-  for (const std::string s : {aneh, std::string("L-2"), std::string("L-3"), std::string("L-4")})
+  for (const std::string& s : {aneh, std::string("L-2"), std::string("L-3"), std::string("L-4")})
     ASSERT_EQ(sn.tambah(s, k, "2026-12-14"), "");
   EXPECT_EQ(sn.kurang(k), "");
 
@@ -191,9 +192,13 @@ TEST_F(ItemTabs, SizesColoursAndSerialsLandAsEntered) {
                   {"L-3", "READY STOK", "TOKO", "L", "Biru", "INPUT LANGSUNG", "2026-12-14", "L-3K3"},
                   {"L-4", "READY STOK", "TOKO", "L", "Biru", "INPUT LANGSUNG", "2026-12-14", "L-4K3"}}));
 
-  // a serial sold by a till while the editor was open is not put back in stock by the save
+  // opened again; a serial sold by a till while the editor is open is not put back in stock
+  n = muat();
+  sn.muat(n->list_serialnumber, "K3", true);
   vrtest::exec_sql("update serialnumber set status='TERJUAL' where sn='L-2'");
-  sn.hapus(3);  // L-4
+  ASSERT_EQ(sn.list.size(), 5u);
+  for (std::size_t i = 0; i < sn.list.size(); ++i)
+    if (sn.list[i].sn == "L-4") sn.hapus(i);
   perintah.clear();
   sn.tulis(perintah, "K3", false, true);
   ASSERT_EQ(kirim(perintah), "OK");
@@ -227,7 +232,9 @@ TEST_F(ItemTabs, UntouchedItemsWriteNothing) {
     EXPECT_TRUE(perintah.empty()) << b.kode;
     const KonteksSerial k{false, &uw, b.kode, double_to_string_formatted(b.toko), double_to_string_formatted(b.gudang),
                           nullptr};
-    if (b.kode == "00000027" || b.kode == "00000028") EXPECT_EQ(sn.kurang(k), "") << b.kode;
+    if (b.kode == "00000027" || b.kode == "00000028") {
+      EXPECT_EQ(sn.kurang(k), "") << b.kode;
+    }
   }
 }
 

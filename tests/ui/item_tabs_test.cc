@@ -124,6 +124,7 @@ TEST_F(ItemTabsWindow, NewGroupTakesTheFreeCodeAndTypedPricesSurvive) {
   vrtest::click(di<Gtk::Button>(di<Gtk::Widget>(*pelanggan, "Group 4"), "Hapus"));
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Hapus Data", "YES"), "dipakai oleh 1 barang dan 1 pelanggan"));
   ASSERT_TRUE(vrtest::run_until([&] { return !vrtest::find<Gtk::Widget>(*pelanggan, {.name = "Group 4"}); }));
+  vrtest::pump(std::chrono::milliseconds(100));
   vrtest::save_png(win, "item_tab_harga_pelanggan");
 
   ASSERT_EQ(simpan(), "OK");
@@ -203,7 +204,7 @@ TEST_F(ItemTabsWindow, StockOfFiveNeedsFiveSerials) {
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Pilih dulu lokasi simpan (TOKO atau GUDANG)"));
   di<Gtk::ComboBoxText>(*serial, "Filter Lokasi").set_active_id("TOKO");
   vrtest::pump(std::chrono::milliseconds(50));
-  for (const std::string s : {"SN-1", "SN-2", "SN'3;", "SN-4", "SN-5"}) {
+  for (const char* s : {"SN-1", "SN-2", "SN'3;", "SN-4", "SN-5"}) {
     auto& e = di(*serial, "Serial Number Baru");
     e.set_text("");
     vrtest::type_text(e, s);

@@ -432,8 +432,7 @@ void TabUkuranWarna::bangun() {
                               [this](const std::string& t) { model_.harga_input = t; });
     harga->entry().signal_activate().connect([this] { tambah(); });
     input->attach(*harga, x, 0, 2, 1), x += 2;
-    auto* add = tombol("", "Tambah");
-    add->set_image_from_icon_name("list-add-symbolic");
+    auto* add = tombol("+", "Tambah");
     add->set_valign(Gtk::ALIGN_END);
     add->signal_clicked().connect([this] { tambah(); });
     input->attach(*add, x, 0, 1, 1);
