@@ -153,8 +153,7 @@ void TabHargaGroup::bangun() {
     auto* k = kartu("Group " + kode);
     auto* kepala = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     kepala->pack_start(*teks(level_lain ? "HARGA JUAL TOKO" : "HARGA JUAL", true, kTeal), false, false);
-    auto* ubah = tombol("", "Edit");
-    ubah->set_image_from_icon_name("document-edit-symbolic");
+    auto* ubah = tombol("\u270E", "Edit");
     ubah->set_tooltip_text("Edit");
     ubah->signal_clicked().connect([this, kode] { edit(kode); });
     auto* hapus_ = tombol_hapus();
