@@ -92,7 +92,7 @@ void HargaGroupBarang::set_harga(const std::string& jenis, std::size_t index, in
   harga_diubah = true;
 }
 
-void HargaGroupBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool level4) const {
+void HargaGroupBarang::tulis_grup(std::vector<std::string>& perintah) const {
   if (grup_diubah) {
     std::map<std::string, std::string> sekarang;
     for (const auto* d : {&pelanggan_, &agen_})
@@ -112,6 +112,9 @@ void HargaGroupBarang::tulis(std::vector<std::string>& perintah, const std::stri
       }
     }
   }
+}
+
+void HargaGroupBarang::tulis_harga(std::vector<std::string>& perintah, const std::string& kode, bool level4) const {
   if (harga_diubah) {
     perintah.push_back("delete from hrgpergroup where kodebarang=" + q(kode));
     const std::string kolom = level4 ? "kdgrouphrg,hrg_toko_1,hrg_toko_2,hrg_toko_3,hrg_toko_4,hrg_partai_1,"

@@ -51,9 +51,14 @@ class HargaGroupBarang {
   bool grup_diubah = false;   // the group list changed: the save writes the group table
   bool harga_diubah = false;  // a price was typed or a group deleted: the save rewrites this item's prices
 
-  // The statements of the save for item `kode` (nothing for a flag that is not set). `level4`: the
-  // database has hrg_toko_4 / hrg_partai_4.
-  void tulis(std::vector<std::string>& perintah, const std::string& kode, bool level4) const;
+  // The statements of the save for item `kode` (nothing for a flag that is not set): the group
+  // table, then this item's group prices. `level4`: the database has hrg_toko_4 / hrg_partai_4.
+  void tulis(std::vector<std::string>& perintah, const std::string& kode, bool level4) const {
+    tulis_grup(perintah);
+    tulis_harga(perintah, kode, level4);
+  }
+  void tulis_grup(std::vector<std::string>& perintah) const;
+  void tulis_harga(std::vector<std::string>& perintah, const std::string& kode, bool level4) const;
   // After tulis(): brings the item list's shared lists in line with what was written.
   void perbarui_daftar(std::vector<Grouphrgpelanggan>& list_grouphrgpelanggan,
                        std::vector<Hrgpergroup>& list_hrgpergroup, const std::string& kode) const;

@@ -15,6 +15,7 @@
 #include "screens/databarang/barang_ukuran_warna.h"
 
 class DataBarangChangeNotifier;
+class TambahBarangChangeNotifier;
 
 // A save refused before anything is sent: the dialog's title and text, and the tab to show.
 struct TolakSimpan {
@@ -40,3 +41,8 @@ struct TabsBarang {
   // The item list's shared lists after tulis().
   void perbarui_daftar(DataBarangChangeNotifier& n, const std::string& kode) const;
 };
+
+// What the pages read of the item editor's state: the units with their typed factors, and the
+// counts' view of the code, the stock fields and the working branch stock.
+SatuanItem satuan_editor(const TambahBarangChangeNotifier& s);
+KonteksSerial konteks_serial(const TambahBarangChangeNotifier& s);

@@ -14,6 +14,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
 #include "screens/databarang/cari_barang_view.h"
+#include "screens/databarang/tambah_barang_view.h"
 
 namespace {
 
@@ -768,4 +769,65 @@ void TabSerialNumber::bangun() {
   }
   ganti_isi(hitung_, *hitung);
   show_all();
+}
+
+// ---- inside the item editor --------------------------------------------------------------------------
+
+TabAnakBarang::TabAnakBarang(TambahBarang& editor) : editor_(editor) {
+  auto& s = editor_.state();
+  host_.kode = [&s] { return s.t("kode"); };
+  host_.satuan = [&s] { return satuan_editor(s); };
+  host_.toko = [&s] { return s.t("toko"); };
+  host_.gudang = [&s] { return s.t("gudang"); };
+  host_.set_stok = [this, &s](double toko, double gudang) {
+    s.t("toko") = double_to_string_formatted(toko);
+    s.t("gudang") = double_to_string_formatted(gudang);
+    editor_.refresh();
+  };
+  host_.set_stok_cabang = [this, &s](const std::string& kd_cabang, double toko, double gudang) {
+    s.set_nilai_cabang("toko", kd_cabang, double_to_string_english(toko));
+    s.set_nilai_cabang("gudang", kd_cabang, double_to_string_english(gudang));
+    editor_.refresh();
+  };
+  host_.ke_tab = [this](int tab) { editor_.pilih_tab(tab); };
+  host_.gambar_ulang = [this, &s] {
+    s.barang.sn = s.tabs.sn.aktif;
+    s.barang.stok_by_ukuran_warna = s.tabs.uw.aktif;
+    editor_.refresh();
+    tandai_lain();
+  };
+  host_.cabang = s.daftar().list_cabang;
+  host_.stok_cabang = &s.list_stok_cabang;
+  host_.kirim = s.sender();
+
+  pelanggan_ = Gtk::make_managed<TabHargaGroup>(s.tabs.grup, HargaGroupBarang::kPelanggan, host_);
+  agen_ = Gtk::make_managed<TabHargaGroup>(s.tabs.grup, HargaGroupBarang::kAgen, host_);
+  tingkat_ = Gtk::make_managed<TabHargaBertingkat>(s.tabs.tingkat, host_);
+  uw_ = Gtk::make_managed<TabUkuranWarna>(s.tabs.uw, s.tabs.sn, host_);
+  serial_ = Gtk::make_managed<TabSerialNumber>(s.tabs.sn, s.tabs.uw, host_);
+  uw_->isi_serial = [this](const Stok_Per_Ukuran_Warna& row, const std::string& lokasi) {
+    editor_.pilih_tab(6);
+    serial_->dari_ukuran_warna(row, lokasi);
+  };
+  halaman_ = {{pelanggan_, [this] { pelanggan_->refresh(); }},
+              {agen_, [this] { agen_->refresh(); }},
+              {tingkat_, [this] { tingkat_->refresh(); }},
+              {uw_, [this] { uw_->refresh(); }},
+              {serial_, [this] { serial_->refresh(); }}};
+  int i = 2;
+  for (auto& [w, refresh] : halaman_) editor_.halaman(i++).pack_start(*w, true, true);
+}
+
+void TabAnakBarang::tandai_lain() {
+  // the page shown is the one being typed in: it keeps its fields
+  for (auto& [w, refresh] : halaman_)
+    if (!w->get_mapped()) refresh();
+}
+
+void TabAnakBarang::pilih(int index) {
+  serial_->dari_tab_ukuran_warna = false;
+  // the units, the stock fields and the group list may have changed on another tab
+  for (auto& [w, refresh] : halaman_)
+    if (w != tingkat_ || index != 4) refresh();
+  if (index == 4) tingkat_->masuk();
 }

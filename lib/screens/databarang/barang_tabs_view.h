@@ -185,3 +185,26 @@ class TabSerialNumber : public HalamanMalas<Gtk::Box> {
   Gtk::Box hitung_;
   Lifetime lifetime_;
 };
+
+class TambahBarang;
+
+// The five pages inside the item editor, built into its pages 2-6 over the editor's TabsBarang.
+class TabAnakBarang {
+ public:
+  explicit TabAnakBarang(TambahBarang& editor);
+  // A tab was chosen (0-6).
+  void pilih(int index);
+
+ private:
+  // Every page but the one shown rebuilds when it is next shown.
+  void tandai_lain();
+
+  TambahBarang& editor_;
+  TabBarangHost host_;
+  TabHargaGroup* pelanggan_ = nullptr;
+  TabHargaGroup* agen_ = nullptr;
+  TabHargaBertingkat* tingkat_ = nullptr;
+  TabUkuranWarna* uw_ = nullptr;
+  TabSerialNumber* serial_ = nullptr;
+  std::vector<std::pair<Gtk::Widget*, std::function<void()>>> halaman_;  // pages 2-6 and their refresh
+};

@@ -123,6 +123,7 @@ TambahBarangChangeNotifier::TambahBarangChangeNotifier(bool baru, std::shared_pt
     list_stok_cabang.push_back(c);
   }
   list_harga_cabang = d.list_harga_per_cabang;
+  tabs.muat(d, data_baru ? Barang{} : barang);
 }
 
 Cabang TambahBarangChangeNotifier::value_semua_cabang() {
@@ -251,6 +252,7 @@ void TambahBarangChangeNotifier::mulai_item_baru(std::function<void(const std::s
   file_gambar2.clear();
   gambar_baru.clear();
   gambar2_baru.clear();
+  tabs.muat(*daftar_, Barang{});
   load_data(Barang{}, std::move(selesai));
 }
 

@@ -24,6 +24,7 @@
 #include "models/grouphrgpelanggan.h"
 #include "models/harga_per_cabang.h"
 #include "models/stok_per_ukuran_warna.h"
+#include "screens/databarang/barang_tabs.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 
@@ -95,6 +96,9 @@ class TambahBarangChangeNotifier {
   std::vector<HargaPerCabang> list_harga_cabang;  // working rows per (item code, branch)
   std::vector<Cabang> list_cabang_plus_semua;     // "SEMUA" (code "--"), then every branch
   std::vector<std::string> list_ukuran_baru, list_warna_baru;
+  // Price groups, tiered prices, sizes and colours and serial numbers of the item, with what was
+  // typed on their tabs (barang_tabs.h).
+  TabsBarang tabs;
   // Column of each branch's stock card on the "Standart" tab ("kiri" or "kanan"), by list position.
   std::vector<std::string> posisi_kolom;
 

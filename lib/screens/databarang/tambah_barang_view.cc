@@ -21,6 +21,7 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
+#include "screens/databarang/barang_tabs_view.h"
 #include "screens/databarang/tambah_barang_gambar.h"
 
 namespace {
@@ -229,6 +230,7 @@ TambahBarang::TambahBarang(Gtk::Widget& opener, bool data_baru, std::shared_ptr<
   }
   halaman_[0]->pack_start(bangun_standart(), true, true);
   halaman_[1]->pack_start(bangun_advance(), true, true);
+  anak_ = std::make_unique<TabAnakBarang>(*this);
   body().pack_start(stack_, true, true);
   pilih_tab(0);
   s_->load_data(s_->barang, lifetime().guard([this](const std::string& gagal) { muat_selesai(gagal); }));
@@ -263,6 +265,7 @@ void TambahBarang::pilih_tab(int index) {
   s_->dari_tab_ukuran_warna = false;
   s_->tabbar_ontap(index);
   stack_.set_visible_child(kTab[static_cast<size_t>(index)].first);
+  if (anak_) anak_->pilih(index);
   for (size_t i = 0; i < tab_.size(); ++i)
     gaya(*tab_[i], static_cast<int>(i) == index
                        ? "background-image: none; border-radius: 0; padding: 4px 10px 12px 10px; background-color: " +

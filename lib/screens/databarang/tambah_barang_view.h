@@ -24,6 +24,7 @@
 #include "screens/datamaster/ModalRoute/floating_editor_view.h"
 
 class SlotGambar;
+class TabAnakBarang;
 
 class TambahBarang : public FloatingEditor {
  public:
@@ -109,6 +110,7 @@ class TambahBarang : public FloatingEditor {
   Gtk::Switch* sw_sudah_ppn_ = nullptr;
   Gtk::Switch* sw_komisi_spg_ = nullptr;
   std::array<SlotGambar*, 2> slot_{};
+  std::unique_ptr<TabAnakBarang> anak_;  // pages 2-6
   bool diam_ = false;  // refresh() is writing the fields
   bool dimuat_ = false;
 };
