@@ -10,6 +10,7 @@
 #include "screens/databarang/barang_tabs.h"
 #include "screens/databarang/barang_tabs_view.h"
 #include "screens/databarang/data_barang_change_notifier.h"
+#include "screens/databarang/tambah_barang_view.h"
 
 namespace {
 
@@ -227,6 +228,121 @@ TEST_F(ItemTabsWindow, StockOfFiveNeedsFiveSerials) {
                   {"SN'3;", "READY STOK", "TOKO", "SN'3;K1"},
                   {"SN-4", "READY STOK", "TOKO", "SN-4K1"},
                   {"SN-5", "READY STOK", "TOKO", "SN-5K1"}}));
+}
+
+}  // namespace
+
+// ---- through the item editor ------------------------------------------------------------------------
+
+namespace {
+
+const char* kEditorSeed = R"SQL(
+INSERT INTO ukuran (kode) VALUES ('M'), ('L');
+INSERT INTO warna (kode) VALUES ('Merah');
+INSERT INTO barang (kode, nama, satuan, toko, sn, stok_by_ukuran_warna) VALUES
+  ('K1', 'Kaos', 'PCS', 0, 'False', 'False'), ('K5', 'Radio', 'PCS', 5, 'False', 'False');
+)SQL";
+
+class ItemTabsEditor : public editortest::EditorTest {
+ protected:
+  std::shared_ptr<DataBarangChangeNotifier> daftar = std::make_shared<DataBarangChangeNotifier>(
+      "", "", std::vector<BarangInputed>{}, "SEMUA", "semua", "barang", "masterbarang");
+
+  void SetUp() override {
+    schema_serial_size_colour = true;
+    start(kEditorSeed);
+    std::string hasil;
+    daftar->generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { hasil = h; });
+    ASSERT_TRUE(vrtest::run_until([&] { return !hasil.empty(); }, std::chrono::seconds(20)));
+    ASSERT_EQ(hasil, "OK");
+  }
+  TambahBarang* buka(const std::string& kode) {
+    auto& list = *daftar->list_barang;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i].kode == kode) {
+        auto* ed = new TambahBarang(isi, false, daftar, list[i], static_cast<int>(i), sender());
+        ed->open(simpan_hasil());
+        vrtest::wait_until_drawn(*ed);
+        vrtest::run_until([&] { return entry(*ed, "Kode Barang").get_text() == kode; });
+        return ed;
+      }
+    ADD_FAILURE() << kode;
+    return nullptr;
+  }
+  static void tab(TambahBarang& ed, const std::string& nama) {
+    vrtest::click(*vrtest::find<Gtk::Button>(ed, {.name = nama}));
+    vrtest::pump(std::chrono::milliseconds(50));
+  }
+};
+
+TEST_F(ItemTabsEditor, SizesAndColoursBecomeTheItemsStock) {
+  auto* ed = buka("K1");
+  ASSERT_NE(ed, nullptr);
+  tab(*ed, "Ukuran & Warna");
+  vrtest::find<Gtk::Switch>(*ed, {.name = "Stok berdasarkan Ukuran & Warna"})->activate();
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::ComboBoxText>(*ed, {.name = "Warna"}); }));
+  auto tambah = [&](const std::string& u, const std::string& w, const std::string& stok) {
+    vrtest::find<Gtk::ComboBoxText>(*ed, {.name = "Ukuran"})->set_active_id(u);
+    vrtest::find<Gtk::ComboBoxText>(*ed, {.name = "Warna"})->set_active_id(w);
+    ketik(*ed, "Stok", stok);
+    ketik(*ed, "Harga Jual PCS", "45000");
+    vrtest::send_key(entry(*ed, "Harga Jual PCS"), GDK_KEY_Return);
+    vrtest::pump(std::chrono::milliseconds(50));
+  };
+  tambah("M", "Merah", "3");
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "+ Warna Baru"}));
+  Gtk::Window* d = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Warna Baru")) != nullptr; }));
+  vrtest::wait_until_drawn(*d);
+  vrtest::type_text(*vrtest::find<Gtk::Entry>(*d, {.name = "teks"}), "Biru");
+  vrtest::send_key(*vrtest::find<Gtk::Entry>(*d, {.name = "teks"}), GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return ed->state().tabs.uw.warna_input == "Biru"; }));
+  vrtest::pump(std::chrono::milliseconds(50));
+  tambah("L", "Biru", "4");
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Label>(*ed, {.name = "Total stok toko"}); }));
+  EXPECT_EQ(vrtest::find<Gtk::Label>(*ed, {.name = "Total stok toko"})->get_text(), "Total stok toko : 7");
+  vrtest::save_png(*ed, "editor_barang_ukuran_warna");
+  tab(*ed, "Standart");
+  EXPECT_EQ(entry(*ed, "Stok Toko").get_text(), "7");
+
+  vrtest::send_key(entry(*ed, "Nama Barang"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
+  EXPECT_EQ(query_sql("select toko,stok_by_ukuran_warna from barang where kode='K1'"), (Rows{{"7.00", "True"}}));
+  EXPECT_EQ(query_sql("select ukuran,warna,toko from stok_per_ukuran_warna where kode_barang='K1' order by id"),
+            (Rows{{"M", "Merah", "3.00"}, {"L", "Biru", "4.00"}}));
+  EXPECT_EQ(query_sql("select kode from warna order by kode"), (Rows{{"Biru"}, {"Merah"}}));
+}
+
+TEST_F(ItemTabsEditor, StockOfFiveRefusesTheSaveUntilFiveSerials) {
+  auto* ed = buka("K5");
+  ASSERT_NE(ed, nullptr);
+  tab(*ed, "Serial Number");
+  vrtest::find<Gtk::Switch>(*ed, {.name = "Barang mempunyai serial number"})->activate();
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(*ed, {.name = "Serial Number Baru"}); }));
+  vrtest::send_key(entry(*ed, "Serial Number Baru"), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Serial number masih kurang", "OK"), "lokasi: TOKO, perlu 5 lagi"));
+  EXPECT_EQ(terkirim, 0);
+
+  vrtest::find<Gtk::ComboBoxText>(*ed, {.name = "Filter Lokasi"})->set_active_id("TOKO");
+  vrtest::pump(std::chrono::milliseconds(50));
+  for (const char* s : {"R-1", "R-2", "R-3", "R-4", "R-5"}) {
+    auto& e = entry(*ed, "Serial Number Baru");
+    vrtest::type_text(e, s);
+    vrtest::send_key(e, GDK_KEY_Return);
+    ASSERT_TRUE(vrtest::run_until([&] { return e.get_text().empty(); })) << s;
+  }
+  vrtest::pump(std::chrono::milliseconds(150));
+  vrtest::save_png(*ed, "editor_barang_serial_number");
+  vrtest::send_key(entry(*ed, "Serial Number Baru"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
+  EXPECT_EQ(terkirim, 1);
+  EXPECT_EQ(query_sql("select sn from barang where kode='K5'"), (Rows{{"True"}}));
+  EXPECT_EQ(query_sql("select sn,status,lokasi,sn_plus_kd_brg from serialnumber where kd_barang='K5' order by id"),
+            (Rows{{"R-1", "READY STOK", "TOKO", "R-1K5"},
+                  {"R-2", "READY STOK", "TOKO", "R-2K5"},
+                  {"R-3", "READY STOK", "TOKO", "R-3K5"},
+                  {"R-4", "READY STOK", "TOKO", "R-4K5"},
+                  {"R-5", "READY STOK", "TOKO", "R-5K5"}}));
 }
 
 }  // namespace
