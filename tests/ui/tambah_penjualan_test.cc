@@ -13,6 +13,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/theme_view.h"
 #include "screens/transaksi/buka_penjualan_view.h"
 #include "screens/transaksi/form_pembayaran_view.h"
 #include "screens/transaksi/tambah_penjualan_view.h"
@@ -39,6 +40,7 @@ std::string isi_file(const std::string& path) {
 class SaleEntry : public gatewaytest::GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
+    applyTheme("dark");
     start(GetParam(), kFixture);
     web_ = std::string(GetParam()) == "web";
     kode_cabang = web_ ? "C01" : "";
