@@ -15,8 +15,8 @@
 #include "global/login_values.h"
 #include "global/theme_view.h"
 #include "screens/transaksi/buka_penjualan_view.h"
-#include "screens/transaksi/form_pembayaran_view.h"
 #include "screens/transaksi/tambah_penjualan_view.h"
+#include "support/penjualan_view.h"
 #include "support/ui_harness_view.h"
 
 namespace {
@@ -91,22 +91,11 @@ class SaleEntry : public gatewaytest::GatewayTest, public ::testing::WithParamIn
   }
 
   static void scan(TambahPenjualan& f, const std::string& barcode, size_t baris, double qty) {
-    ASSERT_TRUE(vrtest::type_text(f.grid().input(), barcode));
-    vrtest::send_key(f.grid().input(), GDK_KEY_Return);
-    ASSERT_TRUE(vrtest::run_until(
-        [&] { return f.model().listitempenjualan.size() == baris && f.model().listitempenjualan.back().qty == qty; }, 20s));
+    vrtest::scan_penjualan(f, barcode, baris, qty);
   }
 
   // F8, then the amount paid in the payment form and Enter.
-  static void f8_bayar(TambahPenjualan& f, const std::string& jumlah) {
-    vrtest::send_key(f.grid().input(), GDK_KEY_F8);
-    Gtk::Window* w = nullptr;
-    ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Pembayaran")) != nullptr; }));
-    auto* bayar = dynamic_cast<FormPembayaran*>(w);
-    vrtest::wait_until_drawn(*bayar);
-    ASSERT_TRUE(vrtest::type_text(bayar->isian_bayar().entry(), jumlah));
-    vrtest::send_key(bayar->isian_bayar().entry(), GDK_KEY_Return);
-  }
+  static void f8_bayar(TambahPenjualan& f, const std::string& jumlah) { vrtest::f8_bayar(f, jumlah); }
 
   static Gtk::Entry& sel(TambahPenjualan& f, int baris, const char* kolom) {
     return *dynamic_cast<Gtk::Entry*>(f.grid().sel(baris, kolom));

@@ -136,7 +136,7 @@ TEST(TambahPenjualanLayar, CustomerFoundByPhoneAndClearedWithItsShippingCost) {
 
   auto m = model();
   lp::Layar l;
-  lp::Ongkir o;
+  BiayaPengirimanChangeNotifier o;
   list[0].kdgrouphrg = "G1";
   list[0].rayon = "77";
   lp::input_pelanggan_ke_penjualan(*m, l, list[0]);
@@ -162,13 +162,13 @@ TEST(TambahPenjualanLayar, StoredSaleShowsItsCourierOnceAndOneBranchIsTakenAsIs)
   m->penjualan.biayakirim = 18000;
   m->penjualan.nama_pelanggan = "Budi";
   lp::Layar l;
-  lp::Ongkir o;
+  BiayaPengirimanChangeNotifier o;
   Cabang c;
   c.kode = "C07";
   lp::siapkan(*m, l, o, false, std::nullopt, {c});
   EXPECT_EQ(l.nama_pelanggan, "Budi");
-  ASSERT_EQ(o.kurir.size(), 1u);
-  EXPECT_TRUE(o.kurir[0].tarif[0].dipilih);
+  ASSERT_EQ(o.list_pengiriman.size(), 1u);
+  EXPECT_TRUE(o.list_pengiriman[0].costs[0].selected);
   EXPECT_EQ(o.jumlah_tarif(), 0);  // "Reload", not "1 Result"
   EXPECT_EQ(kode_cabang, "C07");
   EXPECT_EQ(m->penjualan.lokasi_cabang, "C07");
@@ -177,6 +177,71 @@ TEST(TambahPenjualanLayar, StoredSaleShowsItsCourierOnceAndOneBranchIsTakenAsIs)
   lp::siapkan(*m, l, o, false, std::nullopt, {});
   EXPECT_EQ(l.nama_pelanggan, "diketik");
   kode_cabang = cabang;
+}
+
+// The courier answers of a shipping state whose requests go nowhere: each reply is handed in
+// by the test.
+struct OngkirUji {
+  ServerReply jawab;
+  BiayaPengirimanChangeNotifier o{[this](const std::string&, ServerReply done) { jawab = std::move(done); }};
+};
+
+const char* kTarifGondomanan = R"({"rajaongkir":{"status":{"code":200,"description":"OK"},
+  "destination_details":{"subdistrict_id":"347108","province_id":"34","province":"DI Yogyakarta","city_id":"3471",
+    "city":"Yogyakarta","type":"Kota","subdistrict_name":"Gondomanan"},
+  "results":[{"code":"jne","name":"JNE","costs":[{"description":"OKE","cost":[{"value":8000}]},
+    {"description":"REG","cost":[{"value":11000}]}]}]}})";
+
+TEST(TambahPenjualanLayar, ARateReplyGivesTheSaleItsRegionOnceAndATappedRateItsCourierAndCost) {
+  deteksi_ongkir_otomatis = true;
+  auto m = model();
+  lp::Layar l;
+  OngkirUji u;
+  m->penjualan.pelanggan = "P1";
+  m->penjualan.subdistrict_id = "347108";
+  m->penjualan.subdistrict_name = "Gondomanan";
+  u.o.buka_data("347108");
+  u.jawab(Reply{true, kTarifGondomanan});
+  lp::siapkan(*m, l, u.o, true, std::nullopt, {});
+  EXPECT_FALSE(u.o.isi_data_ke_penjualan);
+  EXPECT_EQ(m->penjualan.subdistrict_name, "Kota Gondomanan");
+  EXPECT_EQ(m->penjualan.city_id + " " + m->penjualan.city_name, "3471 Yogyakarta");
+  EXPECT_EQ(lp::teks_alamat_otomatis(m->penjualan, u.o), "Kota Gondomanan, Yogyakarta, DI Yogyakarta");
+
+  lp::pilih_tarif(*m, l, u.o, 0, 1);
+  EXPECT_EQ(m->penjualan.courier + " " + m->penjualan.jasakirim, "jne JNE");
+  EXPECT_DOUBLE_EQ(m->penjualan.jumlah, 11000);
+  EXPECT_EQ(l.biaya_kirim, "11,000");
+  EXPECT_TRUE(l.kembali_ke_input);
+  EXPECT_FALSE(u.o.list_pengiriman[0].costs[0].selected);
+  EXPECT_TRUE(u.o.list_pengiriman[0].costs[1].selected);
+
+  // a refused lookup leaves the sale's region alone; the chosen cost stays until cleared
+  m->penjualan.subdistrict_name = "Gondomanan (diketik)";
+  u.o.buka_data("999999");
+  u.jawab(Reply{true, R"({"rajaongkir":{"status":{"code":400,"description":"Invalid destination"}}})"});
+  lp::siapkan(*m, l, u.o, true, std::nullopt, {});
+  EXPECT_EQ(u.o.error, "Invalid destination");
+  EXPECT_EQ(m->penjualan.subdistrict_name, "Gondomanan (diketik)");
+  lp::hapus_ongkir(*m, l, u.o);
+  EXPECT_FALSE(u.o.list_pengiriman[0].costs[1].selected);
+  EXPECT_DOUBLE_EQ(m->penjualan.jumlah, 0);
+  deteksi_ongkir_otomatis = false;
+}
+
+TEST(TambahPenjualanLayar, TheAddressFormsResultAsksForRatesOnlyForAnotherDistrict) {
+  auto m = model();
+  OngkirUji u;
+  m->penjualan.subdistrict_id = "347108";
+  AlamatTerpilih a{"Jl. Mawar 3\nBlok </alamat>", "DI Yogyakarta", "Yogyakarta", "Gondomanan", "347108", "3471", "34"};
+  EXPECT_FALSE(lp::ganti_alamat(*m, u.o, a));
+  EXPECT_EQ(m->penjualan.alamatpengiriman, "Jl. Mawar 3\nBlok </alamat>");
+  a.subdistrict_id = "340208", a.subdistrict_name = "Sewon", a.city_id = "3402", a.city = "Bantul";
+  EXPECT_TRUE(lp::ganti_alamat(*m, u.o, a));
+  const Penjualan& p = m->penjualan;
+  EXPECT_EQ(p.subdistrict_id + p.city_id + p.province_id, "340208340234");
+  EXPECT_EQ(p.subdistrict_name + "/" + p.city_name + "/" + p.province_name, "Sewon/Bantul/DI Yogyakarta");
+  EXPECT_EQ(u.o.destination.subdistrict_name + "/" + u.o.destination.city, "Sewon/Bantul");
 }
 
 }  // namespace

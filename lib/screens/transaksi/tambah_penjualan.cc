@@ -31,13 +31,6 @@ std::string terlalu_besar() {
 
 }  // namespace
 
-int Ongkir::jumlah_tarif() const {
-  int n = 0;
-  for (const Kurir& k : kurir)
-    if (!k.dari_penjualan) n += static_cast<int>(k.tarif.size());
-  return n;
-}
-
 // ---- customer --------------------------------------------------------------------------------
 
 std::vector<size_t> saran_pelanggan(const std::vector<Pelanggan>& list, const std::string& teks) {
@@ -71,7 +64,7 @@ void input_pelanggan_ke_penjualan(TambahPenjualanChangeNotifier& m, Layar& l, co
   l.nama_pelanggan = c.nama;
 }
 
-void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o) {
+void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o) {
   Penjualan& p = m.penjualan;
   p.pelanggan.clear();
   p.telp_pelanggan.clear();
@@ -83,10 +76,10 @@ void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o) {
   m.alamat2_pelanggan.clear();
   m.kdgrouphrg.clear();
   l.nama_pelanggan.clear();
-  o.tujuan.city.clear();
-  o.tujuan.province.clear();
-  o.tujuan.subdistrict_name.clear();
-  o.tujuan.type.clear();
+  o.destination.city.clear();
+  o.destination.province.clear();
+  o.destination.subdistrict_name.clear();
+  o.destination.type.clear();
   m.kalkulasikan(-1);
 }
 
@@ -298,19 +291,17 @@ void ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::st
   m.kalkulasikan(-1);
 }
 
-void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o) {
+void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o) {
   m.penjualan.biayakirim = 0;
   l.biaya_kirim = "0";
-  if (deteksi_ongkir_otomatis)
-    for (Kurir& k : o.kurir)
-      for (TarifKurir& t : k.tarif) t.dipilih = false;
+  if (deteksi_ongkir_otomatis) o.hapus_pilihan();
   l.kembali_ke_input = true;
   m.kalkulasikan(-1);
 }
 
 // ---- every rebuild -----------------------------------------------------------------------------
 
-void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o, bool baru, const std::optional<Room>& room,
+void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o, bool baru, const std::optional<Room>& room,
              const std::vector<Cabang>& cabang) {
   Penjualan& p = m.penjualan;
   if (!baru && m.belum_isi_data_setelah_load_database) {
@@ -340,45 +331,62 @@ void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o, bool baru, c
   }
   // the shipping panel's preparation
   if (o.isi_data_ke_penjualan) {
-    o.isi_data_ke_penjualan = false;
-    if (o.error.empty()) {
-      p.province_id = o.tujuan.province_id;
-      p.city_id = o.tujuan.city_id;
-      p.subdistrict_id = o.tujuan.subdistrict_id;
-      p.province_name = o.tujuan.province;
-      p.city_name = o.tujuan.city;
-      p.subdistrict_name = o.tujuan.type + " " + o.tujuan.subdistrict_name;
-    }
+    o.set_isi_data_ke_penjualan(false);
+    if (o.error.empty()) o.salin_tujuan_ke(p);
   }
   if (m.belum_isi_data_setelah_load_database) {
     m.set_belum_isi_data_setelah_load_database(false);
-    if (!m.is_baru && !p.subdistrict_id.empty() && !p.courier.empty()) {
-      o.kurir = {Kurir{p.courier, p.courier, {TarifKurir{p.courier, p.biayakirim, true}}, true}};
-      o.started = true;
-    }
+    if (!m.is_baru) o.isi_dari_penjualan(p);
   }
 }
 
 // ---- shipping --------------------------------------------------------------------------------
 
-void pilih_tarif(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o, size_t k, size_t t) {
-  if (k >= o.kurir.size() || t >= o.kurir[k].tarif.size()) return;
-  for (Kurir& x : o.kurir)
-    for (TarifKurir& r : x.tarif) r.dipilih = false;
-  TarifKurir& r = o.kurir[k].tarif[t];
-  r.dipilih = true;
-  m.penjualan.biayakirim = r.nilai;
-  m.penjualan.courier = o.kurir[k].kode;
-  m.penjualan.jasakirim = o.kurir[k].nama;
-  l.biaya_kirim = double_to_string_formatted(r.nilai);
+void pilih_tarif(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o, size_t k, size_t t) {
+  if (!o.pilih_tarif(k, t)) return;
+  const PengirimanRajaOngkir& kurir = o.list_pengiriman[k];
+  m.penjualan.biayakirim = kurir.costs[t].val;
+  m.penjualan.courier = kurir.kode;
+  m.penjualan.jasakirim = kurir.nama;
+  l.biaya_kirim = double_to_string_formatted(kurir.costs[t].val);
   l.kembali_ke_input = true;
   m.kalkulasikan(-1);
 }
 
-std::string teks_alamat_otomatis(const Penjualan& p, const Ongkir& o) {
-  std::string s = p.alamatpengiriman;
-  if (!s.empty()) s += "\n";
-  return s + o.tujuan.type + " " + p.subdistrict_name + ", " + p.city_name + ", " + p.province_name;
+std::string teks_alamat_otomatis(const Penjualan& p, const BiayaPengirimanChangeNotifier& o) {
+  // A district name copied from a lookup reply already starts with the city's type.
+  const std::string& type = o.destination.type;
+  const std::string& nama = p.subdistrict_name;
+  const bool tanpa_tipe = !type.empty() && !nama.empty() && nama.rfind(type + " ", 0) != 0;
+  const std::string kecamatan = tanpa_tipe ? type + " " + nama : nama;
+  // a region not known yet (a customer without a district) leaves no bare commas
+  std::string wilayah;
+  for (const std::string* bagian : {&kecamatan, &p.city_name, &p.province_name})
+    if (!bagian->empty()) wilayah += (wilayah.empty() ? "" : ", ") + *bagian;
+  if (p.alamatpengiriman.empty() || wilayah.empty()) return p.alamatpengiriman + wilayah;
+  return p.alamatpengiriman + "\n" + wilayah;
+}
+
+void nolkan_ongkir(TambahPenjualanChangeNotifier& m, Layar& l) {
+  m.penjualan.biayakirim = 0;
+  l.biaya_kirim = "0";
+  m.kalkulasikan(-1);
+}
+
+bool ganti_alamat(TambahPenjualanChangeNotifier& m, BiayaPengirimanChangeNotifier& o, const AlamatTerpilih& a) {
+  Penjualan& p = m.penjualan;
+  const std::string sebelumnya = p.subdistrict_id;
+  o.destination.city = a.city;
+  o.destination.province = a.province;
+  o.destination.subdistrict_name = a.subdistrict_name;
+  p.alamatpengiriman = a.alamat;
+  p.subdistrict_id = a.subdistrict_id;
+  p.city_id = a.city_id;
+  p.province_id = a.province_id;
+  p.subdistrict_name = a.subdistrict_name;
+  p.city_name = a.city;
+  p.province_name = a.province;
+  return a.subdistrict_id != sebelumnya;
 }
 
 // ---- outlet ----------------------------------------------------------------------------------

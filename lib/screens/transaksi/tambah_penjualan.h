@@ -19,6 +19,8 @@
 #include "models/serial_number.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+#include "screens/transaksi/pengiriman/alamat_pengiriman_change_notifier.h"
+#include "screens/transaksi/pengiriman/biaya_pengiriman_change_notifier.h"
 
 // The branch the form's openers put back into kode_cabang once it has closed ("" = none). Set by
 // the outlet choice page: "SEMUA" when the cashier picked an outlet for this sale only.
@@ -41,41 +43,13 @@ struct Layar {
   bool ppn_awal_selesai = false;  // the automatic tax rate of a new sale has been applied
 };
 
-// ---- courier cost (automatic shipping mode) -------------------------------------------------
-
-struct TarifKurir {
-  std::string deskripsi;
-  double nilai = 0;
-  bool dipilih = false;
-};
-struct Kurir {
-  std::string kode, nama;
-  std::vector<TarifKurir> tarif;
-  bool dari_penjualan = false;  // made from the stored sale, not by a lookup
-};
-struct Tujuan {
-  std::string subdistrict_id, province_id, province, city_id, city, type, subdistrict_name;
-};
-// The courier-cost state the shipping panel shows while automatic detection is on. The lookup
-// itself is not part of this form: `buka_data` of the screen is where it is started.
-struct Ongkir {
-  std::vector<Kurir> kurir;
-  Tujuan tujuan;
-  bool isLoading = false;
-  bool started = false;
-  std::string error;
-  bool isi_data_ke_penjualan = false;  // a lookup reply arrived that the panel has not taken yet
-  // Rates of every courier not made from the stored sale.
-  int jumlah_tarif() const;
-};
-
 // ---- customer --------------------------------------------------------------------------------
 
 // Indexes of the customers whose name, phone or code holds `teks` (upper case), in list order.
 std::vector<size_t> saran_pelanggan(const std::vector<Pelanggan>& list, const std::string& teks);
 void input_pelanggan_ke_penjualan(TambahPenjualanChangeNotifier& m, Layar& l, const Pelanggan& p);
 // Removes the customer (and the shipping cost) from the sale; its address and region stay.
-void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o);
+void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o);
 // Empties the cart, the customer and the shipping cost for the next sale.
 void reset_form(TambahPenjualanChangeNotifier& m, Layar& l);
 
@@ -119,22 +93,27 @@ void ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& te
 // "Biaya Kirim" typed (manual mode).
 void ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
 // The "Ongkos Kirim" clear icon.
-void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o);
+void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o);
 
 // ---- every rebuild -----------------------------------------------------------------------------
 
 // Steps 1-3 and 5 of a rebuild and the shipping panel's preparation: the stored sale's texts once
 // after loading, the automatic tax rate of a new sale, the room, the single branch, the courier
 // reply and the stored courier.
-void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o, bool baru, const std::optional<Room>& room,
-             const std::vector<Cabang>& cabang);
+void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o, bool baru,
+             const std::optional<Room>& room, const std::vector<Cabang>& cabang);
 
 // ---- shipping --------------------------------------------------------------------------------
 
 // The courier rate `t` of courier `k` tapped.
-void pilih_tarif(TambahPenjualanChangeNotifier& m, Layar& l, Ongkir& o, size_t k, size_t t);
+void pilih_tarif(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o, size_t k, size_t t);
 // The address text of the automatic panel.
-std::string teks_alamat_otomatis(const Penjualan& p, const Ongkir& o);
+std::string teks_alamat_otomatis(const Penjualan& p, const BiayaPengirimanChangeNotifier& o);
+// "Reload": the shipping cost back to 0 before a new lookup, so no stale rate is saved.
+void nolkan_ongkir(TambahPenjualanChangeNotifier& m, Layar& l);
+// The delivery address form's result into the sale and the destination. True when it names
+// another district than the sale held: the rates must then be looked up again.
+bool ganti_alamat(TambahPenjualanChangeNotifier& m, BiayaPengirimanChangeNotifier& o, const AlamatTerpilih& a);
 
 // ---- outlet ----------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "screens/datamaster/ModalRoute/tambah_pelanggan_view.h"
 #include "screens/transaksi/cetak_nota.h"
 #include "screens/transaksi/form_pembayaran_view.h"
+#include "screens/transaksi/pengiriman/alamat_pengiriman_view.h"
 
 namespace lp = layar_penjualan;
 
@@ -155,6 +156,7 @@ TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, 
   overlay_.set_overlay_pass_through(error_, true);
   add(overlay_);
   model_->signal_changed().connect(sigc::mem_fun(*this, &TambahPenjualan::refresh));
+  ongkir_.signal_berubah().connect(sigc::mem_fun(*this, &TambahPenjualan::refresh));
 }
 
 TambahPenjualan::~TambahPenjualan() = default;
@@ -562,11 +564,12 @@ void TambahPenjualan::refresh_pengiriman() {
     return;
   }
   // automatic: rebuilt only when what it shows has changed
-  const lp::Ongkir& o = ongkir_;
+  const BiayaPengirimanChangeNotifier& o = ongkir_;
   std::string kunci = lp::teks_alamat_otomatis(p, o) + "\x1e" + std::to_string(o.isLoading) + std::to_string(o.started) +
                       o.error + "\x1e";
-  for (const auto& k : o.kurir)
-    for (const auto& t : k.tarif) kunci += k.kode + t.deskripsi + double_to_string_english(t.nilai) + (t.dipilih ? "*" : "");
+  for (const auto& k : o.list_pengiriman)
+    for (const auto& t : k.costs)
+      kunci += k.kode + t.description + double_to_string_english(t.val) + (t.selected ? "*" : "");
   if (kunci == kunci_otomatis_) return;
   kunci_otomatis_ = kunci;
   for (auto* c : otomatis_.get_children()) otomatis_.remove(*c);
@@ -580,16 +583,13 @@ void TambahPenjualan::refresh_pengiriman() {
   if (!o.isLoading) {
     auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     auto* ganti = tombol("Ganti", "Ganti alamat pengiriman");
-    // the delivery address form is not part of this form yet
-    ganti->set_sensitive(false);
+    ganti->signal_clicked().connect([this] { ganti_alamat(); });
     baris->pack_start(*ganti, false, false);
     const int n = o.jumlah_tarif();
     if (n == 0) {
       auto* reload = tombol("Reload");
       reload->signal_clicked().connect([this] {
-        model_->penjualan.biayakirim = 0;
-        layar_.biaya_kirim = "0";
-        model_->kalkulasikan(-1);
+        lp::nolkan_ongkir(*model_, layar_);
         buka_data(model_->penjualan.subdistrict_id);
       });
       baris->pack_end(*reload, false, false);
@@ -603,28 +603,31 @@ void TambahPenjualan::refresh_pengiriman() {
     otomatis_.pack_start(*bar, false, false);
   }
   if (o.started && o.error.empty()) {
-    for (size_t k = 0; k < o.kurir.size(); ++k)
-      for (size_t t = 0; t < o.kurir[k].tarif.size(); ++t) {
-        const auto& r = o.kurir[k].tarif[t];
+    for (size_t k = 0; k < o.list_pengiriman.size(); ++k)
+      for (size_t t = 0; t < o.list_pengiriman[k].costs.size(); ++t) {
+        const CostPengiriman& r = o.list_pengiriman[k].costs[t];
         auto* b = Gtk::make_managed<Gtk::Button>();
         b->set_name("tarif");
         b->set_can_focus(false);
         auto* l = Gtk::make_managed<Gtk::Label>();
         l->set_xalign(0);
-        l->set_markup(teks_markup(cells::upper(o.kurir[k].kode) + " - " + cells::upper(r.deskripsi)) + "\n<b>Rp. " +
-                      teks_markup(double_to_string_formatted(r.nilai)) + "</b>");
+        l->set_markup(teks_markup(cells::upper(o.list_pengiriman[k].kode) + " - " + cells::upper(r.description)) +
+                      "\n<b>Rp. " + teks_markup(double_to_string_formatted(r.val)) + "</b>");
         b->add(*l);
-        if (r.dipilih) gaya(*b, "background-image: none; background-color: rgba(33,150,243,0.35);");
+        // opaque, with its own text colour: readable on the light and the dark theme alike
+        if (r.selected)
+          gaya(*b, "background-image: none; background-color: #1e88e5; color: white; text-shadow: none;");
         b->signal_clicked().connect([this, k, t] {
           nanti([this, k, t] {
             lp::pilih_tarif(*model_, layar_, ongkir_, k, t);
-            refresh();
+            ongkir_.updatelayar();
           });
         });
         otomatis_.pack_start(*b, false, false);
       }
   } else if (o.started) {
     auto* e = Gtk::make_managed<Gtk::Label>(o.error);
+    e->set_name("error_ongkir");
     e->set_line_wrap(true);
     gaya(*e, "background-color: #c62828; color: white; padding: 8px;");
     otomatis_.pack_start(*e, false, false);
@@ -673,15 +676,24 @@ void TambahPenjualan::clear_pelanggan() {
 void TambahPenjualan::pilih_pelanggan(size_t index) {
   if (index >= daftar_->pelanggan.size()) return;
   lp::input_pelanggan_ke_penjualan(*model_, layar_, daftar_->pelanggan[index]);
-  ongkir_.kurir.clear();
+  ongkir_.list_pengiriman.clear();
   buka_data(model_->penjualan.subdistrict_id);
   model_->notify();
   lompat_last();
 }
 
-void TambahPenjualan::buka_data(const std::string& subdistrict_id) {
-  // The courier cost lookup is not part of this form yet: the panel keeps its idle state.
-  (void)subdistrict_id;
+void TambahPenjualan::buka_data(const std::string& subdistrict_id) { ongkir_.buka_data(subdistrict_id); }
+
+void TambahPenjualan::ganti_alamat() {
+  const Destination_details& d = ongkir_.destination;
+  auto* form = new AlamatPengiriman(*this, model_->penjualan.alamatpengiriman, d.province_id, d.city_id,
+                                    d.subdistrict_id, sender_);
+  form->open(lifetime_.guard([this](std::optional<AlamatTerpilih> hasil) {
+    if (!hasil) return;
+    const bool kecamatan_lain = lp::ganti_alamat(*model_, ongkir_, *hasil);
+    model_->notify();
+    if (kecamatan_lain) buka_data(model_->penjualan.subdistrict_id);
+  }));
 }
 
 void TambahPenjualan::pelanggan_baru() {

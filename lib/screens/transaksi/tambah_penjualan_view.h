@@ -41,7 +41,7 @@ class TambahPenjualan : public Modal<bool> {
 
   TambahPenjualanChangeNotifier& model() { return *model_; }
   layar_penjualan::Layar& layar() { return layar_; }
-  layar_penjualan::Ongkir& ongkir() { return ongkir_; }
+  BiayaPengirimanChangeNotifier& ongkir() { return ongkir_; }
   GridPenjualan& grid() { return grid_; }
 
   // Leaves the form, after the question "Keluar dari form penjualan" when `tanya`.
@@ -75,6 +75,8 @@ class TambahPenjualan : public Modal<bool> {
   void refresh_pelanggan();
   void refresh_saran();
   void refresh_pengiriman();
+  // "Ganti": the delivery address form, and a new lookup when it names another district.
+  void ganti_alamat();
   void refresh_total();
   void pilih_pelanggan(size_t index);
   void tambah_barang(const Barang& b);
@@ -93,7 +95,7 @@ class TambahPenjualan : public Modal<bool> {
   EditorSender sender_;
   std::unique_ptr<TambahPenjualanChangeNotifier> model_;
   layar_penjualan::Layar layar_;
-  layar_penjualan::Ongkir ongkir_;
+  BiayaPengirimanChangeNotifier ongkir_;
   std::unique_ptr<layar_penjualan::CariBarcode> cari_barcode_;
   SimpanPenjualan simpan_;
   bool checkout_ = false;

@@ -54,6 +54,7 @@ void BiayaPengirimanChangeNotifier::isi_dari_penjualan(const Penjualan& p) {
   if (p.subdistrict_id.empty() || p.courier.empty()) return;
   PengirimanRajaOngkir k;
   k.kode = p.courier;
+  k.nama = p.jasakirim;  // tapping the entry again leaves the sale's courier name as stored
   k.dari_penjualan = true;
   CostPengiriman c;
   c.description = p.courier;
