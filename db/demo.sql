@@ -309,3 +309,8 @@ INSERT INTO item_barang (kode, kode_barang, nama_barang, satuan, qty) VALUES
   ('00000030', '00000001', 'Beras Rojolele 5 kg', 'PCS', 1), ('00000030', '00000003', 'Gula Pasir 1 kg', 'PCS', 2),
   ('00000030', '00000004', 'Minyak Goreng 2 L', 'PCS', 1);
 UPDATE faktur_terakhir_all SET kode = 30 WHERE tabel = 'barang';
+
+-- The sales list filters by the sale kinds' full names, and deleting a sale gives back the
+-- quantities its lines took.
+UPDATE penjualan SET jenis = 'PENJUALAN TOKO' WHERE jenis = 'TOKO';
+UPDATE itempenjualan SET qty_terima = qty WHERE qty_terima = 0;

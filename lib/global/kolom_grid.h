@@ -32,6 +32,9 @@ enum class JenisSel {
 // The colour of a spending ring.
 enum class WarnaCincin { hijau, kuning, oranye, merah };
 
+// The colour of a cell's glyphs (`tanda`).
+enum class WarnaTanda { oranye, hijau };
+
 struct SelGrid {
   std::string columnName;
   std::string value;
@@ -41,6 +44,7 @@ struct SelGrid {
   // Icon-font glyphs (UTF-8) drawn before the text, each followed by a small gap; not part of the
   // value, so sorting and searching see the text alone.
   std::string tanda{};
+  WarnaTanda warna_tanda = WarnaTanda::oranye;
 
   // cincin: the filled share of the ring, 0 to 1, and its colour.
   double isi_cincin() const;

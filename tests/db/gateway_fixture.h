@@ -32,6 +32,24 @@ inline unsigned env_port(const char* name) {
   return v ? static_cast<unsigned>(std::atoi(v)) : 0;
 }
 
+// Everything a sale moves (stock, cash, receivables, serials, branch stock, its rows), as one text
+// to compare before and after.
+inline std::string keadaan() {
+  std::string out;
+  for (const char* sql :
+       {"select kode,toko,gudang from barang order by kode", "select kode,saldo from kas order by kode",
+        "select kode,saldo_piutang from pelanggan order by kode",
+        "select kd_barang,sn,status,lokasi from serialnumber order by id",
+        "select kd_barang,kd_cabang,toko,gudang from stok_di_cabang order by kd_barang,kd_cabang",
+        "select count(*) from penjualan", "select count(*) from itempenjualan", "select count(*) from labarugi",
+        "select count(*) from item_jual_serial", "select count(*) from itempenjualan_paket"})
+    for (const auto& row : vrtest::query_sql(sql)) {
+      for (const auto& c : row) out += c + "|";
+      out += "\n";
+    }
+  return out;
+}
+
 // web_gateway_standin on VR_TEST_GATEWAY_PORT, on the database as it is now.
 class Standin {
  public:

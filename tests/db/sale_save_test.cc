@@ -20,23 +20,6 @@ const char* kFixture =
     "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',100);"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,20),('B2C01','B2','C01',50,0);";
 
-// Everything a sale moves, as one text to compare before and after.
-std::string keadaan() {
-  std::string out;
-  for (const char* sql :
-       {"select kode,toko,gudang from barang order by kode", "select kode,saldo from kas order by kode",
-        "select kode,saldo_piutang from pelanggan order by kode",
-        "select kd_barang,sn,status,lokasi from serialnumber order by id",
-        "select kd_barang,kd_cabang,toko,gudang from stok_di_cabang order by kd_barang,kd_cabang",
-        "select count(*) from penjualan", "select count(*) from itempenjualan", "select count(*) from labarugi",
-        "select count(*) from item_jual_serial", "select count(*) from itempenjualan_paket"})
-    for (const auto& row : vrtest::query_sql(sql)) {
-      for (const auto& c : row) out += c + "|";
-      out += "\n";
-    }
-  return out;
-}
-
 class SaleSave : public GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {

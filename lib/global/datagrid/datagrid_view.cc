@@ -117,7 +117,10 @@ class DataGridCellRenderer : public Gtk::CellRenderer {
                         Glib::Markup::escape_text(cell.tanda) + "</span>");
       int mw, mh;
       marks->get_pixel_size(mw, mh);
-      cr->set_source_rgba(1.0, 0.70, 0.0, 1.0);
+      if (cell.warna_tanda == WarnaTanda::hijau)
+        cr->set_source_rgba(0.18, 0.70, 0.29, 1.0);
+      else
+        cr->set_source_rgba(1.0, 0.70, 0.0, 1.0);
       cr->move_to(text_x, cy - mh / 2.0);
       marks->show_in_cairo_context(cr);
       text_x += mw + 3;
@@ -199,6 +202,13 @@ DataGrid::DataGrid() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   view_.signal_row_activated().connect([this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) {
     if (multi_) tick(path);
   });
+
+  view_.signal_button_press_event().connect(
+      [this](GdkEventButton* e) {
+        if (e->type != GDK_BUTTON_PRESS || e->button != 3) return false;
+        return row_menu_at(e->x, e->y, e->time);
+      },
+      false);
 
   long_press_gesture_ = Gtk::GestureLongPress::create(view_);
   long_press_gesture_->signal_pressed().connect([this](double x, double y) { long_pressed(x, y); });
@@ -557,6 +567,21 @@ void DataGrid::long_pressed(double x, double y) {
   if (row < 0) return;
   if (!multi_ && selected_index() != row) set_selected_index(row);
   long_press_.emit(row);
+}
+
+bool DataGrid::row_menu_at(double x, double y, guint32 time) {
+  Gtk::TreeModel::Path path;
+  Gtk::TreeViewColumn* column = nullptr;
+  int cx, cy;
+  if (!view_.get_path_at_pos(int(x), int(y), path, column, cx, cy)) return false;
+  const int row = index_at(path);
+  if (row < 0) return false;
+  std::string name;
+  for (std::size_t i = 0; i < renderers_.size() && i < columns_.size(); ++i)
+    if (&renderers_[i]->column == column) name = columns_[i].columnName;
+  if (!multi_ && selected_index() != row) set_selected_index(row);
+  row_menu_.emit(row, name, time);
+  return true;
 }
 
 void DataGrid::set_summary(const std::string& text) {

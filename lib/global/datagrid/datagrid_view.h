@@ -70,6 +70,11 @@ class DataGrid : public Gtk::Box {
   sigc::signal<void(int)>& signal_page_chosen() { return page_chosen_; }
   sigc::signal<void(int)>& signal_rows_per_page_chosen() { return rows_per_page_chosen_; }
   sigc::signal<void(int)>& signal_long_press() { return long_press_; }
+  // A right click on a row: the row, the column name of the cell under the pointer ("" for the
+  // tick column) and the event time (for popping a menu up). The row is selected first.
+  sigc::signal<void(int, std::string, guint32)>& signal_row_menu() { return row_menu_; }
+  // What a right click at (x, y) of the rows' window does; false when no row is there.
+  bool row_menu_at(double x, double y, guint32 time);
 
  private:
   struct Model : Gtk::TreeModelColumnRecord {
@@ -141,4 +146,5 @@ class DataGrid : public Gtk::Box {
   sigc::signal<void(int)> page_chosen_;
   sigc::signal<void(int)> rows_per_page_chosen_;
   sigc::signal<void(int)> long_press_;
+  sigc::signal<void(int, std::string, guint32)> row_menu_;
 };

@@ -11,22 +11,9 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
 #include "models/row.h"
+#include "screens/datamaster/ModalRoute/picker_daftar_view.h"
 
 namespace {
-
-// The picker stands `jumlah_border` from the left and top of the caller's window and fills the
-// rest of it less that margin on each side.
-void letakkan_penuh(Gtk::Window& w, Gtk::Widget& context) {
-  int lebar = 1000, tinggi = 700, x = 0, y = 0;
-  if (auto* parent = w.get_transient_for()) {
-    parent->get_size(lebar, tinggi);
-    parent->get_position(x, y);
-  }
-  const int m = int(jumlah_border(context));
-  w.set_default_size(lebar - 2 * m, tinggi - 2 * m);
-  w.move(x + m, y + m);
-  gaya(w, "background-color: " + cardformColor().css() + ";");
-}
 
 Gtk::Button* tombol_teks(const std::string& teks, bool hijau = false) {
   auto* b = Gtk::make_managed<Gtk::Button>(teks);
@@ -223,7 +210,7 @@ CariBarang::CariBarang(Gtk::Widget& context, cari_barang::Argumen argumen)
       },
       false);
   notifier().signal_changed().connect(sigc::mem_fun(*this, &CariBarang::refresh));
-  letakkan_penuh(*this, context);
+  letakkan_picker(*this, context);
   refresh();
 }
 
@@ -385,7 +372,7 @@ CariBarang_UkuranDanWarna::CariBarang_UkuranDanWarna(Gtk::Widget& context, const
       },
       [this] { pilih_barang(); }, [this] { refresh(); }));
   notifier_.signal_changed().connect(sigc::mem_fun(*this, &CariBarang_UkuranDanWarna::refresh));
-  letakkan_penuh(*this, context);
+  letakkan_picker(*this, context);
   refresh();
 }
 
@@ -466,7 +453,7 @@ CariBarang_SerialNumber::CariBarang_SerialNumber(Gtk::Widget& context, const std
       [this] { pilih_sn(); }, [this] { refresh(); }));
   grid_.set_multi_select(true);
   notifier_.signal_changed().connect(sigc::mem_fun(*this, &CariBarang_SerialNumber::refresh));
-  letakkan_penuh(*this, context);
+  letakkan_picker(*this, context);
   refresh();
 }
 

@@ -40,6 +40,7 @@ SetelanDaftar setelan_master(const std::string& jenis, bool lengkap, const bool*
   s.jenis = s.kata = s.tabel = jenis;
   s.judul = "Master " + nama;
   s.tombol_print = lengkap ? "Print Data " + nama : "Print";
+  if (lengkap) s.buka_setup = [jenis](Gtk::Widget& list) { buka_setup(list, jenis); };
   s.lengkap = s.diagnostik_ketik = lengkap;
   s.hak_baru = hak_baru;
   s.hak_edit = hak_edit;
@@ -87,6 +88,7 @@ void MasterList::build() {
   edit->set_sensitive(boleh(setelan_.hak_edit));
   hapus->set_sensitive(boleh(setelan_.hak_hapus));
   for (auto* b : {baru, edit, hapus}) toolbar_.pack_start(*b, false, false);
+  tombol_tambahan(toolbar_, *baru);
   judul_.set_name("judul");
   judul_.set_ellipsize(Pango::ELLIPSIZE_END);
   gaya(judul_, "font-size: 16pt;");
@@ -106,9 +108,10 @@ void MasterList::build() {
     export_button_ = tombol(0xE2C4, "Export data", [this] { masterdataChangeNotifier->exportxls(); });
     toolbar_.pack_start(*export_button_, false, false);
   }
-  toolbar_.pack_start(*tombol(0xE8AD, setelan_.tombol_print, [this] { print_laporan(); }), false, false);
-  if (setelan_.lengkap)
-    toolbar_.pack_start(*tombol(0xE8B8, "Setup ", [this] { buka_setup(*this, setelan_.jenis); }), false, false);
+  if (!setelan_.tombol_print.empty())
+    toolbar_.pack_start(*tombol(0xE8AD, setelan_.tombol_print, [this] { print_laporan(); }), false, false);
+  if (setelan_.buka_setup)
+    toolbar_.pack_start(*tombol(0xE8B8, "Setup ", [this] { setelan_.buka_setup(*this); }), false, false);
   restore_button_ = tombol(0xE5D1, "Restore", [this] { toggle_maximize(); });
   restore_button_->show_all();  // its icon too; refresh() decides whether it shows
   restore_button_->set_no_show_all(true);
@@ -147,6 +150,7 @@ void MasterList::build() {
   grid_.pack_start(hasil_cari_, false, false);
   grid_.reorder_child(hasil_cari_, 2);  // between the summary line and the pager
 
+  if (auto* bar = bar_filter()) panel_box_.pack_start(*bar, false, false);
   panel_box_.pack_start(grid_, true, true);
   panel_.add(panel_box_);
   panel_overlay_.add(panel_);
@@ -212,6 +216,8 @@ void MasterList::refresh() {
     style->remove_class("card");
   else
     style->add_class("card");
+
+  saat_refresh();
 
   if (!memuat && perlu_fokus_grid) {
     perlu_fokus_grid = false;
@@ -332,7 +338,7 @@ bool MasterList::handleKey123(GdkEventKey* event) {
     enter_ditekan = false;
     if (jumlah_record() == 1 && grid_.selected_index() != 0) grid_.set_selected_index(0);
     if (teks_ketik.empty()) {
-      edit_data();
+      enter_tanpa_ketik();
     } else {
       auto& n = *masterdataChangeNotifier;
       setelan_.keycariController->set_text(teks_ketik);
@@ -378,7 +384,7 @@ void MasterList::hapus_data_tahap1() {
   // the rows as asked about: a page that loads while the question is open changes nothing
   std::vector<BarisGrid> rows;
   for (std::size_t row : dipilih) rows.push_back(grid_.rows().at(row));
-  keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih),
+  keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih, setelan_.sel_kode),
                       lifetime_.guard([this, rows, index](Jawaban j) {
                         if (j != Jawaban::yes) return;
                         hapusdata(rows, index);
@@ -398,7 +404,7 @@ void MasterList::hapusdata(const std::vector<BarisGrid>& rows, int index) {
     return;
   }
   std::vector<std::string> kode;
-  for (const auto& row : rows) kode.push_back(row.cells.at(1).value);
+  for (const auto& row : rows) kode.push_back(row.cells.at(setelan_.sel_kode).value);
   kirim_hapus(perintah_hapus(kode), kode, index);
 }
 

@@ -30,12 +30,15 @@ struct SetelanDaftar {
   std::string judul;            // "Master Pelanggan"
   std::string kata;             // record word of the delete question ("pelanggan")
   std::string tabel;            // table the list deletes from
-  std::string tombol_print;     // tooltip of the print button
+  std::string tombol_print;     // tooltip of the print button; "" for a list without one
+  std::size_t sel_kode = 1;     // the cell of a row holding its record's code
   bool lengkap = false;         // filter, import, export and setup buttons
   bool diagnostik_ketik = false;  // announce the type-ahead search dialog on standard output
   const bool* hak_baru = nullptr;   // rights of "Data baru", "Edit data", "Hapus data";
   const bool* hak_edit = nullptr;   // nullptr: open to everyone
   const bool* hak_hapus = nullptr;
+  // Opens the list's settings dialog from its "Setup " button; none: no such button.
+  std::function<void(Gtk::Widget& list)> buka_setup;
   std::vector<std::pair<std::string, std::string>> kolom_cari;  // search columns: caption, key
   std::string kolom_cari_lain;  // caption shown for any other search column
   Glib::RefPtr<Gtk::EntryBuffer> keycariController;
@@ -100,6 +103,20 @@ class MasterList : public Gtk::Box {
   virtual std::string perintah_sisa(const std::vector<std::string>&) const { return ""; }
   virtual std::string alasan_sisa(const daftar_master::SisaHapus&) const { return ""; }
 
+  // Lists with more than the shared toolbar and frame: buttons after "Hapus data" (with the
+  // "Data baru" button, which such a list may hide), a bar between the toolbar and the grid, the
+  // list's own part of every refresh, and what Enter does on the grid when nothing was typed.
+  virtual void tombol_tambahan(Gtk::Box& toolbar, Gtk::Button& baru) {}
+  virtual Gtk::Widget* bar_filter() { return nullptr; }
+  virtual void saat_refresh() {}
+  virtual void enter_tanpa_ketik() { edit_data(); }
+  // The grid takes the focus, with its first row selected, after the next load.
+  void fokus_grid_setelah_muat() { perlu_fokus_grid = true; }
+  void set_judul_default(const std::string& judul) { setelan_.judul = judul; }
+  bool multi() const { return multi_select; }
+  // A toolbar icon button named after its tooltip.
+  Gtk::Button* tombol(unsigned icon, const std::string& tooltip, std::function<void()> action);
+
   // 0 .. rows.size()-1: every row of a list of chosen rows, in order.
   static std::vector<std::size_t> urutan(const std::vector<BarisGrid>& rows);
   void kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index);
@@ -119,7 +136,6 @@ class MasterList : public Gtk::Box {
   void ketik_selesai();
   void toggle_multi();
   void toggle_maximize();
-  Gtk::Button* tombol(unsigned icon, const std::string& tooltip, std::function<void()> action);
 
   // screen state
   std::string teks_ketik;

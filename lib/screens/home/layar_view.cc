@@ -14,6 +14,7 @@
 #include "screens/login/login_view.h"
 #include "screens/setting/setting_view.h"
 #include "screens/setting/setting_website_view.h"
+#include "screens/transaksi/transaksi_penjualan_view.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ const std::map<std::string, Pembuat>& tabel() {
       {"data_biaya", pembuat<DataBiaya>()},
       {"setting", pembuat<Setting>()},
       {"website", pembuat<SettingWebsite>()},
+      {"penjualan", pembuat<TransaksiPenjualan>()},
   };
   return t;
 }

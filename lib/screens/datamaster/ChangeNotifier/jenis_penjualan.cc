@@ -10,7 +10,9 @@ using namespace jenis_daftar;
 using nlohmann::json;
 
 const std::map<std::string, JenisDaftar::Cari>& JenisPenjualan::peta_cari() const {
+  // "kode": the invoice search looks for invoice numbers; the sales list does not offer it
   static const std::map<std::string, Cari> peta = {{"nama", like_on("nama_pelanggan")},
+                                                   {"kode", like_on("penjualan.kode")},
                                                    {"nama_pelanggan", like_on("nama_pelanggan")},
                                                    {"tanggal", like_on("tanggal")},
                                                    {"alamat_pelanggan", like_on("alamat_pelanggan")},
@@ -42,12 +44,12 @@ void JenisPenjualan::lookup(IsiBatch& b) const {
 }
 
 long long JenisPenjualan::baca_halaman(const json& r, const MasterDataChangeNotifier&) {
-  list_penjualan = baca_daftar<Penjualan>(r, "penjualan");
+  list = baca_daftar<Penjualan>(r, "penjualan");
   const long long total = count_of(r, "penjualan");
   total_jumlah = sum_cell(r, 0);
   total_bayar = sum_cell(r, 1);
   total_sisa = sum_cell(r, 2);
-  penjualan_selected = list_penjualan->empty() ? std::nullopt : std::optional<Penjualan>(list_penjualan->front());
+  penjualan_selected = list->empty() ? std::nullopt : std::optional<Penjualan>(list->front());
   return total;
 }
 

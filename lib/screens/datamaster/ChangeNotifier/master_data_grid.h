@@ -13,6 +13,7 @@
 #include "models/biaya.h"
 #include "models/kas.h"
 #include "models/pelanggan.h"
+#include "models/penjualan.h"
 #include "models/supplier.h"
 
 // A record list shared between the list engine, the grid source made from it
@@ -66,12 +67,16 @@ using PelangganDataSource = GridSource<Pelanggan>;
 using SupplierDataSource = GridSource<Supplier>;
 using KasDataSource = GridSource<Kas>;
 using BiayaDataSource = GridSource<Biaya>;
+using PenjualanDataSource = GridSource<Penjualan>;
 
 // The grid row of one record.
 BarisGrid baris_grid(const Pelanggan& r);
 BarisGrid baris_grid(const Supplier& r);
 BarisGrid baris_grid(const Kas& r);
 BarisGrid baris_grid(const Biaya& r);
+// Fifteen cells in the order of the sales columns; the first holds the invoice code, which is how
+// the screens find a row's sale.
+BarisGrid baris_grid(const Penjualan& r);
 
 template <class T>
 GridSource<T>::GridSource(Daftar<T> records) : records_(records ? std::move(records) : daftar_baru<T>()) {
@@ -90,3 +95,4 @@ extern template class GridSource<Pelanggan>;
 extern template class GridSource<Supplier>;
 extern template class GridSource<Kas>;
 extern template class GridSource<Biaya>;
+extern template class GridSource<Penjualan>;

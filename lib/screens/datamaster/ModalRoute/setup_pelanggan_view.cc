@@ -8,10 +8,10 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 
-SetupKodeOtomatis::SetupKodeOtomatis(Gtk::Widget& context, Teks teks, bool flag_awal)
-    : ModalDialogRoute(context), flag(flag_awal), teks_(std::move(teks)) {
-  set_title(teks_.judul);
-  gaya(*this, "background-color: " + secondaryColor().css() + "; border-radius: 20px;");
+Gtk::Box& bingkai_setup(ModalDialogRoute& dialog, const std::string& judul_teks, const std::string& heading_markup,
+                        std::function<void()> simpan, std::function<void()> tutup_aksi) {
+  dialog.set_title(judul_teks);
+  gaya(dialog, "background-color: " + secondaryColor().css() + "; border-radius: 20px;");
 
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   panel->set_border_width(12);
@@ -23,10 +23,10 @@ SetupKodeOtomatis::SetupKodeOtomatis(Gtk::Widget& context, Teks teks, bool flag_
   tutup->set_can_focus(false);
   tutup->set_name("tutup");
   tutup->set_tooltip_text("Tutup");
-  tutup->signal_clicked().connect([this] { close(true); });
+  tutup->signal_clicked().connect(std::move(tutup_aksi));
   header->pack_start(*tutup, false, false);
   auto* judul = Gtk::make_managed<Gtk::Label>();
-  judul->set_markup(markup(teks_.judul, white(), 14, true));
+  judul->set_markup(markup(judul_teks, white(), 14, true));
   judul->set_xalign(0);
   header->pack_start(*judul, true, true);
   auto* simpan_b = Gtk::make_managed<Gtk::Button>();
@@ -35,7 +35,7 @@ SetupKodeOtomatis::SetupKodeOtomatis(Gtk::Widget& context, Teks teks, bool flag_
   isi->pack_start(*Gtk::make_managed<Gtk::Label>("Simpan"), false, false);
   simpan_b->add(*isi);
   simpan_b->set_name("Simpan");
-  simpan_b->signal_clicked().connect([this] { simpan(); });
+  simpan_b->signal_clicked().connect(std::move(simpan));
   header->pack_end(*simpan_b, false, false);
   panel->pack_start(*header, false, false);
 
@@ -43,31 +43,43 @@ SetupKodeOtomatis::SetupKodeOtomatis(Gtk::Widget& context, Teks teks, bool flag_
   kartu->get_style_context()->add_class("card");  // the theme's card colour: white on the light theme
   gaya(*kartu, "border-radius: 10px; padding: 12px;");
   auto* heading = Gtk::make_managed<Gtk::Label>();
-  heading->set_markup("<u>" + teks_markup(teks_.heading) + "</u>");
+  heading->set_markup(heading_markup);
   heading->set_xalign(0);
   kartu->pack_start(*heading, false, false);
-  auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* caption = Gtk::make_managed<Gtk::Label>(teks_.caption);
-  caption->set_xalign(0);
-  caption->set_line_wrap(true);
-  baris->pack_start(*caption, true, true);
-  switch_.set_active(flag);
-  switch_.set_valign(Gtk::ALIGN_CENTER);
-  switch_.set_name(teks_.key);
-  switch_.property_active().signal_changed().connect([this] { flag = switch_.get_active(); });
-  baris->pack_end(switch_, false, false);
-  kartu->pack_start(*baris, false, false);
   panel->pack_start(*kartu, false, false);
-  add(*panel);
+  dialog.add(*panel);
 
   // along the right edge of the window: 400 wide from its right edge less 20, 60 from top and bottom
-  if (auto* parent = get_transient_for()) {
+  if (auto* parent = dialog.get_transient_for()) {
     int x, y, w, h;
     parent->get_position(x, y);
     parent->get_size(w, h);
-    move(x + w - 400, y + 60);
-    set_default_size(380, std::max(1, h - 120));
+    dialog.move(x + w - 400, y + 60);
+    dialog.set_default_size(380, std::max(1, h - 120));
   }
+  return *kartu;
+}
+
+void baris_switch(Gtk::Box& kartu, const std::string& caption, Gtk::Switch& sw, const std::string& nama, bool awal,
+                  std::function<void(bool)> berubah) {
+  auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* label = Gtk::make_managed<Gtk::Label>(caption);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  baris->pack_start(*label, true, true);
+  sw.set_active(awal);
+  sw.set_valign(Gtk::ALIGN_CENTER);
+  sw.set_name(nama);
+  sw.property_active().signal_changed().connect([&sw, berubah = std::move(berubah)] { berubah(sw.get_active()); });
+  baris->pack_end(sw, false, false);
+  kartu.pack_start(*baris, false, false);
+}
+
+SetupKodeOtomatis::SetupKodeOtomatis(Gtk::Widget& context, Teks teks, bool flag_awal)
+    : ModalDialogRoute(context), flag(flag_awal), teks_(std::move(teks)) {
+  auto& kartu = bingkai_setup(*this, teks_.judul, "<u>" + teks_markup(teks_.heading) + "</u>", [this] { simpan(); },
+                              [this] { close(true); });
+  baris_switch(kartu, teks_.caption, switch_, teks_.key, flag, [this](bool on) { flag = on; });
 }
 
 SetupKodeOtomatis::~SetupKodeOtomatis() = default;

@@ -1,0 +1,408 @@
+#include "screens/transaksi/transaksi_penjualan_view.h"
+
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/extensions.h"
+#include "global/config.h"
+#include "global/custom_date_range_picker_view.h"
+#include "global/gaya_view.h"
+#include "global/global.h"
+#include "global/globalchangenotifier.h"
+#include "global/keluarkanpesan_view.h"
+#include "global/login_values.h"
+#include "global/shared_controls_view.h"
+#include "screens/databarang/data_barang_ops.h"
+#include "screens/transaksi/setup_penjualan_view.h"
+#include "screens/transaksi/transaksi_penjualan.h"
+
+namespace tp = transaksi_penjualan;
+
+// The receipt-number form and shipment tracking are opened from here. Until they are wired in,
+// the form leaves without a result and tracking shows nothing.
+namespace {
+
+// Opens the receipt-number form for `p`; `selesai` gets the stored number ("" when it was
+// cleared), or nothing when the form was left without saving.
+void buka_input_resi(Gtk::Widget& list, const Penjualan& p, std::function<void(std::optional<std::string>)> selesai) {
+  (void)list, (void)p;
+  run_later([selesai = std::move(selesai)] { selesai(std::nullopt); });
+}
+
+// Opens shipment tracking for the receipt number of `p`.
+void buka_lacak_pengiriman(Gtk::Widget& list, const Penjualan& p) { (void)list, (void)p; }
+
+}  // namespace
+
+namespace {
+
+// The list's search text; kept for the whole run, so the search dialog reopens with it.
+Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
+  static Glib::RefPtr<Gtk::EntryBuffer> buffer = Gtk::EntryBuffer::create();
+  return buffer;
+}
+
+std::tm tanggal_atau(const std::string& s, const std::tm& lain) { return tp::baca_tanggal(s).value_or(lain); }
+
+std::tm sekarang() {
+  const std::time_t t = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&t, &now);
+  return now;
+}
+
+vr::Day ke_hari(const std::tm& t) {
+  using namespace std::chrono;
+  return sys_days(year_month_day(year(t.tm_year + 1900), month(unsigned(t.tm_mon + 1)), day(unsigned(t.tm_mday))));
+}
+
+std::tm dari_hari(vr::Day d) {
+  const std::chrono::year_month_day ymd(d);
+  std::tm t{};
+  t.tm_year = int(ymd.year()) - 1900;
+  t.tm_mon = int(unsigned(ymd.month())) - 1;
+  t.tm_mday = int(unsigned(ymd.day()));
+  return t;
+}
+
+void buka_setup_penjualan(Gtk::Widget& list) {
+  if (!f_level) {
+    keluarkanpesan(list, "Error", "Setup penjualan hanya untuk pengguna dengan hak akses Setting");
+    return;
+  }
+  (new SetupPenjualan(list))->open([](bool) {});
+}
+
+SetelanDaftar setelan() {
+  SetelanDaftar s = setelan_master("penjualan", false, &insert_f_penjualan_toko, &edit_f_penjualan_toko,
+                                   &hapus_f_penjualan_toko, keycariController());
+  s.judul = "Transaksi Penjualan";
+  s.tombol_print.clear();
+  s.sel_kode = 0;
+  s.diagnostik_ketik = true;
+  s.buka_setup = buka_setup_penjualan;
+  s.kolom_cari = {{"Nama", "nama"},
+                  {"Keterangan", "keterangan"},
+                  {"Nama Pelanggan", "nama_pelanggan"},
+                  {"Alamat Pelanggan", "alamat_pelanggan"},
+                  {"Tanggal", "tanggal"}};
+  s.kolom_cari_lain = "Tanggal";
+  return s;
+}
+
+std::unique_ptr<MasterDataChangeNotifier> notifier_baru() {
+  const std::tm now = sekarang();
+  return std::make_unique<MasterDataChangeNotifier>(
+      "penjualan", MasterDataOpsi{.reload_data = true,
+                                  .tgl_mulai = tanggal_atau(begin_day(now), now),
+                                  .tgl_akhir = tanggal_atau(last_day(now), now)});
+}
+
+// A button that stays hidden or shown as the list decides, whatever show_all() its parents get.
+void atur_sendiri(Gtk::Widget& w) {
+  w.show_all();
+  w.set_no_show_all(true);
+}
+
+Gtk::Menu* menu_dari(const std::vector<std::string>& entri, std::function<void(const std::string&)> pilih) {
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  for (const auto& e : entri) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>(e);
+    item->signal_activate().connect([pilih, e] { pilih(e); });
+    menu->append(*item);
+  }
+  menu->show_all();
+  return menu;
+}
+
+}  // namespace
+
+TransaksiPenjualan::TransaksiPenjualan() : TransaksiPenjualan(notifier_baru(), tambah_edit_penjualan) {}
+
+TransaksiPenjualan::TransaksiPenjualan(std::unique_ptr<MasterDataChangeNotifier> notifier, BukaForm buka_form)
+    : MasterListOf(setelan(), std::move(notifier)),
+      buka_form_(std::move(buka_form)),
+      jenis_filter_(tp::kSemua),
+      tgl_mulai_(masterdataChangeNotifier->tgl_mulai),
+      tgl_akhir_(masterdataChangeNotifier->tgl_akhir),
+      kasir_otomatis_(form_kasir_otomatis) {
+  setelan_.buka_editor = [this](Gtk::Widget&, MasterDataChangeNotifier&, int index, std::function<void()>) {
+    if (index < 0) return buka_penjualan_baru();
+    const auto& rows = grid().rows();
+    if (index >= int(rows.size())) return;
+    const std::string kode = rows[std::size_t(index)].cells.at(0).value;
+    const Penjualan* p = tp::cari_kode(*jenis().list, kode);
+    buka_penjualan(kode, p && !p->jenis.empty() ? p->jenis : jenis_filter_);
+  };
+  mulai();
+  menu_conn_ = grid().signal_row_menu().connect(sigc::mem_fun(*this, &TransaksiPenjualan::buka_menu_baris));
+  pilih_conn_ =
+      grid().view().get_selection()->signal_changed().connect(sigc::mem_fun(*this, &TransaksiPenjualan::pilih_berubah));
+}
+
+TransaksiPenjualan::~TransaksiPenjualan() {
+  // the grid goes after this part of the list: its last selection change must not reach it
+  menu_conn_.disconnect();
+  pilih_conn_.disconnect();
+  // the row actions of other screens must not reach a list that is gone
+  auto& g = globaltheme();
+  if (g.context_penjualan == this) {
+    g.context_penjualan = nullptr;
+    g.notifier_penjualan = nullptr;
+    g.controller_penjualan = nullptr;
+    g.focus_penjualan = nullptr;
+  }
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+void TransaksiPenjualan::tombol_tambahan(Gtk::Box& toolbar, Gtk::Button& baru) {
+  baru_ = &baru;
+  atur_sendiri(baru);
+  baru_popup_ = tombol(0xE145, "Data Baru", [this] {
+    auto* menu = menu_dari(tp::jenis_baru(), [this](const std::string& j) {
+      jenis_filter_ = j;
+      buka_penjualan_baru(j);
+    });
+    menu->popup_at_widget(baru_popup_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  });
+  baru_popup_->set_sensitive(insert_f_penjualan_toko);
+  toolbar.pack_start(*baru_popup_, false, false);
+  const auto anak = toolbar.get_children();
+  toolbar.reorder_child(*baru_popup_, int(std::find(anak.begin(), anak.end(), &baru) - anak.begin()) + 1);
+  atur_sendiri(*baru_popup_);
+
+  lacak_ = tombol(0xE558, "Lacak Pengiriman", [this] { lacak_pengiriman(); });  // local_shipping
+  lacak_->set_sensitive(f_penjualan_toko);
+  toolbar.pack_start(*lacak_, false, false);
+  atur_sendiri(*lacak_);
+}
+
+Gtk::Widget* TransaksiPenjualan::bar_filter() {
+  bar_.set_name("filter-penjualan");
+  bar_.set_size_request(-1, 70);
+  bar_.set_spacing(8);
+  bar_.set_border_width(8);
+  bar_.get_style_context()->add_class("card");
+  auto teks = [](const std::string& t) {
+    auto* l = Gtk::make_managed<Gtk::Label>();
+    l->set_markup("<b>" + teks_markup(t) + "</b>");
+    return l;
+  };
+  auto menu_tombol = [this](const std::string& tooltip) { return tombol(0xE5C5, tooltip, nullptr); };  // arrow_drop_down
+
+  if (jenisserver == "web") {
+    outlet_box_.set_spacing(8);
+    outlet_box_.pack_start(*teks("Outlet"), false, false);
+    outlet_box_.pack_start(*themedIcon(0xE55F, 16), false, false);  // place
+    outlet_.set_name("outlet");
+    outlet_box_.pack_start(outlet_, false, false);
+    auto* ganti = menu_tombol("Ganti Lokasi Outlet");
+    ganti->signal_clicked().connect([this, ganti] {
+      auto* menu = Gtk::make_managed<Gtk::Menu>();
+      auto entri = [&](const std::string& judul, const std::string& sub, const std::string& kode) {
+        auto* item = Gtk::make_managed<Gtk::MenuItem>(judul + "\n" + sub);
+        item->signal_activate().connect([this, kode] { pilih_outlet(kode); });
+        menu->append(*item);
+      };
+      entri("Semua Outlet", "Menampilkan semua outlet", "SEMUA");
+      for (const auto& c : jenis().list_cabang)
+        entri(c.nama + (c.nama != c.kode ? " || " + c.kode : ""), c.alamat, c.kode);
+      menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+      menu->show_all();
+      menu->popup_at_widget(ganti, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+    });
+    outlet_box_.pack_start(*ganti, false, false);
+    bar_.pack_start(outlet_box_, false, false, 8);
+  }
+
+  bar_.pack_start(*teks("Periode"), false, false);
+  bar_.pack_start(*themedIcon(0xE916, 16), false, false);  // date_range
+  periode_.set_name("periode");
+  bar_.pack_start(periode_, false, false);
+  auto* tanggal = tombol(0xE878, "Pilih Periode", [this] {  // event
+    const vr::Day hari_ini = ke_hari(sekarang());
+    vr::showCustomDateRangePicker(
+        *this, hari_ini - std::chrono::days(720), hari_ini + std::chrono::days(720), std::nullopt, std::nullopt,
+        lifetime_.guard([this](vr::Day mulai, vr::Day akhir) { pilih_periode(dari_hari(mulai), dari_hari(akhir)); }),
+        [] {}, lifetime_.guard([this] { pilih_periode(tp::tanpa_batas(), tp::tanpa_batas()); }));
+  });
+  bar_.pack_start(*tanggal, false, false, 8);
+
+  jenis_label_.set_name("jenis-penjualan");
+  bar_.pack_start(jenis_label_, false, false);
+  auto* jenis = menu_tombol("Jenis Penjualan");
+  jenis->signal_clicked().connect([this, jenis] {
+    auto* menu = menu_dari(tp::jenis_filter(), [this](const std::string& j) { pilih_jenis(j); });
+    menu->popup_at_widget(jenis, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  });
+  bar_.pack_start(*jenis, false, false);
+  return &bar_;
+}
+
+void TransaksiPenjualan::saat_refresh() {
+  auto& g = globaltheme();
+  g.context_penjualan = this;
+  g.notifier_penjualan = masterdataChangeNotifier.get();
+  g.controller_penjualan = &grid().view();
+  g.focus_penjualan = &grid();
+
+  const bool popup = tp::banyak_jenis() && jenis_filter_ == tp::kSemua;
+  baru_popup_->set_visible(popup);
+  baru_->set_visible(!popup);
+  const auto dipilih = jenis().penjualan_selected;
+  lacak_->set_visible(deteksi_ongkir_otomatis && dipilih && !dipilih->no_resi.empty() &&
+                      grid().selected_rows().size() == 1);
+  outlet_.set_text(toTitleCase(kode_cabang));
+  periode_.set_text(tp::teks_periode(tgl_mulai_, tgl_akhir_));
+  jenis_label_.set_text(toTitleCase(jenis_filter_));
+
+  auto& n = *masterdataChangeNotifier;
+  if (kasir_otomatis_ && !n.isLoading()) {
+    // once per login: the login sets the level's value again
+    kasir_otomatis_ = false;
+    form_kasir_otomatis = false;
+    Glib::signal_timeout().connect_once(lifetime_.guard([this] { buka_penjualan_baru(); }), 1000);
+  }
+}
+
+std::string TransaksiPenjualan::teks_total() const { return tp::teks_total(jenis()); }
+
+// ---- loading and filters ----------------------------------------------------------------------
+
+void TransaksiPenjualan::reload() {
+  masterdataChangeNotifier->bukadata_transaksi(-1, jenis_filter_, tgl_mulai_, tgl_akhir_);
+}
+
+void TransaksiPenjualan::pilih_jenis(const std::string& jenis) {
+  jenis_filter_ = jenis;
+  reload();
+}
+
+void TransaksiPenjualan::pilih_periode(const std::tm& mulai, const std::tm& akhir) {
+  const std::string salah = tp::periksa_periode(mulai, akhir);
+  if (!salah.empty()) {
+    keluarkanpesan(*this, "Error", salah);
+    return;
+  }
+  tgl_mulai_ = mulai;
+  tgl_akhir_ = akhir;
+  reload();
+}
+
+void TransaksiPenjualan::pilih_outlet(const std::string& kode) {
+  ::pilih_outlet(kode, lifetime_.guard([this](const std::string& error) {
+    if (!error.empty()) keluarkanpesan(*this, "Error", error);
+  }));
+  reload();
+}
+
+// ---- the sale form ----------------------------------------------------------------------------
+
+void TransaksiPenjualan::buka_penjualan_baru(const std::string& jenis) {
+  if (!insert_f_penjualan_toko) return;
+  buka_penjualan(tp::kBaru, jenis.empty() ? jenis_filter_ : jenis);
+}
+
+void TransaksiPenjualan::buka_penjualan(const std::string& no_faktur, const std::string& jenis) {
+  if (no_faktur != tp::kBaru && !edit_f_penjualan_toko) return;
+  buka_form_(*this, no_faktur, tp::jenis_form(jenis), tp::daftar_penjualan(this->jenis()), std::nullopt,
+             lifetime_.guard([this] { selesai_form(); }));
+}
+
+void TransaksiPenjualan::selesai_form() {
+  masterdataChangeNotifier->muat_ulang_lookup();  // the form may have added a customer
+  fokus_grid_setelah_muat();
+  reload();
+}
+
+void TransaksiPenjualan::enter_tanpa_ketik() { buka_penjualan_baru(); }
+
+// ---- selection and the row menu ---------------------------------------------------------------
+
+std::optional<Penjualan> TransaksiPenjualan::penjualan_selected() {
+  const auto dipilih = grid().selected_rows();
+  if (dipilih.size() != 1 || dipilih[0] >= grid().rows().size()) return std::nullopt;
+  const Penjualan* p = tp::cari_kode(*jenis().list, grid().rows()[dipilih[0]].cells.at(0).value);
+  return p ? std::optional<Penjualan>(*p) : std::nullopt;
+}
+
+void TransaksiPenjualan::pilih_berubah() {
+  jenis().penjualan_selected = penjualan_selected();
+  saat_refresh();
+}
+
+void TransaksiPenjualan::buka_menu_baris(int row, const std::string& kolom, guint32 time) {
+  if (kolom == "piutang") return;  // the paid mark carries no menu
+  auto* menu = menu_baris(row);
+  if (!menu) return;
+  (void)time;
+  if (GdkEvent* e = gtk_get_current_event()) {  // a right click: at the pointer
+    menu->popup_at_pointer(e);
+    gdk_event_free(e);
+  } else {
+    menu->popup_at_widget(&grid().view(), Gdk::GRAVITY_CENTER, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  }
+}
+
+Gtk::Menu* TransaksiPenjualan::menu_baris(int row) {
+  const auto& rows = grid().rows();
+  if (row < 0 || row >= int(rows.size())) return nullptr;
+  const std::string kode = rows[std::size_t(row)].cells.at(0).value;
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  menu->set_name("menu-penjualan");
+  auto entri = [&](const std::string& teks, bool boleh, std::function<void()> aksi) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>(teks);
+    item->set_name(teks);
+    item->set_sensitive(boleh);
+    if (aksi) item->signal_activate().connect(lifetime_.guard(std::move(aksi)));
+    menu->append(*item);
+  };
+  entri("Edit", edit_f_penjualan_toko, [this, kode] {
+    const Penjualan* p = tp::cari_kode(*jenis().list, kode);
+    if (p) buka_penjualan(kode, p->jenis.empty() ? jenis_filter_ : p->jenis);
+  });
+  entri("Hapus", hapus_f_penjualan_toko, [this, kode] { hapus_satu(kode); });
+  entri("Cetak Ulang Nota", true, nullptr);
+  entri("Isi Nomor Resi", edit_f_penjualan_toko, [this, kode] { isi_nomor_resi(kode); });
+  menu->show_all();
+  return menu;
+}
+
+void TransaksiPenjualan::hapus_satu(const std::string& kode) {
+  if (!hapus_f_penjualan_toko) return;
+  keluarkanpertanyaan(*this, "Konfirmasi", "Hapus Data Penjualan dengan No. Faktur " + kode,
+                      lifetime_.guard([this, kode](Jawaban j) {
+                        if (j != Jawaban::yes) return;
+                        // the row's position as the list stands now, found by its code
+                        const auto& rows = grid().rows();
+                        int index = -1;
+                        for (std::size_t i = 0; i < rows.size(); ++i)
+                          if (rows[i].cells.at(0).value == kode) index = int(i);
+                        kirim_hapus(perintah_hapus({kode}), {kode}, index);
+                      }));
+}
+
+void TransaksiPenjualan::isi_nomor_resi(const std::string& kode) {
+  if (!edit_f_penjualan_toko) return;
+  const Penjualan* p = tp::cari_kode(*jenis().list, kode);
+  if (!p) return;
+  buka_input_resi(*this, *p, lifetime_.guard([this, kode](std::optional<std::string> resi) {
+    if (!resi) return;  // left without saving
+    if (Penjualan* q = tp::cari_kode(*jenis().list, kode)) q->no_resi = *resi;
+    pilih_berubah();
+  }));
+}
+
+void TransaksiPenjualan::lacak_pengiriman() {
+  if (!f_penjualan_toko) return;
+  if (const auto p = penjualan_selected(); p && !p->no_resi.empty()) buka_lacak_pengiriman(*this, *p);
+}
+
+// ---- delete -----------------------------------------------------------------------------------
+
+std::string TransaksiPenjualan::perintah_hapus(const std::vector<std::string>& kode) const {
+  return tp::perintah_hapus(kode);
+}
