@@ -969,3 +969,6 @@ VALUES ('ADMIN', 'ADMINISTRATOR', 'True', 'True', 'True', 'True', 'True', 'True'
 
 INSERT INTO `kas` (`kode`, `nama`, `saldo`, `default_toko`, `default_pembelian`)
 VALUES ('KAS', 'KAS TOKO', 0, 'True', 'True');
+
+-- The sales list's count and sums over a period are read from this index alone.
+ALTER TABLE `penjualan` ADD KEY `tanggal_jumlah_piutang` (`tanggal`, `jumlah`, `piutang`);

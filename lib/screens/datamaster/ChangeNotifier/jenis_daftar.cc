@@ -90,13 +90,11 @@ std::string cabang(const std::string& klausa) {
 
 const char* const kUrutDokumen = " order by tanggal DESC,kode DESC";
 
-namespace {
 std::string tanpa_found_rows(std::string sql) {
   static const std::string calc = " SQL_CALC_FOUND_ROWS";
   for (auto at = sql.find(calc); at != std::string::npos; at = sql.find(calc, at)) sql.erase(at, calc.size());
   return sql;
 }
-}  // namespace
 
 std::string sql_sum(const std::string& ekspresi, const std::string& sumber, const std::string& alias) {
   return "select " + ekspresi + " from (" + tanpa_found_rows(sumber) + ") as " + alias;

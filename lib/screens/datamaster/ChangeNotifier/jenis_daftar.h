@@ -115,6 +115,8 @@ JenisDaftar::Cari like_on(std::string kolom);
 std::string cabang(const std::string& klausa = " and lokasi_cabang = '");
 extern const char* const kUrutDokumen;  // " order by tanggal DESC,kode DESC"
 
+// `sql` without its SQL_CALC_FOUND_ROWS.
+std::string tanpa_found_rows(std::string sql);
 // "select <ekspresi> from (<sumber without SQL_CALC_FOUND_ROWS>) as <alias>"
 std::string sql_sum(const std::string& ekspresi, const std::string& sumber, const std::string& alias);
 std::string sql_cabang();

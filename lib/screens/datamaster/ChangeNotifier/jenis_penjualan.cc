@@ -22,15 +22,21 @@ const std::map<std::string, JenisDaftar::Cari>& JenisPenjualan::peta_cari() cons
 
 void JenisPenjualan::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const auto& n = p.n;
-  std::string q = get_select_query_penjualan() + " where penjualan.kode<>'' " + p.cari;
+  std::string syarat = " where penjualan.kode<>'' " + p.cari;
   if (!n.jenis_transaksi.empty() && n.jenis_transaksi != "SEMUA PENJUALAN")
-    q += " and jenis ='" + mysql_save(n.jenis_transaksi) + "'";
-  if (!n.status_lunas.empty()) q += " and piutang > 0 ";
-  if (!n.pelanggan_supplier.empty()) q += " and pelanggan='" + mysql_save(n.pelanggan_supplier) + "'";
-  q += p.tanggal_batas + cabang(" and penjualan.lokasi_cabang = '");
-  b.utama = q + kUrutDokumen;
-  b.tambah("penjualan", b.utama + p.limit());
-  b.tambah("tabelsum", sql_sum("sum(jumlah),sum(jumlah-piutang),sum(piutang)", q, "vir_penjualan"));
+    syarat += " and jenis ='" + mysql_save(n.jenis_transaksi) + "'";
+  if (!n.status_lunas.empty()) syarat += " and piutang > 0 ";
+  if (!n.pelanggan_supplier.empty()) syarat += " and pelanggan='" + mysql_save(n.pelanggan_supplier) + "'";
+  syarat += p.tanggal_batas + cabang(" and penjualan.lokasi_cabang = '");
+  b.utama = get_select_query_penjualan() + syarat + kUrutDokumen;
+  // The page's codes come from the date index alone, newest first, and only those sales are read
+  // whole and joined; the count and the three sums are one pass over the sales alone (every
+  // condition is on the sale). Counting inside the page statement made the server join and read
+  // every matching sale, and a deep page read every sale before it.
+  b.tambah("penjualan", tanpa_found_rows(get_select_query_penjualan()) + " where penjualan.kode in (select kode from "
+                            "(select penjualan.kode from penjualan" + syarat + kUrutDokumen + p.limit() +
+                            ") as halaman)" + kUrutDokumen);
+  b.tambah("tabelsum", "select count(*),sum(jumlah),sum(jumlah-piutang),sum(piutang) from penjualan" + syarat);
 }
 
 void JenisPenjualan::lookup(IsiBatch& b) const {
@@ -45,10 +51,10 @@ void JenisPenjualan::lookup(IsiBatch& b) const {
 
 long long JenisPenjualan::baca_halaman(const json& r, const MasterDataChangeNotifier&) {
   list = baca_daftar<Penjualan>(r, "penjualan");
-  const long long total = count_of(r, "penjualan");
-  total_jumlah = sum_cell(r, 0);
-  total_bayar = sum_cell(r, 1);
-  total_sisa = sum_cell(r, 2);
+  const long long total = static_cast<long long>(sum_cell(r, 0));
+  total_jumlah = sum_cell(r, 1);
+  total_bayar = sum_cell(r, 2);
+  total_sisa = sum_cell(r, 3);
   penjualan_selected = list->empty() ? std::nullopt : std::optional<Penjualan>(list->front());
   return total;
 }
