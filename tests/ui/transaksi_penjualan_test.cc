@@ -214,7 +214,7 @@ TEST_F(SalesListWindow, EnterOpensANewSaleAndTheListReloadsAfterTheForm) {
   EXPECT_EQ(win.dibuka[1].jenis, "PENJUALAN LAIN");
 }
 
-TEST_F(SalesListWindow, TheCashierFormOpensOnceAfterTheLoginAndThePlaceholderFormReloads) {
+TEST_F(SalesListWindow, TheCashierFormOpensOnceAfterTheLogin) {
   form_kasir_otomatis = true;
   {
     ListWindow win;
@@ -229,18 +229,29 @@ TEST_F(SalesListWindow, TheCashierFormOpensOnceAfterTheLoginAndThePlaceholderFor
     vrtest::pump(std::chrono::milliseconds(1300));
     EXPECT_TRUE(again.dibuka.empty()) << "coming back to the list opens nothing";
   }
+}
 
-  // the real opener (a form that closes at once for now) is followed by a reload
-  Gtk::Window win;
-  win.set_default_size(1300, 700);
-  auto* list = Gtk::make_managed<TransaksiPenjualan>();
-  win.add(*list);
-  win.show_all();
-  ASSERT_TRUE(vrtest::run_until([&] { return !list->notifier().isLoading(); }, std::chrono::seconds(15)));
-  int muat = 0;
-  list->notifier().signal_changed().connect([&] { muat += list->notifier().isLoading(); });
-  list->buka_penjualan_baru();
-  ASSERT_TRUE(vrtest::run_until([&] { return muat > 0 && !list->notifier().isLoading(); }));
+TEST_F(SalesListWindow, AReceiptNumberIsStoredAndShowsTrackingWithoutAReload) {
+  const bool saved = deteksi_ongkir_otomatis;
+  deteksi_ongkir_otomatis = true;
+  ListWindow win;
+  win.screen.grid().set_selected_index(1);  // J2
+  auto* lacak = vrtest::find<Gtk::Button>(win, {.name = "Lacak Pengiriman", .visible_only = false});
+  ASSERT_NE(lacak, nullptr);
+  EXPECT_FALSE(lacak->get_visible()) << "no receipt number yet";
+  win.screen.isi_nomor_resi("J2");
+  Gtk::Window* form = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (form = vrtest::find_window("Input Resi J2")) != nullptr; }));
+  ASSERT_TRUE(vrtest::type_text(*vrtest::find<Gtk::Entry>(*form), "JNE-77"));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*form, {.name = "Proses"})));
+  ASSERT_TRUE(vrtest::run_until([&] {
+    for (const char* judul : {"Sukses", "Info"})
+      if (auto* w = vrtest::find_window(judul)) vrtest::send_key(*w, GDK_KEY_Return);
+    return lacak->get_visible();
+  }));
+  EXPECT_EQ(db("select no_resi from penjualan where kode='J2'"), "JNE-77");
+  EXPECT_EQ(win.kode(), (std::vector<std::string>{"J3", "J2", "J1"})) << "no reload";
+  deteksi_ongkir_otomatis = saved;
 }
 
 TEST_F(SalesListWindow, TwoTickedSalesAreDeletedInOneBatchAndGiveBackWhatTheyTook) {

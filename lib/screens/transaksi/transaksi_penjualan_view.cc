@@ -15,26 +15,12 @@
 #include "global/login_values.h"
 #include "global/shared_controls_view.h"
 #include "screens/databarang/data_barang_ops.h"
+#include "screens/transaksi/pengiriman/input_resi_view.h"
+#include "screens/transaksi/pengiriman/lacak_pengiriman_view.h"
 #include "screens/transaksi/setup_penjualan_view.h"
 #include "screens/transaksi/transaksi_penjualan.h"
 
 namespace tp = transaksi_penjualan;
-
-// The receipt-number form and shipment tracking are opened from here. Until they are wired in,
-// the form leaves without a result and tracking shows nothing.
-namespace {
-
-// Opens the receipt-number form for `p`; `selesai` gets the stored number ("" when it was
-// cleared), or nothing when the form was left without saving.
-void buka_input_resi(Gtk::Widget& list, const Penjualan& p, std::function<void(std::optional<std::string>)> selesai) {
-  (void)list, (void)p;
-  run_later([selesai = std::move(selesai)] { selesai(std::nullopt); });
-}
-
-// Opens shipment tracking for the receipt number of `p`.
-void buka_lacak_pengiriman(Gtk::Widget& list, const Penjualan& p) { (void)list, (void)p; }
-
-}  // namespace
 
 namespace {
 
@@ -389,8 +375,8 @@ void TransaksiPenjualan::isi_nomor_resi(const std::string& kode) {
   if (!edit_f_penjualan_toko) return;
   const Penjualan* p = tp::cari_kode(*jenis().list, kode);
   if (!p) return;
-  buka_input_resi(*this, *p, lifetime_.guard([this, kode](std::optional<std::string> resi) {
-    if (!resi) return;  // left without saving
+  (new InputResi(*this, *p))->open(lifetime_.guard([this, kode](std::optional<std::string> resi) {
+    if (!resi) return;  // left without saving; "" cleared the number
     if (Penjualan* q = tp::cari_kode(*jenis().list, kode)) q->no_resi = *resi;
     pilih_berubah();
   }));
@@ -398,7 +384,7 @@ void TransaksiPenjualan::isi_nomor_resi(const std::string& kode) {
 
 void TransaksiPenjualan::lacak_pengiriman() {
   if (!f_penjualan_toko) return;
-  if (const auto p = penjualan_selected(); p && !p->no_resi.empty()) buka_lacak_pengiriman(*this, *p);
+  if (const auto p = penjualan_selected(); p && !p->no_resi.empty()) (new LacakPengiriman(*this, *p))->open([](std::string) {});
 }
 
 // ---- delete -----------------------------------------------------------------------------------
