@@ -314,3 +314,24 @@ UPDATE faktur_terakhir_all SET kode = 30 WHERE tabel = 'barang';
 -- quantities its lines took.
 UPDATE penjualan SET jenis = 'PENJUALAN TOKO' WHERE jenis = 'TOKO';
 UPDATE itempenjualan SET qty_terima = qty WHERE qty_terima = 0;
+
+-- The restaurant corner of the shop: two rooms and six tables in the main branch, three tables in
+-- Kaliurang, laid out on the floor plan; table 3 holds the main branch's newest sale.
+INSERT INTO tiperoom (kode, jenis) VALUES
+  ('VIP', 'ROOM'), ('Keluarga', 'ROOM'), ('Indoor', 'TABLE'), ('Teras', 'TABLE');
+INSERT INTO room (kode, jenis, tipe, nomor, keterangan, kiri, atas, no_faktur, nama_pelanggan, lokasi_cabang) VALUES
+  ('PST_ROOM_1', 'ROOM', 'VIP', '1', 'Kapasitas 10 orang', 20, 20, '', '', 'PST'),
+  ('PST_ROOM_2', 'ROOM', 'Keluarga', '2', 'Kapasitas 6 orang', 240, 20, '', '', 'PST'),
+  ('PST_TABLE_1', 'TABLE', 'Indoor', '1', '', 20, 160, '', '', 'PST'),
+  ('PST_TABLE_2', 'TABLE', 'Indoor', '2', '', 150, 160, '', '', 'PST'),
+  ('PST_TABLE_3', 'TABLE', 'Indoor', '3', '', 280, 160, '', '', 'PST'),
+  ('PST_TABLE_4', 'TABLE', 'Indoor', '4', '', 410, 160, '', '', 'PST'),
+  ('PST_TABLE_5', 'TABLE', 'Teras', '5', 'Dekat taman', 20, 300, '', '', 'PST'),
+  ('PST_TABLE_6', 'TABLE', 'Teras', '6', 'Dekat taman', 150, 300, '', '', 'PST'),
+  ('KLU_TABLE_1', 'TABLE', 'Indoor', '1', '', 20, 20, '', '', 'KLU'),
+  ('KLU_TABLE_2', 'TABLE', 'Indoor', '2', '', 150, 20, '', '', 'KLU'),
+  ('KLU_TABLE_3', 'TABLE', 'Teras', '3', '', 280, 20, '', '', 'KLU');
+UPDATE room r
+  JOIN (SELECT kode, nama_pelanggan FROM penjualan WHERE lokasi_cabang = 'PST' ORDER BY tanggal DESC, kode DESC LIMIT 1) p
+  SET r.no_faktur = p.kode, r.nama_pelanggan = p.nama_pelanggan
+  WHERE r.kode = 'PST_TABLE_3';

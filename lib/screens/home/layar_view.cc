@@ -11,6 +11,7 @@
 #include "screens/datamaster/data_kas_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
+#include "screens/dataroom/data_room_view.h"
 #include "screens/login/login_view.h"
 #include "screens/setting/setting_view.h"
 #include "screens/setting/setting_website_view.h"
@@ -34,6 +35,7 @@ const std::map<std::string, Pembuat>& tabel() {
       {"data_supplier", pembuat<DataSupplier>()},
       {"data_kas", pembuat<DataKas>()},
       {"data_biaya", pembuat<DataBiaya>()},
+      {"data_room", pembuat<DataRoom>()},
       {"setting", pembuat<Setting>()},
       {"website", pembuat<SettingWebsite>()},
       {"penjualan", pembuat<TransaksiPenjualan>()},

@@ -1,0 +1,39 @@
+// The room and table editor's decisions without GTK: which types its type field offers and the
+// batch that saves the record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "global/form/isian.h"
+#include "models/room.h"
+
+// The types offered for `teks` in an editor of kind `jenis`: that kind's types whose name holds
+// the text, ignoring case, in list order (all of the kind for an empty text).
+std::vector<EntriLookup> opsi_tipe_room(const std::vector<TipeRoom>& tipe, const std::string& jenis,
+                                        const std::string& teks);
+// Every type of both kinds: a name known for either kind is no new type.
+std::vector<EntriLookup> semua_tipe_room(const std::vector<TipeRoom>& tipe);
+
+// What the editor's form holds when it saves.
+struct IsianRoom {
+  std::string jenis;  // "ROOM" / "TABLE"
+  std::string tipe;
+  bool tipe_baru = false;  // the type is in no list yet
+  std::string nomor;
+  std::string keterangan;
+};
+
+struct SimpanRoom {
+  Room room;                         // the record as it is once saved
+  std::optional<TipeRoom> tipe_baru;  // the type the batch adds to `tiperoom`
+  std::string batch;                 // statements joined by ";"
+};
+
+// The record `asal` with the form's values, its code made of the branch `cabang`, the kind and the
+// number, and the batch: an insert of the room (at 0, 0) for a new record, else an update of the
+// row keyed by `kode_lama` (position and branch untouched); then, for a new non-empty type, its
+// insert into `tiperoom`.
+SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool baru, const std::string& kode_lama,
+                               const std::string& cabang);

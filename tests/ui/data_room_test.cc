@@ -1,0 +1,210 @@
+// The floor plan in a real window over the test database (relay, mode "mysql5"): a new table made
+// with the editor, a tile dragged and saved, a tap that opens the sale form and the reload after
+// it, and the rights that guard both.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include "editor_fixture.h"
+#include "global/config.h"
+#include "global/login_values.h"
+#include "screens/dataroom/data_room_view.h"
+
+namespace {
+
+using vrtest::query_sql;
+
+// What the plan handed the sale form.
+struct Panggilan {
+  std::string no_faktur, jenis;
+  std::shared_ptr<DaftarPenjualan> daftar;
+  std::optional<Room> room;
+  std::function<void()> selesai;
+};
+
+// Mouse events straight to the canvas, in its own coordinates.
+void mouse(Gtk::Widget& w, GdkEventType type, double x, double y) {
+  GdkEvent* e = gdk_event_new(type);
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
+    e->motion.x = x, e->motion.y = y;
+    e->motion.state = GDK_BUTTON1_MASK;
+  } else {
+    e->button.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
+    e->button.x = x, e->button.y = y;
+    e->button.button = 1;
+  }
+  gtk_widget_event(w.gobj(), e);
+  gdk_event_free(e);
+}
+void tap(Gtk::Widget& w, double x, double y) {
+  mouse(w, GDK_BUTTON_PRESS, x, y);
+  mouse(w, GDK_BUTTON_RELEASE, x, y);
+}
+
+class DataRoomUi : public editortest::EditorTest {
+ protected:
+  bool hak[5] = {insert_f_master_barang_qty, edit_f_master_barang_qty, hapus_f_master_barang_qty,
+                 insert_f_penjualan_toko, edit_f_penjualan_toko};
+  std::vector<Panggilan> panggilan;
+  int muat = 0;  // loads sent
+  DataRoom* plan = nullptr;
+
+  void SetUp() override { beri_hak(true); }
+  void TearDown() override {
+    insert_f_master_barang_qty = hak[0], edit_f_master_barang_qty = hak[1], hapus_f_master_barang_qty = hak[2];
+    insert_f_penjualan_toko = hak[3], edit_f_penjualan_toko = hak[4];
+    kode_cabang_kembali = "";
+    EditorTest::TearDown();
+  }
+  static void beri_hak(bool v) {
+    insert_f_master_barang_qty = edit_f_master_barang_qty = hapus_f_master_barang_qty = v;
+    insert_f_penjualan_toko = edit_f_penjualan_toko = v;
+  }
+  void buka(const std::string& fixture) {
+    start(fixture);
+    kode_cabang = "01";
+    opener.remove();
+    auto gateway = sender();
+    plan = Gtk::make_managed<DataRoom>(
+        [this, gateway](const std::string& text, bool execute, ServerReply done) {
+          if (!execute) ++muat;
+          gateway(text, execute, std::move(done));
+        },
+        [this](Gtk::Widget&, const std::string& no_faktur, const std::string& jenis,
+               std::shared_ptr<DaftarPenjualan> daftar, std::optional<Room> room, std::function<void()> selesai) {
+          panggilan.push_back({no_faktur, jenis, std::move(daftar), std::move(room), std::move(selesai)});
+        });
+    opener.add(*plan);
+    opener.show_all();
+    ASSERT_TRUE(vrtest::run_until([&] { return !plan->notifier().isLoading; }, std::chrono::seconds(10)));
+    vrtest::pump(std::chrono::milliseconds(100));
+  }
+  Gtk::Button* tombol(const std::string& label) { return vrtest::find<Gtk::Button>(opener, {.label = label}); }
+};
+
+TEST_F(DataRoomUi, NewTableInAnEmptyBranchLandsWithItsCodeAndNewType) {
+  buka("insert into tiperoom (kode,jenis) values ('VIP','ROOM');"
+       "insert into room (kode,jenis,nomor,lokasi_cabang) values ('02_TABLE_1','TABLE','1','02')");
+  EXPECT_TRUE(plan->notifier().desain_mode);  // branch 01 has no tile yet
+  EXPECT_EQ(tombol("Order langsung"), nullptr);
+  vrtest::save_png(opener, "data_room_kosong");
+
+  ASSERT_TRUE(vrtest::click(*tombol("Table Baru")));
+  Gtk::Window* ed = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("TAMBAH TABLE")) != nullptr; }));
+  vrtest::wait_until_drawn(*ed);
+  ketik(*ed, "Tipe Room", "Lesehan");
+  ketik(*ed, "Nomor Room", "7");
+  vrtest::send_key(entry(*ed, "Nomor Room"), GDK_KEY_F8);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("TAMBAH TABLE") == nullptr; }));
+
+  EXPECT_EQ(query_sql("select kode,jenis,tipe,nomor,kiri,atas,lokasi_cabang from room where lokasi_cabang='01'"),
+            (vrtest::Rows{{"01_TABLE_7", "TABLE", "Lesehan", "7", "0.00", "0.00", "01"}}));
+  EXPECT_EQ(query_sql("select kode,jenis from tiperoom order by id"), (vrtest::Rows{{"VIP", "ROOM"}, {"Lesehan", "TABLE"}}));
+  EXPECT_EQ(terkirim, 1);
+  // back on the plan as the selected tile, with its buttons
+  const Room* r = plan->notifier().cari_room("01_TABLE_7");
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(r->selected);
+  auto* edit = vrtest::find<Gtk::Button>(opener, {.name = "edit_room"});
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->get_tooltip_text(), "Edit table");
+  EXPECT_EQ(plan->notifier().list_tiperoom.back().kode, "Lesehan");
+  vrtest::pump(std::chrono::milliseconds(100));
+  vrtest::save_png(opener, "data_room_desain");
+}
+
+TEST_F(DataRoomUi, DragAndSimpanWriteThePositionOfTheMovedTileOnly) {
+  buka("insert into room (kode,jenis,nomor,kiri,atas,lokasi_cabang) values "
+       "('01_TABLE_1','TABLE','1',10,10,'01'),('01_TABLE_2','TABLE','2',300,10,'01')");
+  auto& denah = plan->denah();
+  // normal mode: a drag moves nothing
+  mouse(denah, GDK_BUTTON_PRESS, 50, 50);
+  mouse(denah, GDK_MOTION_NOTIFY, 150, 150);
+  mouse(denah, GDK_BUTTON_RELEASE, 150, 150);
+  EXPECT_EQ(plan->notifier().cari_room("01_TABLE_1")->kiri, 10);
+  EXPECT_TRUE(panggilan.empty());  // and a drag is no tap
+  EXPECT_EQ(tombol("Simpan"), nullptr);
+  EXPECT_EQ(vrtest::find<Gtk::MenuButton>(opener, {.name = "outlet"}), nullptr);  // web mode only
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(opener, {.name = "mode"})));
+  ASSERT_TRUE(plan->notifier().desain_mode);
+  mouse(denah, GDK_BUTTON_PRESS, 50, 50);
+  mouse(denah, GDK_MOTION_NOTIFY, 70, 60);
+  mouse(denah, GDK_MOTION_NOTIFY, 130.5, 0);  // past the top edge: stops at 0
+  mouse(denah, GDK_BUTTON_RELEASE, 130.5, 0);
+  vrtest::pump(std::chrono::milliseconds(100));
+  vrtest::save_png(opener, "data_room_digeser");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(opener, {.name = "simpan"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return !plan->notifier().tataletak_berubah; }));
+  EXPECT_EQ(query_sql("select kode,kiri,atas from room order by kode"),
+            (vrtest::Rows{{"01_TABLE_1", "90.50", "0.00"}, {"01_TABLE_2", "300.00", "10.00"}}));
+  EXPECT_EQ(batch_terakhir.find("01_TABLE_2"), std::string::npos);
+  EXPECT_EQ(vrtest::find<Gtk::Button>(opener, {.name = "simpan"}), nullptr);
+}
+
+TEST_F(DataRoomUi, TapOpensTheSaleFormForTheTableAndTheReloadShowsItsSale) {
+  buka("insert into cabang (kode,nama) values ('01','PUSAT');"
+       "insert into pelanggan (kode,nama) values ('P1','Budi');"
+       "insert into room (kode,jenis,nomor,kiri,atas,lokasi_cabang) values "
+       "('01_TABLE_1','TABLE','1',10,10,'01'),('01_ROOM_A','ROOM','A',200,10,'01')");
+  vrtest::save_png(opener, "data_room_normal");
+  const int muat_awal = muat;
+  tap(plan->denah(), 60, 60);
+  ASSERT_EQ(panggilan.size(), 1u);
+  const Panggilan& p = panggilan[0];
+  EXPECT_EQ(p.no_faktur, "[baru]");
+  EXPECT_EQ(p.jenis, "PENJUALAN TOKO");
+  ASSERT_TRUE(p.room.has_value());
+  EXPECT_EQ(p.room->kode, "01_TABLE_1");
+  EXPECT_EQ(p.daftar->pelanggan.size(), 1u);
+  EXPECT_EQ(p.daftar->cabang.size(), 1u);
+  EXPECT_EQ(p.daftar->room.size(), 2u);
+  EXPECT_TRUE(plan->notifier().cari_room("01_TABLE_1")->selected);
+
+  // while the form is open: the sale is stored the way the sale core marks a table, and the form
+  // has switched to another branch for this sale only
+  vrtest::exec_sql("update room set no_faktur='PJT-010125-001',nama_pelanggan='Budi' where kode='01_TABLE_1'");
+  kode_cabang = "02";
+  kode_cabang_kembali = "01";
+  p.selesai();
+  ASSERT_TRUE(vrtest::run_until([&] { return muat == muat_awal + 1 && !plan->notifier().isLoading; }));
+  EXPECT_EQ(kode_cabang, "01");
+  const Room& meja = *plan->notifier().cari_room("01_TABLE_1");
+  EXPECT_EQ(teks_status(meja), "Budi");
+  EXPECT_EQ(meja.no_faktur, "PJT-010125-001");
+  vrtest::pump(std::chrono::milliseconds(300));
+  vrtest::save_png(opener, "data_room_terisi");
+
+  // the occupied table opens its own sale; "Order langsung" a sale without a room
+  tap(plan->denah(), 60, 60);
+  ASSERT_EQ(panggilan.size(), 2u);
+  EXPECT_EQ(panggilan[1].no_faktur, "PJT-010125-001");
+  ASSERT_TRUE(vrtest::click(*tombol("Order langsung")));
+  ASSERT_EQ(panggilan.size(), 3u);
+  EXPECT_EQ(panggilan[2].no_faktur, "[baru]");
+  EXPECT_FALSE(panggilan[2].room.has_value());
+  EXPECT_EQ(plan->notifier().posisi_order, "order-langsung");
+  EXPECT_FALSE(plan->notifier().cari_room("01_TABLE_1")->selected);
+}
+
+TEST_F(DataRoomUi, WithoutRightsNoSaleOpensAndNoTileChanges) {
+  buka("insert into room (kode,jenis,nomor,kiri,atas,lokasi_cabang) values ('01_TABLE_1','TABLE','1',10,10,'01')");
+  beri_hak(false);
+  tap(plan->denah(), 60, 60);
+  EXPECT_NE(jawab("Error", "OK").find("Tidak Ada Akses"), std::string::npos);
+  EXPECT_TRUE(panggilan.empty());
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(opener, {.name = "mode"})));
+  EXPECT_FALSE(tombol("Table Baru")->get_sensitive());
+  mouse(plan->denah(), GDK_BUTTON_PRESS, 50, 50);
+  mouse(plan->denah(), GDK_MOTION_NOTIFY, 150, 150);
+  mouse(plan->denah(), GDK_BUTTON_RELEASE, 150, 150);
+  EXPECT_EQ(plan->notifier().cari_room("01_TABLE_1")->kiri, 10);
+  tap(plan->denah(), 60, 60);  // selects: the delete button shows but refuses
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(opener, {.name = "hapus_room"})));
+  EXPECT_NE(jawab("Error", "OK").find("Tidak Ada Akses"), std::string::npos);
+  EXPECT_EQ(vrtest::query_value("select count(*) from room"), "1");
+}
+
+}  // namespace
