@@ -112,6 +112,22 @@ TEST_F(DataRoomUi, NewTableInAnEmptyBranchLandsWithItsCodeAndNewType) {
   EXPECT_EQ(plan->notifier().list_tiperoom.back().kode, "Lesehan");
   vrtest::pump(std::chrono::milliseconds(100));
   vrtest::save_png(opener, "data_room_desain");
+
+  // the same number again: the database refuses, the editor stays open and the plan keeps what
+  // it had (no second tile, no unsaved type in the list)
+  ASSERT_TRUE(vrtest::click(*tombol("Table Baru")));
+  ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("TAMBAH TABLE")) != nullptr; }));
+  vrtest::wait_until_drawn(*ed);
+  ketik(*ed, "Tipe Room", "Bar");
+  ketik(*ed, "Nomor Room", "7");
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+  EXPECT_NE(jawab("Error", "OK").find("Duplicate"), std::string::npos);
+  EXPECT_NE(vrtest::find_window("TAMBAH TABLE"), nullptr);
+  vrtest::send_key(entry(*ed, "Nomor Room"), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("TAMBAH TABLE") == nullptr; }));
+  EXPECT_EQ(plan->notifier().room_cabang().size(), 1u);
+  EXPECT_EQ(plan->notifier().list_tiperoom.back().kode, "Lesehan");
+  EXPECT_EQ(vrtest::query_value("select count(*) from tiperoom"), "2");
 }
 
 TEST_F(DataRoomUi, DragAndSimpanWriteThePositionOfTheMovedTileOnly) {
