@@ -14,9 +14,6 @@
 
 // [global]
 inline std::string kode_cabang;                  // branch this workstation works for
-// Not in the file: the branch that a screen makes current again once a document form it opened
-// has closed ("" for none). The form's own branch choice sets it.
-inline std::string kode_cabang_kembali;
 inline std::string theme = "dark";               // "dark", "light" or "green"
 inline std::string pilihan_printer;              // receipt printer name
 inline bool deteksi_ongkir_otomatis = false;     // look up courier cost automatically

@@ -10,6 +10,7 @@
 #include "screens/dataroom/tambah_room.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 #include "screens/transaksi/simpan_penjualan.h"
+#include "screens/transaksi/tambah_penjualan.h"
 #include "support/setting_env.h"
 
 namespace gatewaytest {
@@ -28,7 +29,7 @@ class DataRoomDb : public GatewayTest {
   std::string saved_cabang = kode_cabang;
   void TearDown() override {
     kode_cabang = saved_cabang;
-    kode_cabang_kembali = "";
+    kode_cabang_sebelumnya = "";
     GatewayTest::TearDown();
   }
   static std::unique_ptr<DataRoomChangeNotifier> muat(std::vector<std::string>* errors = nullptr) {
@@ -46,12 +47,12 @@ TEST_F(DataRoomDb, AllBranchSetupTakesTheFirstBranchByNameAndWritesIt) {
   settingtest::ConfigDir config;
   start("mysql5", kDenah);
   kode_cabang = "SEMUA";
-  kode_cabang_kembali = "02";
+  kode_cabang_sebelumnya = "02";
   std::vector<std::string> errors;
   auto n = muat(&errors);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(kode_cabang, "02");  // ANGGREK comes before MELATI
-  EXPECT_EQ(kode_cabang_kembali, "");
+  EXPECT_EQ(kode_cabang_sebelumnya, "");
   ASSERT_TRUE(vrtest::loop_until([&] { return config.text().find("kode_cabang = 02") != std::string::npos; }));
   EXPECT_EQ(n->list_room.size(), 3u);
   EXPECT_EQ(n->list_tiperoom.size(), 2u);

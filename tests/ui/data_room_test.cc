@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include "db/gateway_fixture.h"
 #include "editor_fixture.h"
 #include "global/config.h"
 #include "global/login_values.h"
 #include "screens/dataroom/data_room_view.h"
+#include "screens/transaksi/form_pembayaran_view.h"
+#include "screens/transaksi/tambah_penjualan_view.h"
 
 namespace {
 
@@ -53,7 +56,6 @@ class DataRoomUi : public editortest::EditorTest {
   void TearDown() override {
     insert_f_master_barang_qty = hak[0], edit_f_master_barang_qty = hak[1], hapus_f_master_barang_qty = hak[2];
     insert_f_penjualan_toko = hak[3], edit_f_penjualan_toko = hak[4];
-    kode_cabang_kembali = "";
     EditorTest::TearDown();
   }
   static void beri_hak(bool v) {
@@ -178,14 +180,10 @@ TEST_F(DataRoomUi, TapOpensTheSaleFormForTheTableAndTheReloadShowsItsSale) {
   EXPECT_EQ(p.daftar->room.size(), 2u);
   EXPECT_TRUE(plan->notifier().cari_room("01_TABLE_1")->selected);
 
-  // while the form is open: the sale is stored the way the sale core marks a table, and the form
-  // has switched to another branch for this sale only
+  // while the form is open the sale is stored, marking the table the way the sale core does
   vrtest::exec_sql("update room set no_faktur='PJT-010125-001',nama_pelanggan='Budi' where kode='01_TABLE_1'");
-  kode_cabang = "02";
-  kode_cabang_kembali = "01";
   p.selesai();
   ASSERT_TRUE(vrtest::run_until([&] { return muat == muat_awal + 1 && !plan->notifier().isLoading; }));
-  EXPECT_EQ(kode_cabang, "01");
   const Room& meja = *plan->notifier().cari_room("01_TABLE_1");
   EXPECT_EQ(teks_status(meja), "Budi");
   EXPECT_EQ(meja.no_faktur, "PJT-010125-001");
@@ -221,6 +219,71 @@ TEST_F(DataRoomUi, WithoutRightsNoSaleOpensAndNoTileChanges) {
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(opener, {.name = "hapus_room"})));
   EXPECT_NE(jawab("Error", "OK").find("Tidak Ada Akses"), std::string::npos);
   EXPECT_EQ(vrtest::query_value("select count(*) from room"), "1");
+}
+
+// The whole way in web mode, where the sale marks its table: a tap opens the real sale form for
+// the table, a scanned item is paid, and the plan shows the table's sale when the form has closed.
+class DataRoomWeb : public gatewaytest::GatewayTest {
+ protected:
+  bool hak = insert_f_penjualan_toko;
+  void TearDown() override {
+    insert_f_penjualan_toko = hak;
+    kode_cabang = "";
+    GatewayTest::TearDown();
+  }
+};
+
+TEST_F(DataRoomWeb, ATableSoldThroughTheSaleFormShowsItsSaleOnThePlan) {
+  start("web",
+        "insert into barang (kode,kode_barcode,nama,satuan,hpp,harga_toko,toko) values ('B1','899001','Teh','GLS',700,5000,100);"
+        "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,0);"
+        "insert into cabang (kode,nama) values ('C01','Pusat');"
+        "insert into room (kode,jenis,nomor,kiri,atas,lokasi_cabang) values ('C01_TABLE_1','TABLE','1',10,10,'C01')");
+  kode_cabang = "C01";
+  stok_boleh_minus = false;
+  proteksi_harga_jual = "Non Aktiv";
+  insert_f_penjualan_toko = true;
+  applyTheme("dark");
+  Gtk::Window win;
+  win.set_default_size(1400, 860);
+  auto* plan = Gtk::make_managed<DataRoom>();
+  win.add(*plan);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  ASSERT_TRUE(vrtest::run_until([&] { return !plan->notifier().isLoading; }, std::chrono::seconds(20)));
+  EXPECT_NE(vrtest::find<Gtk::MenuButton>(win, {.name = "outlet"}), nullptr);
+
+  tap(plan->denah(), 60, 60);
+  Gtk::Window* w = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Penjualan")) != nullptr; }));
+  auto* f = dynamic_cast<TambahPenjualan*>(w);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading && f->grid().input().has_focus(); },
+                                std::chrono::seconds(20)));
+  const std::string K = f->model().penjualan.kode;
+  ASSERT_TRUE(vrtest::type_text(f->grid().input(), "899001"));
+  vrtest::send_key(f->grid().input(), GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return f->model().listitempenjualan.size() == 1; }, std::chrono::seconds(20)));
+  vrtest::send_key(f->grid().input(), GDK_KEY_F8);
+  Gtk::Window* b = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (b = vrtest::find_window("Pembayaran")) != nullptr; }));
+  auto* bayar = dynamic_cast<FormPembayaran*>(b);
+  vrtest::wait_until_drawn(*bayar);
+  ASSERT_TRUE(vrtest::type_text(bayar->isian_bayar().entry(), "5000"));
+  vrtest::send_key(bayar->isian_bayar().entry(), GDK_KEY_Return);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses"));
+  vrtest::answer("Confirm", "Yes");  // leaving the emptied form
+
+  ASSERT_TRUE(vrtest::run_until(
+      [&] {
+        const Room* r = plan->notifier().cari_room("C01_TABLE_1");
+        return !plan->notifier().isLoading && r && r->no_faktur == K;
+      },
+      std::chrono::seconds(20)));
+  EXPECT_EQ(teks_status(*plan->notifier().cari_room("C01_TABLE_1")), "No. " + K);
+  EXPECT_EQ(vrtest::query_value("select no_faktur from room where kode='C01_TABLE_1'"), K);
+  vrtest::pump(std::chrono::milliseconds(300));
+  vrtest::save_png(win, "data_room_web_terjual");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "global/sql_columns.h"
 #include "screens/databarang/data_barang_ops.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
+#include "screens/transaksi/tambah_penjualan.h"
 
 using nlohmann::json;
 
@@ -109,7 +110,7 @@ void DataRoomChangeNotifier::selesai_muat(const std::string& hasil) {
   if (hasil != "OK") return gagal(hasil);
   if (kode_cabang == "SEMUA") {
     if (list_cabang.empty()) return gagal("Belum ada data cabang");
-    kode_cabang_kembali = "";
+    kode_cabang_sebelumnya = "";  // the plan's branch is the workstation's now: nothing to put back
     pilih_outlet(list_cabang.front().kode, lifetime_.guard([this](const std::string& error) {
                    if (!error.empty()) error_.emit(error);
                  }));
@@ -248,8 +249,4 @@ void DataRoomChangeNotifier::ganti_cabang(const std::string& kode) {
                  if (!error.empty()) error_.emit(error);
                }));
   notifyListeners();
-}
-
-void DataRoomChangeNotifier::kembalikan_cabang() {
-  if (!kode_cabang_kembali.empty()) kode_cabang = kode_cabang_kembali;
 }

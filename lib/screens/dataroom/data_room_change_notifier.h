@@ -64,7 +64,8 @@ class DataRoomChangeNotifier {
   static Batch batch_muat();
 
   // (Re)loads everything; a reply overtaken by a newer load is dropped. Ends with the screen
-  // notified, and a failure also announced on signal_error().
+  // notified, and a failure also announced on signal_error(). A workstation set to all branches
+  // ("SEMUA") takes the first branch by name, also in config.ini.
   void generateEmployeeList();
   // Reads a query reply into the lists: "OK", or the failure text with the lists untouched.
   std::string proses_json(const std::string& reply);
@@ -97,9 +98,6 @@ class DataRoomChangeNotifier {
 
   // Web mode's outlet switch: the plan shows that branch; config.ini keeps it.
   void ganti_cabang(const std::string& kode);
-  // After the sale form: the branch kept in kode_cabang_kembali, when there is one, becomes
-  // the current branch again.
-  static void kembalikan_cabang();
 
   sigc::signal<void()>& signal_changed() { return changed_; }
   void notifyListeners() { changed_.emit(); }

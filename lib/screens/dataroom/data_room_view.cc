@@ -461,11 +461,7 @@ void DataRoom::tempatkan_tombol_tile() {
 void DataRoom::tap(const std::string& kode) {
   notifier_->pilih(kode);
   const Room* r = notifier_->cari_room(kode);
-  if (notifier_->desain_mode || !r) {
-    DataRoomChangeNotifier::kembalikan_cabang();
-    refresh();
-    return;
-  }
+  if (notifier_->desain_mode || !r) return;  // design mode: a tap only selects
   buka_penjualan(r->no_faktur.empty() ? "[baru]" : r->no_faktur, *r);
 }
 
@@ -476,10 +472,9 @@ void DataRoom::buka_penjualan(const std::string& no_faktur, std::optional<Room> 
   auto daftar = std::make_shared<DaftarPenjualan>(DaftarPenjualan{n.list_grouphrgpelanggan, n.list_provinsi, n.list_kota,
                                                                   n.list_kecamatan, n.list_pelanggan, n.list_cabang,
                                                                   n.list_room});
-  buka_(*this, no_faktur, "PENJUALAN TOKO", std::move(daftar), std::move(room), lifetime_.guard([this] {
-          DataRoomChangeNotifier::kembalikan_cabang();
-          notifier_->generateEmployeeList();
-        }));
+  // the opener has put the branch back once the form has closed; the plan shows the sale made
+  buka_(*this, no_faktur, "PENJUALAN TOKO", std::move(daftar), std::move(room),
+        lifetime_.guard([this] { notifier_->generateEmployeeList(); }));
 }
 
 void DataRoom::buka_editor(const std::string& jenis, bool baru, const Room& room) {

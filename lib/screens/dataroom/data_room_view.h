@@ -78,8 +78,7 @@ class DataRoom : public Gtk::Box {
   Gtk::Widget* tombol_outlet();
   void tempatkan_tombol_tile();
   void tap(const std::string& kode);
-  // Opens the sale form for `room` (none: a sale without a room); afterwards the branch the form
-  // kept comes back and the plan reloads.
+  // Opens the sale form for `room` (none: a sale without a room); the plan reloads after it.
   void buka_penjualan(const std::string& no_faktur, std::optional<Room> room);
   void buka_editor(const std::string& jenis, bool baru, const Room& room);
   bool boleh(bool hak);
