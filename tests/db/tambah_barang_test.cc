@@ -124,6 +124,35 @@ TEST_F(TambahBarangBatch, NewItemInsertsEveryColumnAndItsNewLookupValues) {
   EXPECT_TRUE(s->sudah_disimpan);
 }
 
+TEST_F(TambahBarangBatch, ANewSizeOrColourIsWrittenOnceFromFieldAndTab) {
+  vrtest::fresh_database(kSeed);
+  daftar->list_warna = {"Merah"};
+  auto s = buka(true, Barang{}, -1);
+  s->t("kode") = "B03";
+  s->t("nama") = "Kaos";
+  s->ukuran = "XL";  // new in the "Ukuran" field and on the sizes-and-colours tab
+  s->ukuran_baru = true;
+  s->tabs.uw.ukuran_baru("XL");
+  s->tabs.uw.warna_baru("biru");  // typed twice on the tab: the last spelling counts
+  s->tabs.uw.warna_baru("Biru");
+  BatchSimpan b = s->simpandata();
+  const std::string t = b.teks();
+  auto kali = [&t](const std::string& p) {
+    int n = 0;
+    for (auto i = t.find(p); i != std::string::npos; i = t.find(p, i + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(kali("insert into ukuran (kode) values ('XL')"), 1);
+  EXPECT_EQ(kali("insert into warna"), 1);
+  EXPECT_EQ(kali("insert into warna (kode) values ('Biru')"), 1);
+  vrtest::exec_sql(t);
+  EXPECT_EQ(query_sql("SELECT kode FROM ukuran"), (vrtest::Rows{{"XL"}}));
+  EXPECT_EQ(query_sql("SELECT kode FROM warna"), (vrtest::Rows{{"Biru"}}));
+  s->terapkan_sesudah_ok(b);
+  EXPECT_EQ(daftar->list_ukuran, (std::vector<std::string>{"XL"}));
+  EXPECT_EQ(daftar->list_warna, (std::vector<std::string>{"Merah", "Biru"}));
+}
+
 TEST_F(TambahBarangBatch, EditedItemUpdatesByItsLoadedCodeWithWarehouseStockAndOnePicture) {
   vrtest::fresh_database(kSeed);
   dual_stok = true;
@@ -250,16 +279,18 @@ TEST_F(TambahBarangBatch, AutomaticCodeAndTheNextItemStartClean) {
   ASSERT_EQ(dikirim.size(), 1u);
   EXPECT_NE(dikirim[0].find("SELECT KODE_BARU#barang"), std::string::npos);
   s->t("nama") = "Teh";
-  s->list_hargabertingkat.push_back(Barang_Diskon{});
-  s->hargabertingkat_diubah = s->serialnumber_diubah = s->lokasi_baru = true;
+  s->tabs.tingkat.tambah(0, satuan_editor(*s), "00000007");  // sets the tab's change flag
+  s->tabs.sn.diubah = s->lokasi_baru = true;
+  s->tabs.uw.ukuran_baru("XXL");
   s->file_gambar = "/tmp/a.png";
   s->gambar_baru = "00000007_1.png";
   bool dimuat = false;
   s->mulai_item_baru([&](const std::string&) { dimuat = true; });
   pump_until([&] { return dimuat; });
   EXPECT_EQ(s->t("nama"), "");
-  EXPECT_TRUE(s->list_hargabertingkat.empty());
-  EXPECT_FALSE(s->hargabertingkat_diubah || s->serialnumber_diubah || s->lokasi_baru);
+  EXPECT_TRUE(s->tabs.tingkat.baris.empty());
+  EXPECT_TRUE(s->tabs.uw.list_ukuran_baru.empty());
+  EXPECT_FALSE(s->tabs.tingkat.diubah || s->tabs.sn.diubah || s->lokasi_baru);
   EXPECT_EQ(s->file_gambar + s->gambar_baru, "");
   EXPECT_EQ(s->simpandata().perintah.size(), 1u);  // the item alone
 

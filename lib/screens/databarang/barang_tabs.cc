@@ -1,5 +1,7 @@
 #include "screens/databarang/barang_tabs.h"
 
+#include <algorithm>
+
 #include "global/login_values.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 
@@ -20,8 +22,9 @@ TolakSimpan TabsBarang::periksa(const KonteksSerial& k, const SatuanItem& satuan
 
 void TabsBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, const SatuanItem& satuan,
                        bool web) {
-  grup.tulis(perintah, kode, schema_price_level4);
+  grup.tulis_grup(perintah);
   tingkat.tulis(perintah, kode, satuan);
+  grup.tulis_harga(perintah, kode, schema_price_level4);
   sn.tulis(perintah, kode, web, schema_serial_size_colour);
   uw.tulis(perintah, kode, web);
 }
@@ -31,4 +34,10 @@ void TabsBarang::perbarui_daftar(DataBarangChangeNotifier& n, const std::string&
   tingkat.perbarui_daftar(n.list_barang_diskon, kode);
   sn.perbarui_daftar(n.list_serialnumber, kode);
   uw.perbarui_daftar(n.list_stok_per_ukuran_warna, kode);
+  auto tambah = [](std::vector<std::string>& list, const std::vector<std::string>& baru) {
+    for (const auto& v : baru)
+      if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+  };
+  tambah(n.list_ukuran, uw.list_ukuran_baru);
+  tambah(n.list_warna, uw.list_warna_baru);
 }

@@ -35,10 +35,10 @@ struct TabsBarang {
   // Serials missing (tab 6, or 5 with sizes and colours), then tier rows that cannot be stored
   // (tab 4).
   TolakSimpan periksa(const KonteksSerial& k, const SatuanItem& satuan) const;
-  // The statements of the five pages for the save batch: groups and group prices, tiers,
-  // serials, sizes and colours (with the new sizes and colours).
+  // The statements of the five pages for the save batch: groups, tiers, group prices, serials,
+  // sizes and colours (with the new sizes and colours).
   void tulis(std::vector<std::string>& perintah, const std::string& kode, const SatuanItem& satuan, bool web);
-  // The item list's shared lists after tulis().
+  // The item list's shared lists after tulis(), the new sizes and colours among them.
   void perbarui_daftar(DataBarangChangeNotifier& n, const std::string& kode) const;
 };
 

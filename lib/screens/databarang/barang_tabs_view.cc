@@ -790,9 +790,7 @@ TabAnakBarang::TabAnakBarang(TambahBarang& editor) : editor_(editor) {
     editor_.refresh();
   };
   host_.ke_tab = [this](int tab) { editor_.pilih_tab(tab); };
-  host_.gambar_ulang = [this, &s] {
-    s.barang.sn = s.tabs.sn.aktif;
-    s.barang.stok_by_ukuran_warna = s.tabs.uw.aktif;
+  host_.gambar_ulang = [this] {
     editor_.refresh();
     tandai_lain();
   };

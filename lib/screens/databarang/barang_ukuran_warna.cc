@@ -19,7 +19,9 @@ std::string lipat(const std::string& s) {
 
 void ganti_entri(std::vector<std::string>& daftar, std::vector<std::string>& baru, const std::string& teks) {
   const std::string k = lipat(teks);
-  std::erase_if(daftar, [&](const std::string& e) { return lipat(e) == k; });
+  const auto sama = [&](const std::string& e) { return lipat(e) == k; };
+  std::erase_if(daftar, sama);
+  std::erase_if(baru, sama);  // typed twice: written once, as last typed
   daftar.push_back(teks);
   baru.push_back(teks);
 }
@@ -29,11 +31,6 @@ double sisi(const Stok_Per_Ukuran_Warna& r, const std::string& lokasi) {
 }
 
 }  // namespace
-
-void tulis_lookup(std::vector<std::string>& perintah, const std::string& tabel, const std::string& kode) {
-  perintah.push_back("delete from " + tabel + " where kode=" + q(kode));
-  perintah.push_back("insert into " + tabel + " (kode) values (" + q(kode) + ")");
-}
 
 void UkuranWarnaBarang::muat(const std::vector<Stok_Per_Ukuran_Warna>& semua, const std::string& kode_barang,
                              const std::vector<std::string>& ukuran, const std::vector<std::string>& warna,
@@ -161,8 +158,8 @@ void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::str
       perintah.push_back("insert into stok_per_ukuran_warna (" + kolom + ") values (" + v + ")");
     }
   }
-  for (const auto& u : list_ukuran_baru) tulis_lookup(perintah, "ukuran", u);
-  for (const auto& w : list_warna_baru) tulis_lookup(perintah, "warna", w);
+  for (const auto& u : list_ukuran_baru) tab_sql::lookup(perintah, "ukuran", "kode", u);
+  for (const auto& w : list_warna_baru) tab_sql::lookup(perintah, "warna", "kode", w);
 }
 
 void UkuranWarnaBarang::perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna,

@@ -41,8 +41,9 @@ class UkuranWarnaBarang {
   // Deletes row i with its serials that are still in stock (same size, colour and branch); when
   // serials went, `serial_diubah` is set so that the save really deletes them.
   void hapus(std::size_t i, std::vector<SerialNumber>& serial, bool& serial_diubah);
-  // A size or colour typed as new: replaces an entry equal to it ignoring case, is chosen in the
-  // entry row and is written to its lookup table by the save. Empty text changes nothing.
+  // A size or colour typed as new: replaces an entry equal to it ignoring case (in the list and
+  // among the new ones), is chosen in the entry row and is written to its lookup table by the
+  // save. Empty text changes nothing.
   void ukuran_baru(const std::string& teks);
   void warna_baru(const std::string& teks);
 
@@ -58,6 +59,3 @@ class UkuranWarnaBarang {
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const;
   void perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna, const std::string& kode) const;
 };
-
-// The lookup pair a save writes for a new size or colour: the value deleted, then inserted.
-void tulis_lookup(std::vector<std::string>& perintah, const std::string& tabel, const std::string& kode);

@@ -8,6 +8,7 @@
 #include "global/form/isian.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "screens/databarang/barang_tab_sql.h"
 
 namespace {
 
@@ -72,13 +73,6 @@ bool ada(const std::vector<std::string>& list, const std::string& v) {
   return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-// A delete of the value followed by its insert: a lookup value stored once, whatever was there.
-void pasangan_lookup(BatchSimpan& b, const std::string& tabel, const std::string& kolom, const std::string& nilai) {
-  if (nilai.empty()) return;  // an empty name is no lookup value
-  b.perintah.push_back("delete from " + tabel + " where " + kolom + "=" + sql_teks(nilai));
-  b.perintah.push_back("insert into " + tabel + " (" + kolom + ") values (" + sql_teks(nilai) + ")");
-}
-
 }  // namespace
 
 std::string BatchSimpan::teks() const {
@@ -101,18 +95,6 @@ TambahBarangChangeNotifier::TambahBarangChangeNotifier(bool baru, std::shared_pt
   index_tab = 0;
 
   const auto& d = *daftar_;
-  for (const auto& g : d.list_grouphrgpelanggan) {
-    if (string_formatted_to_double(angka(g.kode)) < 0) list_group_agen.push_back(g);
-    else list_group_pelanggan.push_back(g);
-  }
-  const std::string kode = barang.kode;
-  if (!data_baru)
-    for (const auto& r : d.list_barang_diskon)
-      if (r.kode == kode) list_hargabertingkat.push_back(r);
-  for (const auto& s : d.list_serialnumber)
-    if (s.kd_barang == kode) list_sn.push_back(s);
-  for (const auto& u : d.list_stok_per_ukuran_warna)
-    if (u.kode_barang == kode) list_ukuran_warna.push_back(u);
   for (const auto& s : d.list_stok_di_cabang) {
     StokDiCabang c;
     c.kode = s.kode;
@@ -198,10 +180,7 @@ void TambahBarangChangeNotifier::load_data(const Barang& b, std::function<void(c
     merk = r.merk;
     lokasi = r.lokasi;
     tipe_disc_member = r.tipe_disc_member;
-    list_ukuran_baru.clear();
-    list_warna_baru.clear();
     sudah_disimpan = false;
-    dari_tab_ukuran_warna = false;
     list_cabang_plus_semua.clear();
     list_cabang_plus_semua.push_back(value_semua_cabang());
     for (const auto& c : daftar_->list_cabang) list_cabang_plus_semua.push_back(c);
@@ -235,7 +214,6 @@ void TambahBarangChangeNotifier::resetdata() {
     list_stok_cabang.clear();
   }
   t("isi") = "1";
-  grouphrg_diubah = hrgpergroup_diubah = false;
 }
 
 void TambahBarangChangeNotifier::mulai_item_baru(std::function<void(const std::string&)> selesai) {
@@ -244,15 +222,11 @@ void TambahBarangChangeNotifier::mulai_item_baru(std::function<void(const std::s
   resetdata();
   // nothing of the previous item may be saved again under the next code
   warna_baru = lokasi_baru = false;
-  grouphrg_diubah = hrgpergroup_diubah = hargabertingkat_diubah = serialnumber_diubah = ukuranwarna_diubah = false;
-  list_hargabertingkat.clear();
-  list_sn.clear();
-  list_ukuran_warna.clear();
   file_gambar.clear();
   file_gambar2.clear();
   gambar_baru.clear();
   gambar2_baru.clear();
-  tabs.muat(*daftar_, Barang{});
+  tabs.muat(*daftar_, Barang{});  // the child tabs with their rows, new sizes and change flags
   load_data(Barang{}, std::move(selesai));
 }
 
@@ -263,10 +237,6 @@ void TambahBarangChangeNotifier::tabbar_ontap(int index) {
   } else if (index == 1) {
     isi_teks_satuan2 = isi_teks_satuan3 = isi_teks_satuan4 = isi_teks_ukuran = isi_teks_warna = isi_teks_merk =
         isi_teks_lokasi = true;
-  } else if (index == 4) {
-    sendiri_->set_satuanhargabertingkat_selected("satuan_1");
-    if (satuan2.empty() && satuan3.empty() && satuan4.empty() && list_hargabertingkat.empty())
-      tambah_harga_bertingkat();
   }
 }
 
@@ -371,16 +341,6 @@ void TambahBarangChangeNotifier::set_nilai_cabang(const std::string& nama, const
 }
 
 void TambahBarangChangeNotifier::siapkan_halaman() {
-  for (size_t j = 0; j < list_group_pelanggan.size(); ++j)
-    list_group_pelanggan[j].posisi1 = list_group_pelanggan[j].posisi2 = static_cast<int>(j);
-  for (size_t k = 0; k < list_group_agen.size(); ++k) {
-    list_group_agen[k].posisi1 = static_cast<int>(list_group_pelanggan.size() + k);
-    list_group_agen[k].posisi2 = static_cast<int>(k);
-  }
-  for (size_t k = 0; k < list_hargabertingkat.size(); ++k) list_hargabertingkat[k].index = static_cast<int>(k);
-  for (size_t k = 0; k < list_sn.size(); ++k) list_sn[k].index = static_cast<int>(k);
-  for (size_t k = 0; k < list_ukuran_warna.size(); ++k) list_ukuran_warna[k].index = static_cast<int>(k);
-
   auto& cabang = daftar_->list_cabang;
   const int n = static_cast<int>(cabang.size());
   const int h = n < 3 ? 0 : (n - 2) / 2;
@@ -393,25 +353,6 @@ void TambahBarangChangeNotifier::siapkan_halaman() {
     ambil_harga_per_cabang("hpp", c.kode, kode);
     c.index = i;
   }
-}
-
-void TambahBarangChangeNotifier::tambah_harga_bertingkat() {
-  const std::string pilih = sendiri_->satuanhargabertingkat_selected;
-  std::string nama_satuan, kolom_isi = "isi";
-  if (pilih == "satuan_2") nama_satuan = satuan2, kolom_isi = "isi2";
-  else if (pilih == "satuan_3") nama_satuan = satuan3, kolom_isi = "isi3";
-  else if (pilih == "satuan_4") nama_satuan = satuan4, kolom_isi = "isi4";
-  else nama_satuan = satuan;
-  Barang_Diskon r;
-  r.kode = teks["kode"];
-  r.operator_ = "Antara";
-  r.pilihan = "Harga";
-  r.satuan = nama_satuan;
-  r.isi = string_formatted_to_double(teks[kolom_isi]);
-  r.index = static_cast<int>(list_hargabertingkat.size());
-  list_hargabertingkat.push_back(r);
-  hargabertingkat_diubah = true;
-  sendiri_->notifyListeners();
 }
 
 // ---- saving ---------------------------------------------------------------------------------------
@@ -460,6 +401,9 @@ void TambahBarangChangeNotifier::isi_record() {
   r.merk = merk;
   r.lokasi = lokasi;
   r.tipe_disc_member = tipe_disc_member;
+  // the serial and size-and-colour switches live on their tabs
+  r.sn = tabs.sn.aktif;
+  r.stok_by_ukuran_warna = tabs.uw.aktif;
   r.kode_supplier = kode_supplier;
   r.nama_supplier = nama_supplier;
   r.hpp = ketat(teks, "hpp");
@@ -663,38 +607,35 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
 
 void TambahBarangChangeNotifier::lookup_baru(BatchSimpan& b) {
   const Barang& r = barang;
-  if (kategori_baru) pasangan_lookup(b, "kategori", "kode", r.kategori);
+  if (kategori_baru) tab_sql::lookup(b.perintah, "kategori", "kode", r.kategori);
   if (golongan_baru && !r.golongan.empty()) {
     b.perintah.push_back("delete from golongan where kode=" + sql_teks(r.golongan) +
                          " and kategori=" + sql_teks(r.kategori));
     b.perintah.push_back("insert into golongan (kategori,kode) values (" + sql_teks(r.kategori) + "," +
                          sql_teks(r.golongan) + ")");
   }
-  if (satuan_baru) pasangan_lookup(b, "satuanjual", "nama", r.satuan);
-  if (satuan2_baru) pasangan_lookup(b, "satuanjual", "nama", r.satuan2);
-  if (satuan3_baru) pasangan_lookup(b, "satuanjual", "nama", r.satuan3);
-  if (satuan4_baru) pasangan_lookup(b, "satuanjual", "nama", r.satuan4);
+  if (satuan_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan);
+  if (satuan2_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan2);
+  if (satuan3_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan3);
+  if (satuan4_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan4);
   if (supplier_baru && !r.kode_supplier.empty()) {
     b.perintah.push_back("delete from supplier where kode=" + sql_teks(r.kode_supplier));
     b.perintah.push_back("insert into supplier (kode,nama) values (" + sql_teks(r.kode_supplier) + "," +
                          sql_teks(r.nama_supplier) + ")");
   }
-  if (ukuran_baru) pasangan_lookup(b, "ukuran", "kode", r.ukuran);
-  for (const auto& u : list_ukuran_baru) pasangan_lookup(b, "ukuran", "kode", u);
-  if (warna_baru) pasangan_lookup(b, "warna", "kode", r.warna);
-  for (const auto& w : list_warna_baru) pasangan_lookup(b, "warna", "kode", w);
-  if (lokasi_baru) pasangan_lookup(b, "lokasi", "kode", r.lokasi);
+  // a size or colour made new on the "Ukuran & Warna" tab as well is written there, once
+  if (ukuran_baru && !ada(tabs.uw.list_ukuran_baru, r.ukuran)) tab_sql::lookup(b.perintah, "ukuran", "kode", r.ukuran);
+  if (warna_baru && !ada(tabs.uw.list_warna_baru, r.warna)) tab_sql::lookup(b.perintah, "warna", "kode", r.warna);
+  if (lokasi_baru) tab_sql::lookup(b.perintah, "lokasi", "kode", r.lokasi);
 }
 
 BatchSimpan TambahBarangChangeNotifier::simpandata() {
   isi_record();
   BatchSimpan b;
   b.perintah.push_back(item_statement());
-  batch_grouphrgpelanggan(*this, b);
-  batch_barang_diskon(*this, b);
-  batch_hrgpergroup(*this, b);
-  batch_serialnumber(*this, b);
-  batch_stok_per_ukuran_warna(*this, b);
+  tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), web());
+  // one update of every shared list the child tabs write, once the database took the batch
+  b.sesudah_ok.push_back([this, kode = barang.kode] { tabs.perbarui_daftar(*daftar_, kode); });
   baris_per_cabang(b);
   lookup_baru(b);
   return b;
@@ -719,9 +660,7 @@ void TambahBarangChangeNotifier::terapkan_sesudah_ok(BatchSimpan& batch) {
     d.list_golongan.push_back(g);
   }
   tambah(d.list_ukuran, r.ukuran);
-  for (const auto& u : list_ukuran_baru) tambah(d.list_ukuran, u);
   tambah(d.list_warna, r.warna);
-  for (const auto& w : list_warna_baru) tambah(d.list_warna, w);
   tambah(d.list_lokasi, r.lokasi);
   // a supplier created with the item is a known one from now on
   if (!r.kode_supplier.empty() &&

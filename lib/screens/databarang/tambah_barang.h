@@ -1,7 +1,7 @@
 // The item editor's state and save, without GTK: the edited item and its field texts, the lists
-// it shares with the item list, the pending lookup values with their new-value flags, the child
-// lists of the edited item, the pictures, loading an item into the fields, the per-branch working
-// rows, and the one batch that saves the item.
+// it shares with the item list, the pending lookup values with their new-value flags, the models
+// of the child tabs, the pictures, loading an item into the fields, the per-branch working rows,
+// and the one batch that saves the item.
 //
 // The editor works on a copy of the item. The item list's record, its page and its lookup lists
 // change only after the database took the save (terapkan_sesudah_ok); a failed save leaves them
@@ -21,9 +21,7 @@
 #include "global/async.h"
 #include "models/barang.h"
 #include "models/cabang.h"
-#include "models/grouphrgpelanggan.h"
 #include "models/harga_per_cabang.h"
-#include "models/stok_per_ukuran_warna.h"
 #include "screens/databarang/barang_tabs.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
@@ -55,9 +53,6 @@ class TambahBarangChangeNotifier {
 
   DataBarangChangeNotifier& daftar() { return *daftar_; }
   const DataBarangChangeNotifier& daftar() const { return *daftar_; }
-  // The editor's own item notifier: it never loads; it asks for the next item code and holds the
-  // tiered-price unit and the editor's interface state.
-  DataBarangChangeNotifier& databarangChangeNotifier() { return *sendiri_; }
 
   // ---- the record ------------------------------------------------------------------------------
   bool data_baru;
@@ -82,22 +77,14 @@ class TambahBarangChangeNotifier {
   // ---- flags ---------------------------------------------------------------------------------
   bool sudah_disimpan = false;
   bool sedang_menyimpan = false;  // a save runs: no second one starts, from any key or button
-  bool grouphrg_diubah = false, hrgpergroup_diubah = false, hargabertingkat_diubah = false,
-       serialnumber_diubah = false, ukuranwarna_diubah = false;
-  bool dari_tab_ukuran_warna = false;
   int index_tab = 0;
 
-  // ---- child lists of the edited item (the editor's own) --------------------------------------
-  std::vector<Grouphrgpelanggan> list_group_pelanggan, list_group_agen;
-  std::vector<Barang_Diskon> list_hargabertingkat;
-  std::vector<SerialNumber> list_sn;
-  std::vector<Stok_Per_Ukuran_Warna> list_ukuran_warna;
+  // ---- child rows of the edited item (the editor's own) ---------------------------------------
   std::vector<StokDiCabang> list_stok_cabang;     // working rows per (item code, branch)
   std::vector<HargaPerCabang> list_harga_cabang;  // working rows per (item code, branch)
   std::vector<Cabang> list_cabang_plus_semua;     // "SEMUA" (code "--"), then every branch
-  std::vector<std::string> list_ukuran_baru, list_warna_baru;
-  // Price groups, tiered prices, sizes and colours and serial numbers of the item, with what was
-  // typed on their tabs (barang_tabs.h).
+  // Price groups, tiered prices, sizes and colours (with the new sizes and colours) and serial
+  // numbers of the item, with what was typed on their tabs (barang_tabs.h).
   TabsBarang tabs;
   // Column of each branch's stock card on the "Standart" tab ("kiri" or "kanan"), by list position.
   std::vector<std::string> posisi_kolom;
@@ -142,8 +129,6 @@ class TambahBarangChangeNotifier {
   void set_nilai_cabang(const std::string& nama, const std::string& kode_cabang, const std::string& teks);
   // The column of every branch card and each branch's row number; run before a page is drawn.
   void siapkan_halaman();
-  // Adds one tiered-price row for the unit chosen in the editor's own notifier.
-  void tambah_harga_bertingkat();
 
   // ---- saving ---------------------------------------------------------------------------------
   // What stops a save before anything is sent ("" when nothing does): an empty code or name, a
@@ -168,21 +153,10 @@ class TambahBarangChangeNotifier {
   void lookup_baru(BatchSimpan& b);
 
   std::shared_ptr<DataBarangChangeNotifier> daftar_;
-  std::unique_ptr<DataBarangChangeNotifier> sendiri_;
+  std::unique_ptr<DataBarangChangeNotifier> sendiri_;  // never loads: asks for the next item code
   EditorSender sender_;
   Lifetime lifetime_;
 };
-
-// ---- the child rows of the other tabs ------------------------------------------------------------
-// The save batch calls these, in this order, after the item statement and before the per-branch
-// rows: price groups, tiered prices, group prices, serial numbers, stock per size and colour. Each
-// adds the statements of its table when its change flag is set, and the change of the item list's
-// shared list to `b.sesudah_ok`.
-void batch_grouphrgpelanggan(TambahBarangChangeNotifier& s, BatchSimpan& b);
-void batch_barang_diskon(TambahBarangChangeNotifier& s, BatchSimpan& b);
-void batch_hrgpergroup(TambahBarangChangeNotifier& s, BatchSimpan& b);
-void batch_serialnumber(TambahBarangChangeNotifier& s, BatchSimpan& b);
-void batch_stok_per_ukuran_warna(TambahBarangChangeNotifier& s, BatchSimpan& b);
 
 // The serial-number check that runs before a save: the message that stops it and the tab to
 // show, or nothing.

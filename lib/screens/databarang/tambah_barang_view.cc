@@ -262,7 +262,6 @@ void TambahBarang::bangun_tab_bar() {
 }
 
 void TambahBarang::pilih_tab(int index) {
-  s_->dari_tab_ukuran_warna = false;
   s_->tabbar_ontap(index);
   stack_.set_visible_child(kTab[static_cast<size_t>(index)].first);
   if (anak_) anak_->pilih(index);
@@ -841,8 +840,8 @@ void TambahBarang::refresh() {
   // stock kept per size and colour is edited on its own tab
   for (auto* f : {f_toko_, f_gudang_}) {
     if (!f) continue;
-    f->entry().set_editable(!s.barang.stok_by_ukuran_warna);
-    if (s.barang.stok_by_ukuran_warna)
+    f->entry().set_editable(!s.tabs.uw.aktif);
+    if (s.tabs.uw.aktif)
       f->entry().set_icon_from_icon_name("action-unavailable-symbolic", Gtk::ENTRY_ICON_SECONDARY);
     else
       f->entry().unset_icon(Gtk::ENTRY_ICON_SECONDARY);
