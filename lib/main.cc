@@ -2,6 +2,8 @@
 #include "main_view.h"
 #include "global/service_channel.h"
 
+#include "core/configuration_saving.h"
+
 #include "global/config.h"
 #include "global/fonts.h"
 #include "global/keluarkanpesan_view.h"
@@ -142,7 +144,7 @@ MyApp::MyApp() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   build();
 }
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp() { tunggu_config_tertulis(); }
 
 void MyApp::build() {
   if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->unset_focus();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -38,6 +39,18 @@ void on_worker(Job job) {
   static GThreadPool* pool = g_thread_pool_new(run_job, nullptr, 1, FALSE, nullptr);
   g_thread_pool_push(pool, new Job(std::move(job)), nullptr);
 }
+
+}  // namespace
+
+void tunggu_config_tertulis() {
+  // one worker takes the jobs in order: once this one runs, every earlier one has finished
+  std::promise<void> selesai;
+  auto tanda = selesai.get_future();
+  on_worker([&selesai] { selesai.set_value(); });
+  tanda.wait();
+}
+
+namespace {
 
 // Queues `fn` on the main loop (the default main context). Always queued,
 // never run on the calling thread.

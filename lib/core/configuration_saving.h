@@ -34,6 +34,10 @@ std::string config_path();
 void set_config_assets_dir(const std::string& dir);
 std::string config_assets_dir();
 
+// Waits until every configuration write started so far has reached the disk (or failed). For
+// leaving the program: a setting changed just before quitting is not lost.
+void tunggu_config_tertulis();
+
 // The configuration text: the file in the writer's normal form, or the
 // default copy when there is no file. `error` is non-empty (and `text`
 // empty) when the file cannot be read or parsed, or there is neither file

@@ -40,6 +40,7 @@ struct ConfigDir {
     set_config_assets_dir(vrtest::source_dir() + "/assets");
   }
   ~ConfigDir() {
+    tunggu_config_tertulis();  // a write still running would recreate files in the directory
     unsetenv("VR_CONFIG_DIR");
     std::filesystem::remove_all(dir);
   }

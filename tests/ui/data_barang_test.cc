@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/configuration_saving.h"
 #include "db/relay_fixture.h"
 #include "global/config.h"
 #include "global/fonts.h"
@@ -71,7 +72,7 @@ class ItemList : public relaytest::RelayTest {
     start(vr::relay::Variant::Mysql5, kSeed);
   }
   void TearDown() override {
-    vrtest::pump(std::chrono::milliseconds(50));
+    tunggu_config_tertulis();
     unsetenv("VR_CONFIG_DIR");
     kode_api = saved_api;
     dual_stok = false;

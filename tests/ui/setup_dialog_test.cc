@@ -55,6 +55,7 @@ class SetupDialog : public ::testing::TestWithParam<Case> {
   }
   void TearDown() override {
     *GetParam().value = saved_value;
+    tunggu_config_tertulis();
     unsetenv("VR_CONFIG_DIR");
   }
 };

@@ -286,6 +286,7 @@ TEST_P(SaleEntryOutlet, AllOutletsAskFirstAndDontAskAgainWritesTheBranch) {
     ASSERT_TRUE(vrtest::run_until([&] { return ditutup_; }, 20s));
     EXPECT_EQ(kode_cabang, "C02");
   }
+  tunggu_config_tertulis();
   unsetenv("VR_CONFIG_DIR");
 }
 

@@ -137,6 +137,7 @@ class ConfigFile : public ::testing::Test {
     reset_values();
   }
   void TearDown() override {
+    tunggu_config_tertulis();
     fs::remove_all(dir_);
     unsetenv("VR_CONFIG_DIR");
     set_config_assets_dir("");
