@@ -1,9 +1,10 @@
 // One 100-row item page with all its child statements over 100,000 items (5,000 kept by size and
 // colour, 2,000 with serial numbers), end to end through the gateway client and the relay (mode
 // mysql5) into MariaDB, beside MariaDB's own time for the same statements sent straight to it;
-// and the item search's first page. Each comes twice: as the screens send it now, and "Before": the
-// same batch with the page read by one counting statement (a scan and sort of the whole wide rows),
-// as the item screens sent it up to now. Against the private test MariaDB:
+// and the item search's first page. Each comes twice: as the screens send it now (the page's codes
+// with their count, then the page's batch), and "Before": one batch whose page statement counts its
+// own matches (a scan and sort of the whole wide rows), as the item screens first sent it. Against
+// the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
 //   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter=Item
 // It replaces the database "toko_1_3" of that server with db/schema.sql and the benchmark's items.
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench_relay.h"
 #include "global/config.h"
@@ -75,21 +77,30 @@ DataBarangChangeNotifier& model() {
   return m;
 }
 
-// The batch of the model's last page as the item screens sent it before the page's codes came from
-// the name index: the page statement counted its own matches and every child statement read it whole.
-BatchBarang batch_lama(const DataBarangChangeNotifier& m, BatchBarang b, int page, int per) {
+// The codes of a page as the first request reads them, straight from MariaDB.
+std::vector<std::string> kode_halaman(MYSQL* h, const std::string& sql) {
+  std::vector<std::string> out;
+  if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
+  MYSQL_RES* r = mysql_store_result(h);
+  while (MYSQL_ROW row = mysql_fetch_row(r)) out.emplace_back(row[0]);
+  mysql_free_result(r);
+  run_sql(h, "SELECT FOUND_ROWS()");
+  return out;
+}
+
+// A page's second batch as the item screens sent it first: one request whose page statement
+// counted its own matches (a scan and sort of the whole wide rows) and whose child statements read
+// that statement whole.
+BatchBarang batch_lama(DataBarangChangeNotifier& m, int page, int per) {
+  m.sql_kode_halaman("nama", "", "", "", page, per);
+  BatchBarang b = m.buat_batch({});
   const std::string baru = m.sql_utama_plus_limit;
-  const std::string lama =
-      m.sql_utama + " limit " + std::to_string((page - 1) * per) + "," + std::to_string(per);
+  const std::string lama = m.sql_utama + " limit " + std::to_string((page - 1) * per) + "," + std::to_string(per);
   const std::string lama_anak = tanpa_found_rows(lama);
   std::string& s = b.perintah;
   s.replace(0, baru.size(), lama);
   for (auto at = s.find(baru, lama.size()); at != std::string::npos; at = s.find(baru, at + lama_anak.size()))
     s.replace(at, baru.size(), lama_anak);
-  // the count statement follows the page statement
-  const auto jumlah = s.find(";", lama.size());
-  s.erase(jumlah, s.find(";", jumlah + 1) - jumlah);
-  b.tabel.replace(b.tabel.find(";jumlah_barang"), std::string(";jumlah_barang").size(), "");
   return b;
 }
 
@@ -130,18 +141,19 @@ void BM_ItemPageBefore(benchmark::State& state) {
   relay();
   auto& m = model();
   const int page = static_cast<int>(state.range(0));
-  const BatchBarang b = batch_lama(m, m.buat_batch("nama", "", "", "", page, 100), page, 100);
+  const BatchBarang b = batch_lama(m, page, 100);
   for (auto _ : state) kirim_tunggu(m, b, state);
 }
 BENCHMARK(BM_ItemPageBefore)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// MariaDB's own time for the same statements, sent as one multi-statement query and read whole.
+// MariaDB's own time for the same statements: the page's codes and their count, then the page's
+// batch for those codes as one multi-statement query, read whole.
 void BM_ItemPageMariaDB(benchmark::State& state) {
   relay();
   auto& m = model();
-  const std::string perintah = m.buat_batch("nama", "", "", "", static_cast<int>(state.range(0)), 100).perintah;
+  const std::string kunci = m.sql_kode_halaman("nama", "", "", "", static_cast<int>(state.range(0)), 100);
   MYSQL* h = connect("toko_1_3");
-  for (auto _ : state) run_sql(h, perintah);
+  for (auto _ : state) run_sql(h, m.buat_batch(kode_halaman(h, kunci)).perintah);
   mysql_close(h);
 }
 BENCHMARK(BM_ItemPageMariaDB)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -149,8 +161,7 @@ BENCHMARK(BM_ItemPageMariaDB)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->
 void BM_ItemPageMariaDBBefore(benchmark::State& state) {
   relay();
   auto& m = model();
-  const int page = static_cast<int>(state.range(0));
-  const std::string perintah = batch_lama(m, m.buat_batch("nama", "", "", "", page, 100), page, 100).perintah;
+  const std::string perintah = batch_lama(m, static_cast<int>(state.range(0)), 100).perintah;
   MYSQL* h = connect("toko_1_3");
   for (auto _ : state) run_sql(h, perintah);
   mysql_close(h);
@@ -184,7 +195,7 @@ void BM_ItemSearchFirstPageBefore(benchmark::State& state) {
   relay();
   auto n = cari_barang::buat_model(cari_nama());
   pump_until([&] { return !n->isLoading(); });
-  const BatchBarang b = batch_lama(*n, n->buat_batch("nama", "", "", "", 1, n->per_halaman), 1, n->per_halaman);
+  const BatchBarang b = batch_lama(*n, 1, n->per_halaman);
   for (auto _ : state) kirim_tunggu(*n, b, state);
 }
 BENCHMARK(BM_ItemSearchFirstPageBefore)->Unit(benchmark::kMillisecond)->UseRealTime();

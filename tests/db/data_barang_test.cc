@@ -165,7 +165,10 @@ TEST_F(DataBarang, EveryModeBatchRunsAndDecodesThePage) {
     schema_price_level4 = true;
     auto n = std::make_unique<DataBarangChangeNotifier>("1", "", std::vector<BarangInputed>{}, cabang, "toko",
                                                         "barang", "masterbarang", DataBarangOpsi{});
-    const BatchBarang b = n->buat_batch("nama", "", "", "", 1, 100);
+    n->keycari = "Mie";
+    EXPECT_EQ(kolom0(query_sql(n->sql_kode_halaman("nama", "MAKANAN", "", "Pangan", 1, 100))),
+              (std::vector<std::string>{"B02", "B01"}));
+    const BatchBarang b = n->buat_batch({"B01", "B02"});
     for (const auto& s : pisah(b.perintah)) EXPECT_NO_THROW(query_sql(s)) << s;
   }
 }
@@ -213,7 +216,8 @@ TEST_F(DataBarang, SearchTextsFindWhatTheySay) {
 }
 
 // Items that share a name are paged by code: walking the pages, with and without a filter that
-// needs the supplier, shows every match exactly once, and the count covers them all.
+// needs the supplier, shows every match exactly once, and the count covers them all, also on a
+// page past the last.
 TEST_F(DataBarang, PagesNeverRepeatOrSkipItemsOfTheSameName) {
   vrtest::exec_sql(
       "INSERT INTO barang (kode, nama, kategori, supplier, paket) VALUES ('S05', 'Sabun', 'MAKANAN', 'S1', 'False'),"
@@ -240,6 +244,10 @@ TEST_F(DataBarang, PagesNeverRepeatOrSkipItemsOfTheSameName) {
       for (const auto& k : kode_dari(*n->list_barang)) got.push_back(k);
     }
     EXPECT_EQ(got, want);
+    EXPECT_EQ(n->recordsTotal, static_cast<long long>(want.size()));
+    // past the last page: no rows, and still the count of every match
+    ASSERT_EQ(muat(*n, n->jumlah_halaman + 1), "OK") << n->pesan_error;
+    EXPECT_TRUE(n->list_barang->empty());
     EXPECT_EQ(n->recordsTotal, static_cast<long long>(want.size()));
   }
 }

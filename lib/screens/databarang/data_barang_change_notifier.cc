@@ -84,6 +84,49 @@ std::string mirip(const std::string& kolom, const std::string& teks) {
   return " and " + kolom + " like '%" + teks_like(teks) + "%'";
 }
 
+// The reply of a query request as JSON; throws with the text to show when it failed or is no object.
+json baca_balasan(const Reply& reply) {
+  if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
+  json j = json::parse(reply.text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw std::runtime_error(reply.text);
+  return j;
+}
+
+// The reply's "error" member as text ("" when there is none).
+std::string teks_error(const json& reply) {
+  auto it = reply.find("error");
+  if (it == reply.end()) return "";
+  return it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
+}
+
+// The count of every match of the result `nama` ("recordsTotal"); a count that is not a whole
+// number is refused.
+long long jumlah_cocok(const json& reply, const char* nama) {
+  rows_of(reply, nama);
+  const json& total = reply[nama]["recordsTotal"];
+  if (total.is_number_unsigned() || (total.is_number_integer() && total.get<long long>() >= 0))
+    return total.get<long long>();
+  if (total.is_string()) {
+    const std::string t = total.get<std::string>();
+    if (!t.empty() && t.size() < 19 && t.find_first_not_of("0123456789") == std::string::npos) return std::stoll(t);
+  }
+  throw std::runtime_error(std::string("Jumlah '") + nama + "' bukan bilangan bulat");
+}
+
+const std::string kUrutHalaman = " order by barang.nama,barang.kode";
+
+const std::string kKolomDiskon =
+    "barang_diskon.kode,barang_diskon.operator,COALESCE(barang_diskon.jum1),COALESCE(barang_diskon.jum2),"
+    "barang_diskon.pilihan,COALESCE(barang_diskon.nilai),DATE_FORMAT(barang_diskon.periode_mulai,'%Y-%m-%d') as "
+    "periode_mulai,DATE_FORMAT(barang_diskon.periode_sampai,'%Y-%m-%d') as periode_sampai,"
+    "barang_diskon.kode_barang,COALESCE(barang_diskon.qty),COALESCE(barang_diskon.harga),barang_diskon.nama_barang,"
+    "barang_diskon.ada_periode,COALESCE(barang_diskon.diskon),barang_diskon.global,barang_diskon.jenis_global,"
+    "COALESCE(barang_diskon.isi),barang_diskon.satuan,COALESCE(barang_diskon.no)";
+
+const std::string kKolomStokCabang =
+    "stok_di_cabang.kode,stok_di_cabang.kd_barang,stok_di_cabang.kd_cabang,COALESCE(stok_di_cabang.toko),"
+    "COALESCE(stok_di_cabang.gudang)";
+
 std::string sql_cabang() { return "select " + get_select_field_cabang() + " from cabang order by kode"; }
 
 }  // namespace
@@ -224,20 +267,36 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
                                                     const std::string& golongan, const std::string& supplier,
                                                     int page, int rows_per_page, Selesai done) {
   const unsigned long long urutan = ++urutan_;
-  const BatchBarang batch = buat_batch(cari_by, kategori, golongan, supplier, page, rows_per_page);
-  sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard([this, urutan, done = std::move(done)](const Reply& reply) {
-    if (urutan != urutan_) return;  // dropped, or overtaken by a newer load
-    std::string hasil;
-    try {
-      if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
-      json j = json::parse(reply.text, nullptr, false);
-      if (j.is_discarded() || !j.is_object()) throw std::runtime_error(reply.text);
-      hasil = proses_json(j);
-    } catch (const std::exception& e) {
-      hasil = e.what();
-    }
+  auto selesai = [this, done](const std::string& hasil) {
     selesai_muat(hasil);
     if (done) done(hasil);
+  };
+  // Two requests: the page's codes with the count of every match, then the page's rows and child
+  // lists read through those codes. In one request every child statement walked the offset again.
+  const std::string kunci = sql_kode_halaman(cari_by, kategori, golongan, supplier, page, rows_per_page);
+  sender_(query_envelope(kunci, "kode_halaman"), lifetime_.guard([this, urutan, selesai](const Reply& reply) {
+    if (urutan != urutan_) return;  // dropped, or overtaken by a newer load
+    long long jumlah = 0;
+    std::vector<std::string> kode;
+    try {
+      const json j = baca_balasan(reply);
+      if (std::string error = teks_error(j); !error.empty()) return selesai(error);
+      jumlah = jumlah_cocok(j, "kode_halaman");
+      for (const auto& row : rows_of(j, "kode_halaman")) kode.push_back(cells::text(row, 0));
+    } catch (const std::exception& e) {
+      return selesai(e.what());
+    }
+    const BatchBarang batch = buat_batch(kode);
+    sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard([this, urutan, jumlah, selesai](const Reply& reply) {
+      if (urutan != urutan_) return;
+      std::string hasil;
+      try {
+        hasil = proses_json(baca_balasan(reply), jumlah);
+      } catch (const std::exception& e) {
+        hasil = e.what();
+      }
+      selesai(hasil);
+    }));
   }));
 }
 
@@ -254,9 +313,9 @@ void DataBarangChangeNotifier::selesai_muat(const std::string& hasil) {
   notifyListeners();
 }
 
-BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, const std::string& kategori,
-                                                const std::string& golongan, const std::string& supplier, int page,
-                                                int rows_per_page) {
+std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_by, const std::string& kategori,
+                                                       const std::string& golongan, const std::string& supplier,
+                                                       int page, int rows_per_page) {
   if (rows_per_page < 1) rows_per_page = 1;
   if (page < 1) page = 1;
   std::string s = "  where barang.kode<>''";
@@ -271,41 +330,38 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, con
   if (!golongan.empty()) s += sama("barang.golongan", golongan);
   if (!supplier.empty()) s += mirip("supplier.nama", supplier);
   s += std::string(" and barang.paket ='") + (jenisbarang == "PAKET" ? "True" : "False") + "'";
-  const std::string syarat = s;
-  const std::string semua = select_query_barang(kode_cabang, jenisbarang);
   // The whole list, as the stock report and the export read it.
-  sql_utama = semua + syarat + " order by barang.nama";
-  // The page's codes come from the narrow name indexes alone and only those rows are read whole;
-  // the count of every match is a pass over the same index. Counting inside the page statement
-  // made the server read and sort every matching row in full. The code breaks ties between equal
-  // names, so the pages never overlap.
-  // The supplier is joined only for a condition on its name: the join alone keeps the server off
-  // the narrow indexes.
-  const std::string dari = syarat.find("supplier.nama") == std::string::npos
+  sql_utama = select_query_barang(kode_cabang, jenisbarang) + s + " order by barang.nama";
+  // The codes come from the narrow name indexes alone, in index order, so counting the rest of the
+  // matches is one pass over the same index; the code breaks ties between equal names, so the
+  // pages never overlap. The supplier is joined only for a condition on its name: the join alone
+  // keeps the server off the narrow indexes.
+  const std::string dari = s.find("supplier.nama") == std::string::npos
                                ? " from barang"
                                : " from barang left join supplier on supplier.kode=barang.supplier";
-  const std::string urut = " order by barang.nama,barang.kode";
-  const std::string kunci = "select barang.kode" + dari + syarat + urut + " limit " +
-                            std::to_string(static_cast<long long>(page - 1) * rows_per_page) + "," +
-                            std::to_string(rows_per_page);
-  // The page's rows are read through its codes as the first table, so the child statements that
-  // read the page as a derived table (and fold it in) start from those codes too.
-  static const std::string dari_semua = " from barang left join supplier on supplier.kode=barang.supplier";
-  std::string halaman_sql = tanpa_found_rows(semua);
-  halaman_sql.replace(halaman_sql.find(dari_semua), dari_semua.size(),
-                      " from (" + kunci + ") as halaman join barang on barang.kode=halaman.kode" + dari_semua.substr(12));
-  sql_utama_plus_limit = halaman_sql + urut;
+  return "select SQL_CALC_FOUND_ROWS barang.kode" + dari + s + kUrutHalaman + " limit " +
+         std::to_string(static_cast<long long>(page - 1) * rows_per_page) + "," + std::to_string(rows_per_page);
+}
+
+BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>& kode_halaman) {
+  std::string daftar;
+  for (const auto& k : kode_halaman) daftar += (daftar.empty() ? "'" : ",'") + mysql_save(k) + "'";
+  // The page's rows, read by their codes.
+  sql_utama_plus_limit = tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
+                         (daftar.empty() ? std::string(" where 1=0") : " where barang.kode in (" + daftar + ")") +
+                         kUrutHalaman;
   const std::string P = sql_utama_plus_limit;
-  // The child statements name the page first and keep that order (STRAIGHT_JOIN): the server
-  // guesses the page far larger than it is and would otherwise read the whole child table.
-  const std::string dari_halaman = " from (" + P + ") as virbarang,";
+  // The child lists are read by the same codes: the page's own rows are not read again for them.
+  const std::string di_halaman = daftar.empty() ? " in ('')" : " in (" + daftar + ")";
+  auto anak = [&](const std::string& kolom, const std::string& tabel, const std::string& kunci, const std::string& urut) {
+    return "select " + kolom + " from " + tabel + " where " + tabel + "." + kunci + di_halaman + urut;
+  };
   const bool master = jenis_form == "masterbarang";
   const bool web = mode_web();
   const std::string sql_kosong = "select 0";
 
   std::vector<std::pair<std::string, std::string>> st;
   st.push_back({"barang", sql_utama_plus_limit});
-  st.push_back({"jumlah_barang", "select count(*)" + dari + syarat});
   st.push_back({"kategori", "select kode from kategori order by kode"});
   if (master) {
     st.push_back({"golongan", "select kategori,kode from golongan order by kode"});
@@ -319,39 +375,37 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, con
     st.push_back({"grouphrgpelanggan", "select kode,nama from grouphrgpelanggan order by kode"});
   }
   st.push_back({"cabang", sql_cabang()});
-  std::string hrg = "select STRAIGHT_JOIN kdgrouphrg,COALESCE(hrg_toko_1) as hrg_toko_1,COALESCE(hrg_toko_2) as hrg_toko_2,"
+  std::string hrg = "kdgrouphrg,COALESCE(hrg_toko_1) as hrg_toko_1,COALESCE(hrg_toko_2) as hrg_toko_2,"
                     "COALESCE(hrg_toko_3) as hrg_toko_3";
   if (schema_price_level4) hrg += ",COALESCE(hrg_toko_4) as hrg_toko_4";
   hrg += ",COALESCE(hrg_partai_1) as hrg_partai_1,COALESCE(hrg_partai_2) as hrg_partai_2,COALESCE(hrg_partai_3) as "
          "hrg_partai_3";
   if (schema_price_level4) hrg += ",COALESCE(hrg_partai_4) as hrg_partai_4";
-  hrg += ",kodebarang" + dari_halaman + "hrgpergroup where hrgpergroup.kodebarang=virbarang.kode";
-  st.push_back({"hrgpergroup", hrg});
-  st.push_back({"barang_diskon", sql_barang_diskon(P)});
+  st.push_back({"hrgpergroup", anak(hrg + ",kodebarang", "hrgpergroup", "kodebarang", "")});
+  st.push_back({"barang_diskon", anak(kKolomDiskon, "barang_diskon", "kode", " order by barang_diskon.no")});
   if (master) {
-    st.push_back({"serialnumber", "select STRAIGHT_JOIN " + get_select_field_sn() + dari_halaman +
-                                      "serialnumber where serialnumber.kd_barang=virbarang.kode order by serialnumber.sn"});
-    std::string uw = "select STRAIGHT_JOIN stok_per_ukuran_warna.kode_barang,stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna,"
+    st.push_back({"serialnumber", anak(get_select_field_sn(), "serialnumber", "kd_barang", " order by serialnumber.sn")});
+    std::string uw = "stok_per_ukuran_warna.kode_barang,stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna,"
                      "COALESCE(stok_per_ukuran_warna.toko),COALESCE(stok_per_ukuran_warna.gudang),"
                      "COALESCE(stok_per_ukuran_warna.harga),stok_per_ukuran_warna.gambar";
     if (web) uw += ",stok_per_ukuran_warna.kd_cabang";
-    uw += dari_halaman + "stok_per_ukuran_warna where stok_per_ukuran_warna.kode_barang=virbarang.kode order by ";
-    if (web) uw += "stok_per_ukuran_warna.kd_cabang,";
-    uw += "stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna";
-    st.push_back({"stok_per_ukuran_warna", uw});
+    std::string urut = " order by ";
+    if (web) urut += "stok_per_ukuran_warna.kd_cabang,";
+    urut += "stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna";
+    st.push_back({"stok_per_ukuran_warna", anak(uw, "stok_per_ukuran_warna", "kode_barang", urut)});
   }
   st.push_back({"cabang", sql_cabang()});
-  st.push_back({"stok_di_cabang", web ? sql_stok_di_cabang(P) : sql_kosong});
+  st.push_back({"stok_di_cabang", web ? anak(kKolomStokCabang, "stok_di_cabang", "kd_barang", "") : sql_kosong});
   st.push_back(
       {"harga_per_cabang",
-       web ? "select STRAIGHT_JOIN harga_per_cabang.kode_barang,harga_per_cabang.kode_cabang,COALESCE(harga_per_cabang.harga_toko),"
-             "COALESCE(harga_per_cabang.harga_partai),COALESCE(harga_per_cabang.harga_cabang),"
-             "COALESCE(harga_per_cabang.harga_toko2),COALESCE(harga_per_cabang.harga_partai2),"
-             "COALESCE(harga_per_cabang.harga_cabang2),COALESCE(harga_per_cabang.harga_toko3),"
-             "COALESCE(harga_per_cabang.harga_partai3),COALESCE(harga_per_cabang.harga_cabang3),"
-             "COALESCE(harga_per_cabang.harga_toko4),COALESCE(harga_per_cabang.harga_partai4),"
-             "COALESCE(harga_per_cabang.harga_cabang4),COALESCE(harga_per_cabang.hpp)" +
-                 dari_halaman + "harga_per_cabang where harga_per_cabang.kode_barang=virbarang.kode"
+       web ? anak("harga_per_cabang.kode_barang,harga_per_cabang.kode_cabang,COALESCE(harga_per_cabang.harga_toko),"
+                  "COALESCE(harga_per_cabang.harga_partai),COALESCE(harga_per_cabang.harga_cabang),"
+                  "COALESCE(harga_per_cabang.harga_toko2),COALESCE(harga_per_cabang.harga_partai2),"
+                  "COALESCE(harga_per_cabang.harga_cabang2),COALESCE(harga_per_cabang.harga_toko3),"
+                  "COALESCE(harga_per_cabang.harga_partai3),COALESCE(harga_per_cabang.harga_cabang3),"
+                  "COALESCE(harga_per_cabang.harga_toko4),COALESCE(harga_per_cabang.harga_partai4),"
+                  "COALESCE(harga_per_cabang.harga_cabang4),COALESCE(harga_per_cabang.hpp)",
+                  "harga_per_cabang", "kode_barang", "")
            : sql_kosong});
   if (master)
     st.push_back({"tabelsum", "select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
@@ -375,26 +429,17 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::string& cari_by, con
 }
 
 std::string sql_barang_diskon(const std::string& P) {
-  return "select STRAIGHT_JOIN barang_diskon.kode,barang_diskon.operator,COALESCE(barang_diskon.jum1),COALESCE(barang_diskon.jum2),"
-         "barang_diskon.pilihan,COALESCE(barang_diskon.nilai),DATE_FORMAT(barang_diskon.periode_mulai,'%Y-%m-%d') as "
-         "periode_mulai,DATE_FORMAT(barang_diskon.periode_sampai,'%Y-%m-%d') as periode_sampai,"
-         "barang_diskon.kode_barang,COALESCE(barang_diskon.qty),COALESCE(barang_diskon.harga),barang_diskon.nama_barang,"
-         "barang_diskon.ada_periode,COALESCE(barang_diskon.diskon),barang_diskon.global,barang_diskon.jenis_global,"
-         "COALESCE(barang_diskon.isi),barang_diskon.satuan,COALESCE(barang_diskon.no) from (" +
-         P + ") as virbarang,barang_diskon where barang_diskon.kode=virbarang.kode order by barang_diskon.no";
+  return "select STRAIGHT_JOIN " + kKolomDiskon + " from (" + P +
+         ") as virbarang,barang_diskon where barang_diskon.kode=virbarang.kode order by barang_diskon.no";
 }
 
 std::string sql_stok_di_cabang(const std::string& P) {
-  return "select STRAIGHT_JOIN stok_di_cabang.kode,stok_di_cabang.kd_barang,stok_di_cabang.kd_cabang,COALESCE(stok_di_cabang.toko),"
-         "COALESCE(stok_di_cabang.gudang) from (" +
-         P + ") as virbarang,stok_di_cabang where stok_di_cabang.kd_barang=virbarang.kode";
+  return "select STRAIGHT_JOIN " + kKolomStokCabang + " from (" + P +
+         ") as virbarang,stok_di_cabang where stok_di_cabang.kd_barang=virbarang.kode";
 }
 
-std::string DataBarangChangeNotifier::proses_json(const json& reply) {
-  if (auto it = reply.find("error"); it != reply.end()) {
-    std::string error = it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
-    if (!error.empty()) return error;
-  }
+std::string DataBarangChangeNotifier::proses_json(const json& reply, long long jumlah) {
+  if (std::string error = teks_error(reply); !error.empty()) return error;
   const bool master = jenis_form == "masterbarang";
   // Everything is read first and put in place only once the whole reply has been read, so a reply
   // of the wrong shape leaves every list as it was.
@@ -439,10 +484,7 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply) {
   for (const auto& row : rows_of(reply, "barang"))
     barang->push_back(Barang::fromList(row, web ? stok_cabang : std::vector<StokDiCabang>{}, kode_cabang,
                                        &list_barang_inputed, hrg, kdgrouphrg, jenispenjualan, item));
-  const json& jumlah = rows_of(reply, "jumlah_barang");
-  const std::string total = jumlah.empty() ? "" : cells::text(jumlah[0], 0);
-  if (total.empty() || total.find_first_not_of("0123456789") != std::string::npos)
-    throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
+  if (jumlah < 0) throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
 
   list_kategori = std::move(kategori);
   if (master) {
@@ -465,7 +507,7 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply) {
   list_harga_per_cabang = std::move(harga_cabang);
   list_item_barang = std::move(item);
   list_barang = std::move(barang);
-  recordsTotal = std::stoll(total);
+  recordsTotal = jumlah;
   const int per = per_halaman < 1 ? 1 : per_halaman;
   jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
   return "OK";

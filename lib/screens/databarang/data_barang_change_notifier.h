@@ -3,8 +3,10 @@
 // batch that loads a page of items with every lookup and child list the item screens need, and
 // decodes the reply into records, the page count and the page's stock totals.
 //
-// Child statements read the page's items through the page statement used as a derived table, so
-// every child list and the stock totals cover the current page only.
+// The page's codes come first, in a request of their own that also counts every match; the page's
+// rows and every child list follow in a second request. Child statements read the page's items
+// through the page statement (its rows by those codes) used as a derived table, so every child list
+// and the stock totals cover the current page only.
 //
 // Main-loop only; no locking. Each load carries a sequence number: a reply that arrives after a
 // newer load was started is dropped unread. Dropping the notifier while a load is under way is
@@ -142,12 +144,15 @@ class DataBarangChangeNotifier {
   // a reply a newer load has overtaken).
   void generateEmployeeList(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
                             const std::string& supplier, int page, int rows_per_page, Selesai done = nullptr);
-  // The batch for a page (sets sql_utama and sql_utama_plus_limit).
-  BatchBarang buat_batch(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
-                         const std::string& supplier, int page, int rows_per_page);
-  // Decodes a reply into the fields: "OK" or the reply's error text. Throws std::runtime_error
-  // on a reply of the wrong shape.
-  std::string proses_json(const nlohmann::json& reply);
+  // A load is two requests. The first is this one statement (result "kode_halaman"): the codes of
+  // the page in list order, with the count of every match as its "recordsTotal". Sets sql_utama.
+  std::string sql_kode_halaman(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
+                               const std::string& supplier, int page, int rows_per_page);
+  // The second: the batch of the page whose codes the first returned (sets sql_utama_plus_limit).
+  BatchBarang buat_batch(const std::vector<std::string>& kode_halaman);
+  // Decodes the second reply into the fields, with `jumlah` matches over all pages: "OK" or the
+  // reply's error text. Throws std::runtime_error on a reply of the wrong shape.
+  std::string proses_json(const nlohmann::json& reply, long long jumlah);
   // Asks the database for the next automatic item code; `done` gets it, or "" with the reason
   // in `gagal` when the reply held none.
   void kode_baru(std::function<void(const std::string& kode, const std::string& gagal)> done);
