@@ -3,7 +3,9 @@
 //
 //   BM_RelayPage / BM_DirectPage: one 100-row page with SQL_CALC_FOUND_ROWS, through the relay
 //   (one TCP connection per request, as the client does it) and straight through libmariadb.
-//   BM_RelayOverhead: the same two side by side, seven rounds; the medians and their ratio.
+//   BM_RelayOverhead: the same side by side, seven rounds, also through the program's own relay
+//   client and through a bare one-thread server of the same protocol (its own cost, without the
+//   relay's work); the medians and their ratios.
 //   BM_RelayLoad: 50 clients x 200 mixed requests at once (pages, single rows, inserts, master
 //   codes); every answer and every inserted row checked; the process memory before and after.
 #include <arpa/inet.h>
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include "bench_relay.h"
+#include "global/config.h"
+#include "global/server.h"
 
 namespace {
 
@@ -68,17 +72,20 @@ unsigned relay() {
 }
 
 // One request on its own connection, as the program's client sends it.
-std::string ask(unsigned port, const std::string& request) {
+// Closed as the program's own client closes it, in order once the reply is in; or, with `reset`,
+// with a reset: the load benchmark's thousands of connections a second would otherwise run into
+// ports still closing on the relay's side (the kernel answers such a connect only after a SYN
+// retry, a second later). A reset costs the relay an error path (and a log line) per request.
+std::string ask(unsigned port, const std::string& request, bool reset = false) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  // Close with a reset: thousands of short connections must not leave ports in TIME_WAIT that
-  // other test servers on this machine want to bind. (The relay logs each reset as a client
-  // error: run with stdout to /dev/null.)
-  linger no_wait{1, 0};
-  setsockopt(fd, SOL_SOCKET, SO_LINGER, &no_wait, sizeof no_wait);
+  if (reset) {
+    linger no_wait{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &no_wait, sizeof no_wait);
+  }
   std::string got;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
     std::string line = request + "\r\n";
@@ -151,32 +158,119 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Seven rounds of 300 pages each way, interleaved so both see the same machine.
+// The protocol's own cost: a bare server on a port of its own that speaks the same protocol as
+// cheaply as it can be spoken (one thread that accepts, reads the line, runs the page statement
+// and its count on its own MariaDB connection, writes the reply line and waits for the client to
+// close), without the relay's envelope checks, JSON, bounds or hand-off to a worker.
+unsigned bare_server() {
+  static const unsigned port = [] {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) || ::listen(fd, 64) ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len))
+      throw std::runtime_error("bare server: cannot listen");
+    MYSQL* h = connect_direct();
+    run(h, "USE toko_1_3");
+    std::thread([fd, h] {
+      for (;;) {
+        int c = ::accept(fd, nullptr, nullptr);
+        if (c < 0) continue;
+        std::string line, reply = "{\"page\":{\"recordsTotal\":";
+        char buf[4096];
+        while (line.find("\r\n") == std::string::npos) {
+          ssize_t n = ::recv(c, buf, sizeof buf, 0);
+          if (n <= 0) break;
+          line.append(buf, static_cast<size_t>(n));
+        }
+        mysql_query(h, kPage);
+        MYSQL_RES* r = mysql_store_result(h);
+        std::string rows;
+        while (MYSQL_ROW row = mysql_fetch_row(r)) {
+          unsigned long* l = mysql_fetch_lengths(r);
+          rows += rows.empty() ? "[" : ", [";
+          for (unsigned i = 0; i < mysql_num_fields(r); ++i) rows.append(i ? ",\"" : "\"").append(row[i], l[i]) += '"';
+          rows += ']';
+        }
+        mysql_free_result(r);
+        mysql_query(h, "SELECT FOUND_ROWS()");
+        r = mysql_store_result(h);
+        reply += mysql_fetch_row(r)[0];
+        mysql_free_result(r);
+        reply += ",\"recordsFiltered\":100,\"data\":[" + rows + "]}}\r\n";
+        ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+        while (::recv(c, buf, sizeof buf, 0) > 0) {
+        }
+        ::close(c);
+      }
+    }).detach();
+    return static_cast<unsigned>(ntohs(a.sin_port));
+  }();
+  return port;
+}
+
+// The page through the program's own relay client (sendtoServer on the main loop), as the screens
+// send it.
+bool client_page(const std::string& request) {
+  bool done = false, ok = false;
+  sendtoServer(request, false, [&](const Reply& r) {
+    ok = r.ok && r.text.find("\"recordsTotal\":1000,\"recordsFiltered\":100,") != std::string::npos;
+    done = true;
+  });
+  vrbench::pump_until([&] { return done; });
+  return ok;
+}
+
+// Seven rounds of 300 pages each way, interleaved so all see the same machine: through the relay
+// with a plain blocking client, through the relay with the program's own client, and straight
+// through libmariadb.
 void BM_RelayOverhead(benchmark::State& state) {
   unsigned port = relay();
+  jenisserver = "mysql5";
+  kode_api = vrbench::kApi;
   const std::string request = envelope(kPage, "page");
   MYSQL* h = connect_direct();
   run(h, "USE toko_1_3");
   const int rounds = 7, per_round = 300;
-  std::vector<double> relay_us, direct_us;
+  const unsigned bare = bare_server();
+  std::vector<double> relay_us, client_us, bare_us, direct_us;
+  auto us = [&](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count() / per_round;
+  };
   for (auto _ : state) {
     relay_us.clear();
+    client_us.clear();
+    bare_us.clear();
     direct_us.clear();
     for (int r = 0; r < rounds; ++r) {
       auto t0 = Clock::now();
       for (int i = 0; i < per_round; ++i)
         if (!relay_page(port, request)) state.SkipWithError("relay page not answered");
       auto t1 = Clock::now();
-      for (int i = 0; i < per_round; ++i) benchmark::DoNotOptimize(direct_page(h));
+      for (int i = 0; i < per_round; ++i)
+        if (!client_page(request)) state.SkipWithError("relay page not answered to the program's client");
       auto t2 = Clock::now();
-      relay_us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / per_round);
-      direct_us.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count() / per_round);
+      for (int i = 0; i < per_round; ++i)
+        if (!relay_page(bare, request)) state.SkipWithError("bare server did not answer");
+      auto t3 = Clock::now();
+      for (int i = 0; i < per_round; ++i) benchmark::DoNotOptimize(direct_page(h));
+      auto t4 = Clock::now();
+      relay_us.push_back(us(t0, t1));
+      client_us.push_back(us(t1, t2));
+      bare_us.push_back(us(t2, t3));
+      direct_us.push_back(us(t3, t4));
     }
   }
   mysql_close(h);
   state.counters["relay_us"] = median(relay_us);
+  state.counters["client_us"] = median(client_us);
+  state.counters["bare_us"] = median(bare_us);
   state.counters["direct_us"] = median(direct_us);
+  state.counters["bare_over_direct"] = median(bare_us) / median(direct_us);
   state.counters["relay_over_direct"] = median(relay_us) / median(direct_us);
+  state.counters["client_over_direct"] = median(client_us) / median(direct_us);
 }
 BENCHMARK(BM_RelayOverhead)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -213,7 +307,7 @@ void BM_RelayLoad(benchmark::State& state) {
             default: request = envelope("SELECT KODE_BARU#barang", "kode_baru"), expect = "\"recordsFiltered\":1,"; break;
           }
           auto t0 = Clock::now();
-          std::string reply = ask(port, request);
+          std::string reply = ask(port, request, true);
           long us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
           for (long seen = worst_us; us > seen && !worst_us.compare_exchange_weak(seen, us);) {
           }

@@ -86,7 +86,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
   Glib::RefPtr<Gio::Cancellable> cancel = Gio::Cancellable::create();
   sigc::connection timer;
   std::string received;
-  char buf[8192];
+  char buf[64 * 1024];
 
   void start(unsigned timeout_ms) {
     auto self = shared_from_this();
@@ -103,6 +103,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
           timeout_ms);
     }
     client = Gio::SocketClient::create();
+    client->set_enable_proxy(false);  // the relay is on this machine: no proxy look-up per request
     auto address = Gio::InetSocketAddress::create(Gio::InetAddress::create("127.0.0.1"), vr::relay::relay_port());
     client->connect_async(address, cancel, [self](Glib::RefPtr<Gio::AsyncResult>& res) {
       if (!self->done) return;  // given up on: the connection is gone

@@ -44,6 +44,15 @@ TEST_P(RelayQuery, FoundRowsGivesTheTotalWithoutLimit) {
   EXPECT_EQ(reply["page"]["data"][99], nlohmann::json({"100", "100"}));
   EXPECT_EQ(reply["seven"]["recordsTotal"], 7);
   EXPECT_EQ(reply["seven"]["recordsFiltered"], 7);
+  // The count travels right behind its statement: a statement that fails leaves the connection in
+  // step, and the counts that follow are their own.
+  EXPECT_NE(ask(q("select SQL_CALC_FOUND_ROWS nope from relay_rows limit 1;"
+                  "select SQL_CALC_FOUND_ROWS id from relay_rows where id <= 30 limit 2",
+                  "bad;good")).find("nope"),
+            std::string::npos);
+  reply = nlohmann::json::parse(ask(q("select SQL_CALC_FOUND_ROWS id from relay_rows where id <= 30 limit 2", "good")));
+  EXPECT_EQ(reply["good"]["recordsTotal"], 30);
+  EXPECT_EQ(reply["good"]["data"], nlohmann::json({{"1"}, {"2"}}));
 }
 
 TEST_P(RelayQuery, RequestsSplitAcrossChunksWithCrAndLfApart) {

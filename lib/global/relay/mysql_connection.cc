@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace vr::relay {
@@ -246,6 +247,38 @@ struct MysqlConnection::Worker final : Session {
   ResultSet query(const std::string& sql) override {
     require_handle();
     if (mysql_real_query(handle, sql.data(), sql.size())) fail();
+    return read_result();
+  }
+
+  ResultSet query_found_rows(const std::string& sql, unsigned long long& found_rows) override {
+    static const std::string kFoundRows = "SELECT FOUND_ROWS()";
+    require_handle();
+    if (mysql_send_query(handle, sql.data(), sql.size())) fail();
+    if (mysql_send_query(handle, kFoundRows.data(), kFoundRows.size())) {
+      // The statement went out and its answer was never read: the session cannot be used again.
+      dead = true;
+      fail();
+    }
+    // Both answers are read whatever the first one says, so the connection stays in step.
+    std::optional<SqlError> error;
+    ResultSet out;
+    try {
+      if (mysql_read_query_result(handle)) fail();
+      out = read_result();
+    } catch (const SqlError& e) {
+      if (dead) throw;
+      error = e;
+    }
+    if (mysql_read_query_result(handle)) fail();
+    ResultSet found = read_result();
+    if (error) throw *error;
+    found_rows = out.rows.size();
+    if (!found.rows.empty() && !found.rows[0].empty() && found.rows[0][0]) found_rows = std::stoull(*found.rows[0][0]);
+    return out;
+  }
+
+  // The result of the statement just answered, read whole.
+  ResultSet read_result() {
     MYSQL_RES* res = mysql_store_result(handle);
     ResultSet out;
     if (!res) {

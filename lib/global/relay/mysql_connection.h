@@ -66,6 +66,9 @@ class Session {
   virtual Variant variant() const = 0;
   // Runs one statement that returns rows. Throws SqlError.
   virtual ResultSet query(const std::string& sql) = 0;
+  // Runs one statement that returns rows and counts its rows without LIMIT (SELECT FOUND_ROWS(),
+  // sent right behind it: one round trip to the server for both). Throws SqlError.
+  virtual ResultSet query_found_rows(const std::string& sql, unsigned long long& found_rows) = 0;
   // Runs one statement whose result (if any) is discarded. Throws SqlError.
   virtual void exec(const std::string& sql) = 0;
   // Makes sure the connection is open before a request: opens it when it was never opened and

@@ -96,14 +96,15 @@ struct Runner {
       if (mysql4) print_line("proses tanpa tabel");
       return;
     }
-    ResultSet r = s.query(statement);
+    const bool calc = upper(statement).find("SQL_CALC_FOUND_ROWS") != std::string::npos;
+    unsigned long long found = 0;
+    ResultSet r = calc ? s.query_found_rows(statement, found) : s.query(statement);
     if (mysql4) print_line("cek 0");
     unsigned long long total = r.rows.size();
-    if (upper(statement).find("SQL_CALC_FOUND_ROWS") != std::string::npos) {
+    if (calc) {
       if (mysql4) print_line("cek 2");
-      ResultSet found = s.query("SELECT FOUND_ROWS()");
       if (mysql4) print_line("cek 3");
-      if (!found.rows.empty() && found.rows[0][0]) total = std::stoull(*found.rows[0][0]);
+      total = found;
     }
     append_result_object(*out, r, s.variant(), total);
   }
