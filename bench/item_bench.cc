@@ -1,8 +1,9 @@
 // One 100-row item page with all its child statements over 100,000 items (5,000 kept by size and
 // colour, 2,000 with serial numbers), end to end through the gateway client and the relay (mode
 // mysql5) into MariaDB, beside MariaDB's own time for the same statements sent straight to it;
-// and the item search's first page. Each comes twice: as the screens send it now (the page's codes
-// with their count, then the page's batch), and "Before": one batch whose page statement counts its
+// and the item search's first page. Each comes twice: as the screens send it now (the page's codes,
+// the page's batch, then the count; "shown_ms" and the search's time: when the page shows,
+// "with_total_ms": when its total is in too), and "Before": one batch whose page statement counts its
 // own matches (a scan and sort of the whole wide rows), as the item screens first sent it. Against
 // the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
@@ -84,7 +85,6 @@ std::vector<std::string> kode_halaman(MYSQL* h, const std::string& sql) {
   MYSQL_RES* r = mysql_store_result(h);
   while (MYSQL_ROW row = mysql_fetch_row(r)) out.emplace_back(row[0]);
   mysql_free_result(r);
-  run_sql(h, "SELECT FOUND_ROWS()");
   return out;
 }
 
@@ -121,10 +121,15 @@ void kirim_tunggu(DataBarangChangeNotifier& m, const BatchBarang& b, benchmark::
 void BM_ItemPage(benchmark::State& state) {
   relay();
   auto& m = model();
+  double shown_ms = 0;
   for (auto _ : state) {
     std::string hasil;
+    const gint64 t0 = g_get_monotonic_time();
+    m._isLoading = true;
     m.generateEmployeeList("nama", "", "", "", static_cast<int>(state.range(0)), 100,
                            [&](const std::string& h) { hasil = h; });
+    pump_until([&] { return !m.isLoading() || !hasil.empty(); });
+    shown_ms += (g_get_monotonic_time() - t0) / 1000.0;
     pump_until([&] { return !hasil.empty(); });
     if (hasil != "OK" || m.list_barang->size() != 100) {
       state.SkipWithError(hasil.c_str());
@@ -132,6 +137,7 @@ void BM_ItemPage(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(m.barangDataSource()->rows().data());
   }
+  state.counters["shown_ms"] = shown_ms / static_cast<double>(state.iterations());
   state.counters["serials"] = static_cast<double>(m.list_serialnumber.size());
   state.counters["sizes"] = static_cast<double>(m.list_stok_per_ukuran_warna.size());
 }
@@ -146,14 +152,14 @@ void BM_ItemPageBefore(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemPageBefore)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// MariaDB's own time for the same statements: the page's codes and their count, then the page's
-// batch for those codes as one multi-statement query, read whole.
+// MariaDB's own time for the same statements: the page's codes, then the page's batch for those
+// codes and the count as one multi-statement query, read whole.
 void BM_ItemPageMariaDB(benchmark::State& state) {
   relay();
   auto& m = model();
   const std::string kunci = m.sql_kode_halaman("nama", "", "", "", static_cast<int>(state.range(0)), 100);
   MYSQL* h = connect("toko_1_3");
-  for (auto _ : state) run_sql(h, m.buat_batch(kode_halaman(h, kunci)).perintah);
+  for (auto _ : state) run_sql(h, m.buat_batch(kode_halaman(h, kunci)).perintah + ";" + m.sql_jumlah());
   mysql_close(h);
 }
 BENCHMARK(BM_ItemPageMariaDB)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -179,7 +185,9 @@ cari_barang::Argumen cari_nama() {
 
 void BM_ItemSearchFirstPage(benchmark::State& state) {
   relay();
+  double total_ms = 0;
   for (auto _ : state) {
+    const gint64 t0 = g_get_monotonic_time();
     auto n = cari_barang::buat_model(cari_nama());
     pump_until([&] { return !n->isLoading(); });
     if (n->ada_error) {
@@ -187,7 +195,12 @@ void BM_ItemSearchFirstPage(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(n->barangDataSource()->rows().data());
+    state.PauseTiming();  // the total and the pager follow the page
+    pump_until([&] { return n->recordsTotal > 0 || n->ada_error; });
+    total_ms += (g_get_monotonic_time() - t0) / 1000.0;
+    state.ResumeTiming();
   }
+  state.counters["with_total_ms"] = total_ms / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ItemSearchFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 

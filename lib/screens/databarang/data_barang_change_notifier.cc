@@ -99,20 +99,6 @@ std::string teks_error(const json& reply) {
   return it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
 }
 
-// The count of every match of the result `nama` ("recordsTotal"); a count that is not a whole
-// number is refused.
-long long jumlah_cocok(const json& reply, const char* nama) {
-  rows_of(reply, nama);
-  const json& total = reply[nama]["recordsTotal"];
-  if (total.is_number_unsigned() || (total.is_number_integer() && total.get<long long>() >= 0))
-    return total.get<long long>();
-  if (total.is_string()) {
-    const std::string t = total.get<std::string>();
-    if (!t.empty() && t.size() < 19 && t.find_first_not_of("0123456789") == std::string::npos) return std::stoll(t);
-  }
-  throw std::runtime_error(std::string("Jumlah '") + nama + "' bukan bilangan bulat");
-}
-
 const std::string kUrutHalaman = " order by barang.nama,barang.kode";
 
 const std::string kKolomDiskon =
@@ -271,31 +257,50 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
     selesai_muat(hasil);
     if (done) done(hasil);
   };
-  // Two requests: the page's codes with the count of every match, then the page's rows and child
-  // lists read through those codes. In one request every child statement walked the offset again.
+  // Three requests: the page's codes; the page's rows and child lists read through those codes, and
+  // the page shows; then the count of every match for the total and the pager. In one request every
+  // child statement walked the offset again, and counting held the page back.
   const std::string kunci = sql_kode_halaman(cari_by, kategori, golongan, supplier, page, rows_per_page);
-  sender_(query_envelope(kunci, "kode_halaman"), lifetime_.guard([this, urutan, selesai](const Reply& reply) {
+  const std::string jumlah = sql_jumlah_;
+  sender_(query_envelope(kunci, "kode_halaman"), lifetime_.guard([this, urutan, jumlah, selesai, done](const Reply& reply) {
     if (urutan != urutan_) return;  // dropped, or overtaken by a newer load
-    long long jumlah = 0;
     std::vector<std::string> kode;
     try {
       const json j = baca_balasan(reply);
       if (std::string error = teks_error(j); !error.empty()) return selesai(error);
-      jumlah = jumlah_cocok(j, "kode_halaman");
       for (const auto& row : rows_of(j, "kode_halaman")) kode.push_back(cells::text(row, 0));
     } catch (const std::exception& e) {
       return selesai(e.what());
     }
     const BatchBarang batch = buat_batch(kode);
-    sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard([this, urutan, jumlah, selesai](const Reply& reply) {
+    sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard([this, urutan, jumlah, selesai, done](const Reply& reply) {
       if (urutan != urutan_) return;
       std::string hasil;
       try {
-        hasil = proses_json(baca_balasan(reply), jumlah);
+        hasil = proses_json(baca_balasan(reply));
       } catch (const std::exception& e) {
         hasil = e.what();
       }
-      selesai(hasil);
+      if (hasil != "OK") return selesai(hasil);
+      selesai_muat(hasil);
+      sender_(query_envelope(jumlah, "jumlah_barang"), lifetime_.guard([this, urutan, selesai, done](const Reply& reply) {
+        if (urutan != urutan_) return;
+        try {
+          const json j = baca_balasan(reply);
+          if (std::string error = teks_error(j); !error.empty()) return selesai(error);
+          const json& rows = rows_of(j, "jumlah_barang");
+          const std::string total = rows.empty() ? "" : cells::text(rows[0], 0);
+          if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string::npos)
+            throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
+          recordsTotal = std::stoll(total);
+        } catch (const std::exception& e) {
+          return selesai(e.what());
+        }
+        const int per = per_halaman < 1 ? 1 : per_halaman;
+        jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
+        notifyListeners();
+        if (done) done("OK");
+      }));
     }));
   }));
 }
@@ -332,14 +337,14 @@ std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_b
   s += std::string(" and barang.paket ='") + (jenisbarang == "PAKET" ? "True" : "False") + "'";
   // The whole list, as the stock report and the export read it.
   sql_utama = select_query_barang(kode_cabang, jenisbarang) + s + " order by barang.nama";
-  // The codes come from the narrow name indexes alone, in index order, so counting the rest of the
-  // matches is one pass over the same index; the code breaks ties between equal names, so the
-  // pages never overlap. The supplier is joined only for a condition on its name: the join alone
-  // keeps the server off the narrow indexes.
+  // The codes, and the count of every match, come from the narrow name indexes alone; the code
+  // breaks ties between equal names, so the pages never overlap. The supplier is joined only for a
+  // condition on its name: the join alone keeps the server off the narrow indexes.
   const std::string dari = s.find("supplier.nama") == std::string::npos
                                ? " from barang"
                                : " from barang left join supplier on supplier.kode=barang.supplier";
-  return "select SQL_CALC_FOUND_ROWS barang.kode" + dari + s + kUrutHalaman + " limit " +
+  sql_jumlah_ = "select count(*)" + dari + s;
+  return "select barang.kode" + dari + s + kUrutHalaman + " limit " +
          std::to_string(static_cast<long long>(page - 1) * rows_per_page) + "," + std::to_string(rows_per_page);
 }
 
@@ -438,7 +443,7 @@ std::string sql_stok_di_cabang(const std::string& P) {
          ") as virbarang,stok_di_cabang where stok_di_cabang.kd_barang=virbarang.kode";
 }
 
-std::string DataBarangChangeNotifier::proses_json(const json& reply, long long jumlah) {
+std::string DataBarangChangeNotifier::proses_json(const json& reply) {
   if (std::string error = teks_error(reply); !error.empty()) return error;
   const bool master = jenis_form == "masterbarang";
   // Everything is read first and put in place only once the whole reply has been read, so a reply
@@ -484,7 +489,6 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply, long long j
   for (const auto& row : rows_of(reply, "barang"))
     barang->push_back(Barang::fromList(row, web ? stok_cabang : std::vector<StokDiCabang>{}, kode_cabang,
                                        &list_barang_inputed, hrg, kdgrouphrg, jenispenjualan, item));
-  if (jumlah < 0) throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
 
   list_kategori = std::move(kategori);
   if (master) {
@@ -507,9 +511,6 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply, long long j
   list_harga_per_cabang = std::move(harga_cabang);
   list_item_barang = std::move(item);
   list_barang = std::move(barang);
-  recordsTotal = jumlah;
-  const int per = per_halaman < 1 ? 1 : per_halaman;
-  jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
   return "OK";
 }
 

@@ -1,12 +1,11 @@
 // The state behind every paged view of the item master: the item list, the item search and the
-// editors' dialog positions. It holds the search text, the filters and the paging, builds the one
-// batch that loads a page of items with every lookup and child list the item screens need, and
-// decodes the reply into records, the page count and the page's stock totals.
+// editors' dialog positions. It holds the search text, the filters and the paging, builds the
+// requests that load a page of items with every lookup and child list the item screens need, and
+// decodes the replies into records, the page count and the page's stock totals.
 //
-// The page's codes come first, in a request of their own that also counts every match; the page's
-// rows and every child list follow in a second request. Child statements read the page's items
-// through the page statement (its rows by those codes) used as a derived table, so every child list
-// and the stock totals cover the current page only.
+// The page's codes come first, in a request of their own; the page's rows and every child list
+// follow in a second request, read by those codes, so every child list and the stock totals cover
+// the current page only; the count of every match comes in a third, once the page shows.
 //
 // Main-loop only; no locking. Each load carries a sequence number: a reply that arrives after a
 // newer load was started is dropped unread. Dropping the notifier while a load is under way is
@@ -144,15 +143,19 @@ class DataBarangChangeNotifier {
   // a reply a newer load has overtaken).
   void generateEmployeeList(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
                             const std::string& supplier, int page, int rows_per_page, Selesai done = nullptr);
-  // A load is two requests. The first is this one statement (result "kode_halaman"): the codes of
-  // the page in list order, with the count of every match as its "recordsTotal". Sets sql_utama.
+  // A load is three requests. The first is this one statement (result "kode_halaman"): the codes
+  // of the page in list order. Sets sql_utama and the count statement of the third.
   std::string sql_kode_halaman(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
                                const std::string& supplier, int page, int rows_per_page);
   // The second: the batch of the page whose codes the first returned (sets sql_utama_plus_limit).
+  // Once its reply is in place the page shows (isLoading false, listeners notified).
   BatchBarang buat_batch(const std::vector<std::string>& kode_halaman);
-  // Decodes the second reply into the fields, with `jumlah` matches over all pages: "OK" or the
-  // reply's error text. Throws std::runtime_error on a reply of the wrong shape.
-  std::string proses_json(const nlohmann::json& reply, long long jumlah);
+  // The third (result "jumlah_barang"): the count of every match, which sets recordsTotal and
+  // jumlah_halaman, notifies and completes the load.
+  const std::string& sql_jumlah() const { return sql_jumlah_; }
+  // Decodes the second reply into the fields: "OK" or the reply's error text. Throws
+  // std::runtime_error on a reply of the wrong shape.
+  std::string proses_json(const nlohmann::json& reply);
   // Asks the database for the next automatic item code; `done` gets it, or "" with the reason
   // in `gagal` when the reply held none.
   void kode_baru(std::function<void(const std::string& kode, const std::string& gagal)> done);
@@ -186,6 +189,7 @@ class DataBarangChangeNotifier {
   std::shared_ptr<BarangDataSource>& sumber();
 
   Sender sender_;
+  std::string sql_jumlah_;
   std::shared_ptr<BarangDataSource> datasource_masterbarang, datasource_toko, datasource_partai, datasource_cabang,
       datasource_lain;
   unsigned long long urutan_ = 0;

@@ -1,0 +1,98 @@
+// The item query model's load as its three requests go out and come back: the page's codes, the
+// page read by those codes (the page shows), then the count (the total and the pager); a load that
+// a newer one overtook changes nothing.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <string>
+
+#include "screens/databarang/data_barang_change_notifier.h"
+
+namespace {
+
+struct Pending {
+  std::string perintah;
+  ServerReply done;
+};
+
+// Holds every request until the test answers it.
+struct Server {
+  std::deque<Pending> waiting;
+  DataBarangChangeNotifier::Sender sender() {
+    return [this](const std::string& envelope, ServerReply done) {
+      waiting.push_back({nlohmann::json::parse(envelope)["perintah"].get<std::string>(), std::move(done)});
+    };
+  }
+  std::string next() const { return waiting.empty() ? "" : waiting.front().perintah; }
+  void answer(const std::string& text) {
+    Pending p = std::move(waiting.front());
+    waiting.pop_front();
+    p.done(Reply::answered(text, false));
+  }
+};
+
+const char* kCodes = R"({"kode_halaman":{"draw":0,"recordsTotal":2,"recordsFiltered":2,"data":[["B1"],["B'2"]]}})";
+const char* kPage =
+    R"({"barang":{"data":[["B1"],["B'2"]]},"kategori":{"data":[]},"cabang":{"data":[]},)"
+    R"("hrgpergroup":{"data":[]},"barang_diskon":{"data":[]}})";
+const char* kCount = R"({"jumlah_barang":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["250"]]}})";
+
+TEST(DataBarangLoad, CodesThenThePageThenTheCount) {
+  Server server;
+  DataBarangChangeNotifier n("", "", {}, "SEMUA", "toko", "barang", "PEMBELIAN", {}, server.sender());
+  std::string hasil;
+  n.generateEmployeeList("nama", "", "", "", 3, 100, [&](const std::string& h) { hasil = h; });
+
+  EXPECT_NE(server.next().find("select barang.kode from barang"), std::string::npos) << server.next();
+  EXPECT_NE(server.next().find(" limit 200,100"), std::string::npos);
+  server.answer(kCodes);
+
+  EXPECT_NE(server.next().find("where barang.kode in ('B1','B\\'2') order by barang.nama,barang.kode"),
+            std::string::npos)
+      << server.next();
+  server.answer(kPage);
+  EXPECT_FALSE(n.isLoading());  // the page shows before the count
+  ASSERT_EQ(n.list_barang->size(), 2u);
+  EXPECT_EQ(n.recordsTotal, 0);
+  EXPECT_EQ(hasil, "");
+
+  EXPECT_EQ(server.next().rfind("select count(*) from barang", 0), 0u) << server.next();
+  server.answer(kCount);
+  EXPECT_EQ(hasil, "OK");
+  EXPECT_EQ(n.recordsTotal, 250);
+  EXPECT_EQ(n.jumlah_halaman, 3);
+  EXPECT_TRUE(server.waiting.empty());
+}
+
+TEST(DataBarangLoad, OvertakenLoadAndFailuresChangeNothingElse) {
+  Server server;
+  DataBarangChangeNotifier n("", "", {}, "SEMUA", "toko", "barang", "PEMBELIAN", {}, server.sender());
+  std::string first, second;
+  n.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { first = h; });
+  server.answer(kCodes);
+  server.answer(kPage);
+  n.generateEmployeeList("nama", "", "", "", 2, 100, [&](const std::string& h) { second = h; });
+  server.answer(kCount);  // the first load's count arrives after the second load started
+  EXPECT_EQ(first, "");
+  EXPECT_EQ(n.recordsTotal, 0);
+
+  // the second load's codes fail: it ends with the text, and asks nothing more
+  server.waiting.front().done(Reply::failed("Relay tidak menjawab"));
+  server.waiting.pop_front();
+  EXPECT_EQ(second, "Relay tidak menjawab");
+  EXPECT_TRUE(n.ada_error);
+  EXPECT_TRUE(server.waiting.empty());
+
+  // a count that is not a number fails the load
+  std::string third;
+  n.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { third = h; });
+  server.answer(kCodes);
+  server.answer(kPage);
+  server.answer(R"({"jumlah_barang":{"data":[["12x"]]}})");
+  EXPECT_EQ(third, "Jumlah 'barang' bukan bilangan bulat");
+  EXPECT_TRUE(n.ada_error);
+}
+
+}  // namespace
