@@ -1,6 +1,6 @@
-// The item query model's load as its three requests go out and come back: the page's codes, the
-// page read by those codes (the page shows), then the count (the total and the pager); a load that
-// a newer one overtook changes nothing.
+// The item query model's load as its three requests go out and come back: the page's codes, then
+// the page read by those codes (the page shows) and the count (the total and the pager), in either
+// order; a load that a newer one overtook changes nothing.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -26,9 +26,9 @@ struct Server {
     };
   }
   std::string next() const { return waiting.empty() ? "" : waiting.front().perintah; }
-  void answer(const std::string& text) {
-    Pending p = std::move(waiting.front());
-    waiting.pop_front();
+  void answer(const std::string& text, size_t i = 0) {
+    Pending p = std::move(waiting.at(i));
+    waiting.erase(waiting.begin() + static_cast<long>(i));
     p.done(Reply::answered(text, false));
   }
 };
@@ -52,18 +52,31 @@ TEST(DataBarangLoad, CodesThenThePageThenTheCount) {
   EXPECT_NE(server.next().find("where barang.kode in ('B1','B\\'2') order by barang.nama,barang.kode"),
             std::string::npos)
       << server.next();
+  ASSERT_EQ(server.waiting.size(), 2u);
+  EXPECT_EQ(server.waiting[1].perintah.rfind("select count(*) from barang", 0), 0u) << server.waiting[1].perintah;
   server.answer(kPage);
   EXPECT_FALSE(n.isLoading());  // the page shows before the count
   ASSERT_EQ(n.list_barang->size(), 2u);
   EXPECT_EQ(n.recordsTotal, 0);
   EXPECT_EQ(hasil, "");
 
-  EXPECT_EQ(server.next().rfind("select count(*) from barang", 0), 0u) << server.next();
   server.answer(kCount);
   EXPECT_EQ(hasil, "OK");
   EXPECT_EQ(n.recordsTotal, 250);
   EXPECT_EQ(n.jumlah_halaman, 3);
   EXPECT_TRUE(server.waiting.empty());
+
+  // the count may come first: the load completes only once the page is in too
+  hasil.clear();
+  n.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { hasil = h; });
+  server.answer(kCodes);
+  server.answer(R"({"jumlah_barang":{"data":[["7"]]}})", 1);
+  EXPECT_EQ(hasil, "");
+  EXPECT_EQ(n.recordsTotal, 250);
+  server.answer(kPage);
+  EXPECT_EQ(hasil, "OK");
+  EXPECT_EQ(n.recordsTotal, 7);
+  EXPECT_EQ(n.jumlah_halaman, 1);
 }
 
 TEST(DataBarangLoad, OvertakenLoadAndFailuresChangeNothingElse) {

@@ -272,8 +272,26 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
     } catch (const std::exception& e) {
       return selesai(e.what());
     }
+    // The count is asked right behind the page, so the server starts on it while the page's reply
+    // is on its way; whichever reply comes second completes the load.
+    struct Sisa {
+      bool halaman = false, jumlah = false, selesai = false;
+      std::string gagal;
+      long long total = 0;
+    };
+    auto sisa = std::make_shared<Sisa>();
+    auto tutup = [this, sisa, selesai, done] {
+      if (sisa->selesai || !sisa->halaman || !sisa->jumlah) return;
+      sisa->selesai = true;
+      if (!sisa->gagal.empty()) return selesai(sisa->gagal);
+      recordsTotal = sisa->total;
+      const int per = per_halaman < 1 ? 1 : per_halaman;
+      jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
+      notifyListeners();
+      if (done) done("OK");
+    };
     const BatchBarang batch = buat_batch(kode);
-    sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard([this, urutan, jumlah, selesai, done](const Reply& reply) {
+    sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard([this, urutan, sisa, selesai, tutup](const Reply& reply) {
       if (urutan != urutan_) return;
       std::string hasil;
       try {
@@ -281,26 +299,29 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
       } catch (const std::exception& e) {
         hasil = e.what();
       }
-      if (hasil != "OK") return selesai(hasil);
+      if (hasil != "OK") {
+        sisa->selesai = true;
+        return selesai(hasil);
+      }
       selesai_muat(hasil);
-      sender_(query_envelope(jumlah, "jumlah_barang"), lifetime_.guard([this, urutan, selesai, done](const Reply& reply) {
-        if (urutan != urutan_) return;
-        try {
-          const json j = baca_balasan(reply);
-          if (std::string error = teks_error(j); !error.empty()) return selesai(error);
-          const json& rows = rows_of(j, "jumlah_barang");
-          const std::string total = rows.empty() ? "" : cells::text(rows[0], 0);
-          if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string::npos)
-            throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
-          recordsTotal = std::stoll(total);
-        } catch (const std::exception& e) {
-          return selesai(e.what());
-        }
-        const int per = per_halaman < 1 ? 1 : per_halaman;
-        jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
-        notifyListeners();
-        if (done) done("OK");
-      }));
+      sisa->halaman = true;
+      tutup();
+    }));
+    sender_(query_envelope(jumlah, "jumlah_barang"), lifetime_.guard([this, urutan, sisa, tutup](const Reply& reply) {
+      if (urutan != urutan_) return;
+      try {
+        const json j = baca_balasan(reply);
+        if (std::string error = teks_error(j); !error.empty()) throw std::runtime_error(error);
+        const json& rows = rows_of(j, "jumlah_barang");
+        const std::string total = rows.empty() ? "" : cells::text(rows[0], 0);
+        if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string::npos)
+          throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
+        sisa->total = std::stoll(total);
+      } catch (const std::exception& e) {
+        sisa->gagal = e.what();
+      }
+      sisa->jumlah = true;
+      tutup();
     }));
   }));
 }
