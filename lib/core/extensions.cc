@@ -43,6 +43,11 @@ std::string toTitleCase(const std::string& s) {
 
 std::string toCapitalized(const std::string& s) { return capitalize(s); }
 
+std::string huruf_kecil(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 std::string addLeadingZeros(long long n, int width) {
   std::string digits = std::to_string(n);
   if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');

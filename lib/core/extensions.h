@@ -10,6 +10,8 @@
 std::string toTitleCase(const std::string& s);
 // First character upper-case, the rest lower-case; "" stays "".
 std::string toCapitalized(const std::string& s);
+// The text with its ASCII letters in lower case; other bytes (UTF-8 included) unchanged.
+std::string huruf_kecil(std::string s);
 
 // The digits of n, filled on the left with "0" to `width`; never cut.
 std::string addLeadingZeros(long long n, int width);

@@ -1,4 +1,5 @@
 #include "global/sale_commands.h"
+#include "core/extensions.h"
 
 #include <string>
 #include <vector>
@@ -20,8 +21,7 @@ std::string sel(const std::optional<std::string>& cell) { return cell.value_or("
 
 // A stock side as a column name: only the two stock columns, whatever the case.
 std::string kolom_stok(const std::string& side) {
-  std::string lower = side;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = huruf_kecil(side);
   if (lower != "toko" && lower != "gudang") throw SqlError(0, "Lokasi stok tidak dikenal: " + side);
   return lower;
 }

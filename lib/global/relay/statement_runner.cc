@@ -1,4 +1,5 @@
 #include "global/relay/statement_runner.h"
+#include "core/extensions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -115,8 +116,7 @@ struct Runner {
 namespace {
 
 bool handles_credentials(const std::string& statement) {
-  std::string lower = statement;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = huruf_kecil(statement);
   for (const char* word : {"passw", "pwd", "identified", "secret", "token"})
     if (lower.find(word) != std::string::npos) return true;
   return false;

@@ -1,4 +1,5 @@
 #include "screens/databarang/barang_serial.h"
+#include "core/extensions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,8 +28,7 @@ double sisi(double toko, double gudang, const std::string& lokasi) {
 std::string kunci(const std::string& sn) {
   std::string k = sn;
   while (!k.empty() && k.back() == ' ') k.pop_back();
-  for (auto& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return k;
+  return huruf_kecil(k);
 }
 
 std::string jumlah(double v) { return angka(double_to_string_formatted(v)); }

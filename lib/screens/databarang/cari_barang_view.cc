@@ -1,4 +1,5 @@
 #include "screens/databarang/cari_barang_view.h"
+#include "core/extensions.h"
 
 #include <gtkmm.h>
 
@@ -25,11 +26,6 @@ Gtk::Button* tombol_teks(const std::string& teks, bool hijau = false) {
 
 bool ctrl_f(GdkEventKey* e) {
   return (e->state & (GDK_CONTROL_MASK | GDK_META_MASK)) && (e->keyval == GDK_KEY_f || e->keyval == GDK_KEY_F);
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 const double kOtomatis = std::numeric_limits<double>::quiet_NaN();
@@ -378,7 +374,7 @@ CariBarang_UkuranDanWarna::CariBarang_UkuranDanWarna(Gtk::Widget& context, const
 
 void CariBarang_UkuranDanWarna::refresh() {
   const auto& w = notifier_.columnWidths;
-  const std::string l = lower(lokasi_);
+  const std::string l = huruf_kecil(lokasi_);
   grid_.set_columns({kolom(w, "ukuran", "Ukuran", 150), kolom(w, "warna", "Warna", 150),
                      l == "toko" ? kolom(w, "toko", "Stok\r\nToko", 120, Rata::kanan) : kosong(),
                      l == "gudang" ? kolom(w, "gudang", "Stok\r\nGudang", 120, Rata::kanan) : kosong(),
@@ -733,7 +729,7 @@ void TambahBarangPaket::simpan() {
 void TambahBarangPaket::keluar_form() { close(data_baru_ && !sudah_disimpan_); }
 
 bool TambahBarangPaket::on_key_press_event(GdkEventKey* event) {
-  if (const char* n = gdk_keyval_name(event->keyval)) std::cout << lower(n) << std::endl;
+  if (const char* n = gdk_keyval_name(event->keyval)) std::cout << huruf_kecil(n) << std::endl;
   if (event->keyval == GDK_KEY_Escape) {
     keluar_form();
     return true;

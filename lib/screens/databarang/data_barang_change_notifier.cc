@@ -1,4 +1,5 @@
 #include "screens/databarang/data_barang_change_notifier.h"
+#include "core/extensions.h"
 
 #include <cctype>
 #include <cstdio>
@@ -69,11 +70,6 @@ double harga_mode(const Barang& b, const std::string& kolom) {
   if (kolom == "harga_cabang") return b.harga_cabang;
   if (kolom == "harga_lain") return b.harga_lain;
   return b.harga_toko;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // " and " + one condition; texts are quoted and escaped.
@@ -219,10 +215,6 @@ void DataBarangChangeNotifier::set_isLoading(bool v) {
 }
 void DataBarangChangeNotifier::set_jenisbarang(const std::string& v) {
   jenisbarang = v;
-  notifyListeners();
-}
-void DataBarangChangeNotifier::set_satuanhargabertingkat_selected(const std::string& v) {
-  satuanhargabertingkat_selected = v;
   notifyListeners();
 }
 void DataBarangChangeNotifier::set_maximized_formtambah(bool v) {
@@ -562,7 +554,7 @@ std::vector<KolomGrid>& DataBarangChangeNotifier::mastercolom(const std::string&
   kolom_grid.clear();
   if (entitas != "barang") return kolom_grid;
   const bool master = jenis_form == "masterbarang";
-  const std::string lok = lower(lokasi_stok);
+  const std::string lok = huruf_kecil(lokasi_stok);
   auto lebar = [this](const std::string& nama) {
     auto it = columnWidths.find(nama);
     if (it == columnWidths.end()) it = columnWidths.emplace(nama, std::numeric_limits<double>::quiet_NaN()).first;

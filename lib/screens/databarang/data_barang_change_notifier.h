@@ -107,7 +107,6 @@ class DataBarangChangeNotifier {
   int jumlah_halaman = 0;
   long long recordsTotal = 0;
   double jumlah_stok = 0, jumlah_saldo = 0;
-  std::string satuanhargabertingkat_selected = "_BELUM_DIPILIH_";
   std::string sql_utama;
   std::string sql_utama_plus_limit;
   bool _isLoading = true;
@@ -173,7 +172,6 @@ class DataBarangChangeNotifier {
   bool isLoading() const { return _isLoading; }
   void set_isLoading(bool v);
   void set_jenisbarang(const std::string& v);
-  void set_satuanhargabertingkat_selected(const std::string& v);
   void set_maximized_formtambah(bool v);
   void refresh_layar() { notifyListeners(); }
 

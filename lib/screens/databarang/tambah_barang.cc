@@ -1,4 +1,5 @@
 #include "screens/databarang/tambah_barang.h"
+#include "core/extensions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,11 +12,6 @@
 #include "screens/databarang/barang_tab_sql.h"
 
 namespace {
-
-std::string kecil(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool web() { return jenisserver == "web"; }
 
@@ -52,7 +48,7 @@ double longgar(const TeksBarang& teks, const std::string& kolom) {
 }
 
 double* kolom_harga(HargaPerCabang& h, const std::string& nama) {
-  const std::string n = kecil(nama);
+  const std::string n = huruf_kecil(nama);
   if (n == "harga_toko") return &h.harga_toko;
   if (n == "harga_partai") return &h.harga_partai;
   if (n == "harga_cabang") return &h.harga_cabang;
@@ -294,7 +290,7 @@ double TambahBarangChangeNotifier::ambil_harga_per_cabang(const std::string& nam
 double TambahBarangChangeNotifier::ambil_stok_cabang(const std::string& jenis, const std::string& kode_cabang,
                                                      const std::string& kode_barang) {
   for (const auto& s : list_stok_cabang)
-    if (s.kd_barang == kode_barang && s.kd_cabang == kode_cabang) return kecil(jenis) == "toko" ? s.toko : s.gudang;
+    if (s.kd_barang == kode_barang && s.kd_cabang == kode_cabang) return huruf_kecil(jenis) == "toko" ? s.toko : s.gudang;
   stok_di_cabang_input(kode_barang, kode_cabang, 0, 0, "temp");
   return 0;
 }
@@ -318,7 +314,7 @@ void TambahBarangChangeNotifier::set_nilai_cabang(const std::string& nama, const
                                                   const std::string& teks_) {
   const std::string kode = teks["kode"];
   const double v = string_formatted_to_double(teks_);
-  const std::string n = kecil(nama);
+  const std::string n = huruf_kecil(nama);
   if (n == "toko" || n == "gudang") {
     for (auto& s : list_stok_cabang)
       if (s.kd_barang == kode && s.kd_cabang == kode_cabang) {

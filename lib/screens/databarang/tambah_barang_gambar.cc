@@ -1,4 +1,5 @@
 #include "screens/databarang/tambah_barang_gambar.h"
+#include "core/extensions.h"
 
 #include <glib.h>
 #include <glibmm/main.h>
@@ -17,11 +18,6 @@
 #include "global/config.h"
 
 namespace {
-
-std::string kecil(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 SoupSession* sesi_gambar() {
   static SoupSession* s = soup_session_new_with_options(SOUP_SESSION_USER_AGENT, "VarnoRetail NX", nullptr);
@@ -89,7 +85,7 @@ void gagal_nanti(std::function<void(const HasilGambar&)> done, std::string teks)
 }
 
 std::string jenis_mime(const std::string& ext) {
-  const std::string e = kecil(ext);
+  const std::string e = huruf_kecil(ext);
   if (e == "png") return "image/png";
   if (e == "gif") return "image/gif";
   if (e == "webp") return "image/webp";
@@ -159,7 +155,7 @@ const std::vector<std::string>& ekstensi_gambar() {
 }
 
 std::string periksa_file_gambar(const std::string& path) {
-  const std::string ext = kecil(ekstensi_file(path));
+  const std::string ext = huruf_kecil(ekstensi_file(path));
   const auto& boleh = ekstensi_gambar();
   if (std::find(boleh.begin(), boleh.end(), ext) == boleh.end())
     return "File bukan gambar: pilih file jpg, jpeg, png, gif atau webp";

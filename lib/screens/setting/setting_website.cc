@@ -1,4 +1,5 @@
 #include "screens/setting/setting_website.h"
+#include "core/extensions.h"
 
 #include <libsoup/soup.h>
 #include <libxml/parser.h>
@@ -219,9 +220,7 @@ void SettingWebsiteChangeNotifier::simpan(const std::map<std::string, std::strin
   post_form(website_url(urlserver, "/save-setup.php"), fields_simpan(input),
             lifetime_.guard([this, done](const Reply& reply) {
               set_isLoading(false);
-              std::string lower = reply.text;
-              for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-              if (reply.ok && lower == "sukses") return done(PesanSetting{"Sukses", "Penyimpanan Data Sukses"});
+              if (reply.ok && huruf_kecil(reply.text) == "sukses") return done(PesanSetting{"Sukses", "Penyimpanan Data Sukses"});
               done(PesanSetting{"Error", reply.ok ? reply.text : reply.message()});
             }));
 }

@@ -1,4 +1,5 @@
 #include "screens/transaksi/simpan_penjualan.h"
+#include "core/extensions.h"
 
 #include <cmath>
 
@@ -18,8 +19,7 @@ bool mode_web() { return jenisserver == "web"; }
 
 // The stock column a line takes from; "" when the side is none of the two.
 std::string kolom_stok(const std::string& lokasi) {
-  std::string l = lokasi;
-  for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string l = huruf_kecil(lokasi);
   return l == "toko" || l == "gudang" ? l : "";
 }
 

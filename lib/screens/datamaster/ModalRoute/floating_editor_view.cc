@@ -1,4 +1,5 @@
 #include "screens/datamaster/ModalRoute/floating_editor_view.h"
+#include "core/extensions.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/cssprovider.h>
@@ -216,7 +217,7 @@ bool FloatingEditor::tombol(GdkEventKey* event) {
   const char* name = gdk_keyval_name(event->keyval);
   std::string label = name ? name : "";
   if (opsi_.cetak_tombol) std::cout << label << std::endl;
-  for (auto& c : label) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  label = huruf_kecil(label);
   if (label == "escape") {
     keluar_form();
     return true;
