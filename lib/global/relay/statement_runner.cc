@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "global/relay/kode_baru.h"
@@ -329,6 +330,8 @@ std::optional<Request> parse_request(const nlohmann::json& j, std::string& error
 }
 
 namespace {
+// How long to wait before the attempt after `attempt` of a request a lock conflict undid.
+std::chrono::milliseconds pause_before_retry(int attempt);
 // One run of a request's statements; `conflict` is set when a lock conflict undid it.
 RequestOutcome run_once(Session& session, const Request& request, const RequestContext& ctx,
                         const std::vector<std::string>& statements, bool transaction, bool& conflict);
@@ -353,18 +356,27 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
   const bool transaction = request.execute || !std::all_of(statements.begin(), statements.end(), read_only);
   // A request that MySQL rolled back as a deadlock victim, or whose lock wait timed out, was
   // undone whole and never reached its commit: it is run again from the start, a few times, after
-  // a short pause that differs between workstations so that they do not collide again.
-  constexpr int kAttempts = 5;
+  // a pause that grows with each attempt and differs between workstations so that they do not
+  // collide again (under two seconds in all).
+  constexpr int kAttempts = 8;
   for (int attempt = 1;; ++attempt) {
     bool conflict = false;
     RequestOutcome out = run_once(session, request, ctx, statements, transaction, conflict);
     if (!conflict || attempt == kAttempts) return out;
     print_line("Transaksi bentrok dengan transaksi lain, diulang (" + std::to_string(attempt) + ")");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt + std::rand() % 20));
+    std::this_thread::sleep_for(pause_before_retry(attempt));
   }
 }
 
 namespace {
+
+// 10, 20, 40 ... at most 320 ms, plus as much again at random. The generator is seeded per thread
+// from the system's entropy: an unseeded one gives every workstation the same "random" pauses.
+std::chrono::milliseconds pause_before_retry(int attempt) {
+  thread_local std::minstd_rand engine{std::random_device{}()};
+  const int base = std::min(10 << std::min(attempt - 1, 5), 320);
+  return std::chrono::milliseconds(base + std::uniform_int_distribution<int>(0, base)(engine));
+}
 
 bool lock_conflict(unsigned code) { return code == ER_LOCK_DEADLOCK || code == ER_LOCK_WAIT_TIMEOUT; }
 
