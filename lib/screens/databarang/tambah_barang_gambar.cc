@@ -1,6 +1,7 @@
 #include "screens/databarang/tambah_barang_gambar.h"
 #include "core/extensions.h"
 
+#include <gio/gio.h>
 #include <glib.h>
 #include <glibmm/main.h>
 #include <libsoup/soup.h>
@@ -176,16 +177,11 @@ std::string periksa_file_gambar(const std::string& path) {
   return "";
 }
 
-void uploadImage(const std::string& path, int slot, const std::string& kode,
-                 std::function<void(const HasilGambar&)> done) {
-  const std::string base = alamat_image_host();
-  if (base.empty()) return gagal_nanti(std::move(done), "alamat server gambar belum diatur");
-  std::string isi;
-  {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return gagal_nanti(std::move(done), "file tidak dapat dibaca");
-    isi.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
+namespace {
+
+// The upload form of one picture whose bytes have been read.
+void kirim_gambar(const std::string& base, const std::string& path, int slot, const std::string& kode,
+                  const char* isi, gsize panjang, std::function<void(const HasilGambar&)> done) {
   const std::string n = std::to_string(slot);
   const std::string ext = ekstensi_file(path);
   SoupMultipart* mp = soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
@@ -197,10 +193,38 @@ void uploadImage(const std::string& path, int slot, const std::string& kode,
   soup_multipart_append_form_string(mp, ("extension" + n).c_str(), ext.c_str());
   const auto slash = path.find_last_of('/');
   const std::string berkas = slash == std::string::npos ? path : path.substr(slash + 1);
-  SoupBuffer* buf = soup_buffer_new(SOUP_MEMORY_COPY, isi.data(), isi.size());
+  SoupBuffer* buf = soup_buffer_new(SOUP_MEMORY_COPY, isi, panjang);
   soup_multipart_append_form_file(mp, ("uploaded_file" + n).c_str(), berkas.c_str(), jenis_mime(ext).c_str(), buf);
   soup_buffer_free(buf);
   kirim_form(base, mp, std::move(done));
+}
+
+}  // namespace
+
+void uploadImage(const std::string& path, int slot, const std::string& kode,
+                 std::function<void(const HasilGambar&)> done) {
+  const std::string base = alamat_image_host();
+  if (base.empty()) return gagal_nanti(std::move(done), "alamat server gambar belum diatur");
+  // A picture can be megabytes, on a slow share: it is read off the main loop.
+  struct Muat {
+    std::string base, path, kode;
+    int slot;
+    std::function<void(const HasilGambar&)> done;
+  };
+  GFile* file = g_file_new_for_path(path.c_str());
+  g_file_load_contents_async(
+      file, nullptr,
+      [](GObject* sumber, GAsyncResult* hasil, gpointer data) {
+        std::unique_ptr<Muat> m(static_cast<Muat*>(data));
+        char* isi = nullptr;
+        gsize panjang = 0;
+        if (!g_file_load_contents_finish(G_FILE(sumber), hasil, &isi, &panjang, nullptr, nullptr))
+          return gagal_nanti(std::move(m->done), "file tidak dapat dibaca");
+        kirim_gambar(m->base, m->path, m->slot, m->kode, isi, panjang, std::move(m->done));
+        g_free(isi);
+      },
+      new Muat{base, path, kode, slot, std::move(done)});
+  g_object_unref(file);
 }
 
 void hapusImage(const std::string& kode, int slot, const std::string& ext,
