@@ -58,9 +58,11 @@ TEST(DataBarangLoad, CodesThenThePageThenTheCount) {
   EXPECT_FALSE(n.isLoading());  // the page shows before the count
   ASSERT_EQ(n.list_barang->size(), 2u);
   EXPECT_EQ(n.recordsTotal, 0);
+  EXPECT_FALSE(n.total_siap());  // no total of another load is shown beside this page
   EXPECT_EQ(hasil, "");
 
   server.answer(kCount);
+  EXPECT_TRUE(n.total_siap());
   EXPECT_EQ(hasil, "OK");
   EXPECT_EQ(n.recordsTotal, 250);
   EXPECT_EQ(n.jumlah_halaman, 3);

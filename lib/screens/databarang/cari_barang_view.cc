@@ -276,8 +276,7 @@ void CariBarang::refresh() {
   }
   grid_.set_loading(n.isLoading());
   grid_.set_error(!n.isLoading() && n.ada_error ? n.pesan_error : "");
-  grid_.set_summary(n.isLoading() || n.ada_error ? ""
-                                                 : "Total Barang : " + double_to_string_formatted(double(n.recordsTotal)));
+  grid_.set_summary(n.total_siap() ? "Total Barang : " + double_to_string_formatted(double(n.recordsTotal)) : "");
   grid_.set_pager(n.jumlah_halaman, n.halaman, n.per_halaman);
   if (!n.isLoading() && refocus_) {
     refocus_ = false;

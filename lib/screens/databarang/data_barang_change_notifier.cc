@@ -245,6 +245,7 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
                                                     const std::string& golongan, const std::string& supplier,
                                                     int page, int rows_per_page, Selesai done) {
   const unsigned long long urutan = ++urutan_;
+  menghitung_ = true;
   auto selesai = [this, done](const std::string& hasil) {
     selesai_muat(hasil);
     if (done) done(hasil);
@@ -275,6 +276,7 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
     auto tutup = [this, sisa, selesai, done] {
       if (sisa->selesai || !sisa->halaman || !sisa->jumlah) return;
       sisa->selesai = true;
+      menghitung_ = false;
       if (!sisa->gagal.empty()) return selesai(sisa->gagal);
       recordsTotal = sisa->total;
       const int per = per_halaman < 1 ? 1 : per_halaman;
@@ -324,6 +326,7 @@ void DataBarangChangeNotifier::selesai_muat(const std::string& hasil) {
     sumber() = std::make_shared<BarangDataSource>(list_barang, jenis_form);
   } else {
     ada_error = true;
+    menghitung_ = false;
     pesan_error = hasil;
     sumber() = std::make_shared<BarangDataSource>(daftar_baru<Barang>(), jenis_form);
   }

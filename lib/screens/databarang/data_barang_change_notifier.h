@@ -106,10 +106,14 @@ class DataBarangChangeNotifier {
   int per_halaman = 100;
   int jumlah_halaman = 0;
   long long recordsTotal = 0;
+  // True once recordsTotal and jumlah_halaman belong to the rows shown: the count arrives after the
+  // page, and until then the totals are those of the previous load.
+  bool total_siap() const { return !_isLoading && !ada_error && !menghitung_; }
   double jumlah_stok = 0, jumlah_saldo = 0;
   std::string sql_utama;
   std::string sql_utama_plus_limit;
   bool _isLoading = true;
+  bool menghitung_ = false;  // the count of the current load is still on its way
   bool ada_error = false;
   std::string pesan_error;
   bool maximized_formtambah = false;

@@ -240,7 +240,7 @@ void DataBarang::refresh() {
   grid_.set_loading(n.isLoading());
   grid_.set_error(!n.isLoading() && n.ada_error ? n.pesan_error : "");
   std::string total;
-  if (!n.isLoading() && !n.ada_error) {
+  if (n.total_siap()) {
     total = "Total Barang : " + double_to_string_formatted(double(n.recordsTotal));
     if (jenisserver != "web") total += ",total stok : " + double_to_string_formatted(n.jumlah_stok);
     total += " ,saldo di barang: " + double_to_string_formatted(n.jumlah_saldo);
@@ -249,7 +249,7 @@ void DataBarang::refresh() {
   grid_.set_pager(n.jumlah_halaman, n.halaman, n.per_halaman);
   const bool ada_cari =
       !n.keycari.empty() || !n.filter_kategori.empty() || !n.filter_golongan.empty() || !n.filter_supplier.empty();
-  if (ada_cari && !n.isLoading() && !n.ada_error) {
+  if (ada_cari && n.total_siap()) {
     hasil_cari_teks_.set_text(n.recordsTotal == 0
                                   ? "Tidak ada data '" + n.keycari + "' yang ditemukan"
                                   : "ditemukan " + double_to_string_formatted(double(n.recordsTotal)) + " data barang" +
