@@ -97,41 +97,24 @@ void saklar(Gtk::Box& baris, Gtk::Widget& halaman, const std::string& cap, bool 
 
 // ---- the group name dialog -------------------------------------------------------------------------
 
+namespace {
+
+std::string judul_group(const std::string& kode, const std::string& jenis) {
+  const bool agen = jenis == HargaGroupBarang::kAgen;
+  return kode.empty() ? (agen ? "Tambah Agen Baru" : "Tambah Group Pelanggan")
+                      : (agen ? "Edit Nama Agen" : "Edit Group Pelanggan");
+}
+
+}  // namespace
+
 DialogInputGroup::DialogInputGroup(Gtk::Widget& context, const std::string& kode, const std::string& jenis,
                                    const std::string& nama)
-    : Modal(context, std::nullopt) {
-  const bool agen = jenis == HargaGroupBarang::kAgen;
-  const std::string judul = kode.empty() ? (agen ? "Tambah Agen Baru" : "Tambah Group Pelanggan")
-                                         : (agen ? "Edit Nama Agen" : "Edit Group Pelanggan");
-  set_title(judul);
-  auto* isi = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  isi->set_border_width(16);
-  auto* l = Gtk::make_managed<Gtk::Label>();
-  l->set_markup(markup(judul, white(), 14, true));
-  l->set_xalign(0);
-  isi->pack_start(*l, false, false);
-  entry_.set_name("Nama Group");
-  entry_.set_text(nama);
-  entry_.signal_activate().connect([this] { close(std::string(entry_.get_text())); });
-  isi->pack_start(entry_, false, false);
+    : PromptTeks(context, judul_group(kode, jenis), "Nama Group", nama) {
   auto* ok = tombol("OK");
   gaya(*ok, "background-image: none; background-color: " + greenColor().css() + "; color: white;");
   ok->set_halign(Gtk::ALIGN_END);
-  ok->signal_clicked().connect([this] { close(std::string(entry_.get_text())); });
-  isi->pack_start(*ok, false, false);
-  add(*isi);
-  gaya(*this, "background-color: " + cardformColor().css() + ";");
-  set_default_size(400, -1);
-  set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-  set_focus(entry_);
-}
-
-bool DialogInputGroup::on_key_press_event(GdkEventKey* event) {
-  if (event->keyval == GDK_KEY_Escape) {
-    close(std::nullopt);
-    return true;
-  }
-  return Modal::on_key_press_event(event);
+  ok->signal_clicked().connect([this] { kirim(); });
+  isi_.pack_start(*ok, false, false);
 }
 
 // ---- customer and agent groups ---------------------------------------------------------------------

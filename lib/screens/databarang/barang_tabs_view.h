@@ -30,6 +30,7 @@
 #include "screens/databarang/barang_harga_group.h"
 #include "screens/databarang/barang_serial.h"
 #include "screens/databarang/barang_ukuran_warna.h"
+#include "screens/databarang/cari_barang_view.h"
 #include "screens/databarang/data_barang_ops.h"
 
 // What the pages read and change of the editor around them.
@@ -49,16 +50,10 @@ struct TabBarangHost {
 
 // The price-group name: "OK" or Enter gives the text (any, an empty one too); closing otherwise
 // gives none.
-class DialogInputGroup : public Modal<std::optional<std::string>> {
+class DialogInputGroup : public PromptTeks {
  public:
   // `kode` "" for a new group; `jenis` "PELANGGAN" or "AGEN".
   DialogInputGroup(Gtk::Widget& context, const std::string& kode, const std::string& jenis, const std::string& nama);
-
- protected:
-  bool on_key_press_event(GdkEventKey* event) override;
-
- private:
-  Gtk::Entry entry_;
 };
 
 // A page builds its content only while it is shown: a refresh of a hidden page waits until the

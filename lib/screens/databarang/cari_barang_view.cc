@@ -494,40 +494,46 @@ bool CariBarang_SerialNumber::on_key_release_event(GdkEventKey* event) {
 
 // ---- one line of text -------------------------------------------------------------------------------
 
-inputQueryString::inputQueryString(Gtk::Widget& context, const std::string& judul) : Modal(context, std::nullopt) {
+PromptTeks::PromptTeks(Gtk::Widget& context, const std::string& judul, const std::string& nama_isian,
+                       const std::string& nilai)
+    : Modal(context, std::nullopt), isi_(Gtk::ORIENTATION_VERTICAL, 10) {
   set_title(judul);
-  auto* isi = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  isi->set_border_width(16);
+  isi_.set_border_width(16);
   auto* l = Gtk::make_managed<Gtk::Label>();
   l->set_markup(markup(judul, white(), 14, true));
   l->set_xalign(0);
-  isi->pack_start(*l, false, false);
-  entry_.set_name("teks");
-  entry_.signal_activate().connect([this] { close(std::string(entry_.get_text())); });
-  isi->pack_start(entry_, false, false);
-  auto* tombol = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* batal = Gtk::make_managed<Gtk::Button>("CANCEL");
-  batal->set_relief(Gtk::RELIEF_NONE);
-  batal->signal_clicked().connect([this] { close(std::nullopt); });
-  auto* ok = Gtk::make_managed<Gtk::Button>("OK");
-  ok->set_relief(Gtk::RELIEF_NONE);
-  ok->signal_clicked().connect([this] { close(std::string(entry_.get_text())); });
-  tombol->pack_end(*ok, false, false);
-  tombol->pack_end(*batal, false, false);
-  isi->pack_start(*tombol, false, false);
-  add(*isi);
+  isi_.pack_start(*l, false, false);
+  entry_.set_name(nama_isian);
+  entry_.set_text(nilai);
+  entry_.signal_activate().connect([this] { kirim(); });
+  isi_.pack_start(entry_, false, false);
+  add(isi_);
   gaya(*this, "background-color: " + cardformColor().css() + ";");
   set_default_size(400, -1);
   set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
   set_focus(entry_);
 }
 
-bool inputQueryString::on_key_press_event(GdkEventKey* event) {
+bool PromptTeks::on_key_press_event(GdkEventKey* event) {
   if (event->keyval == GDK_KEY_Escape) {
     close(std::nullopt);
     return true;
   }
   return Modal::on_key_press_event(event);
+}
+
+inputQueryString::inputQueryString(Gtk::Widget& context, const std::string& judul)
+    : PromptTeks(context, judul, "teks", "") {
+  auto* tombol = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* batal = Gtk::make_managed<Gtk::Button>("CANCEL");
+  batal->set_relief(Gtk::RELIEF_NONE);
+  batal->signal_clicked().connect([this] { close(std::nullopt); });
+  auto* ok = Gtk::make_managed<Gtk::Button>("OK");
+  ok->set_relief(Gtk::RELIEF_NONE);
+  ok->signal_clicked().connect([this] { kirim(); });
+  tombol->pack_end(*ok, false, false);
+  tombol->pack_end(*batal, false, false);
+  isi_.pack_start(*tombol, false, false);
 }
 
 // ---- the package editor ---------------------------------------------------------------------------

@@ -109,16 +109,26 @@ class CariBarang_SerialNumber : public Modal<std::optional<std::vector<SerialNum
   DataGrid grid_;
 };
 
-// One line of text: "OK" (or Enter) gives the text as typed, "CANCEL" or Escape gives none.
-class inputQueryString : public Modal<std::optional<std::string>> {
- public:
-  inputQueryString(Gtk::Widget& context, const std::string& judul);
-
+// The frame of a one-line text prompt: its title, the input named `nama_isian` holding `nilai`;
+// Enter gives the text as typed, Escape gives none. Each prompt adds its buttons under the input.
+class PromptTeks : public Modal<std::optional<std::string>> {
  protected:
+  PromptTeks(Gtk::Widget& context, const std::string& judul, const std::string& nama_isian,
+             const std::string& nilai);
   bool on_key_press_event(GdkEventKey* event) override;
+  // Closes with the text as typed.
+  void kirim() { close(std::string(entry_.get_text())); }
+
+  Gtk::Box isi_;
 
  private:
   Gtk::Entry entry_;
+};
+
+// One line of text: "OK" (or Enter) gives the text as typed, "CANCEL" or Escape gives none.
+class inputQueryString : public PromptTeks {
+ public:
+  inputQueryString(Gtk::Widget& context, const std::string& judul);
 };
 
 // The package editor: code, name and shop price of a package item and its components, picked
