@@ -28,7 +28,9 @@ out=${DEVICE_URI#tofile:}
 if [ -n "$6" ]; then cat "$6" >"$out.tmp"; else cat >"$out.tmp"; fi
 mv "$out.tmp" "$out"
 BACKEND
-  chmod 0755 "$dir/bin/backend/tofile"
+  # Mode 0700: the spooler runs a backend that only its owner may run as that owner (root when the
+  # spooler runs as root), so the output file can live under a folder only we can enter.
+  chmod 0700 "$dir/bin/backend/tofile"
   cat >"$dir/cupsd.conf" <<CONF
 Listen 127.0.0.1:$port
 LogLevel warn
@@ -63,9 +65,6 @@ Shared No
 </DefaultPrinter>
 CONF
   : >"$dir/out/nota.bin"
-  # the spooler writes the jobs as its unprivileged user
-  chmod 0777 "$dir/out" "$dir/spool" "$dir/spool/tmp"
-  chmod 0666 "$dir/out/nota.bin"
   setsid "$cupsd" -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/stdout" 2>&1 &
   echo $! >"$pidfile"
   for _ in $(seq 1 100); do
