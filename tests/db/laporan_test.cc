@@ -197,7 +197,7 @@ TEST_F(Laporan, AFailingQueryGivesTheReasonAndNoDocument) {
 const char* kBarang = R"SQL(
 INSERT INTO barang (kode, nama, kategori, hpp, harga_toko, toko, gudang, satuan, sn, stok_by_ukuran_warna, paket) VALUES
   ('B1', 'Kaos', 'PAKAIAN', 10000, 15000, 5, 3, 'PCS', 'True', 'True', 'False'),
-  ('B2', 'Beras', 'SEMBAKO', 12000, 13000, 10, 0, 'KG', 'False', 'False', 'False'),
+  ('B2', 'Beras', 'SEMBAKO', 12000, 13000, 1125, 0, 'KG', 'False', 'False', 'False'),
   ('B3', 'Lain-lain', '', 500, 700, 2, 1, 'BH', 'False', 'False', 'False'),
   ('B4', 'Ponsel', 'ELEKTRONIK', 1000000, 1500000, 300, 0, 'UNIT', 'True', 'False', 'False'),
   ('B5', 'Paket', 'PAKET', 1, 1, 1, 0, 'PKT', 'False', 'False', 'True');
@@ -239,6 +239,11 @@ TEST_F(Laporan, StockReportShowsSizesSerialsCategoriesAndTotals) {
   EXPECT_EQ(count_of(text, "{Unknow Category}"), 2);  // header and "Total {Unknow Category}"
   EXPECT_EQ(count_of(text, "Paket"), 0);
   for (const char* k : {"Total PAKAIAN", "Total SEMBAKO", "Total ELEKTRONIK"}) EXPECT_EQ(count_of(text, k), 1) << k;
+  // a category's line holds its stock and stock value only: unit prices do not add up
+  for (const char* line : {"Total PAKAIAN +8 +80,000 *\n", "Total SEMBAKO +1,125 +13,500,000 *\n",
+                           "Total \\{Unknow Category\\} +3 +1,500 *\n"})
+    EXPECT_TRUE(std::regex_search(text, std::regex(line))) << line;
+  EXPECT_EQ(count_of(text, "1,125 KG"), 1);  // figure and unit on one line
   const auto s = vrtest::query_sql(
       "select sum(toko + gudang), sum((toko + gudang) * hpp) from barang where kode <> '' and paket = 'False'")[0];
   const std::string last = pdf_text(path, pages);

@@ -25,9 +25,9 @@ TEST_F(RelayExecute, FailingStatementStopsTheBatchAndLeavesNothingWritten) {
   EXPECT_EQ(rows(), "");
 }
 
-TEST_F(RelayExecute, QueryAnswersTheFailureTextsJoined) {
+TEST_F(RelayExecute, QueryAnswersTheFailureTextsOneALine) {
   EXPECT_EQ(ask(q("select * from relay_a;select 1;select * from relay_b", "a;b;c")),
-            "Table 'toko_1_3.relay_a' doesn't existTable 'toko_1_3.relay_b' doesn't exist\r\n");
+            "Table 'toko_1_3.relay_a' doesn't exist\nTable 'toko_1_3.relay_b' doesn't exist\r\n");
 }
 
 TEST_F(RelayExecute, CheckFirstRunsTheActionOnlyWhenTheCheckFindsNothing) {

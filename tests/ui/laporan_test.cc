@@ -119,17 +119,25 @@ TEST_F(LaporanPreview, CustomerListPrintsEveryCustomerAndHandsTheDocumentOver) {
   EXPECT_TRUE(list.is_visible());
 }
 
+// The stock report's three statements on a missing table fail each: the notice names each one on
+// a line of its own under the heading.
 TEST_F(LaporanPreview, AFailingQueryShowsItsReasonAndBackStillWorks) {
   Gtk::Window win;
   win.set_default_size(900, 600);
   win.show_all();
   vrtest::wait_until_drawn(win);
-  auto* l = new Laporan(win, "select kode,nama,saldo from kas_hilang order by nama", "Data Kas", "", true);
+  auto* l = new Laporan(win, "select kode from barang_hilang order by nama", "Laporan Stok Barang", "", true);
   bool closed = false;
   l->open([&](bool) { closed = true; });
   auto* gagal = vrtest::find<Gtk::Label>(*l, {.name = "gagal"});
   ASSERT_TRUE(vrtest::run_until([&] { return gagal->is_visible() && !gagal->get_text().empty(); }, std::chrono::seconds(15)));
-  EXPECT_NE(std::string(gagal->get_text()).find("kas_hilang"), std::string::npos) << gagal->get_text();
+  std::vector<std::string> lines;
+  std::istringstream in(gagal->get_text());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << gagal->get_text();
+  EXPECT_EQ(lines[0], "Laporan gagal dibuat:");
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i], "Table 'toko_1_3.barang_hilang' doesn't exist") << i;
   EXPECT_FALSE(vrtest::find<Gtk::Button>(*l, {.name = "print"})->get_sensitive());
   vrtest::pump(std::chrono::milliseconds(150));
   vrtest::save_png(*l, "laporan_gagal");

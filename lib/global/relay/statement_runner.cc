@@ -412,6 +412,8 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
     } catch (const std::exception& e) {
       // MySQL quotes part of the statement in its failure text: keep credentials out of the log.
       print_line(handles_credentials(statements[i]) ? hide_literals(e.what()) : e.what());
+      // several statements that fail are told one a line
+      if (!failures.empty()) failures += '\n';
       failures += e.what();
       auto* sql = dynamic_cast<const SqlError*>(&e);
       if (transaction && sql && lock_conflict(sql->code)) {

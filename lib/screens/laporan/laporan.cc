@@ -23,7 +23,7 @@ void buat_laporan(const std::string& title, const std::string& sql, const std::s
   for (const char* judul : {"Laporan Penjualan", "Laporan Penjualan + Laba", "Laporan Pembelian", "Laporan Pengeluaran",
                             "Laporan Hutang", "Laporan Piutang"})
     if (title == judul) {
-      run_later([done = std::move(done), title] { done(laporan::gagal("the document of \"" + title + "\" is not available yet")); });
+      run_later([done = std::move(done), title] { done(laporan::gagal("Dokumen \"" + title + "\" belum tersedia")); });
       return;
     }
   generateLapStok(sql, std::move(done));

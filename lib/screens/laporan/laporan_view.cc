@@ -122,11 +122,12 @@ void Laporan::tampilkan(const HasilPdf& hasil) {
     GError* gerror = nullptr;
     dokumen_ = poppler_document_new_from_bytes(bytes, nullptr, &gerror);
     g_bytes_unref(bytes);
-    if (!dokumen_) error = gerror ? gerror->message : "the document cannot be read";
+    if (!dokumen_) error = gerror ? gerror->message : "Dokumen tidak dapat dibaca";
     g_clear_error(&gerror);
   }
   if (!dokumen_) {
-    gagal_.set_text("Laporan gagal dibuat: " + error);
+    // one line per failed statement, under the heading
+    gagal_.set_text("Laporan gagal dibuat:\n" + error);
     isi_.set_visible_child("gagal");
     return;
   }

@@ -235,7 +235,7 @@ class Penata {
           if (tinggi_lanjutan + perlu <= akhir_ - y_)
             for (const Ukur& u : lanjutan) gambar_baris(u);
         }
-        if (perlu > akhir_ - y_ + 0.01) throw GagalPdf("a line of the report is taller than a page");
+        if (perlu > akhir_ - y_ + 0.01) throw GagalPdf("Satu baris laporan lebih tinggi dari satu halaman");
         gambar_baris(baris[i]);
       }
     }

@@ -21,9 +21,10 @@ using pdf::Rata;
 
 constexpr pdf::Warna kBiru = pdf::hex(0x2196F3), kJingga = pdf::hex(0xFF9800), kHijau = pdf::hex(0x4CAF50);
 
-const std::vector<Kolom> kKolom = {{"Kode", 80},          {"Nama Barang", 230},     {"Stok", 35},
+// "Stok" holds a figure and its unit ("1,125 PCS") on one line: it takes its room from the name.
+const std::vector<Kolom> kKolom = {{"Kode", 80},          {"Nama Barang", 195},     {"Stok", 70},
                                    {"Modal", 60, Rata::kanan}, {"Jual", 60, Rata::kanan}, {"Saldo", 65, Rata::kanan}};
-const std::vector<Kolom> kKolomTotal = {{"", 310}, {"", 35}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan},
+const std::vector<Kolom> kKolomTotal = {{"", 275}, {"", 70}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan},
                                         {"", 65, Rata::kanan}};
 const std::vector<Kolom> kKolomUkuran = {{">>Ukuran", 50}, {"Warna", 50}, {"Toko", 50}, {"Gudang", 50}, {"Harga", 50}};
 const std::vector<Kolom> kKolomSn = {{">>Serial Number", 80}, {"Lokasi", 50}, {"Before", 50}, {"Transaksi", 80},
@@ -133,7 +134,7 @@ class Invoice {
     } else {
       _buildSerialNumber(blok.baris, b, "", "");
     }
-    k_.tambah({stok, b.hpp, b.harga_toko, stok * b.hpp});
+    k_.tambah({stok, stok * b.hpp});
     return blok;
   }
 
@@ -153,11 +154,12 @@ class Invoice {
     out.back().spasi_bawah = 10;
   }
 
+  // A category's stock and stock value; a sum of unit prices means nothing, so "Modal" and "Jual"
+  // stay empty there.
   void _buildTotalKategori(std::vector<Baris>& out, const std::string& key) {
     if (pdf::Kelompok::belum_set(key)) return;
     const auto& j = k_.jumlah;
-    out.push_back({sel_stok(kKolomTotal,
-                            {key.empty() ? "Total {Unknow Category}" : "Total " + key, f(j[0]), f(j[1]), f(j[2]), f(j[3])},
+    out.push_back({sel_stok(kKolomTotal, {key.empty() ? "Total {Unknow Category}" : "Total " + key, f(j[0]), "", "", f(j[1])},
                             true)});
   }
 
@@ -169,7 +171,7 @@ class Invoice {
   }
 
   Data d_;
-  pdf::Kelompok k_{4};
+  pdf::Kelompok k_{2};  // stock and stock value
   std::map<std::string, std::vector<std::size_t>> sn_, ukuran_;
 };
 
