@@ -337,14 +337,6 @@ void simpan_config(std::vector<ConfigSetting> settings,
   });
 }
 
-void simpan_password_program(const std::string& value, std::function<void(bool stored)> done) {
-  on_worker([value, done = std::move(done)] {
-    std::string why;
-    const bool stored = keyring_store(value, why);
-    if (done) on_main([done, stored] { done(stored); });
-  });
-}
-
 void baca_password_program(std::function<void(std::optional<std::string> value)> done) {
   on_worker([done = std::move(done)] {
     std::optional<std::string> value = keyring_lookup().value;

@@ -66,8 +66,6 @@ struct ConfigSetting {
 void simpan_config(std::vector<ConfigSetting> settings,
                    std::function<void(const std::string& error)> done = {});
 
-// The operator's password in the keyring alone. `done` of the store gets
-// whether it was stored; the lookup gets nullopt when the keyring holds none
-// or there is no keyring.
-void simpan_password_program(const std::string& value, std::function<void(bool stored)> done = {});
+// The operator's password from the keyring: nullopt when the keyring holds
+// none or there is no keyring.
 void baca_password_program(std::function<void(std::optional<std::string> value)> done);

@@ -30,6 +30,9 @@ inline std::string password;                     // MySQL account password (secr
 inline std::string username_program;             // the signed-in operator
 inline std::string password_program;             // operator's password (keyring; config.ini without one; never print)
 inline bool user_remember = false;
+// A sign-in is remembered (kept in config.ini, its password in the keyring or the file) when the
+// user asked for it, and always in the MySQL modes.
+inline bool login_diingat() { return user_remember || jenisserver == "mysql4" || jenisserver == "mysql5"; }
 // Optional limits (whole seconds, 0 = none; a count for relay_max_connections). A MySQL server
 // or web gateway that stops answering ends the waiting call with a message after its time-out.
 inline int mysql_connect_timeout = 15;           // opening the MySQL connection

@@ -420,10 +420,15 @@ std::vector<std::pair<std::string, std::string>> account_request(const std::stri
   return {{"mode", mode}, {"username", username_program}, {"password", password_program}};
 }
 
+// Modes "web" and "p2p" post the request to the web gateway. In the MySQL modes there is no
+// gateway: the program's own relay answers the same request on the workstation's connection,
+// with the relay's access code after "mode". Credentials never go anywhere else.
 void post_account_request(std::vector<std::pair<std::string, std::string>> members,
                           std::vector<std::pair<std::string, std::string>> more, ServerReply done) {
   members.insert(members.end(), more.begin(), more.end());
-  post_to_gateway(json_text_object(members), true, std::move(done));
+  if (web_mode(jenisserver)) return post_to_gateway(json_text_object(members), true, std::move(done));
+  members.insert(members.begin() + 1, {"api", kode_api});
+  send_to_relay(json_text_object(members), true, std::move(done));
 }
 
 }  // namespace

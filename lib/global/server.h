@@ -89,6 +89,9 @@ void sendtoServer(const std::string& text, bool execute, ServerReply done);
 using LoginReply = std::function<void(const std::string& text, bool failed)>;
 void login_user(const std::string& user, const std::string& pass, LoginReply done);
 
+// The account operations below post to the web gateway in modes "web" and "p2p" and go to the
+// program's relay in the MySQL modes, which answers them alike (relay/akun_user.h).
+//
 // "add-user" when `user_baru_flag` is true, otherwise "edit-user". Reply "OK" or a text to show.
 void tambah_user(const std::string& kode_baru, const std::string& user_baru, const std::string& pass_baru,
                  const std::string& level_baru, const std::string& kd_cabang_baru, const std::string& telp_baru,

@@ -43,6 +43,7 @@
 #include <string>
 
 #include "global/global.h"
+#include "global/relay/akun_user.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/statement_runner.h"
 
@@ -75,11 +76,8 @@ std::string text_member(const json& body, const char* name) {
   return (it != body.end() && it->is_string()) ? it->get<std::string>() : std::string();
 }
 
-bool user_valid(Session& s, const std::string& user, const std::string& pass, bool need_level_right = false) {
-  std::string sql = "select karyawan.kode from karyawan";
-  if (need_level_right) sql += " join level on level.kode=karyawan.level and level.f_level='True'";
-  sql += " where karyawan.kode='" + mysql_save(user) + "' and karyawan.password=md5('" + mysql_save(pass) + "')";
-  return !s.query(sql).rows.empty();
+bool user_valid(Session& s, const std::string& user, const std::string& pass) {
+  return vr::relay::user_sah(s, user, pass);
 }
 
 // Runs `job` on the database worker and answers the paused message with its text.
@@ -212,48 +210,6 @@ void answer_own_statements(Session& s, const std::map<std::size_t, std::string>&
   }
 }
 
-std::string account_reply(Session& s, const std::string& mode, const json& body) {
-  const std::string user = text_member(body, "username");
-  const std::string pass = text_member(body, "password");
-  auto q = [](const std::string& v) { return "'" + mysql_save(v) + "'"; };
-
-  if (mode == "change-password") {
-    if (!user_valid(s, user, pass)) return kAksesDitolak;
-    s.exec("update karyawan set password=md5(" + q(text_member(body, "password_baru")) + ") where kode=" + q(user));
-    return "OK";
-  }
-  if (mode == "change-profile") {
-    if (!user_valid(s, user, pass)) return kAksesDitolak;
-    std::string nama = text_member(body, "nama_depan");
-    const std::string belakang = text_member(body, "nama_belakang");
-    if (!belakang.empty()) nama += (nama.empty() ? "" : " ") + belakang;
-    s.exec("update karyawan set nama=" + q(nama) + ",telp=" + q(text_member(body, "telp")) + " where kode=" + q(user));
-    for (const char* m : {"nama_depan", "nama_belakang", "email", "telp"}) profile_of_user[user][m] = text_member(body, m);
-    return "OK";
-  }
-  if (!user_valid(s, user, pass, true)) return kAksesDitolak;
-  if (mode == "delete-user") {
-    s.exec("delete from karyawan where kode=" + q(text_member(body, "user_del")));
-    return "OK";
-  }
-  // add-user / edit-user
-  const std::string kode = text_member(body, "kode_baru");
-  if (kode.empty()) return "Kode user kosong";
-  const std::string values = q(text_member(body, "user_baru")) + "," + q(text_member(body, "level_baru")) + "," +
-                             q(text_member(body, "telp_baru"));
-  const std::string pass_baru = text_member(body, "pass_baru");
-  if (mode == "add-user") {
-    s.exec("insert into karyawan (kode,password,nama,level,telp) values (" + q(kode) + ",md5(" + q(pass_baru) + ")," +
-           values + ")");
-  } else {
-    if (s.query("select kode from karyawan where kode=" + q(kode)).rows.empty()) return "User tidak ditemukan";
-    s.exec("update karyawan set nama=" + q(text_member(body, "user_baru")) + ",level=" +
-           q(text_member(body, "level_baru")) + ",telp=" + q(text_member(body, "telp_baru")) + " where kode=" + q(kode));
-    if (!pass_baru.empty()) s.exec("update karyawan set password=md5(" + q(pass_baru) + ") where kode=" + q(kode));
-  }
-  return "OK";
-}
-
 std::string courier_refusal(int code, const std::string& why) {
   return json{{"rajaongkir", {{"status", {{"code", code}, {"description", why}}}}}}.dump();
 }
@@ -361,13 +317,19 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
     const std::string kode = text_member(body, "kode_baru");
     const std::string cabang = text_member(body, "kd_cabang_baru");
     return answer_with(server, msg, [body, mode, kode, cabang](Session& s) {
-      std::string reply = account_reply(s, mode, body);
+      std::string reply = vr::relay::jawab_akun(s, mode, body);
       if (reply == "OK") branch_of_user[kode] = cabang;
       return reply;
     });
   }
   if (mode == "delete-user" || mode == "change-password" || mode == "change-profile") {
-    return answer_with(server, msg, [body, mode](Session& s) { return account_reply(s, mode, body); });
+    return answer_with(server, msg, [body, mode](Session& s) {
+      std::string reply = vr::relay::jawab_akun(s, mode, body);
+      if (reply == "OK" && mode == "change-profile")
+        for (const char* m : {"nama_depan", "nama_belakang", "email", "telp"})
+          profile_of_user[text_member(body, "username")][m] = text_member(body, m);
+      return reply;
+    });
   }
   answer_now(msg, "Mode tidak dikenal: " + mode);
 }

@@ -142,17 +142,41 @@ TEST_F(GatewayTest, RelayForwardsToTheGateway) {
   EXPECT_EQ(vrtest::query_value("select group_concat(kode order by kode) from kas where kode like '%-%'"), "F-p2p,F-web");
 }
 
-TEST_F(GatewayTest, UserAccounts) {
-  start("web", "insert into level (kode,nama) values ('KASIR','Kasir')");
+// The account operations answer alike in every mode: the web gateway in "web", the program's
+// relay on the workstation's connection in "mysql5".
+class UserAccounts : public GatewayTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UserAccounts, AddEditDeleteAndOwnAccount) {
+  const std::string mode = GetParam();
+  start(mode, "insert into level (kode,nama) values ('KASIR','Kasir')");
   auto hasil = [](const std::string& user, const std::string& pass) {
     return json::parse(login(user, pass).first)["hasil"].get<std::string>();
   };
   EXPECT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani", "pw1", "KASIR", "C1", "0811", true, d); }), "OK");
-  EXPECT_EQ(json::parse(login("ani", "pw1").first)["kd_cabang"], "C1");
+  if (mode == "web") EXPECT_EQ(json::parse(login("ani", "pw1").first)["kd_cabang"], "C1");
+  EXPECT_EQ(hasil("ani", "pw1"), "OK");
+  EXPECT_NE(wait_reply([](auto d) { tambah_user("ani", "Ani 2", "x", "KASIR", "", "", true, d); }), "OK");  // taken
   EXPECT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani S", "", "ADMIN", "C2", "0812", false, d); }), "OK");
   EXPECT_EQ(vrtest::query_sql("select nama,level,telp from karyawan where kode='ani'"),
             (vrtest::Rows{{"Ani S", "ADMIN", "0812"}}));
   EXPECT_EQ(hasil("ani", "pw1"), "OK");  // an empty new password keeps the old one
+
+  // names with quotes and ";" are stored exactly; what does not fit its column is refused whole
+  const std::string aneh = "o'ne\"il; drop table karyawan", panjang(200, 'x');
+  struct Case {
+    std::string kode, level;
+    bool stored;
+  };
+  for (const Case& c : {Case{aneh, "KASIR", true}, Case{panjang, "KASIR", false}, Case{"budi", panjang, false}}) {
+    SCOPED_TRACE(c.kode.substr(0, 20) + "/" + c.level.substr(0, 20));
+    const std::string reply = wait_reply([&](auto d) { tambah_user(c.kode, "N", "p'w\"", c.level, "", "", true, d); });
+    EXPECT_EQ(reply == "OK", c.stored) << reply;
+    if (!c.stored) EXPECT_NE(reply.find("terlalu panjang"), std::string::npos) << reply;
+    EXPECT_EQ(vrtest::query_sql("select level from karyawan where kode='" + mysql_save(c.kode) + "'").size(),
+              c.stored ? 1u : 0u);
+  }
+  EXPECT_EQ(hasil(aneh, "p'w\""), "OK");
+  EXPECT_EQ(vrtest::query_value("select count(*) from karyawan"), "3");
 
   // a user whose level lacks the user-administration right cannot manage accounts
   vrtest::exec_sql("update karyawan set level='KASIR' where kode='ani'");
@@ -160,7 +184,7 @@ TEST_F(GatewayTest, UserAccounts) {
   password_program = "pw1";
   EXPECT_NE(wait_reply([](auto d) { tambah_user("budi", "Budi", "x", "ADMIN", "", "", true, d); }), "OK");
   EXPECT_NE(wait_reply([](auto d) { delete_user("kasir", d); }), "OK");
-  EXPECT_EQ(vrtest::query_value("select count(*) from karyawan"), "2");
+  EXPECT_EQ(vrtest::query_value("select count(*) from karyawan"), "3");
   // but may change their own password and profile
   EXPECT_NE(wait_reply([](auto d) { change_password("ani", "salah", "pw2", d); }), "OK");
   EXPECT_EQ(wait_reply([](auto d) { change_password("ani", "pw1", "pw\"2\\", d); }), "OK");
@@ -171,9 +195,13 @@ TEST_F(GatewayTest, UserAccounts) {
 
   username_program = "kasir";
   password_program = kPassword;
+  EXPECT_NE(wait_reply([](auto d) { delete_user("KASIR", d); }), "OK");  // never oneself
   EXPECT_EQ(wait_reply([](auto d) { delete_user("ani", d); }), "OK");
   EXPECT_EQ(hasil("ani", "pw\"2\\"), kLoginGagal);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, UserAccounts, ::testing::Values("web", "mysql5"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace gatewaytest

@@ -17,6 +17,8 @@
 #include "gateway_fixture.h"
 #include "relay_fixture.h"
 #include "screens/login/login_screen_change_notifier.h"
+#include "screens/setting/setting_change_notifier.h"
+#include "screens/setting/tambah_setting.h"
 #include "support/login_env.h"
 #include "support/test_env.h"
 
@@ -146,6 +148,57 @@ TEST_P(RememberedPassword, SignsInByItselfAtTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(Keyring, RememberedPassword, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithKeyring" : "WithoutKeyring"; });
+
+// A shop on the local connection takes on its cashier: the admin adds a level and a user with it
+// (through the relay, as the web gateway would answer), the new user signs in, changes the
+// password, and the next start signs in by itself with the new one, kept in config.ini without a
+// keyring.
+TEST_F(LoginTest, NewUserOfANewLevelSignsInAndChangesThePassword) {
+  auto n = notifier();
+  login(*n, "admin", "rahasia\"\\1");
+  ASSERT_TRUE(n->berhasil_login);
+  const std::string level = "GD'1;x", user = "rina'; --", pass = "p'w\"1";
+  std::optional<std::string> error;
+  simpan_level(level, "Gudang \"Utama\"", execute_gateway(), [&](std::optional<Level>, const std::string& e) { error = e; });
+  pump_until([&] { return error.has_value(); });
+  ASSERT_EQ(error.value_or("<none>"), "");
+  error.reset();
+  simpan_user({user, "Rina", "0811", pass, level, "", true}, [&](std::optional<Karyawan>, const std::string& e) { error = e; });
+  pump_until([&] { return error.has_value(); });
+  ASSERT_EQ(error.value_or("<none>"), "");
+  EXPECT_EQ(vrtest::query_sql("select level from karyawan where kode='" + mysql_save(user) + "'"),
+            (vrtest::Rows{{level}}));
+
+  globaltheme().status_login = "belum_login";
+  auto m = notifier();
+  login(*m, user, pass);
+  ASSERT_TRUE(m->berhasil_login) << (messages.empty() ? "" : messages[0].second);
+  EXPECT_EQ(username_program, user);
+
+  SettingChangeNotifier123 setting({}, false);
+  std::optional<std::optional<PesanSetting>> hasil;
+  setting.simpan_password(pass, "baru'\"2", "baru'\"2", [&](std::optional<PesanSetting> p) { hasil = p; });
+  pump_until([&] { return hasil.has_value(); });
+  ASSERT_TRUE(hasil && *hasil);
+  EXPECT_EQ((*hasil)->judul, "Sukses") << (*hasil)->teks;
+  settle_config_writes();
+  EXPECT_NE(env.config_text().find("password_program = baru'\"2\n"), std::string::npos) << env.config_text();
+
+  // the next start signs in by itself with the new password
+  username_program = password_program = "";
+  globaltheme().status_login = "belum_login";
+  login_selesai = false;
+  bool loaded = false;
+  loadconfig([&](const std::string&) { loaded = true; });
+  pump_until([&] { return loaded; });
+  ASSERT_EQ(globaltheme().status_login, "sudah_login");
+  messages.clear();
+  auto again = notifier();
+  pump_until([&] { return !again->isLoading; });
+  EXPECT_TRUE(messages.empty()) << messages[0].second;
+  EXPECT_TRUE(again->berhasil_login);
+  EXPECT_EQ(username_program, user);
+}
 
 TEST_F(LoginTest, WrongPasswordShowsTheRefusalAndLeavesConfigAsItWas) {
   const std::string before = env.config_text();

@@ -19,6 +19,8 @@
 
 #include "global/config.h"
 #include "global/server.h"
+#include "global/relay/akun_user.h"
+#include "global/relay/mysql_connection.h"
 #include "global/relay/statement_runner.h"
 #include "global/relay/statement_text.h"
 
@@ -31,6 +33,7 @@ constexpr size_t kMaxRequest = 17u * 1024 * 1024;
 constexpr unsigned kForwardTimeoutMs = 5000;
 constexpr const char* kTimeoutReply = "{\"error\":\"Request Time Out\"}";
 constexpr const char* kApiRefused = "Kode API tidak valid";
+constexpr const char* kNotConnected = "Belum terhubung ke server MySQL";
 constexpr const char* kTooManyConnections = "Relay sibuk: terlalu banyak koneksi terbuka";
 constexpr size_t kReadChunk = 64 * 1024;
 // Bytes taken from one client per wake-up, so that a fast sender does not starve the others.
@@ -336,10 +339,30 @@ class Client : public std::enable_shared_from_this<Client> {
     if (cfg.jenisserver != "mysql4" && cfg.jenisserver != "mysql5")
       return write("Mode koneksi tidak dikenal: " + cfg.jenisserver + "\r\n");
 
+    // The program users' account operations, which the web gateway answers in the other modes.
+    if (auto mode = envelope.find("mode"); mode != envelope.end() && mode->is_string() && mode_akun(*mode))
+      return run_akun(mode->get<std::string>(), std::move(envelope));
+
     std::string error;
     std::optional<Request> request = parse_request(envelope, error);
     if (!request) return write(error + "\r\n");
     run_on_worker(std::move(*request), cfg.username_program);
+  }
+
+  // An account operation on the workstation's connection; its reply goes out from the main loop.
+  void run_akun(std::string mode, nlohmann::json body) {
+    auto conn = current_connection();
+    if (!conn) return write(std::string(kNotConnected) + "\r\n");
+    running_ = true;
+    std::weak_ptr<Client> weak = weak_from_this();
+    conn->post([mode = std::move(mode), body = std::move(body)](Session& s) { return jawab_akun(s, mode, body); },
+               [weak](std::string reply) {
+                 auto self = weak.lock();
+                 if (!self || self->closed_) return;
+                 self->running_ = false;
+                 self->touch();
+                 self->write(std::move(reply) + "\r\n");
+               });
   }
 
   // The worker hands the reply to the socket itself, without waiting: a client that does not

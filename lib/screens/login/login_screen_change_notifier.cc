@@ -167,7 +167,7 @@ void LoginScreenChangeNotifier::balasan_login(const std::string& text, bool fail
 
   globaltheme().set_status_login("sudah_login");
   if (jenisserver == "p2p") aktifkan_penjualan_partai = aktifkan_penjualan_cabang = aktifkan_penjualan_lain = true;
-  if (user_remember || jenisserver == "mysql4" || jenisserver == "mysql5") simpandata(user_, password_program);
+  if (login_diingat()) simpandata(user_, password_program);
   sendtoServer(query_envelope(post_login_perintah(user_), kPostLoginTabel), false,
                guarded([this](const Reply& reply) { balasan_data(reply); }));
 }

@@ -487,8 +487,9 @@ void SettingChangeNotifier123::simpan_password(const std::string& lama, const st
                     set_isLoading(false);
                     if (!reply.ok) return done(pesan("Error", reply.message()));
                     password_program = baru;
-                    // the remembered password follows, so the next automatic sign-in works
-                    if (user_remember) simpan_password_program(baru);
+                    // the remembered password follows wherever it is kept (keyring, or config.ini
+                    // without one), so the next automatic sign-in works
+                    if (login_diingat()) simpan_config({{"database", "password_program", baru}});
                     done(pesan("Sukses", "Sukses"));
                   }));
 }

@@ -1,0 +1,121 @@
+#include "global/relay/akun_user.h"
+
+#include <glib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+#include "global/relay/mysql_connection.h"
+
+namespace vr::relay {
+namespace {
+
+constexpr const char* kAksesDitolak = "Akses ditolak: username atau password salah";
+constexpr const char* kTanpaHak = "Akses ditolak: level user ini tidak punya hak Setting";
+
+std::string teks(const nlohmann::json& body, const char* name) {
+  auto it = body.find(name);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+
+// Characters as MySQL counts them in a VARCHAR of utf8mb4; invalid UTF-8 counts per byte.
+std::size_t karakter(const std::string& s) {
+  return g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)
+             ? static_cast<std::size_t>(g_utf8_strlen(s.data(), static_cast<gssize>(s.size())))
+             : s.size();
+}
+
+// The first value that does not fit its column of `karyawan`, as a message; "" when all fit.
+std::string terlalu_panjang(std::initializer_list<std::tuple<const char*, const std::string*, std::size_t>> nilai) {
+  for (const auto& [label, v, maks] : nilai)
+    if (karakter(*v) > maks)
+      return std::string(label) + " terlalu panjang (maksimal " + std::to_string(maks) + " karakter)";
+  return "";
+}
+
+bool ada_user(Session& s, const std::string& kode) {
+  return !s.query("select kode from karyawan where kode=" + q(kode)).rows.empty();
+}
+
+std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann::json& body) {
+  const std::string kode = teks(body, "kode_baru"), nama = teks(body, "user_baru"), level = teks(body, "level_baru"),
+                    telp = teks(body, "telp_baru"), pass = teks(body, "pass_baru");
+  if (kode.empty()) return "Kode user kosong";
+  if (kode.find_first_of("\r\n") != std::string::npos) return "Username tidak boleh berisi baris baru";
+  if (std::string why = terlalu_panjang({{"Username", &kode, 50}, {"Nama", &nama, 150}, {"Level", &level, 50},
+                                         {"No. Handphone", &telp, 50}});
+      !why.empty())
+    return why;
+  if (mode == "add-user") {
+    if (ada_user(s, kode)) return "Username " + kode + " sudah dipakai";
+    s.exec("insert into karyawan (kode,password,nama,level,telp) values (" + q(kode) + ",md5(" + q(pass) + ")," +
+           q(nama) + "," + q(level) + "," + q(telp) + ")");
+    return "OK";
+  }
+  if (!ada_user(s, kode)) return "User tidak ditemukan";
+  s.exec("update karyawan set nama=" + q(nama) + ",level=" + q(level) + ",telp=" + q(telp) + " where kode=" + q(kode));
+  if (!pass.empty()) s.exec("update karyawan set password=md5(" + q(pass) + ") where kode=" + q(kode));
+  return "OK";
+}
+
+std::string jalankan(Session& s, const std::string& mode, const nlohmann::json& body) {
+  const std::string user = teks(body, "username"), pass = teks(body, "password");
+  if (mode == "change-password") {
+    if (!user_sah(s, user, pass)) return kAksesDitolak;
+    s.exec("update karyawan set password=md5(" + q(teks(body, "password_baru")) + ") where kode=" + q(user));
+    return "OK";
+  }
+  if (mode == "change-profile") {
+    if (!user_sah(s, user, pass)) return kAksesDitolak;
+    std::string nama = teks(body, "nama_depan");
+    const std::string belakang = teks(body, "nama_belakang"), telp = teks(body, "telp");
+    if (!belakang.empty()) nama += (nama.empty() ? "" : " ") + belakang;
+    if (std::string why = terlalu_panjang({{"Nama", &nama, 150}, {"Telp", &telp, 50}}); !why.empty()) return why;
+    s.exec("update karyawan set nama=" + q(nama) + ",telp=" + q(telp) + " where kode=" + q(user));
+    return "OK";
+  }
+  if (!user_sah(s, user, pass)) return kAksesDitolak;
+  if (!user_sah(s, user, pass, true)) return kTanpaHak;
+  if (mode == "delete-user") {
+    const std::string kode = teks(body, "user_del");
+    if (g_ascii_strcasecmp(kode.c_str(), user.c_str()) == 0) return "Tidak bisa hapus user sendiri";
+    if (!ada_user(s, kode)) return "User tidak ditemukan";
+    s.exec("delete from karyawan where kode=" + q(kode));
+    return "OK";
+  }
+  return tambah_atau_ubah(s, mode, body);
+}
+
+}  // namespace
+
+bool mode_akun(const std::string& mode) {
+  return mode == "add-user" || mode == "edit-user" || mode == "delete-user" || mode == "change-password" ||
+         mode == "change-profile";
+}
+
+bool user_sah(Session& s, const std::string& user, const std::string& pass, bool hak_setting) {
+  std::string sql = "select karyawan.kode from karyawan";
+  if (hak_setting) sql += " join level on level.kode=karyawan.level and level.f_level='True'";
+  sql += " where karyawan.kode=" + q(user) + " and karyawan.password=md5(" + q(pass) + ")";
+  return !s.query(sql).rows.empty();
+}
+
+std::string jawab_akun(Session& s, const std::string& mode, const nlohmann::json& body) {
+  if (!mode_akun(mode)) return "Mode tidak dikenal: " + mode;
+  s.begin();
+  try {
+    const std::string reply = jalankan(s, mode, body);
+    s.exec(reply == "OK" ? "COMMIT" : "ROLLBACK");
+    return reply;
+  } catch (...) {
+    try {
+      s.exec("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace vr::relay
