@@ -51,7 +51,10 @@ TEST_F(ReceiptPrint, BytesArriveUnchangedAndAMissingPrinterSaysSo) {
   const std::string nota = "TOKO \"Zo\u00eb\"\n** 2 PCS  12,500    25,000      \n\u20ac\r\n\n\n";
   const std::string keluar = dir_ + "/out/nota.bin";
 
-  EXPECT_EQ(cetak(nota), "");  // no printer chosen: nothing is sent
+  for (const char* none : {"", "Pilih Printer"}) {  // no printer chosen: nothing is sent, and it says so
+    pilihan_printer = none;
+    EXPECT_NE(cetak(nota).find("Printer nota belum dipilih"), std::string::npos) << none;
+  }
   pilihan_printer = "nota";
   EXPECT_EQ(cetak(nota), "");
   const std::string expected = "TOKO \"Zo\xeb\"\n** 2 PCS  12,500    25,000      \n?\r\n\n\n";

@@ -114,6 +114,21 @@ TEST_F(FormPembayaranTest, QuickAmountFillsTheFieldAndEscCancels) {
   EXPECT_EQ(hasil, "<status>batal</status>");
 }
 
+// The visible button finishes the payment as Enter does, refusing too little the same way.
+TEST_F(FormPembayaranTest, TheFinishButtonDoesWhatEnterDoes) {
+  auto& f = buka(47500);
+  auto& selesai = *vrtest::find<Gtk::Button>(f, {.name = "selesai"});
+  ASSERT_TRUE(vrtest::type_text(f.isian_bayar().entry(), "20000"));
+  ASSERT_TRUE(vrtest::click(selesai));
+  vrtest::pump(std::chrono::milliseconds(50));
+  EXPECT_FALSE(ditutup);
+  EXPECT_NE(f.isian_bayar().pesan(), "");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(f, {.label = "50,000"})));
+  ASSERT_TRUE(vrtest::click(selesai));
+  ASSERT_TRUE(vrtest::run_until([&] { return ditutup; }));
+  EXPECT_EQ(hasil, "<status>sukses</status><bayar>50000</bayar><kembali>2500</kembali><visa>UANG PAS</visa>");
+}
+
 TEST_F(FormPembayaranTest, OnlinePaymentStoresUnpaidSendsOnlyPaymentFactsAndTakesOnlyItsOwnStatus) {
   PaymentServer server;
   ASSERT_NE(server.port(), 0);

@@ -216,6 +216,42 @@ TEST_P(SaleEntry, StockWarningRefusedInputCustomerAndABarcodeThatFindsNothing) {
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Info", "OK"), "hak"));
 }
 
+// The unit's own barcode adds the line in that unit; "Disc (%)" follows each keystroke in
+// "Disc (Rp)"; printing without a chosen printer says so; the next sale starts without the last
+// one's discount.
+TEST_P(SaleEntry, UnitBarcodeDiscountFollowsTheTextAndTheNextSaleStartsWithoutIt) {
+  vrtest::exec_sql("update barang set kode_barcode2='899001-BOX' where kode='B1'");
+  auto& f = buka();
+  scan(f, "899001-BOX", 1, 1);
+  scan(f, "899001-BOX", 1, 2);  // the same box line, raised
+  EXPECT_EQ(f.model().listitempenjualan[0].satuan, "BOX");
+  EXPECT_EQ(sel(f, 0, "__HARGA").get_text(), "11,000");
+  scan(f, "899001", 2, 1);  // the base unit is a line of its own
+  EXPECT_EQ(f.model().listitempenjualan[1].satuan, "PCS");
+  auto& total = *vrtest::find<Gtk::Entry>(f, {.name = "Total"});
+  EXPECT_EQ(total.get_text(), "23,000");
+
+  auto& rp = *vrtest::find<Gtk::Entry>(f, {.name = "Disc (Rp)"});
+  auto& persen = *vrtest::find<Gtk::Entry>(f, {.name = "Disc (%)"});
+  ASSERT_TRUE(vrtest::type_text(rp, "1"));
+  for (auto [key, shown] : {std::pair{"0", "0.04"}, {"0", "0.43"}, {"0", "4.35"}}) {
+    ASSERT_TRUE(vrtest::type_text(rp, key));
+    EXPECT_EQ(persen.get_text(), shown) << rp.get_text();
+  }
+  EXPECT_EQ(total.get_text(), "22,000");
+  png(f, "penjualan_diskon");
+
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "22000"));
+  vrtest::answer("Sukses", "YES");  // no printer chosen
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Printer nota belum dipilih"));
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty() && !f.model().isLoading; }, 20s));
+  EXPECT_EQ(rp.get_text(), "");
+  EXPECT_EQ(persen.get_text(), "");
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  scan(f, "899002", 1, 1);
+  EXPECT_EQ(total.get_text(), "900");
+}
+
 TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {
   auto& f = buka();
   scan(f, "899001", 1, 1);

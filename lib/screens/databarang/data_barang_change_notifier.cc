@@ -342,7 +342,12 @@ std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_b
   std::string s = "  where barang.kode<>''";
   if (!keycari.empty()) {
     if (cari_by == "kode") s += sama("barang.kode", keycari);
-    else if (cari_by == "kode_barcode") s += sama("barang.kode_barcode", keycari);
+    else if (cari_by == "kode_barcode") {
+      // the barcode of any of the item's four units
+      const std::string v = "'" + mysql_save(keycari) + "'";
+      s += " and (barang.kode_barcode=" + v + " or barang.kode_barcode2=" + v + " or barang.kode_barcode3=" + v +
+           " or barang.kode_barcode4=" + v + ")";
+    }
     else if (cari_by == "nama")
       s += " and (barang.nama like '%" + teks_like(keycari) + "%' or barang.kode='" + mysql_save(keycari) + "')";
     else if (cari_by == "supplier") s += mirip("supplier.nama", keycari);

@@ -71,8 +71,12 @@ std::string ke_latin1(const std::string& utf8) {
 }
 
 void doPrint(const std::string& text, std::function<void(const std::string& error)> done) {
-  if (pilihan_printer.empty()) {
-    if (done) run_later([done] { done(""); });
+  // "Pilih Printer" is the settings' entry for no printer
+  if (pilihan_printer.empty() || pilihan_printer == "Pilih Printer") {
+    if (done)
+      run_later([done] {
+        done("Printer nota belum dipilih (Setting, General: \"Printer untuk cetak struk / nota\")");
+      });
     return;
   }
   std::thread([printer = pilihan_printer, bytes = ke_latin1(text), done = std::move(done)] {

@@ -16,5 +16,5 @@ std::string ke_latin1(const std::string& utf8);
 
 // Sends `text` as a raw job "Invoice" to the printer `pilihan_printer` without blocking the
 // main loop. `done` (optional) runs later on the main loop with "" once the spooler took the
-// job, or with the reason it did not. No printer configured: nothing is sent and `done` gets "".
+// job, or with the reason it did not. No printer chosen: nothing is sent and `done` says so.
 void doPrint(const std::string& text, std::function<void(const std::string& error)> done = nullptr);

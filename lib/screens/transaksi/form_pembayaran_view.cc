@@ -194,6 +194,14 @@ Gtk::Widget& FormPembayaran::halaman_tunai() {
   kembali_label_.get_style_context()->add_class("dialog-title");
   kembali_label_.set_xalign(0);
   kiri->pack_start(kembali_label_, false, false);
+  // the same as Enter in the amount, for a cashier with the mouse in hand
+  auto* selesai = Gtk::make_managed<Gtk::Button>("Selesai Bayar (Enter)");
+  selesai->set_name("selesai");
+  selesai->get_style_context()->add_class("primary");
+  selesai->set_halign(Gtk::ALIGN_START);
+  selesai->set_can_focus(false);
+  selesai->signal_clicked().connect([this] { enter_bayar(); });
+  kiri->pack_start(*selesai, false, false);
   h->pack_start(*kiri, true, true);
 
   auto* samping = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);

@@ -101,7 +101,20 @@ void reset_form(TambahPenjualanChangeNotifier& m, Layar& l) {
   p.jasakirim.clear();
   p.biayakirim = 0;
   l.biaya_kirim = "0";
+  // The next sale starts without the last customer's discount, and with the tax of a new sale.
+  l.teks_diskon_persen.clear();
+  l.teks_diskon_rupiah.clear();
+  m.tipe_diskon_global = "PERSEN";
+  p.diskon = "0";
+  p.diskon_rupiah = 0;
+  pajak_awal(m, l);
   m.kalkulasikan(-1);
+}
+
+void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l) {
+  const bool otomatis = ppn_otomatis_terisi && ppn_otomatis_terisi_senilai > 0;
+  m.ppn_persen = otomatis ? ppn_otomatis_terisi_senilai : 0;
+  l.teks_tax = otomatis ? double_to_string_formatted(ppn_otomatis_terisi_senilai) : "";
 }
 
 // ---- lines -----------------------------------------------------------------------------------
@@ -236,11 +249,26 @@ bool kode_sudah_ada(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b,
   return ketemu;
 }
 
-void tambah_barang(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis) {
-  if (kode_sudah_ada(m, l, b, jenis)) return;
+void tambah_barang(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis,
+                   int satuan_ke) {
+  const std::string* satuan[] = {&b.satuan, &b.satuan2, &b.satuan3, &b.satuan4};
+  const double isi[] = {1, b.isi2, b.isi3, b.isi4};
+  const bool lain = satuan_ke >= 2 && satuan_ke <= 4 && !satuan[satuan_ke - 1]->empty();
+  Barang dalam_satuan = b;
+  if (lain) dalam_satuan.satuan = *satuan[satuan_ke - 1];
+  if (kode_sudah_ada(m, l, dalam_satuan, jenis)) return;
   m.input_item_penjualan(b, b.barang_diskon, jenis);
   l.kembali_ke_input = true;
-  m.kalkulasikan(static_cast<int>(m.listitempenjualan.size()) - 1);
+  const int baris = static_cast<int>(m.listitempenjualan.size()) - 1;
+  const auto& daftar = m.listitempenjualan.back().daftar_satuan;
+  std::size_t pilihan = daftar.size();
+  if (lain)
+    for (std::size_t k = 0; k < daftar.size(); ++k)
+      if (daftar[k].satuan == *satuan[satuan_ke - 1] && daftar[k].isi == isi[satuan_ke - 1]) pilihan = k;
+  if (pilihan < daftar.size())
+    ganti_satuan(m, baris, pilihan);
+  else
+    m.kalkulasikan(baris);
   m.baris_ditambah += 1;
 }
 
@@ -265,8 +293,10 @@ void ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, cons
   m.tipe_diskon_global = "PERSEN";
   m.penjualan.diskon = double_to_string_english(string_formatted_to_double(teks));
   l.kembali_ke_input = false;
-  m.kalkulasikan(-1);
+  // the other field follows this keystroke before the screen is told
+  m.hitung(-1);
   l.teks_diskon_rupiah = double_to_string_formatted(m.penjualan.diskon_rupiah);
+  m.notify();
 }
 
 void ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
@@ -274,8 +304,9 @@ void ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, cons
   m.tipe_diskon_global = "RUPIAH";
   m.penjualan.diskon_rupiah = string_formatted_to_double(teks);
   l.kembali_ke_input = false;
-  m.kalkulasikan(-1);
+  m.hitung(-1);
   l.teks_diskon_persen = double_to_string_formatted(angka_teks(m.penjualan.diskon));
+  m.notify();
 }
 
 void ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
@@ -313,8 +344,7 @@ void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNo
   if (baru && !l.ppn_awal_selesai && !m.isLoading) {
     l.ppn_awal_selesai = true;
     if (ppn_otomatis_terisi && ppn_otomatis_terisi_senilai > 0) {
-      l.teks_tax = double_to_string_formatted(ppn_otomatis_terisi_senilai);
-      m.ppn_persen = ppn_otomatis_terisi_senilai;
+      pajak_awal(m, l);
       m.kalkulasikan(-1);
     }
   }
@@ -433,10 +463,16 @@ void CariBarcode::muat(const std::string& jenisbarang) {
                                    h.error = hasil;
                                  } else {
                                    h.jumlah = static_cast<int>(model_->recordsTotal);
-                                   if (h.jumlah == 1 && !model_->list_barang->empty())
+                                   if (h.jumlah == 1 && !model_->list_barang->empty()) {
                                      h.barang = cari_barang::lengkapi(model_->list_barang->front(), "toko",
                                                                       model_->list_barang_diskon, a_.jenis, nullptr,
                                                                       nullptr);
+                                     const Barang& b = *h.barang;
+                                     const std::string* kode[] = {&b.kode_barcode, &b.kode_barcode2,
+                                                                  &b.kode_barcode3, &b.kode_barcode4};
+                                     for (int k = 4; k >= 1; --k)
+                                       if (*kode[k - 1] == a_.barcode) h.satuan_ke = k;
+                                   }
                                  }
                                  // the model that answers is not replaced or dropped under its own reply
                                  run_later(lifetime_.guard([this, h, jenisbarang] {

@@ -50,8 +50,11 @@ std::vector<size_t> saran_pelanggan(const std::vector<Pelanggan>& list, const st
 void input_pelanggan_ke_penjualan(TambahPenjualanChangeNotifier& m, Layar& l, const Pelanggan& p);
 // Removes the customer (and the shipping cost) from the sale; its address and region stay.
 void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o);
-// Empties the cart, the customer and the shipping cost for the next sale.
+// Empties the cart, the customer, the shipping cost and the discount for the next sale, whose tax
+// starts as a new sale's does.
 void reset_form(TambahPenjualanChangeNotifier& m, Layar& l);
+// A new sale's tax: the company's automatic rate when it fills one in, otherwise none.
+void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l);
 
 // ---- lines -----------------------------------------------------------------------------------
 
@@ -80,7 +83,9 @@ void hapus_baris(TambahPenjualanChangeNotifier& m, Layar& l, int i);
 // line matched.
 bool kode_sudah_ada(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis);
 // Merges the item or adds it as a new line.
-void tambah_barang(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis);
+// `satuan_ke` (2 to 4) adds the item in that unit, or raises a line already in it.
+void tambah_barang(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis,
+                   int satuan_ke = 1);
 // What the item search gets of the cart: the entered quantities (in base units) and serials.
 std::vector<BarangInputed> barang_inputed(const TambahPenjualanChangeNotifier& m);
 std::vector<SnInputed> sn_inputed(const TambahPenjualanChangeNotifier& m);
@@ -133,6 +138,7 @@ void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode);
 struct HasilBarcode {
   std::string error;          // "" when the lookup itself worked
   std::optional<Barang> barang;
+  int satuan_ke = 1;  // the unit (1 to 4) whose barcode it is
   int jumlah = 0;
 };
 

@@ -735,7 +735,7 @@ void TambahPenjualan::formpencarianbarang(const std::string& teks) {
         // an item kept per size and colour, or by serial number, goes through the search's pickers
         switch (cari_barang::langkah_pilih(b, arg)) {
           case cari_barang::Langkah::selesai:
-            return tambah_barang(b);
+            return tambah_barang(b, h.satuan_ke);
           case cari_barang::Langkah::pilih_ukuran_warna: {
             auto* p = new CariBarang_UkuranDanWarna(*this, arg.jenis, "toko", kode_cabang, "", b, arg.barang_inputed,
                                                     arg.sn_inputed);
@@ -773,8 +773,8 @@ void TambahPenjualan::buka_form_cari_barang(const std::string& teks) {
   }));
 }
 
-void TambahPenjualan::tambah_barang(const Barang& b) {
-  lp::tambah_barang(*model_, layar_, b, model_->jenis_penjualan());
+void TambahPenjualan::tambah_barang(const Barang& b, int satuan_ke) {
+  lp::tambah_barang(*model_, layar_, b, model_->jenis_penjualan(), satuan_ke);
   refresh();
 }
 

@@ -79,7 +79,8 @@ class TambahPenjualan : public Modal<bool> {
   void ganti_alamat();
   void refresh_total();
   void pilih_pelanggan(size_t index);
-  void tambah_barang(const Barang& b);
+  // `satuan_ke`: the unit (1 to 4) whose barcode was scanned.
+  void tambah_barang(const Barang& b, int satuan_ke = 1);
   void buka_form_cari_barang(const std::string& teks);
   void menu_outlet();
   void pesan_sukses(const std::string& nota);

@@ -281,6 +281,11 @@ double TambahPenjualanChangeNotifier::harga_per_qty(double qty, const ItemPenjua
 }
 
 void TambahPenjualanChangeNotifier::kalkulasikan(int index) {
+  hitung(index);
+  notify();
+}
+
+void TambahPenjualanChangeNotifier::hitung(int index) {
   if (index >= 0 && index < static_cast<int>(listitempenjualan.size())) {
     ItemPenjualan& l = listitempenjualan[static_cast<size_t>(index)];
     // One price per line: a typed price stays, otherwise the quantity prices the line; the
@@ -310,7 +315,6 @@ void TambahPenjualanChangeNotifier::kalkulasikan(int index) {
   penjualan.tax = ppn_persen;
   penjualan.tax_rupiah = ppn_persen * total_setelah_diskon / 100;
   penjualan.jumlah = total_setelah_diskon + penjualan.tax_rupiah + penjualan.biayakirim;
-  notify();
 }
 
 void TambahPenjualanChangeNotifier::input_item_penjualan(const Barang& b, const std::vector<Barang_Diskon>& harga_bertingkat,

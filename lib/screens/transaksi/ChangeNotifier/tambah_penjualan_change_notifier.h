@@ -72,8 +72,10 @@ class TambahPenjualanChangeNotifier {
   // `done` (optional) runs when the number has come.
   void reload_kode_baru(std::function<void(const std::string&)> done = nullptr);
 
-  // Recalculates line `index` (when >= 0) and then every total.
+  // Recalculates line `index` (when >= 0) and then every total, and notifies.
   void kalkulasikan(int index);
+  // The same without notifying, for a caller that sets more before the screen shows it.
+  void hitung(int index);
   double harga_per_qty(double qty, const ItemPenjualan& item) const;
   // Appends a line for an item chosen in the item search, priced by `jenis` (a sale kind).
   void input_item_penjualan(const Barang& barang, const std::vector<Barang_Diskon>& harga_bertingkat,
