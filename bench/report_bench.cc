@@ -1,4 +1,4 @@
-// Report documents: 10,000 listing rows laid out and written as PDF (target under 1.5 s), and the
+// Report documents: 10,000 listing rows grouped, laid out and written as PDF (target under 1.5 s), and the
 // preview's way to page 1 of a 200-page document: reading the bytes and drawing the first page at
 // 80 % of a 1280-pixel window (target under 300 ms; the later pages are drawn as they scroll in).
 #include <benchmark/benchmark.h>
@@ -10,42 +10,64 @@
 
 #include "global/fonts.h"
 #include "global/global.h"
-#include "screens/pdf/halaman_pdf.h"
+#include "screens/pdf/definisi_laporan.h"
 
 namespace {
 
-// A customer listing of `rows` rows in groups of 50, built as the listing builds it.
-pdf::Dokumen listing(int rows) {
-  registerBundleFonts(VR_SOURCE_DIR "/assets");
-  const std::vector<pdf::Kolom> kolom = {{"Nama Pelanggan", 245}, {"Kode", 60}, {"Telp", 60},
-                                         {"Piutang", 60, pdf::Rata::kanan}, {"Tabungan", 60, pdf::Rata::kanan},
-                                         {"Point", 40, pdf::Rata::kanan}};
-  pdf::Dokumen d;
+// A customer row of the listing.
+struct Baris {
+  std::string nama, kode, telp, grup;
+  double piutang = 0, tabungan = 0, point = 0;
+};
+
+std::vector<Baris> rows_listing(int rows) {
+  std::vector<Baris> out;
+  for (int i = 0; i < rows; ++i)
+    out.push_back({"Pelanggan nomor " + std::to_string(i), "P" + std::to_string(100000 + i), "0812" + std::to_string(i),
+                   "G" + std::to_string(i / 50), i * 1000.5, i * 3.0, double(i % 7)});
+  return out;
+}
+
+// The customer listing's definition: six columns, groups of 50 with their total lines, two totals.
+laporan::Definisi<Baris> definisi_listing() {
+  using K = laporan::KolomLaporan<Baris>;
+  auto nol = [](double x) { return double_to_string_formatted_nol(x); };
+  laporan::Definisi<Baris> d;
   d.judul = "Laporan data pelanggan";
-  d.caption = pdf::sel_caption(kolom, 10);
-  pdf::Kelompok k(3);
-  for (int i = 0; i < rows; ++i) {
-    std::vector<pdf::Baris> baris;
-    if (k.ganti("G" + std::to_string(i / 50))) {
-      if (!pdf::Kelompok::belum_set(k.kategori_sebelumnya))
-        baris.push_back({pdf::sel_baris({{"", 365}, {"", 60, pdf::Rata::kanan}}, {"Total " + k.kategori_sebelumnya,
-                                                                               double_to_string_formatted_nol(k.jumlah[0])}, true)});
-      baris.push_back(pdf::baris_kepala("Grup " + std::to_string(i / 50), i ? 20 : 7));
-    }
-    baris.push_back({pdf::sel_baris(kolom, {"Pelanggan nomor " + std::to_string(i), "P" + std::to_string(100000 + i),
-                                            "0812" + std::to_string(i), double_to_string_formatted_nol(i * 1000.5),
-                                            double_to_string_formatted_nol(i * 3), std::to_string(i % 7)})});
-    k.tambah({i * 1000.5, i * 3.0, double(i % 7)});
-    d.isi.push_back(pdf::blok(std::move(baris), 0.5));
-  }
-  d.total = {{"Total Piutang : 1", pdf::hex(0xF9A825)}, {"Total Tabungan : 2", pdf::hex(0xEF6C00)}};
+  d.kolom = {K{"Nama Pelanggan", 245, pdf::Rata::kiri, [](const Baris& b) { return b.nama; }},
+             K{"Kode", 60, pdf::Rata::kiri, [](const Baris& b) { return b.kode; }},
+             K{"Telp", 60, pdf::Rata::kiri, [](const Baris& b) { return b.telp; }},
+             K{"Piutang", 60, pdf::Rata::kanan, [nol](const Baris& b) { return nol(b.piutang); }},
+             K{"Tabungan", 60, pdf::Rata::kanan, [nol](const Baris& b) { return nol(b.tabungan); }},
+             K{"Point", 40, pdf::Rata::kanan, [nol](const Baris& b) { return nol(b.point); }}};
+  d.ukuran_caption = 10;
+  d.garis = 0.5;
+  laporan::GrupLaporan<Baris> g;
+  g.kunci = [](const Baris& b) { return b.grup; };
+  g.kepala = [](const Baris& b) { return laporan::Kepala{"Grup " + b.grup.substr(1), ""}; };
+  g.jumlah = [](const Baris& b) { return std::vector<double>{b.piutang, b.tabungan, b.point}; };
+  g.kolom_total = {{"", 365}, {"", 60, pdf::Rata::kanan}, {"", 60, pdf::Rata::kanan}, {"", 40, pdf::Rata::kanan}};
+  g.total = [nol](const std::string& key, const Baris&, const std::vector<double>& j) {
+    return std::vector<std::string>{"Total " + key, nol(j[0]), nol(j[1]), nol(j[2])};
+  };
+  d.grup = std::move(g);
+  d.total = {{"Total Piutang : ", pdf::hex(0xF9A825), [](const Baris& b) { return b.piutang; }},
+             {"Total Tabungan : ", pdf::hex(0xEF6C00), [](const Baris& b) { return b.tabungan; }}};
   return d;
 }
 
+pdf::Dokumen listing(int rows) {
+  registerBundleFonts(VR_SOURCE_DIR "/assets");
+  return laporan::susun(definisi_listing(), rows_listing(rows));
+}
+
+// From the decoded rows to the PDF bytes: the grouping loop and the layout.
 void BM_Report10000RowsToPdf(benchmark::State& state) {
-  const pdf::Dokumen d = listing(10000);
+  registerBundleFonts(VR_SOURCE_DIR "/assets");
+  const auto d = definisi_listing();
+  const auto rows = rows_listing(10000);
   std::size_t bytes = 0;
-  for (auto _ : state) bytes = pdf::tulis_pdf(d).size();
+  for (auto _ : state) bytes = pdf::tulis_pdf(laporan::susun(d, rows)).size();
   state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_Report10000RowsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);

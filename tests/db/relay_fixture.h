@@ -21,6 +21,8 @@
 
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
+#include "global/config.h"
+#include "support/mode_guard.h"
 #include "support/test_db.h"
 
 namespace relaytest {
@@ -152,6 +154,22 @@ class RelayTest : public ::testing::Test {
   std::string gateway_url = "http://127.0.0.1:1";
   std::shared_ptr<vr::relay::MysqlConnection> conn;
   std::unique_ptr<vr::relay::RelayServer> server;
+};
+
+// The program's own requests (sendtoServer) through the relay in mode "mysql5", over a fresh
+// database filled with `seed`; the mode and the access code are put back afterwards.
+class ProgramRelayTest : public RelayTest {
+ protected:
+  vrtest::ModeGuard mode_guard{"mysql5"};
+  std::string saved_api = kode_api;
+  void mulai(const std::string& seed) {
+    kode_api = kApi;
+    start(Variant::Mysql5, seed);
+  }
+  void TearDown() override {
+    kode_api = saved_api;
+    RelayTest::TearDown();
+  }
 };
 
 }  // namespace relaytest

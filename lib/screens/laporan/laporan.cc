@@ -1,30 +1,56 @@
 #include "screens/laporan/laporan.h"
 
-#include <array>
+#include <functional>
+#include <map>
 #include <utility>
 
 #include "global/async.h"
 #include "screens/pdf/lap_data_master.h"
 #include "screens/pdf/lap_stok.h"
 
+namespace {
+
+using laporan::Permintaan;
+using Generator = std::function<void(const Permintaan&, PdfSelesai)>;
+
+// The stock report and the listings read the query alone.
+Generator dengan_sql(void (*generator)(const std::string&, PdfSelesai)) {
+  return [generator](const Permintaan& p, PdfSelesai done) { generator(p.sql, std::move(done)); };
+}
+
+// The transaction reports' documents come with their report screens.
+void belum_ada(const Permintaan& p, PdfSelesai done) {
+  run_later([done = std::move(done), title = p.title] {
+    done(laporan::gagal("Dokumen \"" + title + "\" belum tersedia"));
+  });
+}
+
+const std::map<std::string, Generator>& tabel() {
+  static const std::map<std::string, Generator> t = {
+      {"Laporan Stok Barang", dengan_sql(generateLapStok)},
+      {"Data Pelanggan", dengan_sql(generateLapDataPelanggan)},
+      {"Data Supplier", dengan_sql(generateLapDataSupplier)},
+      {"Data Kas", dengan_sql(generateLapDataKas)},
+      {"Data Biaya", dengan_sql(generateLapDataBiaya)},
+      {"Laporan Penjualan", belum_ada},
+      {"Laporan Penjualan + Laba", belum_ada},
+      {"Laporan Pembelian", belum_ada},
+      {"Laporan Pengeluaran", belum_ada},
+      {"Laporan Hutang", belum_ada},
+      {"Laporan Piutang", belum_ada},
+  };
+  return t;
+}
+
+}  // namespace
+
+void buat_laporan(const Permintaan& p, PdfSelesai done) {
+  const auto it = tabel().find(p.title);
+  if (it == tabel().end()) return generateLapStok(p.sql, std::move(done));
+  it->second(p, std::move(done));
+}
+
 void buat_laporan(const std::string& title, const std::string& sql, const std::string& group_by, bool detail,
                   PdfSelesai done) {
-  using Generator = void (*)(const std::string&, PdfSelesai);
-  static const std::array<std::pair<const char*, Generator>, 5> kDenganSql = {{
-      {"Laporan Stok Barang", generateLapStok},
-      {"Data Pelanggan", generateLapDataPelanggan},
-      {"Data Supplier", generateLapDataSupplier},
-      {"Data Kas", generateLapDataKas},
-      {"Data Biaya", generateLapDataBiaya},
-  }};
-  for (const auto& [judul, generator] : kDenganSql)
-    if (title == judul) return generator(sql, std::move(done));
-  // The transaction reports' documents come with their report screens.
-  for (const char* judul : {"Laporan Penjualan", "Laporan Penjualan + Laba", "Laporan Pembelian", "Laporan Pengeluaran",
-                            "Laporan Hutang", "Laporan Piutang"})
-    if (title == judul) {
-      run_later([done = std::move(done), title] { done(laporan::gagal("Dokumen \"" + title + "\" belum tersedia")); });
-      return;
-    }
-  generateLapStok(sql, std::move(done));
+  buat_laporan(Permintaan{title, sql, group_by, detail}, std::move(done));
 }

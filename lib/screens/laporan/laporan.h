@@ -1,12 +1,13 @@
-// The report preview's choice of document: the generator that the report's title selects.
+// The report preview's choice of document: one table from the report title (compared exactly,
+// case included) to its generator. A new report is one line there.
 #pragma once
 
 #include <string>
 
 #include "screens/pdf/laporan_data.h"
 
-// Runs the generator for `title` (compared exactly, case included); any title it does not know
-// gives the stock value report of `sql`. The listings and the stock report take `sql` alone.
-// `done` always runs later on the main loop.
+// Runs the generator for `p.title`; any title the table does not hold gives the stock value
+// report of `p.sql`. `done` always runs later on the main loop.
+void buat_laporan(const laporan::Permintaan& p, PdfSelesai done);
 void buat_laporan(const std::string& title, const std::string& sql, const std::string& group_by, bool detail,
                   PdfSelesai done);

@@ -367,7 +367,8 @@ void Kelompok::tambah(const std::vector<double>& nilai) {
     std::fill(jumlah.begin(), jumlah.end(), 0.0);
     reset_ = false;
   }
-  for (std::size_t i = 0; i < nilai.size() && i < jumlah.size(); ++i) jumlah[i] += nilai[i];
+  if (nilai.size() > jumlah.size()) jumlah.resize(nilai.size(), 0.0);
+  for (std::size_t i = 0; i < nilai.size(); ++i) jumlah[i] += nilai[i];
   ++baris;
 }
 

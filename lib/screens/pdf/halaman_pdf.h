@@ -123,7 +123,8 @@ class Kelompok {
   // The group change of a row with `key`: true when the row starts a new group; then
   // `kategori_sebelumnya` is the group that ended ("_BELUM_SET" before the first).
   bool ganti(const std::string& key);
-  // Adds a row's amounts to the group sums (after clearing them at a group change).
+  // Adds a row's amounts to the group sums (after clearing them at a group change); the sums grow
+  // to as many as the row has.
   void tambah(const std::vector<double>& nilai);
   // True for the start value, in any letter case: no group line for it.
   static bool belum_set(const std::string& key);

@@ -4,41 +4,15 @@
 #include <memory>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "global/async.h"
+#include "global/balasan_query.h"
 #include "global/server.h"
 
 namespace laporan {
 
-void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(const Reply&)> done) {
-  sendtoServer(query_envelope(perintah, tabel), false, std::move(done));
-}
-
-namespace {
-
-// A relay's failure comes with the CR LF that ends its reply line.
-std::string tanpa_akhir_baris(std::string s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
-  return s;
-}
-
-}  // namespace
-
-nlohmann::json baca_reply(const Reply& reply) {
-  if (!reply.ok) throw std::runtime_error(tanpa_akhir_baris(reply.message()));
-  nlohmann::json j = nlohmann::json::parse(reply.text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw std::runtime_error("Jawaban server tidak dapat dibaca: " + reply.text.substr(0, 200));
-  if (j.contains("error")) throw std::runtime_error(reply.message());
-  return j;
-}
-
-const nlohmann::json& data_hasil(const nlohmann::json& reply, const std::string& nama) {
-  auto it = reply.find(nama);
-  if (it == reply.end() || !it->is_object()) throw std::runtime_error("Jawaban server tanpa hasil \"" + nama + "\"");
-  auto data = it->find("data");
-  if (data == it->end() || !data->is_array()) throw std::runtime_error("Hasil \"" + nama + "\" tanpa baris data");
-  return *data;
+void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(const BalasanQuery&)> done) {
+  sendtoServer(query_envelope(perintah, tabel), false,
+               [done = std::move(done)](const Reply& reply) { done(BalasanQuery(reply)); });
 }
 
 void tulis_error(const std::string& reason) { std::cout << "error " << reason << std::endl; }

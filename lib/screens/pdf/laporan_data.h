@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "screens/pdf/halaman_pdf.h"
 
-struct Reply;
+class BalasanQuery;
 
 // A finished document, or why there is none.
 struct HasilPdf {
@@ -23,15 +21,18 @@ using PdfSelesai = std::function<void(const HasilPdf&)>;
 
 namespace laporan {
 
-// Sends one query envelope with `perintah` (statements joined by ";") and `tabel` (result names
-// joined by ";") through the gateway; `done` runs later on the main loop.
-void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(const Reply&)> done);
+// What the report preview hands a document: the opener's query and choices. The listings and the
+// stock report read `sql` alone.
+struct Permintaan {
+  std::string title;
+  std::string sql;
+  std::string group_by;
+  bool detail = true;
+};
 
-// The reply as JSON. Throws std::runtime_error with the reason when the request failed, the
-// text is not JSON or it is the gateway's error object.
-nlohmann::json baca_reply(const Reply& reply);
-// The rows ("data") of result `nama`; throws std::runtime_error when it is missing.
-const nlohmann::json& data_hasil(const nlohmann::json& reply, const std::string& nama);
+// Sends one query envelope with `perintah` (statements joined by ";") and `tabel` (result names
+// joined by ";") through the gateway; `done` runs later on the main loop with the reply read.
+void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(const BalasanQuery&)> done);
 // The line a generator writes on standard output when it cannot read (part of) its reply.
 void tulis_error(const std::string& reason);
 

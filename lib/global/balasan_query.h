@@ -1,0 +1,58 @@
+// A query reply read once: the rows of each result by its name, the result's count of every
+// match ("recordsTotal"), or why there is nothing to read (the request failed, the text is no
+// JSON object, or the gateway answered with its error object).
+//
+//   BalasanQuery b(reply);
+//   if (!b.ok()) return gagal(b.error());
+//   list_kas = b.baca<Kas>("kas", Kas::fromList);     // throws when "kas" is missing
+//   recordsTotal = b.jumlah("pelanggan");
+//
+// The readers throw std::runtime_error naming the result ("Data 'kas' tidak ada"); callers turn
+// that into a failed load.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+struct Reply;
+
+class BalasanQuery {
+ public:
+  explicit BalasanQuery(const Reply& reply);
+  // A reply text that arrived as an answer (tests, and callers that keep only the text).
+  static BalasanQuery dari_teks(const std::string& text);
+
+  bool ok() const { return ok_; }
+  // Why there is nothing to read: the failure's text, the text that is no JSON object, or the
+  // gateway's "error" member.
+  const std::string& error() const { return error_; }
+
+  // The reply holds result `nama`.
+  bool ada(const std::string& nama) const;
+  // The rows ("data") of result `nama`, each an array of text cells.
+  const nlohmann::json& baris(const std::string& nama) const;
+  // The result's count of every match ("recordsTotal"), a whole number.
+  long long jumlah(const std::string& nama) const;
+  // Calls `f` with each row of result `nama`, in reply order.
+  void tiap_baris(const std::string& nama, const std::function<void(const nlohmann::json&)>& f) const;
+  // Each row of result `nama` made into a record by `dari` (a record's fromList on one row).
+  template <class T, class F>
+  std::vector<T> baca(const std::string& nama, F dari) const {
+    std::vector<T> out;
+    tiap_baris(nama, [&](const nlohmann::json& row) { out.push_back(dari(row)); });
+    return out;
+  }
+
+  // The whole reply (an empty object when !ok()).
+  const nlohmann::json& utuh() const { return *j_; }
+
+ private:
+  BalasanQuery();
+  bool ok_ = false;
+  std::string error_;
+  std::shared_ptr<const nlohmann::json> j_;
+};

@@ -1,0 +1,143 @@
+#include "screens/laporan/layar_laporan.h"
+
+#include <cstdio>
+
+#include "global/config.h"
+#include "global/global.h"
+
+std::string PilihanLaporan::nilai(const std::string& kunci) const {
+  auto it = pilihan.find(kunci);
+  return it == pilihan.end() ? "" : it->second;
+}
+
+bool PilihanLaporan::dicentang(const std::string& kunci) const {
+  auto it = centang.find(kunci);
+  return it != centang.end() && it->second;
+}
+
+namespace {
+
+Filter filter(JenisFilter jenis, std::string caption, std::vector<std::string> isi = {}) {
+  Filter f;
+  f.jenis = jenis;
+  f.caption = std::move(caption);
+  f.isi = std::move(isi);
+  return f;
+}
+
+}  // namespace
+
+Filter jenis_laporan(std::vector<std::string> isi) { return filter(JenisFilter::jenis_laporan, "Jenis Laporan", std::move(isi)); }
+Filter group_by(std::vector<std::string> isi) { return filter(JenisFilter::group_by, "Group by", std::move(isi)); }
+Filter detail() { return filter(JenisFilter::detail, "Tampilkan Detail"); }
+Filter periode() { return filter(JenisFilter::periode, "Tanggal"); }
+Filter pilihan(std::string caption, std::string kunci, std::vector<std::string> isi) {
+  Filter f = filter(JenisFilter::pilihan, std::move(caption), std::move(isi));
+  f.kunci = std::move(kunci);
+  return f;
+}
+Filter centang(std::string caption, std::string kunci, bool awal) {
+  Filter f = filter(JenisFilter::centang, std::move(caption));
+  f.kunci = std::move(kunci);
+  f.awal = awal ? "True" : "False";
+  return f;
+}
+Filter kas() { return filter(JenisFilter::kas, "Kas"); }
+Filter cabang() { return filter(JenisFilter::cabang, "Cabang"); }
+Filter operator_() { return filter(JenisFilter::operator_, "Operator"); }
+Filter pihak(std::string caption, std::string tooltip, PembukaPicker buka) {
+  Filter f = filter(JenisFilter::pihak, std::move(caption));
+  f.tooltip = std::move(tooltip);
+  f.buka = std::move(buka);
+  return f;
+}
+Filter barang(PembukaPicker buka) {
+  Filter f = filter(JenisFilter::barang, "Filter Barang");
+  f.tooltip = "Pilih barang";
+  f.buka = std::move(buka);
+  return f;
+}
+
+PilihanLaporan pilihan_awal(const SetelanLaporan& s, const std::tm& now) {
+  PilihanLaporan p;
+  p.tanggal_awal = begin_day(now);
+  p.tanggal_akhir = last_day(now);
+  p.kode_cabang = kode_cabang;
+  for (const auto& baris : s.baris)
+    for (const Filter& f : baris) {
+      const std::string pertama = f.isi.empty() ? "" : f.isi.front();
+      switch (f.jenis) {
+        case JenisFilter::jenis_laporan: p.jenis_laporan = pertama; break;
+        case JenisFilter::group_by: p.group_by = pertama; break;
+        case JenisFilter::pilihan: p.pilihan[f.kunci] = f.awal.empty() ? pertama : f.awal; break;
+        case JenisFilter::centang: p.centang[f.kunci] = f.awal == "True"; break;
+        default: break;
+      }
+    }
+  return p;
+}
+
+std::string judul_preview(const SetelanLaporan& s, const PilihanLaporan& p) {
+  return s.judul_preview.empty() ? p.jenis_laporan : s.judul_preview;
+}
+
+std::string teks_kode(const std::vector<std::string>& kode) {
+  if (kode.empty()) return "SEMUA";
+  std::string out;
+  for (const auto& k : kode) out += (out.empty() ? "" : ",") + k;
+  return out;
+}
+
+bool filter_tampil(const Filter& f, const PilihanLaporan& p) {
+  if (f.jenis == JenisFilter::cabang && jenisserver != "web") return false;
+  return !f.tampil || f.tampil(p);
+}
+
+namespace laporan {
+
+std::string kondisi_periode(const std::string& kolom, const PilihanLaporan& p) {
+  std::string out;
+  if (p.tanggal_awal != kSemuaTanggal) out += " and " + kolom + " >= '" + mysql_save(p.tanggal_awal) + "'";
+  if (p.tanggal_akhir != kSemuaTanggal) out += " and " + kolom + " <= '" + mysql_save(p.tanggal_akhir) + "' ";
+  return out;
+}
+
+std::string kondisi_kode(const std::string& kolom, const std::string& kode) {
+  if (kode == "SEMUA") return "";
+  return " and " + kolom + "='" + mysql_save(kode) + "'";
+}
+
+std::string kondisi_daftar(const std::string& kolom, const std::vector<std::string>& kode) {
+  if (kode.empty()) return "";
+  std::string out = "and (";
+  for (std::size_t i = 0; i < kode.size(); ++i)
+    out += (i ? " or " : "") + kolom + "='" + mysql_save(kode[i]) + "' ";
+  return out + ")";
+}
+
+std::string jt_to_string(const std::string& label) {
+  static const std::map<std::string, std::string> hari = {{"Cash", "0"},     {"1 Minggu", "7"}, {"2 Minggu", "14"},
+                                                          {"3 Minggu", "21"}, {"1 Bulan", "30"}, {"2 Bulan", "60"},
+                                                          {"3 Bulan", "90"}};
+  auto it = hari.find(label);
+  return it == hari.end() ? "" : it->second;
+}
+
+std::optional<vr::Day> hari(const std::string& teks) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  char sisa = 0;
+  if (std::sscanf(teks.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &sisa) != 3) return std::nullopt;
+  const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+  if (!ymd.ok()) return std::nullopt;
+  return vr::Day{ymd};
+}
+
+std::string teks_hari(vr::Day d) {
+  const std::chrono::year_month_day ymd{d};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
+  return buf;
+}
+
+}  // namespace laporan

@@ -1,0 +1,114 @@
+// The one grouping loop of the report documents, read back with poppler: header and total lines
+// of each group exactly once and in place (also where a group starts a new page), group sums and
+// footer totals that count each row once, summary layouts without group lines, and the two-ended
+// header line.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "global/fonts.h"
+#include "global/global.h"
+#include "screens/pdf/definisi_laporan.h"
+#include "support/pdf_check.h"
+#include "support/test_env.h"
+
+namespace {
+
+using vrtest::count_of;
+using vrtest::pdf_text;
+
+struct Baris {
+  std::string grup, nama;
+  double jumlah = 0;
+};
+
+laporan::Definisi<Baris> definisi(bool detail) {
+  using K = laporan::KolomLaporan<Baris>;
+  laporan::Definisi<Baris> d;
+  d.judul = "Laporan Uji";
+  d.kolom = {K{"Nama", 300, pdf::Rata::kiri, [](const Baris& b) { return b.nama; }},
+             K{"Jumlah", 60, pdf::Rata::kanan, [](const Baris& b) { return double_to_string_formatted(b.jumlah); }}};
+  if (detail) {
+    laporan::GrupLaporan<Baris> g;
+    g.kunci = [](const Baris& b) { return b.grup; };
+    g.kepala = [](const Baris& b) { return laporan::Kepala{"Grup " + b.grup, "kanan " + b.grup}; };
+    g.jumlah = [](const Baris& b) { return std::vector<double>{b.jumlah}; };
+    g.kolom_total = {{"", 300}, {"", 60, pdf::Rata::kanan}};
+    g.total = [](const std::string& key, const Baris&, const std::vector<double>& j) {
+      return std::vector<std::string>{"Total " + key, double_to_string_formatted_with_nol(j[0])};
+    };
+    d.grup = std::move(g);
+  }
+  d.total = {{"Total Jumlah : ", pdf::hex(0xEF6C00), [](const Baris& b) { return b.jumlah; }}};
+  return d;
+}
+
+// `per_grup` rows in each of the groups named, amounts 1, 2, 3 ... over the whole report.
+std::vector<Baris> rows(const std::vector<std::string>& grup, int per_grup) {
+  std::vector<Baris> out;
+  for (const auto& g : grup)
+    for (int i = 0; i < per_grup; ++i)
+      out.push_back({g, "baris-" + g + "-" + std::to_string(i), double(out.size() + 1)});
+  return out;
+}
+
+class DefinisiLaporan : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { registerBundleFonts(vrtest::bundle_dir() + "/assets"); }
+  bool format = indonesian_number_format;
+  void SetUp() override { indonesian_number_format = false; }
+  void TearDown() override { indonesian_number_format = format; }
+};
+
+TEST_F(DefinisiLaporan, EachGroupHasItsHeaderAndTotalOnceWhereverThePagesBreak) {
+  struct Case {
+    bool detail;
+    std::vector<std::string> grup;
+    int per_grup;
+  };
+  const Case cases[] = {{true, {}, 0}, {true, {"A"}, 3}, {true, {"A", "B", "C"}, 4}, {true, {"A", "B", "C"}, 30},
+                        {false, {"A", "B"}, 30}};
+  for (const Case& c : cases) {
+    const auto r = rows(c.grup, c.per_grup);
+    SCOPED_TRACE(testing::Message() << "detail " << c.detail << ", " << r.size() << " rows");
+    const std::string path = vrtest::save_pdf(pdf::tulis_pdf(laporan::susun(definisi(c.detail), r)), "definisi");
+    const std::string text = pdf_text(path);
+    EXPECT_EQ(count_of(text, "Laporan Uji"), 1);
+    EXPECT_EQ(count_of(text, "baris-"), int(r.size()));
+    double semua = 0;
+    for (const auto& b : r) semua += b.jumlah;
+    const std::string total = "Total Jumlah :" + (semua ? " " + double_to_string_formatted(semua) : "");  // zero: no figure
+    EXPECT_NE(text.find(total), std::string::npos) << text;
+    std::size_t sebelum = 0;
+    for (std::size_t g = 0; g < c.grup.size(); ++g) {
+      const std::string key = c.grup[g];
+      if (!c.detail) {
+        EXPECT_EQ(count_of(text, "Grup " + key), 0);
+        EXPECT_EQ(count_of(text, "Total " + key), 0);
+        continue;
+      }
+      EXPECT_EQ(count_of(text, "Grup " + key), 1);
+      EXPECT_EQ(count_of(text, "kanan " + key), 1);
+      const std::size_t kepala = text.find("Grup " + key), pertama = text.find("baris-" + key + "-0"),
+                        terakhir = text.find("baris-" + key + "-" + std::to_string(c.per_grup - 1));
+      // the header above the group's first row, after the previous group's total line
+      EXPECT_LT(sebelum, kepala);
+      EXPECT_LT(kepala, pertama);
+      std::smatch m;
+      const std::string rest = text.substr(terakhir);
+      ASSERT_TRUE(std::regex_search(rest, m, std::regex("Total " + key + " +(\\S+)"))) << rest;
+      double sum = 0;
+      for (int i = 0; i < c.per_grup; ++i) sum += r[g * c.per_grup + i].jumlah;
+      EXPECT_EQ(m[1], double_to_string_formatted_with_nol(sum));
+      EXPECT_EQ(count_of(text, "Total " + key + " "), 1);
+      sebelum = text.find("Total " + key + " ");
+    }
+    if (c.per_grup == 30 && c.detail) {
+      EXPECT_GE(vrtest::pdf_pages(path), 3);
+    }
+  }
+}
+
+}  // namespace
