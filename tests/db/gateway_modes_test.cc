@@ -153,7 +153,9 @@ TEST_P(UserAccounts, AddEditDeleteAndOwnAccount) {
     return json::parse(login(user, pass).first)["hasil"].get<std::string>();
   };
   EXPECT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani", "pw1", "KASIR", "C1", "0811", true, d); }), "OK");
-  if (mode == "web") EXPECT_EQ(json::parse(login("ani", "pw1").first)["kd_cabang"], "C1");
+  if (mode == "web") {
+    EXPECT_EQ(json::parse(login("ani", "pw1").first)["kd_cabang"], "C1");
+  }
   EXPECT_EQ(hasil("ani", "pw1"), "OK");
   EXPECT_NE(wait_reply([](auto d) { tambah_user("ani", "Ani 2", "x", "KASIR", "", "", true, d); }), "OK");  // taken
   EXPECT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani S", "", "ADMIN", "C2", "0812", false, d); }), "OK");
@@ -171,7 +173,9 @@ TEST_P(UserAccounts, AddEditDeleteAndOwnAccount) {
     SCOPED_TRACE(c.kode.substr(0, 20) + "/" + c.level.substr(0, 20));
     const std::string reply = wait_reply([&](auto d) { tambah_user(c.kode, "N", "p'w\"", c.level, "", "", true, d); });
     EXPECT_EQ(reply == "OK", c.stored) << reply;
-    if (!c.stored) EXPECT_NE(reply.find("terlalu panjang"), std::string::npos) << reply;
+    if (!c.stored) {
+      EXPECT_NE(reply.find("terlalu panjang"), std::string::npos) << reply;
+    }
     EXPECT_EQ(vrtest::query_sql("select level from karyawan where kode='" + mysql_save(c.kode) + "'").size(),
               c.stored ? 1u : 0u);
   }

@@ -340,8 +340,11 @@ class Client : public std::enable_shared_from_this<Client> {
       return write("Mode koneksi tidak dikenal: " + cfg.jenisserver + "\r\n");
 
     // The program users' account operations, which the web gateway answers in the other modes.
-    if (auto mode = envelope.find("mode"); mode != envelope.end() && mode->is_string() && mode_akun(*mode))
-      return run_akun(mode->get<std::string>(), std::move(envelope));
+    if (auto mode = envelope.find("mode"); mode != envelope.end() && mode->is_string() && mode_akun(*mode)) {
+      // the mode is read before the request is handed on (the iterator dies with the move)
+      std::string nama = mode->get<std::string>();
+      return run_akun(std::move(nama), std::move(envelope));
+    }
 
     std::string error;
     std::optional<Request> request = parse_request(envelope, error);
