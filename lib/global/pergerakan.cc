@@ -1,0 +1,98 @@
+#include "global/pergerakan.h"
+
+#include <stdexcept>
+
+#include "core/extensions.h"
+#include "global/global.h"
+#include "models/row.h"
+
+namespace pergerakan {
+namespace {
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+std::string n(double x) { return double_to_string_english(x); }
+
+std::string kolom(const std::string& lokasi) {
+  std::string k = kolom_stok(lokasi);
+  if (k.empty()) throw std::invalid_argument("Lokasi stok tidak dikenal: " + lokasi);
+  return k;
+}
+
+void ubah_stok(Perintah& b, const Stok& s, char tanda) {
+  const std::string L = kolom(s.lokasi), N = n(s.qty), t(1, tanda);
+  // the fields of the gateway's branch commands: side, quantity, item, branch
+  const std::string cabang = s.cabang ? L + "#__#" + N + "#__#" + s.barang + "#__#" + *s.cabang : "";
+  if (s.cabang) b.push_back("UBAH_STOK_DI_CABANG#" + cabang + "#__#" + t);
+  if (!s.total_barang) {
+    if (s.cabang && s.per_ukuran_warna)
+      b.push_back("UBAH_STOK_UKURAN_WARNA#" + cabang + "#__#" + s.ukuran + "#__#" + s.warna + "#__#" + n(s.harga) +
+                  "#__#" + t);
+    return;
+  }
+  b.push_back("update barang set " + L + "=" + L + t + "(" + N + ") where kode=" + q(s.barang));
+  if (s.per_ukuran_warna)
+    b.push_back("update stok_per_ukuran_warna set " + L + "=" + L + t + "(" + N + ") where kode_barang=" + q(s.barang) +
+                (s.cabang ? " and kd_cabang=" + q(*s.cabang) : "") + " and ukuran=" + q(s.ukuran) +
+                " and warna=" + q(s.warna));
+}
+
+void saldo(Perintah& b, const char* tabel, const char* kolom, const std::string& kode, double jumlah, char tanda) {
+  b.push_back(std::string("update ") + tabel + " set " + kolom + "=" + kolom + tanda + "(" + n(jumlah) +
+              ") where kode=" + q(kode));
+}
+
+}  // namespace
+
+std::string kolom_stok(const std::string& lokasi) {
+  const std::string l = huruf_kecil(lokasi);
+  return l == "toko" || l == "gudang" ? l : "";
+}
+
+void ambil_stok(Perintah& b, const Stok& s) { ubah_stok(b, s, '-'); }
+void beri_stok(Perintah& b, const Stok& s) { ubah_stok(b, s, '+'); }
+
+void serial_keluar(Perintah& b, const std::string& barang, const std::string& sn, const std::string& status) {
+  b.push_back("update serialnumber set status=" + q(status) + ",lokasi_before=lokasi where sn=" + q(sn) +
+              " and kd_barang=" + q(barang));
+}
+
+void serial_masuk(Perintah& b, const Serial& s) {
+  // serials keep their side in capitals, as the serial picker shows it
+  const std::string L = cells::upper(kolom(s.lokasi)), syarat = " where kd_barang=" + q(s.barang) + " and sn=" + q(s.sn);
+  b.push_back("update serialnumber set status='READY STOK',lokasi_before=lokasi,lokasi=" + q(L) + ",kd_cabang=" +
+              q(s.cabang) + syarat);
+  b.push_back(
+      "insert into serialnumber (kd_barang,sn,sn_plus_kd_brg,status,lokasi_before,lokasi,no_faktur,update_terakhir,"
+      "jenistrx,ukuran,warna,kd_cabang) select " + q(s.barang) + "," + q(s.sn) + "," + q(s.sn + s.barang) +
+      ",'READY STOK','[none]'," + q(L) + "," + q(s.no_faktur) + "," + safe_date(s.tanggal) + "," + q(s.jenistrx) + "," +
+      q(s.ukuran) + "," + q(s.warna) + "," + q(s.cabang) + " from dual where not exists (select 1 from serialnumber" +
+      syarat + ")");
+}
+
+void serial_pindah(Perintah& b, const std::string& barang, const std::string& sn, const std::string& ke,
+                   const std::string& cabang_ke) {
+  // the side before first: assignments run left to right
+  b.push_back("update serialnumber set lokasi_before=lokasi,lokasi=" + q(ke) + ",kd_cabang=" + q(cabang_ke) +
+              " where kd_barang=" + q(barang) + " and sn=" + q(sn));
+}
+
+void kas_masuk(Perintah& b, const std::string& kode_kas, double jumlah) { saldo(b, "kas", "saldo", kode_kas, jumlah, '+'); }
+void kas_keluar(Perintah& b, const std::string& kode_kas, double jumlah) {
+  saldo(b, "kas", "saldo", kode_kas, jumlah, '-');
+}
+
+void piutang_naik(Perintah& b, const std::string& pelanggan, double jumlah) {
+  saldo(b, "pelanggan", "saldo_piutang", pelanggan, jumlah, '+');
+}
+void piutang_turun(Perintah& b, const std::string& pelanggan, double jumlah) {
+  saldo(b, "pelanggan", "saldo_piutang", pelanggan, jumlah, '-');
+}
+
+void hutang_naik(Perintah& b, const std::string& supplier, double jumlah) {
+  saldo(b, "supplier", "saldo_piutang", supplier, jumlah, '+');
+}
+void hutang_turun(Perintah& b, const std::string& supplier, double jumlah) {
+  saldo(b, "supplier", "saldo_piutang", supplier, jumlah, '-');
+}
+
+}  // namespace pergerakan

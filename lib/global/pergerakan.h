@@ -1,0 +1,80 @@
+// Stock and money movements: the statements every document writes into its save batch, and every
+// reversal writes when a document goes. Each moves a stored figure by a difference
+// (`toko=toko-(5)`), never to a value read earlier, so two workstations saving at once both count.
+//
+//   stock      take or give an item's stock on one side ("toko" or "gudang"), per size and
+//              colour where the item keeps it so, and per branch in mode "web" (the branch
+//              command "UBAH_STOK_DI_CABANG#" of the gateway)
+//   serials    out of stock (sold), back into stock (bought, or a sale reversed), moved
+//   cash       into or out of a cash account (`kas.saldo`)
+//   balances   a customer's receivable (`pelanggan.saldo_piutang`) and what the shop owes a
+//              supplier (`supplier.saldo_piutang`), up or down
+//
+// Every text is escaped; a stock side that is neither column throws std::invalid_argument (the
+// document checks its lines before it builds the batch). GTK-free.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pergerakan {
+
+// The statements of one batch in their order (joined by ";" when sent).
+using Perintah = std::vector<std::string>;
+
+// The stock column of a side: "toko" or "gudang" whatever its case; "" for anything else.
+std::string kolom_stok(const std::string& lokasi);
+
+struct Stok {
+  std::string barang{};               // item code
+  std::string lokasi{};               // stock side, "toko" or "gudang" in any case
+  double qty = 0;                     // in base units
+  bool per_ukuran_warna = false;      // the item keeps its stock per size and colour
+  std::string ukuran{}, warna{};
+  double harga = 0;                   // price of the size and colour (branch command only)
+  // Mode "web": the branch whose stock moves too (the gateway's branch command); nullopt in the
+  // other modes.
+  std::optional<std::string> cabang{};
+  // False for a movement between branches: only the branches' stock moves (both commands), the
+  // item's total stays.
+  bool total_barang = true;
+};
+
+// Takes `s.qty` off the stock (sale, transfer out) or gives it (purchase, reversal, transfer in).
+void ambil_stok(Perintah& b, const Stok& s);
+void beri_stok(Perintah& b, const Stok& s);
+
+struct Serial {
+  std::string barang{};    // item code
+  std::string sn{};        // serial number
+  std::string lokasi{};    // stock side it is (or goes back) on
+  std::string cabang{};    // branch code ("" outside mode "web")
+  std::string no_faktur{}; // document that brought it in
+  std::string jenistrx{};  // "PEMBELIAN", ...
+  std::string ukuran{}, warna{};
+  std::string tanggal{};   // "yyyy-MM-dd" of the document
+};
+
+// The serial leaves the stock with `status` ("TERJUAL" for a sale); its side is kept as the side
+// before.
+void serial_keluar(Perintah& b, const std::string& barang, const std::string& sn, const std::string& status);
+// The serial is in stock ("READY STOK") on `s.lokasi`: the item's row of that serial when there is
+// one, else a new row. Never a second row for the same item and serial.
+void serial_masuk(Perintah& b, const Serial& s);
+// The serial moves to side `ke` of branch `cabang_ke`, its state unchanged.
+void serial_pindah(Perintah& b, const std::string& barang, const std::string& sn, const std::string& ke,
+                   const std::string& cabang_ke);
+
+void kas_masuk(Perintah& b, const std::string& kode_kas, double jumlah);
+void kas_keluar(Perintah& b, const std::string& kode_kas, double jumlah);
+
+// What a customer owes the shop.
+void piutang_naik(Perintah& b, const std::string& pelanggan, double jumlah);
+void piutang_turun(Perintah& b, const std::string& pelanggan, double jumlah);
+
+// What the shop owes a supplier.
+void hutang_naik(Perintah& b, const std::string& supplier, double jumlah);
+void hutang_turun(Perintah& b, const std::string& supplier, double jumlah);
+
+}  // namespace pergerakan
