@@ -9,16 +9,10 @@
 #include "global/sql_columns.h"
 #include "models/row.h"
 #include "screens/datamaster/ChangeNotifier/jenis_biaya.h"
-#include "screens/datamaster/ChangeNotifier/jenis_hutang.h"
+#include "screens/datamaster/ChangeNotifier/jenis_dokumen.h"
 #include "screens/datamaster/ChangeNotifier/jenis_kas.h"
-#include "screens/datamaster/ChangeNotifier/jenis_mutasibarang.h"
-#include "screens/datamaster/ChangeNotifier/jenis_mutasikas.h"
 #include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
-#include "screens/datamaster/ChangeNotifier/jenis_pemasukan.h"
-#include "screens/datamaster/ChangeNotifier/jenis_pembelian.h"
-#include "screens/datamaster/ChangeNotifier/jenis_pengeluaran.h"
 #include "screens/datamaster/ChangeNotifier/jenis_penjualan.h"
-#include "screens/datamaster/ChangeNotifier/jenis_piutang.h"
 #include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 
 using nlohmann::json;
@@ -145,15 +139,6 @@ std::vector<std::string> baca_kode(const json& reply, const char* nama) {
   std::vector<std::string> out;
   for (const auto& row : rows_of(reply, nama)) out.push_back(cells::text(row, 0));
   return out;
-}
-
-std::vector<KolomJenis> kolom_pembayaran(const char* name, const char* caption) {
-  constexpr Rata L = Rata::kiri, R = Rata::kanan;
-  return {
-      {"kode", "No. Faktur", L, 130}, {"tanggal", "Tanggal", L, 100},       {name, caption, L, 130},
-      {"jumlah", "Jumlah", R, 110},   {"kode_kas", "Kas", L, 100},          {"ket", "Keterangan", L, 250},
-      {"operator", "Operator", L, 120}, {"lokasi_cabang", "Kode\r\nCabang", L, 120},
-  };
 }
 
 }  // namespace jenis_daftar

@@ -134,9 +134,6 @@ long long count_of(const nlohmann::json& reply, const char* nama);
 double sum_cell(const nlohmann::json& reply, std::size_t i);
 std::vector<std::string> baca_kode(const nlohmann::json& reply, const char* nama);
 
-// The columns of the payable and receivable payment lists, with the party's column in between.
-std::vector<KolomJenis> kolom_pembayaran(const char* name, const char* caption);
-
 // (Json is nlohmann::json, a parameter only so that this header needs no more than its declaration.)
 template <class T, class F, class Json = nlohmann::json>
 Daftar<T> baca_daftar(const Json& reply, const char* nama, F from) {

@@ -24,20 +24,6 @@ SelGrid bendera(SelGrid s) {
   return s;
 }
 
-// The open balance of a sale: "Lunas " with a green tick when nothing is left, else the amount
-// with an orange clock.
-SelGrid piutang(double value) {
-  SelGrid s = angka("piutang", value);
-  if (::angka(s.value) == "0") {
-    s.value = "Lunas ";
-    s.tanda = "\uE86C";  // check_circle
-    s.warna_tanda = WarnaTanda::hijau;
-  } else {
-    s.tanda = "\uE192";  // access_time
-  }
-  return s;
-}
-
 SelGrid cincin(const char* name, double value, int persen) {
   SelGrid s = angka(name, value);
   s.jenis = JenisSel::cincin;
@@ -126,26 +112,6 @@ BarisGrid baris_grid(const Biaya& r) {
               bendera(teks("keterangan", r.keterangan)),
           },
           false};
-}
-
-BarisGrid baris_grid(const Penjualan& r) {
-  return {{
-      teks("kode", r.kode),
-      teks("tanggal", r.tanggal),
-      teks("jam", r.jam),
-      teks("keterangan", r.keterangan),
-      teks("nama_pelanggan", r.nama_pelanggan),
-      angka("jumlah", r.jumlah),
-      angka("bayar", r.piutang > 0 ? r.jumlah - r.piutang : r.jumlah),
-      piutang(r.piutang),
-      teks("kode_kas", r.kode_kas),
-      teks("tanggal_jt", r.tanggal_jt),
-      teks("telp_pelanggan", r.telp_pelanggan),
-      teks("keterangan", r.keterangan),
-      teks("operator", r.operator_),
-      teks("jasakirim", r.jasakirim),
-      angka("biayakirim", r.biayakirim),
-  }};
 }
 
 template class GridSource<Pelanggan>;

@@ -2,6 +2,7 @@
 // types themselves are in global/kolom_grid.h). Nothing here depends on GTK.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,11 +40,14 @@ ColumnWidths init_columnWidths();
 std::vector<KolomGrid> kolom_master(const std::string& jenis_data, const ColumnWidths& widths);
 
 // One row per record, in list order. The source keeps the record list it was
-// made with (the engine's list, not a copy); row n belongs to record n.
+// made with (the engine's list, not a copy); row n belongs to record n. A row is
+// baris_grid(record), or what the given row function makes of it (the document
+// kinds' column tables).
 template <class T>
 class GridSource {
  public:
-  explicit GridSource(Daftar<T> records);
+  using Baris = std::function<BarisGrid(const T&)>;
+  explicit GridSource(Daftar<T> records, Baris baris = nullptr);
   GridSource(const GridSource&) = delete;
   GridSource& operator=(const GridSource&) = delete;
 
@@ -59,6 +63,7 @@ class GridSource {
 
  private:
   Daftar<T> records_;
+  Baris baris_;
   std::vector<BarisGrid> rows_;
   sigc::signal<void()> changed_;
 };
@@ -79,7 +84,8 @@ BarisGrid baris_grid(const Biaya& r);
 BarisGrid baris_grid(const Penjualan& r);
 
 template <class T>
-GridSource<T>::GridSource(Daftar<T> records) : records_(records ? std::move(records) : daftar_baru<T>()) {
+GridSource<T>::GridSource(Daftar<T> records, Baris baris)
+    : records_(records ? std::move(records) : daftar_baru<T>()), baris_(std::move(baris)) {
   update_datagridrow(*records_);
 }
 
@@ -87,7 +93,12 @@ template <class T>
 void GridSource<T>::update_datagridrow(const std::vector<T>& records) {
   std::vector<BarisGrid> rows;
   rows.reserve(records.size());
-  for (const auto& r : records) rows.push_back(baris_grid(r));
+  for (const auto& r : records) {
+    if constexpr (requires { baris_grid(r); })
+      rows.push_back(baris_ ? baris_(r) : baris_grid(r));
+    else
+      rows.push_back(baris_(r));
+  }
   rows_ = std::move(rows);
 }
 

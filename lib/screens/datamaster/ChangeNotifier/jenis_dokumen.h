@@ -1,0 +1,228 @@
+// The document lists (sales, purchases, payments of payables and receipts of receivables, stock
+// and cash transfers, income, expenses) as data: one `DefinisiDokumen` per kind says its table,
+// select list, searches, filters, sums and grid columns, and `JenisDokumenOf` turns it into the
+// list engine's kind.
+//
+// Every kind loads a page in the same two statements: the page's codes from the (tanggal, kode)
+// index, newest first, and only those documents read whole with their joins; then the count and
+// every sum in one pass over the documents alone. Nothing reads a matching document twice, and a
+// deep page does not join every document before it.
+//
+// A new document list is one definition in jenis_dokumen.cc, one small class below (its record
+// list under the name the screens know) and one line in the kind table of jenis_daftar.cc.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/biaya.h"
+#include "models/cabang.h"
+#include "models/grouphrgpelanggan.h"
+#include "models/hutang.h"
+#include "models/kas.h"
+#include "models/kas_keluar_masuk.h"
+#include "models/mutasi_barang.h"
+#include "models/pelanggan.h"
+#include "models/pembelian.h"
+#include "models/penjualan.h"
+#include "models/piutang.h"
+#include "models/room.h"
+#include "models/supplier.h"
+#include "models/wilayah.h"
+#include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
+
+// One grid column of a document kind: caption, alignment, minimum width and how a record fills
+// its cell (the cell's name is the column's).
+template <class T>
+struct KolomDokumen {
+  const char* name;
+  const char* caption;
+  Rata align;
+  int min;
+  SelGrid (*sel)(const T&);
+};
+
+// Cells of the columns: a text, or an amount in the shop's number format (0 shows empty),
+// right-aligned.
+SelGrid sel_teks(std::string value);
+SelGrid sel_angka(double value);
+// An open balance: "Lunas " with a green tick when nothing is left, else the amount with an
+// orange clock.
+SelGrid sel_sisa(double value);
+
+// The lookup lists a kind loads with its first page: the screens' drop-downs and the entry forms'
+// pickers.
+struct LookupDokumen {
+  bool supplier = false;
+  bool pelanggan = false;
+  bool cabang = true;
+  bool kas = false;
+  bool biaya = false;
+};
+
+// What every document kind says of itself apart from its record type.
+struct DasarDokumen {
+  const char* tabel;                  // the documents' table; also the page's result name
+  // "select <the cells the record's row reader reads> from <tabel> <joins>", without a condition.
+  std::string (*pilih)();
+  std::map<std::string, JenisDaftar::Cari> cari{};  // search column -> clause
+  const char* gabung_cari = "";       // the join a search clause needs ("" when it reads the table alone)
+  // Columns of the conditions, as the select list's joins leave them unambiguous.
+  const char* kolom_pihak = "";       // customer or supplier column (`pelanggan_supplier`); "" none
+  const char* kolom_sisa = "";        // open balance: `status_lunas` keeps documents where it is > 0
+  const char* kolom_jenis = "";       // document type (`jenis_transaksi`); "" none
+  const char* semua_jenis = "";       // the type label that means every type
+  const char* kolom_cabang = "lokasi_cabang";  // branch column of mode "web"; "" none
+  // Sums over every matching document, into total_jumlah, total_bayar and total_sisa in order.
+  std::vector<std::string> jumlah{};
+  LookupDokumen lookup{};
+};
+
+template <class T>
+struct DefinisiDokumen : DasarDokumen {
+  std::vector<KolomDokumen<T>> kolom;
+};
+
+const DefinisiDokumen<Penjualan>& definisi_penjualan();
+const DefinisiDokumen<Pembelian>& definisi_pembelian();
+const DefinisiDokumen<Hutang>& definisi_hutang();
+const DefinisiDokumen<Piutang>& definisi_piutang();
+const DefinisiDokumen<MutasiBarang>& definisi_mutasibarang();
+const DefinisiDokumen<MutasiKas>& definisi_mutasikas();
+const DefinisiDokumen<Pemasukan>& definisi_pemasukan();
+const DefinisiDokumen<Pengeluaran>& definisi_pengeluaran();
+
+// The part of a document kind that does not depend on its record type: the page and its count
+// and sums, the lookup lists, the columns.
+class JenisDokumenData : public JenisDokumen {
+ public:
+  explicit JenisDokumenData(const DasarDokumen& d, std::vector<KolomJenis> kolom)
+      : dasar_(d), kolom_(std::move(kolom)) {}
+
+  Daftar<Supplier> list_supplier = daftar_baru<Supplier>();
+  Daftar<Pelanggan> list_pelanggan = daftar_baru<Pelanggan>();
+  std::vector<Cabang> list_cabang;
+  Daftar<Kas> list_kas = daftar_baru<Kas>();
+  Daftar<Biaya> list_biaya = daftar_baru<Biaya>();
+
+  // " where <tabel>.kode<>''" and every condition of the request: search, type, open balance,
+  // party, period and branch.
+  std::string syarat(const PermintaanHalaman& p) const;
+
+  const std::map<std::string, Cari>& peta_cari() const override { return dasar_.cari; }
+  void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
+  void lookup(IsiBatch& b) const override;
+  long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
+  void baca_lookup(const nlohmann::json& reply) override;
+  const std::vector<KolomJenis>& kolom() const override { return kolom_; }
+
+ protected:
+  // The page's rows (result `tabel`) into the kind's records.
+  virtual void baca_record(const nlohmann::json& reply, const char* tabel) = 0;
+
+ private:
+  const DasarDokumen& dasar_;
+  std::vector<KolomJenis> kolom_;
+};
+
+// The grid row of a record by the column table: one cell per column, named after it.
+template <class T>
+BarisGrid baris_dokumen(const DefinisiDokumen<T>& d, const T& r) {
+  BarisGrid b;
+  b.cells.reserve(d.kolom.size());
+  for (const auto& k : d.kolom) {
+    SelGrid s = k.sel(r);
+    s.columnName = k.name;
+    b.cells.push_back(std::move(s));
+  }
+  return b;
+}
+
+// A document kind of record type `T`: its page's records, shared with the grid source made from
+// them after each load.
+template <class T>
+class JenisDokumenOf : public JenisDokumenData {
+ public:
+  explicit JenisDokumenOf(const DefinisiDokumen<T>& d) : JenisDokumenData(d, kolom_dari(d)), definisi_(d) {}
+  JenisDokumenOf(const JenisDokumenOf&) = delete;
+  JenisDokumenOf& operator=(const JenisDokumenOf&) = delete;
+
+ private:
+  const DefinisiDokumen<T>& definisi_;  // first: the grid source below reads it
+
+ public:
+  Daftar<T> list = daftar_baru<T>();
+  std::shared_ptr<GridSource<T>> sumber = sumber_dari(daftar_baru<T>());
+
+  void sumber_baru() override { sumber = sumber_dari(list); }
+  void sumber_kosong() override { sumber = sumber_dari(daftar_baru<T>()); }
+
+ protected:
+  void baca_record(const nlohmann::json& reply, const char* tabel) override;  // jenis_dokumen.cc
+
+ private:
+  static std::vector<KolomJenis> kolom_dari(const DefinisiDokumen<T>& d) {
+    std::vector<KolomJenis> out;
+    for (const auto& k : d.kolom) out.push_back({k.name, k.caption, k.align, k.min});
+    return out;
+  }
+  std::shared_ptr<GridSource<T>> sumber_dari(Daftar<T> records) const {
+    return std::make_shared<GridSource<T>>(std::move(records),
+                                           [d = &definisi_](const T& r) { return baris_dokumen(*d, r); });
+  }
+};
+
+// Made once, in jenis_dokumen.cc.
+extern template class JenisDokumenOf<Penjualan>;
+extern template class JenisDokumenOf<Pembelian>;
+extern template class JenisDokumenOf<Hutang>;
+extern template class JenisDokumenOf<Piutang>;
+extern template class JenisDokumenOf<MutasiBarang>;
+extern template class JenisDokumenOf<MutasiKas>;
+extern template class JenisDokumenOf<Pemasukan>;
+extern template class JenisDokumenOf<Pengeluaran>;
+
+// ---- the kinds ---------------------------------------------------------------------------------
+
+class JenisPembelian : public JenisDokumenOf<Pembelian> {
+ public:
+  JenisPembelian() : JenisDokumenOf(definisi_pembelian()) {}
+  Daftar<Pembelian>& list_pembelian = list;
+};
+
+class JenisHutang : public JenisDokumenOf<Hutang> {
+ public:
+  JenisHutang() : JenisDokumenOf(definisi_hutang()) {}
+  Daftar<Hutang>& list_hutang = list;
+};
+
+class JenisPiutang : public JenisDokumenOf<Piutang> {
+ public:
+  JenisPiutang() : JenisDokumenOf(definisi_piutang()) {}
+  Daftar<Piutang>& list_piutang = list;
+};
+
+class JenisMutasiBarang : public JenisDokumenOf<MutasiBarang> {
+ public:
+  JenisMutasiBarang() : JenisDokumenOf(definisi_mutasibarang()) {}
+  Daftar<MutasiBarang>& list_mutasibarang = list;
+};
+
+class JenisMutasiKas : public JenisDokumenOf<MutasiKas> {
+ public:
+  JenisMutasiKas() : JenisDokumenOf(definisi_mutasikas()) {}
+  Daftar<MutasiKas>& list_mutasikas = list;
+};
+
+class JenisPemasukan : public JenisDokumenOf<Pemasukan> {
+ public:
+  JenisPemasukan() : JenisDokumenOf(definisi_pemasukan()) {}
+  Daftar<Pemasukan>& list_pemasukan = list;
+};
+
+class JenisPengeluaran : public JenisDokumenOf<Pengeluaran> {
+ public:
+  JenisPengeluaran() : JenisDokumenOf(definisi_pengeluaran()) {}
+  Daftar<Pengeluaran>& list_pengeluaran = list;
+};
