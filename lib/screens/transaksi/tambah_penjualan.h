@@ -19,12 +19,10 @@
 #include "models/serial_number.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+#include "screens/transaksi/form_dokumen.h"
 #include "screens/transaksi/pengiriman/alamat_pengiriman_change_notifier.h"
 #include "screens/transaksi/pengiriman/biaya_pengiriman_change_notifier.h"
 
-// The branch the form's openers put back into kode_cabang once it has closed ("" = none). Set by
-// the outlet choice page: "SEMUA" when the cashier picked an outlet for this sale only.
-inline std::string kode_cabang_sebelumnya;
 
 namespace layar_penjualan {
 

@@ -1,0 +1,162 @@
+#include "screens/transaksi/form_dokumen.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+#include "models/row.h"
+
+namespace form_dokumen {
+namespace {
+
+// A number typed into a cell: "" reads as 0; no exponent, nothing negative.
+std::optional<double> angka_sel(const std::string& teks) {
+  const std::optional<double> d = angka_isian(angka(teks));
+  if (!d || *d < 0) return std::nullopt;
+  return d;
+}
+
+std::string terlalu_besar() {
+  return "Subtotal terlalu besar (paling banyak " + double_to_string_formatted(kSubtotalMaks) + ")";
+}
+
+}  // namespace
+
+void hitung_baris(BarisDokumen& b) {
+  const double bruto = b.bruto();
+  if (b.jenis_diskon == "PERSEN")
+    b.diskon_rp = bruto * b.diskon_persen / 100;
+  else
+    b.diskon_persen = b.diskon_rp != 0 && bruto != 0 ? b.diskon_rp * 100 / bruto : 0;
+  b.subtotal = bruto - b.diskon_rp;
+}
+
+std::string ganti_qty(BarisDokumen& b, const std::string& teks) {
+  const std::optional<double> d = angka_isian(angka(teks));
+  if (!d) return "Jumlah barang harus berupa angka";
+  if (*d <= 0) return "Jumlah barang harus lebih dari 0";
+  if (*d > kQtyMaks) return "Jumlah barang terlalu besar (paling banyak " + double_to_string_formatted(kQtyMaks) + ")";
+  if (*d * b.harga > kSubtotalMaks) return terlalu_besar();
+  b.qty = *d;
+  hitung_baris(b);
+  return "";
+}
+
+std::string ganti_harga(BarisDokumen& b, const std::string& teks) {
+  const std::optional<double> h = angka_sel(teks);
+  if (!h) return "Harga harus berupa angka";
+  if (*h * b.qty > kSubtotalMaks) return terlalu_besar();
+  b.harga = *h;
+  hitung_baris(b);
+  return "";
+}
+
+std::string ganti_diskon_persen(BarisDokumen& b, const std::string& teks) {
+  const std::optional<double> d = angka_sel(teks);
+  if (!d) return "Diskon harus berupa angka";
+  if (*d > 100) return "Diskon paling banyak 100%";
+  b.jenis_diskon = "PERSEN";
+  b.diskon_persen = *d;
+  hitung_baris(b);
+  return "";
+}
+
+std::string ganti_diskon_rupiah(BarisDokumen& b, const std::string& teks) {
+  const std::optional<double> d = angka_sel(teks);
+  if (!d) return "Diskon harus berupa angka";
+  if (*d > b.bruto()) return "Diskon melebihi jumlah harga";
+  b.jenis_diskon = "RUPIAH";
+  b.diskon_rp = *d;
+  hitung_baris(b);
+  return "";
+}
+
+bool ganti_satuan(BarisDokumen& b, std::size_t pilihan) {
+  if (pilihan >= b.daftar_satuan.size()) return false;
+  const SatuanPlusHargaJual& s = b.daftar_satuan[pilihan];
+  b.satuan = s.satuan;
+  b.isi = s.isi;
+  b.harga = s.harga;
+  hitung_baris(b);
+  return true;
+}
+
+int satuan_terpilih(const BarisDokumen& b) {
+  for (std::size_t k = 0; k < b.daftar_satuan.size(); ++k)
+    if (b.daftar_satuan[k].satuan == b.satuan && b.daftar_satuan[k].isi == b.isi) return static_cast<int>(k);
+  return -1;
+}
+
+void TotalDokumen::hitung(double subtotal_baris) {
+  subtotal = subtotal_baris;
+  if (jenis_diskon == "PERSEN")
+    diskon_rupiah = diskon_persen * subtotal / 100;
+  else
+    diskon_persen = diskon_rupiah != 0 && subtotal != 0 ? diskon_rupiah * 100 / subtotal : 0;
+  setelah_diskon = subtotal - diskon_rupiah;
+  pajak_rupiah = pajak_persen * setelah_diskon / 100;
+  total = setelah_diskon + pajak_rupiah + ongkir;
+}
+
+// ---- the number --------------------------------------------------------------------------------
+
+NomorDokumen::NomorDokumen(Setelan setelan, Sender sender) : setelan_(std::move(setelan)), sender_(std::move(sender)) {}
+
+void NomorDokumen::set_isLoading(bool v) {
+  isLoading = v;
+  changed_.emit();
+}
+
+std::string NomorDokumen::perintah_lepas() const {
+  return "delete from " + setelan_.tabel_request + " where kode='" + mysql_save(kode) + "'";
+}
+
+void NomorDokumen::muat(std::function<void(const nlohmann::json& reply)> baca_lookup, Selesai done) {
+  std::string perintah = setelan_.nomor_baru, tabel = "kodebaru";
+  for (const auto& [nama, sql] : setelan_.lookup) {
+    perintah += ";" + sql;
+    tabel += ";" + nama;
+  }
+  kirim(perintah, tabel, std::move(baca_lookup), std::move(done));
+}
+
+void NomorDokumen::reload_kode_baru(Selesai done) { kirim(setelan_.nomor_baru, "kodebaru", nullptr, std::move(done)); }
+
+void NomorDokumen::kirim(const std::string& perintah, const std::string& tabel,
+                         std::function<void(const nlohmann::json& reply)> baca_lookup, Selesai done) {
+  set_isLoading(true);
+  auto selesai = [this, done](const std::string& hasil) {
+    ada_error = hasil != "OK";
+    if (ada_error) pesan_error = hasil;
+    set_isLoading(false);
+    if (done) done(hasil);
+  };
+  sender_(query_envelope(perintah, tabel), false,
+          lifetime_.guard([this, baca_lookup = std::move(baca_lookup), selesai](const Reply& reply) {
+            if (!reply.ok) return selesai(reply.teks_gagal());
+            const nlohmann::json j = nlohmann::json::parse(reply.text, nullptr, false);
+            if (j.is_discarded() || !j.is_object()) return selesai(reply.teks_gagal());
+            try {
+              // "kodebaru": one row whose first cell is the number
+              if (auto it = j.find("kodebaru"); it != j.end() && it->is_object()) {
+                const auto& rows = it->value("data", nlohmann::json::array());
+                if (rows.is_array() && !rows.empty()) kode = cells::text(rows[0], 0);
+              }
+              if (baca_lookup) baca_lookup(j);
+            } catch (const std::exception& e) {
+              return selesai(e.what());
+            }
+            selesai("OK");
+          }));
+}
+
+void NomorDokumen::lepas(ServerReply done) {
+  set_isLoading(true);
+  sender_(perintah_lepas() + " ", true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
+            set_isLoading(false);
+            if (done) done(reply);
+          }));
+}
+
+}  // namespace form_dokumen

@@ -1,0 +1,135 @@
+// What every entry form with lines shares, without a toolkit: a line's numbers and the edits a
+// user types into its cells (each with its limits), the totals chain from the lines to the
+// amount of the document, and the document's number: reserved by the gateway with the form's
+// first load, given back when the form is left unsaved, and the next one fetched after a save.
+//
+// The sale, purchase and stock transfer forms keep their lines as records of their own; a record
+// takes part through the `BarisDokumen` it holds (or is). Everything runs on the main loop.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+#include <sigc++/signal.h>
+
+#include "global/async.h"
+#include "global/server.h"
+#include "models/satuan_plus_harga_jual.h"
+
+// The branch the forms' openers put back into kode_cabang once a form has closed ("" = none). Set
+// by a form's outlet choice: "SEMUA" when the user picked an outlet for this document only.
+inline std::string kode_cabang_sebelumnya;
+
+namespace form_dokumen {
+
+// The biggest quantity and line amount a cell takes.
+inline constexpr double kQtyMaks = 1000000;
+inline constexpr double kSubtotalMaks = 1e12;
+
+// One line: an item in one of its units, how many, at what price, less a discount.
+struct BarisDokumen {
+  std::string kode_barang, nama_barang;
+  std::string satuan;                     // unit of the line
+  double isi = 1;                         // base units in one `satuan`
+  double qty = 0;                         // in `satuan`
+  double harga = 0;                       // per `satuan`
+  std::string jenis_diskon = "PERSEN";    // the discount cell typed last: "PERSEN" or "RUPIAH"
+  double diskon_persen = 0, diskon_rp = 0;
+  double subtotal = 0;                    // qty x harga - diskon_rp
+  std::vector<SatuanPlusHargaJual> daftar_satuan;  // the units the line may take
+
+  double bruto() const { return qty * harga; }
+  double qty_dasar() const { return qty * (isi > 0 ? isi : 1); }
+};
+
+// The line's discount from the cell typed last, and its subtotal.
+void hitung_baris(BarisDokumen& b);
+
+// A cell typed: "" once the line has taken the text (and is recalculated), else the message
+// saying why not; the line then stays as it was.
+std::string ganti_qty(BarisDokumen& b, const std::string& teks);
+std::string ganti_harga(BarisDokumen& b, const std::string& teks);
+std::string ganti_diskon_persen(BarisDokumen& b, const std::string& teks);
+std::string ganti_diskon_rupiah(BarisDokumen& b, const std::string& teks);
+// The unit at `pilihan` of the line's units: its name, factor and price. False for no such unit.
+bool ganti_satuan(BarisDokumen& b, std::size_t pilihan);
+// The unit shown for a line: the first with its name and factor; -1 for none.
+int satuan_terpilih(const BarisDokumen& b);
+
+// The chain from the lines to the document's amount.
+struct TotalDokumen {
+  std::string jenis_diskon = "PERSEN";  // the header discount typed last: "PERSEN" or "RUPIAH"
+  double diskon_persen = 0, diskon_rupiah = 0;
+  double pajak_persen = 0;
+  double ongkir = 0;  // shipping, added after the tax
+
+  // results
+  double subtotal = 0;        // sum of the line subtotals
+  double setelah_diskon = 0;  // subtotal - diskon_rupiah
+  double pajak_rupiah = 0;    // pajak_persen of setelah_diskon
+  double total = 0;           // setelah_diskon + pajak_rupiah + ongkir
+
+  // Recalculates from the lines' subtotal: the discount of the kind typed last gives the other
+  // (a rupiah discount over no lines is 0 %).
+  void hitung(double subtotal_baris);
+  template <class Lines, class Baris>
+  void hitung(const Lines& lines, Baris baris) {
+    double s = 0;
+    for (const auto& l : lines) s += baris(l).subtotal;
+    hitung(s);
+  }
+};
+
+// The number and the loading state of one form. `nomor_baru` is the gateway's number request
+// ("SELECT KODE PEMBELIAN BARU"); `tabel_request` the table its reservations live in
+// ("request", or "request_faktur_penjualan" for sales).
+class NomorDokumen {
+ public:
+  struct Setelan {
+    std::string nomor_baru;
+    std::string tabel_request;
+    // The lookup lists loaded with the first number: result name and statement, in order.
+    std::vector<std::pair<std::string, std::string>> lookup;
+  };
+  using Sender = std::function<void(const std::string& text, bool execute, ServerReply done)>;
+  // "OK" or the failure text.
+  using Selesai = std::function<void(const std::string& hasil)>;
+
+  NomorDokumen(Setelan setelan, Sender sender);
+  NomorDokumen(const NomorDokumen&) = delete;
+  NomorDokumen& operator=(const NomorDokumen&) = delete;
+
+  std::string kode;           // the reserved number; "" until one came
+  bool isLoading = false;     // a request is under way
+  bool ada_error = false;     // the last load failed
+  std::string pesan_error;
+
+  // The first load: the number and the lookup lists, which `baca_lookup` gets (a throw there is a
+  // failed load). A reply without a number keeps the number as it was.
+  void muat(std::function<void(const nlohmann::json& reply)> baca_lookup, Selesai done = nullptr);
+  // After a save: the next number alone.
+  void reload_kode_baru(Selesai done = nullptr);
+  // Leaving unsaved: gives the number back. `done` gets the reply; on a failure the number stays
+  // reserved and the form stays open.
+  void lepas(ServerReply done);
+  // The statement that gives the number back, also the first statement of a save batch.
+  std::string perintah_lepas() const;
+
+  void set_isLoading(bool v);
+  sigc::signal<void()>& signal_changed() { return changed_; }
+
+ private:
+  void kirim(const std::string& perintah, const std::string& tabel,
+             std::function<void(const nlohmann::json& reply)> baca_lookup, Selesai done);
+
+  Setelan setelan_;
+  Sender sender_;
+  sigc::signal<void()> changed_;
+  Lifetime lifetime_;
+};
+
+}  // namespace form_dokumen

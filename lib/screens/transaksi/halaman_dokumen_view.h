@@ -1,0 +1,93 @@
+// The full page of an entry form with lines (sale, purchase, payment, stock transfer): over the
+// window that opened it, a left column for the header fields and, beside it, the toolbar card, the
+// line grid and the totals card; a translucent layer with a progress circle that takes the
+// pointer while a request runs, and a red box with the last load's failure. Keys come from one
+// table: a key acts on its press, or on the release of a key pressed in the form itself (the
+// release of a key that closed a dialog over the form is not a command of the form).
+//
+// A form derives from it, fills the slots, and opens through buka_halaman_dokumen(), which puts
+// back the branch the form chose for this document only before the opener's `selesai` runs.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "global/async.h"
+#include "global/modal_view.h"
+
+namespace form_dokumen {
+class NomorDokumen;
+}
+
+class HalamanDokumen : public Modal<bool> {
+ public:
+  // One key of the form's table.
+  struct Kunci {
+    guint keyval;              // GDK_KEY_... (a letter in either case)
+    bool ctrl = false;         // with Ctrl or Meta held
+    bool saat_lepas = true;    // acts on release, else on press
+    bool saat_sibuk = false;   // acts also while a request runs
+    std::function<void()> aksi;
+  };
+
+  // Leaves the form: gives the reserved number back, then closes with true. When the database
+  // refuses, the form stays open with the error shown.
+  void keluar_dengan(form_dokumen::NomorDokumen& nomor);
+  // After a saved new document: "Penyimpanan data sukses, Cetak Nota??" with "YES" and "NO",
+  // both of which start the next document (`berikut`).
+  void tanya_sukses(std::function<void()> berikut);
+
+  bool sibuk() const { return sibuk_; }
+
+ protected:
+  HalamanDokumen(Gtk::Widget& pembuka, const std::string& judul);
+
+  // The slots, filled by the form's constructor.
+  Gtk::Box& kiri() { return kiri_; }          // header fields, 250 wide, scrolling
+  Gtk::Box& toolbar() { return toolbar_; }    // across the right part
+  void pasang_grid(Gtk::Widget& grid);        // the line grid, taking the free height
+  Gtk::Box& bawah() { return bawah_; }        // under the grid: warnings, totals
+  // A page shown instead of the form while the form says so (the outlet choice).
+  void pasang_halaman_depan(Gtk::Widget& halaman);
+  void tampil_halaman_depan(bool tampil);
+
+  void set_kunci(std::vector<Kunci> kunci) { kunci_ = std::move(kunci); }
+  // The loading layer while `loading`; the failure text in the red box when not loading and not "".
+  void tampil_muat(bool loading, const std::string& error);
+
+  void tampilkan() override;
+  bool on_key_press_event(GdkEventKey* event) override;
+  bool on_key_release_event(GdkEventKey* event) override;
+
+  Lifetime lifetime_;
+
+ private:
+  bool jalankan(GdkEventKey* event, bool lepas);
+
+  std::vector<Kunci> kunci_;
+  guint tombol_ditekan_ = 0;  // the key whose press reached the form itself, until its release
+  bool sibuk_ = false;
+
+  Gtk::Overlay overlay_;
+  Gtk::Stack stack_;
+  Gtk::Box form_{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Box kiri_{Gtk::ORIENTATION_VERTICAL, 6};
+  Gtk::Box kanan_{Gtk::ORIENTATION_VERTICAL, 6};
+  Gtk::Box toolbar_{Gtk::ORIENTATION_HORIZONTAL, 6};
+  Gtk::Box bawah_{Gtk::ORIENTATION_VERTICAL, 6};
+  Gtk::EventBox muat_;
+  Gtk::Spinner spinner_;
+  Gtk::Label error_;
+};
+
+// Opens `form` (made with new) and, once it has closed, puts back the branch kept in
+// kode_cabang_sebelumnya before `selesai` runs. Nothing runs when the opener is gone by then.
+void buka_halaman_dokumen(HalamanDokumen* form, std::function<void()> selesai);
