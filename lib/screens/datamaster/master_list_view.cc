@@ -384,7 +384,8 @@ void MasterList::hapus_data_tahap1() {
   // the rows as asked about: a page that loads while the question is open changes nothing
   std::vector<BarisGrid> rows;
   for (std::size_t row : dipilih) rows.push_back(grid_.rows().at(row));
-  keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih, setelan_.sel_kode),
+  const std::size_t sel = setelan_.sel_tanya == SIZE_MAX ? setelan_.sel_kode : setelan_.sel_tanya;
+  keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih, sel),
                       lifetime_.guard([this, rows, index](Jawaban j) {
                         if (j != Jawaban::yes) return;
                         hapusdata(rows, index);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ struct SetelanDaftar {
   std::string tabel;            // table the list deletes from
   std::string tombol_print;     // tooltip of the print button; "" for a list without one
   std::size_t sel_kode = 1;     // the cell of a row holding its record's code
+  std::size_t sel_tanya = SIZE_MAX;  // the cell the one-row delete question names; SIZE_MAX: the code's
   bool lengkap = false;         // filter, import, export and setup buttons
   bool diagnostik_ketik = false;  // announce the type-ahead search dialog on standard output
   const bool* hak_baru = nullptr;   // rights of "Data baru", "Edit data", "Hapus data";

@@ -78,10 +78,7 @@ std::string perintah_hapus(const std::vector<std::string>& kode) {
   return out;
 }
 
-std::string teks_total(const JenisPenjualan& j) {
-  return "Total transaksi : " + double_to_string_formatted(j.total_jumlah) + ",lunas : " +
-         double_to_string_formatted(j.total_bayar) + " ,belum lunas : " + double_to_string_formatted(j.total_sisa);
-}
+std::string teks_total(const JenisPenjualan& j) { return teks_total_dokumen(j); }
 
 Penjualan* cari_kode(std::vector<Penjualan>& list, const std::string& kode) {
   auto it = std::find_if(list.begin(), list.end(), [&](const Penjualan& p) { return p.kode == kode; });

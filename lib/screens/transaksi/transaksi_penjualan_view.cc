@@ -3,18 +3,15 @@
 #include <gtkmm.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "core/extensions.h"
 #include "global/config.h"
-#include "global/custom_date_range_picker_view.h"
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
 #include "global/shared_controls_view.h"
-#include "screens/databarang/data_barang_ops.h"
 #include "screens/transaksi/pengiriman/input_resi_view.h"
 #include "screens/transaksi/pengiriman/lacak_pengiriman_view.h"
 #include "screens/transaksi/setup_penjualan_view.h"
@@ -30,29 +27,6 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
   return buffer;
 }
 
-std::tm tanggal_atau(const std::string& s, const std::tm& lain) { return tp::baca_tanggal(s).value_or(lain); }
-
-std::tm sekarang() {
-  const std::time_t t = std::time(nullptr);
-  std::tm now{};
-  localtime_r(&t, &now);
-  return now;
-}
-
-vr::Day ke_hari(const std::tm& t) {
-  using namespace std::chrono;
-  return sys_days(year_month_day(year(t.tm_year + 1900), month(unsigned(t.tm_mon + 1)), day(unsigned(t.tm_mday))));
-}
-
-std::tm dari_hari(vr::Day d) {
-  const std::chrono::year_month_day ymd(d);
-  std::tm t{};
-  t.tm_year = int(ymd.year()) - 1900;
-  t.tm_mon = int(unsigned(ymd.month())) - 1;
-  t.tm_mday = int(unsigned(ymd.day()));
-  return t;
-}
-
 void buka_setup_penjualan(Gtk::Widget& list) {
   if (!f_level) {
     keluarkanpesan(list, "Error", "Setup penjualan hanya untuk pengguna dengan hak akses Setting");
@@ -61,9 +35,11 @@ void buka_setup_penjualan(Gtk::Widget& list) {
   (new SetupPenjualan(list))->open([](bool) {});
 }
 
-SetelanDaftar setelan() {
-  SetelanDaftar s = setelan_master("penjualan", false, &insert_f_penjualan_toko, &edit_f_penjualan_toko,
-                                   &hapus_f_penjualan_toko, keycariController());
+SetelanDokumen setelan() {
+  SetelanDokumen d;
+  SetelanDaftar& s = d.daftar;
+  s = setelan_master("penjualan", false, &insert_f_penjualan_toko, &edit_f_penjualan_toko, &hapus_f_penjualan_toko,
+                     keycariController());
   s.judul = "Transaksi Penjualan";
   s.tombol_print.clear();
   s.sel_kode = 0;
@@ -75,15 +51,11 @@ SetelanDaftar setelan() {
                   {"Alamat Pelanggan", "alamat_pelanggan"},
                   {"Tanggal", "tanggal"}};
   s.kolom_cari_lain = "Tanggal";
-  return s;
-}
-
-std::unique_ptr<MasterDataChangeNotifier> notifier_baru() {
-  const std::tm now = sekarang();
-  return std::make_unique<MasterDataChangeNotifier>(
-      "penjualan", MasterDataOpsi{.reload_data = true,
-                                  .tgl_mulai = tanggal_atau(begin_day(now), now),
-                                  .tgl_akhir = tanggal_atau(last_day(now), now)});
+  d.label_semua = tp::kSemua;
+  d.perintah_hapus = tp::perintah_hapus;
+  d.daftar_jenis = tp::jenis_filter;
+  d.tooltip_jenis = "Jenis Penjualan";
+  return d;
 }
 
 // A button that stays hidden or shown as the list decides, whatever show_all() its parents get.
@@ -92,28 +64,17 @@ void atur_sendiri(Gtk::Widget& w) {
   w.set_no_show_all(true);
 }
 
-Gtk::Menu* menu_dari(const std::vector<std::string>& entri, std::function<void(const std::string&)> pilih) {
-  auto* menu = Gtk::make_managed<Gtk::Menu>();
-  for (const auto& e : entri) {
-    auto* item = Gtk::make_managed<Gtk::MenuItem>(e);
-    item->signal_activate().connect([pilih, e] { pilih(e); });
-    menu->append(*item);
-  }
-  menu->show_all();
-  return menu;
-}
-
 }  // namespace
 
-TransaksiPenjualan::TransaksiPenjualan() : TransaksiPenjualan(notifier_baru(), tambah_edit_penjualan) {}
+TransaksiPenjualan::TransaksiPenjualan() : TransaksiPenjualan(notifier_dokumen("penjualan"), tambah_edit_penjualan) {}
 
 TransaksiPenjualan::TransaksiPenjualan(std::unique_ptr<MasterDataChangeNotifier> notifier, BukaForm buka_form)
-    : MasterListOf(setelan(), std::move(notifier)),
-      buka_form_(std::move(buka_form)),
-      jenis_filter_(tp::kSemua),
-      tgl_mulai_(masterdataChangeNotifier->tgl_mulai),
-      tgl_akhir_(masterdataChangeNotifier->tgl_akhir),
-      kasir_otomatis_(form_kasir_otomatis) {
+    : DaftarDokumen(setelan(), std::move(notifier)), buka_form_(std::move(buka_form)), kasir_otomatis_(form_kasir_otomatis) {
+  dokumen_.buka_form = [this](Gtk::Widget& list, MasterDataChangeNotifier&, const std::string& kode,
+                              const std::string& jenis_form, std::function<void()> selesai) {
+    buka_form_(list, kode.empty() ? tp::kBaru : kode, jenis_form, tp::daftar_penjualan(jenis()), std::nullopt,
+               std::move(selesai));
+  };
   setelan_.buka_editor = [this](Gtk::Widget&, MasterDataChangeNotifier&, int index, std::function<void()>) {
     if (index < 0) return buka_penjualan_baru();
     const auto& rows = grid().rows();
@@ -148,7 +109,7 @@ void TransaksiPenjualan::tombol_tambahan(Gtk::Box& toolbar, Gtk::Button& baru) {
   baru_ = &baru;
   atur_sendiri(baru);
   baru_popup_ = tombol(0xE145, "Data Baru", [this] {
-    auto* menu = menu_dari(tp::jenis_baru(), [this](const std::string& j) {
+    auto* menu = menu_pilihan(tp::jenis_baru(), [this](const std::string& j) {
       jenis_filter_ = j;
       buka_penjualan_baru(j);
     });
@@ -166,68 +127,6 @@ void TransaksiPenjualan::tombol_tambahan(Gtk::Box& toolbar, Gtk::Button& baru) {
   atur_sendiri(*lacak_);
 }
 
-Gtk::Widget* TransaksiPenjualan::bar_filter() {
-  bar_.set_name("filter-penjualan");
-  bar_.set_size_request(-1, 70);
-  bar_.set_spacing(8);
-  bar_.set_border_width(8);
-  bar_.get_style_context()->add_class("card");
-  auto teks = [](const std::string& t) {
-    auto* l = Gtk::make_managed<Gtk::Label>();
-    l->set_markup("<b>" + teks_markup(t) + "</b>");
-    return l;
-  };
-  auto menu_tombol = [this](const std::string& tooltip) { return tombol(0xE5C5, tooltip, nullptr); };  // arrow_drop_down
-
-  if (jenisserver == "web") {
-    outlet_box_.set_spacing(8);
-    outlet_box_.pack_start(*teks("Outlet"), false, false);
-    outlet_box_.pack_start(*themedIcon(0xE55F, 16), false, false);  // place
-    outlet_.set_name("outlet");
-    outlet_box_.pack_start(outlet_, false, false);
-    auto* ganti = menu_tombol("Ganti Lokasi Outlet");
-    ganti->signal_clicked().connect([this, ganti] {
-      auto* menu = Gtk::make_managed<Gtk::Menu>();
-      auto entri = [&](const std::string& judul, const std::string& sub, const std::string& kode) {
-        auto* item = Gtk::make_managed<Gtk::MenuItem>(judul + "\n" + sub);
-        item->signal_activate().connect([this, kode] { pilih_outlet(kode); });
-        menu->append(*item);
-      };
-      entri("Semua Outlet", "Menampilkan semua outlet", "SEMUA");
-      for (const auto& c : jenis().list_cabang)
-        entri(c.nama + (c.nama != c.kode ? " || " + c.kode : ""), c.alamat, c.kode);
-      menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
-      menu->show_all();
-      menu->popup_at_widget(ganti, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
-    });
-    outlet_box_.pack_start(*ganti, false, false);
-    bar_.pack_start(outlet_box_, false, false, 8);
-  }
-
-  bar_.pack_start(*teks("Periode"), false, false);
-  bar_.pack_start(*themedIcon(0xE916, 16), false, false);  // date_range
-  periode_.set_name("periode");
-  bar_.pack_start(periode_, false, false);
-  auto* tanggal = tombol(0xE878, "Pilih Periode", [this] {  // event
-    const vr::Day hari_ini = ke_hari(sekarang());
-    vr::showCustomDateRangePicker(
-        *this, hari_ini - std::chrono::days(720), hari_ini + std::chrono::days(720), std::nullopt, std::nullopt,
-        lifetime_.guard([this](vr::Day mulai, vr::Day akhir) { pilih_periode(dari_hari(mulai), dari_hari(akhir)); }),
-        [] {}, lifetime_.guard([this] { pilih_periode(tp::tanpa_batas(), tp::tanpa_batas()); }));
-  });
-  bar_.pack_start(*tanggal, false, false, 8);
-
-  jenis_label_.set_name("jenis-penjualan");
-  bar_.pack_start(jenis_label_, false, false);
-  auto* jenis = menu_tombol("Jenis Penjualan");
-  jenis->signal_clicked().connect([this, jenis] {
-    auto* menu = menu_dari(tp::jenis_filter(), [this](const std::string& j) { pilih_jenis(j); });
-    menu->popup_at_widget(jenis, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
-  });
-  bar_.pack_start(*jenis, false, false);
-  return &bar_;
-}
-
 void TransaksiPenjualan::saat_refresh() {
   auto& g = globaltheme();
   g.context_penjualan = this;
@@ -241,9 +140,7 @@ void TransaksiPenjualan::saat_refresh() {
   const auto dipilih = jenis().penjualan_selected;
   lacak_->set_visible(deteksi_ongkir_otomatis && dipilih && !dipilih->no_resi.empty() &&
                       grid().selected_rows().size() == 1);
-  outlet_.set_text(toTitleCase(kode_cabang));
-  periode_.set_text(tp::teks_periode(tgl_mulai_, tgl_akhir_));
-  jenis_label_.set_text(toTitleCase(jenis_filter_));
+  DaftarDokumen::saat_refresh();
 
   auto& n = *masterdataChangeNotifier;
   if (kasir_otomatis_ && !n.isLoading()) {
@@ -254,57 +151,7 @@ void TransaksiPenjualan::saat_refresh() {
   }
 }
 
-std::string TransaksiPenjualan::teks_total() const { return tp::teks_total(jenis()); }
-
-// ---- loading and filters ----------------------------------------------------------------------
-
-void TransaksiPenjualan::reload() {
-  masterdataChangeNotifier->bukadata_transaksi(-1, jenis_filter_, tgl_mulai_, tgl_akhir_);
-}
-
-void TransaksiPenjualan::pilih_jenis(const std::string& jenis) {
-  jenis_filter_ = jenis;
-  reload();
-}
-
-void TransaksiPenjualan::pilih_periode(const std::tm& mulai, const std::tm& akhir) {
-  const std::string salah = tp::periksa_periode(mulai, akhir);
-  if (!salah.empty()) {
-    keluarkanpesan(*this, "Error", salah);
-    return;
-  }
-  tgl_mulai_ = mulai;
-  tgl_akhir_ = akhir;
-  reload();
-}
-
-void TransaksiPenjualan::pilih_outlet(const std::string& kode) {
-  ::pilih_outlet(kode, lifetime_.guard([this](const std::string& error) {
-    if (!error.empty()) keluarkanpesan(*this, "Error", error);
-  }));
-  reload();
-}
-
-// ---- the sale form ----------------------------------------------------------------------------
-
-void TransaksiPenjualan::buka_penjualan_baru(const std::string& jenis) {
-  if (!insert_f_penjualan_toko) return;
-  buka_penjualan(tp::kBaru, jenis.empty() ? jenis_filter_ : jenis);
-}
-
-void TransaksiPenjualan::buka_penjualan(const std::string& no_faktur, const std::string& jenis) {
-  if (no_faktur != tp::kBaru && !edit_f_penjualan_toko) return;
-  buka_form_(*this, no_faktur, tp::jenis_form(jenis), tp::daftar_penjualan(this->jenis()), std::nullopt,
-             lifetime_.guard([this] { selesai_form(); }));
-}
-
-void TransaksiPenjualan::selesai_form() {
-  masterdataChangeNotifier->muat_ulang_lookup();  // the form may have added a customer
-  fokus_grid_setelah_muat();
-  reload();
-}
-
-void TransaksiPenjualan::enter_tanpa_ketik() { buka_penjualan_baru(); }
+std::string TransaksiPenjualan::jenis_form(const std::string& jenis) const { return tp::jenis_form(jenis); }
 
 // ---- selection and the row menu ---------------------------------------------------------------
 
@@ -385,10 +232,4 @@ void TransaksiPenjualan::isi_nomor_resi(const std::string& kode) {
 void TransaksiPenjualan::lacak_pengiriman() {
   if (!f_penjualan_toko) return;
   if (const auto p = penjualan_selected(); p && !p->no_resi.empty()) (new LacakPengiriman(*this, *p))->open([](std::string) {});
-}
-
-// ---- delete -----------------------------------------------------------------------------------
-
-std::string TransaksiPenjualan::perintah_hapus(const std::vector<std::string>& kode) const {
-  return tp::perintah_hapus(kode);
 }

@@ -94,6 +94,11 @@ void JenisDokumenData::baca_lookup(const json& r) {
   if (l.biaya) list_biaya = baca_daftar<Biaya>(r, "biaya");
 }
 
+std::string teks_total_dokumen(const JenisDokumenData& j) {
+  return "Total transaksi : " + double_to_string_formatted(j.total_jumlah) + ",lunas : " +
+         double_to_string_formatted(j.total_bayar) + " ,belum lunas : " + double_to_string_formatted(j.total_sisa);
+}
+
 // ---- the kinds ---------------------------------------------------------------------------------
 
 const DefinisiDokumen<Penjualan>& definisi_penjualan() {

@@ -12,6 +12,7 @@
 // list under the name the screens know) and one line in the kind table of jenis_daftar.cc.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +118,14 @@ class JenisDokumenData : public JenisDokumen {
   void baca_lookup(const nlohmann::json& reply) override;
   const std::vector<KolomJenis>& kolom() const override { return kolom_; }
 
+  // The page's records and grid source as the list screens see them, whatever the record type.
+  virtual const void* sumber_id() const = 0;
+  virtual const std::vector<BarisGrid>& baris() const = 0;
+  virtual sigc::signal<void()>& sinyal_sumber() = 0;
+  virtual std::size_t jumlah_record() const = 0;
+  // Drops the page's records with these codes and rebuilds the rows (after they were deleted).
+  virtual void buang_record(const std::vector<std::string>& kode) = 0;
+
  protected:
   // The page's rows (result `tabel`) into the kind's records.
   virtual void baca_record(const nlohmann::json& reply, const char* tabel) = 0;
@@ -125,6 +134,9 @@ class JenisDokumenData : public JenisDokumen {
   const DasarDokumen& dasar_;
   std::vector<KolomJenis> kolom_;
 };
+
+// "Total transaksi : <jumlah>,lunas : <bayar> ,belum lunas : <sisa>", the document lists' summary.
+std::string teks_total_dokumen(const JenisDokumenData& j);
 
 // The grid row of a record by the column table: one cell per column, named after it.
 template <class T>
@@ -157,6 +169,17 @@ class JenisDokumenOf : public JenisDokumenData {
 
   void sumber_baru() override { sumber = sumber_dari(list); }
   void sumber_kosong() override { sumber = sumber_dari(daftar_baru<T>()); }
+
+  const void* sumber_id() const override { return sumber.get(); }
+  const std::vector<BarisGrid>& baris() const override { return sumber->rows(); }
+  sigc::signal<void()>& sinyal_sumber() override { return sumber->signal_changed(); }
+  std::size_t jumlah_record() const override { return list->size(); }
+  void buang_record(const std::vector<std::string>& kode) override {
+    auto& records = *sumber->records();
+    std::erase_if(records, [&](const T& r) { return std::find(kode.begin(), kode.end(), r.kode) != kode.end(); });
+    sumber->update_datagridrow(records);
+    sumber->notifyListeners();
+  }
 
  protected:
   void baca_record(const nlohmann::json& reply, const char* tabel) override;  // jenis_dokumen.cc
