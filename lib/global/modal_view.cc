@@ -50,6 +50,10 @@ void ModalDasar::tutup_lalu(std::function<void()> kirim) {
   ditutup_ = true;
   sembunyikan([this, kirim = std::move(kirim)] {
     hide();
+    // The window lets go of its focus and default widgets now: the derived modal's member widgets
+    // go before the window itself, and the window's own teardown would otherwise touch them.
+    unset_focus();
+    unset_default();
     lepas();
     Glib::signal_idle().connect_once([this] { delete this; });
     kirim();

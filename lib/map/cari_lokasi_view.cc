@@ -3,6 +3,8 @@
 #include <osm-gps-map.h>
 
 #include <cmath>
+#include <iostream>
+#include <set>
 
 #include "global/color_constants.h"
 #include "global/gaya_view.h"
@@ -55,6 +57,13 @@ GdkPixbuf* gambar_marker(Gtk::Widget& w, const Lokasi& l) {
   return gdk_pixbuf_get_from_surface(surface->cobj(), 0, 0, 300, 80);
 }
 
+// The map widget warns on the terminal for every tile that does not come (the map shows grey
+// there). Its messages become plain diagnostic lines, each text once per run.
+void pesan_peta(const gchar*, GLogLevelFlags, const gchar* pesan, gpointer) {
+  static std::set<std::string> sudah;
+  if (sudah.insert(pesan ? pesan : "").second) std::cout << "Peta: " << (pesan ? pesan : "") << std::endl;
+}
+
 }  // namespace
 
 CariLokasi::CariLokasi(Gtk::Widget& context, std::string koordinat, std::vector<Lokasi>& lokasi)
@@ -75,6 +84,10 @@ CariLokasi::CariLokasi(Gtk::Widget& context, std::string koordinat, std::vector<
   map_ = OSM_GPS_MAP(g_object_new(OSM_TYPE_GPS_MAP, "map-source", 100, "repo-uri", repo.c_str(), "user-agent",
                                   cari_lokasi::map_user_agent.c_str(), "tile-cache", OSM_GPS_MAP_CACHE_DISABLED,
                                   "min-zoom", 2, "max-zoom", 18, nullptr));
+  // the widget sets a handler of its own for its messages as it is made; ours comes after it
+  static guint pesan_id = 0;
+  if (pesan_id) g_log_remove_handler("OsmGpsMap", pesan_id);
+  pesan_id = g_log_set_handler("OsmGpsMap", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), pesan_peta, nullptr);
   map_widget_ = Glib::wrap(GTK_WIDGET(map_));
   map_widget_->set_hexpand(true);
   map_widget_->set_vexpand(true);
@@ -113,7 +126,6 @@ CariLokasi::CariLokasi(Gtk::Widget& context, std::string koordinat, std::vector<
   skala_.signal_realize().connect([this] {
     if (auto w = skala_.get_window()) w->set_pass_through(true);
   });
-  overlay_.set_overlay_pass_through(skala_, true);
 
   for (auto [b, ikon, tip, arah] : {std::tuple{&zoom_in_, 0xE8FFu, "Zoom in", 1}, {&zoom_out_, 0xE900u, "Zoom out", -1}}) {
     b->add(*::ikon("Material Icons", ikon, 18, white()));
@@ -143,6 +155,9 @@ CariLokasi::CariLokasi(Gtk::Widget& context, std::string koordinat, std::vector<
   panel_.pack_start(overlay_, true, true);
   add(panel_);
   pasang_pin();
+  // Tiles still on their way are called off as the picker goes: the widget retries a tile that
+  // failed on a message that has already ended, which its HTTP library reports as a fault.
+  signal_hide().connect([this] { osm_gps_map_download_cancel_all(map_); });
 
   cari_lokasi::langkah_lokasi(
       cari_lokasi::layanan_lokasi(), koordinat_, [w = std::weak_ptr<bool>(hidup_)] { return !w.expired(); },

@@ -3,6 +3,7 @@
 #include "test_env.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -211,8 +212,91 @@ bool send_key(GtkWidget* widget, guint keyval, GdkModifierType modifiers) {
   return handled;
 }
 
+bool click_at(Gtk::Widget& w, int x, int y) {
+  auto* top = dynamic_cast<Gtk::Window*>(w.get_toplevel());
+  if (!top) return false;
+  int tx = 0, ty = 0, ox = 0, oy = 0;
+  if (!w.translate_coordinates(*top, x, y, tx, ty)) return false;
+  top->get_window()->get_origin(ox, oy);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  gdk_device_warp(pointer, gdk_screen_get_default(), ox + tx, oy + ty);
+  int wx = 0, wy = 0;
+  GdkWindow* window = nullptr;
+  // the window under the pointer once the pointer is there; an open popup over it does not count
+  if (!run_until([&] {
+        window = gdk_device_get_window_at_position(pointer, &wx, &wy);
+        return window && gdk_window_get_toplevel(window) == top->get_window()->gobj();
+      }))
+    return false;
+  for (auto type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* e = gdk_event_new(type);
+    e->button.window = GDK_WINDOW(g_object_ref(window));
+    e->button.x = wx;
+    e->button.y = wy;
+    e->button.x_root = ox + tx;
+    e->button.y_root = oy + ty;
+    e->button.button = 1;
+    e->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(e, pointer);
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  }
+  pump(std::chrono::milliseconds(30));
+  return true;
+}
+
+namespace {
+
+void button_event(GdkWindow* window, GdkEventType type, double x, double y, guint button) {
+  GdkEvent* e = gdk_event_new(type);
+  e->button.window = GDK_WINDOW(g_object_ref(window));
+  e->button.send_event = TRUE;
+  e->button.time = GDK_CURRENT_TIME;
+  e->button.x = x;
+  e->button.y = y;
+  e->button.button = button;
+  gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
+  gtk_main_do_event(e);
+  gdk_event_free(e);
+}
+
+}  // namespace
+
+void press_at(GdkWindow* window, double x, double y, guint button) {
+  button_event(window, GDK_BUTTON_PRESS, x, y, button);
+}
+
+void double_click_at(GdkWindow* window, double x, double y) {
+  for (auto type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE})
+    button_event(window, type, x, y, 1);
+}
+
+namespace {
+
+GLogWriterOutput log_writer(GLogLevelFlags level, const GLogField* fields, gsize n, gpointer) {
+  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+    std::string domain, message;
+    for (gsize i = 0; i < n; ++i) {
+      const std::string key = fields[i].key;
+      const char* value = fields[i].length < 0 ? static_cast<const char*>(fields[i].value) : nullptr;
+      if (!value) continue;
+      if (key == "GLIB_DOMAIN") domain = value;
+      else if (key == "MESSAGE") message = value;
+    }
+    ADD_FAILURE() << (level & G_LOG_LEVEL_WARNING ? "WARNING " : "CRITICAL ") << domain << ": " << message;
+  }
+  return g_log_writer_default(level, fields, n, nullptr);
+}
+
+}  // namespace
+
+void fail_on_log_warnings() { g_log_set_writer_func(log_writer, nullptr, nullptr); }
+
 std::string save_png(GtkWidget* widget, const std::string& name) {
   if (!widget || !gtk_widget_get_realized(widget)) return "";
+  // a layout still pending is done first: a widget is drawn only once it has its size
+  if (GtkWidget* top = gtk_widget_get_toplevel(widget); GTK_IS_CONTAINER(top))
+    gtk_container_check_resize(GTK_CONTAINER(top));
   const int width = gtk_widget_get_allocated_width(widget);
   const int height = gtk_widget_get_allocated_height(widget);
   if (width <= 1 || height <= 1) return "";

@@ -69,6 +69,18 @@ bool contains(const std::vector<std::string>& texts, const std::string& part);
 bool click(GtkWidget* button);
 inline bool click(Gtk::Widget& button) { return click(button.gobj()); }
 
+// A pointer click (press and release of the first button) at (x, y) of `widget`, delivered as the
+// toolkit delivers one: to the innermost window under the pointer, whichever widget owns it, and
+// through any grab an open popup holds. False when the place is not on the widget's window.
+bool click_at(Gtk::Widget& widget, int x, int y);
+
+// Presses mouse button `button` at (x, y) of `window` (a GDK window of the widget, e.g. a tree
+// view's bin window), as the pointer would: the press goes through GTK's own event path, so
+// whatever opens from it has its trigger event. No release follows.
+void press_at(GdkWindow* window, double x, double y, guint button);
+// A double click of the first button at (x, y) of `window`, event by event as the pointer gives it.
+void double_click_at(GdkWindow* window, double x, double y);
+
 // Focuses an entry (GtkEntry, GtkSpinButton, GtkSearchEntry) or a GtkTextView and types the text
 // after what it already holds; the insert-text/changed handlers run as for real typing. Returns
 // false when the widget cannot take text (hidden, insensitive or not editable). To replace the
@@ -86,6 +98,10 @@ inline bool send_key(Gtk::Widget& widget, guint keyval,
                      GdkModifierType modifiers = GdkModifierType(0)) {
   return send_key(widget.gobj(), keyval, modifiers);
 }
+
+// From now on every CRITICAL or WARNING logged through GLib (GTK's, GLib's, any library's) fails
+// the test that is running, and is printed as usual. Once, before the first test (tests/ui/main.cc).
+void fail_on_log_warnings();
 
 // Draws the widget (normally a window) as it is now into $VR_TEST_ARTIFACTS/<name>.png and returns
 // the path ("" on failure). Look at the file afterwards.

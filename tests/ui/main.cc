@@ -6,6 +6,7 @@
 
 #include "global/fonts.h"
 #include "support/test_env.h"
+#include "support/ui_harness_view.h"
 
 #include <cstdio>
 
@@ -13,11 +14,15 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // listing the tests (ctest discovers them this way) needs no display
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // GTK's settings (a file chooser's, say) stay in memory: no session bus to write them to
+  g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "ui_tests: cannot open a display; run the window tests under xvfb-run\n");
     return 2;
   }
   Gtk::Main::init_gtkmm_internals();
+  // a GTK, GLib or library warning is a fault of the test that caused it
+  vrtest::fail_on_log_warnings();
   // screenshots show the settled look: a check box's tick, for one, fades in over GTK's own
   // animation and would be caught half drawn right after a click
   g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);

@@ -2,6 +2,7 @@
 #include "support/ui_harness_view.h"
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 TEST(Harness, FindsTypesClicksAndSendsKeysLikeAUser) {
   Gtk::Window window;
@@ -42,4 +43,10 @@ TEST(Harness, FindsTypesClicksAndSendsKeysLikeAUser) {
   EXPECT_EQ(saves, 1);
 
   EXPECT_FALSE(vrtest::save_png(window, "harness").empty());
+}
+
+// A GTK CRITICAL or WARNING during a window test fails that test.
+TEST(Harness, AGtkCriticalOrWarningFailsTheTest) {
+  EXPECT_NONFATAL_FAILURE(gtk_widget_show(nullptr), "CRITICAL Gtk: gtk_widget_show: assertion");
+  EXPECT_NONFATAL_FAILURE(g_warning("eine Warnung"), "WARNING : eine Warnung");
 }

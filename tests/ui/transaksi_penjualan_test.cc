@@ -137,7 +137,7 @@ TEST_F(SalesListWindow, ThisMonthNewestFirstWithTotalsAndTheRowMenu) {
   auto& view = win.screen.grid().view();
   Gdk::Rectangle sel;
   view.get_cell_area(Gtk::TreeModel::Path("0"), *view.get_column(1), sel);
-  ASSERT_TRUE(win.screen.grid().row_menu_at(sel.get_x() + 5, sel.get_y() + 5, GDK_CURRENT_TIME));
+  vrtest::press_at(view.get_bin_window()->gobj(), sel.get_x() + 5, sel.get_y() + 5, 3);
   Gtk::Menu* menu = nullptr;
   ASSERT_TRUE(vrtest::run_until([&] {
     for (auto* w : Gtk::Window::list_toplevels())

@@ -364,7 +364,10 @@ void DataGrid::apply_widths() {
       if (ring) natural += int(ring_gap + 2 * (ring_radius + ring_line));
       if (!rows_.empty()) auto_widths_[i] = natural;
     }
-    renderers_[i]->column.set_fixed_width(datagrid::column_width(columns_[i], natural));
+    // a column of no width is one the list leaves out: hidden, not squeezed to nothing
+    const int lebar = datagrid::column_width(columns_[i], natural);
+    renderers_[i]->column.set_visible(lebar > 0);
+    if (lebar > 0) renderers_[i]->column.set_fixed_width(lebar);
   }
   applying_widths_ = false;
 }

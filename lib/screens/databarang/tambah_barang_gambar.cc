@@ -99,10 +99,55 @@ void cetak(const HasilGambar& h) {
   else std::cout << "Error: " << h.teks << std::endl;
 }
 
+// A multipart/form-data body written here: libsoup's own builder takes no empty value (it warns
+// and drops the part), and a field of the upload form may well be empty.
+class FormData {
+ public:
+  FormData() {
+    gchar* acak = g_uuid_string_random();
+    batas_ = std::string("----vrnx-") + acak;
+    g_free(acak);
+  }
+  FormData& teks(const std::string& nama, const std::string& nilai) {
+    isi_ += "--" + batas_ + "\r\nContent-Disposition: form-data; name=\"" + nama_aman(nama) + "\"\r\n\r\n" + nilai + "\r\n";
+    return *this;
+  }
+  FormData& berkas(const std::string& nama, const std::string& berkas, const std::string& mime, const char* data,
+                   gsize panjang) {
+    isi_ += "--" + batas_ + "\r\nContent-Disposition: form-data; name=\"" + nama_aman(nama) + "\"; filename=\"" +
+            nama_aman(berkas) + "\"\r\nContent-Type: " + mime + "\r\n\r\n";
+    isi_.append(data, panjang);
+    isi_ += "\r\n";
+    return *this;
+  }
+  // The POST of the form to `url`; nullptr for an address that is no URL.
+  SoupMessage* pesan(const std::string& url) const {
+    SoupMessage* msg = soup_message_new("POST", url.c_str());
+    if (!msg) return nullptr;
+    const std::string akhir = isi_ + "--" + batas_ + "--\r\n";
+    soup_message_set_request(msg, ("multipart/form-data; boundary=" + batas_).c_str(), SOUP_MEMORY_COPY, akhir.data(),
+                             akhir.size());
+    return msg;
+  }
+
+ private:
+  // A name in quotes, as browsers write it: a quote and a line break escaped.
+  static std::string nama_aman(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      if (c == '"') out += "%22";
+      else if (c == '\r') out += "%0D";
+      else if (c == '\n') out += "%0A";
+      else out += c;
+    }
+    return out;
+  }
+  std::string batas_, isi_;
+};
+
 // POSTs the form to the host's upload endpoint and prints the reply's diagnostic line.
-void kirim_form(const std::string& base, SoupMultipart* mp, std::function<void(const HasilGambar&)> done) {
-  SoupMessage* msg = soup_form_request_new_from_multipart((base + "__up_image.php").c_str(), mp);
-  soup_multipart_free(mp);
+void kirim_form(const std::string& base, const FormData& form, std::function<void(const HasilGambar&)> done) {
+  SoupMessage* msg = form.pesan(base + "__up_image.php");
   if (!msg) return gagal_nanti(std::move(done), "alamat server gambar tidak valid");
   kirim(msg, [done = std::move(done)](const HasilGambar& h) {
     cetak(h);
@@ -184,19 +229,17 @@ void kirim_gambar(const std::string& base, const std::string& path, int slot, co
                   const char* isi, gsize panjang, std::function<void(const HasilGambar&)> done) {
   const std::string n = std::to_string(slot);
   const std::string ext = ekstensi_file(path);
-  SoupMultipart* mp = soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
-  soup_multipart_append_form_string(mp, "konekvia", "local");
-  soup_multipart_append_form_string(mp, "imei_hp", "-");
-  soup_multipart_append_form_string(mp, "usernya", username_program.c_str());
-  soup_multipart_append_form_string(mp, "password", password_program.c_str());
-  soup_multipart_append_form_string(mp, "kd_barang", kode.c_str());
-  soup_multipart_append_form_string(mp, ("extension" + n).c_str(), ext.c_str());
   const auto slash = path.find_last_of('/');
   const std::string berkas = slash == std::string::npos ? path : path.substr(slash + 1);
-  SoupBuffer* buf = soup_buffer_new(SOUP_MEMORY_COPY, isi, panjang);
-  soup_multipart_append_form_file(mp, ("uploaded_file" + n).c_str(), berkas.c_str(), jenis_mime(ext).c_str(), buf);
-  soup_buffer_free(buf);
-  kirim_form(base, mp, std::move(done));
+  FormData form;
+  form.teks("konekvia", "local")
+      .teks("imei_hp", "-")
+      .teks("usernya", username_program)
+      .teks("password", password_program)
+      .teks("kd_barang", kode)
+      .teks("extension" + n, ext)
+      .berkas("uploaded_file" + n, berkas, jenis_mime(ext), isi, panjang);
+  kirim_form(base, form, std::move(done));
 }
 
 }  // namespace
@@ -231,15 +274,15 @@ void hapusImage(const std::string& kode, int slot, const std::string& ext,
                 std::function<void(const HasilGambar&)> done) {
   const std::string base = alamat_image_host();
   if (base.empty()) return gagal_nanti(std::move(done), "alamat server gambar belum diatur");
-  SoupMultipart* mp = soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
-  soup_multipart_append_form_string(mp, "konekvia", "local");
-  soup_multipart_append_form_string(mp, "usernya", username_program.c_str());
-  soup_multipart_append_form_string(mp, "password", password_program.c_str());
-  soup_multipart_append_form_string(mp, "kd_barang", kode.c_str());
-  soup_multipart_append_form_string(mp, "nomor", std::to_string(slot).c_str());
-  soup_multipart_append_form_string(mp, "mode_hapus", "True");
-  soup_multipart_append_form_string(mp, "extension", ext.c_str());
-  kirim_form(base, mp, std::move(done));
+  FormData form;
+  form.teks("konekvia", "local")
+      .teks("usernya", username_program)
+      .teks("password", password_program)
+      .teks("kd_barang", kode)
+      .teks("nomor", std::to_string(slot))
+      .teks("mode_hapus", "True")
+      .teks("extension", ext);
+  kirim_form(base, form, std::move(done));
 }
 
 void ambil_gambar(const std::string& url, std::function<void(double)> kemajuan,
