@@ -101,6 +101,26 @@ TEST_F(ItemSearch, ShopSaleSeesStockLessItsLinesAndGetsTheTierRows) {
   ASSERT_EQ(hasil->barang_diskon.size(), 1u);
 }
 
+// A double click on a row picks that row's item, as Enter does.
+TEST_F(ItemSearch, DoubleClickOnARowPicksIt) {
+  cari_barang::Argumen a;
+  a.keycari = "Mie";
+  a.kode_cabang = "SEMUA";
+  a.jenis = "PENJUALAN TOKO";
+  std::optional<Barang> hasil;
+  auto* cari = new CariBarang(box, a);
+  cari->open([&](std::optional<Barang> b) { hasil = std::move(b); });
+  ASSERT_NE(tunggu_jendela("Cari Barang"), nullptr);
+  ASSERT_EQ(cari->grid().rows().size(), 2u);
+  const std::string kedua = cari->grid().rows()[1].cells[1].value;
+  auto& view = cari->grid().view();
+  Gdk::Rectangle sel;
+  view.get_cell_area(Gtk::TreeModel::Path("1"), *view.get_column(1), sel);
+  vrtest::double_click_at(view.get_bin_window()->gobj(), sel.get_x() + 5, sel.get_y() + 5);
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_EQ(hasil->kode, kedua);
+}
+
 TEST_F(ItemSearch, SizeAndColourThenSerialsOfThatSize) {
   cari_barang::Argumen a;
   a.keycari = "Kaos";

@@ -96,6 +96,12 @@ TEST_F(DataRoomUi, NewTableInAnEmptyBranchLandsWithItsCodeAndNewType) {
   ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("TAMBAH TABLE")) != nullptr; }));
   vrtest::wait_until_drawn(*ed);
   ketik(*ed, "Tipe Room", "Lesehan");
+  // no number: refused under the field, nothing sent
+  vrtest::send_key(entry(*ed, "Nomor Room"), GDK_KEY_F8);
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_NE(vrtest::find_window("TAMBAH TABLE"), nullptr);
+  EXPECT_NE(vrtest::find<Gtk::Label>(*ed, {.label = "Nomor table harus diisi"}), nullptr);
+  EXPECT_EQ(terkirim, 0);
   ketik(*ed, "Nomor Room", "7");
   vrtest::send_key(entry(*ed, "Nomor Room"), GDK_KEY_F8);
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("TAMBAH TABLE") == nullptr; }));

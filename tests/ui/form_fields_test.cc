@@ -14,37 +14,7 @@ namespace {
 
 using editortest::EditorTest;
 
-// A pointer click at (x, y) of `w`, delivered as the toolkit delivers one: to the innermost
-// window under the pointer, whichever widget owns it.
-void klik_di(Gtk::Widget& w, int x, int y) {
-  auto* top = dynamic_cast<Gtk::Window*>(w.get_toplevel());
-  ASSERT_NE(top, nullptr);
-  int tx = 0, ty = 0, ox = 0, oy = 0;
-  ASSERT_TRUE(w.translate_coordinates(*top, x, y, tx, ty));
-  top->get_window()->get_origin(ox, oy);
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-  gdk_device_warp(pointer, gdk_screen_get_default(), ox + tx, oy + ty);
-  int wx = 0, wy = 0;
-  GdkWindow* window = nullptr;
-  ASSERT_TRUE(vrtest::run_until([&] {
-    window = gdk_device_get_window_at_position(pointer, &wx, &wy);
-    return window && gdk_window_get_toplevel(window) == top->get_window()->gobj();
-  }));
-  for (auto type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* e = gdk_event_new(type);
-    e->button.window = GDK_WINDOW(g_object_ref(window));
-    e->button.x = wx;
-    e->button.y = wy;
-    e->button.x_root = ox + tx;
-    e->button.y_root = oy + ty;
-    e->button.button = 1;
-    e->button.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(e, pointer);
-    gtk_main_do_event(e);
-    gdk_event_free(e);
-  }
-  vrtest::pump(std::chrono::milliseconds(30));
-}
+void klik_di(Gtk::Widget& w, int x, int y) { ASSERT_TRUE(vrtest::click_at(w, x, y)); }
 
 Gtk::Calendar* kalender() {
   for (auto* w : Gtk::Window::list_toplevels())
@@ -144,6 +114,53 @@ TEST_F(EditorTest, LookupTextsAreColouredByWhetherTheyNameAnEntry) {
     EXPECT_EQ(warna(), k.warna);
   }
   vrtest::save_png(*ed, "form_fields_lookup_colours");
+  ed->keluar_form();
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+}
+
+// An open suggestion list does not swallow the click on another field: the list closes, that
+// field takes the focus and the keys typed next.
+TEST_F(EditorTest, AClickOnAnotherFieldClosesTheSuggestionsAndTakesTheKeys) {
+  start();
+  Provinsi a, b;
+  a.kode = "34", a.nama = "DI Yogyakarta";
+  b.kode = "31", b.nama = "DKI Jakarta";
+  auto* ed = new TambahPelanggan(isi, "MASTER_PELANGGAN", {}, true, std::make_shared<Pelanggan>(), -1,
+                                 std::make_shared<std::vector<Pelanggan>>(), {a, b}, {}, {}, {}, {}, {}, sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  auto& provinsi = entry(*ed, "Provinsi");
+  auto& kode = entry(*ed, "Kode / ID Pelanggan");
+  kode.set_text("");
+  // typed on the keyboard, through the toolkit's own event path: the list opens for a key that
+  // comes from a device, not for text put in by a program
+  provinsi.grab_focus();
+  for (auto type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* e = gdk_event_new(type);
+    e->key.window = GDK_WINDOW(g_object_ref(ed->get_window()->gobj()));
+    e->key.time = GDK_CURRENT_TIME;
+    e->key.keyval = GDK_KEY_D;
+    GdkKeymapKey* keys = nullptr;
+    gint n = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), GDK_KEY_D, &keys, &n) && n > 0)
+      e->key.hardware_keycode = guint16(keys[0].keycode);
+    g_free(keys);
+    gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  }
+  auto daftar_terbuka = [&] {
+    for (auto* w : Gtk::Window::list_toplevels())
+      if (w->get_mapped() && gtk_window_get_attached_to(w->gobj()) == GTK_WIDGET(provinsi.gobj())) return true;
+    return false;
+  };
+  ASSERT_TRUE(vrtest::run_until(daftar_terbuka));
+  ASSERT_TRUE(vrtest::click_at(kode, 5, 5));
+  EXPECT_FALSE(daftar_terbuka());
+  EXPECT_TRUE(kode.has_focus());
+  ASSERT_TRUE(vrtest::type_text(kode, "P7"));
+  EXPECT_EQ(kode.get_text(), "P7");
+  EXPECT_EQ(provinsi.get_text(), "D");
   ed->keluar_form();
   ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
 }

@@ -199,3 +199,43 @@ TEST_F(DataRoomUnit, AFailedDeleteKeepsTheTile) {
 }
 
 }  // namespace
+
+namespace {
+
+Room tile(const std::string& jenis, double kiri, double atas) {
+  Room r;
+  r.jenis = jenis;
+  r.kiri = kiri;
+  r.atas = atas;
+  return r;
+}
+
+// A new tile takes the first free place, row by row, 10 px clear of every tile, within the width.
+TEST(TileBaru, TakesTheFirstFreePlaceClearOfEveryTile) {
+  struct Case {
+    const char* name;
+    std::vector<Room> ada;
+    const char* jenis;
+    double lebar, kiri, atas;
+  };
+  const Case cases[] = {
+      {"empty plan", {}, "TABLE", 1000, 0, 0},
+      {"beside two tables", {tile("TABLE", 0, 0), tile("TABLE", 120, 0)}, "TABLE", 1000, 240, 0},
+      {"a room fits the gap", {tile("TABLE", 0, 0), tile("TABLE", 330, 0)}, "ROOM", 1000, 120, 0},
+      {"a room not the narrower gap", {tile("TABLE", 0, 0), tile("TABLE", 320, 0)}, "ROOM", 1000, 440, 0},
+      {"a full row goes on below", {tile("ROOM", 0, 0), tile("ROOM", 210, 0)}, "TABLE", 420, 0, 120},
+      {"a dragged tile is gone round", {tile("TABLE", 55, 35)}, "TABLE", 1000, 180, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Room> ada = c.ada;
+    std::vector<Room*> ptr;
+    for (Room& r : ada) ptr.push_back(&r);
+    Room baru = tile(c.jenis, -1, -1);
+    tempatkan_tile_baru(baru, ptr, c.lebar);
+    EXPECT_EQ(baru.kiri, c.kiri);
+    EXPECT_EQ(baru.atas, c.atas);
+  }
+}
+
+}  // namespace

@@ -194,6 +194,45 @@ void IsianTanggal::pilih() {
   ke_berikut();
 }
 
+// ---- suggestion lists ------------------------------------------------------------------------
+
+namespace {
+
+// A press outside the popup while it holds the pointer: the popup closes (the entry of the list
+// loses the focus to the widget clicked) and the press is handed to that widget as it came.
+gboolean klik_di_luar_saran(GtkWidget* popup, GdkEvent* event, gpointer) {
+  if (event->type != GDK_BUTTON_PRESS || !gtk_widget_get_mapped(popup)) return FALSE;
+  GtkWidget* target = gtk_get_event_widget(event);
+  if (!target || target == popup || gtk_widget_is_ancestor(target, popup)) return FALSE;  // a choice in the list
+  GtkWidget* entry = gtk_window_get_attached_to(GTK_WINDOW(popup));
+  if (!entry || gtk_widget_get_toplevel(target) != gtk_widget_get_toplevel(entry)) return FALSE;
+  // the focusable widget clicked, or the nearest one around it
+  GtkWidget* fokus = target;
+  while (fokus && !gtk_widget_get_can_focus(fokus)) fokus = gtk_widget_get_parent(fokus);
+  if (!fokus || fokus == entry) return FALSE;
+  gtk_widget_grab_focus(fokus);  // the entry's focus-out closes its list and lets go of the pointer
+  if (gtk_widget_get_mapped(popup)) return FALSE;
+  GdkEvent* lagi = gdk_event_copy(event);
+  gtk_main_do_event(lagi);
+  gdk_event_free(lagi);
+  return TRUE;
+}
+
+}  // namespace
+
+void klik_lewat_saran(Gtk::Entry& entry) {
+  // the completion's popup is a window of its own, attached to the entry
+  GList* semua = gtk_window_list_toplevels();
+  for (GList* it = semua; it; it = it->next) {
+    GtkWindow* w = GTK_WINDOW(it->data);
+    if (gtk_window_get_attached_to(w) != GTK_WIDGET(entry.gobj()) || g_object_get_data(G_OBJECT(w), "klik-lewat"))
+      continue;
+    g_object_set_data(G_OBJECT(w), "klik-lewat", GINT_TO_POINTER(1));
+    g_signal_connect(w, "event", G_CALLBACK(klik_di_luar_saran), nullptr);
+  }
+  g_list_free(semua);
+}
+
 // ---- IsianLookup --------------------------------------------------------------------------------
 
 IsianLookup::IsianLookup(const std::string& caption, DaftarLookup daftar)
@@ -217,6 +256,7 @@ IsianLookup::IsianLookup(const std::string& caption, DaftarLookup daftar)
       },
       false);
   e.set_completion(completion);
+  klik_lewat_saran(e);
   e.signal_changed().connect([this] {
     if (diam()) return;
     nilai_ = teks();  // typing sets the value to the text

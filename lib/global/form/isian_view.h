@@ -32,6 +32,12 @@
 
 #include "global/form/isian.h"
 
+// An entry's open suggestion list takes every click while it is shown, and a click elsewhere only
+// closes it: the field clicked would not get the focus and the next keys would land in the entry
+// of the list. After this, a click outside the open list closes it and goes on to what was
+// clicked. Call once the completion is set on the entry.
+void klik_lewat_saran(Gtk::Entry& entry);
+
 class IsianForm : public Gtk::EventBox {
  public:
   const std::string& caption() const { return caption_; }

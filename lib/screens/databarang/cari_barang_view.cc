@@ -205,6 +205,17 @@ CariBarang::CariBarang(Gtk::Widget& context, cari_barang::Argumen argumen)
         return true;
       },
       false);
+  // a double click on a row picks it, as Enter does (its first click has selected it)
+  grid_.view().signal_button_press_event().connect(
+      [this](GdkEventButton* e) {
+        if (e->type != GDK_2BUTTON_PRESS || e->button != 1) return false;
+        Gtk::TreeModel::Path path;
+        if (!grid_.view().get_path_at_pos(int(e->x), int(e->y), path)) return false;
+        grid_.view().get_selection()->select(path);
+        pilih_barang();
+        return true;
+      },
+      false);
   notifier().signal_changed().connect(sigc::mem_fun(*this, &CariBarang::refresh));
   letakkan_picker(*this, context);
   refresh();

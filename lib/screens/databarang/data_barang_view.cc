@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "global/config.h"
+#include "global/form/isian_view.h"
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
@@ -64,6 +65,7 @@ Gtk::Entry* isian_saran(const std::string& nama, const std::string& awal,
   completion->set_minimum_key_length(1);
   completion->set_match_func([](const Glib::ustring&, const Gtk::TreeModel::const_iterator&) { return true; });
   e->set_completion(completion);
+  klik_lewat_saran(*e);
   e->signal_changed().connect([e, model, saran] {
     model->clear();
     const std::string t = e->get_text().lowercase();

@@ -24,6 +24,26 @@ HakRoom HakRoom::sekarang() {
 
 double lebar_tile(const Room& r) { return r.jenis == "TABLE" ? 110 : 200; }
 
+void tempatkan_tile_baru(Room& baru, const std::vector<Room*>& ada, double lebar) {
+  constexpr double kJarak = 10;
+  const double w = lebar_tile(baru), h = kTinggiTile;
+  auto bebas = [&](double x, double y) {
+    for (const Room* r : ada)
+      if (x < r->kiri + lebar_tile(*r) + kJarak && r->kiri < x + w + kJarak && y < r->atas + h + kJarak &&
+          r->atas < y + h + kJarak)
+        return false;
+    return true;
+  };
+  const double batas_x = std::max(0.0, lebar - w);
+  for (double y = 0;; y += kJarak)
+    for (double x = 0; x <= batas_x; x += kJarak)
+      if (bebas(x, y)) {
+        baru.kiri = x;
+        baru.atas = y;
+        return;
+      }
+}
+
 std::string teks_status(const Room& r) {
   if (r.no_faktur.empty()) return r.jenis;
   return r.nama_pelanggan.empty() ? "No. " + r.no_faktur : r.nama_pelanggan;

@@ -30,6 +30,9 @@ struct HakRoom {
 // A tile on the plan: a table is 110 x 110 logical pixels, a room (any other kind) 200 x 110.
 double lebar_tile(const Room& r);
 constexpr double kTinggiTile = 110;
+// Puts a new tile `baru` where it covers none of `ada`, 10 logical pixels clear of each: the first
+// free place reading rows from the top, left to right, within `lebar` (the plan's width).
+void tempatkan_tile_baru(Room& baru, const std::vector<Room*>& ada, double lebar);
 // The tile's status line: its kind while free, else the customer's name, or "No. " and the
 // invoice when the sale has no name.
 std::string teks_status(const Room& r);

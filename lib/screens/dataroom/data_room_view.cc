@@ -480,6 +480,10 @@ void DataRoom::buka_penjualan(const std::string& no_faktur, std::optional<Room> 
 void DataRoom::buka_editor(const std::string& jenis, bool baru, const Room& room) {
   auto tipe = std::make_shared<std::vector<TipeRoom>>(notifier_->list_tiperoom);
   auto record = std::make_shared<Room>(room);
+  if (baru) {
+    record->jenis = jenis;
+    tempatkan_tile_baru(*record, notifier_->room_cabang(), std::max(get_allocated_width(), 400));
+  }
   auto* ed = new TambahRoom(*this, jenis, tipe, baru, record, sender_);
   ed->open(lifetime_.guard([this, tipe, record, baru, kode_lama = ed->kode_lama()](bool tersimpan) {
     if (!tersimpan) return refresh();

@@ -1,5 +1,6 @@
 #include "screens/dataroom/tambah_room.h"
 
+#include "global/global.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 
 std::vector<EntriLookup> opsi_tipe_room(const std::vector<TipeRoom>& tipe, const std::string& jenis,
@@ -17,6 +18,12 @@ std::vector<EntriLookup> semua_tipe_room(const std::vector<TipeRoom>& tipe) {
   return out;
 }
 
+std::string periksa_room(const IsianRoom& isian) {
+  if (isian.nomor.find_first_not_of(" \t") == std::string::npos)
+    return std::string(isian.jenis == "TABLE" ? "Nomor table" : "Nomor room") + " harus diisi";
+  return "";
+}
+
 SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool baru, const std::string& kode_lama,
                                const std::string& cabang) {
   SimpanRoom s{asal, std::nullopt, ""};
@@ -28,10 +35,10 @@ SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool ba
   r.keterangan = isian.keterangan;
   if (baru) {
     r.lokasi_cabang = cabang;
-    r.kiri = r.atas = 0;
     s.batch = "insert into room (lokasi_cabang,kode,jenis,tipe,nomor,keterangan,kiri,atas) values (" +
               sql_teks(r.lokasi_cabang) + "," + sql_teks(r.kode) + "," + sql_teks(r.jenis) + "," + sql_teks(r.tipe) +
-              "," + sql_teks(r.nomor) + "," + sql_teks(r.keterangan) + ",0,0)";
+              "," + sql_teks(r.nomor) + "," + sql_teks(r.keterangan) + "," + double_to_string_english(r.kiri) + "," +
+              double_to_string_english(r.atas) + ")";
   } else {
     s.batch = "update room set kode=" + sql_teks(r.kode) + ",jenis=" + sql_teks(r.jenis) + ",tipe=" + sql_teks(r.tipe) +
               ",nomor=" + sql_teks(r.nomor) + ",keterangan=" + sql_teks(r.keterangan) +

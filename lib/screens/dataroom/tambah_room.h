@@ -31,8 +31,13 @@ struct SimpanRoom {
   std::string batch;                 // statements joined by ";"
 };
 
+// Why the form cannot be saved ("" when it can): a room or table needs its number, which makes
+// its code.
+std::string periksa_room(const IsianRoom& isian);
+
 // The record `asal` with the form's values, its code made of the branch `cabang`, the kind and the
-// number, and the batch: an insert of the room (at 0, 0) for a new record, else an update of the
+// number, and the batch: an insert of the room (at the place the plan gave `asal`) for a new
+// record, else an update of the
 // row keyed by `kode_lama` (position and branch untouched); then, for a new non-empty type, its
 // insert into `tiperoom`.
 SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool baru, const std::string& kode_lama,

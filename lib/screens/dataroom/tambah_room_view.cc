@@ -33,6 +33,12 @@ TambahRoom::TambahRoom(Gtk::Widget& opener, const std::string& jenis, std::share
 void TambahRoom::simpan() {
   tipe_.lepas_fokus();  // a type typed and saved with F8 at once is matched as on leaving the field
   const IsianRoom isian{jenis_, tipe_.nilai(), tipe_.tidak_ada(), nomor_.nilai(), keterangan_.nilai()};
+  if (std::string why = periksa_room(isian); !why.empty()) {
+    nomor_.set_pesan(why);
+    nomor_.entry().grab_focus();
+    return;
+  }
+  nomor_.set_pesan("");
   SimpanRoom s = siapkan_simpan_room(*record_, isian, baru_, kode_lama_, kode_cabang);
   kirim_simpan(sender_, s.batch, true, [this, s] {
     if (s.tipe_baru) tipe_list_->push_back(*s.tipe_baru);

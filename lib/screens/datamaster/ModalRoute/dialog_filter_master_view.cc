@@ -2,6 +2,7 @@
 
 #include <gtkmm.h>
 
+#include "global/form/isian_view.h"
 #include "global/gaya_view.h"
 #include "global/responsive.h"
 #include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
@@ -45,6 +46,7 @@ KolomSaran::KolomSaran(const std::string& caption, const std::string& name, Tawa
       },
       false);
   entry_.set_completion(completion_);
+  klik_lewat_saran(entry_);
 }
 
 void KolomSaran::tampilkan(const std::string& teks) {
