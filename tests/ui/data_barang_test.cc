@@ -179,6 +179,31 @@ TEST_F(ItemList, KindSearchFilterSettingsAndDelete) {
 
 // Letters typed on the grid become the title, then open the search prefilled; Enter with letters
 // pending searches at once.
+// An item added through the editor counts in the list's total as soon as the editor closes.
+TEST_F(ItemList, ANewItemCountsInTheTotalAtOnce) {
+  Jendela win;
+  const std::string sebelum = "Total Barang : 3,total stok : 14 ,saldo di barang: 26,000";
+  ASSERT_NE(vrtest::find<Gtk::Label>(win, {.label = sebelum}), nullptr);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Data baru"})));
+  Gtk::Entry* nama = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] {
+    for (auto* w : Gtk::Window::list_toplevels())
+      if (w != &win && w->get_visible()) nama = vrtest::find<Gtk::Entry>(*w, {.name = "Nama Barang"});
+    return nama != nullptr;
+  }));
+  auto& ed = *dynamic_cast<Gtk::Window*>(nama->get_toplevel());
+  vrtest::wait_until_drawn(ed);
+  auto* kode = vrtest::find<Gtk::Entry>(ed, {.name = "Kode Barang"});
+  kode->set_text("");
+  ASSERT_TRUE(vrtest::type_text(*kode, "B09"));
+  ASSERT_TRUE(vrtest::type_text(*nama, "Teh Celup"));
+  vrtest::send_key(*nama, GDK_KEY_F8);
+  EXPECT_TRUE(contains(answer("Sukses", "NO"), "Tambah data lagi??"));
+  ASSERT_TRUE(vrtest::run_until(
+      [&] { return vrtest::find<Gtk::Label>(win, {.label = "Total Barang : 4,total stok : 14 ,saldo di barang: 26,000"}); }));
+  EXPECT_EQ(win.kode().size(), 4u);
+}
+
 TEST_F(ItemList, TypeAheadOpensTheSearchOrSearchesOnEnter) {
   Jendela win;
   keycariController_barang()->set_text("");

@@ -266,6 +266,8 @@ TEST_F(SalesListWindow, TwoTickedSalesAreDeletedInOneBatchAndGiveBackWhatTheyToo
   EXPECT_EQ(db("select toko from barang where kode='B1'"), "100.00");
   EXPECT_EQ(db("select saldo from kas where kode='KAS'"), "0.00");
   EXPECT_EQ(db("select saldo_piutang from pelanggan where kode='P1'"), "100.00");
+  // the totals follow the delete without a reload by hand (J1 is a sale of nothing)
+  EXPECT_TRUE(vrtest::run_until([&] { return win.label("Total transaksi : ,lunas :  ,belum lunas : "); }));
 
   // one through the row menu: the confirmation names the invoice
   win.screen.hapus_satu("J1");

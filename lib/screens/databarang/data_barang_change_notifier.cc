@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <iostream>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -369,13 +370,54 @@ std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_b
          std::to_string(static_cast<long long>(page - 1) * rows_per_page) + "," + std::to_string(rows_per_page);
 }
 
+std::string DataBarangChangeNotifier::sql_baris_kode(const std::vector<std::string>& kode) const {
+  std::string daftar;
+  for (const auto& k : kode) daftar += (daftar.empty() ? "'" : ",'") + mysql_save(k) + "'";
+  return tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
+         (daftar.empty() ? std::string(" where 1=0") : " where barang.kode in (" + daftar + ")") + kUrutHalaman;
+}
+
+void DataBarangChangeNotifier::hitung_ulang_total() {
+  if (sql_jumlah_.empty()) return;
+  const unsigned long long urutan = urutan_;
+  std::vector<std::string> kode;
+  for (const Barang& b : *list_barang) kode.push_back(b.kode);
+  const bool master = jenis_form == "masterbarang";
+  std::string perintah = sql_jumlah_, tabel = "jumlah_barang";
+  if (master) {
+    perintah += ";select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
+                sql_baris_kode(kode) + ") as vir_barang";
+    tabel += ";tabelsum";
+  }
+  menghitung_ = true;
+  notifyListeners();
+  sender_(query_envelope(perintah, tabel), lifetime_.guard([this, urutan, master](const Reply& reply) {
+    if (urutan != urutan_) return;  // a newer load brings its own totals
+    menghitung_ = false;
+    try {
+      const json j = baca_balasan(reply);
+      if (std::string error = teks_error(j); !error.empty()) throw std::runtime_error(error);
+      const json& n = rows_of(j, "jumlah_barang");
+      recordsTotal = n.empty() ? 0 : std::stoll(cells::text(n[0], 0));
+      const int per = per_halaman < 1 ? 1 : per_halaman;
+      jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
+      if (master) {
+        const json& rows = rows_of(j, "tabelsum");
+        jumlah_saldo = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 0));
+        jumlah_stok = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 1));
+      }
+    } catch (const std::exception& e) {
+      std::cout << "total barang: " << e.what() << std::endl;  // the totals stay as they were
+    }
+    notifyListeners();
+  }));
+}
+
 BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>& kode_halaman) {
   std::string daftar;
   for (const auto& k : kode_halaman) daftar += (daftar.empty() ? "'" : ",'") + mysql_save(k) + "'";
   // The page's rows, read by their codes.
-  sql_utama_plus_limit = tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
-                         (daftar.empty() ? std::string(" where 1=0") : " where barang.kode in (" + daftar + ")") +
-                         kUrutHalaman;
+  sql_utama_plus_limit = sql_baris_kode(kode_halaman);
   const std::string P = sql_utama_plus_limit;
   // The child lists are read by the same codes: the page's own rows are not read again for them.
   const std::string di_halaman = daftar.empty() ? " in ('')" : " in (" + daftar + ")";

@@ -159,6 +159,9 @@ class DataBarangChangeNotifier {
   // Decodes the second reply into the fields: "OK" or the reply's error text. Throws
   // std::runtime_error on a reply of the wrong shape.
   std::string proses_json(const nlohmann::json& reply);
+  // After an editor has changed the page's items in place: the count of every match and the
+  // page's stock sums come again (the rows stay as they are), then listeners are notified.
+  void hitung_ulang_total();
   // Asks the database for the next automatic item code; `done` gets it, or "" with the reason
   // in `gagal` when the reply held none.
   void kode_baru(std::function<void(const std::string& kode, const std::string& gagal)> done);
@@ -189,6 +192,8 @@ class DataBarangChangeNotifier {
  private:
   void selesai_muat(const std::string& hasil);
   std::shared_ptr<BarangDataSource>& sumber();
+  // The select of the items with these codes, in the list's order.
+  std::string sql_baris_kode(const std::vector<std::string>& kode) const;
 
   Sender sender_;
   std::string sql_jumlah_;

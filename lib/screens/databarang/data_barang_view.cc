@@ -315,6 +315,7 @@ void DataBarang::buka_editor(bool baru) {
     src->notifyListeners();
     if (!grid_.rows().empty()) grid_.set_selected_index(index < 0 ? 0 : index);
     grid_.grab_grid_focus();
+    notifier().hitung_ulang_total();  // a new item counts at once
   }));
 }
 

@@ -456,7 +456,14 @@ void MasterList::kirim_hapus(const std::string& sql, const std::vector<std::stri
 void MasterList::selesai_hapus(const std::vector<std::string>& hapus, int index) {
   grid_.clear_selection();
   buang_record(hapus);
-  if (hapus.size() == 1 && index >= 0) pilih_lagi(index);
+  if (hapus.empty()) return;
+  // The rows go at once; the page comes again behind them, for its totals, its pager and the
+  // rows that move up from the next page.
+  auto& n = *masterdataChangeNotifier;
+  n.generateEmployeeList(n.keycari_by, n.halaman, n.per_halaman,
+                         lifetime_.guard([this, index, satu = hapus.size() == 1](const std::string&) {
+                           if (satu && index >= 0) pilih_lagi(index);
+                         }));
 }
 
 void MasterList::pilih_lagi(int index) {
