@@ -44,6 +44,9 @@ std::string themeCss(const std::string& t) {
        "  font-family: " + std::string(kFontFamily) + ";\n  color: " + text.css() + ";\n");
   rule("window.background, .background", "  background-color: " + page.css() + ";\n");
   rule("label, entry, textview text, button label", "  color: " + text.css() + ";\n");
+  // A value in a field reads darker than the captions around it: at 54 % black on white the light
+  // theme's values looked pale grey.
+  if (light) rule("entry, textview text", "  color: " + Argb(0xDD000000).css() + ";\n");
   rule("headerbar, .titlebar",
        "  background-image: none;\n  background-color: " + bar.css() + ";\n  box-shadow: " +
            elevationShadow(barElevation, 0xFF000000) + ";\n  border: none;\n");
@@ -75,6 +78,8 @@ std::string themeCss(const std::string& t) {
   rule("treeview.view:selected, treeview.view:selected:focus", "  color: " + onPrimary.css() + ";\n");
   // Icon glyphs of toolbars (global/shared_controls_view.h: themedIcon).
   rule("label.toolbar-icon", "  color: " + color_text_menu(t).css() + ";\n");
+  // a toolbar button the user may not use looks so
+  rule("button:disabled label.toolbar-icon", "  color: " + color_text_menu(t).withOpacity(0.2).css() + ";\n");
   // The line that reports an active search under a list.
   rule(".search-result", "  padding: 6px 12px;\n  border-radius: 6px;\n  background-color: " +
                              secondaryColor(t).css() + ";\n"),

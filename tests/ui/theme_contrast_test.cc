@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
-#include <cmath>
-#include <map>
 
 #include "db/relay_fixture.h"
 #include "global/config.h"
@@ -21,47 +19,14 @@
 #include "import-data/import_xls_view.h"
 #include "screens/home/home_screen_view.h"
 #include "screens/login/nilai_login.h"
+#include "support/kontras_view.h"
 #include "support/mode_guard.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
 
 namespace {
 
-double linear(int c) {
-  const double v = c / 255.0;
-  return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-double luminance(const guint8* p) { return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]); }
-double ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
-
-// The contrast, as drawn on the screen, between the commonest colour of a widget's area (its
-// background) and the colour in it that stands out most from that (the core of its glyph or text).
-double drawn_contrast(Gtk::Widget& widget) {
-  auto* top = widget.get_toplevel();
-  int x = 0, y = 0;
-  if (!widget.translate_coordinates(*top, 0, 0, x, y)) return 0;
-  const int w = widget.get_allocated_width(), h = widget.get_allocated_height();
-  auto shot = Gdk::Pixbuf::create(top->get_window(), x, y, w, h);
-  if (!shot) return 0;
-  const int n = shot->get_n_channels(), stride = shot->get_rowstride();
-  const guint8* px = shot->get_pixels();
-  std::map<uint32_t, int> count;
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      const guint8* p = px + r * stride + c * n;
-      ++count[(uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]];
-    }
-  uint32_t bg = 0;
-  int most = 0;
-  for (auto [colour, k] : count)
-    if (k > most) most = k, bg = colour;
-  const guint8 bg_px[3] = {guint8(bg >> 16), guint8(bg >> 8), guint8(bg)};
-  const double bg_lum = luminance(bg_px);
-  double best = 1;
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) best = std::max(best, ratio(bg_lum, luminance(px + r * stride + c * n)));
-  return best;
-}
+using vrtest::drawn_contrast;
 
 void snap(Gtk::Window& win, const std::string& name) {
   vrtest::pump(std::chrono::milliseconds(150));
@@ -89,11 +54,7 @@ Gtk::Label* title_of(Gtk::Window& editor) {
   return nullptr;
 }
 
-void use_theme(const std::string& name) {
-  ::theme = name;
-  applyTheme(name);
-  globaltheme().notifyListeners();
-}
+void use_theme(const std::string& name) { vrtest::pakai_tema(name); }
 
 const char* theme_before(const std::string& name) {
   return name == "dark" ? "green" : name == "light" ? "dark" : "light";

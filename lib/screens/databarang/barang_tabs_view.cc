@@ -27,7 +27,7 @@ Gtk::Box* kartu(const std::string& nama) {
   auto* b = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   b->set_name(nama);
   b->set_border_width(10);
-  gaya(*b, "background-color: " + cardformColor().css() + "; border-radius: 6px;");
+  gaya(*b, "background-color: " + themeCardColor().css() + "; border-radius: 6px;");
   return b;
 }
 
@@ -48,6 +48,8 @@ Gtk::Button* tombol(const std::string& label, const std::string& nama = "") {
 Gtk::Button* tombol_aksen(const std::string& label) {
   auto* b = tombol(label);
   gaya(*b, std::string("background-image: none; background-color: ") + kTeal + "; color: white;");
+  // the theme colours every label; on the teal the caption stays white in every theme
+  if (auto* l = dynamic_cast<Gtk::Label*>(b->get_child())) gaya(*l, "color: white;");
   b->set_halign(Gtk::ALIGN_CENTER);
   return b;
 }

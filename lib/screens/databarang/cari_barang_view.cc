@@ -519,7 +519,7 @@ PromptTeks::PromptTeks(Gtk::Widget& context, const std::string& judul, const std
   entry_.signal_activate().connect([this] { kirim(); });
   isi_.pack_start(entry_, false, false);
   add(isi_);
-  gaya(*this, "background-color: " + cardformColor().css() + ";");
+  gaya(*this, "background-color: " + themeCardColor().css() + ";");
   set_default_size(400, -1);
   set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
   set_focus(entry_);
@@ -621,7 +621,7 @@ TambahBarangPaket::TambahBarangPaket(Gtk::Widget& context, Daftar<Barang> list_b
   const int m = int(jumlah_border_supplier(context));
   set_default_size(lebar - 2 * m, tinggi - 2 * m);
   move(x + m, y + m);
-  gaya(*this, "background-color: " + cardformColor().css() + ";");
+  gaya(*this, "background-color: " + themeCardColor().css() + ";");
   set_focus(nama_);
 }
 

@@ -11,6 +11,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
 #include "global/responsive.h"
+#include "global/shared_controls_view.h"
 #include "import-data/import_xls_view.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/databarang/data_barang_ops.h"
@@ -115,7 +116,7 @@ DataBarang::DataBarang(const std::string& jenis)
   toolbar_.pack_start(judul_, true, true);
   if (jenisserver == "web") {
     outlet_.set_name("outlet");
-    toolbar_.pack_start(*ikon("Material Icons", 0xE55F, 16, color_text_menu()), false, false);
+    toolbar_.pack_start(*themedIcon(0xE55F, 16), false, false);
     toolbar_.pack_start(outlet_, false, false);
     outlet_button_ = tombol(0xE5C5, "Ganti Lokasi Outlet", [this] {
       auto* menu = Gtk::make_managed<Gtk::Menu>();
@@ -214,7 +215,7 @@ DataBarang::~DataBarang() = default;
 
 Gtk::Button* DataBarang::tombol(unsigned icon, const std::string& tooltip, std::function<void()> action) {
   auto* b = Gtk::make_managed<Gtk::Button>();
-  b->add(*ikon("Material Icons", icon, 16, color_text_menu()));
+  b->add(*themedIcon(icon, 16));
   b->set_relief(Gtk::RELIEF_NONE);
   b->set_tooltip_text(tooltip);
   b->set_name(tooltip);
@@ -534,7 +535,7 @@ SetupBarang::SetupBarang(Gtk::Widget& context) : ModalDialogRoute(context) {
   panel->set_size_request(380, -1);
   auto* atas = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* tutup = Gtk::make_managed<Gtk::Button>();
-  tutup->add(*ikon("Material Icons", 0xE5CD, 16, color_text_menu()));
+  tutup->add(*themedIcon(0xE5CD, 16));
   tutup->set_name("tutup");
   tutup->set_can_focus(false);
   tutup->set_relief(Gtk::RELIEF_NONE);

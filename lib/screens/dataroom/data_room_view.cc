@@ -293,7 +293,6 @@ DataRoom::DataRoom(EditorSender sender, BukaPenjualan buka)
   }
   overlay_.add_overlay(tombol_tile_);
   kolom_.pack_start(overlay_, true, true);
-  petunjuk_.set_markup(markup("Digunakan untuk jenis usaha restoran (skip jika tidak diperlukan)", greenColor()));
   petunjuk_.set_xalign(0);
   petunjuk_.set_margin_top(pad);
   petunjuk_.set_margin_start(pad);
@@ -320,6 +319,9 @@ bool DataRoom::boleh(bool hak) {
 }
 
 void DataRoom::refresh() {
+  // the theme's accent; on the light theme's white a deeper orange than its pale one, to be read
+  petunjuk_.set_markup(markup("Digunakan untuk jenis usaha restoran (skip jika tidak diperlukan)",
+                              currentTheme() == "light" ? Argb(0xFFA85A00) : greenColor()));
   auto* kiri = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   judul_kiri(*kiri);
   ganti_isi(kiri_, *kiri);

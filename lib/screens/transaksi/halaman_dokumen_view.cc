@@ -70,7 +70,7 @@ void HalamanDokumen::tampilkan() {
   }
   set_default_size(lebar, tinggi);
   move(x, y);
-  gaya(*this, "background-color: " + cardformColor().css() + ";");
+  gaya(*this, "background-color: " + themeCardColor().css() + ";");
   const bool muat = muat_.get_visible(), error = error_.get_visible();
   show_all();
   muat_.set_visible(muat);

@@ -432,7 +432,7 @@ void TambahPenjualan::tampilkan() {
   }
   set_default_size(lebar, tinggi);
   move(x, y);
-  gaya(*this, "background-color: " + cardformColor().css() + ";");
+  gaya(*this, "background-color: " + themeCardColor().css() + ";");
   show_all();
   refresh();
   present();
