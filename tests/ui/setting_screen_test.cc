@@ -96,6 +96,33 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   }
 }
 
+// Every tab fits a 1200 x 700 window, a chosen user and the wallet's wide grid included: what is
+// wider scrolls inside the page, and the window keeps its size.
+TEST_F(SettingScreenTest, EveryTabFitsTheWindow) {
+  start("mysql5", settingtest::kToko);
+  win.set_default_size(1200, 700);
+  auto* screen = Gtk::make_managed<Setting>();
+  win.add(*screen);
+  win.show_all();
+  tunggu_gambar(win);
+  ASSERT_TRUE(vrtest::run_until([&] { return screen->notifier().sudah_dimuat && !screen->notifier().isLoading; },
+                                std::chrono::seconds(20)));
+  vrtest::click(cari<Gtk::Button>(win, "tab:User & Akses"));
+  vrtest::click(cari<Gtk::Button>(win, "row:Sari (sari)"));
+  for (const auto& tab : Setting::tabs()) {
+    SCOPED_TRACE(tab);
+    vrtest::click(cari<Gtk::Button>(win, "tab:" + tab));
+    tunggu_gambar(win);
+    int w = 0, h = 0;
+    win.get_size(w, h);
+    EXPECT_LE(w, 1200);
+    EXPECT_LE(h, 700);
+    int min_w = 0, nat_w = 0;
+    win.get_preferred_width(min_w, nat_w);
+    EXPECT_LE(min_w, 1200);
+  }
+}
+
 // Mode web: a user added and deleted through the window goes through the gateway's account
 // modes, their members in the gateway's order and never a value in the log.
 TEST_F(SettingScreenTest, WebAddsAndDeletesAUserThroughTheGateway) {

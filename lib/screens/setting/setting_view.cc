@@ -217,7 +217,8 @@ void Setting::gambar() {
   } else {
     Gtk::Widget* isi = tab_ == 0 ? tab_general() : tab_ == 1 ? tab_user() : tab_ == 2 ? tab_akun() : tab_ == 3 ? tab_cabang() : tab_pengiriman();
     auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    // a page wider than the window scrolls sideways in it; it never widens the window
+    scroll->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     isi->set_margin_start(20);
     isi->set_margin_end(20);
     isi->set_margin_top(20);
