@@ -3,6 +3,7 @@
 #include <rlottie.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "core/configuration_saving.h"
@@ -79,6 +80,7 @@ TableHead::TableHead(Import_XlsChangeNotifier& n, Glib::RefPtr<Gtk::Adjustment> 
   pack_start(*no, false, false);
 
   const auto& field = n_.get_itemfield();
+  double kiri = 0;
   for (int i = 0; i < n_.colcount; ++i) {
     const double lebar = std::size_t(i) < n_.panjang_header.size() ? n_.panjang_header[std::size_t(i)] : 0;
     auto* cell = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
@@ -91,6 +93,9 @@ TableHead::TableHead(Import_XlsChangeNotifier& n, Glib::RefPtr<Gtk::Adjustment> 
     label->set_halign(Gtk::ALIGN_START);
     auto* combo = Gtk::make_managed<Gtk::ComboBoxText>();
     combo->set_name("Kolom");
+    // a long field name is cut short in a narrow column instead of widening its header
+    for (auto* r : combo->get_cells())
+      if (auto* teks = dynamic_cast<Gtk::CellRendererText*>(r)) teks->property_ellipsize() = Pango::ELLIPSIZE_END;
     for (const auto& f : field) combo->append(f);
     const std::string cap = std::size_t(i) < n_.caption_header.size() ? n_.caption_header[std::size_t(i)] : "";
     const auto pos = std::find(field.begin(), field.end(), cap);
@@ -105,16 +110,24 @@ TableHead::TableHead(Import_XlsChangeNotifier& n, Glib::RefPtr<Gtk::Adjustment> 
     cell->pack_start(*label, false, false);
     cell->pack_start(*combo, false, false);
     combo_.push_back(combo);
-    cells_.pack_start(*cell, false, false);
+    cells_.put(*cell, int(std::lround(kiri)), 0);
+    kiri += std::max(lebar, 0.0);
     if (lebar <= 0) cell->set_no_show_all(true);  // a column without a header text is not shown
   }
-  // the body's vertical scroll bar takes this much room at the right
-  auto* ujung = Gtk::make_managed<Gtk::Box>();
-  ujung->set_size_request(lebar_scrollbar, kTinggiHead);
-  cells_.pack_start(*ujung, false, false);
+  // as wide as the body's columns, and the body's vertical scroll bar at the right
+  total_ = int(std::lround(kiri));
+  cells_.set_size(guint(total_) + guint(std::max(lebar_scrollbar, 0)), kTinggiHead);
+  cells_.set_size_request(-1, kTinggiHead);
   strip_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   strip_.add(cells_);
   pack_start(strip_, true, true);
+}
+
+void TableHead::samakan(int lebar_isi) {
+  const int lebih = std::max(0, strip_.get_allocated_width() - lebar_isi);
+  guint w = 0, h = 0;
+  cells_.get_size(w, h);
+  if (w != guint(total_ + lebih)) cells_.set_size(guint(total_ + lebih), kTinggiHead);
 }
 
 // ---- TableBody ------------------------------------------------------------------------------
@@ -325,6 +338,12 @@ void Import_Xls::rebuild() {
     int min = 0, nat = 0;
     body_->get_child_at(2, 0)->get_preferred_width(min, nat);
     head_ = std::make_unique<TableHead>(n_, hadj_head_, nat);
+    // the head scrolls as far as the body, whatever room the body's scroll bar takes
+    auto samakan = [this](Gtk::Allocation&) {
+      if (head_ && body_) head_->samakan(body_->sel().get_allocated_width());
+    };
+    body_->sel().signal_size_allocate().connect(samakan);
+    head_->strip().signal_size_allocate().connect(samakan);
     grid_box_.pack_start(*head_, false, false);
     grid_box_.pack_start(*body_, true, true);
     grid_box_.show_all();

@@ -12,6 +12,7 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
+#include <gtkmm/layout.h>
 #include <gtkmm/scrollbar.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
@@ -38,11 +39,16 @@ class TableHead : public Gtk::Box {
   // The drop-down of column i.
   Gtk::ComboBoxText* kolom(int i) { return i >= 0 && std::size_t(i) < combo_.size() ? combo_[std::size_t(i)] : nullptr; }
   Gtk::ScrolledWindow& strip() { return strip_; }
+  // The body shows `lebar_isi` pixels of its rows: the strip scrolls exactly as far as they do,
+  // to the last column and the width of the body's scroll bar beyond it.
+  void samakan(int lebar_isi);
 
  private:
   Import_XlsChangeNotifier& n_;
   Gtk::ScrolledWindow strip_;
-  Gtk::Box cells_{Gtk::ORIENTATION_HORIZONTAL};
+  // each header at its column's place and width, whatever its drop-down would like
+  Gtk::Layout cells_;
+  int total_ = 0;  // the columns' width
   std::vector<Gtk::ComboBoxText*> combo_;
 };
 

@@ -167,6 +167,27 @@ TEST_F(ImportXlsScreen, ALargeSheetOpensAndScrollsQuickly) {
   }
   EXPECT_LT(terlama, 50);
   imp->body()->vadj()->set_value(5000 * 50);
+
+  // each column's header stands over its column, also scrolled sideways to the far end
+  const auto& lebar = imp->notifier().panjang_header;
+  auto hadj = imp->hadj_body();
+  for (double v : {0.0, 777.0, hadj->get_upper() - hadj->get_page_size()}) {
+    SCOPED_TRACE(v);
+    hadj->set_value(v);
+    vrtest::pump(std::chrono::milliseconds(50));
+    double kiri = 0;
+    for (int i = 0; i < imp->notifier().colcount; ++i) {
+      const double x = kiri - hadj->get_value();
+      kiri += lebar[std::size_t(i)];
+      if (x < 0 || x + lebar[std::size_t(i)] > sel.get_allocated_width()) continue;  // not in view whole
+      auto* kepala = vrtest::find<Gtk::Widget>(*imp, {.name = "kolom-" + std::to_string(i)});
+      ASSERT_NE(kepala, nullptr) << i;
+      int hx = 0, hy = 0;
+      ASSERT_TRUE(kepala->translate_coordinates(sel, 0, 0, hx, hy));
+      EXPECT_NEAR(hx, x, 1.0) << "column " << i;
+      EXPECT_NEAR(kepala->get_allocated_width(), lebar[std::size_t(i)], 1.0) << "column " << i;
+    }
+  }
   vrtest::pump(std::chrono::milliseconds(100));
   vrtest::save_png(*imp, "import_grid_large");
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.tooltip = "Kembali"})));
