@@ -210,8 +210,12 @@ TEST_F(BarangEditorTest, PictureGoesToTheHostAndItsNameIntoTheItemOnSave) {
     EXPECT_NE(jawab("Error", "OK").find(pesan), std::string::npos) << file;
   }
   pilih->path = png;
+  const int lebar = slot2->get_allocated_width(), lebar_editor = ed->get_allocated_width();
   vrtest::click(*slot2);
   ASSERT_TRUE(vrtest::run_until([&] { return ed->state().gambar2_baru == "00000012_2.png"; }));
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_EQ(slot2->get_allocated_width(), lebar) << "the picture's panel keeps its width";
+  EXPECT_EQ(ed->get_allocated_width(), lebar_editor);
   EXPECT_NE(log_host().find("konekvia=local imei_hp=- usernya=kasir1 password kd_barang=00000012 extension2=png "
                             "uploaded_file2=foto.png"),
             std::string::npos)

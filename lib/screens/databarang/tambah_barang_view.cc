@@ -100,6 +100,10 @@ class SlotGambar : public Gtk::Overlay {
     tombol_.set_name("Foto " + std::to_string(slot));
     tombol_.set_relief(Gtk::RELIEF_NONE);
     tombol_.set_can_focus(false);
+    // the picture is drawn into the room the panel gives it, whole and in proportion: it never
+    // widens the panel
+    gambar_.set_size_request(-1, 196);
+    gambar_.signal_draw().connect(sigc::mem_fun(*this, &SlotGambar::gambar));
     tombol_.add(gambar_);
     tombol_.set_size_request(-1, 210);
     tombol_.signal_clicked().connect([pilih = std::move(pilih)] { pilih(); });
@@ -156,23 +160,37 @@ class SlotGambar : public Gtk::Overlay {
  private:
   void placeholder() {
     placeholder_ = true;
+    pb_.reset();
     try {
       for (const std::string& dir : {assets_path(), config_assets_dir(), std::string(VR_SOURCE_DIR "/assets")}) {
         const std::string file = dir + "/images/noimage.png";
         if (dir.empty() || !Glib::file_test(file, Glib::FILE_TEST_EXISTS)) continue;
-        gambar_.set(Gdk::Pixbuf::create_from_file(file, 84, 84, true));
+        pb_ = Gdk::Pixbuf::create_from_file(file, 84, 84, true);
         break;
       }
     } catch (const Glib::Error&) {
-      gambar_.clear();
+      pb_.reset();
     }
+    gambar_.queue_draw();
     gaya(tombol_, "background-image: none; background-color: transparent;");
+  }
+  // The picture centred in the area, as large as fits whole (the placeholder at its own size).
+  bool gambar(const Cairo::RefPtr<Cairo::Context>& cr) {
+    if (!pb_) return true;
+    const double w = gambar_.get_allocated_width(), h = gambar_.get_allocated_height();
+    const double pw = pb_->get_width(), ph = pb_->get_height();
+    const double k = placeholder_ ? std::min(1.0, std::min(w / pw, h / ph)) : std::min(w / pw, h / ph);
+    if (k <= 0) return true;
+    cr->translate((w - pw * k) / 2, (h - ph * k) / 2);
+    cr->scale(k, k);
+    Gdk::Cairo::set_source_pixbuf(cr, pb_, 0, 0);
+    cr->paint();
+    return true;
   }
   bool pasang(const Glib::RefPtr<Gdk::Pixbuf>& pb) {
     if (!pb) return false;
-    const double k = std::min(200.0 / pb->get_width(), 200.0 / pb->get_height());
-    gambar_.set(pb->scale_simple(std::max(1, int(pb->get_width() * k)), std::max(1, int(pb->get_height() * k)),
-                                 Gdk::INTERP_BILINEAR));
+    pb_ = pb;
+    gambar_.queue_draw();
     placeholder_ = false;
     gaya(tombol_, std::string("background-image: none; background-color: white;") +
                     (currentTheme() == "light" ? " border: 2px solid #333;" : ""));
@@ -200,7 +218,8 @@ class SlotGambar : public Gtk::Overlay {
   bool placeholder_ = true;
   std::shared_ptr<char> hidup_ = std::make_shared<char>(0);
   Gtk::Button tombol_;
-  Gtk::Image gambar_;
+  Gtk::DrawingArea gambar_;
+  Glib::RefPtr<Gdk::Pixbuf> pb_;
   Gtk::Button badge_;
   Gtk::Spinner memuat_;
 };
