@@ -143,8 +143,10 @@ Gtk::Widget* Login::card(const std::string& mode, const std::string& title, cons
   col->pack_start(*teks(title, 16, true), false, false);
   col->pack_start(*teks(subtitle, 14, false, white70()), false, false);
   auto* tags = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  tags->pack_start(*tag(online ? "Online" : "Offline", online ? "#4CAF50" : "#FF5722", Argb(0xFFFFFFFF),
-                        online ? 0xE2BD : 0xE2C1),
+  // where the database is, not whether it answers: over the internet, or on the shop's own
+  // network ("Offline" read as a broken connection on the card of the one that works)
+  tags->pack_start(*tag(online ? "Online" : "Lokal", online ? "#4CAF50" : "#1E88E5", Argb(0xFFFFFFFF),
+                        online ? 0xE2BD : 0xE1DB),
                    false, false);
   tags->pack_start(*tag("Multicabang", multicabang_highlighted ? "#4CAF50" : "rgba(158,158,158,0.25)",
                         multicabang_highlighted ? Argb(0xFFFFFFFF) : white54()),
