@@ -24,6 +24,8 @@
 #include "global/theme_view.h"
 #include "screens/home/about_us_view.h"
 #include "screens/home/home_screen_view.h"
+#include "screens/home/menu.h"
+#include "screens/setting/setting_view.h"
 #include "screens/login/login_view.h"
 #include "support/login_env.h"
 #include "support/test_db.h"
@@ -190,6 +192,77 @@ TEST_F(Shell, LoginReachesTheDashboardThenThemesAboutAndLogout) {
   EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "username"})->get_text(), "admin");
   EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "password"})->get_text(), "");
   vrtest::save_png(win, "shell_login_after_logout");
+}
+
+// The demo shop on the local connection takes on a new cashier: the admin adds an access level
+// and a user with it in the settings, signs out, and the new user signs in.
+TEST_F(Shell, TheDemoShopsAdminAddsAUserOfANewLevelWhoSignsIn) {
+  HomeWindow win(1280, 800);
+  login(win, "admin", "rahasia");
+  ASSERT_TRUE(vrtest::run_until([] { return globaltheme().main_menu == "dashboard"; }, std::chrono::seconds(15)));
+  ASSERT_EQ(buka_menu("setting"), HasilBukaMenu::dibuka);
+  Setting* setting = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] {
+    auto* box = vrtest::find<Gtk::Box>(win, {.name = "setting"});
+    setting = box ? dynamic_cast<Setting*>(box) : nullptr;
+    return setting && setting->notifier().sudah_dimuat && !setting->notifier().isLoading;
+  }, std::chrono::seconds(15)));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "tab:User & Akses"})));
+  // the editor window over the home window that holds the input named `input`
+  auto editor = [&](const std::string& input) {
+    Gtk::Window* ed = nullptr;
+    vrtest::run_until([&] {
+      for (auto* w : Gtk::Window::list_toplevels())
+        if (w != &win && w->get_visible() && vrtest::find<Gtk::Entry>(*w, {.name = input})) ed = w;
+      return ed != nullptr;
+    });
+    if (ed) vrtest::wait_until_drawn(*ed);
+    return ed;
+  };
+  auto isi = [](Gtk::Window& w, const std::string& name, const std::string& text) {
+    auto* e = vrtest::find<Gtk::Entry>(w, {.name = name});
+    ASSERT_NE(e, nullptr) << name;
+    e->set_text("");
+    ASSERT_TRUE(vrtest::type_text(*e, text)) << name;
+  };
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Tambah Akses"})));
+  Gtk::Window* akses = editor("Kode Akses");
+  ASSERT_NE(akses, nullptr);
+  isi(*akses, "Nama Akses", "Kasir Malam");
+  isi(*akses, "Kode Akses", "MALAM");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*akses, {.name = "simpan"})));
+  ASSERT_TRUE(vrtest::run_until([&] {
+    const auto& levels = setting->notifier().listlevel;
+    return std::any_of(levels.begin(), levels.end(), [](const Level& l) { return l.kode == "MALAM"; });
+  }, std::chrono::seconds(10)));
+  EXPECT_EQ(vrtest::query_value("select nama from level where kode='MALAM'"), "Kasir Malam");
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Tambah User"})));
+  Gtk::Window* user = editor("Username atau Email");
+  ASSERT_NE(user, nullptr);
+  isi(*user, "Username atau Email", "rina");
+  isi(*user, "Nama Terang", "Rina");
+  isi(*user, "Password", "malam-1");
+  auto* level = vrtest::find<Gtk::ComboBoxText>(*user, {.name = "Level Akses (Jabatan)"});
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->set_active_id("MALAM"));
+  vrtest::save_png(*user, "demo_tambah_user");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*user, {.name = "simpan"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Button>(win, {.name = "row:Rina (rina)"}) != nullptr; },
+                                std::chrono::seconds(10)));
+  EXPECT_EQ(vrtest::query_value("select concat(level,'/',password=md5('malam-1')) from karyawan where kode='rina'"),
+            "MALAM/1");
+  vrtest::pump(std::chrono::milliseconds(200));
+  vrtest::save_png(win, "demo_user_akses");
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Logout"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(win, {.name = "username"}) != nullptr; }));
+  login(win, "rina", "malam-1");
+  ASSERT_TRUE(vrtest::run_until([] { return globaltheme().main_menu == "dashboard"; }, std::chrono::seconds(15)));
+  EXPECT_EQ(username_program, "rina");
+  vrtest::pump(std::chrono::milliseconds(200));
+  vrtest::save_png(win, "demo_rina_dashboard");
 }
 
 // A server that takes the connection and never says a word: the kernel completes the handshake
