@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <string>
+
 namespace {
 
 // Upper- or lower-cases a UTF-8 text; bytes that are not UTF-8 stay as they are.
@@ -67,3 +69,14 @@ Glib::DateTime copyWith(const Glib::DateTime& d, int month) {
 }
 
 Glib::DateTime KurangiMonths(const Glib::DateTime& d) { return copyWith(d, d.get_month() - 23); }
+
+bool tanggal_nyata(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (s[i] < '0' || s[i] > '9') return false;
+  const int y = std::stoi(s.substr(0, 4)), m = std::stoi(s.substr(5, 2)), d = std::stoi(s.substr(8, 2));
+  static const int hari[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1000 || m < 1 || m > 12 || d < 1) return false;
+  const bool kabisat = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= hari[m - 1] + (m == 2 && kabisat ? 1 : 0);
+}

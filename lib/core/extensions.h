@@ -13,6 +13,9 @@ std::string toCapitalized(const std::string& s);
 // The text with its ASCII letters in lower case; other bytes (UTF-8 included) unchanged.
 std::string huruf_kecil(std::string s);
 
+// True for a real calendar date written "yyyy-MM-dd" (year 1000 to 9999).
+bool tanggal_nyata(const std::string& s);
+
 // The digits of n, filled on the left with "0" to `width`; never cut.
 std::string addLeadingZeros(long long n, int width);
 

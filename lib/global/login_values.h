@@ -60,4 +60,8 @@ inline bool f_bayar_hutang = false, insert_f_bayar_hutang = false, edit_f_bayar_
 inline bool f_bayar_piutang = false;
 inline bool f_master_biaya = false, insert_f_master_biaya = false, edit_f_master_biaya = false,
             hapus_f_master_biaya = false;
+inline bool f_mutasi_kas = false, insert_f_mutasi_kas = false, edit_f_mutasi_kas = false, hapus_f_mutasi_kas = false;
+inline bool f_pemasukan = false, insert_f_pemasukan = false, edit_f_pemasukan = false, hapus_f_pemasukan = false;
+inline bool f_pengeluaran = false, insert_f_pengeluaran = false, edit_f_pengeluaran = false,
+            hapus_f_pengeluaran = false;
 inline bool form_kasir_otomatis = false;  // after the login, straight to the sales screen

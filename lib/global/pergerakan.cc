@@ -41,6 +41,12 @@ void saldo(Perintah& b, const char* tabel, const char* kolom, const std::string&
               ") where kode=" + q(kode));
 }
 
+void kas_dokumen(Perintah& b, const KasDokumen& d, char tanda) {
+  const std::string t = d.tabel;
+  b.push_back("update kas," + t + " set kas.saldo=kas.saldo" + std::string(1, tanda) + t + "." + d.kolom_jumlah +
+              " where kas.kode=" + t + "." + d.kolom_kas + " and " + t + ".kode=" + q(d.kode));
+}
+
 }  // namespace
 
 std::string kolom_stok(const std::string& lokasi) {
@@ -80,6 +86,9 @@ void kas_masuk(Perintah& b, const std::string& kode_kas, double jumlah) { saldo(
 void kas_keluar(Perintah& b, const std::string& kode_kas, double jumlah) {
   saldo(b, "kas", "saldo", kode_kas, jumlah, '-');
 }
+
+void kas_masuk(Perintah& b, const KasDokumen& d) { kas_dokumen(b, d, '+'); }
+void kas_keluar(Perintah& b, const KasDokumen& d) { kas_dokumen(b, d, '-'); }
 
 void piutang_naik(Perintah& b, const std::string& pelanggan, double jumlah) {
   saldo(b, "pelanggan", "saldo_piutang", pelanggan, jumlah, '+');

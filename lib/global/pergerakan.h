@@ -69,6 +69,19 @@ void serial_pindah(Perintah& b, const std::string& barang, const std::string& sn
 void kas_masuk(Perintah& b, const std::string& kode_kas, double jumlah);
 void kas_keluar(Perintah& b, const std::string& kode_kas, double jumlah);
 
+// A stored document's own amount, into or out of the cash account its row names: row `kode` of
+// `tabel`, the account in its column `kolom_kas`, the amount in its column `kolom_jumlah`. A
+// document booked or taken back so moves exactly what is stored, and nothing once its row is
+// gone. One statement per account a document names: a join updates a row of `kas` only once.
+struct KasDokumen {
+  std::string tabel;         // "pengeluaran" (columns are the program's own, never typed text)
+  std::string kolom_kas;     // "kode_kas"
+  std::string kolom_jumlah;  // "jumlah"
+  std::string kode;          // the document's number
+};
+void kas_masuk(Perintah& b, const KasDokumen& d);
+void kas_keluar(Perintah& b, const KasDokumen& d);
+
 // What a customer owes the shop.
 void piutang_naik(Perintah& b, const std::string& pelanggan, double jumlah);
 void piutang_turun(Perintah& b, const std::string& pelanggan, double jumlah);

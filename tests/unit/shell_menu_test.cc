@@ -24,15 +24,16 @@ TEST(ShellMenu, BukaMenuNeedsACompletedLoginAndTheEntrysRight) {
   struct Case { const char* key; HasilBukaMenu want; } cases[] = {
       {"data_barang", HasilBukaMenu::tidak_ada_akses}, {"website", HasilBukaMenu::tidak_ada_akses},
       {"data_room", HasilBukaMenu::dibuka},            {"lap_hutang", HasilBukaMenu::dibuka},
-      {"mutasikas", HasilBukaMenu::dibuka},
+      {"mutasikas", HasilBukaMenu::tidak_ada_akses},   {"mutasibarang", HasilBukaMenu::dibuka},
   };
   for (const auto& c : cases) {
     globaltheme().main_menu = "dashboard";
     EXPECT_EQ(buka_menu(c.key), c.want) << c.key;
     EXPECT_EQ(globaltheme().main_menu, c.want == HasilBukaMenu::dibuka ? c.key : "dashboard") << c.key;
   }
-  f_level = true;
+  f_level = f_mutasi_kas = true;
   EXPECT_EQ(buka_menu("website"), HasilBukaMenu::dibuka);
+  EXPECT_EQ(buka_menu("mutasikas"), HasilBukaMenu::dibuka);
   hapus_hak_akses();
   login_selesai = false;
 }

@@ -1,7 +1,6 @@
 #include "screens/databarang/barang_harga_bertingkat.h"
 
-#include <cstdio>
-
+#include "core/extensions.h"
 #include "screens/databarang/barang_tab_sql.h"
 
 using tab_sql::q;
@@ -27,17 +26,7 @@ std::string tanggal_sql(const std::string& s) { return tanpa_tanggal(s) ? "null"
 
 }  // namespace
 
-bool tanggal_sah(const std::string& s) {
-  if (tanpa_tanggal(s)) return true;
-  int y = 0, m = 0, d = 0;
-  char sisa = 0;
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-' || std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &sisa) != 3)
-    return false;
-  static const int hari[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1000 || m < 1 || m > 12 || d < 1) return false;
-  const bool kabisat = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= hari[m - 1] + (m == 2 && kabisat ? 1 : 0);
-}
+bool tanggal_sah(const std::string& s) { return tanpa_tanggal(s) || tanggal_nyata(s); }
 
 const std::vector<std::string>& HargaBertingkat::daftar_operator() {
   static const std::vector<std::string> v{"Antara", ">=", ">", "<=", "<", "="};

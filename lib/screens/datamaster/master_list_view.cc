@@ -93,7 +93,7 @@ void MasterList::build() {
   judul_.set_ellipsize(Pango::ELLIPSIZE_END);
   gaya(judul_, "font-size: 16pt;");
   toolbar_.pack_start(judul_, true, true);
-  toolbar_.pack_start(*tombol(0xE8B6, "Cari", [this] { buka_cari(); }), false, false);
+  if (setelan_.cari) toolbar_.pack_start(*tombol(0xE8B6, "Cari", [this] { buka_cari(); }), false, false);
   // filter, import, print and setup open the dialogs and pages of their own features
   if (setelan_.lengkap) {
     toolbar_.pack_start(*tombol(0xE152, "Filter data", [this] { buka_filter_data(); }), false, false);
@@ -278,8 +278,10 @@ void MasterList::data_baru() {
 }
 
 void MasterList::edit_data() {
-  if (!boleh(setelan_.hak_edit) || grid_.selected_rows().size() != 1) return;
-  const int index = int(grid_.selected_rows()[0]);
+  if (!boleh(setelan_.hak_edit)) return;
+  const auto dipilih = grid_.selected_rows();
+  const int index = setelan_.edit_baris_aktif ? grid_.selected_index() : dipilih.size() == 1 ? int(dipilih[0]) : -1;
+  if (index < 0) return;
   setelan_.buka_editor(*this, *masterdataChangeNotifier, index, lifetime_.guard([this, index] {
     masterdataChangeNotifier->muat_ulang_lookup();
     refresh();
@@ -325,6 +327,7 @@ void MasterList::reload_all() {
 }
 
 bool MasterList::handleKey123(GdkEventKey* event) {
+  if (!setelan_.cari) return false;
   const bool tekan = event->type == GDK_KEY_PRESS;
   std::cout << label_tombol(event) << std::endl;
   if (multi_select) return false;

@@ -36,6 +36,11 @@ struct SetelanDaftar {
   std::size_t sel_tanya = SIZE_MAX;  // the cell the one-row delete question names; SIZE_MAX: the code's
   bool lengkap = false;         // filter, import, export and setup buttons
   bool diagnostik_ketik = false;  // announce the type-ahead search dialog on standard output
+  // The search: the "Cari" button and typing on the grid (with Enter on the grid editing).
+  bool cari = true;
+  // "Edit data" opens the current row also while several rows are ticked (else only the one
+  // chosen row).
+  bool edit_baris_aktif = false;
   const bool* hak_baru = nullptr;   // rights of "Data baru", "Edit data", "Hapus data";
   const bool* hak_edit = nullptr;   // nullptr: open to everyone
   const bool* hak_hapus = nullptr;

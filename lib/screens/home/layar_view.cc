@@ -15,6 +15,7 @@
 #include "screens/login/login_view.h"
 #include "screens/setting/setting_view.h"
 #include "screens/setting/setting_website_view.h"
+#include "screens/transaksi/backoffice_kas_view.h"
 #include "screens/transaksi/transaksi_penjualan_view.h"
 
 namespace {
@@ -39,6 +40,9 @@ const std::map<std::string, Pembuat>& tabel() {
       {"setting", pembuat<Setting>()},
       {"website", pembuat<SettingWebsite>()},
       {"penjualan", pembuat<TransaksiPenjualan>()},
+      {"mutasikas", pembuat<BackofficeMutasiKas>()},
+      {"pemasukan", pembuat<BackofficePemasukan>()},
+      {"pengeluaran", pembuat<BackofficePengeluaran>()},
   };
   return t;
 }

@@ -59,9 +59,21 @@ const Hak kHak[] = {
     {"edit_f_master_biaya", &edit_f_master_biaya},
     {"hapus_f_master_biaya", &hapus_f_master_biaya},
     {"form_kasir_otomatis", &form_kasir_otomatis},
+    {"f_mutasi_kas", &f_mutasi_kas},
+    {"insert_f_mutasi_kas", &insert_f_mutasi_kas},
+    {"edit_f_mutasi_kas", &edit_f_mutasi_kas},
+    {"hapus_f_mutasi_kas", &hapus_f_mutasi_kas},
+    {"f_pemasukan", &f_pemasukan},
+    {"insert_f_pemasukan", &insert_f_pemasukan},
+    {"edit_f_pemasukan", &edit_f_pemasukan},
+    {"hapus_f_pemasukan", &hapus_f_pemasukan},
+    {"f_pengeluaran", &f_pengeluaran},
+    {"insert_f_pengeluaran", &insert_f_pengeluaran},
+    {"edit_f_pengeluaran", &edit_f_pengeluaran},
+    {"hapus_f_pengeluaran", &hapus_f_pengeluaran},
 };
 constexpr size_t kJumlahHak = sizeof kHak / sizeof kHak[0];
-static_assert(kJumlahHak == 38);
+static_assert(kJumlahHak == 50);
 
 // Multi-line texts travel with "<br/>" in place of their CR LF.
 std::string baris_ganda(const char* kolom) {

@@ -55,6 +55,18 @@ Gtk::Menu* menu_pilihan(const std::vector<std::string>& entri, std::function<voi
   return menu;
 }
 
+Gtk::Menu* menu_entri(const std::vector<EntriMenu>& entri, std::function<void(const std::string& kode)> pilih) {
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  for (const auto& e : entri) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>(e.judul + "\n" + e.sub);
+    item->signal_activate().connect([pilih, kode = e.kode] { pilih(kode); });
+    menu->append(*item);
+  }
+  menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+  menu->show_all();
+  return menu;
+}
+
 std::unique_ptr<MasterDataChangeNotifier> notifier_dokumen(const std::string& jenis) {
   const std::tm now = sekarang();
   return std::make_unique<MasterDataChangeNotifier>(
@@ -110,18 +122,12 @@ Gtk::Widget* DaftarDokumen::bar_filter() {
     outlet_box_.pack_start(outlet_, false, false);
     auto* ganti = menu_tombol("Ganti Lokasi Outlet");
     ganti->signal_clicked().connect([this, ganti] {
-      auto* menu = Gtk::make_managed<Gtk::Menu>();
-      auto entri = [&](const std::string& judul, const std::string& sub, const std::string& kode) {
-        auto* item = Gtk::make_managed<Gtk::MenuItem>(judul + "\n" + sub);
-        item->signal_activate().connect([this, kode] { pilih_outlet(kode); });
-        menu->append(*item);
-      };
-      entri("Semua Outlet", "Menampilkan semua outlet", "SEMUA");
+      std::vector<EntriMenu> entri{{"Semua Outlet", "Menampilkan semua outlet", "SEMUA"}};
       for (const auto& c : dokumen().list_cabang)
-        entri(c.nama + (dokumen_.cabang_dengan_kode || c.nama != c.kode ? " || " + c.kode : ""), c.alamat, c.kode);
-      menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
-      menu->show_all();
-      menu->popup_at_widget(ganti, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+        entri.push_back(
+            {c.nama + (dokumen_.cabang_dengan_kode || c.nama != c.kode ? " || " + c.kode : ""), c.alamat, c.kode});
+      menu_entri(entri, [this](const std::string& kode) { pilih_outlet(kode); })
+          ->popup_at_widget(ganti, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
     });
     outlet_box_.pack_start(*ganti, false, false);
     bar_.pack_start(outlet_box_, false, false, 8);

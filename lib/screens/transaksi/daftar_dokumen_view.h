@@ -48,6 +48,13 @@ struct SetelanDokumen {
 // A popup menu of these texts; `pilih` gets the one chosen.
 Gtk::Menu* menu_pilihan(const std::vector<std::string>& entri, std::function<void(const std::string&)> pilih);
 
+// One entry of a filter card's menu: a title over a subtitle, standing for `kode`.
+struct EntriMenu {
+  std::string judul, sub, kode;
+};
+// A popup menu of these entries closed by a divider; `pilih` gets the code of the one chosen.
+Gtk::Menu* menu_entri(const std::vector<EntriMenu>& entri, std::function<void(const std::string& kode)> pilih);
+
 class DaftarDokumen : public MasterList {
  public:
   ~DaftarDokumen() override;

@@ -34,12 +34,11 @@ void EditorChangeNotifier::drag_geser(double x, double y) {
   set_left(x - drag_dx);
 }
 
-void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
-                     const Lifetime& lifetime, const EditorSender& sender,
-                     std::function<void(const std::string& kode)> done) {
+void minta_nomor(const std::string& perintah, EditorChangeNotifier& notifier, const Lifetime& lifetime,
+                 const EditorSender& sender, std::function<void(const std::string& kode, const std::string& salah)> done) {
   notifier.set_isloading(true);
-  sender(query_envelope("SELECT KODE_BARU#" + tabel, "kode_baru"), false,
-         lifetime.guard([&notifier, tabel, done = std::move(done)](const Reply& reply) {
+  sender(query_envelope(perintah, "kode_baru"), false,
+         lifetime.guard([&notifier, perintah, done = std::move(done)](const Reply& reply) {
            std::string kode;
            auto j = reply.ok ? nlohmann::json::parse(reply.text, nullptr, false) : nlohmann::json();
            if (j.is_object() && j.contains("kode_baru") && j["kode_baru"].is_object()) {
@@ -47,10 +46,20 @@ void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
              if (data.is_array() && !data.empty() && data[0].is_array() && !data[0].empty())
                kode = blank_jika_null(data[0][0]);
            }
-           if (kode.empty()) std::cerr << "kode baru " << tabel << ": " << reply.text << std::endl;
+           std::string salah;
+           if (kode.empty()) {
+             salah = reply.ok ? "Server tidak memberi nomor baru" : reply.teks_gagal();
+             std::cerr << perintah << ": " << reply.text << std::endl;
+           }
            notifier.set_isloading(false);
-           done(kode);
+           done(kode, salah);
          }));
+}
+
+void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier, const Lifetime& lifetime,
+                     const EditorSender& sender, std::function<void(const std::string& kode)> done) {
+  minta_nomor("SELECT KODE_BARU#" + tabel, notifier, lifetime, sender,
+              [done = std::move(done)](const std::string& kode, const std::string&) { done(kode); });
 }
 
 std::string sql_teks(const std::string& text) { return "'" + mysql_save(text) + "'"; }

@@ -46,10 +46,15 @@ class EditorChangeNotifier {
   sigc::signal<void()> changed_;
 };
 
-// Asks the database for the next automatic code of `tabel` ("pelanggan" or "supplier") with
-// "SELECT KODE_BARU#<tabel>", setting the notifier's isloading while it waits. `done` gets the
-// code, or "" when the reply was unusable (isloading is cleared either way). Nothing runs after
-// `lifetime` (the editor's) has ended.
+// Sends the number request `perintah` ("SELECT KODE MUTASIKAS BARU", "SELECT KODE_BARU#supplier")
+// as a query whose result "kode_baru" holds the number in its first cell, setting the notifier's
+// isloading while it waits. `done` gets the number and "", or "" and why there is none (isloading
+// is cleared either way). Nothing runs after `lifetime` (the editor's) has ended.
+void minta_nomor(const std::string& perintah, EditorChangeNotifier& notifier, const Lifetime& lifetime,
+                 const EditorSender& sender, std::function<void(const std::string& kode, const std::string& salah)> done);
+
+// The next automatic code of `tabel` ("pelanggan" or "supplier"), "SELECT KODE_BARU#<tabel>":
+// `done` gets "" when the reply was unusable.
 void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier,
                      const Lifetime& lifetime, const EditorSender& sender,
                      std::function<void(const std::string& kode)> done);

@@ -1,0 +1,70 @@
+// The cash book without a toolkit: cash transfers between accounts, other income and expenses.
+// The notifiers of their dialogs, the checks a form passes before it is saved, the save batches
+// (new and edit) and the delete batch of their lists.
+//
+// A document moves the balances by its own stored row: a save writes the row and then books what
+// the row holds; an edit and a delete first take back what the stored row holds. The figures moved
+// are so the figures stored, whatever a form or a grid shows, and a document whose row has gone
+// moves nothing. Each save and each delete is one request.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "global/pergerakan.h"
+#include "models/kas_keluar_masuk.h"
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+
+// The dialogs' notifiers: the panel's position and the busy ring of the number request and the save.
+class TambahMutasiKasChangeNotifier : public EditorChangeNotifier {};
+class TambahPemasukanChangeNotifier : public EditorChangeNotifier {};
+class TambahPengeluaranChangeNotifier : public EditorChangeNotifier {};
+
+namespace buku_kas {
+
+// One kind of cash-book document.
+struct Jenis {
+  const char* tabel;         // "mutasikas"
+  const char* kolom_jumlah;  // "rupiah"
+  // The accounts its row names, each with the way the amount goes: '+' into it, '-' out of it.
+  std::vector<std::pair<const char*, char>> kas;
+  const char* nomor_baru;    // the gateway's number request, reserved in `request`
+};
+const Jenis& mutasikas();   // the paying account (`kredit`) gives, the receiving one (`debet`) gets
+const Jenis& pemasukan();   // its account gets
+const Jenis& pengeluaran(); // its account gives
+
+// Books the stored document `kode` on its accounts, or takes it back.
+void bukukan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode);
+void batalkan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode);
+
+// The biggest amount a document takes.
+inline constexpr double kJumlahMaks = 1e12;
+
+// Why a form cannot be saved, or "": no number, a date that is no real "yyyy-MM-dd", an amount
+// that is no number (nullopt), below zero or above kJumlahMaks.
+std::string periksa(const std::string& nomor, const std::string& tanggal, const std::optional<double>& jumlah);
+
+// What a save batch needs beside the record.
+struct Simpan {
+  bool baru = true;
+  std::string kode_awal;   // an edit: the number the stored document has (the record may rename it)
+  std::string nomor_lepas; // a new document: the reserved number the form was given ("" for none)
+};
+
+// A new document: its reservation released, its row inserted, then booked. An edit: the stored
+// document taken back, its row rewritten (number included), then booked again. The transfer and
+// the income keep the operator who recorded them; an expense takes the one who edits it.
+std::string batch_mutasikas(const MutasiKas& r, const Simpan& s);
+std::string batch_pemasukan(const Pemasukan& r, const Simpan& s);
+std::string batch_pengeluaran(const Pengeluaran& r, const Simpan& s);
+
+// The lists' delete: each document taken back by its stored row, then the rows deleted.
+std::string batch_hapus(const Jenis& j, const std::vector<std::string>& kode);
+
+// Gives a reserved number back.
+std::string perintah_lepas(const std::string& nomor);
+
+}  // namespace buku_kas

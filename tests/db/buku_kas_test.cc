@@ -1,0 +1,140 @@
+// The cash book's saves and deletes on MariaDB through the relay (mode "mysql5") and the web
+// gateway stand-in (mode "web"): a document books its stored amount, an edit takes back what the
+// stored row holds before it books the new one, a delete takes each chosen document back by its
+// own row; the numbers are reserved and given back in every mode.
+#include "gateway_fixture.h"
+#include "screens/transaksi/ModalRoute/buku_kas.h"
+
+namespace gatewaytest {
+namespace {
+
+const char* kFixture =
+    "insert into kas (kode,nama,saldo) values ('K1','Kas',1000000),('D1','Bank',0),('K2','Laci',500000);";
+
+// Quotes, backslashes, ";" and comment marks stay text.
+const char* kCatatan = "bon 'A\"B' \\n; -- #1 /* x */";
+
+std::string saldo() {
+  std::string out;
+  for (const auto& r : vrtest::query_sql("select kode,saldo from kas where kode<>'KAS' order by kode")) out += r[0] + "=" + r[1] + " ";
+  return out;
+}
+
+class BukuKas : public GatewayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override { start(GetParam(), kFixture); }
+
+  // The number the gateway reserves for `jenis`.
+  std::string nomor(const buku_kas::Jenis& jenis) {
+    EditorChangeNotifier n;
+    Lifetime lifetime;
+    std::optional<std::string> kode;
+    minta_nomor(jenis.nomor_baru, n, lifetime, gateway_sender(),
+                [&](const std::string& k, const std::string& salah) { kode = k + salah; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return kode.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(n.isloading);
+    return kode.value_or("");
+  }
+};
+
+TEST_P(BukuKas, ATransferBooksBothAccountsAndItsEditMovesTheNewAmountOnly) {
+  MutasiKas t;
+  t.kode = nomor(buku_kas::mutasikas());
+  ASSERT_EQ(t.kode.rfind("MTK-", 0), 0u) << t.kode;
+  ASSERT_EQ(vrtest::query_value("select count(*) from request"), "1");
+  t.tanggal = "2024-05-02";
+  t.keterangan = kCatatan;
+  t.kredit = "K1";
+  t.debet = "D1";
+  t.rupiah = 100000;
+  t.operator_ = "kasir";
+  ASSERT_EQ(send(buku_kas::batch_mutasikas(t, {true, "", t.kode}), true), "OK");
+  EXPECT_EQ(saldo(), "D1=100000.00 K1=900000.00 K2=500000.00 ");
+  EXPECT_EQ(vrtest::query_sql("select kode,tanggal,keterangan,debet,kredit,rupiah,operator from mutasikas"),
+            (vrtest::Rows{{t.kode, "2024-05-02", kCatatan, "D1", "K1", "100000.00", "kasir"}}));
+  EXPECT_EQ(vrtest::query_value("select count(*) from request"), "0");  // the number went with the save
+
+  MutasiKas e = t;
+  e.rupiah = 50000;
+  e.keterangan = "separuh";
+  ASSERT_EQ(send(buku_kas::batch_mutasikas(e, {false, t.kode, ""}), true), "OK");
+  EXPECT_EQ(saldo(), "D1=50000.00 K1=950000.00 K2=500000.00 ");
+  // the same edit once more: it takes back what the first one stored
+  ASSERT_EQ(send(buku_kas::batch_mutasikas(e, {false, t.kode, ""}), true), "OK");
+  EXPECT_EQ(saldo(), "D1=50000.00 K1=950000.00 K2=500000.00 ");
+  EXPECT_EQ(vrtest::query_sql("select keterangan,rupiah,operator from mutasikas"),
+            (vrtest::Rows{{"separuh", "50000.00", "kasir"}}));
+}
+
+template <class T>
+std::string simpan(T r, const std::string& kode, const std::string& kas, double jumlah, const buku_kas::Simpan& s,
+                   std::string (*batch)(const T&, const buku_kas::Simpan&)) {
+  r.kode = kode;
+  r.tanggal = "2024-05-02";
+  r.kode_kas = kas;
+  r.jumlah = jumlah;
+  return batch(r, s);
+}
+
+TEST_P(BukuKas, AnEditThatChangesTheAccountGivesTheStoredAmountBackToTheOldOne) {
+  using Batch = std::function<std::string(const std::string& kode, const std::string& kas, double jumlah,
+                                          const buku_kas::Simpan&)>;
+  struct Case {
+    const char* tabel;
+    Batch batch;
+    const char* setelah_baru;
+    const char* setelah_edit;
+  } cases[] = {
+      {"pengeluaran",
+       [](const std::string& kode, const std::string& kas, double jumlah, const buku_kas::Simpan& s) {
+         return simpan(Pengeluaran{}, kode, kas, jumlah, s, buku_kas::batch_pengeluaran);
+       },
+       "D1=0.00 K1=999699.50 K2=500000.00 ", "D1=0.00 K1=1000000.00 K2=499800.00 "},
+      {"pemasukan",
+       [](const std::string& kode, const std::string& kas, double jumlah, const buku_kas::Simpan& s) {
+         return simpan(Pemasukan{}, kode, kas, jumlah, s, buku_kas::batch_pemasukan);
+       },
+       "D1=0.00 K1=1000300.50 K2=500000.00 ", "D1=0.00 K1=1000000.00 K2=500200.00 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tabel);
+    ASSERT_EQ(send(c.batch("X-1", "K1", 300.5, {true, "", ""}), true), "OK");
+    EXPECT_EQ(saldo(), c.setelah_baru);
+    // another account, amount and number: K1 gets its 300.50 back, K2 moves by 200
+    ASSERT_EQ(send(c.batch("X-2", "K2", 200, {false, "X-1", ""}), true), "OK");
+    EXPECT_EQ(saldo(), c.setelah_edit);
+    EXPECT_EQ(vrtest::query_value(std::string("select concat(kode,'|',kode_kas,'|',jumlah) from ") + c.tabel),
+              "X-2|K2|200.00");
+    vrtest::exec_sql("update kas set saldo=1000000 where kode='K1';update kas set saldo=500000 where kode='K2'");
+  }
+}
+
+TEST_P(BukuKas, DeletingTransfersTakesEachStoredRowBackExactly) {
+  vrtest::exec_sql(
+      "insert into mutasikas (kode,tanggal,debet,kredit,rupiah) values "
+      "('T1','2024-05-01','D1','K1',100000),('T2','2024-05-01','D1','K1',2500.55),('T3','2024-05-01','D1','K2',7);"
+      "update kas set saldo=saldo-102500.55 where kode='K1';update kas set saldo=saldo+102507.55 where kode='D1';"
+      "update kas set saldo=saldo-7 where kode='K2';");
+  ASSERT_EQ(send(buku_kas::batch_hapus(buku_kas::mutasikas(), {"T2", "T1"}), true), "OK");
+  // both transfers of the same two accounts came back, each with its own stored amount
+  EXPECT_EQ(saldo(), "D1=7.00 K1=1000000.00 K2=499993.00 ");
+  EXPECT_EQ(vrtest::query_value("select group_concat(kode) from mutasikas"), "T3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BukuKas, ::testing::Values("mysql5", "web"));
+
+class NomorBukuKas : public BukuKas {};
+
+TEST_P(NomorBukuKas, EachKindGetsAReservedNumberThatCanBeGivenBack) {
+  for (const buku_kas::Jenis* j : {&buku_kas::mutasikas(), &buku_kas::pemasukan(), &buku_kas::pengeluaran()}) {
+    const std::string kode = nomor(*j);
+    EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + kode + "'"), "1") << j->tabel;
+    EXPECT_EQ(send(buku_kas::perintah_lepas(kode), true), "OK");
+  }
+  EXPECT_EQ(vrtest::query_value("select count(*) from request"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, NomorBukuKas, ::testing::Values("web", "p2p", "mysql4", "mysql5"));
+
+}  // namespace
+}  // namespace gatewaytest
