@@ -15,36 +15,25 @@
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
-#include <ctime>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_daftar.h"
 #include "bench_relay.h"
 #include "global/global.h"
 #include "global/relay/mysql_connection.h"
 #include "screens/datamaster/ChangeNotifier/jenis_penjualan.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
-#include "screens/transaksi/transaksi_penjualan.h"
 
 namespace {
 
-using vrbench::pump_until;
 using vrbench::run_sql;
 
 constexpr int kSales = 1000000;
 constexpr int kHari = 1000;  // the sales spread over the last 1,000 days, about 30,000 a month
 
-MYSQL* sambung(const char* db) {
-  MYSQL* h = mysql_init(nullptr);
-  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", db, vrbench::db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
-    throw std::runtime_error(std::string("test database: ") + mysql_error(h));
-  return h;
-}
-
 void prepare_database() {
-  MYSQL* h = sambung(nullptr);
+  MYSQL* h = vrbench::sambung(nullptr);
   run_sql(h, "DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;");
   run_sql(h, vrbench::schema());
   const std::string n = std::to_string(kSales);
@@ -67,28 +56,6 @@ void prepare_database() {
 
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
-std::tm hari_ini() {
-  const std::time_t t = std::time(nullptr);
-  std::tm now{};
-  localtime_r(&t, &now);
-  return now;
-}
-
-// The list's engine as the sales list makes it for `period` (0 this month, 1 all dates).
-MasterDataOpsi opsi(long period) {
-  namespace tp = transaksi_penjualan;
-  const std::tm now = hari_ini();
-  if (period) return {.tgl_mulai = tp::tanpa_batas(), .tgl_akhir = tp::tanpa_batas()};
-  return {.tgl_mulai = tp::baca_tanggal(begin_day(now)), .tgl_akhir = tp::baca_tanggal(last_day(now))};
-}
-
-bool muat(MasterDataChangeNotifier& m, int page, std::string& hasil) {
-  hasil.clear();
-  m.generateEmployeeList(m.keycari_by, page, m.per_halaman, [&](const std::string& h) { hasil = h; });
-  pump_until([&] { return !hasil.empty(); });
-  return hasil == "OK" && m.jenis<JenisPenjualan>().list->size() == 100;
-}
-
 void halaman(benchmark::internal::Benchmark* b) {
   b->ArgNames({"page", "period"})->Args({1, 0})->Args({100, 0})->Args({1, 1})->Args({100, 1});
   b->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -96,11 +63,11 @@ void halaman(benchmark::internal::Benchmark* b) {
 
 void BM_SalesListPage(benchmark::State& state) {
   relay();
-  MasterDataChangeNotifier m("penjualan", opsi(state.range(1)));
+  MasterDataChangeNotifier m("penjualan", vrbench::opsi_periode(state.range(1)));
   std::string hasil;
-  if (!muat(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: lookups come with it
+  if (!vrbench::muat_halaman(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: lookups come with it
   for (auto _ : state) {
-    if (!muat(m, static_cast<int>(state.range(0)), hasil)) {
+    if (!vrbench::muat_halaman(m, static_cast<int>(state.range(0)), hasil)) {
       state.SkipWithError(hasil.c_str());
       break;
     }
@@ -112,34 +79,12 @@ void BM_SalesListPage(benchmark::State& state) {
 }
 BENCHMARK(BM_SalesListPage)->Apply(halaman);
 
-// The engine's statements for a page, one by one.
-std::vector<std::string> perintah(long page, long period) {
-  MasterDataChangeNotifier m("penjualan", opsi(period));
-  std::string hasil;
-  if (!muat(m, 1, hasil)) throw std::runtime_error(hasil);  // lookups loaded: the batch is the page alone
-  const BatchList b = m.buat_batch(m.keycari_by, static_cast<int>(page), m.per_halaman);
-  std::vector<std::string> out;
-  for (std::size_t from = 0;;) {
-    const std::size_t at = b.perintah.find(';', from);
-    out.push_back(b.perintah.substr(from, at - from));
-    if (at == std::string::npos) return out;
-    from = at + 1;
-  }
-}
-
 void BM_MariaDbSalesListPage(benchmark::State& state) {
   relay();
-  const auto sql = perintah(state.range(0), state.range(1));
-  MYSQL* h = sambung("toko_1_3");
-  auto baca = [h](const std::string& q) {
-    if (mysql_real_query(h, q.data(), q.size())) throw std::runtime_error(mysql_error(h));
-    if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
-  };
-  for (auto _ : state)
-    for (const auto& q : sql) {
-      baca(q);
-      if (q.find("SQL_CALC_FOUND_ROWS") != std::string::npos) baca("SELECT FOUND_ROWS()");
-    }
+  const auto sql = vrbench::perintah_halaman("penjualan", vrbench::opsi_periode(state.range(1)),
+                                            static_cast<int>(state.range(0)));
+  MYSQL* h = vrbench::sambung("toko_1_3");
+  for (auto _ : state) vrbench::jalankan(h, sql);
   state.counters["statements"] = static_cast<double>(sql.size());
   mysql_close(h);
 }

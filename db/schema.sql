@@ -565,7 +565,9 @@ CREATE TABLE `mutasikas` (
   `lokasi_cabang` VARCHAR(50) DEFAULT '',
   PRIMARY KEY (`kode`),
   KEY `tanggal_kode` (`tanggal`, `kode`),
-  KEY `lokasi_cabang` (`lokasi_cabang`)
+  KEY `lokasi_cabang` (`lokasi_cabang`),
+  -- a period's count and sum, of one branch or all, from this index alone
+  KEY `tanggal_cabang_rupiah` (`tanggal`, `lokasi_cabang`, `rupiah`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `pelanggan` (
@@ -622,7 +624,8 @@ CREATE TABLE `pemasukan` (
   `pr` VARCHAR(50) DEFAULT '',
   PRIMARY KEY (`kode`),
   KEY `tanggal_kode` (`tanggal`, `kode`),
-  KEY `kode_kas` (`kode_kas`)
+  KEY `kode_kas` (`kode_kas`),
+  KEY `tanggal_cabang_jumlah` (`tanggal`, `lokasi_cabang`, `jumlah`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `pembelian` (
@@ -669,7 +672,8 @@ CREATE TABLE `pengeluaran` (
   PRIMARY KEY (`kode`),
   KEY `tanggal_kode` (`tanggal`, `kode`),
   KEY `kd_biaya_tanggal` (`kd_biaya`, `tanggal`),
-  KEY `lokasi_cabang` (`lokasi_cabang`)
+  KEY `lokasi_cabang` (`lokasi_cabang`),
+  KEY `tanggal_cabang_jumlah` (`tanggal`, `lokasi_cabang`, `jumlah`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `pengiriman` (

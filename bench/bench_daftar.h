@@ -1,0 +1,31 @@
+// What the document-list benchmarks share: a direct connection to the test MariaDB, a page loaded
+// through the list engine, and the engine's statements for a page run straight on MariaDB (its own
+// time, beside the engine's).
+#pragma once
+
+#include <mysql.h>
+
+#include <string>
+#include <vector>
+
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+
+namespace vrbench {
+
+// A connection to the test MariaDB (database `db`, or none), several statements a query allowed.
+MYSQL* sambung(const char* db);
+
+// The list engine's options as a document list opens: this month (`period` 0) or all dates (1).
+MasterDataOpsi opsi_periode(long period);
+
+// Loads page `page` of a document list through the engine (mode mysql5, the shared relay); true
+// when it came with its 100 rows, else `hasil` says why.
+bool muat_halaman(MasterDataChangeNotifier& m, int page, std::string& hasil);
+
+// The statements of page `page` of `jenis`, one by one, once the list's lookups are loaded.
+std::vector<std::string> perintah_halaman(const std::string& jenis, const MasterDataOpsi& opsi, int page);
+
+// Runs the statements on `h` and drops the results (with FOUND_ROWS() after a SQL_CALC_FOUND_ROWS).
+void jalankan(MYSQL* h, const std::vector<std::string>& sql);
+
+}  // namespace vrbench
