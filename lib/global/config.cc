@@ -17,7 +17,7 @@ struct Loaded {
   bool aktifkan_penjualan_partai = false, aktifkan_penjualan_cabang = false,
        aktifkan_penjualan_lain = false, kode_barang_otomatis = false, dual_stok = false,
        kode_pelanggan_otomatis = false, kode_supplier_otomatis = false, user_remember = false;
-  std::string kode_api, web_url, web_url_kurir, username_program;
+  std::string kode_api, web_url, web_url_kurir, url_pembayaran, url_status_pembayaran, username_program;
   std::optional<std::string> password_program_in_file;
   std::string status_login;
   std::string pilihan_printer;
@@ -73,6 +73,8 @@ void apply_loaded(const Loaded& l, const std::optional<std::string>& from_keyrin
   kode_api = l.kode_api;
   web_url = l.web_url;
   web_url_kurir = l.web_url_kurir;
+  url_pembayaran = l.url_pembayaran;
+  url_status_pembayaran = l.url_status_pembayaran;
   username_program = l.username_program;
   password_program = from_keyring ? *from_keyring : l.password_program_in_file.value_or("");
   user_remember = l.user_remember;
@@ -129,6 +131,9 @@ void loadconfig(std::function<void(const std::string& message)> done) {
     l->kode_api = r.text("koneksip2p", "kode_api");
     l->web_url = r.text("koneksip2p", "web_url");
     l->web_url_kurir = r.optional_text("koneksip2p", "web_url_kurir", "");
+    l->url_pembayaran = r.optional_text("koneksip2p", "url_pembayaran", "http://layanan.zovlin.co.id:9501/pembayaran");
+    l->url_status_pembayaran =
+        r.optional_text("koneksip2p", "url_status_pembayaran", "ws://layanan.zovlin.co.id:9501/status");
     l->username_program = r.text("database", "username_program");
     l->password_program_in_file = config->get("database", "password_program");
     l->user_remember = r.flag("database", "user_remember");

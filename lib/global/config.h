@@ -61,6 +61,9 @@ inline std::string web_url;                      // base address of the web gate
 // Base address of a gateway that answers the courier-rate and tracking requests in the MySQL
 // modes, which have no web gateway of their own ("" = none: those modes offer no courier rates).
 inline std::string web_url_kurir;
+// The online payment service: where a payment is asked for, and its payment-status websocket.
+inline std::string url_pembayaran = "http://layanan.zovlin.co.id:9501/pembayaran";
+inline std::string url_status_pembayaran = "ws://layanan.zovlin.co.id:9501/status";
 
 // Reads config.ini (or the packaged default copy when there is none yet) and
 // sets the values above, including the login status of globaltheme. Runs

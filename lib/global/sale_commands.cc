@@ -52,16 +52,20 @@ void ubah_stok_di_cabang(Session& s, const std::string& side, const std::string&
          " and kd_cabang=" + q(cabang));
 }
 
-void hapus_penjualan(Session& s, const std::string& kode) {
+void hapus_penjualan(Session& s, const std::string& kode, bool stok_cabang) {
   const std::string k = q(kode);
-  ResultSet kepala = s.query("select kode_kas,pelanggan,jumlah,piutang,lokasi_cabang from penjualan where kode=" + k +
-                             " for update");
+  ResultSet kepala = s.query("select kode_kas,pelanggan,jumlah,piutang,lokasi_cabang,jt from penjualan where kode=" +
+                             k + " for update");
   if (kepala.rows.empty()) return;
   const auto& h = kepala.rows[0];
-  const std::string cabang = sel(h[4]);
+  // Only the web gateway keeps stock per branch; a sale saved there names its branch.
+  const std::string cabang = stok_cabang ? sel(h[4]) : "";
 
+  // A package line took nothing of the package item itself: its components' rows below say
+  // what it took.
   ResultSet baris = s.query(
-      "select kode_barang,qty_terima*isi,lokasistok,stok_by_ukuran_warna,ukuran,warna from itempenjualan where kode=" + k);
+      "select kode_barang,qty_terima*isi,lokasistok,stok_by_ukuran_warna,ukuran,warna from itempenjualan where kode=" +
+      k + " and barang_paket<>'True'");
   for (const auto& r : baris.rows) {
     const std::string barang = sel(r[0]), n = angka_sql(sel(r[1])), kolom = kolom_stok(sel(r[2]));
     s.exec("update barang set " + kolom + "=" + kolom + "+(" + n + ") where kode=" + q(barang));
@@ -82,13 +86,20 @@ void hapus_penjualan(Session& s, const std::string& kode) {
          "where item_jual_serial.kd_jual=" + k +
          " and serialnumber.sn=item_jual_serial.nomor_seri and serialnumber.kd_barang=item_jual_serial.kd_barang");
 
-  // The sale moved either its whole amount into the cash account, or its receivable onto the
-  // customer's balance.
-  const std::string jumlah = angka_sql(sel(h[2])), piutang = angka_sql(sel(h[3]));
-  if (cells::desimal(piutang).value_or(0) > 0)
-    s.exec("update pelanggan set saldo_piutang=saldo_piutang-" + piutang + " where kode=" + q(sel(h[1])));
-  else
-    s.exec("update kas set saldo=saldo-" + jumlah + " where kode=" + q(sel(h[0])));
+  // The sale's own kind of payment says where its amount went. A sale on credit (days until due)
+  // put its amount on the customer's receivable, of which the open balance is still there (what
+  // was received since is booked by its own receipt). A cash sale put into its cash account what
+  // was paid: the whole amount, less what still waits for an online payment.
+  const double jumlah = cells::desimal(angka_sql(sel(h[2]))).value_or(0);
+  const double piutang = cells::desimal(angka_sql(sel(h[3]))).value_or(0);
+  const bool kredit = cells::desimal(angka_sql(sel(h[5]).empty() ? "0" : sel(h[5]))).value_or(0) != 0;
+  if (kredit) {
+    if (piutang != 0)
+      s.exec("update pelanggan set saldo_piutang=saldo_piutang-" + double_to_string_english(piutang) +
+             " where kode=" + q(sel(h[1])));
+  } else if (jumlah - piutang != 0) {
+    s.exec("update kas set saldo=saldo-" + double_to_string_english(jumlah - piutang) + " where kode=" + q(sel(h[0])));
+  }
 
   s.exec("update room set no_faktur='',nama_pelanggan='' where no_faktur=" + k);
   s.exec("delete from labarugi where kode=" + k);
@@ -100,10 +111,10 @@ void hapus_penjualan(Session& s, const std::string& kode) {
 
 }  // namespace
 
-bool jalankan_perintah_penjualan(Session& s, std::string_view statement) {
+bool jalankan_perintah_penjualan(Session& s, std::string_view statement, bool stok_cabang) {
   std::string_view head = trim(statement);
   if (upper(head.substr(0, kHapusPenjualan.size())) == kHapusPenjualan) {
-    hapus_penjualan(s, std::string(head.substr(kHapusPenjualan.size())));
+    hapus_penjualan(s, std::string(head.substr(kHapusPenjualan.size())), stok_cabang);
     return true;
   }
   if (upper(head.substr(0, kUbahStokDiCabang.size())) == kUbahStokDiCabang) {

@@ -72,8 +72,8 @@ std::string get_select_query_penjualan() {
   s += mode_web()
            ? "alamatpengiriman,courier,subdistrict_id,city_id,province_id,no_resi,penjualan.sales,"
              "penjualan.subdistrict_name,penjualan.city_name,penjualan.province_name,agen,card,card_rupiah"
-           : "'' as alamatpengiriman,'' as courier,'' as subdistrict_id,'' as city_id,'' as province_id,"
-             "'' as no_resi,penjualan.sales,'' as subdistrict_name,'' as city_name,'' as province_name,agen,card,"
+           : "alamatpengiriman,'' as courier,'' as subdistrict_id,'' as city_id,'' as province_id,"
+             "no_resi,penjualan.sales,'' as subdistrict_name,'' as city_name,'' as province_name,agen,card,"
              "card_rupiah";
   s += " from penjualan left join pelanggan on pelanggan.kode=penjualan.pelanggan";
   return s;

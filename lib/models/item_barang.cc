@@ -15,5 +15,7 @@ Item_Barang Item_Barang::fromList(const nlohmann::json& row) {
   r.qty = cells::number(row, 6);
   r.harga = cells::number(row, 7);
   r.hpp = cells::number(row, 8);
+  r.stok_toko = cells::number(row, 10);
+  r.stok_gudang = cells::number(row, 11);
   return r;
 }

@@ -14,8 +14,11 @@ class Item_Barang {
   double qty = 0;  // quantity of that unit in one package
   double harga = 0;
   double hpp = 0;
+  // The component's stock on each side, where the sale forms load it (0 otherwise).
+  double stok_toko = 0, stok_gudang = 0;
 
   // Cells: kdbuat, tglbuat, item_barang.kode, kode_barang, nama_barang,
-  // item_barang.satuan, qty, harga, item_barang.hpp, harga_jual.
+  // item_barang.satuan, qty, harga, item_barang.hpp, harga_jual, and where loaded the
+  // component's shop and warehouse stock.
   static Item_Barang fromList(const nlohmann::json& row);
 };

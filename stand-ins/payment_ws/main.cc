@@ -8,6 +8,11 @@
 // websocket; every message posted to POST /kirim (the body as it stands) goes to every open
 // websocket as one text message. Every request body is appended to the log file as one line
 // "<path> <body>". Prints "listening <port>" once it serves.
+//
+// For the failures of a real service: POST /atur with "tolak" refuses every payment request
+// (HTTP 502), "diam" never answers one, "normal" answers again. POST /kirim_rusak writes a frame
+// with a reserved opcode on every websocket; POST /kirim_besar sends a text message of as many
+// bytes as its body says.
 #include <libsoup/soup.h>
 
 #include <glibmm.h>
@@ -24,6 +29,7 @@ namespace {
 
 std::string log_file;
 int next_id = 0;
+std::string perilaku = "normal";  // "normal", "tolak" or "diam"
 std::vector<SoupWebsocketConnection*> sockets;
 
 void log_line(const std::string& path, const std::string& body) {
@@ -36,6 +42,8 @@ void answer(SoupMessage* msg, unsigned status, const std::string& type, const st
   soup_message_set_response(msg, type.c_str(), SOUP_MEMORY_COPY, text.data(), text.size());
 }
 
+SoupServer* server_ = nullptr;
+
 void handle(SoupServer*, SoupMessage* msg, const char* path, GHashTable*, SoupClientContext*, gpointer) {
   const std::string p = path;
   if (msg->method != SOUP_METHOD_POST) return answer(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "POST only");
@@ -47,7 +55,33 @@ void handle(SoupServer*, SoupMessage* msg, const char* path, GHashTable*, SoupCl
         soup_websocket_connection_send_text(ws, body.c_str());
     return answer(msg, SOUP_STATUS_OK, "text/plain", std::to_string(sockets.size()));
   }
+  if (p == "/atur") {
+    perilaku = body;
+    return answer(msg, SOUP_STATUS_OK, "text/plain", perilaku);
+  }
+  if (p == "/kirim_rusak") {
+    // FIN, opcode 3 (reserved): no client may take it
+    static const char frame[] = {char(0x83), 0x01, 'x'};
+    for (auto* ws : sockets) {
+      GOutputStream* out = g_io_stream_get_output_stream(soup_websocket_connection_get_io_stream(ws));
+      g_output_stream_write_all(out, frame, sizeof frame, nullptr, nullptr, nullptr);
+      g_output_stream_flush(out, nullptr, nullptr);
+    }
+    return answer(msg, SOUP_STATUS_OK, "text/plain", std::to_string(sockets.size()));
+  }
+  if (p == "/kirim_besar") {
+    const std::string besar(static_cast<std::size_t>(std::atol(body.c_str())), 'x');
+    for (auto* ws : sockets)
+      if (soup_websocket_connection_get_state(ws) == SOUP_WEBSOCKET_STATE_OPEN)
+        soup_websocket_connection_send_text(ws, besar.c_str());
+    return answer(msg, SOUP_STATUS_OK, "text/plain", std::to_string(sockets.size()));
+  }
   if (p != "/pembayaran") return answer(msg, SOUP_STATUS_NOT_FOUND, "text/plain", "not found");
+  if (perilaku == "tolak") return answer(msg, SOUP_STATUS_BAD_GATEWAY, "text/plain", "layanan pembayaran menolak");
+  if (perilaku == "diam") {
+    soup_server_pause_message(server_, msg);  // never answered
+    return;
+  }
   auto j = nlohmann::json::parse(body, nullptr, false);
   if (!j.is_object() || !j.contains("invoice") || !j.contains("total"))
     return answer(msg, SOUP_STATUS_BAD_REQUEST, "text/plain", "invoice dan total wajib");
@@ -89,6 +123,7 @@ int main(int argc, char** argv) {
   }
   auto loop = Glib::MainLoop::create();
   SoupServer* server = soup_server_new(SOUP_SERVER_SERVER_HEADER, "payment-ws-standin", nullptr);
+  server_ = server;
   soup_server_add_websocket_handler(server, "/status", nullptr, nullptr, opened, nullptr, nullptr);
   soup_server_add_handler(server, nullptr, handle, nullptr, nullptr);
   GError* err = nullptr;

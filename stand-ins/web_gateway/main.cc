@@ -296,7 +296,7 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
     std::string error;
     auto request = vr::relay::parse_request(text, error);
     if (!request) return refuse(error);
-    vr::relay::RequestContext ctx{text_member(body, "username")};
+    vr::relay::RequestContext ctx{text_member(body, "username"), true};
     const auto own = execute ? std::map<std::size_t, std::string>() : take_own_statements(*request);
     return answer_with(server, msg, [body, has_user, request = *request, ctx, execute, own](Session& s) {
       if (has_user && !user_valid(s, text_member(body, "username"), text_member(body, "password")))

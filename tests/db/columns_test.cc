@@ -210,8 +210,9 @@ TEST_F(Columns, WebModeSalesAndSerialsCarryTheirBranch) {
   EXPECT_EQ(sn.kd_cabang, "C1");
 }
 
-// The branch and shipping columns exist only in the web gateway's database; elsewhere their
-// placeholders keep the later cells in place, and the salesperson, agent and card amount stay real.
+// The branch and courier columns exist only in the web gateway's database; elsewhere their
+// placeholders keep the later cells in place, and the delivery address, receipt number,
+// salesperson, agent and card amount stay real (every mode's sale writes them).
 TEST_F(Columns, SalesShippingCellsOnlyOnTheWeb) {
   const std::vector<std::pair<size_t, std::string>> shipping = {
       {27, "C1"},  {28, "Jl. Kirim 5"}, {29, "jne"},    {30, "501"},    {31, "255"},
@@ -223,7 +224,8 @@ TEST_F(Columns, SalesShippingCellsOnlyOnTheWeb) {
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0].size(), 41u);
     const bool web = std::string(m) == "web";
-    for (const auto& [cell, value] : shipping) EXPECT_EQ(rows[0][cell], web ? value : "") << "cell " << cell;
+    for (const auto& [cell, value] : shipping)
+      EXPECT_EQ(rows[0][cell], web || cell == 28 || cell == 33 ? value : "") << "cell " << cell;
     const auto jual = Penjualan::fromList(as_reply_row(rows[0]));
     EXPECT_EQ(jual.sales, "SL1");
     EXPECT_EQ(jual.agen, "AG1");

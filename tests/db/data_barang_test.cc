@@ -155,7 +155,8 @@ TEST_F(DataBarang, EveryModeBatchRunsAndDecodesThePage) {
       } else {
         EXPECT_TRUE(n->list_serialnumber.empty());
       }
-      EXPECT_EQ(n->list_item_barang.size(), mode == "PENJUALAN TOKO" ? 2u : 0u);
+      // every sale kind sells a package as its components
+      EXPECT_EQ(n->list_item_barang.size(), mode.rfind("PENJUALAN ", 0) == 0 ? 2u : 0u);
     }
   }
   // web mode: the statements that differ run as they are, branch by branch

@@ -3,7 +3,7 @@
 // the web gateway stand-in (mode "web").
 #include <optional>
 
-#include "gateway_fixture.h"
+#include "sale_fixture.h"
 #include "global/global.h"
 #include "global/login_values.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
@@ -33,36 +33,19 @@ class SaleSave : public GatewayTest, public ::testing::WithParamInterface<const 
     GatewayTest::TearDown();
   }
 
-  static std::unique_ptr<TambahPenjualanChangeNotifier> buka(const std::string& kode) {
-    auto m = std::make_unique<TambahPenjualanChangeNotifier>(kode);
-    EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading; }, std::chrono::seconds(20)));
-    EXPECT_FALSE(m->is_error) << m->pesan_error;
-    return m;
-  }
+  static std::unique_ptr<TambahPenjualanChangeNotifier> buka(const std::string& kode) { return buka_penjualan(kode); }
 
+  // The item as the item search hands it over, with its stock.
   static Barang barang(const std::string& kode, const std::string& nama, double harga, double hpp, bool ppn) {
     Barang b;
     b.kode = kode, b.nama = nama, b.satuan = "PCS", b.harga_toko = harga, b.hpp = hpp, b.sudah_ppn = ppn;
+    b.toko = std::stod(vrtest::query_value("select toko from barang where kode='" + kode + "'"));
     return b;
   }
 
-  // Saves `m`; a cash sale pays `bayar`. Returns "sukses" or the message shown.
-  std::string simpan(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan& isian, double bayar,
-                     bool* form_shown = nullptr) {
-    std::optional<std::string> hasil;
-    SimpanPenjualan s({
-        [&](const std::string& judul, const std::string& pesan) { hasil = judul + ": " + pesan; },
-        [&, bayar](double total, double, double, const std::string&, SimpanPembayaranOnline, auto done) {
-          if (form_shown) *form_shown = true;
-          done("<status>sukses</status><bayar>" + double_to_string_english(bayar) + "</bayar><kembali>" +
-               double_to_string_english(bayar - total) + "</kembali><visa>UANG PAS</visa>");
-        },
-        [&](const std::string&) { hasil = "sukses"; },
-        [] {},
-    });
-    s.simpan(m, false, isian);
-    EXPECT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
-    return hasil.value_or("<no answer>");
+  static std::string simpan(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan& isian, double bayar,
+                            bool* form_shown = nullptr) {
+    return simpan_penjualan(m, isian, bayar, form_shown);
   }
 };
 
@@ -116,10 +99,10 @@ TEST_P(SaleSave, CashSaleEditAndDeleteLeaveEverythingAsBefore) {
   ASSERT_EQ(e->listitempenjualan[1].serial.size(), 1u);
   EXPECT_TRUE(e->listitempenjualan[1].sn && e->listitempenjualan[1].sudah_ppn);
   EXPECT_DOUBLE_EQ(e->listitempenjualan[0].hpp, 6000);
+  // the stored tax rate comes back with the sale
+  EXPECT_DOUBLE_EQ(e->ppn_persen, 11);
   e->listitempenjualan[0].qty = 5;
   e->kalkulasikan(0);
-  e->ppn_persen = 11;
-  e->kalkulasikan(-1);
   ASSERT_EQ(simpan(*e, {"Budi", "", ""}, 100000), "sukses");
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "95.00");
   EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), double_to_string_english(e->penjualan.jumlah) + ".00");

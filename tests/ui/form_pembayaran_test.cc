@@ -32,9 +32,11 @@ class PaymentServer {
     return {"http://" + host + "/pembayaran", "ws://" + host + "/status"};
   }
   // Pushes `pesan` to every open websocket.
-  void kirim(const std::string& pesan) {
+  void kirim(const std::string& pesan) { post("/kirim", pesan); }
+  // Any of the stand-in's control requests.
+  void post(const std::string& path, const std::string& body) {
     bool done = false;
-    post_text("http://127.0.0.1:" + std::to_string(port_) + "/kirim", pesan, 5000, [&](const HttpResult&) { done = true; });
+    post_text("http://127.0.0.1:" + std::to_string(port_) + path, body, 5000, [&](const HttpResult&) { done = true; });
     vrtest::run_until([&] { return done; });
   }
   std::string log() const {
@@ -170,6 +172,80 @@ TEST_F(FormPembayaranTest, OnlinePaymentStoresUnpaidSendsOnlyPaymentFactsAndTake
   EXPECT_EQ(hasil, "<status>batal</status><visa>TR.OTOMATIS</visa>");
   vrtest::pump(std::chrono::milliseconds(200));
   server.kirim("INVOICE_STATUS#PAID#s#1#j#x#m#x#i#" + id + "#t#PAID#e#PJT-141226001");
+}
+
+TEST_F(FormPembayaranTest, AStatusChannelThatBreaksSaysSoReconnectsAndOnlyTheWholeAmountPays) {
+  PaymentServer server;
+  auto pengaturan = server.pengaturan();
+  pengaturan.jeda_sambung_ms = 200;
+  auto& f = buka(150000, pengaturan);
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().websocket_terbuka(); }));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::ToggleButton>(f, {.label = "Transfer Bank"})));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::ToggleButton>(f, {.label = "Transfer Melalui VA BNI"})));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(f, {.name = "proses"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().status == FormPembayaranChangeNotifier::kMenunggu; }));
+  const std::string id = f.model().id_permintaan;
+  auto status = [&](const std::string& jumlah) {
+    return "INVOICE_STATUS#PAID#s#" + jumlah + "#j#VA BNI#m#x#i#" + id + "#t#PAID#e#PJT-141226001";
+  };
+
+  // this request and invoice, but 1 rupiah: not paid
+  server.kirim(status("1"));
+  ASSERT_TRUE(vrtest::run_until([&] { return !f.model().pesan_error.empty(); }));
+  EXPECT_EQ(f.model().status, FormPembayaranChangeNotifier::kMenunggu);
+  EXPECT_EQ(langkah, (std::vector<std::string>{"simpan belum lunas"}));
+  EXPECT_TRUE(vrtest::find<Gtk::Label>(f, {.label = f.model().pesan_error}));
+
+  // a frame no client may take, then a message too big: each time the form says so and the
+  // channel opens again
+  struct Rusak {
+    const char* path;
+    const char* body;
+  } rusak[] = {{"/kirim_rusak", ""}, {"/kirim_besar", "100000"}};
+  for (const auto& r : rusak) {
+    SCOPED_TRACE(r.path);
+    const int sambung = f.model().jumlah_sambung();
+    server.post(r.path, r.body);
+    ASSERT_TRUE(vrtest::run_until([&] { return f.model().pesan_error.find("terputus") != std::string::npos; }));
+    EXPECT_TRUE(vrtest::find<Gtk::Label>(f, {.label = f.model().pesan_error}));
+    png(std::string("form_pembayaran_status_putus_") + (r.path + 1));
+    ASSERT_TRUE(vrtest::run_until([&] { return f.model().jumlah_sambung() == sambung + 1 && f.model().websocket_terbuka(); }));
+    EXPECT_EQ(f.model().pesan_error, "");
+  }
+
+  // the whole amount, as the service may write it, over the reopened channel
+  server.kirim(status("150000.00"));
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().status == FormPembayaranChangeNotifier::kLunas; }));
+  EXPECT_EQ(langkah, (std::vector<std::string>{"simpan belum lunas", "tandai lunas"}));
+}
+
+TEST_F(FormPembayaranTest, AServiceThatRefusesOrNeverAnswersSaysSoAndTheFormStaysUsable) {
+  PaymentServer server;
+  auto pengaturan = server.pengaturan();
+  pengaturan.batas_ms = 500;
+  struct Kasus {
+    const char* perilaku;
+    const char* pesan;
+  } kasus[] = {{"tolak", "Permintaan pembayaran ditolak"}, {"diam", "Layanan pembayaran tidak dapat dihubungi"}};
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.perilaku);
+    server.post("/atur", k.perilaku);
+    langkah.clear();
+    auto& f = buka(23500, pengaturan);
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::ToggleButton>(f, {.label = "Transfer Bank"})));
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::ToggleButton>(f, {.label = "Transfer Melalui VA BCA"})));
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(f, {.name = "proses"})));
+    ASSERT_TRUE(vrtest::run_until([&] { return !f.model().loading_gateway; }));
+    EXPECT_EQ(f.model().pesan_error.rfind(k.pesan, 0), 0u) << f.model().pesan_error;
+    EXPECT_TRUE(vrtest::find<Gtk::Label>(f, {.label = f.model().pesan_error}));
+    EXPECT_EQ(f.model().status, FormPembayaranChangeNotifier::kPilihMode);
+    EXPECT_FALSE(f.model().mode_terkunci);
+    EXPECT_EQ(langkah, (std::vector<std::string>{"simpan belum lunas"}));
+    png(std::string("form_pembayaran_layanan_") + k.perilaku);
+    vrtest::send_key(f, GDK_KEY_Escape);
+    ASSERT_TRUE(vrtest::run_until([&] { return ditutup; }));
+    ditutup = false;
+  }
 }
 
 TEST_F(FormPembayaranTest, OutletAndQrPagesShowTheServiceAnswer) {

@@ -42,6 +42,7 @@ const char* kFixture =
     "('J0',DATE_SUB(DATE_FORMAT(CURDATE(),'%Y-%m-01'),INTERVAL 40 DAY),'10:00:00','P1','Budi','KAS',700,700,"
     "'PENJUALAN TOKO',''),"
     "('J9',DATE_SUB(CURDATE(),INTERVAL 90 DAY),'10:00:00','P1','Budi','KAS',500,0,'PENJUALAN TOKO','');"
+    "update penjualan set jt=30 where piutang>0;"  // on credit, as the save stores such a sale
     "update setup_perusahaan set stok_boleh_minus='False',proteksi_harga_jual='Aktiv';"
     "insert into itempenjualan (kode,kode_barang,qty,qty_terima,isi,lokasistok) values "
     "('J2','B1',3,3,1,'toko'),('J3','B1',2,2,1,'toko');";

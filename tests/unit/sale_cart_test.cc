@@ -261,7 +261,8 @@ TEST(SaleSave, SharesLeaveTheRemainderOnTheLastWeightedLine) {
     EXPECT_DOUBLE_EQ(b[1].cc, 50);
     EXPECT_DOUBLE_EQ(b[2].cc, 900);
   }
-  {  // tax only on taxable lines; a last line that is not taxable takes no remainder
+  {  // tax only on taxable lines; the last taxable line takes the remainder, so the shares add up
+    // to the header's tax
     Keranjang k;
     k.m.ppn_persen = 10;
     isi(k, {{300, true}, {300, false}, {400, true}, {1, false}});
@@ -269,7 +270,7 @@ TEST(SaleSave, SharesLeaveTheRemainderOnTheLastWeightedLine) {
     const double D = k.m.total_setelah_diskon, T = k.m.penjualan.tax_rupiah;
     EXPECT_DOUBLE_EQ(b[0].tax, 300 / D * T);
     EXPECT_DOUBLE_EQ(b[1].tax, 0);
-    EXPECT_DOUBLE_EQ(b[2].tax, 400 / D * T);
+    EXPECT_DOUBLE_EQ(b[2].tax, bulat_sen(T - b[0].tax));
     EXPECT_DOUBLE_EQ(b[3].tax, 0);
   }
 }
@@ -295,6 +296,7 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     Keranjang k;
     k.m.is_baru = false;
     k.m.penjualan.kode = "PJ-1";
+    k.m.penjualan.lokasi_cabang = "C01";  // as a stored sale of web mode holds it
     k.m.penjualan.jenis = kPenjualanPartai;
     Barang b = barang();
     b.sn = true;

@@ -65,7 +65,7 @@ struct Runner {
                           : kode_baru_transaksi_hutang_piutang(s, *kind, today),
                       out);
     }
-    if (jalankan_perintah_penjualan(s, head)) return;
+    if (jalankan_perintah_penjualan(s, head, ctx.stok_cabang)) return;
     for (std::string_view command : kGatewayCommands)
       if (starts_with(head_upper, command))
         throw SqlError(0, "Perintah " + std::string(command.substr(0, command.size() - 1)) +

@@ -478,11 +478,13 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>&
   if (master)
     st.push_back({"tabelsum", "select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
                                   P + ") as vir_barang"});
-  if (jenis_form == "PENJUALAN TOKO")
+  // Every sale kind sells a package as its components, with their stock.
+  if (jenis_penjualan(jenis_form))
     st.push_back({"item_barang",
                   "SELECT kdbuat,tglbuat,item_barang.kode,kode_barang,nama_barang,item_barang.satuan,qty,harga,"
-                  "item_barang.hpp,harga_jual from item_barang,(" +
-                      tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
+                  "item_barang.hpp,harga_jual," +
+                      sql_stok_komponen(kode_cabang == "SEMUA" ? "" : "'" + mysql_save(kode_cabang) + "'") +
+                      " from item_barang,(" + tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
                       ") as vir where vir.kode=item_barang.kode"});
   BatchBarang b;
   for (size_t i = 0; i < st.size(); ++i) {
@@ -499,6 +501,20 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>&
 std::string sql_barang_diskon(const std::string& P) {
   return "select STRAIGHT_JOIN " + kKolomDiskon + " from (" + P +
          ") as virbarang,barang_diskon where barang_diskon.kode=virbarang.kode order by barang_diskon.no";
+}
+
+std::string sql_stok_komponen(const std::string& cabang_sql) {
+  if (!mode_web())
+    return "(select COALESCE(max(b.toko),0) from barang b where b.kode=item_barang.kode_barang),"
+           "(select COALESCE(max(b.gudang),0) from barang b where b.kode=item_barang.kode_barang)";
+  const std::string dari = " from stok_di_cabang s where s.kd_barang=item_barang.kode_barang" +
+                           (cabang_sql.empty() ? std::string() : " and s.kd_cabang=" + cabang_sql);
+  return "(select COALESCE(sum(s.toko),0)" + dari + "),(select COALESCE(sum(s.gudang),0)" + dari + ")";
+}
+
+bool jenis_penjualan(const std::string& jenis_form) {
+  return jenis_form == "PENJUALAN TOKO" || jenis_form == "PENJUALAN PARTAI" || jenis_form == "PENJUALAN CABANG" ||
+         jenis_form == "PENJUALAN LAIN";
 }
 
 std::string sql_stok_di_cabang(const std::string& P) {
@@ -547,7 +563,7 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply) {
     stok = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 1));
   }
   std::vector<Item_Barang> item = list_item_barang;
-  if (jenis_form == "PENJUALAN TOKO") item = baca<Item_Barang>(reply, "item_barang");
+  if (jenis_penjualan(jenis_form)) item = baca<Item_Barang>(reply, "item_barang");
   auto barang = daftar_baru<Barang>();
   for (const auto& row : rows_of(reply, "barang"))
     barang->push_back(Barang::fromList(row, web ? stok_cabang : std::vector<StokDiCabang>{}, kode_cabang,

@@ -213,3 +213,9 @@ std::string teks_like(const std::string& teks);
 // selects, read through it as the derived table "virbarang", which leads the join.
 std::string sql_barang_diskon(const std::string& P);
 std::string sql_stok_di_cabang(const std::string& P);
+// The shop and warehouse stock of the package component in the row of `item_barang` at hand, as
+// two more columns of a select of item_barang: in web mode that of the branch `cabang_sql` (an
+// SQL expression; "" sums every branch), else the item's own.
+std::string sql_stok_komponen(const std::string& cabang_sql);
+// Whether `jenis_form` is one of the four sale kinds (whose lines take package components).
+bool jenis_penjualan(const std::string& jenis_form);

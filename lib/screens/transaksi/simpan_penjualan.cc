@@ -23,9 +23,11 @@ std::string kolom_stok(const std::string& lokasi) {
   return l == "toko" || l == "gudang" ? l : "";
 }
 
-std::string ubah_stok_di_cabang(const std::string& kolom, double qty, const std::string& barang) {
-  return "UBAH_STOK_DI_CABANG#" + kolom + "#__#" + double_to_string_english(qty) + "#__#" + barang + "#__#" +
-         kode_cabang + "#__#-";
+// Takes `qty` from the branch stock of the sale's own branch.
+std::string ubah_stok_di_cabang(const std::string& kolom, double qty, const std::string& barang,
+                                const std::string& cabang) {
+  return "UBAH_STOK_DI_CABANG#" + kolom + "#__#" + double_to_string_english(qty) + "#__#" + barang + "#__#" + cabang +
+         "#__#-";
 }
 
 }  // namespace
@@ -34,30 +36,34 @@ std::vector<BagianBaris> hitung_bagian(const TambahPenjualanChangeNotifier& m) {
   const auto& lines = m.listitempenjualan;
   const Penjualan& p = m.penjualan;
   const double T = m.subtotal, D = m.total_setelah_diskon;
-  std::vector<BagianBaris> out(lines.size());
-  BagianBaris jumlah;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  const size_t n = lines.size();
+  // Each line's weight for the card and discount (w), tax (t) and shipping (h) shares.
+  std::vector<double> w(n), t(n), h(n);
+  for (size_t i = 0; i < n; ++i) {
     const double s = lines[i].subtotal;
-    const bool last = i + 1 == lines.size();
-    const double w = T > 0 ? s / T * 100 : 5;
-    const double t = D > 0 && lines[i].sudah_ppn ? s / D * 100 : 0;
-    const double h = p.biayakirim > 0 && T != 0 ? s / T * 100 : 0;
-    BagianBaris& b = out[i];
-    if (w > 0) {
-      b.cc = last ? p.card_rupiah - jumlah.cc : w / 100 * p.card_rupiah;
-      b.diskon = last ? p.diskon_rupiah - jumlah.diskon : w / 100 * p.diskon_rupiah;
-      jumlah.cc += b.cc;
-      jumlah.diskon += b.diskon;
-    }
-    if (t > 0) {
-      b.tax = last ? p.tax_rupiah - jumlah.tax : t / 100 * p.tax_rupiah;
-      jumlah.tax += b.tax;
-    }
-    if (h > 0) {
-      b.ongkir = last ? p.biayakirim - jumlah.ongkir : h / 100 * p.biayakirim;
-      jumlah.ongkir += b.ongkir;
-    }
+    w[i] = T > 0 ? s / T * 100 : 5;
+    t[i] = D > 0 && lines[i].sudah_ppn ? s / D * 100 : 0;
+    h[i] = p.biayakirim > 0 && T != 0 ? s / T * 100 : 0;
   }
+  // Every share is in cents; the last line with a weight takes what the others left, so the
+  // shares add up to the header's amount exactly.
+  auto bagi = [&](const std::vector<double>& bobot, double jumlah, double BagianBaris::*kolom,
+                  std::vector<BagianBaris>& out) {
+    size_t terakhir = n;
+    for (size_t i = 0; i < n; ++i)
+      if (bobot[i] > 0) terakhir = i;
+    double sudah = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (bobot[i] <= 0) continue;
+      out[i].*kolom = i == terakhir ? bulat_sen(jumlah - sudah) : bulat_sen(bobot[i] / 100 * jumlah);
+      sudah += out[i].*kolom;
+    }
+  };
+  std::vector<BagianBaris> out(n);
+  bagi(w, p.card_rupiah, &BagianBaris::cc, out);
+  bagi(w, p.diskon_rupiah, &BagianBaris::diskon, out);
+  bagi(t, p.tax_rupiah, &BagianBaris::tax, out);
+  bagi(h, p.biayakirim, &BagianBaris::ongkir, out);
   return out;
 }
 
@@ -73,13 +79,27 @@ std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m) {
   return out.empty() ? "" : "Data barang dibawah ini tidak dapat disimpan\r\n" + out;
 }
 
+std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m) {
+  const Penjualan& p = m.penjualan;
+  if (mode_web() && (p.lokasi_cabang.empty() || p.lokasi_cabang == "SEMUA"))
+    return "Pilih dulu outlet (cabang) penjualan ini";
+  if (jt_dari_cara_bayar(p.cara_bayar) != "0") {
+    if (p.pelanggan.empty()) return "Penjualan kredit (" + p.cara_bayar + ") harus memilih pelanggan";
+  } else if (p.kode_kas.empty()) {
+    return "Pilih dulu kas yang menerima pembayaran";
+  }
+  return "";
+}
+
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
   if (stok_boleh_minus) return "";
   std::string out;
+  // Checked again here, whatever the grid last drew: quantity and stock both in base units.
   for (const auto& l : m.listitempenjualan) {
-    if (!l.stok_kurang) continue;
+    if (!melebihi_stok(l)) continue;
     out += l.nama_barang + (l.stok_tersedia <= 0 ? ", stok kosong " : ", stok tersedia ") +
-           double_to_string_formatted(l.stok_tersedia) + ", stok yang diisi" + double_to_string_formatted(l.qty) + "\r\n";
+           double_to_string_formatted(l.stok_tersedia) + ", stok yang diisi" +
+           double_to_string_formatted(qty_dasar(l)) + "\r\n";
   }
   return out.empty() ? "" : "Stok barang dibawah ini tidak cukup\r\n" + out;
 }
@@ -158,8 +178,9 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   add("nama_pelanggan", q(isian.nama_pelanggan));
   add("alamat_pelanggan", q(m.alamat_pelanggan));
   add("jenis", q(m.jenis_penjualan()));
+  // A sale waiting for its online payment is an open receivable: nothing is in cash yet.
   add("lunas", q(tunai && !bayar.belum_lunas ? "True" : "False"));
-  add("piutang", n(p.piutang));
+  add("piutang", n(bayar.belum_lunas ? p.jumlah : p.piutang));
   add("kode_kas", q(p.kode_kas));
   add("jt", q(jt_dari_cara_bayar(p.cara_bayar)));
   add("tanggal", q(p.tanggal));
@@ -183,9 +204,10 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
       b.push_back("update room set no_faktur=" + K + ",nama_pelanggan=" + q(isian.nama_pelanggan) +
                   " where kode=" + q(m.kode_room));
   }
-  if (tunai)
-    b.push_back("update kas set saldo=saldo+" + double_to_string_english(p.jumlah) + " where kode=" + q(p.kode_kas));
-  else
+  if (tunai) {
+    if (!bayar.belum_lunas)
+      b.push_back("update kas set saldo=saldo+" + double_to_string_english(p.jumlah) + " where kode=" + q(p.kode_kas));
+  } else
     b.push_back("update pelanggan set saldo_piutang=saldo_piutang+" + double_to_string_english(p.jumlah) +
                 " where kode=" + q(p.pelanggan));
 
@@ -199,12 +221,12 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
     b.push_back(
         "insert into itempenjualan(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
         "qty_terima,hpp,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,detail_tax,"
-        "detail_ongkir,lokasistok" + std::string(web ? ",barang_paket" : "") + ")values(" + K + "," +
+        "detail_ongkir,lokasistok,barang_paket)values(" + K + "," +
         q(l.kode_barang) + "," + q(l.nama_barang) + "," + q(l.satuan) + "," + q(l.ukuran) + "," + q(l.warna) + "," +
         q(booltostr(l.ukuran_warna)) + "," + n(l.isi) + "," + n(l.qty) + "," + n(l.qty_terima) + "," +
         n(l.hpp * l.isi) + ",'KECIL'," + n(l.harga) + "," + n(l.diskon_persen) + "," + n(l.diskon_rp) + "," +
-        n(l.subtotal) + "," + n(s.cc) + "," + n(s.diskon) + "," + n(s.tax) + "," + n(s.ongkir) + "," + q(L) +
-        (web ? "," + q(booltostr(l.paket)) : "") + ")");
+        n(l.subtotal) + "," + n(s.cc) + "," + n(s.diskon) + "," + n(s.tax) + "," + n(s.ongkir) + "," + q(L) + "," +
+        q(booltostr(l.paket)) + ")");
     for (const Item_Jual_Serial& sn : l.serial) {
       b.push_back("insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" +
                   q(sn.kd_jual) + "," + q(sn.kd_barang) + "," + q(sn.nomor_seri) + "," + q(sn.transaksi) + "," +
@@ -212,13 +234,16 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
       b.push_back("update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn=" + q(sn.nomor_seri) +
                   " and kd_barang=" + q(sn.kd_barang));
     }
-    if (web) b.push_back(ubah_stok_di_cabang(L, N, l.kode_barang));
-    b.push_back("update barang set " + L + "=" + L + "-(" + double_to_string_english(N) + ") where kode=" +
-                q(l.kode_barang));
-    if (l.ukuran_warna)
-      b.push_back("update stok_per_ukuran_warna set " + L + "=" + L + "-" + double_to_string_english(N) +
-                  " where kode_barang=" + q(l.kode_barang) + (web ? " and kd_cabang=" + q(kode_cabang) : "") +
-                  " and ukuran=" + q(l.ukuran) + " and warna=" + q(l.warna));
+    // A package is no stock of its own: its components below move.
+    if (!l.paket) {
+      if (web) b.push_back(ubah_stok_di_cabang(L, N, l.kode_barang, p.lokasi_cabang));
+      b.push_back("update barang set " + L + "=" + L + "-(" + double_to_string_english(N) + ") where kode=" +
+                  q(l.kode_barang));
+      if (l.ukuran_warna)
+        b.push_back("update stok_per_ukuran_warna set " + L + "=" + L + "-" + double_to_string_english(N) +
+                    " where kode_barang=" + q(l.kode_barang) + (web ? " and kd_cabang=" + q(p.lokasi_cabang) : "") +
+                    " and ukuran=" + q(l.ukuran) + " and warna=" + q(l.warna));
+    }
     const double S = l.qty * l.harga + s.cc + s.tax, C = l.qty * l.hpp * l.isi;
     b.push_back(
         "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
@@ -231,7 +256,7 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
         const double qc = c.qty * N;
         b.push_back("insert into itempenjualan_paket (kode,kode_barang,nama_barang,qty,harga_jual,lokasi)values(" + K +
                     "," + q(c.kode_barang) + "," + q(c.nama_barang) + "," + n(qc) + "," + n(c.harga) + "," + q(L) + ")");
-        if (web) b.push_back(ubah_stok_di_cabang(L, qc, c.kode_barang));
+        if (web) b.push_back(ubah_stok_di_cabang(L, qc, c.kode_barang, p.lokasi_cabang));
         b.push_back("update barang set " + L + "=" + L + "-(" + double_to_string_english(qc) + ") where kode=" +
                     q(c.kode_barang));
       }
@@ -242,6 +267,15 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   return out;
 }
 
+std::string perintah_lunas_online(const std::string& kode) {
+  // Once only: a second report of the same payment finds the sale paid and moves nothing.
+  const std::string K = q(kode);
+  return "update kas set saldo=saldo+COALESCE((select p.jumlah from penjualan p where p.kode=" + K +
+         " and p.lunas='False' and p.jt=0),0) where kode=(select p.kode_kas from penjualan p where p.kode=" + K +
+         ");update penjualan set lunas='True',piutang=0,bayar=jumlah,kembali=0 where kode=" + K +
+         " and lunas='False' and jt=0";
+}
+
 NilaiPembayaran baca_hasil_pembayaran(const std::string& hasil, std::string& status) {
   status = copy_kata(hasil, "<status>", "</status>");
   return {copy_kata(hasil, "<visa>", "</visa>"), copy_kata(hasil, "<nama_visa>", "</nama_visa>"),
@@ -250,6 +284,7 @@ NilaiPembayaran baca_hasil_pembayaran(const std::string& hasil, std::string& sta
 
 void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian) {
   if (sedang_) return;
+  if (std::string e = pesan_kepala_salah(m); !e.empty()) return aksi_.pesan("Error", e);
   if (std::string e = pesan_baris_salah(m); !e.empty()) return aksi_.pesan("Error", e);
   if (std::string e = pesan_stok_kurang(m); !e.empty()) return aksi_.pesan("Stok Limit", e);
   if (std::string e = pesan_harga_dibawah_modal(m); !e.empty()) return aksi_.pesan("Harga dibawah modal", e);
@@ -264,10 +299,15 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
   SimpanPembayaranOnline online;
   online.simpan_belum_lunas = [this, &m, checkout, isian](ServerReply done) {
     NilaiPembayaran belum{"", "", "0", "0", true};
-    aksi_.sender(batch_simpan_penjualan(m, checkout, isian, belum), true, std::move(done));
+    aksi_.sender(batch_simpan_penjualan(m, checkout, isian, belum), true,
+                 lifetime_.guard([&m, done = std::move(done)](const Reply& r) {
+                   // Stored: from now on saving this form rewrites that sale, whatever is paid.
+                   if (r.ok) m.is_baru = false;
+                   done(r);
+                 }));
   };
   online.tandai_lunas = [sender = aksi_.sender, kode = m.penjualan.kode](ServerReply done) {
-    sender("update penjualan set lunas='True' where kode=" + q(kode), true, std::move(done));
+    sender(perintah_lunas_online(kode), true, std::move(done));
   };
   aksi_.bayar(m.penjualan.jumlah, m.total_qty, m.jumlah_jenis_barang, m.penjualan.kode, std::move(online),
               lifetime_.guard([this, &m, checkout, isian, nota](std::optional<std::string> hasil) {

@@ -29,13 +29,16 @@ struct BagianBaris {
   double cc = 0, diskon = 0, tax = 0, ongkir = 0;
 };
 
-// The shares of every line in order; the last line takes what the others left of each amount
-// it has a weight for.
+// The shares of every line in order, in cents; of each amount, the last line with a weight for it
+// takes what the others left, so the shares add up to the header's figure.
 std::vector<BagianBaris> hitung_bagian(const TambahPenjualanChangeNotifier& m);
 
 // "" when the lines may be saved, else the message naming each line whose quantity or stock
 // side cannot be written.
 std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m);
+// "" when the header may be saved, else why not: no outlet in web mode, a sale on credit without
+// a customer, a cash sale without a cash account.
+std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m);
 // "" when the stock suffices (or may go below zero), else the "Stok Limit" message.
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m);
 // "" when no line is priced below its cost (or that is allowed), else the message.
@@ -49,6 +52,10 @@ std::string jt_dari_cara_bayar(const std::string& cara_bayar);
 // The whole batch, statements joined by ";". Also sets each line's no_urut and qty_terima.
 std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                                    const NilaiPembayaran& bayar);
+
+// The one request that marks a sale stored while waiting for its online payment as paid and puts
+// its amount into its cash account.
+std::string perintah_lunas_online(const std::string& kode);
 
 // Reads the tagged payment result.
 NilaiPembayaran baca_hasil_pembayaran(const std::string& hasil, std::string& status);

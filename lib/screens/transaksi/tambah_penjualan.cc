@@ -120,12 +120,11 @@ void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l) {
 // ---- lines -----------------------------------------------------------------------------------
 
 void tandai_stok(TambahPenjualanChangeNotifier& m) {
-  for (ItemPenjualan& line : m.listitempenjualan) line.stok_kurang = !stok_boleh_minus && line.qty > line.stok_tersedia;
+  for (ItemPenjualan& line : m.listitempenjualan) line.stok_kurang = !stok_boleh_minus && melebihi_stok(line);
 }
 
 void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& kolom) {
-  if (kolom == "__QTY" && ada(i, m) && m.listitempenjualan[static_cast<size_t>(i)].qty >
-                                           m.listitempenjualan[static_cast<size_t>(i)].stok_tersedia) {
+  if (kolom == "__QTY" && ada(i, m) && melebihi_stok(m.listitempenjualan[static_cast<size_t>(i)])) {
     l.stok_lebih = true;
     l.baris_stok_lebih = i;
   } else {
@@ -338,6 +337,8 @@ void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNo
   if (!baru && m.belum_isi_data_setelah_load_database) {
     l.nama_pelanggan = p.nama_pelanggan;
     l.teks_tax = double_to_string_formatted(p.tax);
+    l.teks_diskon_persen = double_to_string_formatted(angka_teks(p.diskon));
+    l.teks_diskon_rupiah = double_to_string_formatted(p.diskon_rupiah);
     l.biaya_kirim = double_to_string_formatted(p.biayakirim);
     l.alamat_pengiriman = p.alamatpengiriman;
   }
@@ -357,7 +358,8 @@ void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNo
   }
   if (cabang.size() == 1) {
     kode_cabang = cabang[0].kode;
-    p.lokasi_cabang = cabang[0].kode;
+    // a stored sale stays at the branch it was sold at
+    if (m.is_baru || p.lokasi_cabang.empty()) p.lokasi_cabang = cabang[0].kode;
   }
   // the shipping panel's preparation
   if (o.isi_data_ke_penjualan) {

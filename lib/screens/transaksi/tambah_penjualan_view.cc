@@ -718,11 +718,13 @@ void TambahPenjualan::pelanggan_baru() {
 void TambahPenjualan::formpencarianbarang(const std::string& teks) {
   if (model_->isLoading || cari_barcode_) return;  // one lookup at a time
   if (teks.empty() || teks == cari_barang::kAutoFokusCari) return buka_form_cari_barang(teks);
-  lp::ArgumenBarcode a{teks, kode_cabang, model_->kdgrouphrg, model_->jenis_penjualan(), lp::barang_inputed(*model_)};
+  // Items are looked up with the stock of the sale's own branch (a stored sale keeps its branch).
+  const std::string cabang = model_->penjualan.lokasi_cabang.empty() ? kode_cabang : model_->penjualan.lokasi_cabang;
+  lp::ArgumenBarcode a{teks, cabang, model_->kdgrouphrg, model_->jenis_penjualan(), lp::barang_inputed(*model_)};
   auto kirim = [s = sender_](const std::string& envelope, ServerReply done) { s(envelope, false, std::move(done)); };
   cari_barcode_ = std::make_unique<lp::CariBarcode>(
       std::move(a),
-      lifetime_.guard([this, teks](lp::HasilBarcode h) {
+      lifetime_.guard([this, teks, cabang](lp::HasilBarcode h) {
         cari_barcode_.reset();
         if (!h.error.empty()) {
           keluarkanpesan(*this, "Error", "Pencarian barcode gagal: " + h.error, lifetime_.guard([this] { lompat_last(); }));
@@ -730,14 +732,14 @@ void TambahPenjualan::formpencarianbarang(const std::string& teks) {
         }
         if (!h.barang) return buka_form_cari_barang(teks);
         const Barang& b = *h.barang;
-        const cari_barang::Argumen arg{teks, kode_cabang, "toko", model_->kdgrouphrg, model_->jenis_penjualan(),
+        const cari_barang::Argumen arg{teks, cabang, "toko", model_->kdgrouphrg, model_->jenis_penjualan(),
                                        lp::barang_inputed(*model_), lp::sn_inputed(*model_)};
         // an item kept per size and colour, or by serial number, goes through the search's pickers
         switch (cari_barang::langkah_pilih(b, arg)) {
           case cari_barang::Langkah::selesai:
             return tambah_barang(b, h.satuan_ke);
           case cari_barang::Langkah::pilih_ukuran_warna: {
-            auto* p = new CariBarang_UkuranDanWarna(*this, arg.jenis, "toko", kode_cabang, "", b, arg.barang_inputed,
+            auto* p = new CariBarang_UkuranDanWarna(*this, arg.jenis, "toko", cabang, "", b, arg.barang_inputed,
                                                     arg.sn_inputed);
             p->open(lifetime_.guard([this, b, arg](std::optional<Stok_Per_Ukuran_Warna> uw) {
               if (!uw) return lompat_last();
@@ -746,7 +748,7 @@ void TambahPenjualan::formpencarianbarang(const std::string& teks) {
             return;
           }
           case cari_barang::Langkah::pilih_serial: {
-            auto* p = new CariBarang_SerialNumber(*this, "", b.kode, "", "", "toko", kode_cabang, arg.sn_inputed);
+            auto* p = new CariBarang_SerialNumber(*this, "", b.kode, "", "", "toko", cabang, arg.sn_inputed);
             p->open(lifetime_.guard([this, b, arg](std::optional<std::vector<SerialNumber_Lokasi>> sn) {
               if (!sn) return lompat_last();
               tambah_barang(cari_barang::lengkapi(b, "toko", b.barang_diskon, arg.jenis, nullptr, &*sn));
@@ -836,7 +838,9 @@ void TambahPenjualan::pesan_sukses(const std::string& nota) {
     for (Room& r : daftar_->room)
       if (r.kode == room_->kode) r.no_faktur = no_faktur, r.nama_pelanggan = nama;
   }
-  if (m.is_baru) {
+  // A sale begun on a form for new sales stays one, also when waiting for its online payment
+  // stored it first: the receipt is offered and the next sale follows.
+  if (m.is_baru || kode_ == kKodeBaru) {
     keluarkanpertanyaan(
         *this, "Sukses", "Penyimpanan data sukses, Cetak Nota??",
         lifetime_.guard([this, nota](Jawaban j) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
+#include "models/row.h"
 
 std::vector<double> pilihan_uang_dari(double total) {
   std::vector<double> out;
@@ -108,7 +109,8 @@ void FormPembayaranChangeNotifier::proses_pembayaran() {
                                                {"total", double_to_string_english(total)},
                                                {"mode", visa},
                                                {"channel", bank}});
-    post_text(pengaturan_.url_permintaan, body, 30000, lifetime_.guard([this, gagal](const HttpResult& h) {
+    post_text(pengaturan_.url_permintaan, body, pengaturan_.batas_ms,
+              lifetime_.guard([this, gagal](const HttpResult& h) {
       auto j = nlohmann::json::parse(h.answered ? h.text : "", nullptr, false);
       auto teks = [&](const char* k) {
         return j.is_object() && j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string();
@@ -138,7 +140,15 @@ void FormPembayaranChangeNotifier::terima_pesan(const std::string& pesan) {
   const std::string id = copy_kata(pesan, "#i#", "#t#");
   const std::string invoice = copy_kata(pesan, "#e#", "");
   if (id_permintaan.empty() || id != id_permintaan || invoice != nomor_faktur_ || status == kLunas) return;
-  jumlah_pembayaran = copy_kata(pesan, "#s#", "#j#");
+  // Only the whole total pays the sale.
+  const std::string jumlah = copy_kata(pesan, "#s#", "#j#");
+  const std::optional<double> dibayar = cells::desimal(jumlah);
+  if (!dibayar || double_to_string_english(*dibayar) != double_to_string_english(total)) {
+    pesan_error = "Status pembayaran " + id + " sebesar " + jumlah + " tidak sama dengan total " +
+                  double_to_string_formatted(total) + ": penjualan belum lunas";
+    return notify();
+  }
+  jumlah_pembayaran = jumlah;
   mode_pembayaran = copy_kata(pesan, "#j#", "#m#");
   nomor_invoice = invoice;
   simpan_.tandai_lunas(lifetime_.guard([this](const Reply& r) {
@@ -154,6 +164,8 @@ void FormPembayaranChangeNotifier::buka_websocket() {
   if (pengaturan_.url_status.empty()) return;
   SoupMessage* msg = soup_message_new("GET", pengaturan_.url_status.c_str());
   if (!msg) return;
+  ++jumlah_sambung_;
+  if (batal_) g_object_unref(batal_);
   batal_ = g_cancellable_new();
   static SoupSession* session = soup_session_new();
   // The callback holds a reference to the cancellable only: the notifier may be gone by then.
@@ -161,17 +173,61 @@ void FormPembayaranChangeNotifier::buka_websocket() {
   g_object_unref(msg);
 }
 
+// The channel is opened again after a pause, for as long as the form is open.
+void FormPembayaranChangeNotifier::sambung_lagi() {
+  if (jeda_ || pengaturan_.url_status.empty()) return;
+  jeda_ = g_timeout_add(static_cast<guint>(std::max(pengaturan_.jeda_sambung_ms, 10)),
+                        [](gpointer self) -> gboolean {
+                          auto* n = static_cast<FormPembayaranChangeNotifier*>(self);
+                          n->jeda_ = 0;
+                          n->buka_websocket();
+                          return G_SOURCE_REMOVE;
+                        },
+                        this);
+}
+
 void FormPembayaranChangeNotifier::terhubung(GObject* session, GAsyncResult* res, gpointer self) {
   GError* error = nullptr;
   SoupWebsocketConnection* ws = soup_session_websocket_connect_finish(SOUP_SESSION(session), res, &error);
   if (!ws) {
-    // Cancelled (the form closed, `self` is gone) or no service: the form stays usable.
+    // Cancelled: the form closed and `self` is gone.
+    const bool batal = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     g_error_free(error);
+    // No service (yet): the form stays usable and tries again.
+    if (!batal) static_cast<FormPembayaranChangeNotifier*>(self)->sambung_lagi();
     return;
   }
   auto* n = static_cast<FormPembayaranChangeNotifier*>(self);
   n->ws_ = ws;
+  soup_websocket_connection_set_max_incoming_payload_size(ws, kMaksPesanStatus);
   g_signal_connect(ws, "message", G_CALLBACK(&pesan_masuk), n);
+  g_signal_connect(ws, "error", G_CALLBACK(&ws_error), n);
+  g_signal_connect(ws, "closed", G_CALLBACK(&ws_tertutup), n);
+  if (n->pesan_error == n->pesan_putus_) {
+    n->pesan_error.clear();
+    n->notify();
+  }
+}
+
+void FormPembayaranChangeNotifier::ws_error(SoupWebsocketConnection*, GError* error, gpointer self) {
+  static_cast<FormPembayaranChangeNotifier*>(self)->sebab_putus_ = error && error->message ? error->message : "";
+}
+
+// The service closed the channel, or the channel closed itself on a frame it could not read or a
+// message too big. A status may still come: say so and open the channel again.
+void FormPembayaranChangeNotifier::ws_tertutup(SoupWebsocketConnection* ws, gpointer self) {
+  auto* n = static_cast<FormPembayaranChangeNotifier*>(self);
+  if (ws != n->ws_) return;
+  g_signal_handlers_disconnect_by_data(ws, n);
+  g_object_unref(ws);
+  n->ws_ = nullptr;
+  n->pesan_putus_ = "Saluran status pembayaran terputus" +
+                    (n->sebab_putus_.empty() ? std::string() : " (" + n->sebab_putus_ + ")") +
+                    ", menyambung ulang";
+  n->pesan_error = n->pesan_putus_;
+  n->sebab_putus_.clear();
+  n->sambung_lagi();
+  n->notify();
 }
 
 void FormPembayaranChangeNotifier::pesan_masuk(SoupWebsocketConnection*, int type, GBytes* data, gpointer self) {
@@ -182,6 +238,10 @@ void FormPembayaranChangeNotifier::pesan_masuk(SoupWebsocketConnection*, int typ
 }
 
 void FormPembayaranChangeNotifier::tutup_websocket() {
+  if (jeda_) {
+    g_source_remove(jeda_);
+    jeda_ = 0;
+  }
   if (batal_) {
     g_cancellable_cancel(batal_);
     g_object_unref(batal_);

@@ -5,7 +5,9 @@
 // An online payment first stores the sale unpaid (through `simpan_belum_lunas`), then asks the
 // payment service for the payment with the invoice number, the total, the mode and the channel
 // only. A status message is applied only when it carries the request id the service gave for this
-// sale and this sale's invoice number; the sale is then marked paid (`tandai_lunas`).
+// sale, this sale's invoice number and its whole total; the sale is then marked paid
+// (`tandai_lunas`). A status channel that closes (a frame that cannot be read, a message too big,
+// the service gone) says so and is opened again.
 #pragma once
 
 #include <sigc++/signal.h>
@@ -15,17 +17,25 @@
 #include <vector>
 
 #include "global/async.h"
+#include "global/config.h"
 #include "global/server.h"
 
 #include <gio/gio.h>
 
 typedef struct _SoupWebsocketConnection SoupWebsocketConnection;
 
-// Where the payment service and its status websocket are. Settings; these are the defaults.
+// Where the payment service and its status websocket are (config.ini, [koneksip2p]
+// url_pembayaran and url_status_pembayaran), how long a payment request may take, and the pause
+// before the status channel is opened again after it closed or could not be opened.
 struct PengaturanPembayaran {
-  std::string url_permintaan = "http://layanan.zovlin.co.id:9501/pembayaran";
-  std::string url_status = "ws://layanan.zovlin.co.id:9501/status";
+  std::string url_permintaan = url_pembayaran;
+  std::string url_status = url_status_pembayaran;
+  int batas_ms = 30000;
+  int jeda_sambung_ms = 2000;
 };
+
+// The largest status message taken; a bigger one is a fault of the channel.
+inline constexpr unsigned kMaksPesanStatus = 64 * 1024;
 
 // The database steps of an online payment, handed in by the sale's save.
 struct SimpanPembayaranOnline {
@@ -89,6 +99,8 @@ class FormPembayaranChangeNotifier {
   // One text message of the status websocket.
   void terima_pesan(const std::string& pesan);
   bool websocket_terbuka() const { return ws_ != nullptr; }
+  // How often the status channel has been opened (the first time included).
+  int jumlah_sambung() const { return jumlah_sambung_; }
 
   sigc::signal<void()>& signal_berubah() { return berubah_; }
 
@@ -97,14 +109,21 @@ class FormPembayaranChangeNotifier {
   void buka_websocket();
   void tutup_websocket();
   void notify() { berubah_.emit(); }
+  void sambung_lagi();
   static void terhubung(GObject* session, GAsyncResult* res, gpointer self);
   static void pesan_masuk(SoupWebsocketConnection*, int type, GBytes* data, gpointer self);
+  static void ws_error(SoupWebsocketConnection*, GError* error, gpointer self);
+  static void ws_tertutup(SoupWebsocketConnection*, gpointer self);
 
   std::string nomor_faktur_;
   SimpanPembayaranOnline simpan_;
   PengaturanPembayaran pengaturan_;
   SoupWebsocketConnection* ws_ = nullptr;
   GCancellable* batal_ = nullptr;
+  guint jeda_ = 0;            // the pending reconnect, 0 when none
+  int jumlah_sambung_ = 0;
+  std::string sebab_putus_;   // why the channel failed, from its error signal
+  std::string pesan_putus_;   // the message shown while the channel is opened again
   sigc::signal<void()> berubah_;
   Lifetime lifetime_;
 };

@@ -10,6 +10,8 @@
 #include "global/sql_columns.h"
 #include "models/item_barang.h"
 #include "models/row.h"
+#include "models/stok_per_ukuran_warna.h"
+#include "screens/databarang/data_barang_change_notifier.h"
 
 namespace {
 
@@ -48,6 +50,19 @@ std::optional<HargaSatuan> harga_menurut_jenis(const Barang& b, const std::strin
 }
 
 }  // namespace
+
+double bulat_sen(double x) {
+  if (!std::isfinite(x)) return 0;
+  const double sen = std::round(x * 100) / 100;  // half a cent rounds away from zero
+  return sen == 0 ? 0 : sen;
+}
+
+double stok_paket(const std::vector<Item_Barang>& komponen, bool toko) {
+  double hasil = kQtyMaks;
+  for (const Item_Barang& c : komponen)
+    if (c.qty > 0) hasil = std::min(hasil, (toko ? c.stok_toko : c.stok_gudang) / c.qty);
+  return hasil;
+}
 
 double angka_teks(const std::string& s) {
   if (auto d = cells::desimal(s)) return *d;
@@ -126,15 +141,21 @@ std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load
       "select " + get_select_field_pelanggan() + " from penjualan,pelanggan" + sql_join_pelanggan() +
           " where penjualan.pelanggan = pelanggan.kode and penjualan.kode=" + k,
       // The serials and package components of the stored lines, so that saving the sale again
-      // writes them again.
+      // writes them again, with the components' stock at the sale's branch.
       "select kd_jual,kd_barang,nomor_seri,transaksi,lok_before from item_jual_serial where kd_jual=" + k +
           " order by id",
-      "select kdbuat,tglbuat,kode,kode_barang,nama_barang,satuan,qty,harga,hpp,harga_jual from item_barang where kode "
-      "in (select kode_barang from itempenjualan where kode=" + k + ") order by id",
+      "select kdbuat,tglbuat,kode,kode_barang,nama_barang,satuan,qty,harga,hpp,harga_jual," +
+          sql_stok_komponen("(select p.lokasi_cabang from penjualan p where p.kode=" + k + ")") +
+          " from item_barang where kode in (select kode_barang from itempenjualan where kode=" + k + ") order by id",
+      // The stock of the sizes and colours sold, for the stock each line may take.
+      "select kode_barang,ukuran,warna,COALESCE(toko),COALESCE(gudang),COALESCE(harga),gambar,kd_cabang from "
+      "stok_per_ukuran_warna where kode_barang in (select kode_barang from itempenjualan where kode=" + k + ")",
   };
   std::string perintah;
   for (const auto& st : s) perintah += (perintah.empty() ? "" : ";") + st;
-  return {perintah, "penjualan;itempenjualan;pengiriman;kas;barang;stok_di_cabang;pelanggan;item_jual_serial;item_barang"};
+  return {perintah,
+          "penjualan;itempenjualan;pengiriman;kas;barang;stok_di_cabang;pelanggan;item_jual_serial;item_barang;"
+          "stok_per_ukuran_warna"};
 }
 
 void TambahPenjualanChangeNotifier::bukadatabase(const std::string& kode,
@@ -194,11 +215,24 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
   for (const auto& r : rows_of(reply, "barang"))
     list_barang.push_back(Barang::fromList(r, list_stok_di_cabang, penjualan.lokasi_cabang, nullptr, {}, "", "", komponen));
   penjualan.cara_bayar = jt_to_caption_bayar(penjualan.jt);
+  // The stored tax rate stays the sale's rate, and the header discount keeps the unit it was
+  // typed in: a percent that gives the stored amount was typed as a percent, any other amount
+  // (the percent is stored to two decimals only) was typed in rupiah and stays as it is.
+  ppn_persen = penjualan.tax;
+  {
+    double sub = 0;
+    for (const auto& r : rows_of(reply, "itempenjualan")) sub += cells::number(r, 8);
+    const double persen = angka_teks(penjualan.diskon);
+    tipe_diskon_global = bulat_sen(persen * sub / 100) == bulat_sen(penjualan.diskon_rupiah) ? "PERSEN" : "RUPIAH";
+  }
   alamat_pelanggan = pelanggan.alamat;
   alamat2_pelanggan = pelanggan.alamat2;
   kdgrouphrg = pelanggan.kdgrouphrg;
   belum_isi_data_setelah_load_database = true;
 
+  std::vector<Stok_Per_Ukuran_Warna> uw;
+  for (const auto& r : rows_of(reply, "stok_per_ukuran_warna"))
+    uw.push_back(Stok_Per_Ukuran_Warna::fromList(r, {}));
   listitempenjualan.clear();
   for (const auto& r : rows_of(reply, "itempenjualan")) {
     ItemPenjualan item = ItemPenjualan::fromList(r);
@@ -213,8 +247,11 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
       item.nol_price_diskon = b.nol_price_diskon;
       item.paket = b.paket;
       item.item_barang = b.paket ? b.item_barang : std::vector<Item_Barang>{};
+      item.stok_tersedia = stok_barang(b, item, uw);
       break;
     }
+    // What the line took is given back before the sale is written again: it is available to it.
+    item.stok_tersedia += item.qty * (item.isi > 0 ? item.isi : 1);
     isi_list_satuan(item);
     listitempenjualan.push_back(std::move(item));
   }
@@ -231,6 +268,23 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
   }
   kalkulasikan(-1);
   return "OK";
+}
+
+double TambahPenjualanChangeNotifier::stok_barang(const Barang& b, const ItemPenjualan& item,
+                                                 const std::vector<Stok_Per_Ukuran_Warna>& uw) const {
+  const bool toko = cells::upper(item.lokasi) == "TOKO";
+  if (b.paket) return stok_paket(b.item_barang, toko);
+  if (!item.ukuran_warna) return toko ? b.toko : b.gudang;
+  // The variant's row (at the sale's branch in web mode); outside web mode the sale takes from
+  // every row of the variant, so the smallest limits it.
+  std::optional<double> stok;
+  for (const Stok_Per_Ukuran_Warna& r : uw) {
+    if (r.kode_barang != item.kode_barang || r.ukuran != item.ukuran || r.warna != item.warna) continue;
+    if (jenisserver == "web" && r.kd_cabang != penjualan.lokasi_cabang) continue;
+    const double v = toko ? r.toko : r.gudang;
+    stok = stok ? std::min(*stok, v) : v;
+  }
+  return stok.value_or(0);
 }
 
 void TambahPenjualanChangeNotifier::isi_list_satuan(ItemPenjualan& item) const {
@@ -291,12 +345,14 @@ void TambahPenjualanChangeNotifier::hitung(int index) {
     // One price per line: a typed price stays, otherwise the quantity prices the line; the
     // discount and the subtotal both come from that price.
     if (!l.harga_diketik) l.harga = harga_per_qty(l.qty, l);
+    // Amounts are money: each is rounded to cents where it is made, so the figures stored add
+    // up to the figures shown.
     const double bruto = l.qty * l.harga;
     if (l.jenis_diskon == "PERSEN")
-      l.diskon_rp = bruto * l.diskon_persen / 100;
+      l.diskon_rp = bulat_sen(bruto * l.diskon_persen / 100);
     else
       l.diskon_persen = l.diskon_rp != 0 && bruto != 0 ? l.diskon_rp * 100 / bruto : 0;
-    l.subtotal = bruto - l.diskon_rp;
+    l.subtotal = bulat_sen(bruto - l.diskon_rp);
   }
   total_qty = 0;
   subtotal = 0;
@@ -304,17 +360,18 @@ void TambahPenjualanChangeNotifier::hitung(int index) {
     total_qty += l.qty;
     subtotal += l.subtotal;
   }
+  subtotal = bulat_sen(subtotal);
   jumlah_jenis_barang = static_cast<double>(listitempenjualan.size());
   double p = angka_teks(penjualan.diskon);
   if (tipe_diskon_global == "PERSEN")
-    penjualan.diskon_rupiah = p * subtotal / 100;
+    penjualan.diskon_rupiah = bulat_sen(p * subtotal / 100);
   else
     p = penjualan.diskon_rupiah != 0 && subtotal != 0 ? penjualan.diskon_rupiah * 100 / subtotal : 0;
   penjualan.diskon = double_to_string_english(p);
-  total_setelah_diskon = subtotal - penjualan.diskon_rupiah;
+  total_setelah_diskon = bulat_sen(subtotal - penjualan.diskon_rupiah);
   penjualan.tax = ppn_persen;
-  penjualan.tax_rupiah = ppn_persen * total_setelah_diskon / 100;
-  penjualan.jumlah = total_setelah_diskon + penjualan.tax_rupiah + penjualan.biayakirim;
+  penjualan.tax_rupiah = bulat_sen(ppn_persen * total_setelah_diskon / 100);
+  penjualan.jumlah = bulat_sen(total_setelah_diskon + penjualan.tax_rupiah + penjualan.biayakirim);
 }
 
 void TambahPenjualanChangeNotifier::input_item_penjualan(const Barang& b, const std::vector<Barang_Diskon>& harga_bertingkat,
@@ -340,6 +397,8 @@ void TambahPenjualanChangeNotifier::input_item_penjualan(const Barang& b, const 
   } else {
     l.stok_tersedia = toko ? b.toko : b.gudang;
   }
+  // A package is sold as its components: as many as the scarcest component allows.
+  if (b.paket) l.stok_tersedia = stok_paket(b.item_barang, toko);
   if (b.sn) {
     for (const auto& s : b.sn_terpilih) l.serial.push_back({penjualan.kode, b.kode, s.sn, jenis, s.lokasi});
     l.qty = static_cast<double>(l.serial.size());

@@ -20,6 +20,7 @@
 #include "models/pelanggan.h"
 #include "models/penjualan.h"
 #include "models/stok_di_cabang.h"
+#include "models/stok_per_ukuran_warna.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 
 inline constexpr const char* kKodeBaru = "[baru]";
@@ -97,11 +98,24 @@ class TambahPenjualanChangeNotifier {
 
  private:
   void isi_list_satuan(ItemPenjualan& item) const;
+  // The stock the line of item `b` may take now, in base units (a package line: packages).
+  double stok_barang(const Barang& b, const ItemPenjualan& item, const std::vector<Stok_Per_Ukuran_Warna>& uw) const;
 
   EditorSender sender_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };
+
+// The line's quantity in base units, the unit stock is kept in.
+inline double qty_dasar(const ItemPenjualan& l) { return l.qty * (l.isi > 0 ? l.isi : 1); }
+// The line wants more than the stock it may take.
+inline bool melebihi_stok(const ItemPenjualan& l) { return qty_dasar(l) > l.stok_tersedia; }
+
+// `x` rounded to cents, as it is written into SQL and shown.
+double bulat_sen(double x);
+
+// How many packages the components allow, by their stock on the shop (`toko`) or warehouse side.
+double stok_paket(const std::vector<Item_Barang>& komponen, bool toko);
 
 // A number the form keeps as text: "12.5" as the totals write it, or as typed and shown.
 double angka_teks(const std::string& s);

@@ -1,0 +1,45 @@
+#pragma once
+// Saving a sale in the database tests as the sale form saves it: the form's stock marks drawn,
+// the save's checks, a cash sale paid through a stand-in for the payment form.
+#include <optional>
+#include <string>
+
+#include "gateway_fixture.h"
+#include "global/global.h"
+#include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+#include "screens/transaksi/simpan_penjualan.h"
+#include "screens/transaksi/tambah_penjualan.h"
+
+namespace gatewaytest {
+
+// A sale form's cart for `kode` ("[baru]" or a stored invoice), once it has loaded.
+inline std::unique_ptr<TambahPenjualanChangeNotifier> buka_penjualan(const std::string& kode) {
+  auto m = std::make_unique<TambahPenjualanChangeNotifier>(kode);
+  EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading; }, std::chrono::seconds(20)));
+  EXPECT_FALSE(m->is_error) << m->pesan_error;
+  return m;
+}
+
+// Saves `m`; a cash sale pays `bayar`, or the total as shown when it is absent. Returns "sukses"
+// or the message shown ("title: text"). `form_shown` tells whether the payment form was asked for.
+inline std::string simpan_penjualan(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan& isian,
+                                    std::optional<double> bayar = std::nullopt, bool* form_shown = nullptr) {
+  layar_penjualan::tandai_stok(m);
+  std::optional<std::string> hasil;
+  SimpanPenjualan s({
+      [&](const std::string& judul, const std::string& pesan) { hasil = judul + ": " + pesan; },
+      [&](double total, double, double, const std::string&, SimpanPembayaranOnline, auto done) {
+        if (form_shown) *form_shown = true;
+        const double b = bayar.value_or(angka_teks(double_to_string_english(total)));
+        done("<status>sukses</status><bayar>" + double_to_string_english(b) + "</bayar><kembali>" +
+             double_to_string_english(b - total) + "</kembali><visa>UANG PAS</visa>");
+      },
+      [&](const std::string&) { hasil = "sukses"; },
+      [] {},
+  });
+  s.simpan(m, false, isian);
+  EXPECT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
+  return hasil.value_or("<no answer>");
+}
+
+}  // namespace gatewaytest
