@@ -2,9 +2,11 @@
 // layout with dual stock; each batch also run on MariaDB and the rows read back. Also what stops a
 // save before anything is sent, and what the next new item keeps of the previous one.
 #include <glib.h>
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "global/config.h"
@@ -61,7 +63,17 @@ class TambahBarangBatch : public ::testing::Test {
     auto s = std::make_unique<TambahBarangChangeNotifier>(
         baru, daftar, b, index, [this](const std::string& text, bool, ServerReply done) {
           dikirim.push_back(text);
-          run_later([done] { done(Reply{true, R"({"kode_baru":{"data":[["00000007"]]}})"}); });
+          std::string balas = R"({"kode_baru":{"data":[["00000007"]]}})";
+          // the stock an existing item's editor reads when it opens, as the database holds it
+          const auto j = nlohmann::json::parse(text, nullptr, false);
+          if (j.is_object() && j.value("tabel", "") == "stok;stok_per_ukuran_warna;stok_di_cabang") {
+            nlohmann::json r = nlohmann::json::object();
+            std::stringstream perintah(j.value("perintah", "")), tabel(j.value("tabel", ""));
+            for (std::string sql, nama; std::getline(perintah, sql, ';') && std::getline(tabel, nama, ';');)
+              r[nama] = {{"data", sql == "select 0" ? vrtest::Rows{{"0"}} : query_sql(sql)}};
+            balas = r.dump();
+          }
+          run_later([done, balas] { done(Reply{true, balas}); });
         });
     bool dimuat = false;
     s->load_data(b, [&](const std::string&) { dimuat = true; });
@@ -178,7 +190,7 @@ TEST_F(TambahBarangBatch, EditedItemUpdatesByItsLoadedCodeWithWarehouseStockAndO
   BatchSimpan batch = s->simpandata();
   EXPECT_EQ(batch.teks(),
             "update barang set kode='B01',kode_barcode='',nama='Mie Goreng',kategori='MAKANAN',golongan='',"
-            "satuan='PCS',toko='7',gudang='1250',hpp='0',harga_toko='0',diskon_toko='',point_m='0',point='0',"
+            "satuan='PCS',toko=toko+(-3),gudang=gudang+(1245),hpp='0',harga_toko='0',diskon_toko='',point_m='0',point='0',"
             "tgl_terakhir=null,expired=null,nol_price='False',nol_price_diskon='False',sudah_ppn='False',supplier='S1',"
             "harga_partai='0',harga_cabang='0',harga_lain='0',harga_toko2='0',harga_partai2='0',harga_cabang2='0',"
             "harga_lain2='0',harga_toko3='0',harga_partai3='0',harga_cabang3='0',harga_lain3='0',harga_toko4='0',"
@@ -228,13 +240,16 @@ TEST_F(TambahBarangBatch, WebModeWritesBranchRowsThatAreNotZeroAndTheirPrices) {
   s->set_nilai_cabang("toko", "C3", "0");
   BatchSimpan b = s->simpandata();
   const std::string t = b.teks();
-  const auto awal = t.find(";delete from stok_di_cabang");
+  const auto awal = t.find(";delete from harga_per_cabang");
   ASSERT_NE(awal, std::string::npos);
   EXPECT_NE(t.find(",toko,gudang,hpp,"), std::string::npos);  // a new item's insert carries gudang
+  // each branch's stock moves by what was typed there; a branch left at zero is not written
   EXPECT_EQ(t.substr(awal),
-            ";delete from stok_di_cabang where kd_barang='B09';delete from harga_per_cabang where kode_barang='B09';"
-            "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B09C1','B09','C1','5','2');"
-            "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B09C2','B09','C2','-3','0');"
+            ";delete from harga_per_cabang where kode_barang='B09';"
+            "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B09C1','B09','C1','5','2') on "
+            "duplicate key update toko=toko+(5),gudang=gudang+(2);"
+            "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B09C2','B09','C2','-3','0') on "
+            "duplicate key update toko=toko+(-3),gudang=gudang+(0);"
             "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko,harga_partai,harga_cabang,harga_toko2,"
             "harga_partai2,harga_cabang2,harga_toko3,harga_partai3,harga_cabang3,harga_toko4,harga_partai4,"
             "harga_cabang4,hpp) values ('B09','C2','4500','0','0','0','0','0','0','0','0','0','0','0','0')");

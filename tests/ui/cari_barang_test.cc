@@ -10,6 +10,8 @@
 #include "global/config.h"
 #include "global/fonts.h"
 #include "global/globalchangenotifier.h"
+#include "global/server.h"
+#include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "global/theme_view.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "support/mode_guard.h"
@@ -213,6 +215,69 @@ TEST_F(ItemSearch, PackageEditorPicksTwoComponentsAndSavesThem) {
             (vrtest::Rows{{"B01", "1.00"}, {"B02", "1.00"}}));
   ASSERT_EQ(list->size(), 1u);
   EXPECT_EQ(list->at(0).kode, "P02");
+}
+
+// The package editor saves only what it has: not while its stored components are loading or
+// failed to load, not without a code, once per press run, and the list shows the package only
+// when the database took it.
+TEST_F(ItemSearch, PackageEditorRefusesWhatItCannotSaveAndChangesTheListOnlyOnOk) {
+  vrtest::exec_sql("insert into barang (kode,nama,satuan,harga_toko,paket) values ('P01','Paket Mie','PAKET',5000,'True');"
+                   "insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values ('P01','B01','Mie Goreng',"
+                   "'PCS',2)");
+  Barang lama;
+  lama.kode = "P01", lama.nama = "Paket Mie", lama.harga_toko = 5000, lama.paket = true;
+  struct Kasus {
+    const char* nama;
+    bool muat_gagal;     // the components' load fails
+    const char* kode;    // typed into "Kode"
+    const char* pesan;   // the refusal, "" for a save
+  } kasus[] = {{"components failed to load", true, "P01", "Isi paket gagal dimuat"},
+               {"no code", false, " ", "Kode paket harus diisi"},
+               {"a save pressed twice", false, "P01", ""}};
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    auto list = daftar_baru<Barang>();
+    list->push_back(lama);
+    int dikirim = 0;
+    std::vector<std::function<void()>> tertahan;  // execute replies held back until released
+    KirimBarang kirim = [&, gagal = k.muat_gagal](const std::string& text, bool execute, ServerReply done) {
+      if (!execute && gagal) return run_later([done] { done(Reply::failed("Koneksi terputus")); });
+      if (!execute) return gateway_sender()(text, execute, std::move(done));
+      ++dikirim;
+      tertahan.push_back([text, done] { gateway_sender()(text, true, done); });
+    };
+    auto* editor = new TambahBarangPaket(box, list, false, 0, kirim);
+    editor->open([](bool) {});
+    Gtk::Window* w = tunggu_jendela("Edit Barang Paket");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(vrtest::run_until([&] { return !editor->notifier().isloading; }));
+    if (k.muat_gagal) {
+      EXPECT_NE(vrtest::find<Gtk::Label>(*w, {.name = "pesan_error"}), nullptr);
+    }
+    editor->kode().set_text(k.kode);
+    editor->nama().set_text("Paket Mie Baru");
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*w, {.name = "Simpan"})));
+    if (*k.pesan) {
+      if (k.muat_gagal) snap(*w, "paket_barang_gagal_muat");
+      EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), k.pesan)) << k.pesan;
+    } else {
+      ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*w, {.name = "Simpan"})));  // ignored: one on its way
+    }
+    vrtest::pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(dikirim, *k.pesan ? 0 : 1);
+    EXPECT_EQ(list->at(0).nama, "Paket Mie");  // nothing in the list before the database answered
+    for (auto& f : tertahan) f();
+    if (!*k.pesan) {
+      EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "OK"), "Edit data sukses"));
+      EXPECT_EQ(list->at(0).nama, "Paket Mie Baru");
+      // the stored components were kept
+      EXPECT_EQ(vrtest::query_sql("select kode_barang,qty from item_barang where kode='P01'"),
+                (vrtest::Rows{{"B01", "2.00"}}));
+    } else {
+      editor->keluar_form();
+    }
+    ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Edit Barang Paket") == nullptr; }));
+  }
 }
 
 }  // namespace

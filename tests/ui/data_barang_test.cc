@@ -276,4 +276,28 @@ TEST_F(ItemList, OutletChoiceWritesConfigAndRefusesLineBreaks) {
   EXPECT_EQ(baca(dir + "/config.ini"), sebelum) << "every outlet is not written";
 }
 
+// The settings say what became of config.ini; "Import data" adds items, so it follows the right
+// to add them.
+TEST_F(ItemList, SettingsSayWhetherConfigIniWasWrittenAndImportFollowsTheInsertRight) {
+  insert_f_master_barang_qty = false;
+  Jendela win;
+  auto* impor = vrtest::find<Gtk::Button>(win, {.name = "Import data"});
+  ASSERT_NE(impor, nullptr);
+  EXPECT_FALSE(impor->is_sensitive());
+
+  // a config.ini that cannot be replaced
+  std::filesystem::remove(dir + "/config.ini");
+  std::filesystem::create_directory(dir + "/config.ini");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Setup "})));
+  Gtk::Window* setup = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (setup = vrtest::find_window("Setup Barang")) != nullptr; }));
+  vrtest::wait_until_drawn(*setup);
+  vrtest::find<Gtk::Switch>(*setup, {.name = "Master barang dual stok (toko + gudang)"})->set_active(true);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*setup, {.name = "Simpan"})));
+  EXPECT_TRUE(contains(answer("Error", "OK"), "Pengaturan tidak tersimpan"));
+  EXPECT_FALSE(dual_stok);  // the running program keeps what the file holds
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*setup, {.name = "tutup"})));
+  std::filesystem::remove_all(dir + "/config.ini");
+}
+
 }  // namespace

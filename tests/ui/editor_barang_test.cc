@@ -252,4 +252,49 @@ TEST_F(BarangEditorTest, SilentImageHostEndsInAMessage) {
   EXPECT_EQ(ed->state().gambar_baru, "");
 }
 
+// A picture is named after the item's code: a new item's picture waits for its code.
+TEST_F(BarangEditorTest, ANewItemsPictureWaitsForItsCode) {
+  start(kToko);
+  mulai_host();
+  kode_barang_otomatis = false;
+  const std::string png = dir + "/foto.png";
+  Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 8, 8)->save(png, "png");
+  auto* ed = buka(true);
+  pilih->path = png;
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "Foto 1"}));
+  EXPECT_NE(jawab("Error", "OK").find("Isi dulu Kode Barang"), std::string::npos);
+  vrtest::pump(std::chrono::milliseconds(300));
+  EXPECT_EQ(log_host(), "");  // nothing went to the host
+  EXPECT_EQ(ed->state().gambar_baru, "");
+  ketik(*ed, "Kode Barang", "B7");
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "Foto 1"}));
+  ASSERT_TRUE(vrtest::run_until([&] { return ed->state().gambar_baru == "B7_1.png"; }));
+}
+
+// Prices and stock per branch are kept in web mode only: elsewhere the editor shows the item's
+// one price and stock, and saves what is typed there.
+TEST_F(BarangEditorTest, OutsideWebModeBranchPricesShowTheItemsOwnAndSaveThem) {
+  start(kToko);
+  const bool jual = harga_jual_beda_cabang, beli = harga_beli_beda_cabang;
+  harga_jual_beda_cabang = harga_beli_beda_cabang = true;
+  for (const char* k : {"C01", "C02"}) {
+    Cabang c;
+    c.kode = c.nama = k;
+    daftar->list_cabang.push_back(c);
+  }
+  daftar->list_barang->push_back(barang_lama("00000011"));
+  auto* ed = buka(false, daftar->list_barang->front(), 0);
+  ASSERT_TRUE(vrtest::run_until([&] { return entry(*ed, "Kode Barang").get_text() == "00000011"; }));
+  vrtest::pump(std::chrono::milliseconds(200));
+  vrtest::save_png(*ed, "editor_barang_harga_di_luar_web");
+  ketik(*ed, "Harga Jual", "4,500");
+  ketik(*ed, "Harga Beli", "2,500");
+  ketik(*ed, "Stok Toko", "12");
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+  EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
+  EXPECT_EQ(query_sql("SELECT harga_toko, hpp, toko FROM barang WHERE kode='00000011'"),
+            (vrtest::Rows{{"4500.00", "2500.00", "12.00"}}));
+  harga_jual_beda_cabang = jual, harga_beli_beda_cabang = beli;
+}
+
 }  // namespace

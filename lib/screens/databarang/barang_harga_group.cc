@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "global/balasan_query.h"
 #include "global/server.h"
 #include "models/row.h"
 #include "screens/databarang/barang_tab_sql.h"
@@ -104,14 +105,44 @@ void HargaGroupBarang::tulis_grup(std::vector<std::string>& perintah) const {
     for (const auto& [k, nm] : sekarang) {
       auto it = lama.find(k);
       if (it == lama.end()) {
-        // a group of the same code made elsewhere since this editor loaded gives way to ours
-        perintah.push_back("delete from grouphrgpelanggan where kode=" + q(k));
+        // A group of the same code made elsewhere since this editor loaded (with its customers)
+        // stays: the insert then fails and the whole save with it.
         perintah.push_back("insert into grouphrgpelanggan (kode,nama) values (" + q(k) + "," + q(nm) + ")");
       } else if (it->second != nm) {
         perintah.push_back("update grouphrgpelanggan set nama=" + q(nm) + " where kode=" + q(k));
       }
     }
   }
+}
+
+std::vector<std::string> HargaGroupBarang::kode_grup_baru() const {
+  std::vector<std::string> out;
+  if (!grup_diubah) return out;
+  for (const auto* d : {&pelanggan_, &agen_})
+    for (const auto& g : *d)
+      if (std::none_of(asal_.begin(), asal_.end(), [&](const Grouphrgpelanggan& a) { return a.kode == g.grup.kode; }))
+        out.push_back(g.grup.kode);
+  return out;
+}
+
+std::string HargaGroupBarang::kode_terpakai_envelope(const std::vector<std::string>& kode) {
+  std::string daftar;
+  for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + q(k);
+  return query_envelope("select kode,nama from grouphrgpelanggan where kode in (" + daftar + ") order by kode",
+                        "terpakai");
+}
+
+std::string HargaGroupBarang::pesan_kode_terpakai(const std::string& reply) {
+  const BalasanQuery b = BalasanQuery::dari_teks(reply);
+  if (!b.ok()) throw std::runtime_error(b.error());
+  std::string out;
+  b.tiap_baris("terpakai", [&](const nlohmann::json& r) {
+    out += (out.empty() ? "" : ", ") + cells::text(r, 0) + " (" + cells::text(r, 1) + ")";
+  });
+  if (out.empty()) return "";
+  return "Kode group harga " + out +
+         " sudah dibuat di workstation lain sejak editor ini dibuka; barang belum disimpan. Tutup editor lalu buka "
+         "lagi untuk menambah group.";
 }
 
 void HargaGroupBarang::tulis_harga(std::vector<std::string>& perintah, const std::string& kode, bool level4) const {

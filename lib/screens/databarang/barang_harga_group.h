@@ -5,7 +5,8 @@
 // The typed price texts live here, beside their group, so adding or deleting a group, a tab
 // switch or a window resize never puts the stored prices back over what was typed. The group
 // table is written by change: a group this editor deleted, added or renamed is written, and the
-// groups another workstation made meanwhile stay as they are.
+// groups another workstation made meanwhile stay as they are; a new group whose code another
+// workstation took meanwhile refuses the save.
 //
 // GTK-free; main-loop only.
 #pragma once
@@ -62,6 +63,15 @@ class HargaGroupBarang {
   // After tulis(): brings the item list's shared lists in line with what was written.
   void perbarui_daftar(std::vector<Grouphrgpelanggan>& list_grouphrgpelanggan,
                        std::vector<Hrgpergroup>& list_hrgpergroup, const std::string& kode) const;
+
+  // The codes of the groups this editor added (they are inserted by the save).
+  std::vector<std::string> kode_grup_baru() const;
+  // Which of those codes the group table holds by now (made on another workstation meanwhile):
+  // result "terpakai", one row (code, name) per code taken.
+  static std::string kode_terpakai_envelope(const std::vector<std::string>& kode);
+  // "" when no code is taken, else the refusal to show. Throws std::runtime_error for a reply
+  // that cannot be read.
+  static std::string pesan_kode_terpakai(const std::string& reply);
 
   // How many items and customers use a group, asked before it is deleted. Result "pakai": one
   // row with the count of items that carry prices of the group and of customers in it.

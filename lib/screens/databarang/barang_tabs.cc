@@ -10,7 +10,7 @@ void TabsBarang::muat(const DataBarangChangeNotifier& n, const Barang& b) {
   tingkat.muat(n.list_barang_diskon, b.kode);
   uw.muat(n.list_stok_per_ukuran_warna, b.kode, n.list_ukuran, n.list_warna, b.stok_by_ukuran_warna);
   sn.muat(n.list_serialnumber, b.kode, b.sn);
-  if (b.kode.empty()) uw.baris.clear(), sn.list.clear(), tingkat.baris.clear();
+  if (b.kode.empty()) uw.baris.clear(), uw.asal.clear(), sn.list.clear(), tingkat.baris.clear();
 }
 
 TolakSimpan TabsBarang::periksa(const KonteksSerial& k, const SatuanItem& satuan) const {

@@ -39,6 +39,7 @@ void UkuranWarnaBarang::muat(const std::vector<Stok_Per_Ukuran_Warna>& semua, co
   for (const auto& r : semua)
     if (r.kode_barang == kode_barang) baris.push_back(r);
   for (std::size_t i = 0; i < baris.size(); ++i) baris[i].index = static_cast<int>(i);
+  asal = baris;
   list_ukuran = ukuran;
   list_warna = warna;
   list_ukuran_baru.clear();
@@ -146,16 +147,47 @@ double UkuranWarnaBarang::serial_baris(const Stok_Per_Ukuran_Warna& r, const std
   return n;
 }
 
+void UkuranWarnaBarang::muat_stok(const std::vector<Stok_Per_Ukuran_Warna>& rows) {
+  baris = rows;
+  for (std::size_t i = 0; i < baris.size(); ++i) baris[i].index = static_cast<int>(i);
+  asal = baris;
+}
+
 void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const {
   if (diubah) {
-    perintah.push_back("delete from stok_per_ukuran_warna where kode_barang=" + q(kode));
+    const auto sama = [web](const Stok_Per_Ukuran_Warna& a, const Stok_Per_Ukuran_Warna& b) {
+      return a.ukuran == b.ukuran && a.warna == b.warna && (!web || a.kd_cabang == b.kd_cabang);
+    };
+    // The row by its whole key (the branch as read with it), which the table's index serves.
+    const auto where = [&](const Stok_Per_Ukuran_Warna& r) {
+      return " where kode_barang=" + q(kode) + " and kd_cabang=" + q(r.kd_cabang) + " and ukuran=" + q(r.ukuran) +
+             " and warna=" + q(r.warna);
+    };
+    // Stock is moved by sales meanwhile: a changed row takes the difference the user typed.
+    const auto selisih = [](const char* kolom, double beda) {
+      return std::string(kolom) + "=" + kolom + "+(" + double_to_string_english(beda) + ")";
+    };
+    for (const auto& a : asal)
+      if (std::none_of(baris.begin(), baris.end(), [&](const auto& r) { return sama(a, r); }))
+        perintah.push_back("delete from stok_per_ukuran_warna" + where(a));
     const std::string kolom = web ? "kode_barang,ukuran,warna,toko,gudang,harga,gambar,kd_cabang"
                                   : "kode_barang,ukuran,warna,toko,gudang,harga,gambar";
     for (const auto& r : baris) {
-      std::string v = q(kode) + "," + q(r.ukuran) + "," + q(r.warna) + "," + tab_sql::n(r.toko) + "," +
-                      tab_sql::n(r.gudang) + "," + tab_sql::n(r.harga) + "," + q(r.gambar);
-      if (web) v += "," + q(r.kd_cabang);
-      perintah.push_back("insert into stok_per_ukuran_warna (" + kolom + ") values (" + v + ")");
+      auto a = std::find_if(asal.begin(), asal.end(), [&](const auto& x) { return sama(x, r); });
+      if (a == asal.end()) {
+        std::string v = q(kode) + "," + q(r.ukuran) + "," + q(r.warna) + "," + tab_sql::n(r.toko) + "," +
+                        tab_sql::n(r.gudang) + "," + tab_sql::n(r.harga) + "," + q(r.gambar);
+        if (web) v += "," + q(r.kd_cabang);
+        perintah.push_back("insert into stok_per_ukuran_warna (" + kolom + ") values (" + v + ")");
+        continue;
+      }
+      std::string set;
+      auto tambah = [&set](const std::string& s) { set += (set.empty() ? "" : ",") + s; };
+      if (r.toko != a->toko) tambah(selisih("toko", r.toko - a->toko));
+      if (r.gudang != a->gudang) tambah(selisih("gudang", r.gudang - a->gudang));
+      if (r.harga != a->harga) tambah("harga=" + tab_sql::n(r.harga));
+      if (r.gambar != a->gambar) tambah("gambar=" + q(r.gambar));
+      if (!set.empty()) perintah.push_back("update stok_per_ukuran_warna set " + set + where(r));
     }
   }
   for (const auto& u : list_ukuran_baru) tab_sql::lookup(perintah, "ukuran", "kode", u);

@@ -20,6 +20,9 @@ class UkuranWarnaBarang {
             const std::vector<std::string>& ukuran, const std::vector<std::string>& warna, bool aktif);
 
   std::vector<Stok_Per_Ukuran_Warna> baris;
+  // The rows as read from the database: the save writes a row's stock as the difference from its
+  // row here, and leaves the rows that were not changed alone.
+  std::vector<Stok_Per_Ukuran_Warna> asal;
   bool aktif = false;   // stok_by_ukuran_warna
   bool diubah = false;  // the rows changed: the save rewrites them
   std::vector<std::string> list_ukuran, list_warna;
@@ -55,7 +58,12 @@ class UkuranWarnaBarang {
   static double serial_baris(const Stok_Per_Ukuran_Warna& r, const std::string& lokasi,
                              const std::vector<SerialNumber>& serial, bool web);
 
-  // The statements of the save (rows when `diubah` is set; new sizes and colours always).
+  // The item's rows as the database holds them now, as both the rows shown and their origin.
+  void muat_stok(const std::vector<Stok_Per_Ukuran_Warna>& rows);
+
+  // The statements of the save (rows when `diubah` is set; new sizes and colours always): a new
+  // row is inserted, a removed one deleted, a changed one updated by the difference of its stock
+  // (its price and picture as they stand); an unchanged row is not written.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const;
   void perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna, const std::string& kode) const;
 };

@@ -642,6 +642,14 @@ void TambahBarangPaket::resetdata() {
 void TambahBarangPaket::isi_komponen() {
   judul_.set_text(data_baru_ ? "Tambah Barang Paket" : notifier_.isloading ? "Loading" : "Edit Barang Paket");
   for (auto* c : komponen_.get_children()) komponen_.remove(*c);
+  if (!notifier_.pesan_error.empty()) {
+    auto* gagal = Gtk::make_managed<Gtk::Label>("Isi paket gagal dimuat: " + notifier_.pesan_error);
+    gagal->set_name("pesan_error");
+    gagal->set_xalign(0);
+    gagal->set_line_wrap(true);
+    gaya(*gagal, "color: " + Red().css() + ";");
+    komponen_.pack_start(*gagal, false, false);
+  }
   auto* kepala = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   for (auto [t, w] : {std::pair{"Kode Barang", 150}, {"Nama Barang", 500}, {"QTY", 100}}) {
     auto* l = Gtk::make_managed<Gtk::Label>(t);
@@ -712,18 +720,24 @@ void TambahBarangPaket::buka_form_cari_barang() {
 }
 
 void TambahBarangPaket::simpan() {
+  if (notifier_.sedang_simpan) return;  // one save at a time
+  if (const std::string tolak = paket_barang::periksa_simpan(notifier_, kode_.get_text()); !tolak.empty())
+    return keluarkanpesan(*this, "Error", tolak);
   const Barang paket = paket_barang::record_paket(kode_.get_text(), nama_.get_text(), harga_.get_text());
-  if (data_baru_) {
-    list_barang_->insert(list_barang_->begin(), paket);
-  } else if (index_barang_ >= 0 && index_barang_ < int(list_barang_->size())) {
-    (*list_barang_)[std::size_t(index_barang_)] = paket;
-    index_barang_ = -1;
-  }
+  notifier_.sedang_simpan = true;
   notifier_.set_isloading(true);
   kirim_(paket_barang::perintah_simpan(data_baru_, kode_lama_, paket, notifier_.komponen), true,
-         lifetime_.guard([this](const Reply& reply) {
+         lifetime_.guard([this, paket](const Reply& reply) {
+           notifier_.sedang_simpan = false;
            notifier_.set_isloading(false);
            if (!reply.ok) return keluarkanpesan(*this, "Error", reply.message());
+           // the list shows the package once it is stored
+           if (data_baru_) {
+             list_barang_->insert(list_barang_->begin(), paket);
+           } else if (index_barang_ >= 0 && index_barang_ < int(list_barang_->size())) {
+             (*list_barang_)[std::size_t(index_barang_)] = paket;
+             index_barang_ = -1;
+           }
            sudah_disimpan_ = true;
            kode_lama_ = kode_.get_text();
            if (!data_baru_)

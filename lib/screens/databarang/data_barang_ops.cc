@@ -230,6 +230,15 @@ Barang record_paket(const std::string& kode, const std::string& nama, const std:
   return b;
 }
 
+std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::string& kode) {
+  if (n.sedang_simpan) return "Penyimpanan sedang berjalan";
+  if (!n.komponen_dimuat)
+    return n.pesan_error.empty() ? "Isi paket belum selesai dimuat, tunggu sebentar"
+                                 : "Isi paket gagal dimuat (" + n.pesan_error + "), paket tidak dapat disimpan";
+  if (kode.find_first_not_of(" \t") == std::string::npos) return "Kode paket harus diisi";
+  return "";
+}
+
 std::string perintah_simpan(bool baru, const std::string& kode_lama, const Barang& p,
                             const std::vector<Item_Barang>& komponen) {
   std::string s;
@@ -250,6 +259,7 @@ std::string perintah_simpan(bool baru, const std::string& kode_lama, const Baran
 
 TambahBarangPaketChangeNotifier::TambahBarangPaketChangeNotifier(const std::string& kode_lama, KirimBarang kirim)
     : kirim_(kirim ? std::move(kirim) : kirim_gateway()) {
+  komponen_dimuat = kode_lama.empty();  // a new package has no components to load
   if (!kode_lama.empty()) buka_data(kode_lama);
 }
 
@@ -271,6 +281,7 @@ void TambahBarangPaketChangeNotifier::buka_data(const std::string& kode) {
       if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
       komponen = baca_komponen(reply.text);
       pesan_error.clear();
+      komponen_dimuat = true;
     } catch (const std::exception& e) {
       pesan_error = e.what();
     }
@@ -291,17 +302,22 @@ Pilihan sekarang() {
 
 void simpan(const Pilihan& p, std::function<void(const std::string& error)> done) {
   const char* s = "masterbarang";
-  kode_barang_otomatis = p.kode_barang_otomatis;
-  aktifkan_penjualan_partai = p.aktifkan_penjualan_partai;
-  aktifkan_penjualan_cabang = p.aktifkan_penjualan_cabang;
-  aktifkan_penjualan_lain = p.aktifkan_penjualan_lain;
-  dual_stok = p.dual_stok;
   simpan_config({{s, "kode_barang_otomatis", booltostr(p.kode_barang_otomatis)},
                  {s, "aktifkan_penjualan_partai", booltostr(p.aktifkan_penjualan_partai)},
                  {s, "aktifkan_penjualan_cabang", booltostr(p.aktifkan_penjualan_cabang)},
                  {s, "aktifkan_penjualan_lain", booltostr(p.aktifkan_penjualan_lain)},
                  {s, "dual_stok", booltostr(p.dual_stok)}},
-                std::move(done));
+                [p, done = std::move(done)](const std::string& error) {
+                  // the running program takes only what the file holds
+                  if (error.empty()) {
+                    kode_barang_otomatis = p.kode_barang_otomatis;
+                    aktifkan_penjualan_partai = p.aktifkan_penjualan_partai;
+                    aktifkan_penjualan_cabang = p.aktifkan_penjualan_cabang;
+                    aktifkan_penjualan_lain = p.aktifkan_penjualan_lain;
+                    dual_stok = p.dual_stok;
+                  }
+                  if (done) done(error);
+                });
 }
 
 }  // namespace setup_barang

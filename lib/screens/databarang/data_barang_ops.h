@@ -79,13 +79,20 @@ Barang record_paket(const std::string& kode, const std::string& nama, const std:
 std::string perintah_simpan(bool baru, const std::string& kode_lama, const Barang& paket,
                             const std::vector<Item_Barang>& komponen);
 
+class TambahBarangPaketChangeNotifier;
+// "" when the package may be saved, else why not: a save already on its way, components not
+// (yet) loaded, no code.
+std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::string& kode);
+
 // The component state of the package editor.
 class TambahBarangPaketChangeNotifier {
  public:
   TambahBarangPaketChangeNotifier(const std::string& kode_lama, KirimBarang kirim);
   std::vector<Item_Barang> komponen;
   bool isloading = false;
-  std::string pesan_error;  // the last failed load
+  std::string pesan_error;      // the last failed load
+  bool komponen_dimuat = false; // the components are those stored (a save would rewrite them)
+  bool sedang_simpan = false;   // a save is on its way
   double left_ = 0, top_ = 0, geser_x = 0, geser_y = 0;
   void set_isloading(bool v);  // notifies
   void set_left(double v);     // notifies

@@ -136,14 +136,15 @@ DataBarang::DataBarang(const std::string& jenis)
   }
   toolbar_.pack_start(*tombol(0xE8B6, "Cari", [this] { buka_cari(); }), false, false);
   toolbar_.pack_start(*tombol(0xE152, "Filter data", [this] { buka_filter(); }), false, false);
-  toolbar_.pack_start(*tombol(0xE2C6, "Import data",
-                              [this] {
-                                auto* imp = new Import_Xls(*this, "barang");
-                                imp->open(lifetime_.guard([this](bool ok) {
-                                  if (ok) notifier().bukadata(-1);
-                                }));
-                              }),
-                      false, false);
+  auto* impor = tombol(0xE2C6, "Import data", [this] {
+    if (!insert_f_master_barang_qty) return;
+    auto* imp = new Import_Xls(*this, "barang");
+    imp->open(lifetime_.guard([this](bool ok) {
+      if (ok) notifier().bukadata(-1);
+    }));
+  });
+  impor->set_sensitive(insert_f_master_barang_qty);  // importing inserts items
+  toolbar_.pack_start(*impor, false, false);
   export_button_ = tombol(0xE2C4, "Export data", [this] { export_barang::jalankan(notifier()); });
   toolbar_.pack_start(*export_button_, false, false);
   // every item of the list's current kind, search and filters, not only the page on screen
@@ -567,10 +568,13 @@ SetupBarang::SetupBarang(Gtk::Widget& context) : ModalDialogRoute(context) {
   baris("Aktifkan harga penjualan lainnya", &P::aktifkan_penjualan_lain, 0);
   baris("Master barang dual stok (toko + gudang)", &P::dual_stok, 10);
   simpan->signal_clicked().connect([this, pilihan] {
-    setup_barang::simpan(*pilihan, [](const std::string& error) {
-      if (!error.empty()) std::cerr << "config.ini: " << error << std::endl;
-    });
-    keluarkanpesan(*this, "Sukses", "Simpan data sukses");
+    // what the dialog says is what became of config.ini
+    setup_barang::simpan(*pilihan, lifetime_.guard([this](const std::string& error) {
+      if (error.empty())
+        keluarkanpesan(*this, "Sukses", "Simpan data sukses");
+      else
+        keluarkanpesan(*this, "Error", "Pengaturan tidak tersimpan: " + error);
+    }));
   });
   add(*panel);
   letakkan_panel(*this, defaultPadding(context));

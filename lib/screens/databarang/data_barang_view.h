@@ -98,6 +98,9 @@ class DialogFilterBarang : public ModalDialogRoute {
 class SetupBarang : public ModalDialogRoute {
  public:
   explicit SetupBarang(Gtk::Widget& context);
+
+ private:
+  Lifetime lifetime_;
 };
 
 // The search text of the item list, kept for the rest of the run.

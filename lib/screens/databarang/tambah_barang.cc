@@ -5,11 +5,15 @@
 #include <cctype>
 #include <utility>
 
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/form/isian.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "models/row.h"
 #include "screens/databarang/barang_tab_sql.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -186,9 +190,11 @@ void TambahBarangChangeNotifier::load_data(const Barang& b, std::function<void(c
             true;
     if (selesai) selesai(gagal);
   };
+  stok_awal = StokAwal{};
+  stok_awal.siap = data_baru;  // a new item has no stock yet to read
   if (!data_baru) {
     const std::string kode = b.kode;
-    run_later(lifetime_.guard([isi, kode] { isi(kode, ""); }));
+    baca_stok(kode, [isi, kode] { isi(kode, ""); });
   } else if (kode_barang_otomatis) {
     sendiri_->kode_baru(lifetime_.guard([isi](const std::string& kode, const std::string& gagal) {
       isi(kode, kode.empty() ? (gagal.empty() ? "Kode barang baru tidak diterima" : gagal) : "");
@@ -196,6 +202,59 @@ void TambahBarangChangeNotifier::load_data(const Barang& b, std::function<void(c
   } else {
     run_later(lifetime_.guard([isi] { isi("", ""); }));
   }
+}
+
+double TambahBarangChangeNotifier::StokAwal::cabang_toko(const std::string& kd_cabang, bool toko) const {
+  for (const auto& c : cabang)
+    if (c.kd_cabang == kd_cabang) return toko ? c.toko : c.gudang;
+  return 0;
+}
+
+void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::function<void()> lanjut) {
+  const std::string k = sql_teks(kode);
+  const std::string perintah =
+      "select COALESCE(toko,0),COALESCE(gudang,0) from barang where kode=" + k +
+      ";select kode_barang,ukuran,warna,COALESCE(toko,0),COALESCE(gudang,0),COALESCE(harga,0),gambar,kd_cabang from "
+      "stok_per_ukuran_warna where kode_barang=" + k + " order by kd_cabang,ukuran,warna;" +
+      (web() ? "select kode,kd_barang,kd_cabang,COALESCE(toko,0),COALESCE(gudang,0) from stok_di_cabang where "
+               "kd_barang=" + k
+             : std::string("select 0"));
+  sender_(query_envelope(perintah, "stok;stok_per_ukuran_warna;stok_di_cabang"), false,
+          lifetime_.guard([this, kode, lanjut = std::move(lanjut)](const Reply& reply) {
+            const BalasanQuery b(reply);
+            try {
+              if (!b.ok()) throw std::runtime_error(b.error());
+              const auto& stok = b.baris("stok");
+              if (stok.empty()) throw std::runtime_error("barang " + kode + " tidak ada lagi di database");
+              std::vector<Stok_Per_Ukuran_Warna> baris;
+              b.tiap_baris("stok_per_ukuran_warna", [&](const nlohmann::json& r) {
+                baris.push_back(Stok_Per_Ukuran_Warna::fromList(r, {}));
+                baris.back().kd_cabang = cells::text(r, 7);  // the row's whole key, in every mode
+              });
+              std::vector<StokDiCabang> cabang;
+              if (web()) cabang = b.baca<StokDiCabang>("stok_di_cabang", StokDiCabang::fromList);
+              stok_awal.siap = true;
+              stok_awal.toko = barang.toko = cells::number(stok[0], 0);
+              stok_awal.gudang = barang.gudang = cells::number(stok[0], 1);
+              tabs.uw.muat_stok(baris);
+              if (web()) {
+                stok_awal.cabang = std::move(cabang);
+                std::erase_if(list_stok_cabang, [&](const StokDiCabang& s) { return s.kd_barang == kode; });
+                for (const auto& c : stok_awal.cabang) list_stok_cabang.push_back(c);
+                // the record shows this workstation's branch, as the list does
+                barang.toko = barang.gudang = 0;
+                for (const auto& c : stok_awal.cabang)
+                  if (kode_cabang == "SEMUA" || c.kd_cabang == kode_cabang) {
+                    barang.toko += c.toko;
+                    barang.gudang += c.gudang;
+                  }
+              }
+            } catch (const std::exception& e) {
+              stok_awal.siap = false;
+              stok_awal.pesan = e.what();
+            }
+            lanjut();
+          }));
 }
 
 void TambahBarangChangeNotifier::resetdata() {
@@ -359,6 +418,10 @@ std::string TambahBarangChangeNotifier::periksa_simpan() const {
     return it == teks.end() ? std::string() : it->second;
   };
   auto kosong = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
+  if (!stok_awal.siap)
+    return stok_awal.pesan.empty() ? "Stok barang belum selesai dibaca, tunggu sebentar"
+                                    : "Stok barang tidak dapat dibaca (" + stok_awal.pesan +
+                                          "); tutup editor lalu buka lagi";
   if (kosong(teks_("kode"))) return "Kode barang harus diisi";
   if (kosong(teks_("nama"))) return "Nama barang harus diisi";
   for (const auto& [k, caption] : angka_ketat())
@@ -368,6 +431,21 @@ std::string TambahBarangChangeNotifier::periksa_simpan() const {
     if (!baca_angka(teks_("gudang"))) return "Stok Gudang bukan angka";
   }
   return "";
+}
+
+void TambahBarangChangeNotifier::cek_grup_baru(std::function<void(const std::string&)> done) {
+  const auto baru = tabs.grup.kode_grup_baru();
+  if (baru.empty()) return run_later(lifetime_.guard([done] { done(""); }));
+  sender_(HargaGroupBarang::kode_terpakai_envelope(baru), false, lifetime_.guard([done](const Reply& r) {
+    std::string tolak;
+    try {
+      if (!r.ok) throw std::runtime_error(r.message());
+      tolak = HargaGroupBarang::pesan_kode_terpakai(r.text);
+    } catch (const std::exception& e) {
+      tolak = std::string("Group harga tidak dapat diperiksa: ") + e.what();
+    }
+    done(tolak);
+  }));
 }
 
 void TambahBarangChangeNotifier::isi_record() {
@@ -459,10 +537,25 @@ std::string TambahBarangChangeNotifier::item_statement() const {
       {"nama", teks_(r.nama)},
       {"kategori", teks_(r.kategori)},
       {"golongan", teks_(r.golongan)},
-      {"satuan", teks_(r.satuan)},
-      {"toko", angka_(r.toko)}};
+      {"satuan", teks_(r.satuan)}};
+  // A new item's stock is what was typed. An existing item's stock changes only by what the user
+  // changed since the editor read it: sales made meanwhile stay taken.
+  auto stok = [&](const char* kolom, double ketik, double awal) {
+    if (data_baru) return k.emplace_back(kolom, angka_(ketik)), void();
+    if (ketik != awal)
+      k.emplace_back(kolom, std::string(kolom) + "+(" + double_to_string_english(ketik - awal) + ")");
+  };
+  double awal_toko = stok_awal.toko, awal_gudang = stok_awal.gudang;
+  if (web()) {
+    awal_toko = awal_gudang = 0;
+    for (const auto& c : daftar_->list_cabang) {
+      awal_toko += stok_awal.cabang_toko(c.kode, true);
+      awal_gudang += stok_awal.cabang_toko(c.kode, false);
+    }
+  }
+  stok("toko", r.toko, awal_toko);
   // The warehouse stock goes with the shop stock whenever the shop keeps it, new items included.
-  if (dual_stok) k.emplace_back("gudang", angka_(r.gudang));
+  if (dual_stok) stok("gudang", r.gudang, awal_gudang);
   for (auto& kv : std::vector<std::pair<std::string, std::string>>{
            {"hpp", angka_(r.hpp)},
            {"harga_toko", angka_(r.harga_toko)},
@@ -539,7 +632,6 @@ std::string TambahBarangChangeNotifier::item_statement() const {
 void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
   if (!web()) return;
   const std::string kode = barang.kode;
-  b.perintah.push_back("delete from stok_di_cabang where kd_barang=" + sql_teks(kode));
   b.perintah.push_back("delete from harga_per_cabang where kode_barang=" + sql_teks(kode));
   std::vector<StokDiCabang> stok;
   std::vector<HargaPerCabang> harga;
@@ -564,11 +656,15 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
       ada_harga = ada_harga || v > 0;
       nilai += "," + sql_angka(v);
     }
-    // Stock below zero is stock all the same: a branch row is kept whenever it is not zero.
-    if (s.toko != 0 || s.gudang != 0)
+    // A branch's stock moves by what the user changed since the editor read it (sales at the
+    // branch meanwhile stay taken); a branch left as it was is not written.
+    const double dt = s.toko - stok_awal.cabang_toko(c.kode, true), dg = s.gudang - stok_awal.cabang_toko(c.kode, false);
+    if (dt != 0 || dg != 0) {
+      const std::string t = double_to_string_english(dt), g = double_to_string_english(dg);
       b.perintah.push_back("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" +
-                           sql_teks(s.kode) + "," + sql_teks(kode) + "," + sql_teks(c.kode) + "," + sql_angka(s.toko) +
-                           "," + sql_angka(s.gudang) + ")");
+                           sql_teks(s.kode) + "," + sql_teks(kode) + "," + sql_teks(c.kode) + ",'" + t + "','" + g +
+                           "') on duplicate key update toko=toko+(" + t + "),gudang=gudang+(" + g + ")");
+    }
     if (ada_harga)
       b.perintah.push_back(
           "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko,harga_partai,harga_cabang,harga_toko2,"
@@ -675,4 +771,16 @@ void TambahBarangChangeNotifier::terapkan_sesudah_ok(BatchSimpan& batch) {
   auto& list = *d.list_barang;
   terapkan_ke_daftar(list, data_baru, index_barang, barang);
   kode_lama = barang.kode;
+  // the stock now stored is what a further save of this item differs from
+  stok_awal.toko = r.toko;
+  stok_awal.gudang = r.gudang;
+  stok_awal.cabang.clear();
+  for (const auto& c : d.list_cabang) {
+    StokDiCabang s;
+    s.kd_cabang = c.kode;
+    s.toko = ambil_stok_cabang("toko", c.kode, r.kode);
+    s.gudang = ambil_stok_cabang("gudang", c.kode, r.kode);
+    stok_awal.cabang.push_back(s);
+  }
+  tabs.uw.asal = tabs.uw.baris;
 }

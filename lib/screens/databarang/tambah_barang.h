@@ -3,7 +3,8 @@
 // of the child tabs, the pictures, loading an item into the fields, the per-branch working rows,
 // and the one batch that saves the item.
 //
-// The editor works on a copy of the item. The item list's record, its page and its lookup lists
+// The editor works on a copy of the item, with the item's stock read afresh when it opens. The
+// item list's record, its page and its lookup lists
 // change only after the database took the save (terapkan_sesudah_ok); a failed save leaves them
 // as they were. The editor holds the item list's notifier by shared ownership, so the lists it
 // points into live as long as the editor does.
@@ -103,6 +104,19 @@ class TambahBarangChangeNotifier {
   // Pictures whose file the host is to delete after a successful save: (slot, stored name).
   std::vector<std::pair<int, std::string>> gambar_dihapus_sesudah_simpan() const;
 
+  // ---- stock as read when the editor opened ---------------------------------------------------
+  // An existing item's stock is read from the database when the editor opens (the list's copy may
+  // be older than sales made since). The save writes stock as the difference between what is
+  // typed and this, only where the two differ.
+  struct StokAwal {
+    bool siap = false;    // read (always for a new item, which has none)
+    std::string pesan;    // why it could not be read
+    double toko = 0, gudang = 0;
+    std::vector<StokDiCabang> cabang;  // web mode: the item's branch rows
+    double cabang_toko(const std::string& kd_cabang, bool toko) const;
+  };
+  StokAwal stok_awal;
+
   // ---- loading ---------------------------------------------------------------------------------
   // Loads `b` into the fields. For a new item with automatic codes the code is asked for first;
   // `selesai` gets "" or, when that failed, the reason (the code field is then left empty and
@@ -134,6 +148,10 @@ class TambahBarangChangeNotifier {
   // What stops a save before anything is sent ("" when nothing does): an empty code or name, a
   // number field whose text is no number.
   std::string periksa_simpan() const;
+  // A price group added here takes the code the editor chose; another workstation may have made a
+  // group of that code meanwhile, which this save must not take over. `done` gets "" when no new
+  // group's code is taken, else the refusal (later, never on the caller's stack).
+  void cek_grup_baru(std::function<void(const std::string& tolak)> done);
   // A supplier typed by hand that is in no list gets its code from the database first.
   bool perlu_kode_supplier() const { return supplier_baru && !nama_supplier.empty() && kode_supplier.empty(); }
   // Fills `barang` from the fields and builds the batch. Nothing shared changes here: the
@@ -147,6 +165,8 @@ class TambahBarangChangeNotifier {
   const Lifetime& lifetime() const { return lifetime_; }
 
  private:
+  // Reads the item's stock rows into the record, the tabs and the working branch rows.
+  void baca_stok(const std::string& kode, std::function<void()> lanjut);
   std::string item_statement() const;
   void isi_record();
   void baris_per_cabang(BatchSimpan& b);

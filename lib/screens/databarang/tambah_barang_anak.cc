@@ -16,7 +16,8 @@ std::string teks_of(const TambahBarangChangeNotifier& s, const std::string& kolo
 }  // namespace
 
 SatuanItem satuan_editor(const TambahBarangChangeNotifier& s) {
-  return {{{s.satuan, 1},
+  // an empty unit 1 is stored as "PCS": its tier rows name that unit too
+  return {{{s.satuan.empty() ? std::string("PCS") : s.satuan, 1},
            {s.satuan2, string_formatted_to_double(teks_of(s, "isi2"))},
            {s.satuan3, string_formatted_to_double(teks_of(s, "isi3"))},
            {s.satuan4, string_formatted_to_double(teks_of(s, "isi4"))}}};

@@ -437,7 +437,8 @@ Gtk::Widget& TambahBarang::bangun_standart() {
   auto* kolom = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   kolom->set_border_width(10);
   kolom->pack_start(bangun_identitas(), false, false);
-  const bool per_cabang = harga_jual_beda_cabang || harga_beli_beda_cabang;
+  // Prices and stock per branch are kept in web mode only; elsewhere the item has one of each.
+  const bool per_cabang = jenisserver == "web" && (harga_jual_beda_cabang || harga_beli_beda_cabang);
   kolom->pack_start(per_cabang ? bangun_per_cabang() : bangun_sederhana(), false, false);
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_homogeneous(true);
@@ -883,6 +884,11 @@ void TambahBarang::refresh() {
 void TambahBarang::muat_selesai(const std::string& gagal) {
   dimuat_ = true;
   refresh();
+  if (!s_->stok_awal.siap && !s_->stok_awal.pesan.empty()) {
+    keluarkanpesan(*this, "Error", "Stok barang tidak dapat dibaca: " + s_->stok_awal.pesan +
+                                       "\r\nBarang ini tidak dapat disimpan sampai editor dibuka lagi.");
+    return;
+  }
   if (!gagal.empty()) {
     keluarkanpesan(*this, "Error", "Kode barang otomatis tidak diterima: " + gagal + "\r\nIsi Kode Barang sendiri.",
                    lifetime().guard([this] {
@@ -914,6 +920,19 @@ void TambahBarang::simpan() {
   }
   s.sedang_menyimpan = true;
   notifier().set_isloading(true);
+  s.cek_grup_baru(lifetime().guard([this](const std::string& tolak) {
+    if (!tolak.empty()) {
+      s_->sedang_menyimpan = false;
+      notifier().set_isloading(false);
+      keluarkanpesan(*this, "Error", tolak);
+      return;
+    }
+    simpan_lanjut();
+  }));
+}
+
+void TambahBarang::simpan_lanjut() {
+  auto& s = *s_;
   if (!s.perlu_kode_supplier()) {
     simpan_kirim();
     return;
@@ -966,6 +985,15 @@ void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpa
 // ---- pictures -------------------------------------------------------------------------------------
 
 void TambahBarang::pilih_gambar(int slot) {
+  // A picture is stored under the item's code: without one, every new item's picture would be
+  // the same file.
+  if (s_->t("kode").find_first_not_of(" \t") == std::string::npos) {
+    keluarkanpesan(*this, "Error", "Isi dulu Kode Barang: gambar disimpan dengan nama kode barang",
+                   lifetime().guard([this] {
+                     if (f_kode_) f_kode_->entry().grab_focus();
+                   }));
+    return;
+  }
   auto selector = plugin_registry().get<vr::plugins::FileSelector>(vr::plugins::kFileSelectorName);
   if (!selector) return;
   vr::plugins::OpenFileOptions opsi;

@@ -82,6 +82,7 @@ class TambahBarang : public FloatingEditor {
 
   void muat_selesai(const std::string& gagal);
   void fokus_awal();
+  void simpan_lanjut();
   void simpan_kirim();
   void simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpan> batch);
   void perbarui_caption();

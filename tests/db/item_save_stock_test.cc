@@ -1,0 +1,186 @@
+// The item editor's save when the item's stock moved after the item list loaded it: a sale in
+// between stays taken, whatever the editor saves, through the relay (mode "mysql5") and the web
+// gateway stand-in (mode "web"). Also the unit of a new item's tier rows and a price group
+// another workstation made while the editor was open.
+#include <optional>
+
+#include "gateway_fixture.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "screens/databarang/tambah_barang.h"
+
+namespace gatewaytest {
+namespace {
+
+// A plain item and one kept per size and colour, with their stock at two outlets in web mode.
+const char* kFixture =
+    "insert into barang (kode,nama,satuan,harga_toko,toko,gudang,stok_by_ukuran_warna) values "
+    "('B1','Beras','KG',10000,150,20,'False'),('K1','Kaos','PCS',50000,20,0,'True');"
+    "insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,gudang,harga,kd_cabang) values "
+    "('K1','L','Merah',10,0,50000,'C01'),('K1','M','Merah',10,0,50000,'C01');"
+    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,20),"
+    "('B1C02','B1','C02',50,0),('K1C01','K1','C01',20,0);"
+    "insert into cabang (kode,nama) values ('C01','Pusat'),('C02','Timur');";
+
+// What a sale of 3 kg rice and 2 shirts M/Merah at C01 writes (the sale's own statements).
+const char* kPenjualan =
+    "update barang set toko=toko-(3) where kode='B1';update barang set toko=toko-(2) where kode='K1';"
+    "update stok_per_ukuran_warna set toko=toko-2 where kode_barang='K1' and ukuran='M' and warna='Merah';"
+    "update stok_di_cabang set toko=toko-3 where kd_barang='B1' and kd_cabang='C01';"
+    "update stok_di_cabang set toko=toko-2 where kd_barang='K1' and kd_cabang='C01'";
+
+class ItemSaveStock : public GatewayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  bool web() const { return std::string(GetParam()) == "web"; }
+  bool saved_dual = dual_stok, saved_otomatis = kode_barang_otomatis;
+
+  void SetUp() override {
+    start(GetParam(), kFixture);
+    kode_cabang = web() ? "C01" : "";
+    dual_stok = true;
+    kode_barang_otomatis = false;
+  }
+  void TearDown() override {
+    kode_cabang = "";
+    dual_stok = saved_dual;
+    kode_barang_otomatis = saved_otomatis;
+    GatewayTest::TearDown();
+  }
+
+  // The item list's page of both items, as the list loads it.
+  std::shared_ptr<DataBarangChangeNotifier> daftar() {
+    auto d = std::make_shared<DataBarangChangeNotifier>("", "", std::vector<BarangInputed>{}, kode_cabang, "semua",
+                                                        "barang", "masterbarang");
+    std::optional<std::string> hasil;
+    d->generateEmployeeList("kode", "", "", "", 1, 20, [&](const std::string& h) { hasil = h; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(hasil.value_or(""), "OK");
+    return d;
+  }
+
+  static std::unique_ptr<TambahBarangChangeNotifier> buka(std::shared_ptr<DataBarangChangeNotifier> d, bool baru,
+                                                          const Barang& b, int index) {
+    auto s = std::make_unique<TambahBarangChangeNotifier>(baru, d, b, index, gateway_sender());
+    std::optional<std::string> gagal;
+    s->load_data(b, [&](const std::string& g) { gagal = g; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return gagal.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(gagal.value_or("<none>"), "");
+    s->siapkan_halaman();
+    return s;
+  }
+
+  // Saves as the editor does; "OK" or why not.
+  std::string simpan(TambahBarangChangeNotifier& s) {
+    if (std::string salah = s.periksa_simpan(); !salah.empty()) return salah;
+    BatchSimpan b = s.simpandata();
+    const std::string balas = send(b.teks(), true);
+    if (balas == "OK") s.terapkan_sesudah_ok(b);
+    return balas;
+  }
+
+  static std::string stok() {
+    std::string out;
+    for (const char* sql : {"select kode,toko,gudang,harga_toko from barang order by kode",
+                            "select ukuran,toko,harga from stok_per_ukuran_warna order by ukuran",
+                            "select kd_barang,kd_cabang,toko from stok_di_cabang order by 1,2"})
+      for (const auto& row : vrtest::query_sql(sql)) {
+        for (const auto& c : row) out += c + " ";
+        out += "| ";
+      }
+    return out;
+  }
+};
+
+TEST_P(ItemSaveStock, ASaleMadeWhileTheEditorIsOpenStaysTaken) {
+  struct Kasus {
+    const char* nama;
+    const char* kode;
+    std::function<void(TambahBarangChangeNotifier&, bool web)> ubah;
+    const char* mysql5;  // the stock afterwards
+    const char* web;
+    const char* sebelum = "";  // a sale after the list loaded, before the editor opened
+  } kasus[] = {
+      {"the price alone", "B1", [](TambahBarangChangeNotifier& s, bool) { s.t("harga_toko") = "12,000"; },
+       "B1 147.00 20.00 12000.00 | K1 18.00 0.00 50000.00 | L 10.00 50000.00 | M 8.00 50000.00 | "
+       "B1 C01 97.00 | B1 C02 50.00 | K1 C01 18.00 | ",
+       "B1 147.00 20.00 12000.00 | K1 18.00 0.00 50000.00 | L 10.00 50000.00 | M 8.00 50000.00 | "
+       "B1 C01 97.00 | B1 C02 50.00 | K1 C01 18.00 | "},
+      {"ten more kg in the shop", "B1",
+       [](TambahBarangChangeNotifier& s, bool web) {
+         if (web) s.set_nilai_cabang("toko", "C01", "110");
+         else s.t("toko") = "160";
+       },
+       "B1 157.00 20.00 10000.00 | K1 18.00 0.00 50000.00 | L 10.00 50000.00 | M 8.00 50000.00 | "
+       "B1 C01 97.00 | B1 C02 50.00 | K1 C01 18.00 | ",
+       "B1 157.00 20.00 10000.00 | K1 18.00 0.00 50000.00 | L 10.00 50000.00 | M 8.00 50000.00 | "
+       "B1 C01 107.00 | B1 C02 50.00 | K1 C01 18.00 | "},
+      {"one size counted again, the other left alone", "K1",
+       [](TambahBarangChangeNotifier& s, bool web) {
+         ASSERT_EQ(s.tabs.uw.baris.size(), 2u);
+         EXPECT_EQ(s.tabs.uw.baris[0].toko, 9);  // the editor shows the stock of when it opened
+         EXPECT_EQ(s.t("toko"), "19");
+         s.tabs.uw.set_toko(0, "15");
+         // the form follows the rows' total, as the tab's view has it do
+         if (web) s.set_nilai_cabang("toko", "C01", "25");
+         else s.t("toko") = "25";
+       },
+       "B1 147.00 20.00 10000.00 | K1 23.00 0.00 50000.00 | L 15.00 50000.00 | M 8.00 50000.00 | "
+       "B1 C01 97.00 | B1 C02 50.00 | K1 C01 17.00 | ",
+       "B1 147.00 20.00 10000.00 | K1 23.00 0.00 50000.00 | L 15.00 50000.00 | M 8.00 50000.00 | "
+       "B1 C01 97.00 | B1 C02 50.00 | K1 C01 23.00 | ",
+       "update barang set toko=toko-1 where kode='K1';"
+       "update stok_per_ukuran_warna set toko=toko-1 where kode_barang='K1' and ukuran='L';"
+       "update stok_di_cabang set toko=toko-1 where kd_barang='K1' and kd_cabang='C01'"},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    vrtest::exec_sql("update barang set toko=if(kode='B1',150,20),harga_toko=if(kode='B1',10000,50000);"
+                     "update stok_per_ukuran_warna set toko=10;"
+                     "update stok_di_cabang set toko=if(kd_barang='K1',20,if(kd_cabang='C01',100,50))");
+    auto d = daftar();
+    const auto& list = *d->list_barang;
+    const int i = list[0].kode == k.kode ? 0 : 1;
+    ASSERT_EQ(list[std::size_t(i)].kode, k.kode);
+    if (*k.sebelum) vrtest::exec_sql(k.sebelum);
+    auto s = buka(d, false, list[std::size_t(i)], i);
+    vrtest::exec_sql(kPenjualan);  // on another workstation, while the editor is open
+    k.ubah(*s, web());
+    ASSERT_EQ(simpan(*s), "OK");
+    EXPECT_EQ(stok(), web() ? k.web : k.mysql5);
+  }
+}
+
+TEST_P(ItemSaveStock, ANewItemsTierRowsNameItsUnitAndAGroupMadeElsewhereStays) {
+  auto d = daftar();
+  auto s = buka(d, true, Barang{}, -1);
+  s->t("kode") = "N1";
+  s->t("nama") = "Baru";
+  const std::size_t r = s->tabs.tingkat.tambah(0, satuan_editor(*s), "N1");
+  auto& baris = s->tabs.tingkat.baris[r];
+  baris.operator_ = "Antara", baris.jum1 = "10", baris.jum2 = "20", baris.pilihan = "Harga", baris.nilai = "9000";
+  // another workstation makes price group 1, with a customer in it, while the editor is open
+  vrtest::exec_sql("insert into grouphrgpelanggan (kode,nama) values (1,'Grosir');"
+                   "insert into pelanggan (kode,nama,kdgrouphrg) values ('C9','Toko Sinar','1')");
+  EXPECT_EQ(s->tabs.grup.tambah(HargaGroupBarang::kPelanggan, "VIP"), "1");
+  std::optional<std::string> tolak;
+  s->cek_grup_baru([&](const std::string& t) { tolak = t; });
+  ASSERT_TRUE(vrtest::loop_until([&] { return tolak.has_value(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(tolak->rfind("Kode group harga 1 (Grosir) sudah dibuat di workstation lain", 0), 0u) << *tolak;
+  // a save sent all the same is refused as a whole
+  EXPECT_NE(simpan(*s), "OK");
+  EXPECT_EQ(vrtest::query_sql("select kode,nama from grouphrgpelanggan"), (vrtest::Rows{{"1", "Grosir"}}));
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang where kode='N1'"), "0");
+
+  // without the group the item saves, its tier row in the unit the item is stored with
+  s->tabs.grup.hapus(HargaGroupBarang::kPelanggan, 0);
+  s->tabs.grup.grup_diubah = s->tabs.grup.harga_diubah = false;
+  ASSERT_EQ(simpan(*s), "OK");
+  EXPECT_EQ(vrtest::query_value("select satuan from barang where kode='N1'"), "PCS");
+  EXPECT_EQ(vrtest::query_sql("select satuan,isi,jum1,nilai from barang_diskon where kode='N1'"),
+            (vrtest::Rows{{"PCS", "1.00", "10.00", "9000.00"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ItemSaveStock, ::testing::Values("mysql5", "web"));
+
+}  // namespace
+}  // namespace gatewaytest
