@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <tuple>
 #include <thread>
 
 #include "global/global.h"
@@ -144,7 +145,62 @@ std::string Import_XlsChangeNotifier::buat_batch(std::vector<int>& skip) {
   return batch;
 }
 
+std::string Import_XlsChangeNotifier::periksa_isi() {
+  const auto& field = get_itemfield();
+  struct Dipakai {
+    int i;
+    std::string caption;
+    kolom_import::TipeKolom tipe;
+  };
+  std::vector<Dipakai> kolom;
+  const std::string kunci = kolom_import::kolom_kunci(kind);
+  bool ada_kunci = false;
+  for (int i = 0; i < colcount && i < int(caption_header.size()); ++i) {
+    const std::string& cap = caption_header[std::size_t(i)];
+    if (cap.empty() || cap == kolom_import::kPilihKolom || std::find(field.begin(), field.end(), cap) == field.end())
+      continue;
+    const std::string k = replace_field(kecil(cap));
+    ada_kunci = ada_kunci || k == kunci;
+    kolom.push_back({i, cap, kolom_import::tipe_kolom(kind, k)});
+  }
+  auto sel = [](const std::vector<std::string>& row, int i) {
+    return std::size_t(i) < row.size() ? row[std::size_t(i)] : std::string();
+  };
+  auto kosong = [&](const std::vector<std::string>& row) {
+    return std::all_of(kolom.begin(), kolom.end(), [&](const Dipakai& d) { return sel(row, d.i).empty(); });
+  };
+  // nothing chosen, or no row with data: the batch says so
+  if (kolom.empty() || std::all_of(data.begin(), data.end(), kosong)) return "";
+  if (!kunci.empty() && !ada_kunci)
+    return "Kolom kode (" + std::string(kind == "barang" ? "KODE_BARANG" : "KODE") +
+           ") belum dipilih: tanpa kode tidak ada yang diimport";
+  // Every value is read first; the sheet takes the values as stored only when all of them are.
+  std::vector<std::tuple<std::size_t, std::size_t, std::string>> ganti;
+  for (std::size_t r = 0; r < data.size(); ++r) {
+    const auto& row = data[r];
+    if (kosong(row)) continue;
+    const std::string baris = "Baris " + std::to_string(r + 2);  // the sheet's own row number
+    for (const Dipakai& d : kolom) {
+      const std::string v = sel(row, d.i);
+      const bool kode = replace_field(kecil(d.caption)) == kunci;
+      if (kode && v.find_first_not_of(" \t") == std::string::npos) return baris + ", kolom " + d.caption + ": kode kosong. Tidak ada yang diimport.";
+      if (v.empty()) continue;
+      std::string sebab;
+      const auto nilai = kolom_import::nilai_sel(d.tipe, v, sebab);
+      if (!nilai)
+        return baris + ", kolom " + d.caption + ": \"" + v + "\" " + sebab + ". Tidak ada yang diimport.";
+      if (*nilai != v) ganti.emplace_back(r, std::size_t(d.i), *nilai);
+    }
+  }
+  for (auto& [r, i, v] : ganti) data[r][i] = std::move(v);
+  return "";
+}
+
 void Import_XlsChangeNotifier::fetchData(std::function<void(bool, const std::string&)> done) {
+  if (const std::string tolak = periksa_isi(); !tolak.empty()) {
+    run_later(lifetime_.guard([done, tolak] { done(false, tolak); }));
+    return;
+  }
   std::vector<int> skip;
   const std::string batch = buat_batch(skip);
   if (batch.empty()) {

@@ -56,7 +56,13 @@ class Import_XlsChangeNotifier {
   // (its index goes into `skip`).
   std::string buat_batch(std::vector<int>& skip);
 
-  // Builds the batch and sends it in execute mode; `done` receives the reply.
+  // Checks every cell of the chosen columns against what its column stores, before anything is
+  // built: "" when the sheet may be imported (its numbers, dates and flags then stand as stored),
+  // else the refusal naming the row, the column and the value. A sheet without its code column,
+  // or a row without a code, is refused.
+  std::string periksa_isi();
+
+  // Checks the cells, builds the batch and sends it in execute mode; `done` receives the reply.
   void fetchData(std::function<void(bool ok, const std::string& text)> done);
 
   // Whether "Import" may run now.

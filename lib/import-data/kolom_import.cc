@@ -2,6 +2,12 @@
 
 #include <glib.h>
 
+#include <cmath>
+#include <cstdio>
+#include <regex>
+
+#include "global/global.h"
+
 namespace kolom_import {
 
 const std::vector<Kolom>& barang() {
@@ -152,6 +158,112 @@ std::string replace_field(const std::string& kind, const std::string& caption_ke
     }
   }
   return caption_kecil;
+}
+
+TipeKolom tipe_kolom(const std::string& kind, const std::string& kolom) {
+  static const char* const angka_barang[] = {
+      "isi2",          "isi3",          "isi4",          "toko",          "gudang",          "hpp",
+      "harga_toko",    "harga_toko2",   "harga_toko3",   "harga_toko4",   "harga_partai",    "harga_partai2",
+      "harga_partai3", "harga_partai4", "harga_cabang",  "harga_cabang2", "harga_cabang3",   "harga_cabang4",
+      "harga_lain",    "harga_lain2",   "harga_lain3",   "harga_lain4",   "stokmin",         "stokmax",
+      "stokmin_gudang", "stokmax_gudang", "diskon2",     "diskon_partai", "diskon_cabang",   "point_m",
+      "point",         "jum_diskon_member", "jum_komisi_sales"};
+  static const char* const angka_pelanggan[] = {"max_piutang", "saldo_piutang", "saldo_tabungan", "diskn_penjualan",
+                                                "point"};
+  static const char* const flag[] = {"nol_price", "nol_price_diskon", "sudah_ppn", "stok_by_ukuran_warna",
+                                     "pelanggan_kena_pajak"};
+  static const char* const tanggal[] = {"tgl_terakhir", "tgl_lahir", "join_date"};
+  static const std::pair<const char*, int> panjang[] = {
+      {"nama", 150},     {"nama2", 150},     {"nama3", 150},    {"nama4", 150},   {"alamat", 255},
+      {"alamat2", 255},  {"email", 100},     {"nama_toko", 150}, {"pekerjaan", 100}, {"instansi", 150},
+      {"foto", 255}};
+  auto di = [&](const auto& daftar) {
+    for (const char* k : daftar)
+      if (kolom == k) return true;
+    return false;
+  };
+  if (kind == "barang" ? di(angka_barang) : di(angka_pelanggan)) return {JenisIsi::angka, 0};
+  if (di(flag)) return {JenisIsi::flag, 5};
+  if (di(tanggal)) return {JenisIsi::tanggal, 0};
+  for (const auto& [k, n] : panjang)
+    if (kolom == k) return {JenisIsi::teks, n};
+  return {JenisIsi::teks, 50};
+}
+
+std::string kolom_kunci(const std::string& kind) { return kolom_jenis(kind) ? "kode" : ""; }
+
+namespace {
+
+std::string tanpa_spasi_tepi(const std::string& s) {
+  const auto a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// A number as the program reads a typed one, or as a plain number (the form the sheet reader
+// gives number cells); nullopt for anything else.
+std::optional<std::string> baca_angka_sel(std::string t) {
+  t = tanpa_spasi_tepi(t);
+  // a currency sign in front: "Rp 12.500", "Rp. 12.500"
+  if (t.size() >= 2 && (t[0] == 'R' || t[0] == 'r') && (t[1] == 'p' || t[1] == 'P')) {
+    t.erase(0, 2);
+    if (!t.empty() && t[0] == '.') t.erase(0, 1);
+    t = tanpa_spasi_tepi(t);
+  }
+  std::string tanda;
+  if (!t.empty() && t[0] == '-') tanda = "-", t.erase(0, 1);
+  static const std::regex kelompok_id("\\d{1,3}(\\.\\d{3})+(,\\d+)?"), desimal_id("\\d+,\\d+"),
+      kelompok_en("\\d{1,3}(,\\d{3})+(\\.\\d+)?"), biasa("\\d+(\\.\\d+)?([eE][-+]?\\d+)?");
+  std::string plain;
+  if (indonesian_number_format && (std::regex_match(t, kelompok_id) || std::regex_match(t, desimal_id))) {
+    for (char c : t)
+      if (c != '.') plain += c == ',' ? '.' : c;
+  } else if (!indonesian_number_format && std::regex_match(t, kelompok_en)) {
+    for (char c : t)
+      if (c != ',') plain += c;
+  } else if (std::regex_match(t, biasa)) {
+    plain = t;
+  } else {
+    return std::nullopt;
+  }
+  const double d = std::strtod(plain.c_str(), nullptr);
+  if (!std::isfinite(d) || std::fabs(d) >= 1e13) return std::nullopt;  // DECIMAL(15,2)
+  return double_to_string_english(tanda.empty() ? d : -d);
+}
+
+}  // namespace
+
+std::optional<std::string> nilai_sel(TipeKolom t, const std::string& teks, std::string& sebab) {
+  switch (t.jenis) {
+    case JenisIsi::angka:
+      if (auto a = baca_angka_sel(teks)) return a;
+      sebab = "bukan angka";
+      return std::nullopt;
+    case JenisIsi::tanggal: {
+      int y = 0, m = 0, d = 0, n = 0;
+      const std::string tgl = tanpa_spasi_tepi(teks);
+      if (std::sscanf(tgl.c_str(), "%4d-%2d-%2d%n", &y, &m, &d, &n) == 3 && n == 10 &&
+          (tgl.size() == 10 || tgl[10] == ' ') && y >= 1000 && m >= 1 && m <= 12 && d >= 1 &&
+          g_date_valid_dmy(static_cast<GDateDay>(d), static_cast<GDateMonth>(m), static_cast<GDateYear>(y)))
+        return tgl.substr(0, 10);
+      sebab = "bukan tanggal (yyyy-MM-dd)";
+      return std::nullopt;
+    }
+    case JenisIsi::flag: {
+      const std::string k = tanpa_spasi_tepi(teks);
+      if (g_ascii_strcasecmp(k.c_str(), "true") == 0) return std::string("True");
+      if (g_ascii_strcasecmp(k.c_str(), "false") == 0) return std::string("False");
+      sebab = "bukan True atau False";
+      return std::nullopt;
+    }
+    case JenisIsi::teks:
+      break;
+  }
+  if (g_utf8_strlen(teks.c_str(), static_cast<gssize>(teks.size())) > t.panjang) {
+    sebab = "lebih dari " + std::to_string(t.panjang) + " huruf";
+    return std::nullopt;
+  }
+  return teks;
 }
 
 }  // namespace kolom_import

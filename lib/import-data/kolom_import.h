@@ -3,6 +3,7 @@
 // same captions, so that an exported file can be edited and imported again.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,21 @@ const std::vector<std::string>& get_itemfield(const std::string& kind);
 
 // The column a lower-cased caption fills for a kind; any other text comes back unchanged.
 std::string replace_field(const std::string& kind, const std::string& caption_kecil);
+
+// What a column stores: text of at most `panjang` characters, a number, a date or a flag.
+enum class JenisIsi { teks, angka, tanggal, flag };
+struct TipeKolom {
+  JenisIsi jenis = JenisIsi::teks;
+  int panjang = 50;
+};
+TipeKolom tipe_kolom(const std::string& kind, const std::string& kolom);
+// The column every imported row must have ("kode"), "" for a kind without captions.
+std::string kolom_kunci(const std::string& kind);
+
+// A non-empty cell as the value its column stores: a number in plain form (the cell read as a
+// plain number, or in the number format the program is set to: "15.000", "1,5", "Rp 12.500"
+// with the Indonesian format), a date "yyyy-MM-dd" (a time of day is dropped), "True" or
+// "False" (any case), or text as it is. nullopt, with the reason in `sebab`, when it is none.
+std::optional<std::string> nilai_sel(TipeKolom t, const std::string& teks, std::string& sebab);
 
 }  // namespace kolom_import

@@ -172,4 +172,55 @@ INSERT INTO pelanggan (kode, nama, alamat, alamat2, telp, email, kdgrouphrg, tgl
   EXPECT_EQ(vrtest::query_sql("select " + kolom + " from pelanggan order by kode"), sebelum);
 }
 
+// Every chosen cell is read as its column stores it before anything is built: numbers as typed in
+// the program's number format or as plain numbers, dates, True/False. A cell that is none of them,
+// a sheet without its code column or a row without a code is refused by row, column and value,
+// and nothing is written.
+TEST_F(ImportXls, CellsAreReadAsTheirColumnsStoreThemOrTheSheetIsRefused) {
+  const bool format = indonesian_number_format;
+  indonesian_number_format = true;
+  const std::vector<std::string> kepala = {"KODE_BARANG", "NAMA_BARANG", "HARGA_BELI", "STOK_TOKO", "TANGGAL_BELI",
+                                           "OPEN_PRICE"};
+  struct Kasus {
+    const char* nama;
+    vrtest::Lembar lembar;
+    std::string hasil;
+  } kasus[] = {
+      {"a number that is no number",
+       {kepala, {"B1", "Teh", "15.000", "1", "", ""}, {"B2", "Kopi", "abc", "1", "", ""}},
+       "Error: Baris 3, kolom HARGA_BELI: \"abc\" bukan angka. Tidak ada yang diimport."},
+      {"a day February lacks", {kepala, {"B1", "Teh", "1", "1", "2023-02-29", ""}},
+       "Error: Baris 2, kolom TANGGAL_BELI: \"2023-02-29\" bukan tanggal (yyyy-MM-dd). Tidak ada yang diimport."},
+      {"a flag of another word", {kepala, {"B1", "Teh", "1", "1", "", "ya"}},
+       "Error: Baris 2, kolom OPEN_PRICE: \"ya\" bukan True atau False. Tidak ada yang diimport."},
+      {"a name too long", {kepala, {"B1", std::string(151, 'x'), "1", "1", "", ""}},
+       "Error: Baris 2, kolom NAMA_BARANG: \"" + std::string(151, 'x') +
+           "\" lebih dari 150 huruf. Tidak ada yang diimport."},
+      {"a row without its code", {kepala, {"B1", "Teh", "1", "1", "", ""}, {" ", "Kopi", "1", "1", "", ""}},
+       "Error: Baris 3, kolom KODE_BARANG: kode kosong. Tidak ada yang diimport."},
+      {"no code column", {{"NAMA_BARANG", "HARGA_BELI"}, {"Teh", "1"}},
+       "Error: Kolom kode (KODE_BARANG) belum dipilih: tanpa kode tidak ada yang diimport"},
+      {"numbers as typed and as stored in a sheet",
+       {kepala,
+        {"B1", "Teh", "15.000", "1,5", "2024-02-29", "true"},
+        {"B2", "Kopi", "Rp 12.500", "2.25", "2024-03-01 10:00:00", "FALSE"},
+        {"B3", "Gula", "1.234.567,5", "-3", "", ""}},
+       "Sukses: Import data sukses"},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    Import_XlsChangeNotifier n("barang");
+    ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, k.lembar, std::string(k.nama) + ".xlsx")), "");
+    EXPECT_EQ(impor(n), k.hasil);
+    if (k.hasil.rfind("Error", 0) == 0) {
+      EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
+    }
+  }
+  EXPECT_EQ(vrtest::query_sql("select kode,hpp,toko,tgl_terakhir,nol_price from barang order by kode"),
+            (vrtest::Rows{{"B1", "15000.00", "1.50", "2024-02-29", "True"},
+                          {"B2", "12500.00", "2.25", "2024-03-01", "False"},
+                          {"B3", "1234567.50", "-3.00", "<NULL>", "False"}}));
+  indonesian_number_format = format;
+}
+
 }  // namespace
