@@ -310,4 +310,15 @@ std::string save_png(GtkWidget* widget, const std::string& name) {
   return ok ? path : "";
 }
 
+std::string save_screen_png(Gtk::Window& window, const std::string& name) {
+  auto gdk = window.get_window();
+  if (!gdk) return "";
+  pump(std::chrono::milliseconds(150));
+  auto shot = Gdk::Pixbuf::create(gdk, 0, 0, window.get_width(), window.get_height());
+  if (!shot) return "";
+  const std::string path = artifacts_dir() + "/" + name + ".png";
+  shot->save(path, "png");
+  return path;
+}
+
 }  // namespace vrtest

@@ -110,4 +110,8 @@ inline std::string save_png(Gtk::Widget& widget, const std::string& name) {
   return save_png(widget.gobj(), name);
 }
 
+// The window as the screen shows it (grid headers and other child windows included, which
+// save_png leaves out), after the drawing of the last 150 ms.
+std::string save_screen_png(Gtk::Window& window, const std::string& name);
+
 }  // namespace vrtest

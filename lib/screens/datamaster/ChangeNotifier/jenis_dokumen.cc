@@ -162,6 +162,8 @@ const DefinisiDokumen<Pembelian>& definisi_pembelian() {
                    return " and ((supplier.nama like '%" + s + "%')or(supplier.kode like '%" + s +
                           "%')or(pembelian.keterangan like '%" + s + "%'))";
                  }},
+                // "kode": the invoice search looks for purchase numbers; the purchase list does not offer it
+                {"kode", like_on("pembelian.kode")},
                 {"tanggal", like_on("tanggal")},
                 {"keterangan", like_on("keterangan")},
                 {"nama_supplier", like_on("supplier.nama")},
@@ -169,7 +171,8 @@ const DefinisiDokumen<Pembelian>& definisi_pembelian() {
        .gabung_cari = "left join supplier on supplier.kode=pembelian.supplier",
        .kolom_pihak = "supplier",
        .kolom_sisa = "hutang",
-       .kolom_jenis = "jenis",
+       // a purchase is made on a purchase order or bought straight away
+       .kolom_jenis = "if(pembelian.po='True','PEMBELIAN PO','PEMBELIAN LANGSUNG')",
        .semua_jenis = "SEMUA PEMBELIAN",
        .jumlah = {"sum(jumlah)", "sum(jumlah-hutang)", "sum(hutang)"},
        .lookup = {.supplier = true}},
@@ -179,7 +182,7 @@ const DefinisiDokumen<Pembelian>& definisi_pembelian() {
           {"nama_supplier", "Nama\r\nSupplier", L, 130, [](const T& r) { return sel_teks(r.nama_supplier); }},
           {"jumlah", "Jumlah", R, 110, [](const T& r) { return sel_angka(r.jumlah); }},
           {"bayar", "Bayar", R, 110, [](const T& r) { return sel_angka(r.bayar); }},
-          {"hutang", "Piutang", R, 130, [](const T& r) { return sel_sisa(r.hutang); }},
+          {"hutang", "Hutang", R, 130, [](const T& r) { return sel_sisa(r.hutang); }},
           {"kode_kas", "Kas", L, 100, [](const T& r) { return sel_teks(r.kode_kas); }},
           {"tanggal_jt", "Tanggal\r\nJth Tempo", L, 130, [](const T& r) { return sel_teks(r.tanggal_jt); }},
           {"keterangan", "Keterangan", L, 150, [](const T& r) { return sel_teks(r.keterangan); }},

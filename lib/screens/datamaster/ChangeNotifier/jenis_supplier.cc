@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "global/global.h"
 #include "global/sql_columns.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
@@ -13,7 +14,13 @@ const std::map<std::string, JenisDaftar::Cari>& JenisSupplier::peta_cari() const
                                                    {"nama", like_on("nama")},
                                                    {"alamat", like_on("alamat")},
                                                    {"telp", like_on("telp")},
-                                                   {"email", like_on("email")}};
+                                                   {"email", like_on("email")},
+                                                   // the supplier search's one field: code or name
+                                                   {"kode_nama", [](const std::string& t) {
+                                                      const std::string s = mysql_save(t);
+                                                      return " and (kode like '%" + s + "%' or nama like '%" + s +
+                                                             "%')";
+                                                    }}};
   return peta;
 }
 
