@@ -181,6 +181,16 @@ bool IsianTanggal::diklik() {
   kotak->pack_start(*ok, false, false);
   kotak->set_border_width(6);
   picker_->add(*kotak);
+  // A closed picker goes at once: one kept until the field is torn down would outlive the window
+  // it hangs on.
+  Gtk::Popover* ini = picker_.get();
+  picker_->signal_closed().connect([this, ini] {
+    Glib::signal_idle().connect_once(sigc::track_obj(
+        [this, ini] {
+          if (picker_.get() == ini) picker_.reset();
+        },
+        *this));
+  });
   picker_->show_all();
   picker_->popup();
   return true;

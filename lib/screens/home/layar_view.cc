@@ -12,6 +12,7 @@
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/dataroom/data_room_view.h"
+#include "screens/laporan/laporan_penjualan_view.h"
 #include "screens/login/login_view.h"
 #include "screens/setting/setting_view.h"
 #include "screens/setting/setting_website_view.h"
@@ -43,6 +44,7 @@ const std::map<std::string, Pembuat>& tabel() {
       {"mutasikas", pembuat<BackofficeMutasiKas>()},
       {"pemasukan", pembuat<BackofficePemasukan>()},
       {"pengeluaran", pembuat<BackofficePengeluaran>()},
+      {"lap_penjualan", pembuat<LaporanPenjualan>()},
   };
   return t;
 }

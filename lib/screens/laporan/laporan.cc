@@ -6,6 +6,7 @@
 
 #include "global/async.h"
 #include "screens/pdf/lap_data_master.h"
+#include "screens/pdf/lap_penjualan.h"
 #include "screens/pdf/lap_stok.h"
 
 namespace {
@@ -18,7 +19,7 @@ Generator dengan_sql(void (*generator)(const std::string&, PdfSelesai)) {
   return [generator](const Permintaan& p, PdfSelesai done) { generator(p.sql, std::move(done)); };
 }
 
-// The transaction reports' documents come with their report screens.
+// The purchase, expense, payables and receivables documents come with their report screens.
 void belum_ada(const Permintaan& p, PdfSelesai done) {
   run_later([done = std::move(done), title = p.title] {
     done(laporan::gagal("Dokumen \"" + title + "\" belum tersedia"));
@@ -32,8 +33,8 @@ const std::map<std::string, Generator>& tabel() {
       {"Data Supplier", dengan_sql(generateLapDataSupplier)},
       {"Data Kas", dengan_sql(generateLapDataKas)},
       {"Data Biaya", dengan_sql(generateLapDataBiaya)},
-      {"Laporan Penjualan", belum_ada},
-      {"Laporan Penjualan + Laba", belum_ada},
+      {"Laporan Penjualan", generateLapPenjualan},
+      {"Laporan Penjualan + Laba", generateLapPenjualan},
       {"Laporan Pembelian", belum_ada},
       {"Laporan Pengeluaran", belum_ada},
       {"Laporan Hutang", belum_ada},

@@ -58,6 +58,22 @@ Filter barang(PembukaPicker buka) {
   return f;
 }
 
+Filter jenis_pembayaran() {
+  return pilihan("Jenis Pembayaran", "jenis_pembayaran",
+                 {"SEMUA", "Cash", "1 Minggu", "2 Minggu", "3 Minggu", "1 Bulan", "2 Bulan", "3 Bulan"});
+}
+Filter status_lunas() { return pilihan("Status Lunas", "status_lunas", {"SEMUA", "Lunas", "Belum Lunas"}); }
+Filter kas_tunai() {
+  Filter f = kas();
+  f.tampil = kas_berlaku;
+  return f;
+}
+
+bool kas_berlaku(const PilihanLaporan& p) {
+  const std::string jt = p.nilai("jenis_pembayaran");
+  return jt.empty() || jt == "SEMUA" || jt == "Cash";
+}
+
 PilihanLaporan pilihan_awal(const SetelanLaporan& s, const std::tm& now) {
   PilihanLaporan p;
   p.tanggal_awal = begin_day(now);
@@ -93,6 +109,14 @@ bool filter_tampil(const Filter& f, const PilihanLaporan& p) {
   return !f.tampil || f.tampil(p);
 }
 
+std::string salah_pilihan(const PilihanLaporan& p) {
+  // "yyyy-MM-dd" texts compare as their days; the all-dates value lifts a bound
+  if (p.tanggal_awal != laporan::kSemuaTanggal && p.tanggal_akhir != laporan::kSemuaTanggal &&
+      p.tanggal_akhir < p.tanggal_awal)
+    return "Tanggal Akhir (" + p.tanggal_akhir + ") lebih awal dari Tanggal Awal (" + p.tanggal_awal + ")";
+  return "";
+}
+
 namespace laporan {
 
 std::string kondisi_periode(const std::string& kolom, const PilihanLaporan& p) {
@@ -121,6 +145,22 @@ std::string jt_to_string(const std::string& label) {
                                                           {"3 Bulan", "90"}};
   auto it = hari.find(label);
   return it == hari.end() ? "" : it->second;
+}
+
+std::string kondisi_jt(const std::string& kolom, const PilihanLaporan& p) {
+  const std::string jt = p.nilai("jenis_pembayaran");
+  if (jt.empty() || jt == "SEMUA") return "";
+  return " and " + kolom + "='" + mysql_save(jt_to_string(jt)) + "'";
+}
+
+std::string kondisi_lunas(const std::string& sisa, const PilihanLaporan& p) {
+  const std::string lunas = p.nilai("status_lunas");
+  if (lunas.empty() || lunas == "SEMUA") return "";
+  return lunas == "Lunas" ? " and " + sisa + "<=0" : " and " + sisa + ">0";
+}
+
+std::string kondisi_kas(const std::string& kolom, const PilihanLaporan& p) {
+  return kas_berlaku(p) ? kondisi_kode(kolom, p.kode_kas) : "";
 }
 
 std::optional<vr::Day> hari(const std::string& teks) {

@@ -73,6 +73,7 @@ struct Filter {
   std::string kunci;             // pilihan, centang: where the value is stored
   std::string awal;              // pilihan: the start value ("" = the first entry); centang: "True" ticks it
   std::string tooltip;           // pihak, barang: the picker button's tooltip
+  std::string markup;            // centang: the box's text as Pango markup ("" shows the caption)
   PembukaPicker buka;            // pihak, barang: the picker
   // Shown only while this holds (unset: always; the branch choice adds mode "web").
   std::function<bool(const PilihanLaporan&)> tampil;
@@ -91,6 +92,14 @@ Filter cabang();
 Filter operator_();
 Filter pihak(std::string caption, std::string tooltip, PembukaPicker buka);
 Filter barang(PembukaPicker buka);
+// The choices the transaction reports share: "Jenis Pembayaran" (the payment terms, key
+// "jenis_pembayaran"), "Status Lunas" (key "status_lunas"), and "Kas" shown only while the term is
+// "SEMUA" or "Cash": a credit document moves no cash, so the account means nothing there.
+Filter jenis_pembayaran();
+Filter status_lunas();
+Filter kas_tunai();
+// Whether the cash-account choice counts for these choices (shown: term "SEMUA", "Cash" or none).
+bool kas_berlaku(const PilihanLaporan& p);
 
 struct SetelanLaporan {
   std::string judul;                       // the title bar
@@ -109,6 +118,8 @@ std::string judul_preview(const SetelanLaporan& s, const PilihanLaporan& p);
 std::string teks_kode(const std::vector<std::string>& kode);
 // Whether a filter is shown for these choices.
 bool filter_tampil(const Filter& f, const PilihanLaporan& p);
+// Why these choices cannot be reported ("" when they can): an end date before the start date.
+std::string salah_pilihan(const PilihanLaporan& p);
 
 namespace laporan {
 
@@ -124,6 +135,12 @@ std::string kondisi_kode(const std::string& kolom, const std::string& kode);
 std::string kondisi_daftar(const std::string& kolom, const std::vector<std::string>& kode);
 // The days of a payment term: "Cash" "0", "1 Minggu" "7" ... "3 Bulan" "90"; any other label "".
 std::string jt_to_string(const std::string& label);
+// " and <kolom>='<days>'" for the chosen payment term; nothing for "SEMUA".
+std::string kondisi_jt(const std::string& kolom, const PilihanLaporan& p);
+// " and <sisa><=0" for "Lunas", " and <sisa>>0" for "Belum Lunas"; nothing for "SEMUA".
+std::string kondisi_lunas(const std::string& sisa, const PilihanLaporan& p);
+// kondisi_kode on the cash account while the choice counts (kas_berlaku).
+std::string kondisi_kas(const std::string& kolom, const PilihanLaporan& p);
 
 // "yyyy-MM-dd" as a day, and back.
 std::optional<vr::Day> hari(const std::string& teks);

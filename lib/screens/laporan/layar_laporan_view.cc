@@ -9,6 +9,7 @@
 #include "global/custom_date_range_picker_view.h"
 #include "global/form/isian_view.h"
 #include "global/gaya_view.h"
+#include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
 #include "screens/databarang/cari_barang_view.h"
@@ -154,6 +155,8 @@ Gtk::Widget* LayarLaporan::buat(Bagian& b) {
     case JenisFilter::detail:
     case JenisFilter::centang: {
       auto* c = Gtk::make_managed<Gtk::CheckButton>(f.caption);
+      if (auto* label = dynamic_cast<Gtk::Label*>(c->get_child()); label && !f.markup.empty())
+        label->set_markup(f.markup);
       c->set_name(f.caption);
       c->set_valign(Gtk::ALIGN_END);
       const bool detail = f.jenis == JenisFilter::detail;
@@ -289,6 +292,7 @@ void LayarLaporan::ganti_tanggal() {
 }
 
 void LayarLaporan::proses() {
+  if (const std::string salah = salah_pilihan(pilihan_); !salah.empty()) return keluarkanpesan(*this, "Error", salah);
   const std::string sql = setelan_.query(pilihan_);
   std::cout << sql << std::endl;
   (new Laporan(*this, sql, judul_preview(setelan_, pilihan_), pilihan_.group_by, pilihan_.detail))->open({});

@@ -1,0 +1,203 @@
+#include "screens/pdf/lap_penjualan.h"
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+#include "models/row.h"
+
+LapPenjualan LapPenjualan::fromList(const nlohmann::json& row) {
+  using cells::number, cells::text;
+  LapPenjualan r;
+  r.kode = text(row, 0);
+  r.kode_barang = text(row, 1);
+  r.nama_barang = text(row, 2);
+  r.satuan = text(row, 3);
+  r.qty = number(row, 4);
+  r.harga = number(row, 5);
+  r.diskon = number(row, 6);
+  r.tax = number(row, 7);
+  r.subtotal = number(row, 8);
+  r.tanggal = text(row, 9);
+  r.pelanggan = text(row, 10);
+  r.nama_pelanggan = text(row, 11);
+  r.operator_ = text(row, 12);
+  r.lokasi_cabang = text(row, 13);
+  r.nama_cabang = text(row, 14);
+  r.kode_supplier = text(row, 15);
+  r.nama_supplier = text(row, 16);
+  r.nama_operator = text(row, 17);
+  r.kategori = text(row, 18);
+  r.modal = number(row, 19);
+  r.sales = text(row, 20);
+  r.nama_sales = text(row, 21);
+  r.agen = text(row, 22);
+  r.nama_agen = text(row, 23);
+  return r;
+}
+
+namespace {
+
+using R = LapPenjualan;
+using pdf::Rata;
+
+std::string f(double x) { return double_to_string_formatted_with_nol(x); }
+
+// Where each group-by key finds a row's group code and name.
+struct KolomGrup {
+  const char* group_by;
+  std::string R::*kode;
+  std::string R::*nama;
+};
+constexpr KolomGrup kGrup[] = {
+    {"Faktur", &R::kode, &R::nama_pelanggan},        {"Pelanggan", &R::pelanggan, &R::nama_pelanggan},
+    {"Barang", &R::kode_barang, &R::nama_barang},    {"Cabang", &R::lokasi_cabang, &R::nama_cabang},
+    {"Supplier", &R::kode_supplier, &R::nama_supplier}, {"Operator", &R::operator_, &R::nama_operator},
+    {"Kategori", &R::kategori, &R::kategori},        {"Sales", &R::sales, &R::nama_sales},
+    {"Agen", &R::agen, &R::nama_agen}};
+
+const KolomGrup* kolom_grup(const std::string& g) {
+  for (const auto& k : kGrup)
+    if (g == k.group_by) return &k;
+  return nullptr;
+}
+
+// The code and the name of a row's group ("" for a key the report does not know).
+std::string kode_grup(const std::string& g, const R& r) {
+  const KolomGrup* k = kolom_grup(g);
+  return k ? r.*(k->kode) : "";
+}
+std::string nama_grup(const std::string& g, const R& r) {
+  const KolomGrup* k = kolom_grup(g);
+  return k ? r.*(k->nama) : "";
+}
+
+// The keys whose detail lines show item and operator in the second column.
+bool per_barang(const std::string& g) {
+  return g == "Pelanggan" || g == "Cabang" || g == "Supplier" || g == "Operator" || g == "Kategori" || g == "Sales" ||
+         g == "Agen";
+}
+
+// The group of a row in the detail layouts; the items' own key for "Barang" and any other key.
+std::string kunci(const std::string& g, const R& r) {
+  if (g == "Pelanggan") return r.nama_pelanggan + " - " + r.pelanggan;
+  if (g == "Faktur" || per_barang(g)) return kode_grup(g, r);
+  return r.kode_barang;
+}
+
+std::optional<laporan::Kepala> kepala(const std::string& g, const R& r) {
+  if (g == "Faktur") {
+    const std::string kiri = r.kode.empty() ? "{Unknow " + g + "}"
+                                            : "Faktur : " + r.kode + " / Tanggal : " + r.tanggal + " / Operator : " + r.operator_;
+    std::string pelanggan;
+    if (!r.pelanggan.empty()) pelanggan = r.nama_pelanggan + "   ";
+    else pelanggan = r.nama_pelanggan.empty() ? "Pelanggan Bebas   " : r.nama_pelanggan;
+    return laporan::Kepala{kiri, "Pelanggan : " + pelanggan};
+  }
+  if (g == "Pelanggan") {
+    if (r.nama_pelanggan.empty() && r.pelanggan.empty()) return laporan::Kepala{"Pelanggan Bebas", ""};
+    return laporan::Kepala{r.nama_pelanggan.empty() ? r.pelanggan : r.nama_pelanggan, ""};
+  }
+  if (g == "Barang" || per_barang(g)) {
+    const std::string kode = kode_grup(g, r);
+    if (kode.empty()) return laporan::Kepala{g + " Bebas", ""};
+    if (g == "Kategori" || g == "Agen") return laporan::Kepala{nama_grup(g, r), ""};
+    return laporan::Kepala{kode + " - " + nama_grup(g, r), ""};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan& p) {
+  using K = laporan::KolomLaporan<R>;
+  const std::string g = p.group_by;
+  const bool laba = p.title == "Laporan Penjualan + Laba";
+  const bool detail = p.detail;
+
+  laporan::Definisi<R> d;
+  d.judul = p.title;
+  d.perintah = p.sql;
+  d.tabel = "lappenjualan";
+  d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
+
+  std::string caption1, caption2;
+  if (!detail) {
+    caption1 = "Kode " + g;
+    caption2 = "Nama " + g;
+  } else {
+    caption1 = g == "Faktur" ? "Kode Barang" : "No.Faktur\r\nTanggal";
+    if (g == "Faktur") caption2 = "Nama Barang";
+    else if (g == "Barang") caption2 = "Operator\r\nNama Pelanggan / Kode Pelanggan";
+    else if (per_barang(g)) caption2 = "Kode Brg / Operator\r\nNama Barang";
+  }
+
+  d.kolom.push_back(K{caption1, 81, Rata::kiri, [g, detail](const R& r) {
+                        if (!detail) {
+                          const std::string k = kode_grup(g, r);
+                          return k.empty() ? std::string("--") : k;
+                        }
+                        return g == "Faktur" ? r.kode_barang : r.kode + "\n" + r.tanggal;
+                      }});
+  d.kolom.push_back(K{caption2, detail ? 186.0 : 233.0, Rata::kiri, [g, detail](const R& r) {
+                        if (!detail) {
+                          const std::string n = nama_grup(g, r);
+                          if (n.empty()) return g == "Faktur" ? std::string("Pelanggan Bebas") : g + " Bebas";
+                          return n;
+                        }
+                        if (g == "Faktur") return r.nama_barang;
+                        if (g == "Barang")
+                          return r.operator_ + "\n" + (r.nama_pelanggan.empty() ? "Pelanggan Bebas" : r.nama_pelanggan) +
+                                 (r.pelanggan.empty() ? "" : " / " + r.pelanggan);
+                        if (per_barang(g)) return r.kode_barang + " / " + r.operator_ + "\n" + r.nama_barang;
+                        return std::string();
+                      }});
+  if (detail) {
+    d.kolom.push_back(K{"Qty", 30, Rata::kanan, [](const R& r) { return f(r.qty); }});
+    d.kolom.push_back(K{"", 5, Rata::kiri, [](const R&) { return std::string(); }});
+    d.kolom.push_back(K{"Sat.", 22, Rata::kiri, [](const R& r) { return r.satuan; }});
+  }
+  const std::string caption6 = laba ? "Penjualan" : detail ? "Harga" : "Subtotal";
+  d.kolom.push_back(K{caption6, detail ? 50.0 : 60.0, Rata::kanan, [laba, detail](const R& r) {
+                        return f(laba || !detail ? r.penjualan() : r.harga);
+                      }});
+  d.kolom.push_back(K{"Disc.", 45, Rata::kanan, [](const R& r) { return f(r.diskon); }});
+  d.kolom.push_back(K{laba ? "Modal" : "Tax", 45, Rata::kanan, [laba](const R& r) { return f(laba ? r.modal : r.tax); }});
+  d.kolom.push_back(K{laba ? "Laba Rugi" : detail ? "Subtotal" : "Grandtotal", 60, Rata::kanan,
+                      [laba](const R& r) { return f(laba ? r.laba() : r.subtotal); }});
+
+  if (detail) {
+    laporan::GrupLaporan<R> grup;
+    grup.kunci = [g](const R& r) { return kunci(g, r); };
+    grup.kepala = [g](const R& r) { return kepala(g, r); };
+    // In profit mode the first sum stands under "Penjualan": the sum of that column.
+    if (laba) {
+      grup.jumlah = [](const R& r) { return std::vector<double>{r.penjualan(), r.diskon, r.modal, r.laba()}; };
+      grup.kolom_total = {{"", 329}, {"", 45, Rata::kanan}, {"", 45, Rata::kanan}, {"", 45, Rata::kanan}, {"", 60, Rata::kanan}};
+    } else {
+      grup.jumlah = [](const R& r) { return std::vector<double>{r.diskon, r.tax, r.subtotal}; };
+      grup.kolom_total = {{"", 374}, {"", 45, Rata::kanan}, {"", 45, Rata::kanan}, {"", 60, Rata::kanan}};
+    }
+    grup.total = [g](const std::string& key, const R&, const std::vector<double>& j) {
+      std::vector<std::string> out = {key.empty() || key == " - " ? "Total " + g + " Bebas" : "Total " + key};
+      for (double x : j) out.push_back(f(x));
+      return out;
+    };
+    d.grup = std::move(grup);
+  }
+
+  constexpr pdf::Warna kKuning = pdf::hex(0xF9A825), kJingga = pdf::hex(0xEF6C00);
+  if (laba)
+    d.total = {{"Total Penjualan : ", kKuning, [](const R& r) { return r.penjualan(); }},
+               {"Total Diskon : ", kKuning, [](const R& r) { return r.diskon; }},
+               {"Total Modal : ", kJingga, [](const R& r) { return r.modal; }},
+               {"Labarugi : ", kJingga, [](const R& r) { return r.laba(); }}};
+  else
+    d.total = {{"Total Diskon : ", kKuning, [](const R& r) { return r.diskon; }},
+               {"Total Tax : ", kJingga, [](const R& r) { return r.tax; }},
+               {"GrandTotal : ", kJingga, [](const R& r) { return r.subtotal; }}};
+  return d;
+}
+
+void generateLapPenjualan(const laporan::Permintaan& p, PdfSelesai done) {
+  laporan::jalankan(definisi_lap_penjualan(p), std::move(done));
+}
