@@ -60,6 +60,14 @@ DatabaseAndRelay::DatabaseAndRelay(const std::function<void()>& prepare) {
   shared_relay();
 }
 
+MYSQL* sambung(const char* db) {
+  MYSQL* h = mysql_init(nullptr);
+  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(h, "127.0.0.1", "root", "", db, db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+    throw std::runtime_error(std::string("test database: ") + mysql_error(h));
+  return h;
+}
+
 void run_sql(MYSQL* h, const std::string& sql) {
   if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
   do {

@@ -27,6 +27,10 @@ struct DatabaseAndRelay {
   explicit DatabaseAndRelay(const std::function<void()>& prepare);
 };
 
+// A direct connection to the private test MariaDB (database `db`, or none), statements may be
+// joined by ";". Throws with MySQL's error.
+MYSQL* sambung(const char* db);
+
 // Runs `sql` (one or more statements) and drops every result. Throws with MySQL's error.
 void run_sql(MYSQL* h, const std::string& sql);
 

@@ -2,14 +2,13 @@
 // preview's way to page 1 of a 200-page document: reading the bytes and drawing the first page at
 // 80 % of a 1280-pixel window (target under 300 ms; the later pages are drawn as they scroll in).
 #include <benchmark/benchmark.h>
-#include <cairo.h>
-#include <poppler.h>
 
 #include <string>
 #include <vector>
 
 #include "global/fonts.h"
 #include "global/global.h"
+#include "halaman_pertama.h"
 #include "screens/pdf/definisi_laporan.h"
 
 namespace {
@@ -76,26 +75,7 @@ void BM_PreviewFirstPageOf200(benchmark::State& state) {
   // about 36 rows a page
   static const std::string bytes = pdf::tulis_pdf(listing(200 * 36));
   int pages = 0;
-  for (auto _ : state) {
-    GBytes* b = g_bytes_new_static(bytes.data(), bytes.size());
-    PopplerDocument* doc = poppler_document_new_from_bytes(b, nullptr, nullptr);
-    pages = poppler_document_get_n_pages(doc);
-    PopplerPage* page = poppler_document_get_page(doc, 0);
-    double w = 0, h = 0;
-    poppler_page_get_size(page, &w, &h);
-    const double s = 0.8 * 1280 / w;
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(w * s), int(h * s));
-    cairo_t* cr = cairo_create(img);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_scale(cr, s, s);
-    poppler_page_render(page, cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(img);
-    g_object_unref(page);
-    g_object_unref(doc);
-    g_bytes_unref(b);
-  }
+  for (auto _ : state) pages = vrbench::gambar_halaman_pertama(bytes);
   state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PreviewFirstPageOf200)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,7 @@
 namespace {
 
 using vrbench::run_sql;
+using vrbench::sambung;
 
 constexpr int kSales = 1000000;
 constexpr int kHari = 1000;  // the sales spread over the last 1,000 days, about 30,000 a month
