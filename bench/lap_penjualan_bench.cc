@@ -52,18 +52,18 @@ void prepare_database() {
           "INSERT INTO pelanggan (kode, nama) SELECT concat('PL', LPAD(seq, 5, '0')), concat('Pelanggan ', seq) "
           "FROM seq_1_to_2000;"
           "INSERT INTO penjualan (kode, tanggal, jt, pelanggan, nama_pelanggan, kode_kas, piutang, lunas, operator, "
-          "jenis, lokasi_cabang) SELECT concat('PJT-', LPAD(seq, 8, '0')), DATE_SUB(CURDATE(), INTERVAL (seq * 7919) % " +
+          "jenis, lokasi_cabang) SELECT concat('PJT-', LPAD(seq, 8, '0')), DATE_SUB(CURDATE(), INTERVAL FLOOR(RAND(seq) * " +
               std::to_string(kHari) +
-              " DAY), IF(seq % 7 = 0, 30, 0), concat('PL', LPAD(seq % 2000 + 1, 5, '0')), concat('Pelanggan ', seq % "
+              ") DAY), IF(seq % 7 = 0, 30, 0), concat('PL', LPAD(seq % 2000 + 1, 5, '0')), concat('Pelanggan ', seq % "
               "2000 + 1), 'KAS', 0, 'True', ELT(seq % 3 + 1, 'admin', 'kasir1', 'kasir2'), 'PENJUALAN TOKO', '' "
               "FROM seq_1_to_" +
               faktur +
               ";INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, harga, "
               "diskon_rupiah, detail_disc_global, detail_tax) SELECT concat('PJT-', LPAD((seq - 1) DIV " +
-              per + " + 1, 8, '0')), concat('B', LPAD((seq * 7) % 5000 + 1, 5, '0')), concat('Barang nomor ', "
-                    "(seq * 7) % 5000 + 1), 'PCS', 1, 1 + seq % 5, 1 + seq % 5, 1000 + (seq * 7) % 4000, 1300 + "
-                    "(seq * 7) % 5000, IF(seq % 11 = 0, 500, 0), 0, 0 FROM seq_1_to_" +
-              std::to_string(kBaris) + ";ANALYZE TABLE penjualan, itempenjualan, barang");
+              per + " + 1, 8, '0')), concat('B', LPAD(b, 5, '0')), concat('Barang nomor ', b), 'PCS', 1, 1 + seq % 5, "
+                    "1 + seq % 5, 1000 + b % 4000, 1300 + b % 5000, IF(seq % 11 = 0, 500, 0), 0, 0 FROM (SELECT seq, FLOOR(1 + RAND(seq + 7) * 5000) AS b "
+                    "FROM seq_1_to_" +
+              std::to_string(kBaris) + ") AS baris" + ";ANALYZE TABLE penjualan, itempenjualan, barang");
   mysql_close(h);
 }
 
@@ -103,21 +103,34 @@ void kasus(benchmark::internal::Benchmark* b) {
   b->ArgName("kasus")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
 
+// Timed to page 1 drawn, as the preview shows it: page 1 alone when it comes ahead of a longer
+// document, else the whole document. The whole document's time is a counter (ms).
 void BM_LapPenjualan(benchmark::State& state) {
   relay();
+  using clock = std::chrono::steady_clock;
   int pages = 0;
+  double utuh = 0;
   for (auto _ : state) {
-    const laporan::Permintaan p = permintaan(state.range(0));  // "Proses"
-    std::optional<HasilPdf> hasil;
+    const auto mulai = clock::now();
+    laporan::Permintaan p = permintaan(state.range(0));  // "Proses"
+    std::optional<HasilPdf> pertama, hasil;
+    p.halaman_pertama = [&](const HasilPdf& h) { pertama = h; };
     buat_laporan(p, [&](const HasilPdf& h) { hasil = h; });
-    pump_until([&] { return hasil.has_value(); });
-    if (!hasil->ok) {
-      state.SkipWithError(hasil->error.c_str());
+    pump_until([&] { return pertama.has_value() || hasil.has_value(); });
+    const HasilPdf& tampil = pertama ? *pertama : *hasil;
+    if (!tampil.ok) {
+      state.SkipWithError(tampil.error.c_str());
       break;
     }
+    vrbench::gambar_halaman_pertama(tampil.bytes);
+    state.PauseTiming();
+    pump_until([&] { return hasil.has_value(); });
+    utuh += std::chrono::duration<double, std::milli>(clock::now() - mulai).count();
     pages = vrbench::gambar_halaman_pertama(hasil->bytes);
+    state.ResumeTiming();
   }
   state.counters["pages"] = pages;
+  state.counters["whole_ms"] = utuh / double(state.iterations());
 }
 BENCHMARK(BM_LapPenjualan)->Apply(kasus);
 

@@ -111,4 +111,31 @@ TEST_F(DefinisiLaporan, EachGroupHasItsHeaderAndTotalOnceWhereverThePagesBreak) 
   }
 }
 
+// A document of several pages hands its page 1 out first: that page alone, the same rows as page 1
+// of the whole document, without the page label; a one-page document hands out nothing early.
+TEST_F(DefinisiLaporan, PageOneComesAheadOfALongerDocument) {
+  for (int per_grup : {3, 40}) {
+    SCOPED_TRACE(per_grup);
+    int dipanggil = 0;
+    std::string pertama;
+    const std::string utuh = pdf::tulis_pdf(laporan::susun(definisi(true), rows({"A", "B"}, per_grup)), [&](std::string b) {
+      ++dipanggil;
+      pertama = std::move(b);
+    });
+    const std::string path = vrtest::save_pdf(utuh, "definisi-utuh");
+    if (vrtest::pdf_pages(path) == 1) {
+      EXPECT_EQ(dipanggil, 0);
+      continue;
+    }
+    ASSERT_EQ(dipanggil, 1);
+    const std::string awal = vrtest::save_pdf(pertama, "definisi-halaman-1");
+    EXPECT_EQ(vrtest::pdf_pages(awal), 1);
+    const std::string teks_awal = pdf_text(awal), teks_utuh = pdf_text(path, 1, 1);
+    EXPECT_EQ(count_of(teks_awal, "Page 1/"), 0);
+    EXPECT_EQ(count_of(teks_utuh, "Page 1/"), 1);
+    EXPECT_EQ(count_of(teks_awal, "baris-"), count_of(teks_utuh, "baris-"));
+    EXPECT_GT(count_of(teks_awal, "baris-"), 10);
+  }
+}
+
 }  // namespace

@@ -87,7 +87,10 @@ Laporan::Laporan(Gtk::Widget& context, std::string sql, std::string title, std::
   share_.signal_clicked().connect([this] { share(); });
   aksi_.set_spacing(8);
   aksi_.set_border_width(6);
-  aksi_.set_halign(Gtk::ALIGN_END);
+  menyusun_.set_name("menyusun");
+  menyusun_.set_xalign(0);
+  menyusun_.set_no_show_all(true);
+  aksi_.pack_start(menyusun_, true, true);
   aksi_.pack_start(print_, false, false);
   aksi_.pack_start(share_, false, false);
   kolom_.pack_start(aksi_, false, false);
@@ -107,23 +110,44 @@ void Laporan::muat() {
   spinner_.start();
   print_.set_sensitive(false);
   share_.set_sensitive(false);
-  buat_laporan(title_, sql_, group_by_, detail_, lifetime_.guard([this](const HasilPdf& h) { tampilkan(h); }));
+  laporan::Permintaan p{title_, sql_, group_by_, detail_};
+  p.halaman_pertama = lifetime_.guard([this](const HasilPdf& h) { tampilkan(h); });
+  buat_laporan(p, lifetime_.guard([this](const HasilPdf& h) { tampilkan(h); }));
 }
 
-void Laporan::tampilkan(const HasilPdf& hasil) {
-  spinner_.stop();
+bool Laporan::baca_dokumen(const std::string& isi, std::string& error) {
   if (dokumen_) g_object_unref(dokumen_);
   dokumen_ = nullptr;
   cache_.clear();
+  diterima_ = std::chrono::steady_clock::now();
+  GBytes* bytes = g_bytes_new(isi.data(), isi.size());
+  GError* gerror = nullptr;
+  dokumen_ = poppler_document_new_from_bytes(bytes, nullptr, &gerror);
+  g_bytes_unref(bytes);
+  if (!dokumen_) error = gerror ? gerror->message : "Dokumen tidak dapat dibaca";
+  g_clear_error(&gerror);
+  return dokumen_ != nullptr;
+}
+
+void Laporan::tampilkan(const HasilPdf& hasil) {
   std::string error = hasil.error;
+  if (hasil.sementara) {  // page 1 ahead of the whole document: shown, nothing to print yet
+    if (!baca_dokumen(hasil.bytes, error)) return;  // the whole document follows all the same
+    spinner_.stop();
+    menyusun_.show();
+    pertama_digambar_ = false;
+    isi_.set_visible_child("halaman");
+    atur_ukuran();
+    halaman_.queue_draw();
+    return;
+  }
+  spinner_.stop();
+  menyusun_.hide();
   if (hasil.ok) {
-    diterima_ = std::chrono::steady_clock::now();
-    GBytes* bytes = g_bytes_new(hasil.bytes.data(), hasil.bytes.size());
-    GError* gerror = nullptr;
-    dokumen_ = poppler_document_new_from_bytes(bytes, nullptr, &gerror);
-    g_bytes_unref(bytes);
-    if (!dokumen_) error = gerror ? gerror->message : "Dokumen tidak dapat dibaca";
-    g_clear_error(&gerror);
+    baca_dokumen(hasil.bytes, error);
+  } else if (dokumen_) {
+    g_object_unref(dokumen_);
+    dokumen_ = nullptr;
   }
   if (!dokumen_) {
     // one line per failed statement, under the heading

@@ -2,6 +2,8 @@
 // generator that the title selects, shows a waiting indicator meanwhile, then the pages one under
 // the other (each at most 80 % of the window width, drawn only as they scroll into view), with
 // "Print" (job "Document") and "Save as" ("document.pdf"); a failed document shows its reason.
+// A long document shows its page 1 as soon as that page is laid out, with "Menyusun halaman
+// berikutnya ..." until the whole document replaces it; "Print" and "Save as" wait for the whole.
 //
 //   (new Laporan(*this, notifier.sql_utama, "Data Kas", "", true))->open({});
 //
@@ -44,6 +46,7 @@ class Laporan : public Modal<bool> {
 
  private:
   void tampilkan(const HasilPdf& hasil);
+  bool baca_dokumen(const std::string& bytes, std::string& error);
   bool gambar(const Cairo::RefPtr<Cairo::Context>& cr);
   double skala() const;
   void atur_ukuran();
@@ -69,5 +72,6 @@ class Laporan : public Modal<bool> {
   Gtk::ScrolledWindow gulir_;
   Gtk::DrawingArea halaman_;
   Gtk::Box aksi_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Label menyusun_{"Menyusun halaman berikutnya ..."};
   Gtk::Button print_, share_;
 };

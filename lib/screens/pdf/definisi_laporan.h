@@ -201,11 +201,13 @@ pdf::Dokumen susun(const Definisi<R>& d, const std::vector<R>& rows) {
 
 // Sends the definition's request; a request that fails (or a reply that is no query reply) gives
 // no document and its reason; otherwise the rows are read and the document is laid out and written
-// off the main loop. `done` runs later on the main loop.
+// off the main loop. `done` runs later on the main loop; `halaman_pertama` (when set) before it with
+// page 1 alone, as soon as that page is laid out, when more pages follow.
 template <class R>
-void jalankan(Definisi<R> definisi, PdfSelesai done) {
+void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama = {}) {
   auto d = std::make_shared<const Definisi<R>>(std::move(definisi));
-  minta_data(d->perintah, d->tabel, [d, done = std::move(done)](const BalasanQuery& balasan) mutable {
+  minta_data(d->perintah, d->tabel,
+             [d, done = std::move(done), awal = std::move(halaman_pertama)](const BalasanQuery& balasan) mutable {
     if (!balasan.ok()) return done(gagal(balasan.error()));
     std::vector<R> rows;
     try {
@@ -214,7 +216,7 @@ void jalankan(Definisi<R> definisi, PdfSelesai done) {
       tulis_error(e.what());
       rows.clear();
     }
-    tulis_pdf_nanti(susun(*d, rows), std::move(done));
+    tulis_pdf_nanti(susun(*d, rows), std::move(done), std::move(awal));
   });
 }
 

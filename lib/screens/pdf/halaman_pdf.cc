@@ -71,7 +71,7 @@ struct Ukur {
 
 class Penata {
  public:
-  explicit Penata(const Dokumen& d) : d_(d) {
+  Penata(const Dokumen& d, const HalamanPertama& pertama) : d_(d), pertama_(pertama) {
     // A font map of its own: the layout may run on any thread.
     peta_.reset(pango_cairo_font_map_new());
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(peta_.get()), 72);  // sizes in points
@@ -187,6 +187,10 @@ class Penata {
 
   void halaman_baru() {
     const std::size_t n = halaman_.size();
+    if (n == 1 && pertama_) {
+      cr_.reset();
+      pertama_(ke_pdf(1, false));
+    }
     cairo_rectangle_t batas{0, 0, kLebarHalaman, kTinggiHalaman};
     halaman_.emplace_back(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &batas));
     cr_.reset(cairo_create(halaman_.back().get()));
@@ -269,22 +273,29 @@ class Penata {
 
   std::string simpan() {
     cr_.reset();
+    return ke_pdf(halaman_.size(), true);
+  }
+
+  // The first `jumlah` pages as a PDF; `lengkap`: with their page labels and the last page's total
+  // boxes, each page's recording let go once written.
+  std::string ke_pdf(std::size_t jumlah, bool lengkap) {
     std::string bytes;
     Milik<cairo_surface_t> surface(
         cairo_pdf_surface_create_for_stream(tambah_byte, &bytes, kLebarHalaman, kTinggiHalaman));
     Milik<cairo_t> cr(cairo_create(surface.get()));
-    const std::size_t n = halaman_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < jumlah; ++i) {
       cairo_set_source_surface(cr.get(), halaman_[i].get(), 0, 0);
       cairo_paint(cr.get());
-      halaman_[i].reset();
-      const bool terakhir = i + 1 == n;
-      kotak_kaki(cr.get(), terakhir ? "Last Page" : "Page " + std::to_string(i + 1) + "/" + std::to_string(n),
-                 kLatarHalaman, kMargin, false);
-      if (terakhir) {
-        double x = kMargin + kLebarIsi;
-        for (auto it = d_.total.rbegin(); it != d_.total.rend(); ++it)
-          x -= kotak_kaki(cr.get(), it->teks, it->latar, x, true) + kJarakKotak;
+      if (lengkap) {
+        halaman_[i].reset();
+        const bool terakhir = i + 1 == jumlah;
+        kotak_kaki(cr.get(), terakhir ? "Last Page" : "Page " + std::to_string(i + 1) + "/" + std::to_string(jumlah),
+                   kLatarHalaman, kMargin, false);
+        if (terakhir) {
+          double x = kMargin + kLebarIsi;
+          for (auto it = d_.total.rbegin(); it != d_.total.rend(); ++it)
+            x -= kotak_kaki(cr.get(), it->teks, it->latar, x, true) + kJarakKotak;
+        }
       }
       cairo_show_page(cr.get());
     }
@@ -296,6 +307,7 @@ class Penata {
   }
 
   const Dokumen& d_;
+  const HalamanPertama& pertama_;
   Milik<PangoFontMap> peta_;
   Milik<PangoContext> konteks_;
   std::vector<Milik<PangoLayout>> pool_;     // the cells of the block being placed
@@ -309,7 +321,9 @@ class Penata {
 
 }  // namespace
 
-std::string tulis_pdf(const Dokumen& d) { return Penata(d).tulis(); }
+std::string tulis_pdf(const Dokumen& d, const HalamanPertama& halaman_pertama) {
+  return Penata(d, halaman_pertama).tulis();
+}
 
 std::vector<Sel> sel_baris(const std::vector<Kolom>& kolom, const std::vector<std::string>& teks, bool tebal) {
   std::vector<Sel> out;

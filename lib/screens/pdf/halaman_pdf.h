@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,8 +86,12 @@ struct GagalPdf : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where page 1 goes as soon as it is laid out: the bytes of a PDF of that page alone, without the
+// page label (the number of pages is not known yet). Called once, and only when more pages follow.
+using HalamanPertama = std::function<void(std::string bytes)>;
+
 // Lays the document out and returns the bytes of the PDF. Throws GagalPdf.
-std::string tulis_pdf(const Dokumen& d);
+std::string tulis_pdf(const Dokumen& d, const HalamanPertama& halaman_pertama = {});
 
 // ---- building blocks shared by the report documents ----------------------------------------
 

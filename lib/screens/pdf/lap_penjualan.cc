@@ -199,5 +199,5 @@ laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan
 }
 
 void generateLapPenjualan(const laporan::Permintaan& p, PdfSelesai done) {
-  laporan::jalankan(definisi_lap_penjualan(p), std::move(done));
+  laporan::jalankan(definisi_lap_penjualan(p), std::move(done), p.halaman_pertama);
 }

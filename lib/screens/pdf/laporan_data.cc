@@ -56,11 +56,17 @@ std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata)
   return out + sql.substr(dari);
 }
 
-void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done) {
-  std::thread([d = std::move(d), done = std::move(done)]() mutable {
+void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama) {
+  std::thread([d = std::move(d), done = std::move(done), awal = std::move(halaman_pertama)]() mutable {
+    pdf::HalamanPertama pertama;
+    if (awal)
+      pertama = [&awal](std::string bytes) {
+        auto h = std::make_shared<HasilPdf>(HasilPdf{true, std::move(bytes), "", true});
+        run_later([h, awal] { awal(*h); });
+      };
     auto hasil = std::make_shared<HasilPdf>();
     try {
-      hasil->bytes = pdf::tulis_pdf(d);
+      hasil->bytes = pdf::tulis_pdf(d, pertama);
       hasil->ok = true;
     } catch (const std::exception& e) {
       hasil->error = e.what();

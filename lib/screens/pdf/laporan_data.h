@@ -16,6 +16,7 @@ struct HasilPdf {
   bool ok = false;
   std::string bytes;  // the PDF
   std::string error;  // the reason, when !ok
+  bool sementara = false;  // page 1 alone, without its label: the whole document follows
 };
 using PdfSelesai = std::function<void(const HasilPdf&)>;
 
@@ -28,6 +29,9 @@ struct Permintaan {
   std::string sql;
   std::string group_by;
   bool detail = true;
+  // Where page 1 goes as soon as it is laid out, ahead of a longer document (unset: the whole
+  // document only). A generator that supports it calls it at most once, before its `done`.
+  PdfSelesai halaman_pertama = {};
 };
 
 // Sends one query envelope with `perintah` (statements joined by ";") and `tabel` (result names
@@ -42,8 +46,9 @@ std::string potong_order_by(const std::string& sql);
 // `sql` without the occurrences of `kata` that stand outside quoted texts.
 std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata);
 
-// Lays the document out and writes it on a worker thread; `done` runs on the main loop.
-void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done);
+// Lays the document out and writes it on a worker thread; `done` runs on the main loop, and before
+// it `halaman_pertama` (when set) with page 1 alone if more pages follow.
+void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama = {});
 
 // A failed request as a document result: the reason on standard output and in `error`.
 HasilPdf gagal(const std::string& reason);
