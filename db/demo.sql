@@ -186,6 +186,16 @@ INSERT INTO penjualan (kode, tanggal, jam, jt, pelanggan, nama_pelanggan, alamat
   JOIN pelanggan p ON p.kode = s.pelanggan
   JOIN (SELECT kode, SUM(subtotal) AS subtotal FROM itempenjualan GROUP BY kode) t ON t.kode = s.kode;
 
+-- Each line carries its share of the sale's discount, as the sale form writes it: the sales report
+-- sums them (the last line of a sale takes what rounding leaves).
+UPDATE itempenjualan i JOIN penjualan p ON p.kode = i.kode
+  SET i.detail_disc_global = ROUND(i.subtotal * p.diskon / 100) WHERE p.diskon > 0;
+UPDATE itempenjualan i
+  JOIN (SELECT l.kode, MAX(l.id) AS id, p.diskon_rupiah - SUM(l.detail_disc_global) AS sisa
+        FROM itempenjualan l JOIN penjualan p ON p.kode = l.kode WHERE p.diskon > 0
+        GROUP BY l.kode, p.diskon_rupiah) s ON s.id = i.id
+  SET i.detail_disc_global = i.detail_disc_global + s.sisa;
+
 -- Credit sales older than two months have been settled since.
 UPDATE penjualan SET piutang = 0, lunas = 'True' WHERE lunas = 'False' AND tanggal < CURDATE() - INTERVAL 60 DAY;
 UPDATE pelanggan p
