@@ -143,7 +143,8 @@ TEST_F(MasterLists, TypeAheadOpensTheSearchDialogAndEnterSearchesAtOnce) {
   vrtest::pump(std::chrono::milliseconds(150));
   snap(*dialog, "master_list_dialog_cari");
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*dialog, {.name = "Cari"})));
-  ASSERT_TRUE(vrtest::run_until([&] { return win.screen.notifier().keycari == "bU"; }));
+  // the dialog sets the search text as it closes; the list loads once its closing has been handled
+  ASSERT_TRUE(vrtest::run_until([&] { return win.screen.notifier().keycari == "bU" && win.rows() == 12u; }));
   ASSERT_TRUE(win.loaded());
   EXPECT_EQ(win.rows(), 12u);  // "Budi 10" ... "Budi 120"
   for (auto& row : win.screen.grid().rows()) EXPECT_EQ(row.cells[0].value.rfind("Budi", 0), 0u);
