@@ -10,14 +10,6 @@
 
 namespace vrbench {
 
-MYSQL* sambung(const char* db) {
-  MYSQL* h = mysql_init(nullptr);
-  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", db, db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
-    throw std::runtime_error(std::string("test database: ") + mysql_error(h));
-  return h;
-}
-
 MasterDataOpsi opsi_periode(long period) {
   namespace tp = transaksi_penjualan;
   if (period) return {.tgl_mulai = tp::tanpa_batas(), .tgl_akhir = tp::tanpa_batas()};

@@ -1,6 +1,6 @@
-// What the document-list benchmarks share: a direct connection to the test MariaDB, a page loaded
-// through the list engine, and the engine's statements for a page run straight on MariaDB (its own
-// time, beside the engine's).
+// What the document-list benchmarks share: a page loaded through the list engine, and the engine's
+// statements for a page run straight on MariaDB (its own time, beside the engine's) on the direct
+// connection of bench_relay.h.
 #pragma once
 
 #include <mysql.h>
@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_relay.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
 namespace vrbench {
-
-// A connection to the test MariaDB (database `db`, or none), several statements a query allowed.
-MYSQL* sambung(const char* db);
 
 // The list engine's options as a document list opens: this month (`period` 0) or all dates (1).
 MasterDataOpsi opsi_periode(long period);
