@@ -57,7 +57,8 @@ inline bool f_penjualan_toko = false, insert_f_penjualan_toko = false, edit_f_pe
 inline bool f_level = false;
 inline bool f_bayar_hutang = false, insert_f_bayar_hutang = false, edit_f_bayar_hutang = false,
             hapus_f_bayar_hutang = false;
-inline bool f_bayar_piutang = false;
+inline bool f_bayar_piutang = false, insert_f_bayar_piutang = false, edit_f_bayar_piutang = false,
+            hapus_f_bayar_piutang = false;
 inline bool f_master_biaya = false, insert_f_master_biaya = false, edit_f_master_biaya = false,
             hapus_f_master_biaya = false;
 inline bool f_mutasi_kas = false, insert_f_mutasi_kas = false, edit_f_mutasi_kas = false, hapus_f_mutasi_kas = false;

@@ -47,6 +47,12 @@ void kas_dokumen(Perintah& b, const KasDokumen& d, char tanda) {
               " where kas.kode=" + t + "." + d.kolom_kas + " and " + t + ".kode=" + q(d.kode));
 }
 
+void saldo_dokumen(Perintah& b, const char* tabel, const SaldoDokumen& d, char tanda) {
+  const std::string t = d.tabel, p = tabel;
+  b.push_back("update " + p + "," + t + " set " + p + ".saldo_piutang=" + p + ".saldo_piutang" + std::string(1, tanda) +
+              t + ".jumlah where " + p + ".kode=" + t + "." + d.kolom_pihak + " and " + t + ".kode=" + q(d.kode));
+}
+
 }  // namespace
 
 std::string kolom_stok(const std::string& lokasi) {
@@ -102,6 +108,24 @@ void hutang_naik(Perintah& b, const std::string& supplier, double jumlah) {
 }
 void hutang_turun(Perintah& b, const std::string& supplier, double jumlah) {
   saldo(b, "supplier", "saldo_piutang", supplier, jumlah, '-');
+}
+
+void piutang_naik(Perintah& b, const SaldoDokumen& d) { saldo_dokumen(b, "pelanggan", d, '+'); }
+void hutang_naik(Perintah& b, const SaldoDokumen& d) { saldo_dokumen(b, "supplier", d, '+'); }
+
+void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double jumlah) {
+  const std::string S = f.kolom_sisa;
+  b.push_back("update " + f.tabel + " set " + S + "=" + S + "-(" + n(jumlah) + ") where kode=" + q(kode));
+  b.push_back("update " + f.tabel + " set lunas='True' where kode=" + q(kode) + " and " + S + "<=0");
+}
+
+void faktur_kembali(Perintah& b, const Faktur& f, const ItemBayar& i) {
+  // summed per invoice: a join would give an invoice named twice only one of its amounts back
+  const std::string S = "f." + f.kolom_sisa, dari = " from " + i.tabel_item + " where kode=" + q(i.kode);
+  b.push_back("update " + f.tabel + " f join (select " + i.kolom_faktur + " as faktur,sum(jumlah) as jumlah" + dari +
+              " group by " + i.kolom_faktur + ") i on f.kode=i.faktur set " + S + "=" + S + "+i.jumlah");
+  b.push_back("update " + f.tabel + " f join (select distinct " + i.kolom_faktur + " as faktur" + dari +
+              ") i on f.kode=i.faktur set f.lunas='False' where " + S + ">0");
 }
 
 }  // namespace pergerakan

@@ -9,6 +9,8 @@
 //   cash       into or out of a cash account (`kas.saldo`)
 //   balances   a customer's receivable (`pelanggan.saldo_piutang`) and what the shop owes a
 //              supplier (`supplier.saldo_piutang`), up or down
+//   invoices   what a purchase or a sale is still owed (`pembelian.hutang`, `penjualan.piutang`),
+//              paid down by a payment and given back when the payment goes
 //
 // Every text is escaped; a stock side that is neither column throws std::invalid_argument (the
 // document checks its lines before it builds the batch). GTK-free.
@@ -89,5 +91,35 @@ void piutang_turun(Perintah& b, const std::string& pelanggan, double jumlah);
 // What the shop owes a supplier.
 void hutang_naik(Perintah& b, const std::string& supplier, double jumlah);
 void hutang_turun(Perintah& b, const std::string& supplier, double jumlah);
+
+// A stored payment's own amount, onto the balance of the partner its row names: row `kode` of
+// `tabel`, the partner in its column `kolom_pihak`, the amount in "jumlah".
+struct SaldoDokumen {
+  std::string tabel;        // "hutang" (columns are the program's own, never typed text)
+  std::string kolom_pihak;  // "supplier"
+  std::string kode;         // the document's number
+};
+void piutang_naik(Perintah& b, const SaldoDokumen& d);  // the partner is a customer
+void hutang_naik(Perintah& b, const SaldoDokumen& d);   // the partner is a supplier
+
+// The invoices a payment settles. `tabel` "pembelian" with `kolom_sisa` "hutang", or "penjualan"
+// with "piutang".
+struct Faktur {
+  std::string tabel;
+  std::string kolom_sisa;
+};
+// `jumlah` paid on invoice `kode`: its open amount goes down, and it is marked paid ('True') once
+// nothing is left.
+void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double jumlah);
+// A stored payment taken back: every invoice its lines (table `tabel_item`, number in "kode", the
+// invoice in `kolom_faktur`, the amount in "jumlah") name gets back the sum paid on it by that
+// payment, and is marked unpaid ('False') when something is owed again. Reads the lines: before
+// they are deleted.
+struct ItemBayar {
+  std::string tabel_item;    // "itemhutang"
+  std::string kolom_faktur;  // "kode_hutang"
+  std::string kode;          // the payment's number
+};
+void faktur_kembali(Perintah& b, const Faktur& f, const ItemBayar& item);
 
 }  // namespace pergerakan

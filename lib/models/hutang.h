@@ -21,12 +21,13 @@ class Hutang {
   static Hutang fromList(const nlohmann::json& row);
 };
 
-// Built by the payment form from a picked purchase.
+// One invoice in a payment (a purchase invoice): what it still owed when it was added, its
+// return amount (kept at 0 by the form) and the amount paid on it now.
 class ItemHutang {
  public:
-  std::string kode_hutang;  // purchase number
-  std::string tgl_hutang;
-  double jumlah_hutang = 0;  // the invoice's open amount
-  double jumlah_return = 0;
-  double jumlah = 0;  // paid now
+  std::string kode;     // the invoice's number
+  std::string tanggal;  // the invoice's date, "yyyy-MM-dd"
+  double sisa = 0;      // the invoice's open amount when it was added
+  double retur = 0;
+  double jumlah = 0;    // paid now
 };

@@ -21,12 +21,13 @@ class Piutang {
   static Piutang fromList(const nlohmann::json& row);
 };
 
-// Built by the receipt form from a picked sale.
+// One invoice in a payment (a sale invoice): what it still owed when it was added, its
+// return amount (kept at 0 by the form) and the amount paid on it now.
 class ItemPiutang {
  public:
-  std::string kode_piutang;  // sale number
-  std::string tgl_piutang;
-  double jumlah_piutang = 0;  // the sale's open amount
-  double jumlah_return = 0;
-  double jumlah = 0;  // received now
+  std::string kode;     // the invoice's number
+  std::string tanggal;  // the invoice's date, "yyyy-MM-dd"
+  double sisa = 0;      // the invoice's open amount when it was added
+  double retur = 0;
+  double jumlah = 0;    // paid now
 };

@@ -1,0 +1,290 @@
+#include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/extensions.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "global/sql_columns.h"
+#include "models/row.h"
+
+namespace {
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+std::string n(double x) { return "'" + double_to_string_english(x) + "'"; }
+
+bool hutang(const std::string& mode) { return huruf_kecil(mode) == "hutang"; }
+
+// What sets the two documents apart in their tables.
+struct Tabel {
+  const char* dokumen;       // "hutang"
+  const char* pihak;         // its partner column: "supplier"
+  const char* item;          // "itemhutang"
+  const char* kolom_faktur;  // "kode_hutang"
+  const char* tgl_faktur;    // "tgl_hutang"
+  const char* sisa_faktur;   // "jumlah_hutang"
+  pergerakan::Faktur faktur; // the invoices: "pembelian" and their open amount "hutang"
+};
+
+const Tabel& tabel(bool hutang) {
+  static const Tabel h{"hutang", "supplier", "itemhutang", "kode_hutang", "tgl_hutang", "jumlah_hutang",
+                       {"pembelian", "hutang"}};
+  static const Tabel p{"piutang", "pelanggan", "itempiutang", "kode_piutang", "tgl_piutang", "jumlah_piutang",
+                       {"penjualan", "piutang"}};
+  return hutang ? h : p;
+}
+
+template <class Item>
+Item baris_baru(const std::string& kode, const std::string& tanggal, double sisa) {
+  Item l;
+  l.kode = kode;
+  l.tanggal = tanggal;
+  l.sisa = sisa;
+  l.jumlah = sisa;
+  return l;
+}
+
+}  // namespace
+
+TambahHutangChangeNotifier::TambahHutangChangeNotifier(const std::string& mode, const std::string& kode_dokumen,
+                                                       Sender sender)
+    : jenis(mode),
+      baru(kode_dokumen == "[baru]"),
+      sender_(sender ? std::move(sender) : Sender(sendtoServer)),
+      nomor_({hutang(mode) ? "SELECT KODE BAYARHUTANG BARU" : "SELECT KODE BAYARPIUTANG BARU",
+              "request",
+              {{"kas", "select " + get_select_field_kas() + " from kas order by nama"}}},
+             sender_) {
+  nomor_.signal_changed().connect([this] { changed_.emit(); });
+  nomor_.muat(
+      [this](const nlohmann::json& reply) {
+        std::vector<Kas> kas;
+        for (const auto& row : reply.at("kas").at("data")) kas.push_back(Kas::fromList(row));
+        list_kas = std::move(kas);
+      },
+      lifetime_.guard([this](const std::string&) { muat_selesai(); }));
+}
+
+void TambahHutangChangeNotifier::muat_selesai() {
+  // the last account in name order that purchases pay from, in both modes
+  kode_kas_default.clear();
+  for (const Kas& k : list_kas)
+    if (k.default_pembelian) kode_kas_default = k.kode;
+  if (baru) {
+    tanggal = tanggal_sekarang();
+    kode_kas = kode_kas_default;
+  }
+  changed_.emit();
+}
+
+bool TambahHutangChangeNotifier::mode_hutang() const { return hutang(jenis); }
+
+template <class F>
+decltype(auto) TambahHutangChangeNotifier::dengan_baris(F&& f) {
+  return mode_hutang() ? f(item_hutang) : f(item_piutang);
+}
+template <class F>
+decltype(auto) TambahHutangChangeNotifier::dengan_baris(F&& f) const {
+  return mode_hutang() ? f(item_hutang) : f(item_piutang);
+}
+
+// ---- the partner -------------------------------------------------------------------------------
+
+std::vector<PihakBayar> TambahHutangChangeNotifier::saran(const std::vector<PihakBayar>& semua,
+                                                          const std::string& teks) {
+  const std::string t = cells::upper(teks);
+  std::vector<PihakBayar> out;
+  for (const PihakBayar& p : semua)
+    if (cells::upper(p.nama).find(t) != std::string::npos || cells::upper(p.telp).find(t) != std::string::npos ||
+        cells::upper(p.kode).find(t) != std::string::npos)
+      out.push_back(p);
+  return out;
+}
+
+void TambahHutangChangeNotifier::pilih_pihak(const PihakBayar& p) {
+  kode_pelanggan_supplier = p.kode;
+  telp = p.telp;
+  alamat = p.alamat;
+  alamat2 = p.alamat2;
+  changed_.emit();
+}
+
+void TambahHutangChangeNotifier::hapus_pihak() {
+  kode_pelanggan_supplier.clear();
+  telp.clear();
+  alamat.clear();
+  alamat2.clear();
+  item_hutang.clear();
+  item_piutang.clear();
+  kalkulasikan();
+}
+
+// ---- lines -------------------------------------------------------------------------------------
+
+std::size_t TambahHutangChangeNotifier::jumlah_line() const {
+  return dengan_baris([](const auto& v) { return v.size(); });
+}
+
+int TambahHutangChangeNotifier::indeks_faktur(const std::string& kode_faktur) const {
+  return dengan_baris([&](const auto& v) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (v[i].kode == kode_faktur) return static_cast<int>(i);
+    return -1;
+  });
+}
+
+bool TambahHutangChangeNotifier::kode_sudah_ada(const std::string& kode_faktur) const {
+  return indeks_faktur(kode_faktur) >= 0;
+}
+
+bool TambahHutangChangeNotifier::input_ke_itemhutang(const Pembelian& p) {
+  if (!mode_hutang() || kode_sudah_ada(p.kode)) return false;
+  item_hutang.push_back(baris_baru<ItemHutang>(p.kode, p.tanggal, p.hutang));
+  ++jumlah_baris;
+  kalkulasikan();
+  return true;
+}
+
+bool TambahHutangChangeNotifier::input_ke_itempiutang(const Penjualan& p) {
+  if (mode_hutang() || kode_sudah_ada(p.kode)) return false;
+  item_piutang.push_back(baris_baru<ItemPiutang>(p.kode, p.tanggal, p.piutang));
+  ++jumlah_baris;
+  kalkulasikan();
+  return true;
+}
+
+void TambahHutangChangeNotifier::kalkulasikan() {
+  total = dengan_baris([](const auto& v) {
+    double t = 0;
+    for (const auto& l : v) t += l.jumlah;
+    return t;
+  });
+  changed_.emit();
+}
+
+std::string TambahHutangChangeNotifier::ganti_jumlah(std::size_t i, const std::string& teks) {
+  if (i >= jumlah_line()) return "";
+  const std::string polos = angka(teks);
+  std::optional<double> d = polos.empty() ? std::optional<double>(0) : angka_isian(polos);
+  if (!d) return "Jumlah harus berupa angka";
+  if (*d < 0) return "Jumlah tidak boleh kurang dari 0";
+  const std::string pesan = dengan_baris([&](auto& v) -> std::string {
+    auto& l = v[i];
+    if (*d > l.sisa)
+      return "Jumlah melebihi sisa " + std::string(mode_hutang() ? "hutang" : "piutang") + " faktur " + l.kode + " (" +
+             double_to_string_formatted(l.sisa) + ")";
+    l.jumlah = *d;
+    return "";
+  });
+  if (pesan.empty()) kalkulasikan();
+  return pesan;
+}
+
+void TambahHutangChangeNotifier::hapus_baris(std::size_t i) {
+  if (i >= jumlah_line()) return;
+  dengan_baris([&](auto& v) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(i)); });
+  kalkulasikan();
+}
+
+// ---- the save ------------------------------------------------------------------------------------
+
+std::string TambahHutangChangeNotifier::periksa() const {
+  const bool h = mode_hutang();
+  // a document without a number could be neither listed nor deleted
+  if (kode().empty()) return "Nomor faktur belum ada: keluar dari form lalu buka lagi";
+  if (!tanggal_nyata(tanggal)) return "Tanggal \"" + tanggal + "\" bukan tanggal yang benar (yyyy-MM-dd)";
+  if (kode_kas.empty()) return "Pilih dulu kas";
+  if (kode_pelanggan_supplier.empty()) return h ? "Pilih dulu supplier" : "Pilih dulu pelanggan";
+  if (jumlah_line() == 0) return "Belum ada faktur yang " + std::string(h ? "dibayar" : "diterima");
+  const std::string salah = dengan_baris([&](const auto& v) -> std::string {
+    for (const auto& l : v) {
+      if (l.jumlah <= 0) return "Jumlah faktur " + l.kode + " harus lebih dari 0";
+      if (l.jumlah > l.sisa)
+        return "Jumlah faktur " + l.kode + " melebihi sisa " + (h ? "hutang" : "piutang") + " (" +
+               double_to_string_formatted(l.sisa) + ")";
+      if (l.jumlah > kJumlahMaks) return "Jumlah faktur " + l.kode + " terlalu besar";
+    }
+    return "";
+  });
+  if (!salah.empty()) return salah;
+  if (total > kJumlahMaks) return "Total terlalu besar";
+  return "";
+}
+
+pergerakan::Perintah TambahHutangChangeNotifier::batch() const {
+  const bool h = mode_hutang();
+  const Tabel& t = tabel(h);
+  const std::string K = q(kode());
+  pergerakan::Perintah b;
+  b.push_back(nomor_.perintah_lepas());
+  b.push_back(std::string("insert into ") + t.dokumen + " (kode,tanggal," + t.pihak +
+              ",alamat,jumlah,kode_kas,ket,operator,pr,lokasi_cabang)values(" + K + "," + q(tanggal) + "," +
+              q(kode_pelanggan_supplier) + "," + q(alamat) + "," + n(total) + "," + q(kode_kas) + "," +
+              q(keterangan) + "," + q(username_program) + ",''," + q(kode_cabang) + ")");
+  if (h) {
+    pergerakan::kas_keluar(b, kode_kas, total);
+    pergerakan::hutang_turun(b, kode_pelanggan_supplier, total);
+  } else {
+    pergerakan::kas_masuk(b, kode_kas, total);
+    pergerakan::piutang_turun(b, kode_pelanggan_supplier, total);
+  }
+  dengan_baris([&](const auto& v) {
+    for (const auto& l : v) {
+      b.push_back(std::string("insert into ") + t.item + " (kode," + t.kolom_faktur + "," + t.tgl_faktur + "," +
+                  t.sisa_faktur + ",`return`,jumlah)values(" + K + "," + q(l.kode) + "," + q(l.tanggal) + "," +
+                  n(l.sisa) + "," + n(l.retur) + "," + n(l.jumlah) + ")");
+      pergerakan::faktur_bayar(b, t.faktur, l.kode, l.jumlah);
+    }
+  });
+  return b;
+}
+
+std::string TambahHutangChangeNotifier::simpan(ServerReply done) {
+  const std::string salah = periksa();
+  if (!salah.empty()) return salah;
+  std::string teks;
+  for (const std::string& s : batch()) teks += (teks.empty() ? "" : ";") + s;
+  nomor_.set_isLoading(true);
+  sender_(teks, true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
+            nomor_.set_isLoading(false);
+            if (done) done(reply);
+          }));
+  return "";
+}
+
+void TambahHutangChangeNotifier::berikutnya() {
+  hapus_pihak();
+  nomor_.reload_kode_baru(lifetime_.guard([this](const std::string&) {
+    baru = true;
+    tanggal = tanggal_sekarang();
+    changed_.emit();
+  }));
+}
+
+namespace bayar_hutang {
+
+std::string batch_hapus(const std::string& mode, const std::vector<std::string>& kode) {
+  const bool h = hutang(mode);
+  const Tabel& t = tabel(h);
+  pergerakan::Perintah b;
+  for (const std::string& k : kode) {
+    // the lines and the header are read before they go
+    pergerakan::faktur_kembali(b, t.faktur, {t.item, t.kolom_faktur, k});
+    const pergerakan::KasDokumen kas{t.dokumen, "kode_kas", "jumlah", k};
+    const pergerakan::SaldoDokumen saldo{t.dokumen, t.pihak, k};
+    if (h) {
+      pergerakan::kas_masuk(b, kas);
+      pergerakan::hutang_naik(b, saldo);
+    } else {
+      pergerakan::kas_keluar(b, kas);
+      pergerakan::piutang_naik(b, saldo);
+    }
+    b.push_back(std::string("delete from ") + t.dokumen + " where kode=" + q(k));
+    b.push_back(std::string("delete from ") + t.item + " where kode=" + q(k));
+  }
+  std::string out;
+  for (const std::string& s : b) out += (out.empty() ? "" : ";") + s;
+  return out;
+}
+
+}  // namespace bayar_hutang
