@@ -51,7 +51,7 @@ TEST_F(SettingTest, Mysql5LoadsTheShopAndSavesCompanyRightsAndBranches) {
   EXPECT_EQ(n.nama_toko, "Toko Sri");
   EXPECT_EQ(n.metode_hpp, "Average");
   EXPECT_EQ(n.listlevel.size(), 2u);
-  ASSERT_EQ(n.listlevel[0].akses.size(), 40u);
+  ASSERT_EQ(n.listlevel[0].akses.size(), 52u);
   EXPECT_EQ(n.listkaryawan.size(), 2u);
   EXPECT_EQ(n.listcabang.at(0).kode, "C1");
   EXPECT_EQ(n.listpengiriman.at(0).kode, "JNE");
@@ -74,19 +74,24 @@ TEST_F(SettingTest, Mysql5LoadsTheShopAndSavesCompanyRightsAndBranches) {
   // a new level starts with every right off; ticked rights and the user's level are saved
   auto [level, err] = simpan<Level>([](auto d) { simpan_level("KASIR2", "Kasir Dua", execute_gateway(), d); });
   ASSERT_TRUE(level) << err;
-  EXPECT_EQ(level->akses, std::vector<bool>(40, false));
+  EXPECT_EQ(level->akses, std::vector<bool>(52, false));
   n.listlevel.push_back(*level);
   n.pilih_karyawan(1);  // Sari
   ASSERT_EQ(n.karyawan_terpilih()->kode, "sari");
   n.pilih_level("KASIR2");
-  for (int i : {0, 5, 20, 24}) n.hak[static_cast<std::size_t>(i)] = true;
+  for (int i : {0, 5, 20, 24, 30, 43, 47}) n.hak[static_cast<std::size_t>(i)] = true;
   p = tunggu([&](HasilSetting d) { n.simpan_akses(d); });
   EXPECT_EQ(p->teks, "Sukses");
   std::string cols;
   for (const char* c : SettingChangeNotifier123::kKolomHak) cols += std::string(cols.empty() ? "" : ",") + c;
   auto row = vrtest::query_sql("select " + cols + " from level where kode='KASIR2'").at(0);
   for (std::size_t i = 0; i < row.size(); ++i)
-    EXPECT_EQ(row[i], (i == 0 || i == 5 || i == 20 || i == 24) ? "True" : "False") << SettingChangeNotifier123::kKolomHak[i];
+    EXPECT_EQ(row[i], (i == 0 || i == 5 || i == 20 || i == 24 || i == 30 || i == 43 || i == 47) ? "True" : "False")
+        << SettingChangeNotifier123::kKolomHak[i];
+  // the rights of the income, payables and receivables lists reach their own columns
+  EXPECT_EQ(vrtest::query_sql("select f_pemasukan,insert_f_bayar_hutang,insert_f_bayar_piutang,hapus_f_bayar_piutang "
+                              "from level where kode='KASIR2'"),
+            (vrtest::Rows{{"True", "True", "True", "False"}}));
   EXPECT_EQ(vrtest::query_value("select level from karyawan where kode='sari'"), "KASIR2");
   tunggu_load(n);  // the save reloads: no user selected, the saved level still shown
   EXPECT_EQ(n.karyawan_terpilih(), nullptr);

@@ -63,7 +63,9 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   cari<Gtk::ComboBoxText>(win, "Ganti Akses").set_active(2);
   vrtest::run_until([&] { return screen->notifier().level_selected == "KASIR2"; });
   vrtest::run_until([&] { return false; }, std::chrono::milliseconds(100));
-  for (const char* c : {"Master Barang", "Penjualan Barang", "Penjualan Barang:Hapus", "Setting"})
+  const std::set<std::string> centang{"Master Barang", "Penjualan Barang", "Penjualan Barang:Hapus", "Setting",
+                                     "Master Biaya:Hapus", "Pembayaran Hutang:Tambah", "Penerimaan Piutang"};
+  for (const std::string& c : centang)
     EXPECT_TRUE(vrtest::click(cari<Gtk::CheckButton>(win, c))) << c;
   vrtest::save_png(win, "setting_user_akses");
   vrtest::click(cari<Gtk::Button>(win, "Simpan"));
@@ -72,7 +74,11 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   for (const char* c : SettingChangeNotifier123::kKolomHak) cols += std::string(cols.empty() ? "" : ",") + c;
   const auto row = vrtest::query_sql("select " + cols + " from level where kode='KASIR2'").at(0);
   for (std::size_t i = 0; i < row.size(); ++i)
-    EXPECT_EQ(row[i], (i == 0 || i == 20 || i == 23 || i == 24) ? "True" : "False") << SettingChangeNotifier123::kKolomHak[i];
+    EXPECT_EQ(row[i], (i == 0 || i == 20 || i == 23 || i == 24 || i == 41 || i == 43 || i == 46) ? "True" : "False")
+        << SettingChangeNotifier123::kKolomHak[i];
+  EXPECT_EQ(vrtest::query_sql("select hapus_f_master_biaya,insert_f_bayar_hutang,f_bayar_piutang from level "
+                              "where kode='KASIR2'"),
+            (vrtest::Rows{{"True", "True", "True"}}));
   EXPECT_EQ(vrtest::query_value("select level from karyawan where kode='sari'"), "KASIR2");
 
   // after the reload that follows the save, the user's stored rights come back ticked
@@ -83,7 +89,7 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   std::set<std::string> ticked;
   for (GtkWidget* c : vrtest::find_all(GTK_WIDGET(win.gobj()), {.type = GTK_TYPE_CHECK_BUTTON}))
     if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c))) ticked.insert(gtk_widget_get_name(c));
-  EXPECT_EQ(ticked, (std::set<std::string>{"Master Barang", "Penjualan Barang", "Penjualan Barang:Hapus", "Setting"}));
+  EXPECT_EQ(ticked, centang);
 
   for (const char* t : {"dark", "light", "green"}) {
     theme = t;

@@ -1,6 +1,7 @@
 #include "screens/setting/setting_change_notifier.h"
 
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ using nlohmann::json;
 
 namespace {
 
-// The 40 rights columns the load reads after kode and nama, in flag-list order.
+// The rights columns the load reads after kode and nama, in flag-list order.
 const char* const kKolomLevel[] = {
     "f_master_barang_qty", "insert_f_master_barang_qty", "edit_f_master_barang_qty", "hapus_f_master_barang_qty",
     "f_master_pelanggan", "insert_f_master_pelanggan", "edit_f_master_pelanggan", "hapus_f_master_pelanggan",
@@ -28,7 +29,11 @@ const char* const kKolomLevel[] = {
     "f_pengeluaran", "insert_f_pengeluaran", "edit_f_pengeluaran", "hapus_f_pengeluaran",
     "f_pemasukan", "insert_f_pemasukan", "edit_f_pemasukan", "hapus_f_pemasukan",
     "f_mutasi_kas", "insert_f_mutasi_kas", "edit_f_mutasi_kas", "hapus_f_mutasi_kas",
-    "f_lap_pembelian_periode", "f_lap_penjualan_periode", "f_level", "form_kasir_otomatis"};
+    "f_lap_pembelian_periode", "f_lap_penjualan_periode", "f_level", "form_kasir_otomatis",
+    "f_master_biaya", "insert_f_master_biaya", "edit_f_master_biaya", "hapus_f_master_biaya",
+    "f_bayar_hutang", "insert_f_bayar_hutang", "edit_f_bayar_hutang", "hapus_f_bayar_hutang",
+    "f_bayar_piutang", "insert_f_bayar_piutang", "edit_f_bayar_piutang", "hapus_f_bayar_piutang"};
+static_assert(std::size(kKolomLevel) == SettingChangeNotifier123::kJumlahKolomLevel);
 
 bool mode_web() { return jenisserver == "web"; }
 
@@ -61,7 +66,13 @@ std::optional<PesanSetting> pesan(std::string judul, std::string teks) {
 
 }  // namespace
 
-int SettingChangeNotifier123::indeks_flag(int hak) { return hak < 24 ? hak : (hak == 24 ? 38 : 39); }
+int SettingChangeNotifier123::indeks_flag(int hak) {
+  if (hak < 24) return hak;        // masters, purchases, sales
+  if (hak == 24) return 38;        // f_level
+  if (hak == 25) return 39;        // form_kasir_otomatis
+  if (hak < 38) return hak - 2;    // expenses, income, cash transfers
+  return hak + 2;                  // cost types, payables, receivables
+}
 
 const std::array<const char*, SettingChangeNotifier123::kJumlahHak> SettingChangeNotifier123::kKolomHak = [] {
   std::array<const char*, kJumlahHak> kolom{};

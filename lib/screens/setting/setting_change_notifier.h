@@ -37,11 +37,13 @@ class SettingChangeNotifier123 {
   // How the notifier reaches the database: text and execute flag, as sendtoServer takes them.
   using Sender = std::function<void(const std::string& text, bool execute, ServerReply done)>;
 
-  static constexpr int kJumlahHak = 26;
+  static constexpr int kJumlahHak = 50;
+  // The rights columns of `level` a level's flag list holds, after kode and nama.
+  static constexpr int kJumlahKolomLevel = 52;
   static constexpr int kInvoicePerHalaman = 20;
   // The rights columns of `level` that the screen edits, in the order they are written.
   static const std::array<const char*, kJumlahHak> kKolomHak;
-  // Index in a level's flag list (the 40 rights columns after kode and nama) of each of them.
+  // Index in a level's flag list of each of them.
   static int indeks_flag(int hak);
 
   // Starts the full load at once (through the gateway unless `sender` is given).

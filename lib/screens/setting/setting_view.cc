@@ -359,8 +359,19 @@ Gtk::Widget* Setting::tab_user() {
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_spacing(16);
   grid->set_row_spacing(6);
-  const char* rows[] = {"Master Barang", "Master Pelanggan", "Master Supplier", "Master Kas", "Pembelian Barang", "Penjualan Barang"};
-  const char* groups[] = {"Master", "", "", "", "Transaksi", ""};
+  // Each menu entry and document list with its view, add, edit and delete rights: the first of its
+  // four rights, in the notifier's order.
+  struct BarisHak {
+    const char* grup;
+    const char* caption;
+    int hak;
+  };
+  const BarisHak rows[] = {{"Master", "Master Barang", 0},         {"", "Master Pelanggan", 4},
+                           {"", "Master Supplier", 8},             {"", "Master Kas", 12},
+                           {"", "Master Biaya", 38},               {"Transaksi", "Pembelian Barang", 16},
+                           {"", "Penjualan Barang", 20},           {"", "Pembayaran Hutang", 42},
+                           {"", "Penerimaan Piutang", 46},         {"Backoffice", "Pemasukan", 30},
+                           {"", "Pengeluaran", 26},                {"", "Mutasi Kas", 34}};
   auto centang = [&n](const std::string& caption, int hak, const std::string& name) {
     auto* c = Gtk::make_managed<Gtk::CheckButton>(caption);
     c->set_name(name);
@@ -368,15 +379,18 @@ Gtk::Widget* Setting::tab_user() {
     c->signal_toggled().connect([c, &n, hak] { n.hak[static_cast<std::size_t>(hak)] = c->get_active(); });
     return c;
   };
-  for (int r = 0; r < 6; ++r) {
-    grid->attach(*teks(groups[r], true), 0, r);
-    grid->attach(*centang(rows[r], r * 4, rows[r]), 1, r);
+  int r = 0;
+  for (const BarisHak& b : rows) {
+    grid->attach(*teks(b.grup, true), 0, r);
+    grid->attach(*centang(b.caption, b.hak, b.caption), 1, r);
     const char* caps[] = {"Tambah", "Edit", "Hapus"};
-    for (int j = 0; j < 3; ++j) grid->attach(*centang(caps[j], r * 4 + j + 1, std::string(rows[r]) + ":" + caps[j]), 2 + j, r);
+    for (int j = 0; j < 3; ++j)
+      grid->attach(*centang(caps[j], b.hak + j + 1, std::string(b.caption) + ":" + caps[j]), 2 + j, r);
+    ++r;
   }
-  grid->attach(*centang("Auto login kasir otomatis", 25, "Auto login kasir otomatis"), 5, 5);
-  grid->attach(*teks("Setting", true), 0, 6);
-  grid->attach(*centang("Setting", 24, "Setting"), 1, 6);
+  grid->attach(*centang("Auto login kasir otomatis", 25, "Auto login kasir otomatis"), 5, 6);
+  grid->attach(*teks("Setting", true), 0, r);
+  grid->attach(*centang("Setting", 24, "Setting"), 1, r);
   kanan->pack_start(*grid, false, false);
   return dua_panel(*kiri, *kanan);
 }

@@ -4,6 +4,7 @@
 
 #include "global/global.h"
 #include "global/shared_controls.h"
+#include "screens/setting/setting_change_notifier.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void simpan_level(const std::string& kode, const std::string& nama, const Editor
   Level l;
   l.kode = kode;
   l.nama = nama;
-  l.akses.assign(40, false);  // every rights column of the new row defaults to 'False'
+  l.akses.assign(SettingChangeNotifier123::kJumlahKolomLevel, false);  // every rights column defaults to 'False'
   kirim_insert(execute, sql_tambah_level(kode, nama), l, std::move(done));
 }
 
