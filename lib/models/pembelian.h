@@ -1,12 +1,10 @@
-// A purchase header, a purchase line and a serial bought on it.
+// A purchase header and a serial bought on it (the purchase form keeps its lines as
+// `ItemPembelian`, tambah_pembelian_change_notifier.h).
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
-
-#include "models/satuan_plus_harga_jual.h"
 
 class Pembelian {
  public:
@@ -34,27 +32,4 @@ class Item_Beli_Serial {
   std::string nomor_seri;
   std::string transaksi;  // "PEMBELIAN"
   std::string lok_simpan_stok;  // stock side the serial enters
-};
-
-// Built by the purchase form only.
-class ItemPembelian {
- public:
-  std::string kode;  // purchase number
-  std::string kode_barang;
-  std::string nama_barang;
-  std::string satuan;
-  std::string ukuran;
-  std::string warna;
-  double qty = 0;
-  double qty_terima = 0;
-  double harga_beli = 0;
-  double harga_toko = 0;
-  double harga_partai = 0;
-  double harga_cabang = 0;
-  double subtotal = 0;
-  double isi = 0;
-  bool sudah_ppn = false;
-  bool ukuran_warna = false;
-  std::vector<SatuanPlusHargaJual> daftar_satuan;
-  std::vector<Item_Beli_Serial> serial;
 };

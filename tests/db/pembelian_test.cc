@@ -1,17 +1,79 @@
 // Purchases against MariaDB through the relay (mode "mysql5") and the web gateway stand-in (mode
-// "web"): the new numbers of the purchase and back-office documents.
+// "web"): the new numbers of the purchase and back-office documents, and a purchase saved from the
+// form's state with every figure it moves.
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <set>
 
 #include "gateway_fixture.h"
+#include "global/global.h"
+#include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
+#include "screens/transaksi/simpan_pembelian.h"
 
 namespace gatewaytest {
 namespace {
 
+const char* kFixture =
+    "insert into barang (kode,nama,satuan,satuan2,isi2,hpp,toko,gudang,sn,stok_by_ukuran_warna) values "
+    "('B1','Beras','PCS','BOX',12,1000,5,0,'False','False'),('B2','Radio','PCS','',0,20000,1,0,'True','False'),"
+    "('B3','Kaos','PCS','',0,30000,2,0,'False','True');"
+    "insert into serialnumber (kd_barang,sn,status,lokasi,no_faktur) values ('B2','SN-1','READY STOK','TOKO','AWAL');"
+    "insert into stok_per_ukuran_warna (kode_barang,kd_cabang,ukuran,warna,toko) values ('B3','','L','MERAH',2),"
+    "('B3','C01','L','MERAH',2);"
+    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',5,0);"
+    "insert into supplier (kode,nama,saldo_piutang) values ('S1','Toko Sumber',1000);"
+    "insert into kas (kode,nama,saldo,default_toko) values ('K2','Kas Kecil',500000,'False');";
+
+// Everything a purchase moves, as one text to compare before and after.
+std::string keadaan() {
+  std::string out;
+  for (const char* sql :
+       {"select kode,toko,gudang from barang order by kode", "select kode,saldo from kas order by kode",
+        "select kode,saldo_piutang from supplier order by kode",
+        "select kd_barang,sn,status,lokasi,no_faktur from serialnumber order by id",
+        "select kode_barang,kd_cabang,ukuran,warna,toko from stok_per_ukuran_warna order by id",
+        "select kd_barang,kd_cabang,toko,gudang from stok_di_cabang order by kd_barang,kd_cabang",
+        "select count(*) from pembelian", "select count(*) from itempembelian", "select count(*) from item_beli_serial"})
+    for (const auto& row : vrtest::query_sql(sql)) {
+      for (const auto& c : row) out += c + "|";
+      out += "\n";
+    }
+  return out;
+}
+
+Barang barang(const std::string& kode, double hpp) {
+  Barang b;
+  b.kode = kode, b.nama = kode, b.satuan = "PCS", b.hpp = hpp;
+  if (kode == "B1") b.satuan2 = "BOX", b.isi2 = 12;
+  return b;
+}
+
 class Pembelian : public GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override { start(GetParam()); }
+  void SetUp() override {
+    start(GetParam(), kFixture);
+    web_ = std::string(GetParam()) == "web";
+  }
+
+  std::unique_ptr<TambahPembelianChangeNotifier> buka() {
+    auto m = std::make_unique<TambahPembelianChangeNotifier>();
+    EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(m->nomor.ada_error) << m->nomor.pesan_error;
+    return m;
+  }
+
+  simpan_pembelian::Tempat tempat() const { return {web_, web_ ? "C01" : "", "kasir", "2026-05-02"}; }
+
+  // "" once saved, else the message shown.
+  std::string simpan(TambahPembelianChangeNotifier& m) {
+    std::optional<std::string> pesan;
+    simpan_pembelian::simpan(m, tempat(), [&](const std::string& p) { pesan = p; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
+    return pesan.value_or("<no answer>");
+  }
+
+  bool web_ = false;
 };
 
 TEST_P(Pembelian, EveryBackOfficeDocumentGetsANewReservedNumber) {
@@ -29,6 +91,81 @@ TEST_P(Pembelian, EveryBackOfficeDocumentGetsANewReservedNumber) {
     dapat.insert(kode);
   }
   EXPECT_EQ(dapat.size(), std::size(nomor));
+}
+
+TEST_P(Pembelian, ACreditPurchaseOfTwoBoxesRaisesStockAndWhatWeOweTheSupplier) {
+  auto m = buka();
+  const std::string K = m->kode();
+  EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + K + "'"), "1");
+  Supplier s;
+  s.kode = "S1", s.nama = "Toko Sumber";
+  m->pilih_supplier(s);
+  m->pembayaran = "1 Minggu";
+  m->tambah_barang(barang("B1", 1000));
+  m->ganti_satuan(0, 1);
+  ASSERT_EQ(m->ganti_qty(0, "2"), "");
+  ASSERT_EQ(simpan(*m), "");
+
+  EXPECT_EQ(vrtest::query_sql("select jt,lunas,hutang,jumlah,supplier,operator,kode_kas from pembelian where kode='" + K +
+                              "'"),
+            (vrtest::Rows{{"7", "False", "24000.00", "24000.00", "S1", "kasir", "KAS"}}));
+  EXPECT_EQ(vrtest::query_value("select saldo_piutang from supplier where kode='S1'"), "25000.00");
+  EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), "0.00");
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "29.00");
+  EXPECT_EQ(vrtest::query_sql("select satuan,isi,qty,qty_terima,harga_beli,subtotal from itempembelian where kode='" + K +
+                              "'"),
+            (vrtest::Rows{{"BOX", "12.00", "2.00", "2.00", "12000.00", "24000.00"}}));
+  EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + K + "'"), "0");
+  EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kd_barang='B1' and kd_cabang='C01'"),
+            web_ ? "29.00" : "5.00");
+  EXPECT_EQ(vrtest::query_value("select lokasi_cabang from pembelian where kode='" + K + "'"), web_ ? "C01" : "");
+}
+
+TEST_P(Pembelian, ACashPurchaseOfSerialsAndASizeTakesTheCashAndStoresEveryTextAsTyped) {
+  auto m = buka();
+  const std::string K = m->kode();
+  m->kode_kas = "K2";
+  m->keterangan = "Nota 'A' \\ 5;#__#é";
+  Barang radio = barang("B2", 20000);
+  radio.sn = true;
+  radio.sn_terpilih = {{"SN-1", "TOKO"}, {"SN'2;#__#é\\", "TOKO"}};
+  m->tambah_barang(radio);
+  Barang kaos = barang("B3", 30000);
+  kaos.stok_by_ukuran_warna = true, kaos.ukuran_terpilih = "L", kaos.warna_terpilih = "MERAH";
+  m->tambah_barang(kaos);
+  ASSERT_EQ(simpan(*m), "");
+
+  EXPECT_EQ(vrtest::query_sql("select lunas,hutang,jumlah,jt,keterangan from pembelian where kode='" + K + "'"),
+            (vrtest::Rows{{"True", "0.00", "70000.00", "0", "Nota 'A' \\ 5;#__#é"}}));
+  EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='K2'"), "430000.00");
+  EXPECT_EQ(vrtest::query_value("select saldo_piutang from supplier where kode='S1'"), "1000.00");
+  // the serial in stock already keeps its row; the new one arrives with its item, ready to sell
+  EXPECT_EQ(vrtest::query_sql("select sn,status,lokasi,no_faktur from serialnumber where kd_barang='B2' order by id"),
+            (vrtest::Rows{{"SN-1", "READY STOK", "TOKO", "AWAL"}, {"SN'2;#__#é\\", "READY STOK", "TOKO", K}}));
+  EXPECT_EQ(vrtest::query_value("select count(*) from item_beli_serial where kd_jual='" + K + "' and kd_barang='B2'"), "2");
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B2'"), "3.00");
+  // the size's stock of the purchase's branch in mode "web", of the shop otherwise
+  EXPECT_EQ(vrtest::query_value("select toko from stok_per_ukuran_warna where kode_barang='B3' and kd_cabang='" +
+                                std::string(web_ ? "C01" : "") + "'"),
+            "3.00");
+  if (web_) {
+    EXPECT_EQ(vrtest::query_value("select toko from stok_per_ukuran_warna where kd_cabang=''"), "2.00");
+  }
+}
+
+TEST_P(Pembelian, ABatchFailingOnItsLastStatementChangesNothing) {
+  auto m = buka();
+  m->tambah_barang(barang("B1", 1000));
+  const std::string sebelum = keadaan();
+  std::string batch;
+  for (const std::string& st : simpan_pembelian::perintah(*m, tempat())) batch += st + ";";
+  batch += "insert into tabel_tidak_ada (a) values (1)";
+  std::optional<Reply> reply;
+  m->sender()(batch, true, [&](const Reply& r) { reply = r; });
+  ASSERT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(20)));
+  EXPECT_FALSE(reply->ok) << reply->text;
+  EXPECT_EQ(keadaan(), sebelum);
+  EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + m->kode() + "'"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, Pembelian, ::testing::Values("mysql5", "web"));

@@ -82,12 +82,16 @@ void MasterList::build() {
   multi_button_ = tombol(0xE835, "Multiple Selection", [this] { toggle_multi(); });
   toolbar_.pack_start(*multi_button_, false, false);
   auto* baru = tombol(0xE145, "Data baru", [this] { data_baru(); });
-  auto* edit = tombol(0xE3C9, "Edit data", [this] { edit_data(); });
-  auto* hapus = tombol(0xE872, "Hapus data", [this] { hapus_data_tahap1(); });
   baru->set_sensitive(boleh(setelan_.hak_baru));
-  edit->set_sensitive(boleh(setelan_.hak_edit));
+  toolbar_.pack_start(*baru, false, false);
+  if (setelan_.tombol_edit) {
+    auto* edit = tombol(0xE3C9, "Edit data", [this] { edit_data(); });
+    edit->set_sensitive(boleh(setelan_.hak_edit));
+    toolbar_.pack_start(*edit, false, false);
+  }
+  auto* hapus = tombol(0xE872, "Hapus data", [this] { hapus_data_tahap1(); });
   hapus->set_sensitive(boleh(setelan_.hak_hapus));
-  for (auto* b : {baru, edit, hapus}) toolbar_.pack_start(*b, false, false);
+  toolbar_.pack_start(*hapus, false, false);
   tombol_tambahan(toolbar_, *baru);
   judul_.set_name("judul");
   judul_.set_ellipsize(Pango::ELLIPSIZE_END);
@@ -278,7 +282,7 @@ void MasterList::data_baru() {
 }
 
 void MasterList::edit_data() {
-  if (!boleh(setelan_.hak_edit)) return;
+  if (!setelan_.tombol_edit || !boleh(setelan_.hak_edit)) return;
   const auto dipilih = grid_.selected_rows();
   const int index = setelan_.edit_baris_aktif ? grid_.selected_index() : dipilih.size() == 1 ? int(dipilih[0]) : -1;
   if (index < 0) return;

@@ -41,6 +41,7 @@ struct SetelanDaftar {
   // "Edit data" opens the current row also while several rows are ticked (else only the one
   // chosen row).
   bool edit_baris_aktif = false;
+  bool tombol_edit = true;      // "Edit data"; a list whose records are never edited has none
   const bool* hak_baru = nullptr;   // rights of "Data baru", "Edit data", "Hapus data";
   const bool* hak_edit = nullptr;   // nullptr: open to everyone
   const bool* hak_hapus = nullptr;

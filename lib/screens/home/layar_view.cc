@@ -17,6 +17,7 @@
 #include "screens/setting/setting_view.h"
 #include "screens/setting/setting_website_view.h"
 #include "screens/transaksi/backoffice_kas_view.h"
+#include "screens/transaksi/transaksi_pembelian_view.h"
 #include "screens/transaksi/transaksi_penjualan_view.h"
 
 namespace {
@@ -41,6 +42,7 @@ const std::map<std::string, Pembuat>& tabel() {
       {"setting", pembuat<Setting>()},
       {"website", pembuat<SettingWebsite>()},
       {"penjualan", pembuat<TransaksiPenjualan>()},
+      {"pembelian", pembuat<TransaksiPembelian>()},
       {"mutasikas", pembuat<BackofficeMutasiKas>()},
       {"pemasukan", pembuat<BackofficePemasukan>()},
       {"pengeluaran", pembuat<BackofficePengeluaran>()},

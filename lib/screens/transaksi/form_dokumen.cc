@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/configuration_saving.h"
+#include "global/config.h"
 #include "global/global.h"
 #include "models/row.h"
 
@@ -97,6 +99,16 @@ void TotalDokumen::hitung(double subtotal_baris) {
   setelah_diskon = subtotal - diskon_rupiah;
   pajak_rupiah = pajak_persen * setelah_diskon / 100;
   total = setelah_diskon + pajak_rupiah + ongkir;
+}
+
+void pilih_outlet(const std::string& kode, bool jangan_tanya) {
+  if (jangan_tanya) {
+    kode_cabang_sebelumnya.clear();
+    simpan_config({{"global", "kode_cabang", kode}});
+  } else {
+    kode_cabang_sebelumnya = "SEMUA";
+  }
+  kode_cabang = kode;
 }
 
 // ---- the number --------------------------------------------------------------------------------

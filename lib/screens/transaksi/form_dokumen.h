@@ -18,6 +18,7 @@
 
 #include "global/async.h"
 #include "global/server.h"
+#include "models/row.h"
 #include "models/satuan_plus_harga_jual.h"
 
 // The branch the forms' openers put back into kode_cabang once a form has closed ("" = none). Set
@@ -25,6 +26,29 @@
 inline std::string kode_cabang_sebelumnya;
 
 namespace form_dokumen {
+
+// A branch tapped on a form's outlet page: it becomes the current branch for this document only,
+// or with `jangan_tanya` ("Jangan tanyakan lagi") the configured branch in config.ini (written
+// without waiting) that stays once the form has closed.
+void pilih_outlet(const std::string& kode, bool jangan_tanya);
+
+// The parties (customers, suppliers) whose name, phone or code holds `teks` in either case, by
+// their index in `list`, in list order; none for an empty text.
+template <class T>
+std::vector<std::size_t> saran_pihak(const std::vector<T>& list, const std::string& teks) {
+  std::vector<std::size_t> out;
+  const std::string t = cells::upper(teks);
+  if (t.empty()) return out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const T& p = list[i];
+    for (const std::string* f : {&p.nama, &p.telp, &p.kode})
+      if (cells::upper(*f).find(t) != std::string::npos) {
+        out.push_back(i);
+        break;
+      }
+  }
+  return out;
+}
 
 // The biggest quantity and line amount a cell takes.
 inline constexpr double kQtyMaks = 1000000;

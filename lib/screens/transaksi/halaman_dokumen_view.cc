@@ -1,9 +1,15 @@
 #include "screens/transaksi/halaman_dokumen_view.h"
 
+#include <gtkmm/button.h>
+#include <gtkmm/listbox.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separatormenuitem.h>
+#include <glibmm/main.h>
 
 #include "global/config.h"
 #include "global/gaya_view.h"
+#include "global/form/isian_view.h"
 #include "global/keluarkanpesan_view.h"
 #include "screens/transaksi/form_dokumen.h"
 
@@ -127,4 +133,144 @@ void buka_halaman_dokumen(HalamanDokumen* form, std::function<void()> selesai) {
     if (!kode_cabang_sebelumnya.empty()) kode_cabang = kode_cabang_sebelumnya;
     if (selesai) selesai();
   });
+}
+
+// ---- the note dialog ----------------------------------------------------------------------------
+
+DialogKeterangan::DialogKeterangan(Gtk::Widget& opener, const std::string& teks) : Modal(opener, std::nullopt) {
+  set_title("Keterangan");
+  set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+  get_style_context()->add_class("dialog-box");
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  box->set_border_width(24);
+  box->set_size_request(420, -1);
+  auto* judul = Gtk::make_managed<Gtk::Label>("Keterangan");
+  judul->get_style_context()->add_class("dialog-title");
+  judul->set_xalign(0);
+  box->pack_start(*judul, false, false);
+  entry_.set_name("Keterangan");
+  entry_.set_text(teks);
+  entry_.signal_activate().connect([this] { close(std::string(entry_.get_text())); });
+  box->pack_start(entry_, false, false);
+  auto* ok = Gtk::make_managed<Gtk::Button>("OK");
+  ok->set_halign(Gtk::ALIGN_END);
+  gaya(*ok, "background-image: none; background-color: #2e7d32; color: white;");
+  ok->signal_clicked().connect([this] { close(std::string(entry_.get_text())); });
+  box->pack_start(*ok, false, false);
+  add(*box);
+}
+
+void DialogKeterangan::tampilkan() {
+  show_all();
+  entry_.grab_focus();
+}
+
+bool DialogKeterangan::on_key_release_event(GdkEventKey* e) {
+  if (e->keyval == GDK_KEY_Escape) {
+    close(std::nullopt);
+    return true;
+  }
+  return Modal::on_key_release_event(e);
+}
+
+// ---- pieces of the forms ------------------------------------------------------------------------
+
+namespace halaman_dokumen {
+
+Gtk::Button* tombol(const std::string& teks, const std::string& tooltip) {
+  auto* b = Gtk::make_managed<Gtk::Button>(teks);
+  b->set_name(teks);
+  b->set_can_focus(false);
+  if (!tooltip.empty()) b->set_tooltip_text(tooltip);
+  return b;
+}
+
+Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip) {
+  auto* b = Gtk::make_managed<Gtk::Button>();
+  b->add(*ikon("Material Icons", glyph, 16, color_text_menu()));
+  b->set_name(tooltip);
+  b->set_tooltip_text(tooltip);
+  b->set_can_focus(false);
+  b->set_relief(Gtk::RELIEF_NONE);
+  return b;
+}
+
+void isi_teks(IsianTeks& f, const std::string& t) {
+  if (!f.entry().has_focus() && f.teks() != t) f.set_nilai(t);
+}
+
+void label_kecil(Gtk::Label& l, const std::string& teks) {
+  l.set_xalign(0);
+  l.set_line_wrap(true);
+  l.set_markup("<small>" + teks_markup(teks) + "</small>");
+  l.set_visible(!teks.empty());
+}
+
+}  // namespace halaman_dokumen
+
+// ---- the outlet page and menu -------------------------------------------------------------------
+
+using halaman_dokumen::label_kecil;
+
+HalamanOutlet::HalamanOutlet(const std::string& judul, const std::vector<Cabang>& cabang, std::function<void()> kembali,
+                             std::function<void(const std::string& kode, bool jangan_tanya)> pilih)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
+  set_name("halaman_outlet");
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  bar->set_border_width(8);
+  auto* balik = halaman_dokumen::tombol_ikon(0xE5C4, "Kembali");  // arrow_back
+  balik->signal_clicked().connect(std::move(kembali));
+  bar->pack_start(*balik, false, false);
+  auto* t = Gtk::make_managed<Gtk::Label>();
+  t->set_markup("<b>" + teks_markup(judul) + "</b>");
+  bar->pack_start(*t, false, false);
+  pack_start(*bar, false, false);
+  auto* daftar = Gtk::make_managed<Gtk::ListBox>();
+  daftar->set_name("daftar_outlet");
+  for (const Cabang& c : cabang) {
+    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_name(c.kode);
+    auto* isi = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    isi->set_border_width(8);
+    auto* nama = Gtk::make_managed<Gtk::Label>();
+    nama->set_markup("<b>" + teks_markup(c.nama) + "</b>");
+    nama->set_xalign(0);
+    isi->pack_start(*nama, false, false);
+    auto* sub = Gtk::make_managed<Gtk::Label>();
+    label_kecil(*sub, c.alamat + "\n" + c.kode + (c.nonpwp.empty() ? "" : "\n" + c.nonpwp));
+    isi->pack_start(*sub, false, false);
+    row->add(*isi);
+    daftar->append(*row);
+  }
+  daftar->signal_row_activated().connect([this, pilih = std::move(pilih)](Gtk::ListBoxRow* row) {
+    const std::string kode = row->get_name();
+    // the page goes away in the step: not under its own signal
+    Glib::signal_idle().connect_once(lifetime_.guard([this, pilih, kode] { pilih(kode, jangan_tanya_.get_active()); }));
+  });
+  auto* gulung = Gtk::make_managed<Gtk::ScrolledWindow>();
+  gulung->add(*daftar);
+  pack_start(*gulung, true, true);
+  auto* saklar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  saklar->set_border_width(8);
+  jangan_tanya_.set_name("Jangan tanyakan lagi");
+  saklar->pack_start(jangan_tanya_, false, false);
+  saklar->pack_start(*Gtk::make_managed<Gtk::Label>("Jangan tanyakan lagi"), false, false);
+  pack_start(*saklar, false, false);
+}
+
+Gtk::Menu* menu_cabang(const std::vector<Cabang>& cabang, std::function<void(const std::string& kode)> pilih) {
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  for (const Cabang& c : cabang) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>();
+    auto* l = Gtk::make_managed<Gtk::Label>();
+    l->set_xalign(0);
+    l->set_markup(teks_markup(c.nama + " || " + c.kode) + "\n<small>" + teks_markup(c.alamat) + "</small>");
+    item->add(*l);
+    item->set_name(c.kode);
+    item->signal_activate().connect([pilih, kode = c.kode] { pilih(kode); });
+    menu->append(*item);
+  }
+  menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+  menu->show_all();
+  return menu;
 }

@@ -10,18 +10,23 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
+#include <gtkmm/switch.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "global/async.h"
 #include "global/modal_view.h"
+#include "models/cabang.h"
 
 namespace form_dokumen {
 class NomorDokumen;
@@ -91,3 +96,51 @@ class HalamanDokumen : public Modal<bool> {
 // Opens `form` (made with new) and, once it has closed, puts back the branch kept in
 // kode_cabang_sebelumnya before `selesai` runs. Nothing runs when the opener is gone by then.
 void buka_halaman_dokumen(HalamanDokumen* form, std::function<void()> selesai);
+
+class IsianTeks;
+namespace Gtk {
+class Button;
+}
+
+// Small pieces the forms on the page build from.
+namespace halaman_dokumen {
+// A toolbar button named after its text, never taking the keyboard focus.
+Gtk::Button* tombol(const std::string& teks, const std::string& tooltip = "");
+// A flat icon button named after its tooltip, never taking the keyboard focus.
+Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip);
+// Shows `t` in a field unless the user is typing in it.
+void isi_teks(IsianTeks& f, const std::string& t);
+// Small wrapped text, hidden while empty.
+void label_kecil(Gtk::Label& l, const std::string& teks);
+}  // namespace halaman_dokumen
+
+// The note dialog of the entry forms (F1): one line of text; "OK" or Enter store it, Escape leaves
+// it as it was (no result).
+class DialogKeterangan : public Modal<std::optional<std::string>> {
+ public:
+  DialogKeterangan(Gtk::Widget& opener, const std::string& teks);
+
+ protected:
+  void tampilkan() override;
+  bool on_key_release_event(GdkEventKey* e) override;
+
+ private:
+  Gtk::Entry entry_;
+};
+
+// The outlet page a form shows in mode "web" while every outlet is current: a title bar with a
+// back arrow, one row per branch (name; address, code and tax number) and the switch "Jangan
+// tanyakan lagi". `pilih` gets the tapped branch's code and the switch.
+class HalamanOutlet : public Gtk::Box {
+ public:
+  HalamanOutlet(const std::string& judul, const std::vector<Cabang>& cabang, std::function<void()> kembali,
+                std::function<void(const std::string& kode, bool jangan_tanya)> pilih);
+
+ private:
+  Gtk::Switch jangan_tanya_;
+  Lifetime lifetime_;
+};
+
+// The menu of a form's outlet button: one entry per branch, "name || code" over its address, and
+// a divider. `pilih` gets the chosen branch's code.
+Gtk::Menu* menu_cabang(const std::vector<Cabang>& cabang, std::function<void(const std::string& kode)> pilih);

@@ -33,12 +33,12 @@ void kirim_query(const std::string& envelope, ServerReply done) { sendtoServer(e
 // What a load searched and filtered on; a change starts the list again at page 1.
 struct MasterDataChangeNotifier::Muatan {
   std::string keycari_by, keycari, provinsi, kota, kecamatan, grouphrg, jenis_transaksi, status_lunas,
-      pelanggan_supplier, mulai, akhir;
+      pelanggan_supplier, mulai, akhir, cabang;
   bool operator==(const Muatan& o) const {
     return std::tie(keycari_by, keycari, provinsi, kota, kecamatan, grouphrg, jenis_transaksi, status_lunas,
-                    pelanggan_supplier, mulai, akhir) ==
+                    pelanggan_supplier, mulai, akhir, cabang) ==
            std::tie(o.keycari_by, o.keycari, o.provinsi, o.kota, o.kecamatan, o.grouphrg, o.jenis_transaksi,
-                    o.status_lunas, o.pelanggan_supplier, o.mulai, o.akhir);
+                    o.status_lunas, o.pelanggan_supplier, o.mulai, o.akhir, o.cabang);
   }
 };
 
@@ -100,7 +100,9 @@ std::shared_ptr<MasterDataChangeNotifier::Muatan> MasterDataChangeNotifier::muat
   // Without a search text the search column changes nothing.
   return std::make_shared<Muatan>(Muatan{keycari.empty() ? "" : cari_by, keycari, filter_provinsi, filter_kota,
                                          filter_kecamatan, filter_grouphrg, jenis_transaksi, status_lunas,
-                                         pelanggan_supplier, tanggal(tgl_mulai), tanggal(tgl_akhir)});
+                                         pelanggan_supplier, tanggal(tgl_mulai), tanggal(tgl_akhir),
+                                         // the branch condition of mode "web" reads the current branch
+                                         kode_cabang});
 }
 
 void MasterDataChangeNotifier::mulai_muat(int page) {

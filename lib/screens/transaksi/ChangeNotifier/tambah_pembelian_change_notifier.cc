@@ -1,0 +1,283 @@
+#include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+#include "global/login_values.h"
+#include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+
+namespace fd = form_dokumen;
+
+namespace {
+
+constexpr const char* kSqlKas =
+    "select kode,nama,COALESCE(saldo) as saldo,default_toko,default_pembelian,default_return_pembelian,"
+    "default_service,kasreal from kas order by nama";
+
+// A number typed into a field of the totals: "" reads as 0; nullopt for text that is no number.
+std::optional<double> angka_total(const std::string& teks) { return angka_isian(angka(teks)); }
+
+// The tax rate a new purchase starts with: the company's automatic rate when it fills one in and
+// prices do not already hold the tax.
+double pajak_awal() {
+  return ppn_otomatis_terisi && ppn_otomatis_terisi_senilai > 0 && !harga_jual_include_pajak
+             ? ppn_otomatis_terisi_senilai
+             : 0;
+}
+
+}  // namespace
+
+std::string jt_pembelian(const std::string& p) {
+  static const std::pair<const char*, const char*> hari[] = {{"1 Minggu", "7"}, {"2 Minggu", "14"}, {"3 Minggu", "21"},
+                                                             {"1 Bulan", "30"}, {"2 Bulan", "60"},  {"3 Bulan", "90"}};
+  for (const auto& [term, jt] : hari)
+    if (p == term) return jt;
+  return "0";
+}
+
+TambahPembelianChangeNotifier::TambahPembelianChangeNotifier(Sender sender, Jam jam)
+    : nomor({"SELECT KODE PEMBELIAN BARU", "request", {{"pengiriman", "select kode from pengiriman"}, {"kas", kSqlKas}}},
+            sender ? sender : gateway_sender()),
+      sender_(sender ? std::move(sender) : gateway_sender()),
+      jam_(std::move(jam)) {
+  nomor.signal_changed().connect([this] { changed_.emit(); });
+  nomor.muat([this](const nlohmann::json& reply) { baca_lookup(reply); }, [this](const std::string&) { setelah_muat(true); });
+}
+
+std::tm TambahPembelianChangeNotifier::sekarang() const {
+  if (jam_) return jam_();
+  const std::time_t t = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&t, &now);
+  return now;
+}
+
+void TambahPembelianChangeNotifier::baca_lookup(const nlohmann::json& reply) {
+  std::vector<std::string> kurir;
+  for (const auto& row : jenis_daftar::rows_of(reply, "pengiriman")) kurir.push_back(blank_jika_null(row.at(0)));
+  auto kas = jenis_daftar::baca_daftar<Kas>(reply, "kas");
+  list_pengiriman = std::move(kurir);
+  list_kas = std::move(*kas);
+}
+
+void TambahPembelianChangeNotifier::setelah_muat(bool pertama) {
+  if (pertama) {
+    // the last shop account in name order
+    kode_kas_default.clear();
+    for (const Kas& k : list_kas)
+      if (k.default_toko) kode_kas_default = k.kode;
+  }
+  tanggal = tanggal_sekarang(sekarang());
+  pembayaran = "Cash";
+  kode_kas = kode_kas_default;
+  total.pajak_persen = pajak_awal();
+  kalkulasikan();
+}
+
+void TambahPembelianChangeNotifier::reload_kode_baru() {
+  nomor.reload_kode_baru([this](const std::string&) { setelah_muat(false); });
+}
+
+// ---- the supplier ---------------------------------------------------------------------------
+
+void TambahPembelianChangeNotifier::pilih_supplier(const Supplier& s) {
+  kode_supplier = s.kode;
+  nama_supplier = s.nama;
+  telp = s.telp;
+  alamat = s.alamat;
+  alamat2 = s.alamat2;
+  kdgrouphrg = s.kdgrouphrg;
+  notify();
+}
+
+void TambahPembelianChangeNotifier::clear_supplier() {
+  kode_supplier.clear();
+  nama_supplier.clear();
+  telp.clear();
+  alamat.clear();
+  alamat2.clear();
+  kdgrouphrg.clear();
+  notify();
+}
+
+// ---- lines ------------------------------------------------------------------------------------
+
+namespace {
+
+// The size and colour an item was picked in ("" for an item without them).
+std::string ukuran_dari(const Barang& b) { return b.stok_by_ukuran_warna ? b.ukuran_terpilih : ""; }
+std::string warna_dari(const Barang& b) { return b.stok_by_ukuran_warna ? b.warna_terpilih : ""; }
+
+// The picked serials onto the line, each once; the line's quantity is their count.
+void tambah_serial(ItemPembelian& l, const Barang& b) {
+  for (const SerialNumber_Lokasi& s : b.sn_terpilih) {
+    const bool sudah = std::any_of(l.list_serial.begin(), l.list_serial.end(),
+                                   [&](const Item_Beli_Serial& x) { return x.nomor_seri == s.sn; });
+    if (!sudah) l.list_serial.push_back({b.kode, s.sn, "PEMBELIAN", s.lokasi.empty() ? "TOKO" : s.lokasi});
+  }
+  l.qty = static_cast<double>(l.list_serial.size());
+}
+
+}  // namespace
+
+bool TambahPembelianChangeNotifier::kode_sudah_ada(const Barang& b) {
+  // One pick adds to one line: the first of the item in its base unit (and the same size and
+  // colour). A line moved to another unit is left alone.
+  for (ItemPembelian& l : listitempembelian) {
+    if (l.kode_barang != b.kode || l.satuan != b.satuan) continue;
+    if (l.stok_by_ukuran_warna && (l.ukuran != ukuran_dari(b) || l.warna != warna_dari(b))) continue;
+    if (b.sn)
+      tambah_serial(l, b);
+    else
+      l.qty += 1;
+    fd::hitung_baris(l);
+    lompat_ke_akhir = true;
+    kalkulasikan();
+    return true;
+  }
+  return false;
+}
+
+void TambahPembelianChangeNotifier::input_ke_itempenjualan(const Barang& b) {
+  ItemPembelian l;
+  l.kode = nomor.kode;
+  l.kode_barang = b.kode;
+  l.nama_barang = b.nama;
+  l.satuan = b.satuan;
+  l.isi = 1;
+  l.sudah_ppn = b.sudah_ppn;
+  l.sn = b.sn;
+  l.stok_by_ukuran_warna = b.stok_by_ukuran_warna;
+  l.ukuran = ukuran_dari(b);
+  l.warna = warna_dari(b);
+  l.harga = b.hpp;
+  l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan, 1, b.hpp));
+  const std::pair<const std::string*, double> lain[] = {{&b.satuan2, b.isi2}, {&b.satuan3, b.isi3}, {&b.satuan4, b.isi4}};
+  for (const auto& [satuan, isi] : lain)
+    if (!satuan->empty() && isi > 1) l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(*satuan, isi, b.hpp * isi));
+  if (b.sn)
+    tambah_serial(l, b);
+  else
+    l.qty = 1;
+  fd::hitung_baris(l);
+  listitempembelian.push_back(std::move(l));
+  lompat_ke_akhir = true;
+  kalkulasikan();
+}
+
+void TambahPembelianChangeNotifier::tambah_barang(const Barang& b) {
+  if (b.sn && b.sn_terpilih.empty()) return;  // a serial item comes with the serials bought
+  if (!kode_sudah_ada(b)) input_ke_itempenjualan(b);
+}
+
+std::vector<BarangInputed> TambahPembelianChangeNotifier::barang_inputed() const {
+  std::vector<BarangInputed> out;
+  for (const ItemPembelian& l : listitempembelian) out.push_back({l.kode_barang, "TOKO", l.ukuran, l.warna, l.qty_dasar()});
+  return out;
+}
+
+std::vector<SnInputed> TambahPembelianChangeNotifier::sn_inputed() const {
+  std::vector<SnInputed> out;
+  for (const ItemPembelian& l : listitempembelian)
+    for (const Item_Beli_Serial& s : l.list_serial) out.push_back({s.nomor_seri, s.lok_simpan_stok, s.kd_barang});
+  return out;
+}
+
+std::string TambahPembelianChangeNotifier::ubah_baris(int i, const std::string& teks,
+                                                     std::string (*ubah)(fd::BarisDokumen&, const std::string&)) {
+  if (i < 0 || static_cast<std::size_t>(i) >= listitempembelian.size()) return "Baris tidak ada";
+  const std::string pesan = ubah(listitempembelian[static_cast<std::size_t>(i)], teks);
+  if (pesan.empty()) kalkulasikan();
+  return pesan;
+}
+
+std::string TambahPembelianChangeNotifier::ganti_qty(int i, const std::string& teks) {
+  if (i >= 0 && static_cast<std::size_t>(i) < listitempembelian.size() && listitempembelian[std::size_t(i)].sn)
+    return "Jumlah barang berserial mengikuti nomor serinya";
+  return ubah_baris(i, teks, fd::ganti_qty);
+}
+
+std::string TambahPembelianChangeNotifier::ganti_harga(int i, const std::string& teks) {
+  return ubah_baris(i, teks, fd::ganti_harga);
+}
+
+std::string TambahPembelianChangeNotifier::ganti_diskon_persen(int i, const std::string& teks) {
+  return ubah_baris(i, teks, fd::ganti_diskon_persen);
+}
+
+std::string TambahPembelianChangeNotifier::ganti_diskon_rupiah(int i, const std::string& teks) {
+  return ubah_baris(i, teks, fd::ganti_diskon_rupiah);
+}
+
+void TambahPembelianChangeNotifier::ganti_satuan(int i, std::size_t pilihan) {
+  if (i < 0 || static_cast<std::size_t>(i) >= listitempembelian.size()) return;
+  if (fd::ganti_satuan(listitempembelian[static_cast<std::size_t>(i)], pilihan)) kalkulasikan();
+}
+
+void TambahPembelianChangeNotifier::hapus_baris(int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= listitempembelian.size()) return;
+  listitempembelian.erase(listitempembelian.begin() + i);
+  kalkulasikan();
+}
+
+// ---- totals -----------------------------------------------------------------------------------
+
+std::string TambahPembelianChangeNotifier::ganti_diskon_global_persen(const std::string& teks) {
+  const std::optional<double> d = angka_total(teks);
+  if (!d || *d < 0) return "Diskon harus berupa angka";
+  if (*d > 100) return "Diskon paling banyak 100%";
+  total.jenis_diskon = "PERSEN";
+  total.diskon_persen = *d;
+  kalkulasikan();
+  return "";
+}
+
+std::string TambahPembelianChangeNotifier::ganti_diskon_global_rupiah(const std::string& teks) {
+  const std::optional<double> d = angka_total(teks);
+  if (!d || *d < 0) return "Diskon harus berupa angka";
+  if (*d > total.subtotal) return "Diskon melebihi jumlah pembelian";
+  total.jenis_diskon = "RUPIAH";
+  total.diskon_rupiah = *d;
+  kalkulasikan();
+  return "";
+}
+
+std::string TambahPembelianChangeNotifier::ganti_pajak(const std::string& teks) {
+  const std::optional<double> d = angka_total(teks);
+  if (!d || *d < 0) return "Pajak harus berupa angka";
+  if (*d > 100) return "Pajak paling banyak 100%";
+  total.pajak_persen = *d;
+  kalkulasikan();
+  return "";
+}
+
+void TambahPembelianChangeNotifier::kalkulasikan() {
+  total.hitung(listitempembelian, [](const ItemPembelian& l) -> const fd::BarisDokumen& { return l; });
+  changed_.emit();
+}
+
+void TambahPembelianChangeNotifier::reset_form() {
+  lompat_ke_akhir = true;
+  kode_supplier.clear();
+  nama_supplier.clear();
+  telp.clear();
+  alamat.clear();
+  alamat2.clear();
+  kdgrouphrg.clear();
+  listitempembelian.clear();
+  total.jenis_diskon = "PERSEN";
+  total.diskon_persen = total.diskon_rupiah = 0;
+  kalkulasikan();
+}
+
+void TambahPembelianChangeNotifier::mulai_dokumen_baru() {
+  keterangan.clear();
+  jasakirim.clear();
+  biayakirim.clear();
+  reset_form();
+  reload_kode_baru();
+}

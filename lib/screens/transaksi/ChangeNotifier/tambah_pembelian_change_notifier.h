@@ -1,0 +1,138 @@
+// The state of the purchase entry form: the header (number, date, term, cash account, supplier,
+// courier, shipping cost, note), the purchase lines, the discount and tax over the whole purchase
+// and the total; the load of the new number with the courier and cash-account lists; how an item
+// chosen in the item search becomes a new line or adds to a line already there.
+//
+// GTK-free: the purchase screen (tambah_pembelian_view) draws it and runs these steps on the
+// user's actions; the save (simpan_pembelian.h) reads it. Replies always arrive later on the main
+// loop and do nothing once the notifier is gone.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+#include <sigc++/signal.h>
+
+#include "global/async.h"
+#include "models/barang.h"
+#include "models/barang_inputed.h"
+#include "models/kas.h"
+#include "models/pembelian.h"
+#include "models/serial_number.h"
+#include "models/supplier.h"
+#include "screens/transaksi/form_dokumen.h"
+
+// One purchase line: an item in one of its units (form_dokumen's line, whose `harga` is the
+// purchase price per unit), with its size and colour and the serial numbers bought.
+struct ItemPembelian : form_dokumen::BarisDokumen {
+  std::string kode;  // the purchase number when the line was added
+  std::string ukuran, warna;
+  bool stok_by_ukuran_warna = false;
+  bool sudah_ppn = false;  // the item's price includes tax
+  bool sn = false;         // the item keeps serial numbers: the line's quantity is its serials' count
+  std::vector<Item_Beli_Serial> list_serial;
+};
+
+// The terms of payment, with their days ("Cash" first: paid at once).
+inline constexpr const char* kTermPembelian[] = {"Cash", "1 Minggu", "2 Minggu", "3 Minggu",
+                                                 "1 Bulan", "2 Bulan", "3 Bulan"};
+// "0" for "Cash" and any text that is no term, else the term's days ("7" ... "90").
+std::string jt_pembelian(const std::string& pembayaran);
+
+class TambahPembelianChangeNotifier {
+ public:
+  using Sender = form_dokumen::NomorDokumen::Sender;
+  using Jam = std::function<std::tm()>;
+
+  // Starts the first load at once: the number with the courier and cash-account lists. An empty
+  // sender is the gateway, an empty clock the machine's.
+  explicit TambahPembelianChangeNotifier(Sender sender = nullptr, Jam jam = nullptr);
+  TambahPembelianChangeNotifier(const TambahPembelianChangeNotifier&) = delete;
+  TambahPembelianChangeNotifier& operator=(const TambahPembelianChangeNotifier&) = delete;
+
+  form_dokumen::NomorDokumen nomor;  // the reserved number and the loading state
+  const std::string& kode() const { return nomor.kode; }
+  bool isLoading() const { return nomor.isLoading || menyimpan; }
+
+  std::string tanggal;                 // "yyyy-MM-dd"
+  std::string pembayaran = "Cash";     // term of payment
+  std::string kode_kas, kode_kas_default;
+  std::string kode_supplier, nama_supplier, telp, alamat, alamat2;
+  std::string kdgrouphrg;              // the chosen supplier's price group, for the item search
+  std::string jasakirim;
+  std::string biayakirim;              // the "Biaya Kirim" text as typed
+  std::string keterangan;
+  form_dokumen::TotalDokumen total;    // discount and tax over the whole purchase, and the amount
+  std::vector<std::string> list_pengiriman;
+  std::vector<Kas> list_kas;
+  std::vector<ItemPembelian> listitempembelian;
+  bool menyimpan = false;              // a save is under way
+  // The screen puts the focus into the item input and shows the end of the lines at its next
+  // refresh: set when the form opens, after a reset and whenever a line is added or grows.
+  bool lompat_ke_akhir = true;
+
+  // After a save: the next number, and the new document's date, term and cash account.
+  void reload_kode_baru();
+
+  // ---- the supplier ---------------------------------------------------------------------------
+  void pilih_supplier(const Supplier& s);
+  void clear_supplier();
+
+  // ---- lines ------------------------------------------------------------------------------------
+
+  // An item chosen in the item search (with its picked size and colour, or its picked serials):
+  // adds to a line already there (kode_sudah_ada) or becomes a new line (input_ke_itempenjualan).
+  void tambah_barang(const Barang& b);
+  // Adds the item to the first line of the same item in its base unit (and the same size and
+  // colour): one more, or its serials not yet on the line. False when no line matched.
+  bool kode_sudah_ada(const Barang& b);
+  // The item as a new line: its base unit at its cost price, with the units it may take.
+  void input_ke_itempenjualan(const Barang& b);
+  // What the item search gets of the lines: the quantities entered (in base units) and serials.
+  std::vector<BarangInputed> barang_inputed() const;
+  std::vector<SnInputed> sn_inputed() const;
+
+  // A cell typed on line `i`: "" once the line has taken the text (and the totals follow), else
+  // the message why not.
+  std::string ganti_qty(int i, const std::string& teks);
+  std::string ganti_harga(int i, const std::string& teks);
+  std::string ganti_diskon_persen(int i, const std::string& teks);
+  std::string ganti_diskon_rupiah(int i, const std::string& teks);
+  void ganti_satuan(int i, std::size_t pilihan);
+  void hapus_baris(int i);
+
+  // ---- totals -----------------------------------------------------------------------------------
+
+  // "Disc (%)", "Disc (Rp)" and "Tax (%)" typed: "" once taken, else why not.
+  std::string ganti_diskon_global_persen(const std::string& teks);
+  std::string ganti_diskon_global_rupiah(const std::string& teks);
+  std::string ganti_pajak(const std::string& teks);
+  // The line sums and everything after them, and notifies.
+  void kalkulasikan();
+
+  // "Reset": no supplier, no lines, no discount; totals 0.
+  void reset_form();
+
+  // After a saved purchase: the reset, no note, courier or shipping cost, and the next number.
+  void mulai_dokumen_baru();
+
+  const Sender& sender() const { return sender_; }
+  const Lifetime& lifetime() const { return lifetime_; }
+  void notify() { changed_.emit(); }
+  sigc::signal<void()>& signal_changed() { return changed_; }
+
+ private:
+  void baca_lookup(const nlohmann::json& reply);
+  std::string ubah_baris(int i, const std::string& teks,
+                         std::string (*ubah)(form_dokumen::BarisDokumen&, const std::string&));
+  void setelah_muat(bool pertama);
+  std::tm sekarang() const;
+
+  Sender sender_;
+  Jam jam_;
+  sigc::signal<void()> changed_;
+  Lifetime lifetime_;
+};

@@ -1,0 +1,106 @@
+#include "screens/transaksi/simpan_pembelian.h"
+
+#include <optional>
+
+#include "global/global.h"
+#include "models/row.h"
+
+namespace simpan_pembelian {
+namespace {
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+std::string n(double x) { return "'" + double_to_string_english(x) + "'"; }
+
+// "Biaya Kirim" as typed: "" reads as 0.
+std::optional<double> biaya_kirim(const std::string& teks) {
+  const std::optional<double> d = angka_isian(angka(teks));
+  if (!d || *d < 0) return std::nullopt;
+  return d;
+}
+
+}  // namespace
+
+std::string periksa(const TambahPembelianChangeNotifier& m, const Tempat& t) {
+  if (m.kode().empty()) return "Nomor faktur belum ada: tunggu sampai nomor baru tampil, atau buka ulang form pembelian";
+  if (m.listitempembelian.empty()) return "Belum ada barang yang dibeli";
+  const bool cash = m.pembayaran == "Cash";
+  if (!cash && m.kode_supplier.empty()) return "Pembelian tidak tunai harus memilih supplier";
+  if (cash && m.kode_kas.empty()) return "Pilih kas untuk pembelian tunai";
+  if (t.web && (t.cabang.empty() || cells::upper(t.cabang) == "SEMUA")) return "Pilih lokasi outlet / cabang pembelian";
+  if (m.tanggal.empty()) return "Tanggal pembelian belum diisi";
+  for (const ItemPembelian& l : m.listitempembelian)
+    if (l.qty <= 0) return "Jumlah " + l.nama_barang + " harus lebih dari 0";
+  if (!biaya_kirim(m.biayakirim)) return "Biaya Kirim harus berupa angka";
+  if (m.total.total < 0) return "Diskon melebihi jumlah pembelian";
+  return "";
+}
+
+pergerakan::Perintah perintah(const TambahPembelianChangeNotifier& m, const Tempat& t) {
+  namespace pg = pergerakan;
+  const std::string& kode = m.kode();
+  const double jumlah = m.total.total;
+  const bool cash = m.pembayaran == "Cash";
+  const std::optional<std::string> cabang = t.web ? std::optional<std::string>(t.cabang) : std::nullopt;
+
+  pg::Perintah b;
+  b.push_back(m.nomor.perintah_lepas());
+  b.push_back(std::string("insert into pembelian (") + (t.web ? "lokasi_cabang," : "") +
+              "kode,supplier,operator,keterangan,lunas,hutang,kode_kas,jt,tanggal,tax,diskon,jumlah,jasakirim,"
+              "biayakirim) values(" +
+              (t.web ? q(t.cabang) + "," : "") + q(kode) + "," + q(m.kode_supplier) + "," + q(t.operator_) + "," +
+              q(m.keterangan) + "," + (cash ? "'True'" : "'False'") + "," + n(cash ? 0 : jumlah) + "," + q(m.kode_kas) +
+              "," + q(jt_pembelian(m.pembayaran)) + "," + q(m.tanggal) + "," + n(m.total.pajak_persen) + "," +
+              n(m.total.diskon_persen) + "," + n(jumlah) + "," + q(m.jasakirim) + ", " +
+              n(biaya_kirim(m.biayakirim).value_or(0)) + ")");
+  if (cash)
+    pg::kas_keluar(b, m.kode_kas, jumlah);
+  else
+    pg::hutang_naik(b, m.kode_supplier, jumlah);
+
+  for (const ItemPembelian& l : m.listitempembelian) {
+    b.push_back(
+        "insert into itempembelian(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
+        "qty_terima,harga_beli,diskon,subtotal)values(" +
+        q(kode) + "," + q(l.kode_barang) + "," + q(l.nama_barang) + "," + q(l.satuan) + "," + q(l.ukuran) + "," +
+        q(l.warna) + "," + q(booltostr(l.stok_by_ukuran_warna)) + "," + n(l.isi) + "," + n(l.qty) + "," + n(l.qty) +
+        "," + n(l.harga) + "," + n(l.diskon_persen) + "," + n(l.subtotal) + ")");
+    for (const Item_Beli_Serial& s : l.list_serial) {
+      b.push_back("insert into item_beli_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_simpan_stok)values(" +
+                  q(kode) + "," + q(s.kd_barang) + "," + q(s.nomor_seri) + "," + q(s.transaksi) + "," +
+                  q(s.lok_simpan_stok) + ")");
+      pg::serial_masuk(b, {s.kd_barang, s.nomor_seri, s.lok_simpan_stok, t.web ? t.cabang : "", kode, "PEMBELIAN",
+                           l.ukuran, l.warna, t.hari_ini});
+    }
+    pg::beri_stok(b, {.barang = l.kode_barang,
+                      .lokasi = "TOKO",
+                      .qty = l.qty_dasar(),
+                      .per_ukuran_warna = l.stok_by_ukuran_warna,
+                      .ukuran = l.ukuran,
+                      .warna = l.warna,
+                      .cabang = cabang});
+  }
+  return b;
+}
+
+void simpan(TambahPembelianChangeNotifier& m, const Tempat& t, std::function<void(const std::string& pesan)> done) {
+  if (m.isLoading()) return;  // one save at a time, and none before the number has come
+  std::string pesan = periksa(m, t);
+  std::string batch;
+  if (pesan.empty()) {
+    try {
+      for (const std::string& s : perintah(m, t)) batch += (batch.empty() ? "" : ";") + s;
+    } catch (const std::exception& e) {
+      pesan = e.what();
+    }
+  }
+  if (!pesan.empty()) return done(pesan);
+  m.menyimpan = true;
+  m.notify();
+  m.sender()(batch, true, m.lifetime().guard([&m, done = std::move(done)](const Reply& reply) {
+    m.menyimpan = false;
+    m.notify();
+    done(reply.ok ? "" : reply.teks_gagal());
+  }));
+}
+
+}  // namespace simpan_pembelian

@@ -1,0 +1,461 @@
+#include "screens/transaksi/tambah_pembelian_view.h"
+
+#include <gtkmm.h>
+
+#include "global/config.h"
+#include "global/gaya_view.h"
+#include "global/global.h"
+#include "global/keluarkanpesan_view.h"
+#include "global/login_values.h"
+#include "screens/databarang/cari_barang_view.h"
+#include "screens/datamaster/ModalRoute/tambah_supplier_view.h"
+#include "screens/transaksi/simpan_pembelian.h"
+
+namespace {
+
+using namespace halaman_dokumen;
+using Jenis = KolomBaris::Jenis;
+
+std::vector<KolomBaris> kolom() {
+  return {{"Kode Barang", "__KODE", 8, Jenis::label},
+          {"Nama Barang", "__NAMA", 20, Jenis::nama},
+          {"Qty", "__QTY", 6, Jenis::angka, true},
+          {"Sat", "__SATUAN", 6, Jenis::satuan},
+          {"Harga", "__HARGA", 6, Jenis::angka, true},
+          {"Disc %", "__DISKON_PERSEN", 4, Jenis::angka, true},
+          {"Disc Rp", "__DISKON_RUPIAH", 6, Jenis::angka, true, true},
+          {"Subtotal", "__SUBTOTAL", 8, Jenis::label, true}};
+}
+
+// A refused value marks its field and says why on it.
+void tandai(IsianTeks& f, const std::string& pesan) {
+  auto ctx = f.entry().get_style_context();
+  if (pesan.empty())
+    ctx->remove_class("error");
+  else
+    ctx->add_class("error");
+  f.entry().set_tooltip_text(pesan);
+}
+
+}  // namespace
+
+TambahPembelian::TambahPembelian(Gtk::Widget& pembuka, Daftar<Supplier> supplier, std::vector<Cabang> cabang,
+                                 TambahPembelianChangeNotifier::Sender sender)
+    : HalamanDokumen(pembuka, "Pembelian"),
+      supplier_(supplier ? std::move(supplier) : daftar_baru<Supplier>()),
+      cabang_(std::move(cabang)),
+      grid_(kolom(), GridDokumen::Aksi{
+                         [this](int i, const std::string& k, const std::string& teks) {
+                           auto& m = *model_;
+                           if (k == "__QTY") return m.ganti_qty(i, teks);
+                           if (k == "__HARGA") return m.ganti_harga(i, teks);
+                           if (k == "__DISKON_PERSEN") return m.ganti_diskon_persen(i, teks);
+                           return m.ganti_diskon_rupiah(i, teks);
+                         },
+                         [this](int i, size_t pilihan) { model_->ganti_satuan(i, pilihan); },
+                         // the row of the button goes in a rebuild, not under its own click
+                         [this](int i) { nanti([this, i] { model_->hapus_baris(i); }); },
+                         [](int, const std::string&) {},
+                         [this](const std::string& teks) { formpencarianbarang(teks); },
+                         [this] { lompat_last(); }}) {
+  model_ = std::make_unique<TambahPembelianChangeNotifier>(std::move(sender));
+  bangun_kiri();
+  bangun_toolbar();
+  pasang_grid(grid_);
+  bangun_bawah();
+  if (jenisserver == "web")
+    pasang_halaman_depan(*Gtk::make_managed<HalamanOutlet>("Lokasi Outlet / Cabang", cabang_, [this] { keluar_form(); },
+                                                           [this](const std::string& kode, bool jangan_tanya) {
+                                                             form_dokumen::pilih_outlet(kode, jangan_tanya);
+                                                             model_->lompat_ke_akhir = true;
+                                                             refresh();
+                                                           }));
+  set_kunci({{GDK_KEY_f, true, false, true, [this] { formpencarianbarang(""); }},
+             {GDK_KEY_Escape, false, true, false, [this] { keluar_form(); }},
+             {GDK_KEY_F1, false, true, true, [this] { isikan_keterangan(); }},
+             {GDK_KEY_F8, false, true, false, [this] { simpan(); }}});
+  model_->signal_changed().connect([this] { refresh(); });
+  refresh();
+}
+
+TambahPembelian::~TambahPembelian() = default;
+
+void TambahPembelian::nanti(std::function<void()> fn) { Glib::signal_idle().connect_once(lifetime_.guard(std::move(fn))); }
+
+// ---- building ----------------------------------------------------------------------------------
+
+void TambahPembelian::bangun_kiri() {
+  Gtk::Box& k = kiri();
+  no_faktur_.entry().set_editable(false);
+  no_faktur_.entry().set_can_focus(false);
+  k.pack_start(no_faktur_, false, false);
+
+  tanggal_.entry().set_editable(false);
+  tanggal_.entry().set_can_focus(false);
+  tanggal_.signal_berubah().connect([this] {
+    model_->tanggal = tanggal_.nilai();
+    refresh();
+  });
+  k.pack_start(tanggal_, false, false);
+
+  for (const char* t : kTermPembelian) pembayaran_.tambah(t, t);
+  pembayaran_.combo().set_focus_on_click(false);
+  pembayaran_.signal_berubah().connect([this] { model_->pembayaran = pembayaran_.nilai(); });
+  k.pack_start(pembayaran_, false, false);
+  kas_.combo().set_focus_on_click(false);
+  kas_.signal_berubah().connect([this] { model_->kode_kas = kas_.nilai(); });
+  k.pack_start(kas_, false, false);
+
+  auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+  baris->pack_start(cari_supplier_, true, true);
+  auto* baru = tombol_ikon(0xE7FE, "Supplier Baru");  // person_add
+  baru->set_valign(Gtk::ALIGN_CENTER);
+  baru->signal_clicked().connect([this] { supplier_baru(); });
+  baris->pack_start(*baru, false, false);
+  k.pack_start(*baris, false, false);
+  cari_supplier_.signal_berubah().connect([this] { refresh_saran(); });
+  cari_supplier_.entry().signal_key_press_event().connect(
+      [this](GdkEventKey* e) {
+        if (e->keyval == GDK_KEY_BackSpace && !model_->kode_supplier.empty()) {
+          cari_supplier_.set_nilai("");
+          model_->clear_supplier();
+          return true;
+        }
+        if (e->keyval == GDK_KEY_Down && saran_gulung_.get_visible()) {
+          if (auto* row = saran_.get_row_at_index(0)) {
+            saran_.select_row(*row);
+            row->grab_focus();
+          }
+          return true;
+        }
+        return false;
+      },
+      false);
+  cari_supplier_.entry().signal_activate().connect([this] {
+    // Enter takes the only suggestion; with several, the user picks one with the arrows
+    if (saran_gulung_.get_visible() && saran_.get_children().size() == 1)
+      pilih_supplier(std::stoul(saran_.get_row_at_index(0)->get_name()));
+  });
+  for (Gtk::Label* l : {&telp_, &alamat1_, &alamat2_}) k.pack_start(*l, false, false);
+  saran_.set_name("saran_supplier");
+  saran_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
+    const size_t i = std::stoul(row->get_name());
+    nanti([this, i] { pilih_supplier(i); });
+  });
+  saran_gulung_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  saran_gulung_.set_max_content_height(200);
+  saran_gulung_.set_propagate_natural_height(true);
+  saran_gulung_.add(saran_);
+  saran_gulung_.set_no_show_all(true);
+  saran_.show();
+  k.pack_start(saran_gulung_, false, false);
+
+  jasa_.combo().set_focus_on_click(false);
+  jasa_.signal_berubah().connect([this] { model_->jasakirim = jasa_.nilai(); });
+  pengiriman_.pack_start(jasa_, false, false);
+  biaya_kirim_.signal_berubah().connect([this] { model_->biayakirim = biaya_kirim_.teks(); });
+  pengiriman_.pack_start(biaya_kirim_, false, false);
+  auto* alamat_label = Gtk::make_managed<Gtk::Label>("Alamat Pengiriman");
+  alamat_label->set_xalign(0);
+  pengiriman_.pack_start(*alamat_label, false, false);
+  // where the supplier delivers: the branch in mode "web", else the shop
+  alamat_kirim_.set_name("Alamat Pengiriman");
+  alamat_kirim_.set_editable(false);
+  alamat_kirim_.set_can_focus(false);
+  alamat_kirim_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  alamat_kirim_.set_size_request(-1, 5 * 18);
+  pengiriman_.pack_start(alamat_kirim_, false, false);
+  pengiriman_.set_no_show_all(true);
+  k.pack_start(pengiriman_, false, false);
+}
+
+void TambahPembelian::bangun_toolbar() {
+  Gtk::Box& bar = toolbar();
+  auto* keluar = tombol("Exit to Main");
+  keluar->signal_clicked().connect([this] { keluar_form(); });
+  bar.pack_start(*keluar, false, false);
+  web_.pack_start(*ikon("Material Icons", 0xE8CC, 16, color_text_menu()), false, false);  // shopping_cart
+  web_.pack_start(*Gtk::make_managed<Gtk::Label>("PEMBELIAN BARANG"), false, false);
+  web_.pack_start(*ikon("Material Icons", 0xE55F, 16, color_text_menu()), false, false);  // place
+  web_.pack_start(*Gtk::make_managed<Gtk::Label>("Outlet"), false, false);
+  outlet_.set_name("outlet");
+  web_.pack_start(outlet_, false, false);
+  tombol_outlet_.add(*ikon("Material Icons", 0xE8D1, 16, color_text_menu()));  // store
+  tombol_outlet_.set_name("Ganti Lokasi Outlet");
+  tombol_outlet_.set_tooltip_text("Ganti Lokasi Outlet");
+  tombol_outlet_.set_can_focus(false);
+  tombol_outlet_.signal_clicked().connect([this] { menu_outlet(); });
+  web_.pack_start(tombol_outlet_, false, false);
+  web_.set_no_show_all(true);
+  web_.show_all_children();
+  bar.pack_start(web_, false, false);
+  auto* simpan_b = tombol("Simpan", "F8");
+  gaya(*simpan_b, "background-image: none; background-color: #2e7d32; color: white;");
+  simpan_b->signal_clicked().connect([this] { simpan(); });
+  bar.pack_end(*simpan_b, false, false);
+  auto* reset = tombol("Reset");
+  reset->signal_clicked().connect([this] { reset_form(); });
+  bar.pack_end(*reset, false, false);
+}
+
+void TambahPembelian::bangun_bawah() {
+  auto* kartu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  kartu->get_style_context()->add_class("card");
+  kartu->set_border_width(8);
+  auto* toko = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  auto* nama_toko = Gtk::make_managed<Gtk::Label>();
+  nama_toko->set_markup("<b>" + teks_markup(::nama) + "</b>");
+  nama_toko->set_xalign(0);
+  toko->pack_start(*nama_toko, false, false);
+  auto* alamat_toko = Gtk::make_managed<Gtk::Label>();
+  label_kecil(*alamat_toko, ::alamat);
+  toko->pack_start(*alamat_toko, false, false);
+  auto* kunci = Gtk::make_managed<Gtk::Label>("ESC : Keluar | F1 : Isi Keterangan | F8 : Simpan | CTRL+F : Cari Barang");
+  kunci->set_xalign(0);
+  toko->pack_end(*kunci, false, false);
+  kartu->pack_start(*toko, true, true);
+
+  auto* angka = Gtk::make_managed<Gtk::Grid>();
+  angka->set_column_spacing(8);
+  angka->set_row_spacing(4);
+  angka->set_size_request(420, -1);
+  diskon_persen_.signal_berubah().connect(
+      [this] { tandai(diskon_persen_, model_->ganti_diskon_global_persen(diskon_persen_.teks())); });
+  diskon_rupiah_.signal_berubah().connect(
+      [this] { tandai(diskon_rupiah_, model_->ganti_diskon_global_rupiah(diskon_rupiah_.teks())); });
+  tax_.signal_berubah().connect([this] { tandai(tax_, model_->ganti_pajak(tax_.teks())); });
+  for (IsianTeks* f : {&tax_rupiah_, &total_}) {
+    f->entry().set_editable(false);
+    f->entry().set_can_focus(false);
+  }
+  for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_, &tax_rupiah_, &total_}) f->set_hexpand(true);
+  angka->attach(diskon_persen_, 0, 0);
+  angka->attach(diskon_rupiah_, 1, 0);
+  angka->attach(tax_, 0, 1);
+  angka->attach(tax_rupiah_, 1, 1);
+  angka->attach(total_, 0, 2, 2, 1);
+  tax_.set_no_show_all(true);
+  tax_.show_all_children();
+  kartu->pack_end(*angka, false, false);
+  bawah().pack_start(*kartu, false, false);
+}
+
+// ---- showing -----------------------------------------------------------------------------------
+
+void TambahPembelian::tampilkan() {
+  HalamanDokumen::tampilkan();
+  refresh();
+}
+
+void TambahPembelian::refresh() {
+  if (di_refresh_) return;  // a step of this rebuild notified again
+  di_refresh_ = true;
+  TambahPembelianChangeNotifier& m = *model_;
+  const bool loading = m.isLoading();
+  tampil_muat(loading, m.nomor.ada_error ? m.nomor.pesan_error : "");
+  const bool web = jenisserver == "web";
+  tampil_halaman_depan(web && kode_cabang == "SEMUA");
+
+  isi_teks(no_faktur_, m.kode());
+  if (tanggal_.nilai() != m.tanggal) tanggal_.set_nilai(m.tanggal);
+  if (pembayaran_.nilai() != m.pembayaran) pembayaran_.set_nilai(m.pembayaran);
+  std::string kunci;
+  for (const Kas& k : m.list_kas) kunci += k.kode + "\x1f" + k.nama + "\x1e";
+  if (kunci != kunci_kas_) {
+    kunci_kas_ = kunci;
+    kas_.combo().remove_all();
+    for (const Kas& k : m.list_kas) kas_.tambah(k.kode, k.nama);
+  }
+  if (kas_.nilai() != m.kode_kas) kas_.set_nilai(m.kode_kas);
+  refresh_supplier();
+
+  web_.set_visible(web);
+  outlet_.set_markup("<b>" + teks_markup(kode_cabang) + "</b>");
+
+  std::vector<TampilBaris> rows;
+  rows.reserve(m.listitempembelian.size());
+  for (const ItemPembelian& l : m.listitempembelian) {
+    std::vector<std::string> satuan;
+    for (const auto& s : l.daftar_satuan) satuan.push_back(s.satuan);
+    rows.push_back({{l.kode_barang, l.nama_barang + (l.stok_by_ukuran_warna ? "|" + l.ukuran + "|" + l.warna : ""),
+                     double_to_string_formatted(l.qty), "", double_to_string_formatted(l.harga),
+                     double_to_string_formatted(l.diskon_persen), double_to_string_formatted(l.diskon_rp),
+                     double_to_string_formatted(l.subtotal)},
+                    {false, false, !l.sn, true, true, true, true, false},
+                    std::move(satuan),
+                    form_dokumen::satuan_terpilih(l),
+                    l.sudah_ppn || semua_barang_kena_pajak,
+                    TampilBaris::Tanda::toko});
+  }
+  grid_.tampilkan(rows, loading);
+
+  const form_dokumen::TotalDokumen& t = m.total;
+  isi_teks(diskon_persen_, double_to_string_formatted(t.diskon_persen));
+  isi_teks(diskon_rupiah_, double_to_string_formatted(t.diskon_rupiah));
+  tax_.set_visible(!harga_jual_include_pajak);
+  isi_teks(tax_, double_to_string_formatted(t.pajak_persen));
+  isi_teks(tax_rupiah_, double_to_string_formatted(t.pajak_rupiah));
+  isi_teks(total_, double_to_string_formatted(t.total));
+
+  if (!loading && m.lompat_ke_akhir) {
+    m.lompat_ke_akhir = false;
+    lompat_last();
+  }
+  di_refresh_ = false;
+}
+
+void TambahPembelian::refresh_supplier() {
+  const TambahPembelianChangeNotifier& m = *model_;
+  const bool ada = !m.kode_supplier.empty();
+  if (ada) isi_teks(cari_supplier_, m.nama_supplier);
+  label_kecil(telp_, m.telp.empty() ? "" : "Telp. " + m.telp);
+  label_kecil(alamat1_, m.alamat);
+  label_kecil(alamat2_, m.alamat2);
+  refresh_saran();
+
+  pengiriman_.set_visible(ada);
+  if (!ada) return;
+  pengiriman_.show_all_children();
+  std::string kunci;
+  for (const auto& k : m.list_pengiriman) kunci += k + "\x1e";
+  if (kunci != kunci_kurir_) {
+    kunci_kurir_ = kunci;
+    jasa_.combo().remove_all();
+    for (const auto& k : m.list_pengiriman) jasa_.tambah(k, k);
+  }
+  if (jasa_.nilai() != m.jasakirim) jasa_.set_nilai(m.jasakirim);
+  if (!biaya_kirim_.entry().has_focus() && biaya_kirim_.teks() != m.biayakirim)
+    biaya_kirim_.set_nilai(string_formatted_to_double(m.biayakirim));
+  std::string alamat = ::alamat;
+  if (jenisserver == "web")
+    for (const Cabang& c : cabang_)
+      if (c.kode == kode_cabang) alamat = c.nama + "\n" + c.alamat;
+  if (alamat_kirim_.get_buffer()->get_text() != alamat) alamat_kirim_.get_buffer()->set_text(alamat);
+}
+
+void TambahPembelian::refresh_saran() {
+  const std::string teks = cari_supplier_.teks();
+  const bool tampil = !teks.empty() && model_->kode_supplier.empty();
+  saran_gulung_.set_visible(tampil);
+  const std::string kunci = tampil ? teks : "";
+  if (kunci == kunci_saran_) return;
+  kunci_saran_ = kunci;
+  for (auto* c : saran_.get_children()) saran_.remove(*c);
+  if (!tampil) return;
+  for (size_t i : form_dokumen::saran_pihak(*supplier_, teks)) {
+    const Supplier& s = (*supplier_)[i];
+    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_name(std::to_string(i));
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    box->set_border_width(4);
+    auto* nama_l = Gtk::make_managed<Gtk::Label>(s.nama);
+    nama_l->set_xalign(0);
+    box->pack_start(*nama_l, false, false);
+    auto* sub = Gtk::make_managed<Gtk::Label>();
+    label_kecil(*sub, s.kode + "/" + s.telp);
+    box->pack_start(*sub, false, false);
+    row->add(*box);
+    saran_.append(*row);
+  }
+  saran_.show_all();
+}
+
+// ---- actions -----------------------------------------------------------------------------------
+
+void TambahPembelian::lompat_last() {
+  Glib::signal_timeout().connect_once(lifetime_.guard([this] {
+                                        if (model_->isLoading()) {
+                                          model_->lompat_ke_akhir = true;  // once loading has ended
+                                          return;
+                                        }
+                                        grid_.lompat_ke_input();
+                                      }),
+                                      100);
+}
+
+void TambahPembelian::pilih_supplier(size_t index) {
+  if (index >= supplier_->size()) return;
+  const Supplier s = (*supplier_)[index];
+  cari_supplier_.set_nilai(s.nama);
+  model_->pilih_supplier(s);
+  lompat_last();
+}
+
+void TambahPembelian::supplier_baru() {
+  if (!insert_f_master_supplier) {
+    keluarkanpesan(*this, "Info", "Anda tidak memiliki hak untuk menambah data supplier");
+    return;
+  }
+  auto* editor = new TambahSupplier(*this, supplier_, true, -1, std::make_shared<Supplier>());
+  editor->open(lifetime_.guard([this](bool) {
+    kunci_saran_.clear();  // the new supplier is among the suggestions at once
+    refresh();
+  }));
+}
+
+void TambahPembelian::formpencarianbarang(const std::string& teks) {
+  if (model_->menyimpan) return;
+  cari_barang::Argumen a{teks.empty() ? cari_barang::kAutoFokusCari : teks,
+                         kode_cabang,
+                         "TOKO",
+                         model_->kdgrouphrg,
+                         "PEMBELIAN",
+                         model_->barang_inputed(),
+                         model_->sn_inputed()};
+  auto* cari = new CariBarang(*this, std::move(a));
+  cari->open(lifetime_.guard([this](std::optional<Barang> b) {
+    if (!b) return lompat_last();
+    model_->tambah_barang(*b);
+  }));
+}
+
+void TambahPembelian::reset_form() {
+  if (model_->menyimpan) return;
+  cari_supplier_.set_nilai("");
+  model_->reset_form();
+}
+
+void TambahPembelian::simpan() {
+  const simpan_pembelian::Tempat tempat{jenisserver == "web", kode_cabang, username_program, tanggal_sekarang()};
+  simpan_pembelian::simpan(*model_, tempat, lifetime_.guard([this](const std::string& pesan) {
+                             if (!pesan.empty()) {
+                               keluarkanpesan(*this, "Error", pesan, lifetime_.guard([this] { lompat_last(); }));
+                               return;
+                             }
+                             tanya_sukses([this] {
+                               cari_supplier_.set_nilai("");
+                               model_->mulai_dokumen_baru();
+                             });
+                           }));
+}
+
+void TambahPembelian::isikan_keterangan() {
+  auto* d = new DialogKeterangan(*this, model_->keterangan);
+  d->open(lifetime_.guard([this](std::optional<std::string> t) {
+    if (t) model_->keterangan = *t;
+    lompat_last();
+  }));
+}
+
+void TambahPembelian::keluar_form() {
+  if (model_->menyimpan) return;  // the save's reply comes first
+  keluar_dengan(model_->nomor);
+}
+
+void TambahPembelian::menu_outlet() {
+  auto* menu = menu_cabang(cabang_, [this](const std::string& kode) {
+    if (kode_cabang == "SEMUA" || kode_cabang.empty()) {
+      kode_cabang = kode;
+      return refresh();
+    }
+    keluarkanpertanyaan(*this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
+                        lifetime_.guard([this, kode](Jawaban j) {
+                          if (j != Jawaban::yes) return;
+                          reset_form();
+                          kode_cabang = kode;
+                          refresh();
+                        }),
+                        false);
+  });
+  menu->popup_at_widget(&tombol_outlet_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+}

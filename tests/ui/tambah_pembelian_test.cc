@@ -1,0 +1,138 @@
+// A purchase entered as a user enters it, in real windows against MariaDB through the relay (mode
+// "mysql5") and the web gateway stand-in (mode "web"): "Data baru" on the purchase list, a
+// supplier found by two typed letters, an item by Ctrl+F, its unit switched to the box, F8 and
+// "Sukses", the next number; Escape gives that number back and the list shows the purchase.
+#include <gtest/gtest.h>
+
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/listbox.h>
+
+#include "db/gateway_fixture.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "global/globalchangenotifier.h"
+#include "global/theme_view.h"
+#include "screens/databarang/cari_barang_view.h"
+#include "screens/transaksi/tambah_pembelian_view.h"
+#include "screens/transaksi/transaksi_pembelian_view.h"
+#include "support/ui_harness_view.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* kFixture =
+    "insert into barang (kode,kode_barcode,nama,satuan,satuan2,isi2,hpp,toko,gudang) values "
+    "('B1','899001','Beras','PCS','BOX',12,1000,5,0);"
+    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',5,0);"
+    "insert into supplier (kode,nama,telp,alamat) values ('S1','Sumber Rejeki','0811','Jl. Pasar 2'),"
+    "('S2','Abadi','0822','');"
+    "insert into cabang (kode,nama,alamat) values ('C01','Pusat','Jl. Satu');";
+
+class PurchaseEntry : public gatewaytest::GatewayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    applyTheme("dark");
+    globaltheme().maximized = false;
+    start(GetParam(), kFixture);
+    web_ = std::string(GetParam()) == "web";
+    kode_cabang = web_ ? "C01" : "";
+    insert_f_pembelian = hapus_f_pembelian = true;
+    win_.set_default_size(1400, 860);
+  }
+  void TearDown() override {
+    kode_cabang = "";
+    GatewayTest::TearDown();
+  }
+
+  void png(Gtk::Window& w, const std::string& name) {
+    vrtest::pump(200ms);
+    vrtest::save_screen_png(w, name + "_" + GetParam());
+  }
+
+  bool web_ = false;
+  Gtk::Window win_;
+};
+
+TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePurchase) {
+  TransaksiPembelian list;
+  win_.add(list);
+  win_.show_all();
+  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, 20s));
+  ASSERT_TRUE(list.grid().rows().empty());
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.name = "Data baru"})));
+  Gtk::Window* w = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Pembelian")) != nullptr; }));
+  auto& f = *dynamic_cast<TambahPembelian*>(w);
+  ASSERT_TRUE(vrtest::run_until([&] { return !f.model().isLoading() && f.grid().input().has_focus(); }, 20s));
+  const std::string K = f.model().kode();
+  ASSERT_FALSE(K.empty());
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "No. Faktur"})->get_text(), K);
+
+  // two letters list the suppliers holding them in name, phone or code; Down and Enter take one
+  auto& supplier = *vrtest::find<Gtk::Entry>(f, {.name = "Cari Supplier"});
+  ASSERT_TRUE(vrtest::type_text(supplier, "um"));
+  auto& saran = *vrtest::find<Gtk::ListBox>(f, {.name = "saran_supplier"});
+  ASSERT_TRUE(vrtest::run_until([&] { return saran.get_children().size() == 1; }));
+  vrtest::send_key(supplier, GDK_KEY_Down);
+  vrtest::send_key(*saran.get_row_at_index(0), GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().kode_supplier == "S1"; }));
+  EXPECT_EQ(supplier.get_text(), "Sumber Rejeki");
+  EXPECT_FALSE(saran.is_visible());
+
+  auto* bayar = vrtest::find<Gtk::ComboBoxText>(f, {.name = "Pembayaran"});
+  ASSERT_TRUE(bayar);
+  bayar->set_active(1);  // "1 Minggu"
+  EXPECT_EQ(f.model().pembayaran, "1 Minggu");
+
+  // Ctrl+F opens the item search with its own field focused
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  vrtest::send_key(f.grid().input(), GDK_KEY_f, GDK_CONTROL_MASK);
+  Gtk::Window* c = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (c = vrtest::find_window("Cari Barang")) != nullptr; }));
+  auto& cari = *dynamic_cast<CariBarang*>(c);
+  ASSERT_TRUE(vrtest::run_until([&] { return cari.search_entry().is_focus(); }, 20s));
+  ASSERT_TRUE(vrtest::type_text(cari.search_entry(), "beras"));
+  vrtest::send_key(cari.search_entry(), GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return cari.grid().rows().size() == 1 && cari.grid().selected_index() == 0; }, 20s));
+  vrtest::send_key(cari.grid().view(), GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempembelian.size() == 1; }, 20s));
+
+  auto* satuan = dynamic_cast<Gtk::ComboBoxText*>(f.grid().sel(0, "__SATUAN"));
+  ASSERT_TRUE(satuan);
+  satuan->set_active(1);  // BOX of 12 at 12,000
+  auto& qty = *dynamic_cast<Gtk::Entry*>(f.grid().sel(0, "__QTY"));
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "2"));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text() == "24,000"; }));
+  png(f, "pembelian_form");
+
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses, Cetak Nota??"));
+  EXPECT_EQ(vrtest::query_sql("select supplier,jt,lunas,hutang,jumlah from pembelian where kode='" + K + "'"),
+            (vrtest::Rows{{"S1", "7", "False", "24000.00", "24000.00"}}));
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "29.00");
+  EXPECT_EQ(vrtest::query_value("select saldo_piutang from supplier where kode='S1'"), "24000.00");
+
+  // the form is empty again under the next number; Escape gives that one back and closes
+  ASSERT_TRUE(vrtest::run_until([&] { return !f.model().isLoading() && f.model().kode() != K; }, 20s));
+  const std::string K2 = f.model().kode();
+  EXPECT_TRUE(f.model().listitempembelian.empty());
+  EXPECT_EQ(f.model().pembayaran, "Cash");
+  EXPECT_EQ(supplier.get_text(), "");
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  vrtest::send_key(f.grid().input(), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
+  EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + K2 + "'"), "0");
+
+  ASSERT_TRUE(vrtest::run_until(
+      [&] { return !list.notifier().isLoading() && list.grid().rows().size() == 1; }, 20s));
+  EXPECT_EQ(list.grid().rows()[0].cells[0].value, K);
+  png(win_, "pembelian_list");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mode, PurchaseEntry, ::testing::Values("mysql5", "web"));
+
+}  // namespace

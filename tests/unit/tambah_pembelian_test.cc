@@ -1,0 +1,145 @@
+// The purchase form's state without a network: the load with its default cash account, how picked
+// items become lines, and what the save refuses before it builds a batch.
+#include <gtest/gtest.h>
+
+#include <glibmm/main.h>
+
+#include "global/global.h"
+#include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
+#include "screens/transaksi/simpan_pembelian.h"
+#include "support/service_host.h"
+
+namespace {
+
+// Answers the first load as the gateway would: a number, one courier and three cash accounts in
+// name order, two of them the shop's default.
+std::unique_ptr<TambahPembelianChangeNotifier> buka() {
+  auto sender = [](const std::string&, bool execute, ServerReply done) {
+    const Reply r = Reply::answered(
+        R"({"kodebaru":{"data":[["PB-0001"]]},"pengiriman":{"data":[["JNE"]]},"kas":{"data":[)"
+        R"(["K1","Kas A","0","True","False","False","False","True"],)"
+        R"(["K2","Kas B","0","False","True","False","False","True"],)"
+        R"(["K3","Kas C","0","True","False","False","False","True"]]}})",
+        execute);
+    Glib::signal_idle().connect_once([done, r] { done(r); });
+  };
+  auto m = std::make_unique<TambahPembelianChangeNotifier>(sender, [] {
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 4, t.tm_mday = 2;
+    return t;
+  });
+  EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }));
+  return m;
+}
+
+Barang barang(const std::string& kode, bool ukuran_warna = false, bool sn = false) {
+  Barang b;
+  b.kode = kode, b.nama = "Barang " + kode, b.satuan = "PCS", b.hpp = 1000;
+  b.satuan2 = "BOX", b.isi2 = 12;
+  b.stok_by_ukuran_warna = ukuran_warna, b.sn = sn;
+  return b;
+}
+
+Barang warna(const std::string& kode, const std::string& w) {
+  Barang b = barang(kode, true);
+  b.ukuran_terpilih = "L", b.warna_terpilih = w;
+  return b;
+}
+
+Barang serial(const std::string& kode, std::vector<std::string> sn) {
+  Barang b = barang(kode, false, true);
+  for (const auto& s : sn) b.sn_terpilih.push_back({s, "TOKO"});
+  return b;
+}
+
+}  // namespace
+
+TEST(TambahPembelianState, TheLoadSetsTodayCashAndTheLastShopAccountInNameOrder) {
+  auto m = buka();
+  EXPECT_EQ(m->kode(), "PB-0001");
+  EXPECT_EQ(m->tanggal, "2026-05-02");
+  EXPECT_EQ(m->pembayaran, "Cash");
+  EXPECT_EQ(m->kode_kas, "K3");  // K2 is only the purchases' default
+  EXPECT_EQ(m->list_pengiriman, std::vector<std::string>{"JNE"});
+}
+
+TEST(TambahPembelianState, PickedItemsMergeIntoTheirLineOrStartANewOne) {
+  const struct {
+    const char* nama;
+    std::vector<Barang> pilih;
+    int ganti_ke_box;  // the line whose unit becomes BOX after the first pick; -1 none
+    std::vector<double> qty;
+    std::vector<size_t> serial;
+  } cases[] = {
+      {"same plain item three times", {barang("B1"), barang("B1"), barang("B1")}, -1, {3}, {0}},
+      {"a line in another unit is left alone", {barang("B1"), barang("B1")}, 0, {1, 1}, {0, 0}},
+      {"two colours, then the first again", {warna("B2", "MERAH"), warna("B2", "BIRU"), warna("B2", "MERAH")}, -1,
+       {2, 1}, {0, 0}},
+      {"serials add up and one picked again counts once",
+       {serial("B3", {"S1", "S2"}), serial("B3", {"S2", "S3"})}, -1, {3}, {3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nama);
+    auto m = buka();
+    for (size_t i = 0; i < c.pilih.size(); ++i) {
+      m->tambah_barang(c.pilih[i]);
+      if (i == 0 && c.ganti_ke_box >= 0) m->ganti_satuan(c.ganti_ke_box, 1);
+    }
+    ASSERT_EQ(m->listitempembelian.size(), c.qty.size());
+    double total = 0;
+    for (size_t i = 0; i < c.qty.size(); ++i) {
+      const ItemPembelian& l = m->listitempembelian[i];
+      EXPECT_DOUBLE_EQ(l.qty, c.qty[i]);
+      EXPECT_EQ(l.list_serial.size(), c.serial[i]);
+      EXPECT_DOUBLE_EQ(l.subtotal, l.qty * l.harga);
+      total += l.subtotal;
+    }
+    EXPECT_DOUBLE_EQ(m->total.total, total);
+  }
+}
+
+TEST(TambahPembelianState, AUnitOfTwelveAtTwelveThousandMakesTwoBoxes24000AndResetEmptiesTheTotals) {
+  auto m = buka();
+  m->tambah_barang(barang("B1"));
+  m->ganti_satuan(0, 1);
+  ASSERT_EQ(m->ganti_qty(0, "2"), "");
+  const ItemPembelian& l = m->listitempembelian[0];
+  EXPECT_EQ(l.satuan, "BOX");
+  EXPECT_DOUBLE_EQ(l.isi, 12);
+  EXPECT_DOUBLE_EQ(l.harga, 12000);
+  EXPECT_DOUBLE_EQ(m->total.total, 24000);
+  ASSERT_EQ(m->ganti_diskon_global_rupiah("2400"), "");
+  EXPECT_DOUBLE_EQ(m->total.diskon_persen, 10);
+  EXPECT_DOUBLE_EQ(m->total.total, 21600);
+  m->reset_form();
+  EXPECT_TRUE(m->listitempembelian.empty());
+  EXPECT_DOUBLE_EQ(m->total.total, 0);
+  EXPECT_DOUBLE_EQ(m->total.diskon_rupiah, 0);
+}
+
+TEST(TambahPembelianState, TheSaveRefusesWhatWouldBeWrongInTheBooks) {
+  const simpan_pembelian::Tempat mysql{false, "", "kasir", "2026-05-02"};
+  const struct {
+    const char* nama;
+    std::function<void(TambahPembelianChangeNotifier&)> ubah;
+    const char* pesan;
+  } cases[] = {
+      {"no number", [](auto& m) { m.nomor.kode.clear(); }, "Nomor faktur belum ada"},
+      {"no lines", [](auto& m) { m.reset_form(); }, "Belum ada barang yang dibeli"},
+      {"credit without supplier", [](auto& m) { m.pembayaran = "1 Bulan"; }, "Pembelian tidak tunai harus memilih supplier"},
+      {"cash without account", [](auto& m) { m.kode_kas.clear(); }, "Pilih kas untuk pembelian tunai"},
+      {"a line of 0", [](auto& m) { m.listitempembelian[0].qty = 0; }, "Jumlah Barang B1 harus lebih dari 0"},
+      {"shipping cost with letters", [](auto& m) { m.biayakirim = "12a"; }, "Biaya Kirim harus berupa angka"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nama);
+    auto m = buka();
+    m->tambah_barang(barang("B1"));
+    EXPECT_EQ(simpan_pembelian::periksa(*m, mysql), "");
+    c.ubah(*m);
+    EXPECT_EQ(simpan_pembelian::periksa(*m, mysql).rfind(c.pesan, 0), 0u) << simpan_pembelian::periksa(*m, mysql);
+  }
+  auto m = buka();
+  m->tambah_barang(barang("B1"));
+  EXPECT_EQ(simpan_pembelian::periksa(*m, {true, "SEMUA", "kasir", "2026-05-02"}), "Pilih lokasi outlet / cabang pembelian");
+}
