@@ -180,14 +180,13 @@ CREATE TABLE `data_provinsi` (
   KEY `nama` (`nama`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
--- Every sale save inserts a row and a new sale rewrites all rows without a WHERE clause,
--- so neither column may be unique.
+-- The last sales number of each day: one row per day, which a new sale writes by its date.
 CREATE TABLE `faktur_terakhir` (
   `id` INT NOT NULL AUTO_INCREMENT,
   `faktur` VARCHAR(50) DEFAULT '',
   `tanggal` DATE NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
-  KEY `tanggal` (`tanggal`)
+  UNIQUE KEY `tanggal_hari` (`tanggal`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Last master code per table. The generator deletes the table's row before inserting the new one.
@@ -965,7 +964,7 @@ CREATE TABLE `warna` (
 -- Everything these labels stand for is already in the tables above.
 INSERT INTO `update_database` (`version`) VALUES
   ('Zov-Lin-SP5-125'), ('Zov-Lin-SP5-126'), ('Zov-Lin-SP5-127'),
-  ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR');
+  ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.

@@ -38,6 +38,23 @@ TEST_P(RelayNumbers, SalesNumberContinuesTodaysCounterForAPrefixOfAnyLength) {
   }
 }
 
+// The counter goes on after the greatest number of the day, wherever it stands: a record behind
+// the stored sales never hands out a number below them.
+TEST_P(RelayNumbers, SalesNumbersOfTheDayNeverGoBack) {
+  const std::string stem = "PJT-" + today.ddMMyy;
+  vrtest::exec_sql("insert into faktur_terakhir (faktur, tanggal) values ('" + stem + "001', '" + today.iso + "');"
+                   "insert into penjualan (kode, tanggal) values ('" + stem + "003', '" + today.iso + "'), ('" + stem +
+                   "004', '" + today.iso + "'), ('PJT-010101999', '2001-01-01')");
+  EXPECT_EQ(number("SELECT KODE PENJUALAN BARU"), stem + "005");
+  EXPECT_EQ(number("SELECT KODE PENJUALAN BARU"), stem + "006");  // 005 is reserved
+  // past counter 999 the record of the day carries the count
+  vrtest::exec_sql("update faktur_terakhir set faktur='" + stem + "1000'");
+  EXPECT_EQ(number("SELECT KODE PENJUALAN BARU"), stem + "1001");
+  // a number of another day recorded for today counts for nothing
+  vrtest::exec_sql("delete from penjualan; delete from request_faktur_penjualan; update faktur_terakhir set faktur='PJT-311299999'");
+  EXPECT_EQ(number("SELECT KODE PENJUALAN BARU"), stem + "001");
+}
+
 TEST_P(RelayNumbers, PayableNumberTakesPrefixFromSetupAndSkipsNumbersInUse) {
   vrtest::exec_sql("insert into hutang (kode) values ('BYRH-010126005');"
                    "insert into request (kode) values ('BYRH-" + today.ddMMyy + "006')");

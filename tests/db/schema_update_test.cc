@@ -15,7 +15,11 @@ const char* kOldDatabase =
     "alter table biaya drop column keterangan;"
     "alter table supplier drop index kdgrouphrg;"
     "alter table pelanggan drop index kdgrouphrg, drop column lokasi;"
-    "alter table hrgpergroup drop index kodebarang";
+    "alter table hrgpergroup drop index kodebarang;"
+    // a row per sale, the rows of a day all rewritten by each new sale
+    "alter table faktur_terakhir drop index tanggal_hari, add index tanggal (tanggal);"
+    "insert into faktur_terakhir (faktur, tanggal) values ('PJT-010126001', '2026-01-01'), "
+    "('PJT-010126002', '2026-01-01'), ('PJT-020126007', '2026-01-02'), ('PJT-020126007', '2026-01-02')";
 
 class SchemaUpdate : public GatewayTest {
  protected:
@@ -33,7 +37,8 @@ class SchemaUpdate : public GatewayTest {
     return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
                                "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
   }
-  const vrtest::Rows four = {{"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
+  const vrtest::Rows four = {{"nx-faktur-terakhir-per-hari"}, {"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"},
+                             {"Zov-Lin-SP5-131-MINOR"}};
 };
 
 TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
@@ -43,13 +48,18 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   for (auto [table, column] : {std::pair{"serialnumber", "ukuran"}, {"serialnumber", "warna"}, {"biaya", "keterangan"},
                               {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}})
     EXPECT_EQ(has_column(table, column), "1") << table << "." << column;
-  for (auto [table, index] : {std::pair{"supplier", "kdgrouphrg"}, {"pelanggan", "kdgrouphrg"}, {"hrgpergroup", "kodebarang"}})
+  for (auto [table, index] : {std::pair{"supplier", "kdgrouphrg"}, {"pelanggan", "kdgrouphrg"}, {"hrgpergroup", "kodebarang"},
+                              {"faktur_terakhir", "tanggal_hari"}})
     EXPECT_EQ(has_index(table, index), "1") << table << " " << index;
+  EXPECT_EQ(vrtest::query_sql("select faktur, tanggal from faktur_terakhir order by tanggal"),
+            (vrtest::Rows{{"PJT-010126002", "2026-01-01"}, {"PJT-020126007", "2026-01-02"}}));
   EXPECT_EQ(vrtest::query_value("select is_nullable from information_schema.columns where table_schema='toko_1_3' "
                                 "and table_name='barang' and column_name='hpp'"),
             "YES");
   // the next sign-in finds nothing to do
-  EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR"}), "");
+  EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR",
+                         "nx-faktur-terakhir-per-hari"}),
+            "");
 }
 
 TEST_F(SchemaUpdate, ChangesAlreadyPresentCountAsApplied) {
@@ -62,9 +72,9 @@ TEST_F(SchemaUpdate, ChangesAlreadyPresentCountAsApplied) {
 TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
   start("mysql4");
   EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
-                         "Zov-Lin-SP5-131-MINOR"}),
+                         "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari"}),
             "");
-  EXPECT_EQ(labels().size(), 6u);
+  EXPECT_EQ(labels().size(), 7u);  // the fresh schema carries every label
 }
 
 TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
@@ -74,7 +84,8 @@ TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
   const std::string reply = run_script({});
   EXPECT_NE(reply, "OK");
   EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
-  EXPECT_EQ(labels(), (vrtest::Rows{{"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
+  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"},
+                                    {"Zov-Lin-SP5-131-MINOR"}}));
   EXPECT_EQ(has_column("serialnumber", "warna"), "1");
   // once the table is back, the next sign-in applies the block that failed
   vrtest::exec_sql("create table biaya (kode varchar(50) not null primary key, nama varchar(150) default '')");

@@ -88,6 +88,9 @@ TEST_F(TambahBarangBatch, NewItemInsertsEveryColumnAndItsNewLookupValues) {
   auto s = buka(true, Barang{}, -1);
   EXPECT_EQ(s->t("kode"), "");  // automatic codes are off
   s->t("kode") = "B'02";
+  // a code never holds what the gateway commands and the statement splitter give a meaning to
+  EXPECT_EQ(s->periksa_simpan(), "Kode barang tidak boleh memuat ; # ' \" ` atau \\");
+  s->t("kode") = "B 02";
   s->t("nama") = "Kopi \"Kapal\"; \\ Api \xC3\xA9";
   s->t("harga_toko") = "12,500.5";
   s->t("hpp") = "10000";
@@ -100,7 +103,7 @@ TEST_F(TambahBarangBatch, NewItemInsertsEveryColumnAndItsNewLookupValues) {
   s->satuan2_baru = true;
   s->t("isi2") = "12";
   s->barang.nol_price = true;
-  s->gambar2_baru = "B'02_2.png";
+  s->gambar2_baru = "B 02_2.png";
   ASSERT_EQ(s->periksa_simpan(), "");
   BatchSimpan b = s->simpandata();
   EXPECT_EQ(b.teks(),
@@ -110,11 +113,11 @@ TEST_F(TambahBarangBatch, NewItemInsertsEveryColumnAndItsNewLookupValues) {
             "harga_lain3,harga_toko4,harga_partai4,harga_cabang4,harga_lain4,kode_barcode2,nama2,kode_barcode3,nama3,"
             "kode_barcode4,nama4,satuan2,satuan3,satuan4,isi2,isi3,isi4,ukuran,warna,merk,lokasi,stokmin,stokmax,"
             "stokmin_gudang,stokmax_gudang,toko_rusak,gudang_rusak,ket,keterangan_foto,komisi_spg,sn,"
-            "stok_by_ukuran_warna,tipe_disc_member,jum_diskon_member,jum_komisi_sales,gambar2) values ('B\\'02','',"
+            "stok_by_ukuran_warna,tipe_disc_member,jum_diskon_member,jum_komisi_sales,gambar2) values ('B 02','',"
             "'Kopi \\\"Kapal\\\"; \\\\ Api \xC3\xA9','Minuman','','PCS','3','10000','12500.5','','0','0','2024-02-29',"
             "null,'True','False','False','','0','0','0','0','0','0','0','0','0','0','0','0','0','0','0','','','','','',"
             "'','LUSIN','','','12','0','0','','','','','0','0','0','0','0','0','','','False','False','False','','0','0',"
-            "'B\\'02_2.png');"
+            "'B 02_2.png');"
             "delete from kategori where kode='Minuman';insert into kategori (kode) values ('Minuman');"
             "delete from satuanjual where nama='LUSIN';insert into satuanjual (nama) values ('LUSIN')");
   // nothing shared changes before the database answered
@@ -123,14 +126,14 @@ TEST_F(TambahBarangBatch, NewItemInsertsEveryColumnAndItsNewLookupValues) {
 
   vrtest::exec_sql(b.teks());
   EXPECT_EQ(query_sql("SELECT kode, nama, satuan, toko, gudang, hpp, harga_toko, tgl_terakhir, expired, nol_price, "
-                      "satuan2, isi2, gambar, gambar2 FROM barang WHERE kode='B''02'"),
-            (vrtest::Rows{{"B'02", "Kopi \"Kapal\"; \\ Api \xC3\xA9", "PCS", "3.00", "0.00", "10000.00", "12500.50",
-                           "2024-02-29", "<NULL>", "True", "LUSIN", "12.00", "", "B'02_2.png"}}));
+                      "satuan2, isi2, gambar, gambar2 FROM barang WHERE kode='B 02'"),
+            (vrtest::Rows{{"B 02", "Kopi \"Kapal\"; \\ Api \xC3\xA9", "PCS", "3.00", "0.00", "10000.00", "12500.50",
+                           "2024-02-29", "<NULL>", "True", "LUSIN", "12.00", "", "B 02_2.png"}}));
   EXPECT_EQ(query_sql("SELECT kode FROM kategori ORDER BY kode"), (vrtest::Rows{{"MAKANAN"}, {"Minuman"}}));
 
   s->terapkan_sesudah_ok(b);
   ASSERT_EQ(daftar->list_barang->size(), 1u);
-  EXPECT_EQ(daftar->list_barang->front().kode, "B'02");
+  EXPECT_EQ(daftar->list_barang->front().kode, "B 02");
   EXPECT_EQ(daftar->list_kategori, (std::vector<std::string>{"MAKANAN", "Minuman"}));
   EXPECT_EQ(daftar->list_satuan, (std::vector<std::string>{"BOX", "PCS", "LUSIN"}));
   EXPECT_TRUE(s->sudah_disimpan);

@@ -20,6 +20,9 @@ TEST(RelaySplit, SplitsOnlyOutsideQuotedLiterals) {
       {R"(select 'a\\';select 2)", {R"(select 'a\\')", "select 2"}},
       {"select '\"';select 2", {"select '\"'", "select 2"}},
       {"select 1;", {"select 1", ""}},
+      // A gateway command is no SQL: it ends at the next ";" whatever it holds.
+      {"DELETE PENJUALAN_BARANG_ANGSUR#P'X;select 2", {"DELETE PENJUALAN_BARANG_ANGSUR#P'X", "select 2"}},
+      {"ubah_stok_di_cabang#toko#__#1#__#B -- 1#__##__#-;select '#'", {"ubah_stok_di_cabang#toko#__#1#__#B -- 1#__##__#-", "select '#'"}},
   };
   for (const auto& c : cases) EXPECT_EQ(split_statements(c.perintah), c.expected) << c.perintah;
 }
@@ -69,10 +72,12 @@ TEST(RelayNumbers, CounterAfterPrefixOfAnyLength) {
   for (const auto& c : cases) EXPECT_EQ(vr::relay::counter_of(c.number), c.counter) << c.number;
 }
 
-TEST(RelayTrace, HidesTheLiteralsOfStatementsWithCredentials) {
+TEST(RelayTrace, HidesEveryLiteral) {
   EXPECT_EQ(vr::relay::trace_text("update karyawan set password=md5('r\\'ahasia') where kode='adi'"),
             "update karyawan set password=md5('***') where kode='***'");
-  EXPECT_EQ(vr::relay::trace_text("select kode from kas where kode='K1'"), "select kode from kas where kode='K1'");
+  // An insert without column names says nothing of which value is the password.
+  EXPECT_EQ(vr::relay::trace_text("insert into karyawan values (\"kasir2\",'r;a',md5('x'))"),
+            "insert into karyawan values (\"***\",'***',md5('***'))");
 }
 
 }  // namespace

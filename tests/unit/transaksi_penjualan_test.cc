@@ -49,6 +49,9 @@ TEST(SalesRows, CellsFollowTheColumnsAndThePaidMarkFollowsTheOpenBalance) {
 TEST(SalesList, DeletingSeveralSalesIsOneBatchOfOneCommandEach) {
   EXPECT_EQ(tp::perintah_hapus({"A"}), "DELETE PENJUALAN_BARANG_ANGSUR#A");
   EXPECT_EQ(tp::perintah_hapus({"A", "B"}), "DELETE PENJUALAN_BARANG_ANGSUR#A;DELETE PENJUALAN_BARANG_ANGSUR#B");
+  // A stored number that the command cannot carry is refused with a message, never sent.
+  for (const char* kode : {"P;SELECT 1", "PJT-E1;update kas set saldo=0", "P'X", "P#1", "", "P\nQ"})
+    EXPECT_THROW(tp::perintah_hapus({"A", kode}), std::exception) << kode;
 }
 
 TEST(SalesList, KindsFollowTheEnabledOptionalKinds) {

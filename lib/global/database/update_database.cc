@@ -37,6 +37,12 @@ const std::vector<Block>& blocks() {
         "ALTER TABLE `pelanggan` ADD INDEX `kdgrouphrg` (`kdgrouphrg`)",
         "ALTER TABLE `hrgpergroup` ADD INDEX `kodebarang` (`kodebarang`)"}},
       {"Zov-Lin-SP5-131-MINOR", true, {"ALTER TABLE `pelanggan` ADD `lokasi` VARCHAR(50)"}},
+      // One last-number row per day (older saves added a row per sale and rewrote them all): the
+      // newest row of each day stays, and the date becomes the row's key.
+      {"nx-faktur-terakhir-per-hari",
+       true,
+       {"delete f1 from faktur_terakhir f1 join faktur_terakhir f2 on f2.tanggal=f1.tanggal and f2.id>f1.id",
+        "ALTER TABLE `faktur_terakhir` ADD UNIQUE INDEX `tanggal_hari` (`tanggal`)"}},
   };
   return all;
 }

@@ -12,7 +12,7 @@
 namespace vr::relay {
 namespace {
 
-constexpr DocumentKind kKinds[] = {
+const std::vector<DocumentKind> kKinds = {
     {"SELECT KODE PENJUALAN BARU", "penjualan", "kd_penjualan_toko", nullptr, true},
     {"SELECT KODE BAYARHUTANG BARU", "hutang", "kd_bayar_hutang", nullptr, false},
     {"SELECT KODE BAYARPIUTANG BARU", "piutang", nullptr, "BPT", false},
@@ -58,6 +58,16 @@ bool reserve(Session& s, const std::string& sql) {
   }
 }
 
+// `text` escaped for a LIKE pattern inside single quotes: its own "%" and "_" match themselves.
+std::string like_prefix(const std::string& text) {
+  std::string like = mysql_save(text);
+  for (const char* wildcard : {"%", "_"}) {
+    for (size_t at = like.find(wildcard); at != std::string::npos; at = like.find(wildcard, at + 2))
+      like.insert(at, "\\");
+  }
+  return like;
+}
+
 std::string prefix_of(Session& s, const DocumentKind& kind) {
   if (!kind.prefix_column) return kind.fixed_prefix;
   return first_cell(s, std::string("select ") + kind.prefix_column + " from setup_perusahaan");
@@ -65,12 +75,7 @@ std::string prefix_of(Session& s, const DocumentKind& kind) {
 
 }  // namespace
 
-const DocumentKind* document_request(std::string_view statement) {
-  std::string wanted = upper(trim(statement));
-  for (const auto& kind : kKinds)
-    if (wanted == kind.request) return &kind;
-  return nullptr;
-}
+const std::vector<DocumentKind>& document_kinds() { return kKinds; }
 
 Today Today::local() {
   std::time_t t = std::time(nullptr);
@@ -88,14 +93,26 @@ std::optional<unsigned long long> counter_of(std::string_view number) {
 std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operator_name,
                                           const Today& today) {
   const DocumentKind& kind = kKinds[0];
-  std::string prefix = prefix_of(s, kind);
+  const std::string prefix = prefix_of(s, kind);
+  const std::string stem = prefix + "-" + today.ddMMyy;
+  const std::string like = like_prefix(stem);
+  // The counter continues after the greatest number of the day: the one the sales record for
+  // today (kept by its date, the greatest of the day), and the greatest stored or reserved one
+  // (their keys give it in one step; text order is number order up to counter 999, where the
+  // record takes over). Numbers of another day or prefix do not count.
   unsigned long long counter = 0;
-  std::string last = first_cell(s, "select faktur from faktur_terakhir where tanggal='" + today.iso + "' ");
-  if (!last.empty() && last != "0") counter = counter_of(last).value_or(0);
+  for (const std::string& number :
+       {first_cell(s, "select faktur from faktur_terakhir where tanggal='" + today.iso + "' "),
+        first_cell(s, "select kode from penjualan where kode like '" + like + "%' order by kode desc limit 1"),
+        first_cell(s, "select kode from request_faktur_penjualan where kode like '" + like +
+                          "%' order by kode desc limit 1")}) {
+    if (number.compare(0, stem.size(), stem) != 0) continue;
+    if (auto c = whole_number(std::string_view(number).substr(stem.size()))) counter = std::max(counter, *c);
+  }
   std::string op = mysql_save(operator_name);
   for (;;) {
     ++counter;
-    std::string candidate = prefix + "-" + today.ddMMyy + pad(counter, 3);
+    std::string candidate = stem + pad(counter, 3);
     std::string quoted = mysql_save(candidate);
     // The reads of this request see the database as it was when the request began: they only
     // skip numbers quickly. What decides is the reservation, which the table's key lets only one
@@ -116,11 +133,7 @@ std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operato
 std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
                                                const Today& today) {
   std::string prefix = prefix_of(s, kind);
-  std::string like = mysql_save(prefix);
-  for (const char* wildcard : {"%", "_"}) {
-    for (size_t at = like.find(wildcard); at != std::string::npos; at = like.find(wildcard, at + 2))
-      like.insert(at, "\\");
-  }
+  std::string like = like_prefix(prefix);
   unsigned long long counter = 0;
   std::string last = first_cell(s, std::string("select kode from ") + kind.table + " where kode like '" +
                                        like + "-%' order by kode desc limit 1");

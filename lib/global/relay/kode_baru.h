@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "global/relay/mysql_connection.h"
 
@@ -22,9 +23,8 @@ struct DocumentKind {
   bool sales;                 // reserved in request_faktur_penjualan (else in request)
 };
 
-// The document kind whose number `statement` asks for (compared after upper-casing and trimming),
-// or nullptr.
-const DocumentKind* document_request(std::string_view statement);
+// Every document kind whose number the relay issues; the sales kind first.
+const std::vector<DocumentKind>& document_kinds();
 
 // Today's date in the two forms the numbers use.
 struct Today {

@@ -218,6 +218,8 @@ struct MysqlConnection::Worker final : Session {
     try {
       if (mysql_select_db(handle, settings.database.c_str())) fail();
       exec(session_statement);
+      // The reset keeps the last generated id: the next client must not read this one's.
+      exec("SELECT LAST_INSERT_ID(0)");
     } catch (const SqlError& e) {
       print_line(e.what());
       dead = true;

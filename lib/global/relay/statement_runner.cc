@@ -12,24 +12,16 @@
 #include <random>
 #include <thread>
 
-#include "global/relay/kode_baru.h"
+#include "global/relay/perintah_gateway.h"
 #include "global/relay/result_text.h"
 #include "global/relay/statement_text.h"
-#include "global/sale_commands.h"
 
 namespace vr::relay {
 namespace {
 
 constexpr std::string_view kCekDulu = "#CEK_DULU_";
 constexpr std::string_view kCekSeparator = "#__NEWLINE__#";
-constexpr std::string_view kMasterCode = "SELECT KODE_BARU#";
 constexpr const char* kNotConnected = "Belum terhubung ke server MySQL";
-
-// Commands that the web gateway carries out. Their effects are not built for the MySQL modes
-// yet, so they are refused rather than half done.
-constexpr std::string_view kGatewayCommands[] = {
-    "DELETE PENJUALAN_BARANG_ANGSUR#", "DELETE PEMBELIAN_BARANG#", "HAPUS_MUTASI_BARANG#",
-    "UBAH_STOK_DI_CABANG#", "UBAH_STOK_UKURAN_WARNA#"};
 
 bool blank(std::string_view s) { return trim_left(s).empty(); }
 
@@ -40,38 +32,26 @@ bool starts_with(std::string_view s, std::string_view prefix) {
 // A plain SELECT (not a number request, which writes its reservation).
 bool read_only(const std::string& statement) {
   std::string head = upper(trim_left(statement).substr(0, 64));
-  return starts_with(head, "SELECT") && !starts_with(head, "SELECT KODE") && !starts_with(head, kMasterCode);
+  return starts_with(head, "SELECT") && !cari_perintah(statement);
 }
 
 struct Runner {
   Session& s;
   const RequestContext& ctx;
   bool mysql4;
-  Today today = Today::local();
 
   // Runs one statement; appends its result object to `out` when `out` is given.
   void run(std::string_view statement, std::string* out) {
     std::string_view head = trim_left(statement);
-    std::string head_upper = upper(head.substr(0, 64));
     if (starts_with(head, kCekDulu)) return conditional(head.substr(kCekDulu.size()));
-    if (starts_with(head_upper, kMasterCode)) {
-      // The table name follows the marker as written in capitals; a marker written otherwise
-      // names no table, and the request fails.
-      std::string table = starts_with(head, kMasterCode) ? std::string(trim(head.substr(kMasterCode.size()))) : "";
-      return one_cell(kode_baru_master(s, table), out);
+    if (const PerintahGateway* p = cari_perintah(head)) {
+      // Checked with the whole request before anything ran; checked again here for the callers
+      // of the synchronous core.
+      if (std::string salah = periksa_perintah(head, *p); !salah.empty()) throw SqlError(0, salah);
+      std::string hasil = p->jalankan(s, argumen_perintah(head, *p), ctx);
+      if (p->satu_sel) one_cell(hasil, out);
+      return;
     }
-    if (const DocumentKind* kind = document_request(head)) {
-      return one_cell(kind->sales ? kode_baru_transaksi_penjualan(s, ctx.operator_name, today)
-                          : kode_baru_transaksi_hutang_piutang(s, *kind, today),
-                      out);
-    }
-    if (jalankan_perintah_penjualan(s, head, ctx.stok_cabang)) return;
-    for (std::string_view command : kGatewayCommands)
-      if (starts_with(head_upper, command))
-        throw SqlError(0, "Perintah " + std::string(command.substr(0, command.size() - 1)) +
-                              " belum didukung pada koneksi MySQL");
-    if (starts_with(head, "#") || (starts_with(head_upper, "SELECT KODE") && head_upper.ends_with(" BARU")))
-      throw SqlError(0, "Perintah tidak dikenal: " + std::string(head.substr(0, 60)));
     plain(std::string(statement), out);
   }
 
@@ -116,13 +96,6 @@ struct Runner {
 
 namespace {
 
-bool handles_credentials(const std::string& statement) {
-  const std::string lower = huruf_kecil(statement);
-  for (const char* word : {"passw", "pwd", "identified", "secret", "token"})
-    if (lower.find(word) != std::string::npos) return true;
-  return false;
-}
-
 // The text with the contents of every quoted literal replaced by "***".
 std::string hide_literals(const std::string& text) {
   std::string out;
@@ -144,9 +117,7 @@ std::string hide_literals(const std::string& text) {
 
 }  // namespace
 
-std::string trace_text(const std::string& statement) {
-  return handles_credentials(statement) ? hide_literals(statement) : statement;
-}
+std::string trace_text(const std::string& statement) { return hide_literals(statement); }
 
 namespace {
 
@@ -155,11 +126,13 @@ bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 // Walks `text` as MySQL reads it: quoted literals ('...', "..." with backslash escapes), quoted
 // names (`...`) and comments ("-- " and "#" to the end of the line, "/* */"). `code(i)` is called
 // for every character outside literals, names and comments (quote characters excepted);
-// `comment(i)` for every character of a comment. A "#" right after a letter, digit or "_", or in a statement whose first word holds
-// one, belongs to the program's own markers (KODE_BARU#, #CEK_DULU_, ...), not to a comment.
+// `comment(i)` for every character of a comment. A "#" right after a letter, digit or "_", or in
+// a statement whose first word holds one, belongs to the program's own markers (#CEK_DULU_, ...),
+// not to a comment. A gateway command (perintah_gateway.h) is no SQL: it runs to the next ";"
+// whatever it holds, and every one of its characters is code.
 template <class Code, class Comment>
 void scan(const std::string& text, Code code, Comment comment) {
-  enum { kCode, kQuote, kLine, kBlock } state = kCode;
+  enum { kCode, kQuote, kLine, kBlock, kCommand } state = kCode;
   char quote = 0;
   bool statement_start = true;   // nothing but blanks since the last ";"
   bool marker_statement = false;
@@ -178,11 +151,20 @@ void scan(const std::string& text, Code code, Comment comment) {
         comment(i);
         if (c == '*' && i + 1 < text.size() && text[i + 1] == '/') comment(++i), state = kCode;
         continue;
+      case kCommand:
+        code(i);
+        if (c == ';') state = kCode, statement_start = true;
+        continue;
       case kCode:
         break;
     }
     if (statement_start && !std::isspace(static_cast<unsigned char>(c))) {
       statement_start = false;
+      if (cari_perintah(std::string_view(text).substr(i))) {
+        state = kCommand;
+        code(i);
+        continue;
+      }
       size_t end = i;
       while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != ';') ++end;
       marker_statement = text.find('#', i) < end;
@@ -232,34 +214,78 @@ bool head_is(const std::string& head, std::string_view word) {
   return head.compare(0, word.size(), word) == 0 && (head.size() == word.size() || head[word.size()] == ' ');
 }
 
-// The statement ends or opens a transaction, or locks tables: inside a request that the relay
-// runs as one transaction it would commit part of the request on its own.
-bool transaction_control(const std::string& statement) {
-  const std::string head = head_words(statement, 2);
-  for (std::string_view w : {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "XA", "START TRANSACTION",
-                             "LOCK TABLE", "LOCK TABLES", "UNLOCK TABLE", "UNLOCK TABLES"})
-    if (head_is(head, w)) return true;
-  return head_is(head, "SET") && upper(code_text(statement)).find("AUTOCOMMIT") != std::string::npos;
+// Executable comments ("/*!...*/", "/*M!...*/") run what they hold whatever kind the statement
+// seems to be.
+bool executable_comment(const std::string& statement) {
+  bool found = false;
+  scan(statement, [](size_t) {},
+       [&](size_t i) {
+         if (statement.compare(i, 3, "/*!") == 0 || statement.compare(i, 4, "/*M!") == 0) found = true;
+       });
+  return found;
 }
 
-// A statement that changes the schema, which MySQL commits by itself.
-bool schema_change(const std::string& statement) {
-  const std::string head = head_words(statement, 2);
-  if (head_is(head, "CREATE TEMPORARY") || head_is(head, "DROP TEMPORARY")) return false;
-  for (std::string_view w : {"CREATE", "ALTER", "DROP", "RENAME", "TRUNCATE"})
+// The kinds of statement a request may hold. Anything else (SET, CALL, COMMIT, LOCK, GRANT,
+// FLUSH, PREPARE, ANALYZE...) could end the request's transaction, change the session for the
+// next client or reach past the shop's tables, and is refused before anything runs.
+bool data_statement(const std::string& head) {
+  for (std::string_view w : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE"})
     if (head_is(head, w)) return true;
   return false;
 }
 
-// Why the request cannot run as one whole, or "".
+// A change of the shop's tables, which MySQL commits by itself: allowed only alone in a request,
+// as the schema update sends it.
+bool schema_change(const std::string& statement) {
+  const std::string head = head_words(statement, 3);
+  for (std::string_view w : {"CREATE TABLE", "ALTER TABLE", "CREATE INDEX", "CREATE UNIQUE INDEX", "DROP INDEX"})
+    if (head_is(head, w)) return true;
+  return false;
+}
+
+std::string not_allowed(const std::string& statement) {
+  std::string word = head_words(statement, 1);
+  if (word.empty()) word = std::string(trim(statement)).substr(0, 20);
+  return "Perintah " + word +
+         " tidak diizinkan di dalam permintaan: setiap permintaan berjalan sebagai satu transaksi dan hanya "
+         "memuat SELECT, INSERT, UPDATE, DELETE, REPLACE dan perintah program";
+}
+
+// Why one statement (not a gateway command) may not run, or "".
+std::string sql_refusal(const std::string& statement) {
+  if (executable_comment(statement))
+    return "Komentar yang dijalankan (/*! ... */) tidak diizinkan di dalam permintaan";
+  std::string_view head = trim_left(statement);
+  if (starts_with(head, kCekDulu)) {
+    const std::string rest(head.substr(kCekDulu.size()));
+    size_t sep = rest.find(kCekSeparator);
+    if (sep == std::string::npos) return "Perintah #CEK_DULU_ tanpa #__NEWLINE__#";
+    const std::string check = rest.substr(0, sep), action = rest.substr(sep + kCekSeparator.size());
+    if (!head_is(head_words(check, 1), "SELECT")) return not_allowed(check);
+    if (std::string why = sql_refusal(action); !why.empty()) return why;
+    return data_statement(head_words(action, 1)) ? "" : not_allowed(action);
+  }
+  const std::string upper_head = upper(head.substr(0, 64));
+  if (starts_with(head, "#") || (starts_with(upper_head, "SELECT KODE") && upper(trim(head)).ends_with(" BARU")))
+    return "Perintah tidak dikenal: " + std::string(head.substr(0, 60));
+  if (data_statement(head_words(statement, 1)) || schema_change(statement)) return "";
+  return not_allowed(statement);
+}
+
+// Why the request cannot run as one whole, or "". Looks at every statement before any runs.
 std::string refusal(const std::vector<std::string>& statements) {
   size_t code_statements = 0;
   const std::string* ddl = nullptr;
   for (const auto& st : statements) {
-    if (transaction_control(st))
-      return "Perintah " + head_words(st, 1) +
-             " tidak diizinkan di dalam permintaan: setiap permintaan berjalan sebagai satu transaksi";
-    if (!blank(code_text(st))) ++code_statements;
+    if (const PerintahGateway* p = cari_perintah(st)) {
+      if (std::string why = periksa_perintah(st, *p); !why.empty()) return why;
+      ++code_statements;
+      continue;
+    }
+    if (executable_comment(st)) return "Komentar yang dijalankan (/*! ... */) tidak diizinkan di dalam permintaan";
+    if (blank(code_text(st))) continue;
+    if (std::string why = sql_refusal(st); !why.empty()) return why;
+    ++code_statements;
     if (!ddl && schema_change(st)) ddl = &st;
   }
   if (ddl && code_statements > 1)
@@ -289,7 +315,9 @@ bool may_change_session(const Request& request) {
   for (const auto& st : split_statements(request.perintah)) {
     if (!read_only(st)) return true;
     std::string code = upper(code_text(st));
-    if (code.find('@') != std::string::npos || code.find("LOCK") != std::string::npos) return true;
+    if (code.find('@') != std::string::npos || code.find("LOCK") != std::string::npos ||
+        code.find("LAST_INSERT_ID") != std::string::npos)
+      return true;
   }
   return false;
 }
@@ -339,6 +367,10 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
 
 RequestOutcome proses_perintah(Session& session, const Request& request, const RequestContext& ctx) {
   std::vector<std::string> statements = split_statements(request.perintah);
+  if (std::string why = refusal(statements); !why.empty()) {
+    print_line(trace_text(why));
+    return {false, why};
+  }
   if (request.execute)
     statements.erase(std::remove_if(statements.begin(), statements.end(),
                                     [](const std::string& s) { return blank(code_text(s)); }),
@@ -347,10 +379,6 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
     return {false, "Jumlah perintah (" + std::to_string(statements.size()) + ") lebih banyak dari nama tabel (" +
                        std::to_string(request.tabel.size()) + ")"};
   if (statements.empty()) return {true, "OK"};
-  if (std::string why = refusal(statements); !why.empty()) {
-    print_line(why);
-    return {false, why};
-  }
 
   // Requests that only read need no transaction: that spares two round trips per list page.
   const bool transaction = request.execute || !std::all_of(statements.begin(), statements.end(), read_only);
@@ -410,8 +438,9 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
       reply += ':';
       reply += member;
     } catch (const std::exception& e) {
-      // MySQL quotes part of the statement in its failure text: keep credentials out of the log.
-      print_line(handles_credentials(statements[i]) ? hide_literals(e.what()) : e.what());
+      // MySQL quotes part of the statement in its failure text, and any literal may be a password
+      // (an insert without column names says nothing of what it holds): none reaches the log.
+      print_line(trace_text(e.what()));
       // several statements that fail are told one a line
       if (!failures.empty()) failures += '\n';
       failures += e.what();

@@ -75,8 +75,8 @@ void run_request(std::shared_ptr<MysqlConnection> conn, Request request, Request
 void run_envelope(std::shared_ptr<MysqlConnection> conn, const std::string& envelope_json,
                   RequestContext ctx, std::function<void(RequestOutcome)> done);
 
-// A statement as the statement trace prints it: the quoted literals of a statement that handles a
-// password or another credential are hidden.
+// A statement or failure text as the trace prints it: the contents of every quoted literal are
+// hidden, since any of them may be a password.
 std::string trace_text(const std::string& statement);
 
 // The synchronous core, for code that already runs on the worker (inside MysqlConnection::post).

@@ -8,6 +8,7 @@
 #include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/form/isian.h"
+#include "global/format_kode.h"
 #include "global/global.h"
 #include "global/login_values.h"
 #include "models/row.h"
@@ -423,6 +424,7 @@ std::string TambahBarangChangeNotifier::periksa_simpan() const {
                                     : "Stok barang tidak dapat dibaca (" + stok_awal.pesan +
                                           "); tutup editor lalu buka lagi";
   if (kosong(teks_("kode"))) return "Kode barang harus diisi";
+  if (std::string salah = alasan_kode_tidak_sah(teks_("kode"), "Kode barang"); !salah.empty()) return salah;
   if (kosong(teks_("nama"))) return "Nama barang harus diisi";
   for (const auto& [k, caption] : angka_ketat())
     if (!baca_angka(teks_(k))) return caption + " bukan angka";

@@ -413,7 +413,14 @@ void MasterList::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   }
   std::vector<std::string> kode;
   for (const auto& row : rows) kode.push_back(row.cells.at(setelan_.sel_kode).value);
-  kirim_hapus(perintah_hapus(kode), kode, index);
+  std::string sql;
+  try {
+    sql = perintah_hapus(kode);
+  } catch (const std::exception& e) {  // a code that the delete command cannot carry
+    keluarkanpesan(*this, "Error", e.what());
+    return;
+  }
+  kirim_hapus(sql, kode, index);
 }
 
 std::string MasterList::perintah_hapus(const std::vector<std::string>& kode) const {

@@ -6,6 +6,8 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/relay/perintah/penjualan.h"
+#include "global/format_kode.h"
 #include "global/server.h"
 #include "models/row.h"
 #include "screens/transaksi/cetak_nota.h"
@@ -26,8 +28,7 @@ std::string kolom_stok(const std::string& lokasi) {
 // Takes `qty` from the branch stock of the sale's own branch.
 std::string ubah_stok_di_cabang(const std::string& kolom, double qty, const std::string& barang,
                                 const std::string& cabang) {
-  return "UBAH_STOK_DI_CABANG#" + kolom + "#__#" + double_to_string_english(qty) + "#__#" + barang + "#__#" + cabang +
-         "#__#-";
+  return vr::relay::perintah_ubah_stok_di_cabang(kolom, qty, barang, cabang, '-');
 }
 
 }  // namespace
@@ -68,6 +69,11 @@ std::vector<BagianBaris> hitung_bagian(const TambahPenjualanChangeNotifier& m) {
 }
 
 std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m) {
+  // The codes that travel as arguments of the batch's gateway commands.
+  if (!m.is_baru)
+    if (std::string e = alasan_kode_tidak_sah(m.penjualan.kode, "Nomor faktur"); !e.empty()) return e;
+  if (mode_web())
+    if (std::string e = alasan_kode_boleh_kosong(m.penjualan.lokasi_cabang, "Kode cabang"); !e.empty()) return e;
   std::string out;
   for (const auto& l : m.listitempenjualan) {
     std::string pesan;
@@ -75,6 +81,14 @@ std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m) {
       out += l.nama_barang + ": " + pesan + "\r\n";
     else if (kolom_stok(l.lokasi).empty())
       out += l.nama_barang + ": lokasi stok \"" + l.lokasi + "\" tidak dikenal\r\n";
+    else if (!mode_web())
+      continue;
+    else if (std::string e = alasan_kode_tidak_sah(l.kode_barang, "kode barang"); !e.empty())
+      out += l.nama_barang + ": " + e + "\r\n";
+    else
+      for (const Item_Barang& c : l.paket ? l.item_barang : std::vector<Item_Barang>{})
+        if (std::string e = alasan_kode_tidak_sah(c.kode_barang, "kode barang paket"); !e.empty())
+          out += l.nama_barang + ": " + e + "\r\n";
   }
   return out.empty() ? "" : "Data barang dibawah ini tidak dapat disimpan\r\n" + out;
 }
@@ -142,13 +156,21 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   const bool tunai = p.cara_bayar == "Cash";
   const std::string K = q(p.kode), today = q(tanggal_sekarang());
   std::vector<std::string> b;
-  if (!m.is_baru) b.push_back("DELETE PENJUALAN_BARANG_ANGSUR#" + p.kode);
+  if (!m.is_baru) b.push_back(vr::relay::perintah_hapus_penjualan(p.kode));
   b.push_back("delete from request_faktur_penjualan where kode=" + K);
-  // A new sale gives every last-number row its number before adding its own row with it: the
-  // same rows as the other way round, but two sales saved at once queue on the existing rows
-  // instead of each locking its own new row first and then waiting for the other's.
-  if (m.is_baru) b.push_back("update faktur_terakhir set faktur=" + K + ",tanggal=" + today);
-  b.push_back("insert into faktur_terakhir (faktur,tanggal)values(" + K + "," + today + ")");
+  // The day's last number, one row per day written by its key: a new sale leaves the greater of
+  // its number and the one recorded (the greater counter; a number of another day or prefix is
+  // replaced). An edit keeps its old number and records nothing.
+  if (m.is_baru) {
+    const size_t dash = p.kode.rfind('-');
+    std::string like = mysql_save(p.kode.substr(0, dash == std::string::npos ? 0 : dash + 7));
+    for (size_t at = like.find_first_of("%_"); at != std::string::npos; at = like.find_first_of("%_", at + 2))
+      like.insert(at, "\\");
+    const std::string stem = "'" + like + "%'";
+    b.push_back("insert into faktur_terakhir (faktur,tanggal)values(" + K + "," + today +
+                ") on duplicate key update faktur=if(faktur not like " + stem + " or length(faktur)<length(" + K +
+                ") or (length(faktur)=length(" + K + ") and faktur<" + K + ")," + K + ",faktur)");
+  }
 
   std::string kolom, nilai;
   auto add = [&](const char* c, const std::string& v) {

@@ -5,6 +5,7 @@
 
 #include "global/config.h"
 #include "global/global.h"
+#include "global/relay/perintah/penjualan.h"
 #include "screens/datamaster/ChangeNotifier/jenis_penjualan.h"
 
 namespace transaksi_penjualan {
@@ -74,7 +75,7 @@ std::string periksa_periode(const std::tm& mulai, const std::tm& akhir) {
 
 std::string perintah_hapus(const std::vector<std::string>& kode) {
   std::string out;
-  for (const auto& k : kode) out += (out.empty() ? "" : ";") + std::string("DELETE PENJUALAN_BARANG_ANGSUR#") + k;
+  for (const auto& k : kode) out += (out.empty() ? "" : ";") + vr::relay::perintah_hapus_penjualan(k);
   return out;
 }
 

@@ -38,7 +38,9 @@ std::string teks_periode(const std::tm& mulai, const std::tm& akhir);
 std::string periksa_periode(const std::tm& mulai, const std::tm& akhir);
 
 // One batch deleting the sales, one gateway command per invoice in the given order, joined by
-// ";". The command gives back stock, cash and receivables before removing the sale.
+// ";". The command gives back stock, cash and receivables before removing the sale. Throws an
+// exception whose text is the message for a number that the command cannot carry (";", "#",
+// quotes...): such a sale is not deleted from here.
 std::string perintah_hapus(const std::vector<std::string>& kode);
 
 // "Total transaksi : <jumlah>,lunas : <bayar> ,belum lunas : <sisa>"

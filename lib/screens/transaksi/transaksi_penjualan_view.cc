@@ -214,7 +214,14 @@ void TransaksiPenjualan::hapus_satu(const std::string& kode) {
                         int index = -1;
                         for (std::size_t i = 0; i < rows.size(); ++i)
                           if (rows[i].cells.at(0).value == kode) index = int(i);
-                        kirim_hapus(perintah_hapus({kode}), {kode}, index);
+                        std::string sql;
+                        try {
+                          sql = perintah_hapus({kode});
+                        } catch (const std::exception& e) {  // a number the command cannot carry
+                          keluarkanpesan(*this, "Error", e.what());
+                          return;
+                        }
+                        kirim_hapus(sql, {kode}, index);
                       }));
 }
 

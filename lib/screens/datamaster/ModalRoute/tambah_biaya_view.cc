@@ -1,5 +1,6 @@
 #include "screens/datamaster/ModalRoute/tambah_biaya_view.h"
 
+#include "global/format_kode.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
@@ -34,6 +35,10 @@ void TambahBiaya::resetdata() {
 }
 
 void TambahBiaya::simpan() {
+  if (std::string salah = alasan_kode_boleh_kosong(kode_.nilai(), "Kode biaya"); !salah.empty()) {
+    keluarkanpesan(*this, "Error", salah);
+    return;
+  }
   Biaya b = *data_edit;
   b.kode = kode_.nilai();
   b.nama = nama_.nilai();

@@ -1,5 +1,6 @@
 #include "screens/datamaster/ModalRoute/tambah_kas_view.h"
 
+#include "global/format_kode.h"
 #include "global/color_constants.h"
 #include "global/config.h"
 #include "global/global.h"
@@ -47,6 +48,10 @@ void TambahKas::resetdata() {
 }
 
 void TambahKas::simpan() {
+  if (std::string salah = alasan_kode_boleh_kosong(kode_.nilai(), "Kode kas"); !salah.empty()) {
+    keluarkanpesan(*this, "Error", salah);
+    return;
+  }
   Kas k = *data_edit;
   k.kode = kode_.nilai();
   k.nama = nama_.nilai();

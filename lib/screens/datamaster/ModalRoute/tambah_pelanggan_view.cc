@@ -7,6 +7,7 @@
 
 #include <iostream>
 
+#include "global/format_kode.h"
 #include "global/color_constants.h"
 #include "global/config.h"
 #include "global/gaya_view.h"
@@ -269,6 +270,10 @@ void TambahPelanggan::simpan() {
   auto& n = tambahPelangganChangeNotifier();
   if (kode_.nilai().empty()) {
     n.set_pesanerr_kode("Harus diisi");
+    return;
+  }
+  if (std::string salah = alasan_kode_tidak_sah(kode_.nilai(), "Kode"); !salah.empty()) {
+    n.set_pesanerr_kode(salah);
     return;
   }
   if (nama_.nilai().empty()) {

@@ -1,5 +1,6 @@
 #include "screens/datamaster/ModalRoute/tambah_supplier_view.h"
 
+#include "global/format_kode.h"
 #include "global/color_constants.h"
 #include "global/config.h"
 #include "global/global.h"
@@ -62,6 +63,10 @@ void TambahSupplier::resetdata() {
 }
 
 void TambahSupplier::simpan() {
+  if (std::string salah = alasan_kode_boleh_kosong(kode_.nilai(), "Kode supplier"); !salah.empty()) {
+    keluarkanpesan(*this, "Error", salah);
+    return;
+  }
   Supplier s = *data_edit;
   s.kode = kode_.nilai();
   s.nama = nama_.nilai();

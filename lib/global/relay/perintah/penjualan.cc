@@ -1,19 +1,18 @@
-#include "global/sale_commands.h"
+#include "global/relay/perintah/penjualan.h"
 #include "core/extensions.h"
 
 #include <string>
 #include <vector>
 
 #include "global/global.h"
+#include "global/relay/kode_baru.h"
 #include "global/relay/mysql_connection.h"
+#include "global/relay/perintah_gateway.h"
 #include "global/relay/statement_text.h"
 #include "models/row.h"
 
 namespace vr::relay {
 namespace {
-
-constexpr std::string_view kHapusPenjualan = "DELETE PENJUALAN_BARANG_ANGSUR#";
-constexpr std::string_view kUbahStokDiCabang = "UBAH_STOK_DI_CABANG#";
 
 std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 
@@ -31,16 +30,6 @@ std::string angka_sql(const std::string& text) {
   std::optional<double> d = cells::desimal(text);
   if (!d) throw SqlError(0, "Jumlah stok bukan angka: " + text);
   return double_to_string_english(*d);
-}
-
-std::vector<std::string> pecah(std::string_view s, std::string_view sep) {
-  std::vector<std::string> out;
-  for (size_t at = 0;;) {
-    size_t next = s.find(sep, at);
-    out.emplace_back(s.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-    if (next == std::string_view::npos) return out;
-    at = next + sep.size();
-  }
 }
 
 void ubah_stok_di_cabang(Session& s, const std::string& side, const std::string& qty, const std::string& barang,
@@ -111,20 +100,64 @@ void hapus_penjualan(Session& s, const std::string& kode, bool stok_cabang) {
 
 }  // namespace
 
-bool jalankan_perintah_penjualan(Session& s, std::string_view statement, bool stok_cabang) {
-  std::string_view head = trim(statement);
-  if (upper(head.substr(0, kHapusPenjualan.size())) == kHapusPenjualan) {
-    hapus_penjualan(s, std::string(head.substr(kHapusPenjualan.size())), stok_cabang);
-    return true;
-  }
-  if (upper(head.substr(0, kUbahStokDiCabang.size())) == kUbahStokDiCabang) {
-    std::vector<std::string> f = pecah(head.substr(kUbahStokDiCabang.size()), "#__#");
-    if (f.size() != 5 || (f[4] != "+" && f[4] != "-"))
-      throw SqlError(0, "Perintah UBAH_STOK_DI_CABANG tidak lengkap");
-    ubah_stok_di_cabang(s, f[0], f[1], f[2], f[3], f[4][0]);
-    return true;
-  }
-  return false;
+// ---- the entries -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kPisah = "#__#";
+
+std::string periksa_hapus(std::string_view argumen) { return alasan_kode_tidak_sah(argumen, "Nomor faktur"); }
+
+std::string hapus(Session& s, std::string_view argumen, const RequestContext& ctx) {
+  hapus_penjualan(s, std::string(argumen), ctx.stok_cabang);
+  return "";
+}
+
+std::string periksa_ubah_stok(std::string_view argumen) {
+  const std::vector<std::string_view> f = pecah_argumen(argumen, kPisah);
+  if (f.size() != 5) return "harus memuat 5 isian dipisah #__#";
+  const std::string side = huruf_kecil(std::string(f[0]));
+  if (side != "toko" && side != "gudang") return "lokasi stok harus toko atau gudang";
+  if (!cells::desimal(std::string(f[1]))) return "jumlah stok bukan angka";
+  if (std::string salah = alasan_kode_tidak_sah(f[2], "Kode barang"); !salah.empty()) return salah;
+  if (std::string salah = alasan_kode_boleh_kosong(f[3], "Kode cabang"); !salah.empty()) return salah;
+  if (f[4] != "+" && f[4] != "-") return "tanda harus + atau -";
+  return "";
+}
+
+std::string ubah_stok(Session& s, std::string_view argumen, const RequestContext&) {
+  const std::vector<std::string_view> f = pecah_argumen(argumen, kPisah);
+  ubah_stok_di_cabang(s, std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3]), f[4][0]);
+  return "";
+}
+
+std::string tanpa_argumen(std::string_view argumen) {
+  return argumen.empty() ? "" : "tidak menerima isian";
+}
+
+std::string nomor_baru(Session& s, std::string_view, const RequestContext& ctx) {
+  return kode_baru_transaksi_penjualan(s, ctx.operator_name, Today::local());
+}
+
+}  // namespace
+
+std::vector<PerintahGateway> perintah_penjualan() {
+  return {{"DELETE PENJUALAN_BARANG_ANGSUR#", false, periksa_hapus, hapus},
+          {"UBAH_STOK_DI_CABANG#", false, periksa_ubah_stok, ubah_stok},
+          {"SELECT KODE PENJUALAN BARU", true, tanpa_argumen, nomor_baru}};
+}
+
+std::string perintah_hapus_penjualan(const std::string& kode) {
+  if (std::string salah = periksa_hapus(kode); !salah.empty()) throw ArgumenTidakSah(salah);
+  return "DELETE PENJUALAN_BARANG_ANGSUR#" + kode;
+}
+
+std::string perintah_ubah_stok_di_cabang(const std::string& side, double qty, const std::string& barang,
+                                         const std::string& cabang, char tanda) {
+  const std::string argumen = side + std::string(kPisah) + double_to_string_english(qty) + std::string(kPisah) +
+                              barang + std::string(kPisah) + cabang + std::string(kPisah) + tanda;
+  if (std::string salah = periksa_ubah_stok(argumen); !salah.empty()) throw ArgumenTidakSah(salah);
+  return "UBAH_STOK_DI_CABANG#" + argumen;
 }
 
 }  // namespace vr::relay

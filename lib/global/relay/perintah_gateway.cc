@@ -1,0 +1,74 @@
+#include "global/relay/perintah_gateway.h"
+
+#include <cctype>
+
+#include "global/relay/statement_text.h"
+
+namespace vr::relay {
+namespace {
+
+std::string tanpa_argumen(std::string_view) { return ""; }
+
+// Commands that only the web gateway carries out; the later documents' files take their place.
+std::vector<PerintahGateway> perintah_gateway_saja() {
+  return {{"DELETE PEMBELIAN_BARANG#", false, tanpa_argumen, nullptr},
+          {"HAPUS_MUTASI_BARANG#", false, tanpa_argumen, nullptr},
+          {"UBAH_STOK_UKURAN_WARNA#", false, tanpa_argumen, nullptr}};
+}
+
+// The table: one line per document file.
+const std::vector<PerintahGateway>& daftar() {
+  static const std::vector<PerintahGateway> semua = [] {
+    std::vector<PerintahGateway> d;
+    for (auto bagian : {perintah_penjualan, perintah_nomor_dokumen, perintah_gateway_saja}) {
+      auto b = bagian();
+      d.insert(d.end(), b.begin(), b.end());
+    }
+    return d;
+  }();
+  return semua;
+}
+
+bool diawali(std::string_view s, std::string_view awalan) {
+  if (s.size() < awalan.size()) return false;
+  for (size_t i = 0; i < awalan.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(awalan[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+const PerintahGateway* cari_perintah(std::string_view statement) {
+  statement = trim_left(statement);
+  for (const auto& p : daftar())
+    if (diawali(statement, p.awalan)) return &p;
+  return nullptr;
+}
+
+std::string_view argumen_perintah(std::string_view statement, const PerintahGateway& p) {
+  const std::string_view awalan = p.awalan;
+  statement = trim(statement);
+  if (statement.size() <= awalan.size()) return {};
+  if (p.awalan_persis && statement.substr(0, awalan.size()) != awalan) return {};
+  return trim(statement.substr(awalan.size()));
+}
+
+std::string periksa_perintah(std::string_view statement, const PerintahGateway& p) {
+  const std::string_view awalan = p.awalan;
+  const std::string_view nama = awalan.back() == '#' ? awalan.substr(0, awalan.size() - 1) : awalan;
+  if (!p.jalankan) return "Perintah " + std::string(nama) + " belum didukung pada koneksi MySQL";
+  std::string salah = p.periksa(argumen_perintah(statement, p));
+  return salah.empty() ? "" : "Perintah " + std::string(nama) + " ditolak: " + salah;
+}
+
+std::vector<std::string_view> pecah_argumen(std::string_view s, std::string_view sep) {
+  std::vector<std::string_view> out;
+  for (size_t at = 0;;) {
+    size_t next = s.find(sep, at);
+    out.push_back(s.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+    if (next == std::string_view::npos) return out;
+    at = next + sep.size();
+  }
+}
+
+}  // namespace vr::relay

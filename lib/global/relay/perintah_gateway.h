@@ -1,0 +1,66 @@
+#pragma once
+// The gateway commands and number requests: statements of a request that the relay (MySQL modes)
+// and the web gateway stand-in carry out themselves instead of handing them to MySQL
+// ("DELETE PENJUALAN_BARANG_ANGSUR#<invoice>", "SELECT KODE PENJUALAN BARU", ...).
+//
+// One table of entries (perintah_gateway.cc), one file per document under perintah/ holding that
+// document's entries, the code that carries them out and the builders the screens use to write
+// them. A command runs from its opening to the next ";" of the batch: quotes, "#" and "--" inside
+// it mean nothing to the statement splitter, and its arguments are read by the command's own
+// rules. Every command of a request is checked (`periksa`) before anything of the request runs,
+// so a malformed one refuses the whole request.
+//
+// Adding a command: CONTRIBUTING.md, "Adding a gateway command".
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "global/format_kode.h"
+#include "global/relay/statement_runner.h"
+
+namespace vr::relay {
+
+struct PerintahGateway {
+  // The opening, in capitals, compared with the statement upper-cased after its leading blanks.
+  const char* awalan;
+  // A number request: answered with one row of one cell (the value `jalankan` returns).
+  bool satu_sel;
+  // Why the arguments (the text after the opening, blanks at its end cut) are malformed; "" when
+  // they are fine. Runs before anything of the request runs.
+  std::function<std::string(std::string_view argumen)> periksa;
+  // Carries the command out inside the request's transaction; a number request returns its
+  // number. Throws SqlError. Empty: a command only the web gateway carries out, refused here.
+  std::function<std::string(Session& s, std::string_view argumen, const RequestContext& ctx)> jalankan;
+  // The arguments are only found after the opening written in capitals: written otherwise, the
+  // command is still recognised but has no arguments.
+  bool awalan_persis = false;
+};
+
+// The entry whose opening starts `statement`, or nullptr.
+const PerintahGateway* cari_perintah(std::string_view statement);
+
+// The arguments of `statement`, a statement that starts with `p`'s opening (blanks around them cut).
+std::string_view argumen_perintah(std::string_view statement, const PerintahGateway& p);
+
+// Why `statement`, a command, cannot run ("" when it can): malformed arguments, or a command that
+// is not carried out on this connection.
+std::string periksa_perintah(std::string_view statement, const PerintahGateway& p);
+
+// ---- argument formats, shared by the builders and the checks -----------------------------------
+
+// `s` split at every `sep`.
+std::vector<std::string_view> pecah_argumen(std::string_view s, std::string_view sep);
+
+// A command argument that is not well formed: what() is the message for the user.
+struct ArgumenTidakSah : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// ---- the documents' entries (one function per file under perintah/) ---------------------------
+
+std::vector<PerintahGateway> perintah_penjualan();      // perintah/penjualan.cc
+std::vector<PerintahGateway> perintah_nomor_dokumen();  // perintah/nomor_dokumen.cc
+
+}  // namespace vr::relay
