@@ -25,7 +25,7 @@ struct Loaded {
   std::string deteksi_ongkir_set_provinsi, deteksi_ongkir_set_kota, deteksi_ongkir_set_kecamatan,
       jasa_pengiriman_rajaongkir;
   int mysql_connect_timeout = 15, mysql_read_timeout = 60, mysql_write_timeout = 60, request_timeout = 75,
-      relay_idle_timeout = 300, relay_max_connections = 200;
+      relay_idle_timeout = 300, relay_max_connections = 200, reply_limit_mb = 64;
 };
 
 class Reader {
@@ -91,6 +91,7 @@ void apply_loaded(const Loaded& l, const std::optional<std::string>& from_keyrin
   request_timeout = l.request_timeout;
   relay_idle_timeout = l.relay_idle_timeout;
   relay_max_connections = l.relay_max_connections;
+  reply_limit_mb = l.reply_limit_mb;
 }
 
 }  // namespace
@@ -151,6 +152,7 @@ void loadconfig(std::function<void(const std::string& message)> done) {
     l->request_timeout = r.optional_count("database", "request_timeout", 75);
     l->relay_idle_timeout = r.optional_count("database", "relay_idle_timeout", 300);
     l->relay_max_connections = r.optional_count("database", "relay_max_connections", 200);
+    l->reply_limit_mb = r.optional_count("database", "reply_limit_mb", 64);
     if (!r.missing().empty()) {
       done("config.ini lacks the setting " + r.missing());
       return;

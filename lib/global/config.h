@@ -41,6 +41,9 @@ inline int mysql_write_timeout = 60;
 inline int request_timeout = 75;                 // the program's own wait for the relay or the web gateway
 inline int relay_idle_timeout = 300;             // relay connection without traffic
 inline int relay_max_connections = 200;          // relay connections open at once
+// The largest reply taken from the web gateway or the relay, in MB; a larger one is refused with a
+// message (a shop whose reports are larger sets more).
+inline int reply_limit_mb = 64;
 
 // [masterbarang]
 inline bool aktifkan_penjualan_partai = false;

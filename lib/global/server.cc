@@ -1,7 +1,5 @@
 #include "global/server.h"
 
-#include <libsoup/soup.h>
-
 #include <giomm.h>
 #include <glibmm.h>
 #include <nlohmann/json.hpp>
@@ -66,7 +64,8 @@ unsigned request_timeout_ms() { return request_timeout > 0 ? static_cast<unsigne
 
 void post_to_gateway(const std::string& body, bool execute, ServerReply done) {
   const unsigned timeout = request_timeout_ms();
-  post_text(gateway_url(), body, timeout, [done = std::move(done), execute, timeout](const HttpResult& r) {
+  post_text(gateway_url(), body, timeout, http::Jenis::gateway,
+            [done = std::move(done), execute, timeout](const HttpResult& r) {
     if (r.timed_out) return done(Reply::failed("Web gateway tidak menjawab dalam " + seconds_text(timeout) + " detik"));
     if (!r.answered) return done(Reply::failed(r.text));
     done(Reply::answered(r.text, execute));
@@ -138,6 +137,11 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
         gssize n = self->conn->get_input_stream()->read_finish(res);
         if (n <= 0) return self->finish(self->received);
         self->received.append(self->buf, static_cast<size_t>(n));
+        if (self->received.size() > http::batas_jawaban(http::Jenis::gateway)) {
+          self->received.clear();
+          self->received.shrink_to_fit();
+          return self->fail(http::pesan_terlalu_besar(http::Jenis::gateway));
+        }
         if (self->received.size() >= 2 && self->received.compare(self->received.size() - 2, 2, "\r\n") == 0)
           return self->close_then_finish();
         self->read();
@@ -292,69 +296,16 @@ std::string with_web_credentials(const std::string& text) {
   return with_credentials(text, username_program, password_program, true);
 }
 
-namespace {
-
-SoupSession* http_session() {
-  // One session for the whole program: its connections to the gateway are kept and reused. It
-  // uses the thread-default main context of each call.
-  static SoupSession* session =
-      soup_session_new_with_options(SOUP_SESSION_USER_AGENT, "VarnoRetail NX", nullptr);
-  return session;
-}
-
-// One POST in flight. The session owns the message; the call ends exactly once, by the
-// response or by the time-out, whichever comes first.
-struct HttpCall {
-  std::function<void(const HttpResult&)> done;
-  SoupMessage* msg;
-  sigc::connection timer;
-
-  void end(const HttpResult& result) {
-    if (!done) return;
-    auto d = std::move(done);
-    done = nullptr;
-    d(result);
-  }
-  static void finished(SoupSession*, SoupMessage* msg, gpointer data) {
-    std::unique_ptr<HttpCall> call(static_cast<HttpCall*>(data));
-    call->timer.disconnect();
-    HttpResult r;
-    if (SOUP_STATUS_IS_TRANSPORT_ERROR(msg->status_code)) {
-      r.text = msg->reason_phrase ? msg->reason_phrase : soup_status_get_phrase(msg->status_code);
-    } else {
-      r.answered = true;
-      if (msg->response_body && msg->response_body->data)
-        r.text.assign(msg->response_body->data, static_cast<size_t>(msg->response_body->length));
-    }
-    call->end(r);
-  }
-};
-
-}  // namespace
-
-void post_text(const std::string& url, const std::string& body, unsigned timeout_ms,
+void post_text(const std::string& url, const std::string& body, unsigned timeout_ms, http::Jenis jenis,
                std::function<void(const HttpResult&)> done) {
-  SoupMessage* msg = soup_message_new("POST", url.c_str());
-  if (!msg) {
-    run_later([done = std::move(done), url] { done(HttpResult{false, false, "Alamat server tidak valid: " + url}); });
-    return;
-  }
-  soup_message_set_request(msg, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, body.data(), body.size());
-  auto* call = new HttpCall{std::move(done), msg, {}};
-  if (timeout_ms) {
-    auto context = Glib::MainContext::get_thread_default();
-    if (!context) context = Glib::MainContext::get_default();
-    call->timer = context->signal_timeout().connect(
-        [call] {
-          call->timer = sigc::connection();  // this source ends by returning false
-          call->end(HttpResult{false, true, "time-out"});
-          // Completes the message: finished() frees the call.
-          soup_session_cancel_message(http_session(), call->msg, SOUP_STATUS_CANCELLED);
-          return false;
-        },
-        timeout_ms);
-  }
-  soup_session_queue_message(http_session(), msg, &HttpCall::finished, call);
+  http::Permintaan p;
+  p.url = url;
+  p.jenis = jenis;
+  p.isi = body;
+  p.waktu_habis_ms = timeout_ms;
+  http::kirim(std::move(p), [done = std::move(done)](const http::Hasil& h) {
+    done(HttpResult{h.dijawab, h.waktu_habis, h.terlalu_besar, h.teks});
+  });
 }
 
 std::string kode_api_baru() {

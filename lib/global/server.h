@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "global/http.h"
+
 // The outcome of one request. `text` is what the screens show or decode, exactly as the peer
 // answered (or the transport's failure); `ok` says whether the request succeeded, so that no
 // caller judges success from the text.
@@ -61,12 +63,13 @@ std::string with_web_credentials(const std::string& text);
 struct HttpResult {
   bool answered = false;   // an HTTP response came back, whatever its status
   bool timed_out = false;  // nothing came within the time-out; the request was cancelled
+  bool too_large = false;  // the reply passed the bound of its kind; `text` says so
   std::string text;        // the response body, or why there is none
 };
-// POSTs `body` as plain UTF-8 text to `url` through the program's one HTTP session. `done` runs
-// later on the main loop of the calling thread, at the latest `timeout_ms` after the call
-// (0: no time-out of our own).
-void post_text(const std::string& url, const std::string& body, unsigned timeout_ms,
+// POSTs `body` as plain UTF-8 text to `url` on the program's one HTTP session (http.h), its reply
+// bounded by `jenis`. `done` runs later on the main loop of the calling thread, at the latest
+// `timeout_ms` after the call (0: no time-out of our own).
+void post_text(const std::string& url, const std::string& body, unsigned timeout_ms, http::Jenis jenis,
                std::function<void(const HttpResult&)> done);
 
 // A new access code for the relay: 32 hexadecimal digits (128 random bits).

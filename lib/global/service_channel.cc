@@ -20,6 +20,8 @@ constexpr gsize kReadChunk = 4096;
 
 void say(const std::string& text) { std::cout << text << std::endl; }
 
+constexpr std::size_t kMaxLine = 64 * 1024;
+
 }  // namespace
 
 std::string service_field(const std::string& value) {
@@ -220,10 +222,12 @@ void ServiceChannel::receive(const std::string& block) {
   for (; i < block.size(); ++i) {
     const char c = block[i];
     if (c != '\r') {
-      pending_ += c;
+      // The host's lines are short: a line that never ends is dropped, not held.
+      if (pending_.size() < kMaxLine) pending_ += c;
+      else if (pending_.size() == kMaxLine) say("Received line too long; dropped"), pending_ += c;
       continue;
     }
-    lines.push_back(std::move(pending_));
+    if (pending_.size() <= kMaxLine) lines.push_back(std::move(pending_));
     pending_.clear();
     if (i + 1 == block.size())
       skip_lf_ = true;

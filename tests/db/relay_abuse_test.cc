@@ -21,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTables =
     "CREATE TABLE relay_t (id INT PRIMARY KEY, s VARCHAR(60) DEFAULT '') ENGINE=InnoDB;"
+    "CREATE TABLE relay_ai (id INT AUTO_INCREMENT PRIMARY KEY) ENGINE=InnoDB;"
     "INSERT INTO pelanggan (kode, nama) VALUES ('00000001', 'Ani'), ('00000002', 'Budi');"
     "UPDATE karyawan SET password = md5('admin') WHERE kode = 'admin'";
 
@@ -132,6 +133,22 @@ TEST_F(RelayAbuse, ClientLeavingMoreThanTheBoundUnreadIsClosed) {
   EXPECT_EQ(ask(q("select 1", "a")), kOne);
 }
 
+// Slow readers together hold no more than the relay's total: the largest go first.
+TEST_F(RelayAbuse, SlowReadersTogetherStayWithinTheTotal) {
+  vr::relay::RelayLimits limits;
+  limits.max_unread_total = 12 * 1024 * 1024;
+  start(Variant::Mysql5, kTables, limits);
+  const std::string big = q("select seq, repeat('x', 60) from seq_1_to_100000", "a");  // 8 MB
+  std::vector<std::unique_ptr<Raw>> slow;
+  for (int i = 0; i < 6; ++i) {
+    slow.push_back(std::make_unique<Raw>(vr::relay::relay_port(), 4096));
+    slow.back()->send(big + "\r\n");
+  }
+  pump_until([&] { return server->open_connections() <= 1; });
+  EXPECT_LE(server->open_connections(), 1u);
+  EXPECT_EQ(ask(q("select 1", "a")), kOne);
+}
+
 TEST_F(RelayAbuse, HalfALineThatStallsDelaysNobody) {
   start(Variant::Mysql5, kTables);
   Raw stalled(vr::relay::relay_port());
@@ -163,14 +180,18 @@ TEST_F(RelayAbuse, IdleConnectionIsClosedAfterTheTimeOut) {
   EXPECT_EQ(server->open_connections(), 1u);
 }
 
-TEST_F(RelayAbuse, ConnectionsBeyondTheCapAreRefusedAtOnce) {
+// The cap counts clients that have sent a valid request; beyond it new connections are refused.
+TEST_F(RelayAbuse, ClientsBeyondTheCapAreRefusedAtOnce) {
   vr::relay::RelayLimits limits;
   limits.max_connections = 3;
   start(Variant::Mysql5, kTables, limits);
   testing::internal::CaptureStdout();
   std::vector<std::unique_ptr<Raw>> open;
-  for (int i = 0; i < 3; ++i) open.push_back(std::make_unique<Raw>(vr::relay::relay_port()));
-  pump_until([&] { return server->open_connections() == 3; });
+  for (int i = 0; i < 3; ++i) {
+    open.push_back(std::make_unique<Raw>(vr::relay::relay_port()));
+    open.back()->send(q("select 1", "a") + "\r\n");
+    EXPECT_EQ(off_loop([&] { return open.back()->line(); }), kOne);
+  }
   for (int i = 0; i < 2; ++i) {
     Raw extra(vr::relay::relay_port());
     EXPECT_EQ(off_loop([&] {
@@ -184,6 +205,34 @@ TEST_F(RelayAbuse, ConnectionsBeyondTheCapAreRefusedAtOnce) {
   EXPECT_EQ(ask(q("select 1", "a")), kOne);
   std::string log = testing::internal::GetCapturedStdout();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;  // refusing, then taking again
+}
+
+// Connections that never send a byte, or a wrong code, neither fill the relay nor keep the
+// program's own requests out, and are closed after the time they are given.
+TEST_F(RelayAbuse, SilentFloodLeavesTheProgramsRequestsAnswered) {
+  vr::relay::RelayLimits limits;
+  limits.max_connections = 20;
+  limits.max_unproven = 20;
+  limits.proof_timeout_ms = 400;
+  start(Variant::Mysql5, kTables, limits);
+  std::vector<std::unique_ptr<Raw>> flood;
+  for (int i = 0; i < 60; ++i) {
+    flood.push_back(std::make_unique<Raw>(vr::relay::relay_port()));
+    if (i % 3 == 0) flood.back()->send(q("select 1", "a").substr(0, 10));  // never finished
+    if (i % 3 == 1) flood.back()->send(q("select 1", "a", "SALAH") + "\r\n");
+    if (i % 10 == 0) pump_for(1);
+  }
+  pump_for(50);
+  EXPECT_LE(server->open_connections(), 20u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(ask(q("select 1", "a")), kOne);
+  EXPECT_EQ(off_loop([&] {
+              std::string first = flood[1]->line();
+              return first + flood[1]->line();
+            }),
+            "Kode API tidak valid\r\n<closed>");
+  pump_until([&] { return server->open_connections() == 0; });
+  EXPECT_EQ(server->open_connections(), 0u);
+  EXPECT_EQ(off_loop([&] { return flood.back()->line(std::chrono::milliseconds(10)); }), "<closed>");
 }
 
 // 64 MB of small requests from a client that reads nothing: the relay holds a bounded part.
@@ -234,16 +283,17 @@ TEST_F(RelayAbuse, ServerDefaultsDoNotReachTheSession) {
 // What one request leaves in the session never reaches the next one.
 TEST_F(RelayAbuse, SessionStateDoesNotLeakToTheNextClient) {
   start(Variant::Mysql5, kTables);
-  EXPECT_EQ(ask(x("SET SESSION sql_mode = 'NO_BACKSLASH_ESCAPES'")), "OK\r\n");
-  EXPECT_EQ(ask(x("insert into relay_t (id, s) values (1, '" + mysql_save("a\\'b") + "')")), "OK\r\n");
-  EXPECT_EQ(rows(), "1:a\\'b");
+  auto one = [](const std::string& cell) {
+    return R"({"a":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[[")" + cell + R"("]]}})" "\r\n";
+  };
   EXPECT_EQ(ask(q("select get_lock('relay_test_lock', 0)", "a")), kOne);
   EXPECT_EQ(vrtest::query_value("select is_free_lock('relay_test_lock')"), "1");
-  EXPECT_EQ(ask(x("USE mysql")), "OK\r\n");
-  EXPECT_EQ(ask(q("select count(*) from relay_t", "a")), kOne);
-  EXPECT_EQ(ask(x("SET @kode = 'rahasia'")), "OK\r\n");
-  EXPECT_EQ(ask(q("select coalesce(@kode, 'kosong')", "a")),
-            R"({"a":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["kosong"]]}})" "\r\n");
+  EXPECT_EQ(ask(q("select @kode := 'rahasia'", "a")), one("rahasia"));
+  EXPECT_EQ(ask(q("select coalesce(@kode, 'kosong')", "a")), one("kosong"));
+  EXPECT_EQ(ask(x("insert into relay_ai () values ()")), "OK\r\n");
+  EXPECT_EQ(ask(q("select last_insert_id()", "a")), one("0"));
+  EXPECT_EQ(ask(q("select last_insert_id(7)", "a")), one("7"));
+  EXPECT_EQ(ask(q("select last_insert_id()", "a")), one("0"));
 }
 
 // Transaction control and schema changes inside a batch are refused before anything runs;
@@ -252,6 +302,7 @@ TEST_F(RelayAbuse, BatchesRunWholeOrNotAtAll) {
   start(Variant::Mysql5, kTables);
   const std::string one = "insert into relay_t (id, s) values (1, 'a')";
   const std::string two = "insert into relay_t (id, s) values (2, 'b')";
+  const std::string bad = "insert into relay_nope values (1)";
   struct Case {
     std::string batch;
     std::string reply;  // start of the reply
@@ -263,6 +314,20 @@ TEST_F(RelayAbuse, BatchesRunWholeOrNotAtAll) {
       {one + ";SET autocommit = 0;" + two, "Perintah SET tidak diizinkan", ""},
       {one + ";savepoint s1;" + two, "Perintah SAVEPOINT tidak diizinkan", ""},
       {"lock tables relay_t write;" + one, "Perintah LOCK tidak diizinkan", ""},
+      // Statements that end a transaction or reach past the shop's tables without saying so.
+      {one + ";ANALYZE TABLE relay_t;" + two, "Perintah ANALYZE tidak diizinkan", ""},
+      {one + ";OPTIMIZE TABLE relay_t", "Perintah OPTIMIZE tidak diizinkan", ""},
+      {one + ";FLUSH TABLES", "Perintah FLUSH tidak diizinkan", ""},
+      {one + ";GRANT SELECT ON toko_1_3.* TO 'tamu'@'%'", "Perintah GRANT tidak diizinkan", ""},
+      {one + ";CALL simpan_semua()", "Perintah CALL tidak diizinkan", ""},
+      {one + ";PREPARE s FROM 'COMMIT';EXECUTE s;" + bad, "Perintah PREPARE tidak diizinkan", ""},
+      {one + ";/*!COMMIT*/;" + bad, "Komentar yang dijalankan", ""},
+      {one + ";select 1 /*M!100000 , sleep(0) */", "Komentar yang dijalankan", ""},
+      {"#CEK_DULU_select 1 from dual where 0#__NEWLINE__#COMMIT;" + one + ";" + bad, "Perintah COMMIT tidak diizinkan", ""},
+      {one + ";DO sleep(0)", "Perintah DO tidak diizinkan", ""},
+      {one + ";SET @x = 1", "Perintah SET tidak diizinkan", ""},
+      {one + ";USE mysql;" + two, "Perintah USE tidak diizinkan", ""},
+      {one + ";HANDLER relay_t OPEN", "Perintah HANDLER tidak diizinkan", ""},
       {one + ";ALTER TABLE relay_t ADD z INT;insert into relay_nope values (1)", "Perintah ALTER mengubah struktur", ""},
       {one + " -- first; not a separator\n;" + two, "OK", "1:a,2:b"},
       {one + " # first; not a separator\n;" + two, "OK", "1:a,2:b"},
@@ -283,7 +348,7 @@ TEST_F(RelayAbuse, BatchesRunWholeOrNotAtAll) {
 // A server that stops answering (SIGSTOP) fails the request after the read time-out; the relay
 // then serves again on a fresh connection.
 TEST_F(RelayAbuse, StoppedServerFailsTheRequestAfterTheTimeOut) {
-  vr::relay::ConnectionSettings settings{"127.0.0.1", 0, "root", "", "toko_1_3"};
+  vr::relay::ConnectionSettings settings = program_settings();
   settings.read_timeout = 1;
   settings.write_timeout = 1;
   start(Variant::Mysql5, kTables, {}, settings);

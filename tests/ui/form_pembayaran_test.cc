@@ -36,7 +36,8 @@ class PaymentServer {
   // Any of the stand-in's control requests.
   void post(const std::string& path, const std::string& body) {
     bool done = false;
-    post_text("http://127.0.0.1:" + std::to_string(port_) + path, body, 5000, [&](const HttpResult&) { done = true; });
+    post_text("http://127.0.0.1:" + std::to_string(port_) + path, body, 5000, http::Jenis::layanan,
+              [&](const HttpResult&) { done = true; });
     vrtest::run_until([&] { return done; });
   }
   std::string log() const {

@@ -62,7 +62,7 @@ bool same_code(const std::string& given, const std::string& expected) {
 void forward(const std::string& text, const RelayConfig& cfg, std::function<void(std::string)> done) {
   std::string body = cfg.jenisserver == "web" ? with_credentials(text, cfg.username_program, cfg.password_program, false)
                                               : text;
-  post_text(cfg.web_url + "/api-vexal.php?koneksi=" + cfg.jenisserver, body, kForwardTimeoutMs,
+  post_text(cfg.web_url + "/api-vexal.php?koneksi=" + cfg.jenisserver, body, kForwardTimeoutMs, http::Jenis::gateway,
             [done = std::move(done)](const HttpResult& r) {
               if (r.timed_out) {
                 print_line("Timeout broo");
@@ -114,16 +114,21 @@ struct RelayServer::Impl : std::enable_shared_from_this<RelayServer::Impl> {
   RelayLimits limits;
   unsigned port = 0;
   std::unordered_set<std::shared_ptr<Client>> clients;
+  size_t proven = 0;        // clients that have sent a valid request
+  size_t unread_total = 0;  // reply bytes held for all clients
   sigc::connection accept_watch, sweep, accept_retry;
   unsigned accept_delay_ms = 0;
   bool accept_failing = false;
   bool at_cap = false;
+  bool evicting = false;
 
   void watch_accepting();
   bool on_acceptable();
   void accept_failed(int error);
   void refuse(int fd);
+  void evict_oldest_unproven();
   void sweep_idle();
+  void held_changed(size_t before, size_t after);
   void forget(const std::shared_ptr<Client>& client);
   void stop();
 };
@@ -139,6 +144,7 @@ class Client : public std::enable_shared_from_this<Client> {
   void start(const Glib::RefPtr<Glib::MainContext>& context, const RelayLimits& limits) {
     context_ = context;
     limits_ = limits;
+    accepted_ = Clock::now();
     touch();
     watch_reading();
     // The request has usually arrived with the connection: take it without another turn of the loop.
@@ -148,6 +154,9 @@ class Client : public std::enable_shared_from_this<Client> {
   // The connection has seen no traffic for the idle time-out while nothing of it runs.
   bool idle_since(Clock::time_point limit) const { return !running_ && last_activity_ < limit; }
   const std::string& peer() const { return peer_; }
+  bool proven() const { return proven_; }
+  Clock::time_point accepted() const { return accepted_; }
+  size_t held() const { return held_; }
 
   void close() {
     if (closed_) return;
@@ -156,6 +165,7 @@ class Client : public std::enable_shared_from_this<Client> {
       return;
     }
     closed_ = true;
+    hold(0);
     read_watch_.disconnect();
     write_watch_.disconnect();
     try {
@@ -168,6 +178,20 @@ class Client : public std::enable_shared_from_this<Client> {
 
  private:
   void touch() { last_activity_ = Clock::now(); }
+
+  // Records how many reply bytes wait for this client.
+  void hold(size_t bytes) {
+    if (bytes == held_) return;
+    const size_t before = held_;
+    held_ = bytes;
+    if (auto s = server_.lock()) s->held_changed(before, bytes);
+  }
+
+  // Answers `line` and closes the connection once it has gone out.
+  void answer_then_close(const std::string& line) {
+    close_after_write_ = true;
+    write(line + "\r\n");
+  }
 
   void watch_reading() {
     if (read_watch_.connected() || closed_ || read_closed_) return;
@@ -284,6 +308,8 @@ class Client : public std::enable_shared_from_this<Client> {
       print_line("Relay: client " + peer_ + " leaves its reply unread; connection closed.");
       return close();
     }
+    hold(outgoing_.size() - written_);
+    if (closed_) return;  // closed to keep the relay's total in bounds
     if (!write_watch_.connected()) {
       std::weak_ptr<Client> weak = weak_from_this();
       write_watch_ = context_->signal_io().connect(
@@ -298,6 +324,7 @@ class Client : public std::enable_shared_from_this<Client> {
   }
 
   void reply_sent() {
+    hold(0);
     write_watch_.disconnect();
     outgoing_.clear();
     outgoing_.shrink_to_fit();
@@ -322,8 +349,15 @@ class Client : public std::enable_shared_from_this<Client> {
     RelayConfig cfg = relay_config();
     auto api = envelope.find("api");
     const std::string* given = api != envelope.end() && api->is_string() ? api->get_ptr<const std::string*>() : nullptr;
-    if (!given || given->empty() || cfg.kode_api.empty() || !same_code(*given, cfg.kode_api))
+    if (!given || given->empty() || cfg.kode_api.empty() || !same_code(*given, cfg.kode_api)) {
+      // A connection that has not proven itself gets no second try.
+      if (!proven_) return answer_then_close(kApiRefused);
       return write(std::string(kApiRefused) + "\r\n");
+    }
+    if (!proven_) {
+      proven_ = true;
+      if (auto s = server_.lock()) ++s->proven;
+    }
 
     if (cfg.jenisserver == "web" || cfg.jenisserver == "p2p") {
       running_ = true;
@@ -420,6 +454,9 @@ class Client : public std::enable_shared_from_this<Client> {
   std::string outgoing_;
   size_t written_ = 0;
   Clock::time_point last_activity_;
+  Clock::time_point accepted_;
+  size_t held_ = 0;          // reply bytes waiting for this client
+  bool proven_ = false;      // has sent a whole request with the right code
   bool first_line_ = true;
   bool busy_ = false;        // a request is running or its reply is going out
   bool running_ = false;     // the request is on the MySQL worker or at the web gateway
@@ -457,10 +494,11 @@ bool RelayServer::Impl::on_acceptable() {
     if (accept_failing) print_line("Relay: accepting connections again.");
     accept_failing = false;
     accept_delay_ms = 0;
-    if (clients.size() >= limits.max_connections) {
+    if (proven >= limits.max_connections) {
       refuse(fd);
       continue;
     }
+    if (clients.size() - proven >= limits.max_unproven) evict_oldest_unproven();
     char ip[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip);
     Glib::RefPtr<Gio::Socket> socket;
@@ -501,23 +539,64 @@ void RelayServer::Impl::refuse(int fd) {
   ::close(fd);
 }
 
+// Connections that have sent nothing valid make room for a new one, the oldest first: whoever
+// connects now and sends its request at once is served.
+void RelayServer::Impl::evict_oldest_unproven() {
+  std::shared_ptr<Client> oldest;
+  for (const auto& c : clients)
+    if (!c->proven() && (!oldest || c->accepted() < oldest->accepted())) oldest = c;
+  if (!oldest) return;
+  if (!evicting) print_line("Relay: " + std::to_string(clients.size() - proven) +
+                            " connections have sent no valid request; closing the oldest.");
+  evicting = true;
+  oldest->close();
+}
+
+void RelayServer::Impl::held_changed(size_t before, size_t after) {
+  unread_total = unread_total - before + after;
+  if (after <= before) return;
+  // Over the total: the clients holding most go first.
+  while (unread_total > limits.max_unread_total) {
+    std::shared_ptr<Client> largest;
+    for (const auto& c : clients)
+      if (!largest || c->held() > largest->held()) largest = c;
+    if (!largest || largest->held() == 0) break;
+    print_line("Relay: client " + largest->peer() + " leaves its reply unread while the relay holds too much; "
+               "connection closed.");
+    const size_t held = largest->held();
+    largest->close();
+    if (largest->held() == held) break;  // it closes once the worker is done with it
+  }
+}
+
 void RelayServer::Impl::forget(const std::shared_ptr<Client>& client) {
+  if (client->proven()) --proven;
   clients.erase(client);
-  if (at_cap && clients.size() < limits.max_connections) {
+  if (at_cap && proven < limits.max_connections) {
     at_cap = false;
     print_line("Relay: taking new connections again.");
   }
 }
 
 void RelayServer::Impl::sweep_idle() {
-  const Clock::time_point limit = Clock::now() - std::chrono::milliseconds(limits.idle_timeout_ms);
-  std::vector<std::shared_ptr<Client>> idle;
-  for (const auto& c : clients)
-    if (c->idle_since(limit)) idle.push_back(c);
+  evicting = false;  // the next eviction is said again, once per sweep at most
+  const Clock::time_point now = Clock::now();
+  const Clock::time_point idle_limit = now - std::chrono::milliseconds(limits.idle_timeout_ms);
+  const Clock::time_point proof_limit = now - std::chrono::milliseconds(limits.proof_timeout_ms);
+  std::vector<std::shared_ptr<Client>> idle, silent;
+  for (const auto& c : clients) {
+    if (!c->proven() && c->accepted() < proof_limit)
+      silent.push_back(c);
+    else if (c->idle_since(idle_limit))
+      idle.push_back(c);
+  }
   for (const auto& c : idle) {
     print_line("Relay: client " + c->peer() + " idle too long; connection closed.");
     c->close();
   }
+  if (!silent.empty())
+    print_line("Relay: " + std::to_string(silent.size()) + " connections sent no valid request in time; closed.");
+  for (const auto& c : silent) c->close();
 }
 
 void RelayServer::Impl::stop() {
@@ -558,7 +637,8 @@ std::string RelayServer::start(unsigned port) {
   if (!impl_->context) impl_->context = Glib::MainContext::get_default();
   impl_->listening = socket;
   impl_->port = port;
-  const unsigned tick = std::clamp(impl_->limits.idle_timeout_ms / 4, 50u, 5000u);
+  const unsigned tick =
+      std::clamp(std::min(impl_->limits.idle_timeout_ms, impl_->limits.proof_timeout_ms) / 4, 50u, 5000u);
   std::weak_ptr<Impl> weak = impl_;
   impl_->sweep = impl_->context->signal_timeout().connect(
       [weak] {
@@ -575,6 +655,8 @@ std::string RelayServer::start(unsigned port) {
 unsigned RelayServer::port() const { return impl_->port; }
 
 size_t RelayServer::open_connections() const { return impl_->clients.size(); }
+
+size_t RelayServer::unproven_connections() const { return impl_->clients.size() - impl_->proven; }
 
 void startServer(std::function<void(const std::string& error)> then) {
   static bool started = false;

@@ -32,10 +32,18 @@ RelayConfig relay_config();
 unsigned relay_port();
 
 // How much one client may hold of the relay, read when the server starts.
+//
+// A connection counts as the relay's client once it has sent a whole request with the right code.
+// Until then it may wait `proof_timeout_ms`; at most `max_unproven` such connections are held, and
+// a new one takes the place of the oldest: connections that never send a byte cannot keep the
+// program's own requests out. Clients are capped at `max_connections`.
 struct RelayLimits {
   unsigned idle_timeout_ms = 5 * 60 * 1000;     // a connection without traffic this long is closed
-  size_t max_connections = 200;                 // beyond it new connections are refused at once
+  unsigned proof_timeout_ms = 5000;             // time for the first whole request with the right code
+  size_t max_connections = 200;                 // clients; beyond it new connections are refused at once
+  size_t max_unproven = 200;                    // connections still to send their first request
   size_t max_unread_bytes = 64u * 1024 * 1024;  // reply bytes a client leaves unread before it is closed
+  size_t max_unread_total = 256u * 1024 * 1024; // the same over all clients: the largest go first
   size_t max_queued_bytes = 8u * 1024 * 1024;   // pipelined requests held before reading pauses
   int backlog = 512;                            // connections the kernel holds before accept
 };
@@ -53,8 +61,9 @@ class RelayServer {
   // the failure text.
   std::string start(unsigned port);
   unsigned port() const;
-  // Client connections open now (tests).
+  // Connections open now, and those of them still to send a valid request (tests).
   size_t open_connections() const;
+  size_t unproven_connections() const;
 
   struct Impl;
 

@@ -39,6 +39,7 @@ struct HasilGambar {
   bool ok = false;        // the host answered 200 with "SUKSES"
   int status = 0;         // HTTP status; 0 without an answer
   std::string teks;       // the body, or why there is none
+  bool terlalu_besar = false;  // the answer passed its bound; `teks` says so
   std::string pesan() const;  // what to show the user for a failure
 };
 

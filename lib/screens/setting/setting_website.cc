@@ -1,7 +1,7 @@
 #include "screens/setting/setting_website.h"
 #include "core/extensions.h"
 
-#include <libsoup/soup.h>
+#include "global/http.h"
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -81,37 +81,16 @@ std::string br_ke_baris(const std::string& s) { return ganti_semua(ganti_semua(s
 std::string baris_ke_br(const std::string& s) { return ganti_semua(ganti_semua(s, "\r\n", "\n"), "\n", "<br/>"); }
 
 void post_form(const std::string& url, const FormFields& fields, ServerReply done) {
-  static SoupSession* session = soup_session_new();
-  SoupMessage* msg = soup_message_new("POST", url.c_str());
-  if (!msg) {
-    run_later([done, url] { done(Reply::failed("Alamat website tidak valid: " + url)); });
-    return;
-  }
-  GString* body = g_string_new(nullptr);
-  for (const auto& [key, value] : fields) {
-    if (body->len) g_string_append_c(body, '&');
-    for (const std::string* part : {&key, &value}) {
-      char* escaped = g_uri_escape_string(part->c_str(), nullptr, FALSE);
-      g_string_append(body, escaped);
-      g_free(escaped);
-      if (part == &key) g_string_append_c(body, '=');
-    }
-  }
-  soup_message_set_request(msg, SOUP_FORM_MIME_TYPE_URLENCODED, SOUP_MEMORY_TAKE, body->str, body->len);
-  g_string_free(body, FALSE);
-  auto* cb = new ServerReply(std::move(done));
-  soup_session_queue_message(
-      session, msg,
-      [](SoupSession*, SoupMessage* m, gpointer data) {
-        std::unique_ptr<ServerReply> d(static_cast<ServerReply*>(data));
-        if (!SOUP_STATUS_IS_SUCCESSFUL(m->status_code)) {
-          (*d)(Reply::failed("Website tidak bisa dihubungi (" + std::to_string(m->status_code) + " " +
-                             (m->reason_phrase ? m->reason_phrase : "") + ")"));
-          return;
-        }
-        (*d)(Reply{true, std::string(m->response_body->data, static_cast<std::size_t>(m->response_body->length))});
-      },
-      cb);
+  http::Permintaan p;
+  p.url = url;
+  p.jenis = http::Jenis::website;
+  p.form.assign(fields.begin(), fields.end());
+  http::kirim(std::move(p), [done = std::move(done)](const http::Hasil& h) {
+    if (h.terlalu_besar) return done(Reply::failed(h.teks));
+    if (!h.ok())
+      return done(Reply::failed("Website tidak bisa dihubungi (" + (h.dijawab ? std::to_string(h.status) : h.teks) + ")"));
+    done(Reply{true, h.teks});
+  });
 }
 
 // ---- the screen's state -------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #include "screens/transaksi/ChangeNotifier/form_pembayaran_change_notifier.h"
 
-#include <libsoup/soup.h>
+#include <glib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,9 @@ FormPembayaranChangeNotifier::FormPembayaranChangeNotifier(double total_, std::s
   buka_websocket();
 }
 
-FormPembayaranChangeNotifier::~FormPembayaranChangeNotifier() { tutup_websocket(); }
+FormPembayaranChangeNotifier::~FormPembayaranChangeNotifier() {
+  if (jeda_) g_source_remove(jeda_);
+}
 
 void FormPembayaranChangeNotifier::hitungkembali(const std::string& teks) {
   bayar = string_formatted_to_double(teks);
@@ -109,7 +112,7 @@ void FormPembayaranChangeNotifier::proses_pembayaran() {
                                                {"total", double_to_string_english(total)},
                                                {"mode", visa},
                                                {"channel", bank}});
-    post_text(pengaturan_.url_permintaan, body, pengaturan_.batas_ms,
+    post_text(pengaturan_.url_permintaan, body, pengaturan_.batas_ms, http::Jenis::layanan,
               lifetime_.guard([this, gagal](const HttpResult& h) {
       auto j = nlohmann::json::parse(h.answered ? h.text : "", nullptr, false);
       auto teks = [&](const char* k) {
@@ -117,8 +120,9 @@ void FormPembayaranChangeNotifier::proses_pembayaran() {
       };
       if (!h.answered || teks("id").empty()) {
         mode_terkunci = false;
-        return gagal(h.answered ? "Permintaan pembayaran ditolak: " + h.text.substr(0, 200)
-                                : "Layanan pembayaran tidak dapat dihubungi: " + h.text);
+        return gagal(h.answered    ? "Permintaan pembayaran ditolak: " + h.text.substr(0, 200)
+                     : h.too_large ? h.text
+                                   : "Layanan pembayaran tidak dapat dihubungi: " + h.text);
       }
       id_permintaan = teks("id");
       atas_nama = teks("atas_nama");
@@ -162,15 +166,19 @@ void FormPembayaranChangeNotifier::terima_pesan(const std::string& pesan) {
 
 void FormPembayaranChangeNotifier::buka_websocket() {
   if (pengaturan_.url_status.empty()) return;
-  SoupMessage* msg = soup_message_new("GET", pengaturan_.url_status.c_str());
-  if (!msg) return;
   ++jumlah_sambung_;
-  if (batal_) g_object_unref(batal_);
-  batal_ = g_cancellable_new();
-  static SoupSession* session = soup_session_new();
-  // The callback holds a reference to the cancellable only: the notifier may be gone by then.
-  soup_session_websocket_connect_async(session, msg, nullptr, nullptr, batal_, &terhubung, this);
-  g_object_unref(msg);
+  tersambung_ = false;
+  ws_ = http::Websocket::buka(
+      pengaturan_.url_status, http::Jenis::layanan,
+      lifetime_.guard([this](const std::string& pesan) { terima_pesan(pesan); }),
+      lifetime_.guard([this](const std::string& alasan) { putus(alasan); }),
+      lifetime_.guard([this] {
+        tersambung_ = true;
+        if (!pesan_putus_.empty() && pesan_error == pesan_putus_) {
+          pesan_error.clear();
+          notify();
+        }
+      }));
 }
 
 // The channel is opened again after a pause, for as long as the form is open.
@@ -186,72 +194,15 @@ void FormPembayaranChangeNotifier::sambung_lagi() {
                         this);
 }
 
-void FormPembayaranChangeNotifier::terhubung(GObject* session, GAsyncResult* res, gpointer self) {
-  GError* error = nullptr;
-  SoupWebsocketConnection* ws = soup_session_websocket_connect_finish(SOUP_SESSION(session), res, &error);
-  if (!ws) {
-    // Cancelled: the form closed and `self` is gone.
-    const bool batal = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-    g_error_free(error);
-    // No service (yet): the form stays usable and tries again.
-    if (!batal) static_cast<FormPembayaranChangeNotifier*>(self)->sambung_lagi();
-    return;
+// The channel could not be opened (no service yet: the form stays usable and tries again), or it
+// closed: the service closed it, or it closed itself on a frame it could not read or a message
+// too big. A status may still come: say so and open the channel again.
+void FormPembayaranChangeNotifier::putus(const std::string& alasan) {
+  if (tersambung_) {
+    pesan_putus_ = "Saluran status pembayaran terputus (" + alasan + "), menyambung ulang";
+    pesan_error = pesan_putus_;
+    notify();
   }
-  auto* n = static_cast<FormPembayaranChangeNotifier*>(self);
-  n->ws_ = ws;
-  soup_websocket_connection_set_max_incoming_payload_size(ws, kMaksPesanStatus);
-  g_signal_connect(ws, "message", G_CALLBACK(&pesan_masuk), n);
-  g_signal_connect(ws, "error", G_CALLBACK(&ws_error), n);
-  g_signal_connect(ws, "closed", G_CALLBACK(&ws_tertutup), n);
-  if (n->pesan_error == n->pesan_putus_) {
-    n->pesan_error.clear();
-    n->notify();
-  }
-}
-
-void FormPembayaranChangeNotifier::ws_error(SoupWebsocketConnection*, GError* error, gpointer self) {
-  static_cast<FormPembayaranChangeNotifier*>(self)->sebab_putus_ = error && error->message ? error->message : "";
-}
-
-// The service closed the channel, or the channel closed itself on a frame it could not read or a
-// message too big. A status may still come: say so and open the channel again.
-void FormPembayaranChangeNotifier::ws_tertutup(SoupWebsocketConnection* ws, gpointer self) {
-  auto* n = static_cast<FormPembayaranChangeNotifier*>(self);
-  if (ws != n->ws_) return;
-  g_signal_handlers_disconnect_by_data(ws, n);
-  g_object_unref(ws);
-  n->ws_ = nullptr;
-  n->pesan_putus_ = "Saluran status pembayaran terputus" +
-                    (n->sebab_putus_.empty() ? std::string() : " (" + n->sebab_putus_ + ")") +
-                    ", menyambung ulang";
-  n->pesan_error = n->pesan_putus_;
-  n->sebab_putus_.clear();
-  n->sambung_lagi();
-  n->notify();
-}
-
-void FormPembayaranChangeNotifier::pesan_masuk(SoupWebsocketConnection*, int type, GBytes* data, gpointer self) {
-  if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
-  gsize n = 0;
-  const char* p = static_cast<const char*>(g_bytes_get_data(data, &n));
-  static_cast<FormPembayaranChangeNotifier*>(self)->terima_pesan(std::string(p ? p : "", n));
-}
-
-void FormPembayaranChangeNotifier::tutup_websocket() {
-  if (jeda_) {
-    g_source_remove(jeda_);
-    jeda_ = 0;
-  }
-  if (batal_) {
-    g_cancellable_cancel(batal_);
-    g_object_unref(batal_);
-    batal_ = nullptr;
-  }
-  if (ws_) {
-    g_signal_handlers_disconnect_by_data(ws_, this);
-    if (soup_websocket_connection_get_state(ws_) == SOUP_WEBSOCKET_STATE_OPEN)
-      soup_websocket_connection_close(ws_, SOUP_WEBSOCKET_CLOSE_NORMAL, nullptr);
-    g_object_unref(ws_);
-    ws_ = nullptr;
-  }
+  tersambung_ = false;
+  sambung_lagi();
 }

@@ -13,16 +13,13 @@
 #include <sigc++/signal.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "global/async.h"
 #include "global/config.h"
 #include "global/server.h"
-
-#include <gio/gio.h>
-
-typedef struct _SoupWebsocketConnection SoupWebsocketConnection;
 
 // Where the payment service and its status websocket are (config.ini, [koneksip2p]
 // url_pembayaran and url_status_pembayaran), how long a payment request may take, and the pause
@@ -33,9 +30,6 @@ struct PengaturanPembayaran {
   int batas_ms = 30000;
   int jeda_sambung_ms = 2000;
 };
-
-// The largest status message taken; a bigger one is a fault of the channel.
-inline constexpr unsigned kMaksPesanStatus = 64 * 1024;
 
 // The database steps of an online payment, handed in by the sale's save.
 struct SimpanPembayaranOnline {
@@ -98,7 +92,7 @@ class FormPembayaranChangeNotifier {
   void proses_pembayaran();
   // One text message of the status websocket.
   void terima_pesan(const std::string& pesan);
-  bool websocket_terbuka() const { return ws_ != nullptr; }
+  bool websocket_terbuka() const { return ws_ && ws_->terbuka(); }
   // How often the status channel has been opened (the first time included).
   int jumlah_sambung() const { return jumlah_sambung_; }
 
@@ -107,22 +101,17 @@ class FormPembayaranChangeNotifier {
  private:
   void pilih(bool FormPembayaranChangeNotifier::*flag, const char* nama_bank);
   void buka_websocket();
-  void tutup_websocket();
   void notify() { berubah_.emit(); }
   void sambung_lagi();
-  static void terhubung(GObject* session, GAsyncResult* res, gpointer self);
-  static void pesan_masuk(SoupWebsocketConnection*, int type, GBytes* data, gpointer self);
-  static void ws_error(SoupWebsocketConnection*, GError* error, gpointer self);
-  static void ws_tertutup(SoupWebsocketConnection*, gpointer self);
+  void putus(const std::string& alasan);
 
   std::string nomor_faktur_;
   SimpanPembayaranOnline simpan_;
   PengaturanPembayaran pengaturan_;
-  SoupWebsocketConnection* ws_ = nullptr;
-  GCancellable* batal_ = nullptr;
-  guint jeda_ = 0;            // the pending reconnect, 0 when none
+  std::unique_ptr<http::Websocket> ws_;
+  bool tersambung_ = false;   // the current channel has opened
+  unsigned jeda_ = 0;         // the pending reconnect (a GLib source), 0 when none
   int jumlah_sambung_ = 0;
-  std::string sebab_putus_;   // why the channel failed, from its error signal
   std::string pesan_putus_;   // the message shown while the channel is opened again
   sigc::signal<void()> berubah_;
   Lifetime lifetime_;

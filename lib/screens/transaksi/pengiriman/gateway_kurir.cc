@@ -75,10 +75,11 @@ void kirim_ke_gateway_kurir(const std::string& body, ServerReply done) {
     return;
   }
   const int detik = request_timeout;
-  post_text(url, body, detik > 0 ? static_cast<unsigned>(detik) * 1000u : 0u,
+  post_text(url, body, detik > 0 ? static_cast<unsigned>(detik) * 1000u : 0u, http::Jenis::kurir,
             [done = std::move(done), detik](const HttpResult& r) {
               if (r.timed_out)
                 return done(Reply::failed("Server pengiriman tidak menjawab dalam " + std::to_string(detik) + " detik"));
+              if (r.too_large) return done(Reply::failed(r.text));
               if (!r.answered) return done(Reply::failed("Server pengiriman tidak dapat dihubungi: " + r.text));
               done(Reply{true, r.text});
             });
