@@ -46,6 +46,7 @@ std::vector<Import_XlsChangeNotifier::Event> baca_events(const std::string& path
   const int rowcount = int(sheet.rows.size()) - 1;
   std::vector<std::string> caption;
   std::vector<double> panjang;
+  sheet.rows[0].resize(sheet.colcount);
   for (auto& c : sheet.rows[0]) {
     panjang.push_back(c.empty() ? 0 : 300);
     caption.push_back(std::move(c));
@@ -101,7 +102,9 @@ void Import_XlsChangeNotifier::baca_file(const std::string& path,
   }).detach();
 }
 
-std::string Import_XlsChangeNotifier::buat_batch(std::vector<int>& skip) {
+std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_kiriman(std::vector<int>& skip,
+                                                                                     std::size_t baris_per_kiriman) {
+  constexpr std::size_t kBytePerKiriman = 4u << 20;
   const auto& field = get_itemfield();
   std::vector<int> kolom;
   std::string daftar_kolom;
@@ -121,14 +124,21 @@ std::string Import_XlsChangeNotifier::buat_batch(std::vector<int>& skip) {
     daftar_kolom += replace_field(k);
     kolom.push_back(i);
   }
-  if (kolom.empty()) return "";
+  std::vector<Kiriman> out;
+  if (kolom.empty()) return out;
   const std::string awal = "insert into " + kecil(kind) + "(" + daftar_kolom + ")values(";
-  std::string batch;
-  for (const auto& row : data) {
+  std::size_t dalam_kiriman = 0;
+  for (std::size_t r = 0; r < data.size(); ++r) {
+    const auto& row = data[r];
     const bool kosong = std::all_of(kolom.begin(), kolom.end(), [&](int i) {
       return std::size_t(i) >= row.size() || row[std::size_t(i)].empty();
     });
     if (kosong) continue;
+    if (out.empty() || dalam_kiriman >= baris_per_kiriman || out.back().batch.size() >= kBytePerKiriman) {
+      out.push_back({"", int(r) + 1, int(r) + 1});
+      dalam_kiriman = 0;
+    }
+    std::string& batch = out.back().batch;
     if (!batch.empty()) batch += ";";
     batch += awal;
     bool pertama = true;
@@ -141,7 +151,16 @@ std::string Import_XlsChangeNotifier::buat_batch(std::vector<int>& skip) {
       else batch += "'" + mysql_save(v) + "'";
     }
     batch += ")";
+    out.back().baris_akhir = int(r) + 1;
+    ++dalam_kiriman;
   }
+  return out;
+}
+
+std::string Import_XlsChangeNotifier::buat_batch(std::vector<int>& skip) {
+  std::vector<Kiriman> semua = buat_kiriman(skip, std::size_t(-1));
+  std::string batch;
+  for (const auto& k : semua) batch += (batch.empty() ? "" : ";") + k.batch;
   return batch;
 }
 
@@ -202,8 +221,8 @@ void Import_XlsChangeNotifier::fetchData(std::function<void(bool, const std::str
     return;
   }
   std::vector<int> skip;
-  const std::string batch = buat_batch(skip);
-  if (batch.empty()) {
+  auto kiriman = std::make_shared<std::vector<Kiriman>>(buat_kiriman(skip, kBarisPerKiriman));
+  if (kiriman->empty()) {
     const bool ada_kolom = std::any_of(caption_header.begin(), caption_header.end(),
                                        [](const std::string& c) { return !c.empty(); });
     const std::string pesan = ada_kolom ? "Tidak ada baris data untuk diimport"
@@ -211,8 +230,34 @@ void Import_XlsChangeNotifier::fetchData(std::function<void(bool, const std::str
     run_later(lifetime_.guard([done, pesan] { done(false, pesan); }));
     return;
   }
-  sendtoServer(batch, true, lifetime_.guard([done](const Reply& reply) {
-    done(reply.ok, reply.ok ? reply.text : reply.message());
+  kirim_kiriman(std::move(kiriman), 0, std::move(done));
+}
+
+void Import_XlsChangeNotifier::kirim_kiriman(std::shared_ptr<std::vector<Kiriman>> kiriman, std::size_t i,
+                                             std::function<void(bool, const std::string&)> done) {
+  const std::size_t n = kiriman->size();
+  const int total = kiriman->back().baris_akhir;
+  if (n > 1) {
+    kemajuan = i == 0 ? "Mengimport " + std::to_string(total) + " baris..."
+                      : "Baris 1 - " + std::to_string((*kiriman)[i - 1].baris_akhir) + " dari " +
+                            std::to_string(total) + " tersimpan";
+    notifyListeners();
+  }
+  sendtoServer((*kiriman)[i].batch, true, lifetime_.guard([this, kiriman, i, done](const Reply& reply) {
+    const Kiriman& k = (*kiriman)[i];
+    if (reply.ok) {
+      if (i + 1 < kiriman->size()) return kirim_kiriman(kiriman, i + 1, done);
+      kemajuan.clear();
+      return done(true, reply.text);
+    }
+    kemajuan.clear();
+    if (i == 0) return done(false, reply.message());
+    // The requests before this one are stored: say so, and which rows were not.
+    import_selesai = true;
+    done(false, "Baris data 1 - " + std::to_string((*kiriman)[i - 1].baris_akhir) +
+                    " sudah tersimpan. Baris " + std::to_string(k.baris_awal) + " - " +
+                    std::to_string(k.baris_akhir) + " gagal dan tidak tersimpan: " + reply.message() +
+                    (i + 1 < kiriman->size() ? "\nBaris sesudahnya tidak diimport." : ""));
   }));
 }
 

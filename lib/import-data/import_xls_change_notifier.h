@@ -3,8 +3,11 @@
 //
 // A file is read on a worker thread, which reports back by named events on the main loop
 // ("rowcount", "colcount", "data", "caption_header", "panjang_header", then "result", or only
-// "error"). "Import" sends every data row as one insert in one execute request; the relay and the
-// gateway run an execute request as one transaction, so a failing row stores nothing.
+// "error"). "Import" sends one insert per data row in execute requests of at most
+// kBarisPerKiriman rows (and 4 MB), one after the other: the relay and the gateway run each
+// request as one transaction and answer other requests between them. A sheet that fits one request
+// stores all or nothing; a larger one stops at the first failing request and says which rows were
+// stored before it.
 //
 //   Import_XlsChangeNotifier n("pelanggan");
 //   n.signal_changed().connect([&] { rebuild(); });
@@ -16,6 +19,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +40,11 @@ class Import_XlsChangeNotifier {
   int colcount = 0;
   std::vector<std::string> caption_header;
   std::vector<double> panjang_header;
-  std::vector<std::vector<std::string>> data{{}};
+  std::vector<std::vector<std::string>> data{{}};  // rows as long as their last value
+  std::string kemajuan;  // while a large import runs: how far it has come
+
+  // Rows per execute request of the import.
+  static constexpr std::size_t kBarisPerKiriman = 1000;
 
   sigc::signal<void()>& signal_changed() { return changed_; }
   void notifyListeners() { changed_.emit(); }
@@ -62,7 +70,17 @@ class Import_XlsChangeNotifier {
   // or a row without a code, is refused.
   std::string periksa_isi();
 
-  // Checks the cells, builds the batch and sends it in execute mode; `done` receives the reply.
+  // The same rows cut into requests of at most `baris_per_kiriman` rows and 4 MB; each knows the
+  // data rows it holds (1-based, as the grid numbers them).
+  struct Kiriman {
+    std::string batch;
+    int baris_awal = 0, baris_akhir = 0;
+  };
+  std::vector<Kiriman> buat_kiriman(std::vector<int>& skip, std::size_t baris_per_kiriman);
+
+  // Checks the cells (nothing is sent while one is refused), builds the requests and sends them in
+  // execute mode, one after the other; `done` receives "OK", or the reason with what was stored
+  // before it.
   void fetchData(std::function<void(bool ok, const std::string& text)> done);
 
   // Whether "Import" may run now.
@@ -80,6 +98,8 @@ class Import_XlsChangeNotifier {
   void terima(std::vector<Event> events, const std::function<void(const std::string&)>& onError);
 
  private:
+  void kirim_kiriman(std::shared_ptr<std::vector<Kiriman>> kiriman, std::size_t i,
+                     std::function<void(bool ok, const std::string& text)> done);
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };

@@ -298,7 +298,11 @@ Import_Xls::Import_Xls(Gtk::Widget& context, std::string kind)
   isi_.add(open_, "awal");
   isi_.add(spinner_, "membaca");
   isi_.add(grid_box_, "grid");
-  isi_.add(animasi_, "import");
+  kemajuan_.set_name("Kemajuan Import");
+  kemajuan_.set_margin_bottom(20);
+  import_box_.pack_start(animasi_, true, true);
+  import_box_.pack_start(kemajuan_, false, false);
+  isi_.add(import_box_, "import");
   panel_.pack_start(header_, false, false);
   panel_.pack_start(isi_, true, true);
   add(panel_);
@@ -350,6 +354,7 @@ void Import_Xls::rebuild() {
     grid_dibangun_ = true;
   }
   spinner_.property_active() = !buka && muat;
+  kemajuan_.set_text(n_.kemajuan);
   isi_.set_visible_child(!buka ? (muat ? "membaca" : "awal") : (muat ? "import" : "grid"));
   if (buka && muat && !ticker_.connected()) {
     anim_mulai_ = std::chrono::steady_clock::now();

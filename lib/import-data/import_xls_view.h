@@ -114,6 +114,8 @@ class Import_Xls : public ModalDialogRoute {
   Gtk::Spinner spinner_;
   Gtk::Box grid_box_{Gtk::ORIENTATION_VERTICAL};
   Gtk::DrawingArea animasi_;
+  Gtk::Box import_box_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Label kemajuan_;
   std::unique_ptr<TableHead> head_;
   std::unique_ptr<TableBody> body_;
   std::unique_ptr<rlottie::Animation> anim_;

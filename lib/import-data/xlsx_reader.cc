@@ -16,9 +16,7 @@ namespace xlsx {
 
 namespace {
 
-// An xml part larger than this is refused: a workbook of that size is no shop's list, and a
-// small compressed file can expand that far.
-constexpr zip_uint64_t kBatasPart = 1ull << 30;
+std::string teks_mb(std::size_t n) { return std::to_string(n / (1024 * 1024)) + " MB"; }
 
 struct Zip {
   zip_t* z = nullptr;
@@ -27,19 +25,17 @@ struct Zip {
   }
 };
 
-// The uncompressed bytes of an entry; `ada` false when the workbook has no such entry.
-std::string baca_entry(zip_t* z, const std::string& nama, bool& ada) {
+// The bytes of a small entry (workbook and relations), at most `batas`; `ada` false when the
+// workbook has no such entry.
+std::string baca_entry(zip_t* z, const std::string& nama, std::size_t batas, bool& ada) {
   ada = false;
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat(z, nama.c_str(), 0, &st) != 0) return {};
   ada = true;
-  if ((st.valid & ZIP_STAT_SIZE) && st.size > kBatasPart)
-    throw ReadError("File terlalu besar: bagian " + nama + " lebih dari 1 GB");
   zip_file_t* f = zip_fopen(z, nama.c_str(), 0);
   if (!f) throw ReadError("File rusak: " + nama + " tidak bisa dibaca (" + zip_strerror(z) + ")");
   std::string out;
-  if (st.valid & ZIP_STAT_SIZE) out.reserve(st.size);
   char buf[1 << 16];
   for (;;) {
     const zip_int64_t n = zip_fread(f, buf, sizeof buf);
@@ -50,28 +46,80 @@ std::string baca_entry(zip_t* z, const std::string& nama, bool& ada) {
     }
     if (n == 0) break;
     out.append(buf, std::size_t(n));
-    if (out.size() > kBatasPart) {
+    if (out.size() > batas) {
       zip_fclose(f);
-      throw ReadError("File terlalu besar: bagian " + nama + " lebih dari 1 GB");
+      throw ReadError("File terlalu besar: bagian " + nama + " lebih dari " + teks_mb(batas) + " setelah dibuka");
     }
   }
   zip_fclose(f);
   return out;
 }
 
-// A streaming reader over one xml part; entities are not expanded and nothing is fetched.
+// A part read from the zip as the parser asks for it, counting what it has unpacked.
+struct Sumber {
+  zip_file_t* f = nullptr;
+  std::size_t dibaca = 0, batas = 0;
+  bool kelewat = false;
+  std::string gagal;
+
+  static int baca(void* ctx, char* buf, int len) {
+    auto* s = static_cast<Sumber*>(ctx);
+    const zip_int64_t n = zip_fread(s->f, buf, zip_uint64_t(len));
+    if (n < 0) {
+      s->gagal = zip_file_strerror(s->f);
+      return -1;
+    }
+    s->dibaca += std::size_t(n);
+    if (s->dibaca > s->batas) {
+      s->kelewat = true;
+      return -1;
+    }
+    return int(n);
+  }
+};
+
+// A streaming reader over one xml part; entities are not expanded, nothing is fetched, and a part
+// with a document type declaration is refused.
 class Xml {
  public:
+  // A small part held in memory.
   Xml(const std::string& bytes, const std::string& nama) : nama_(nama) {
-    r_ = xmlReaderForMemory(bytes.data(), int(bytes.size()), nama.c_str(), nullptr,
-                            XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    r_ = xmlReaderForMemory(bytes.data(), int(bytes.size()), nama.c_str(), nullptr, kOpsi);
     if (!r_) throw ReadError("File rusak: " + nama + " bukan XML");
   }
-  ~Xml() { xmlFreeTextReader(r_); }
-  // Next node; false at the end. A malformed part throws.
+  // A part read from the zip while it is parsed, at most `batas` bytes unpacked.
+  Xml(zip_t* z, const std::string& nama, std::size_t batas) : nama_(nama) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, nama.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > batas)
+      throw ReadError("File terlalu besar: bagian " + nama + " lebih dari " + teks_mb(batas) + " setelah dibuka");
+    sumber_.batas = batas;
+    sumber_.f = zip_fopen(z, nama.c_str(), 0);
+    if (!sumber_.f) throw ReadError("File rusak: " + nama + " tidak bisa dibaca (" + zip_strerror(z) + ")");
+    r_ = xmlReaderForIO(&Sumber::baca, nullptr, &sumber_, nama.c_str(), nullptr, kOpsi);
+    if (!r_) {
+      zip_fclose(sumber_.f);
+      throw ReadError("File rusak: " + nama + " bukan XML");
+    }
+  }
+  ~Xml() {
+    xmlFreeTextReader(r_);
+    if (sumber_.f) zip_fclose(sumber_.f);
+  }
+  Xml(const Xml&) = delete;
+  Xml& operator=(const Xml&) = delete;
+  // Next node; false at the end. A malformed or oversized part throws.
   bool next() {
     const int rc = xmlTextReaderRead(r_);
-    if (rc < 0) throw ReadError("File rusak: " + nama_ + " bukan XML yang benar");
+    if (rc < 0) {
+      if (sumber_.kelewat)
+        throw ReadError("File terlalu besar: bagian " + nama_ + " lebih dari " + teks_mb(sumber_.batas) +
+                        " setelah dibuka");
+      if (!sumber_.gagal.empty()) throw ReadError("File rusak: " + nama_ + " tidak bisa dibaca (" + sumber_.gagal + ")");
+      throw ReadError("File rusak: " + nama_ + " bukan XML yang benar");
+    }
+    if (rc == 1 && type() == XML_READER_TYPE_DOCUMENT_TYPE)
+      throw ReadError("File rusak: " + nama_ + " memuat deklarasi DTD");
     return rc == 1;
   }
   int type() const { return xmlTextReaderNodeType(r_); }
@@ -129,7 +177,9 @@ class Xml {
   }
 
  private:
-  xmlTextReaderPtr r_;
+  static constexpr int kOpsi = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  xmlTextReaderPtr r_ = nullptr;
+  Sumber sumber_;
   std::string nama_;
 };
 
@@ -147,12 +197,18 @@ std::string teks_string(Xml& x, const char* penutup) {
   return out;
 }
 
-std::vector<std::string> baca_shared_strings(const std::string& bytes) {
+std::vector<std::string> baca_shared_strings(zip_t* z, const Batas& batas) {
   std::vector<std::string> out;
-  Xml x(bytes, "sharedStrings.xml");
+  Xml x(z, "xl/sharedStrings.xml", batas.byte_bagian);
   while (x.next())
     if (x.open("si")) out.push_back(teks_string(x, "si"));
   return out;
+}
+
+bool ada_entry(zip_t* z, const std::string& nama) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  return zip_stat(z, nama.c_str(), 0, &st) == 0;
 }
 
 // For each cell style (cellXfs index): whether it shows a date.
@@ -203,9 +259,9 @@ std::string angka_teks(const std::string& v) {
 }
 
 // Where the first sheet of the workbook lies in the package.
-std::string path_sheet_pertama(zip_t* z, bool& date1904) {
+std::string path_sheet_pertama(zip_t* z, bool& date1904, const Batas& batas) {
   bool ada = false;
-  const std::string wb = baca_entry(z, "xl/workbook.xml", ada);
+  const std::string wb = baca_entry(z, "xl/workbook.xml", batas.byte_bagian, ada);
   if (!ada) throw ReadError("File bukan file xlsx: xl/workbook.xml tidak ada");
   std::string rid;
   {
@@ -221,7 +277,7 @@ std::string path_sheet_pertama(zip_t* z, bool& date1904) {
     }
   }
   if (rid.empty()) throw ReadError("Workbook tidak punya sheet");
-  const std::string rels = baca_entry(z, "xl/_rels/workbook.xml.rels", ada);
+  const std::string rels = baca_entry(z, "xl/_rels/workbook.xml.rels", batas.byte_bagian, ada);
   if (ada) {
     Xml x(rels, "workbook.xml.rels");
     while (x.next()) {
@@ -285,7 +341,7 @@ std::string serial_to_date(double serial, bool date1904) {
   return buf;
 }
 
-Sheet read_first_sheet(const std::string& bytes) {
+Sheet read_first_sheet(const std::string& bytes, const Batas& batas) {
   zip_error_t ze;
   zip_error_init(&ze);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze);
@@ -304,28 +360,32 @@ Sheet read_first_sheet(const std::string& bytes) {
   zip_error_fini(&ze);
 
   bool date1904 = false;
-  const std::string path = path_sheet_pertama(zip.z, date1904);
+  const std::string path = path_sheet_pertama(zip.z, date1904, batas);
   bool ada = false;
   std::vector<std::string> shared;
-  if (std::string s = baca_entry(zip.z, "xl/sharedStrings.xml", ada); ada) shared = baca_shared_strings(s);
+  if (ada_entry(zip.z, "xl/sharedStrings.xml")) shared = baca_shared_strings(zip.z, batas);
   std::vector<bool> gaya_tanggal;
-  if (std::string s = baca_entry(zip.z, "xl/styles.xml", ada); ada) gaya_tanggal = baca_gaya_tanggal(s);
-  const std::string sheet_xml = baca_entry(zip.z, path, ada);
-  if (!ada) throw ReadError("Workbook tidak punya sheet (" + path + " tidak ada)");
+  if (std::string s = baca_entry(zip.z, "xl/styles.xml", batas.byte_bagian, ada); ada) gaya_tanggal = baca_gaya_tanggal(s);
+  if (!ada_entry(zip.z, path)) throw ReadError("Workbook tidak punya sheet (" + path + " tidak ada)");
 
   Sheet out;
-  Xml x(sheet_xml, path);
+  Xml x(zip.z, path, batas.byte_bagian);
   long baris = -1;      // current row, 0-based
   long kolom_next = 0;  // column of a cell without a reference
-  std::size_t baris_isi = 0;  // rows up to the last one with a value
+  // Only cells holding a value count against the limits: formatting far out is no data.
   auto taruh = [&](long r, long c, std::string v) {
     if (v.empty() || r < 0 || c < 0) return;
+    if (std::size_t(r) >= batas.baris)
+      throw ReadError("File memuat lebih dari " + std::to_string(batas.baris) + " baris (isi di baris " +
+                      std::to_string(r + 1) + "); bagi file menjadi beberapa bagian");
+    if (std::size_t(c) >= batas.kolom)
+      throw ReadError("File memuat lebih dari " + std::to_string(batas.kolom) + " kolom (isi di kolom ke-" +
+                      std::to_string(c + 1) + " baris " + std::to_string(r + 1) + ")");
     if (std::size_t(r) >= out.rows.size()) out.rows.resize(std::size_t(r) + 1);
     auto& row = out.rows[std::size_t(r)];
     if (std::size_t(c) >= row.size()) row.resize(std::size_t(c) + 1);
     row[std::size_t(c)] = std::move(v);
     out.colcount = std::max(out.colcount, std::size_t(c) + 1);
-    baris_isi = std::max(baris_isi, std::size_t(r) + 1);
   };
   bool di_data = false;
   while (x.next()) {
@@ -381,17 +441,18 @@ Sheet read_first_sheet(const std::string& bytes) {
       taruh(baris, c, std::move(isi));
     }
   }
-  out.rows.resize(baris_isi);
-  for (auto& row : out.rows) row.resize(out.colcount);
   return out;
 }
 
-Sheet read_first_sheet_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+Sheet read_first_sheet_file(const std::string& path, const Batas& batas) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw ReadError("File " + path + " tidak bisa dibuka");
+  if (static_cast<std::size_t>(in.tellg()) > batas.byte_bagian)
+    throw ReadError("File terlalu besar: lebih dari " + teks_mb(batas.byte_bagian));
+  in.seekg(0);
   std::ostringstream ss;
   ss << in.rdbuf();
-  return read_first_sheet(ss.str());
+  return read_first_sheet(ss.str(), batas);
 }
 
 }  // namespace xlsx

@@ -16,7 +16,17 @@ namespace xlsx {
 
 struct Sheet {
   std::size_t colcount = 0;                    // up to the last column holding a value
-  std::vector<std::vector<std::string>> rows;  // up to the last row holding a value, each colcount wide
+  // Up to the last row holding a value; each row up to its own last value (sparse cells stay
+  // sparse: a missing cell is an empty one).
+  std::vector<std::vector<std::string>> rows;
+};
+
+// What a workbook may hold. Each is checked while the file is read, and a file that passes one is
+// refused with a text that names it.
+struct Batas {
+  std::size_t byte_bagian = 256u * 1024 * 1024;  // uncompressed bytes of one part (a zip bomb stops here)
+  std::size_t baris = 200000;                     // rows holding a value, the header row included
+  std::size_t kolom = 256;                        // columns holding a value
 };
 
 // Thrown with a text the user can read when the file cannot be read as a workbook.
@@ -24,9 +34,10 @@ struct ReadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The first sheet of the workbook in `bytes` / in the file at `path`.
-Sheet read_first_sheet(const std::string& bytes);
-Sheet read_first_sheet_file(const std::string& path);
+// The first sheet of the workbook in `bytes` / in the file at `path`. The parts are read straight
+// from the zip, never held uncompressed.
+Sheet read_first_sheet(const std::string& bytes, const Batas& batas = {});
+Sheet read_first_sheet_file(const std::string& path, const Batas& batas = {});
 
 // A spreadsheet date serial (days since 1899-12-30) as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
 std::string serial_to_date(double serial, bool date1904 = false);

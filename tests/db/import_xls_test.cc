@@ -105,6 +105,38 @@ TEST_F(ImportXls, ABadRowStoresNothingAndSaysWhy) {
   EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
 }
 
+// A large sheet goes in requests of 1,000 rows: other requests are answered between them, and a
+// failing request says which rows were stored before it.
+TEST_F(ImportXls, ALargeSheetLeavesTheRelayAnsweringAndSaysWhatWasStored) {
+  std::vector<std::vector<std::string>> rows = {{"KODE_BARANG", "NAMA_BARANG"}};
+  for (int i = 1; i <= 2500; ++i) {
+    char kode[16];
+    std::snprintf(kode, sizeof kode, "B%05d", i == 2401 ? 1 : i);  // row 2,401 repeats the first code
+    rows.push_back({kode, "Barang " + std::to_string(i)});
+  }
+  Import_XlsChangeNotifier n("barang");
+  ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, rows)), "");
+  std::string pesan;
+  std::vector<std::string> kemajuan;
+  n.signal_changed().connect([&] {
+    if (!n.kemajuan.empty()) kemajuan.push_back(n.kemajuan);
+  });
+  n.importdata([&](const std::string& t, const std::string& x) { pesan = t + ": " + x; });
+  int dijawab_selama_import = 0;
+  while (pesan.empty()) {
+    EXPECT_EQ(ask(relaytest::q("select 1", "a")), R"({"a":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["1"]]}})" "\r\n");
+    if (pesan.empty() && kemajuan.size() >= 2) ++dijawab_selama_import;  // after the first request stored
+  }
+  EXPECT_GT(dijawab_selama_import, 0);
+  EXPECT_EQ(pesan.substr(0, pesan.find(':', 7)),
+            "Error: Baris data 1 - 2000 sudah tersimpan. Baris 2001 - 2500 gagal dan tidak tersimpan");
+  EXPECT_NE(pesan.find("Duplicate"), std::string::npos) << pesan;
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "2000");
+  EXPECT_TRUE(n.import_selesai);  // the list reloads: rows were stored
+  EXPECT_EQ(kemajuan, (std::vector<std::string>{"Mengimport 2500 baris...", "Baris 1 - 1000 dari 2500 tersimpan",
+                                                "Baris 1 - 2000 dari 2500 tersimpan"}));
+}
+
 TEST_F(ImportXls, FilesThatCannotBeReadReturnToTheStart) {
   const std::string bukan = dir + "/bukan.xlsx";
   std::ofstream(bukan) << "KODE,NAMA\n";

@@ -76,9 +76,9 @@ TEST(XlsxReader, CellsOfEveryKindAsTheImportUsesThem) {
       {"TEKS", "", "C"},
       {"Kopi \"Luwak\"; 'asli' \\ é ñ 中", "1234567.5", "12"},
       {"2024-01-01", "2024-01-01 12:00:00", "true"},
-      {"2469135", "TEKSX", ""},
-      {"gabung", "", ""},
-      {"", "0.3", ""},
+      {"2469135", "TEKSX"},
+      {"gabung"},
+      {"", "0.3"},
   };
   EXPECT_EQ(s.colcount, 3u);
   EXPECT_EQ(s.rows, expected);
@@ -96,7 +96,7 @@ TEST(XlsxReader, LargeCellAndSparseRowsKeepTheirPlaces) {
   ASSERT_EQ(s.rows.size(), 3u);
   EXPECT_EQ(s.colcount, 4u);
   EXPECT_EQ(s.rows[0][3], "D 1");
-  EXPECT_EQ(s.rows[1], std::vector<std::string>(4));
+  EXPECT_TRUE(s.rows[1].empty());  // sparse rows stay sparse
   EXPECT_EQ(s.rows[2][1].size(), besar.size());
 }
 
@@ -130,6 +130,55 @@ TEST(XlsxReader, FilesThatAreNoWorkbookGiveAClearText) {
       EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << c.name << ": " << e.what();
     }
   }
+}
+
+// Files that would make the reader hold far more than they weigh are refused while they are read,
+// each with a text that says why; a far cell without a value is only formatting.
+TEST(XlsxReader, HostileFilesAreRefusedWhileReading) {
+  const std::string dir = vrtest::temp_dir();
+  const std::string sheet = "<sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/>";
+  std::string bom;
+  for (int i = 1; i <= 20000; ++i)
+    bom += "<row r=\"" + std::to_string(i) + "\"><c r=\"A" + std::to_string(i) + "\" t=\"inlineStr\"><is><t>" +
+           std::string(400, 'x') + "</t></is></c></row>";  // 8 MB that packs into a few KB
+  std::string banyak;
+  for (int i = 1; i <= 1001; ++i) banyak += "<row r=\"" + std::to_string(i) + "\"><c r=\"A" + std::to_string(i) + "\"><v>1</v></c></row>";
+  xlsx::Batas kecil;
+  kecil.byte_bagian = 4u << 20;
+  kecil.baris = 1000;
+  kecil.kolom = 100;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* words;
+  };
+  const std::vector<Case> cases = {
+      {"far cell", tulis_manual(dir + "/jauh.xlsx", sheet,
+                                "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"XFD1048576\">"
+                                "<v>2</v></c></row>"),
+       "lebih dari 1000 baris"},
+      {"far column", tulis_manual(dir + "/lebar.xlsx", sheet, "<row r=\"1\"><c r=\"XFD1\"><v>2</v></c></row>"),
+       "lebih dari 100 kolom"},
+      {"zip bomb", tulis_manual(dir + "/bom.xlsx", sheet, bom), "terlalu besar"},
+      {"too many rows", tulis_manual(dir + "/banyak.xlsx", sheet, banyak), "lebih dari 1000 baris"},
+  };
+  ASSERT_LT(cases[2].bytes.size(), 200u * 1024);
+  for (const auto& c : cases) {
+    try {
+      xlsx::read_first_sheet(c.bytes, kecil);
+      ADD_FAILURE() << c.name << ": read without error";
+    } catch (const xlsx::ReadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << c.name << ": " << e.what();
+    }
+  }
+  // Formatting far out, and the header alone wide: the rows hold what has a value.
+  const xlsx::Sheet s = xlsx::read_first_sheet(
+      tulis_manual(dir + "/format.xlsx", sheet,
+                   "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><v>3</v></c></row><row r=\"2\"><c r=\"A2\">"
+                   "<v>4</v></c><c r=\"XFD2\" s=\"1\"/></row><row r=\"1048576\"><c r=\"B1048576\" s=\"1\"/></row>"),
+      kecil);
+  EXPECT_EQ(s.colcount, 3u);
+  EXPECT_EQ(s.rows, (std::vector<std::vector<std::string>>{{"1", "", "3"}, {"4"}}));
 }
 
 TEST(XlsxReader, DateSerialsAndDateFormats) {
