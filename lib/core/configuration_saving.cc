@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,29 @@ void remove_stale_temporaries() {
     if (stale) std::filesystem::remove(entry.path(), ignored);
   }
 }
+
+// Holds the configuration directory's lock for one read-modify-write: another copy of the program
+// (or any other process of the user) writing at the same moment waits, then reads what this one
+// wrote. Runs on the worker.
+class KunciConfig {
+ public:
+  KunciConfig() {
+    const std::string dir = config_dir();
+    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) return;
+    fd_ = ::open((dir + "/.config.ini.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~KunciConfig() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  KunciConfig(const KunciConfig&) = delete;
+  KunciConfig& operator=(const KunciConfig&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 // Replaces config.ini with `text` in one step: a private temporary file in
 // the same directory, then rename. Runs on the worker.
@@ -306,6 +330,7 @@ void saveAsset(const std::string& text, std::function<void(const std::string& er
     std::optional<IniConfig> config = IniConfig::parse(text, &why);
     std::string error = "config.ini not written: the text cannot be read (" + why + ")";
     if (config) {
+      KunciConfig kunci;
       keep_password(*config, std::nullopt);
       error = write_file(config->write());
     }
@@ -316,6 +341,7 @@ void saveAsset(const std::string& text, std::function<void(const std::string& er
 void simpan_config(std::vector<ConfigSetting> settings,
                    std::function<void(const std::string& error)> done) {
   on_worker([settings = std::move(settings), done = std::move(done)] {
+    KunciConfig kunci;  // read, change and write as one step against other processes too
     std::string error;
     std::optional<IniConfig> config = read_configuration(error);
     if (config) {
@@ -334,6 +360,23 @@ void simpan_config(std::vector<ConfigSetting> settings,
       }
     }
     if (done) on_main([done, error] { done(error); });
+  });
+}
+
+void lupakan_password_program(std::function<void(const std::string& error)> done) {
+  on_worker([done = std::move(done)] {
+    GError* error = nullptr;
+    secret_password_clear_sync(password_schema(), nullptr, &error, "section", kPasswordSection, "key", kPasswordKey,
+                               nullptr);
+    if (error) g_error_free(error);  // no keyring: nothing is kept there
+    KunciConfig kunci;
+    std::string why;
+    std::optional<IniConfig> config = read_configuration(why);
+    if (config && config->get(kPasswordSection, kPasswordKey)) {
+      config->remove(kPasswordSection, kPasswordKey);
+      why = write_file(config->write());
+    }
+    if (done) on_main([done, why] { done(why); });
   });
 }
 

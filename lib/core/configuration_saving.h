@@ -7,7 +7,9 @@
 //
 // File work runs on one background worker, one job at a time in the order
 // they were asked for, so two writers never interleave: each reads the file
-// as the one before left it. Completions are called on the main loop.
+// as the one before left it. A write also holds a lock file beside config.ini
+// while it reads and writes, so writers of other processes wait their turn
+// too. Completions are called on the main loop.
 //
 // The operator's password (database / password_program) goes to the desktop
 // keyring, not into the file. Where no keyring can take it (no Secret
@@ -65,6 +67,10 @@ struct ConfigSetting {
 // values itself.
 void simpan_config(std::vector<ConfigSetting> settings,
                    std::function<void(const std::string& error)> done = {});
+
+// Forgets the remembered password: removed from the keyring and from config.ini. `done` gets "" or
+// why the file could not be written.
+void lupakan_password_program(std::function<void(const std::string& error)> done = {});
 
 // The operator's password from the keyring: nullopt when the keyring holds
 // none or there is no keyring.

@@ -16,6 +16,7 @@
 #include "global/relay/relay_server.h"
 #include "gateway_fixture.h"
 #include "relay_fixture.h"
+#include "screens/home/menu.h"
 #include "screens/login/login_screen_change_notifier.h"
 #include "screens/setting/setting_change_notifier.h"
 #include "screens/setting/tambah_setting.h"
@@ -144,6 +145,23 @@ TEST_P(RememberedPassword, SignsInByItselfAtTheNextStart) {
   pump_until([&] { return !again->isLoading; });
   EXPECT_TRUE(messages.empty()) << messages[0].second;
   EXPECT_TRUE(again->berhasil_login);
+
+  // Logout forgets the password wherever it was kept, and the relay refuses the old code.
+  const std::string kode_lama = kode_api;
+  ASSERT_FALSE(kode_lama.empty());
+  EXPECT_NE(relaytest::ask_relay(relaytest::q("select 1", "a", kode_lama)), "Kode API tidak valid\r\n");
+  logout();
+  settle_config_writes();
+  EXPECT_EQ(relaytest::ask_relay(relaytest::q("select 1", "a", kode_lama)), "Kode API tidak valid\r\n");
+  const std::string after = env.config_text();
+  EXPECT_EQ(after.find("password_program"), std::string::npos) << after;
+  EXPECT_EQ(after.find(kode_lama), std::string::npos) << after;
+  EXPECT_NE(after.find("status_login = belum_login"), std::string::npos) << after;
+  std::optional<std::optional<std::string>> in_keyring;
+  baca_password_program([&](std::optional<std::string> v) { in_keyring = v; });
+  pump_until([&] { return in_keyring.has_value(); });
+  ASSERT_TRUE(in_keyring.has_value());
+  EXPECT_FALSE(in_keyring->has_value()) << **in_keyring;
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyring, RememberedPassword, ::testing::Bool(),

@@ -389,8 +389,33 @@ TEST_F(ConfigFile, ConcurrentWritersKeepEachOthersKeys) {
   EXPECT_NE(now.find("pilihan_printer = P8\n"), std::string::npos);
   EXPECT_NE(now.find("theme = green\n"), std::string::npos);
   EXPECT_TRUE(IniConfig::parse(now));
-  // No temporary files left behind.
+  // No temporary files left behind (the lock file stays).
   int entries = 0;
-  for (auto& e : fs::directory_iterator(dir_)) (void)e, ++entries;
+  for (auto& e : fs::directory_iterator(dir_)) entries += e.path().filename() != ".config.ini.lock";
   EXPECT_EQ(entries, 1);
+}
+
+// Two programs of the same user writing at the same time: each write reads the file as the other
+// left it, so no key is lost.
+TEST_F(ConfigFile, TwoProcessesWritingKeepEachOthersKeys) {
+  put(file(), kNormal);
+  const pid_t child = ::fork();  // before this process has started any thread of its own
+  ASSERT_GE(child, 0);
+  const std::string who = child == 0 ? "a" : "b";
+  std::string errors;
+  for (int i = 0; i < 20; ++i) errors += save({{"global", "tulis_" + who + "_" + std::to_string(i), "x"}});
+  if (child == 0) {
+    tunggu_config_tertulis();
+    ::_exit(errors.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(errors, "");
+  const std::string now = slurp(file());
+  int lost = 0;
+  for (const char* w : {"a", "b"})
+    for (int i = 0; i < 20; ++i)
+      lost += now.find("tulis_" + std::string(w) + "_" + std::to_string(i) + " = x\n") == std::string::npos;
+  EXPECT_EQ(lost, 0) << now;
 }

@@ -79,5 +79,12 @@ void logout() {
   // cleared before the announcement, so a login screen left busy comes back as the form
   sedang_login = false;
   globaltheme().set_status_login("belum_login");
-  simpan_config({{"global", "status_login", "belum_login"}});
+  // Nobody stays signed in: the remembered password is forgotten (keyring and file), and the
+  // relay's code is dropped, so the relay refuses it until the next sign-in makes a new one.
+  password_program.clear();
+  kode_api.clear();
+  lupakan_password_program();
+  std::vector<ConfigSetting> keys{{"global", "status_login", "belum_login"}};
+  if (jenisserver == "mysql4" || jenisserver == "mysql5") keys.push_back({"koneksip2p", "kode_api", ""});
+  simpan_config(std::move(keys));
 }
