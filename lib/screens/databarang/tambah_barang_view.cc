@@ -1,6 +1,5 @@
 #include "screens/databarang/tambah_barang_view.h"
 
-#include <gdkmm/pixbufloader.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/image.h>
@@ -22,6 +21,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
 #include "screens/databarang/barang_tabs_view.h"
+#include "screens/databarang/gambar_kecil_view.h"
 #include "screens/databarang/tambah_barang_gambar.h"
 
 namespace {
@@ -132,9 +132,24 @@ class SlotGambar : public Gtk::Overlay {
     ++urutan_;
     memuat_.hide();
     memuat_.stop();
+    const unsigned n = urutan_;
+    auto hidup = std::weak_ptr<char>(hidup_);
+    // Pictures are decoded off the main loop, straight to the size shown; one with too many pixels
+    // is refused from its header.
+    auto pasang_nanti = [this, n, hidup](Glib::RefPtr<Gdk::Pixbuf> pb, const std::string& alasan) {
+      if (hidup.expired() || n != urutan_) return;
+      memuat_.stop();
+      memuat_.hide();
+      if (!pasang(pb)) {
+        if (!alasan.empty()) std::cout << "Gambar: " << alasan << std::endl;
+        placeholder();
+      }
+    };
     if (!file.empty()) {
-      if (!dari_file(file)) placeholder();
       badge_.show();
+      memuat_.show();
+      memuat_.start();
+      muat_gambar_kecil_file(file, 200, pasang_nanti);
       return;
     }
     if (url.empty()) {
@@ -145,13 +160,10 @@ class SlotGambar : public Gtk::Overlay {
     badge_.show();
     memuat_.show();
     memuat_.start();
-    const unsigned n = urutan_;
-    auto hidup = std::weak_ptr<char>(hidup_);
-    ambil_gambar(url, {}, [this, n, hidup](bool ok, const std::string& bytes) {
+    ambil_gambar(url, {}, [this, n, hidup, pasang_nanti](bool ok, const std::string& bytes) {
       if (hidup.expired() || n != urutan_) return;
-      memuat_.stop();
-      memuat_.hide();
-      if (!ok || !dari_bytes(bytes)) placeholder();
+      if (!ok) return pasang_nanti({}, "");
+      muat_gambar_kecil(bytes, 200, pasang_nanti);
     });
   }
 
@@ -196,24 +208,6 @@ class SlotGambar : public Gtk::Overlay {
                     (currentTheme() == "light" ? " border: 2px solid #333;" : ""));
     return true;
   }
-  bool dari_file(const std::string& file) {
-    try {
-      return pasang(Gdk::Pixbuf::create_from_file(file));
-    } catch (const Glib::Error&) {
-      return false;
-    }
-  }
-  bool dari_bytes(const std::string& bytes) {
-    try {
-      auto loader = Gdk::PixbufLoader::create();
-      loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
-      loader->close();
-      return pasang(loader->get_pixbuf());
-    } catch (const Glib::Error&) {
-      return false;
-    }
-  }
-
   unsigned urutan_ = 0;
   bool placeholder_ = true;
   std::shared_ptr<char> hidup_ = std::make_shared<char>(0);
