@@ -30,20 +30,33 @@ if [ -z "${VR_MAP_TILE_URL:-}" ]; then
   start_standin tiles_standin
   export VR_MAP_TILE_URL="http://127.0.0.1:$STANDIN_PORT/{z}/{x}/{y}.png"
 fi
+# The program's database account of the local shop, for the stand-ins that check users there; its
+# password goes through the environment, never a command line. Root on a server that was already
+# running.
+db_user=root
+db_password=""
+if [ -S .run/mariadb/mysqld.sock ] && [ -f .run/mariadb/program.cnf ]; then
+  db_user=varnoretail
+  db_password=$(sed -n 's/^password=//p' .run/mariadb/program.cnf)
+fi
 # Courier rates and tracking: the configured courier gateway (VR_COURIER_GATEWAY_URL), else the
 # local courier stand-in behind a local web gateway stand-in on the local shop's database.
 if [ -z "${VR_COURIER_GATEWAY_URL:-}" ]; then
   start_standin courier_standin 0
   courier_port=$STANDIN_PORT
   gateway_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  export VR_GATEWAY_DB_PASSWORD="$db_password"
   start_standin web_gateway_standin "$gateway_port" --api-code "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
-    --db-port 3306 --courier-url "http://127.0.0.1:$courier_port"
+    --db-port 3306 --db-user "$db_user" --courier-url "http://127.0.0.1:$courier_port"
+  unset VR_GATEWAY_DB_PASSWORD
   export VR_COURIER_GATEWAY_URL="http://127.0.0.1:$gateway_port"
 fi
 # Item pictures: the configured image host (VR_IMAGE_HOST_URL), else the local image stand-in, which
 # keeps the pictures under .run/images.
 if [ -z "${VR_IMAGE_HOST_URL:-}" ]; then
-  start_standin image_host_standin --dir .run/images
+  export VR_IMAGE_DB_PASSWORD="$db_password"
+  start_standin image_host_standin --dir .run/images --db-port 3306 --db-user "$db_user"
+  unset VR_IMAGE_DB_PASSWORD
   export VR_IMAGE_HOST_URL="http://127.0.0.1:$STANDIN_PORT/"
 fi
 "$BUILD/bundle/varnoretail_nx" "$@"

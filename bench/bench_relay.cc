@@ -1,6 +1,10 @@
 #include "bench_relay.h"
 
 #include <glib.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <future>
@@ -29,7 +33,7 @@ struct RelayThread {
       loop = g_main_loop_new(ctx, FALSE);
       vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"mysql5", kApi, "", "kasir1", ""}; });
       auto conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5,
-                                                     {"127.0.0.1", db_port(), "root", "", "toko_1_3"});
+                                                     program_settings());
       vr::relay::RelayServer server;
       std::string error = server.start(port);
       conn->open([&](const std::string& e) {
@@ -48,6 +52,27 @@ struct RelayThread {
 
 unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 23306); }
 
+std::string db_dir() {
+  const char* dir = std::getenv("VR_TEST_DB_DIR");
+  if (!dir || !*dir) throw std::runtime_error("VR_TEST_DB_DIR names no folder of scripts/test-db.sh");
+  return dir;
+}
+
+bool admin_connect(MYSQL* h, const char* db, unsigned long flags) {
+  const passwd* pw = getpwuid(geteuid());
+  const std::string sock = db_dir() + "/mysqld.sock";
+  return mysql_real_connect(h, "localhost", pw ? pw->pw_name : "root", nullptr, db, 0, sock.c_str(), flags);
+}
+
+std::string program_user() { return "varnoretail"; }
+
+std::string program_password() {
+  std::ifstream in(db_dir() + "/program.cnf");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("password=", 0) == 0) return line.substr(9);
+  return "";
+}
+
 unsigned shared_relay() {
   static RelayThread relay;
   return relay.port;
@@ -63,7 +88,7 @@ DatabaseAndRelay::DatabaseAndRelay(const std::function<void()>& prepare) {
 MYSQL* sambung(const char* db) {
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", db, db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+  if (!admin_connect(h, db, CLIENT_MULTI_STATEMENTS))
     throw std::runtime_error(std::string("test database: ") + mysql_error(h));
   return h;
 }

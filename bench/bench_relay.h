@@ -9,12 +9,22 @@
 #include <functional>
 #include <string>
 
+#include "global/relay/mysql_connection.h"
+
 namespace vrbench {
 
 inline constexpr const char* kApi = "bench";  // the relay's access code in the benchmarks
 
 // The private test MariaDB's port (VR_TEST_DB_PORT).
 unsigned db_port();
+
+// The private test MariaDB's folder, the DIR given to scripts/test-db.sh (VR_TEST_DB_DIR).
+std::string db_dir();
+// Connects `h` as the administrator: this operating system user through the server's socket.
+bool admin_connect(MYSQL* h, const char* db, unsigned long flags);
+// The program's account over TCP, as the workstation connects (password from DIR/program.cnf).
+std::string program_user();
+std::string program_password();
 
 // Starts the relay on first use (relay_port(), mode "mysql5", operator "kasir1") and returns its
 // port. Throws when it cannot start.
@@ -27,8 +37,12 @@ struct DatabaseAndRelay {
   explicit DatabaseAndRelay(const std::function<void()>& prepare);
 };
 
-// A direct connection to the private test MariaDB (database `db`, or none), statements may be
-// joined by ";". Throws with MySQL's error.
+inline vr::relay::ConnectionSettings program_settings(const std::string& db = "toko_1_3") {
+  return {"127.0.0.1", db_port(), program_user(), program_password(), db};
+}
+
+// A direct connection to the private test MariaDB as its administrator (database `db`, or none),
+// statements may be joined by ";". Throws with MySQL's error.
 MYSQL* sambung(const char* db);
 
 // Runs `sql` (one or more statements) and drops every result. Throws with MySQL's error.

@@ -61,7 +61,7 @@ void prepare_database() {
   if (done) return;
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", nullptr, db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+  if (!vrbench::admin_connect(h, nullptr, CLIENT_MULTI_STATEMENTS))
     throw std::runtime_error(std::string("test database: ") + mysql_error(h));
   std::ifstream in(std::string(VR_SOURCE_DIR) + "/db/schema.sql");
   std::stringstream schema;
@@ -106,7 +106,7 @@ std::shared_ptr<vr::relay::MysqlConnection> connection() {
   static std::shared_ptr<vr::relay::MysqlConnection> conn;
   if (!conn) {
     prepare_database();
-    conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, {"127.0.0.1", db_port(), "root", "", kDb});
+    conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, vrbench::program_settings(kDb));
     std::string error = "<pending>";
     conn->open([&](const std::string& e) { error = e; });
     pump_until([&] { return error != "<pending>"; });
@@ -157,7 +157,7 @@ void BM_DashboardStatement(benchmark::State& state) {
   prepare_database();
   const auto [name, sql] = statement(static_cast<size_t>(state.range(0)));
   MYSQL* h = mysql_init(nullptr);
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", kDb, db_port(), nullptr, CLIENT_MULTI_STATEMENTS)) {
+  if (!vrbench::admin_connect(h, kDb, CLIENT_MULTI_STATEMENTS)) {
     state.SkipWithError(mysql_error(h));
     mysql_close(h);
     return;

@@ -33,7 +33,7 @@ using vrbench::run_sql;
 void prepare_database() {
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", nullptr, vrbench::db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+  if (!vrbench::admin_connect(h, nullptr, CLIENT_MULTI_STATEMENTS))
     throw std::runtime_error(std::string("test database: ") + mysql_error(h));
   run_sql(h, "DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;");
   run_sql(h, vrbench::schema());

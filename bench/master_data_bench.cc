@@ -54,7 +54,7 @@ unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 33306); 
 void prepare_database() {
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", nullptr, db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+  if (!vrbench::admin_connect(h, nullptr, CLIENT_MULTI_STATEMENTS))
     throw std::runtime_error(std::string("test database: ") + mysql_error(h));
   run_sql(h, "DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;");
   run_sql(h, schema());
@@ -272,7 +272,7 @@ void BM_MariaDbCustomerPage(benchmark::State& state) {
   }
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", "toko_1_3", db_port(), nullptr, 0)) {
+  if (!vrbench::admin_connect(h, "toko_1_3", 0)) {
     state.SkipWithError(mysql_error(h));
     mysql_close(h);
     return;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_relay.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/relay/kode_baru.h"
@@ -41,7 +42,7 @@ unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 33306); 
 void run_direct(const std::string& sql) {
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", nullptr, db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+  if (!vrbench::admin_connect(h, nullptr, CLIENT_MULTI_STATEMENTS))
     throw std::runtime_error(std::string("test database: ") + mysql_error(h));
   if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
   for (int more = 0; more == 0;) {
@@ -54,7 +55,7 @@ void run_direct(const std::string& sql) {
 
 std::string first_cell(const std::string& sql) {
   MYSQL* h = mysql_init(nullptr);
-  mysql_real_connect(h, "127.0.0.1", "root", "", "toko_1_3", db_port(), nullptr, 0);
+  vrbench::admin_connect(h, "toko_1_3", 0);
   std::string out;
   if (mysql_query(h, sql.c_str()) == 0)
     if (MYSQL_RES* r = mysql_store_result(h)) {
@@ -76,7 +77,7 @@ void fresh_database(int items) {
 }
 
 std::shared_ptr<MysqlConnection> connect() {
-  auto c = MysqlConnection::create(Variant::Mysql5, {"127.0.0.1", db_port(), "root", "", "toko_1_3"});
+  auto c = MysqlConnection::create(Variant::Mysql5, vrbench::program_settings("toko_1_3"));
   std::string error = "?";
   c->open([&](const std::string& e) { error = e; });
   while (error == "?") g_main_context_iteration(nullptr, TRUE);

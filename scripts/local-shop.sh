@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # The local shop that ./run.sh starts the program on:
 #  - a MariaDB on 127.0.0.1:3306 with its data kept in .run/mariadb between runs (or the server
-#    already running there);
+#    already running there), locked down by scripts/test-db.sh: root only through its socket, the
+#    program's account `varnoretail` with a generated password (in .run/mariadb/program.cnf and the
+#    config.ini below, both readable only by you) and only the privileges it needs;
 #  - the first time: the database toko_1_3 from db/schema.sql plus the demo shop db/demo.sql, and
 #    fresh random passwords for its two users (stored as MD5 in karyawan, printed once, here);
 #  - a config.ini for connection mode "mysql5" in the documents directory when there is none yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DIR=.run/mariadb
-DB=(mariadb --no-defaults -uroot -h127.0.0.1 -P3306)
+ours() { [ -f "$DIR/mysqld.pid" ] && kill -0 "$(cat "$DIR/mysqld.pid")" 2>/dev/null; }
+taken() { (exec 3<>/dev/tcp/127.0.0.1/3306) 2>/dev/null; }
 
-if "${DB[@]}" -e 'select 1' >/dev/null 2>&1; then
-  echo "Using the MariaDB server already running on 127.0.0.1:3306"
-else
+if ours || ! taken; then
   ./scripts/test-db.sh start "$DIR" 3306
+  DB=(mariadb --no-defaults -u"$(id -un)" --socket="$DIR/mysqld.sock")
+  program_user=varnoretail
+  program_password=$(sed -n 's/^password=//p' "$DIR/program.cnf")
+else
+  # Somebody else's server: its administrator's account, as that server allows it.
+  echo "Using the MariaDB server already running on 127.0.0.1:3306"
+  DB=(mariadb --no-defaults -uroot -h127.0.0.1 -P3306)
+  program_user=root
+  program_password=""
 fi
 
 # A password of 12 letters and digits (no pipe that ends early: pipefail is on).
@@ -43,14 +53,22 @@ if ! "${DB[@]}" -e 'use toko_1_3' >/dev/null 2>&1; then
 fi
 
 config_dir=${VR_CONFIG_DIR:-$(xdg-user-dir DOCUMENTS 2>/dev/null || echo "$HOME")}
-if [ ! -f "$config_dir/config.ini" ]; then
+config="$config_dir/config.ini"
+if [ ! -f "$config" ]; then
   mkdir -p "$config_dir"
-  sed -e 's/^kode_cabang = .*/kode_cabang = PST/' \
+  (umask 077; sed -e 's/^kode_cabang = .*/kode_cabang = PST/' \
       -e 's/^jenisserver = .*/jenisserver = mysql5/' \
       -e 's/^server = .*/server = localhost/' \
-      -e 's/^username = .*/username = root/' \
+      -e "s/^username = .*/username = $program_user/" \
+      -e "s/^password = .*/password = $program_password/" \
       -e 's/^username_program = .*/username_program = admin/' \
-      assets/config.ini > "$config_dir/config.ini"
-  chmod 600 "$config_dir/config.ini"
-  echo "Wrote $config_dir/config.ini for the local MariaDB (mode mysql5, branch PST)"
+      assets/config.ini > "$config")
+  chmod 600 "$config"
+  echo "Wrote $config for the local MariaDB (mode mysql5, branch PST)"
+elif [ "$program_user" = varnoretail ] && grep -q '^username = root *$' "$config"; then
+  # A configuration from before the lock-down: root has no access over TCP any more.
+  sed -i -e "s/^username = root *$/username = $program_user/" \
+         -e "s/^password = .*/password = $program_password/" "$config"
+  chmod 600 "$config"
+  echo "Updated $config: the program signs in to the local MariaDB with its own account"
 fi

@@ -2,13 +2,16 @@
 // that takes the upload and delete requests at POST /__up_image.php (multipart form) and serves
 // the stored pictures at GET /upload_client/<database>/<name>.
 //
-//   image_host_standin [--port N] [--dir DIR] [--log FILE] [--user U --password P] [--silent]
+//   image_host_standin [--port N] [--dir DIR] [--log FILE] [--silent]
+//                      (--user U --password P | --db-port P [--db-host H] [--db-user U])
 //
 // Port 0 (the default) takes any free port; the first line on standard output is "port N". An
 // upload stores the part "uploaded_file<n>" as <kd_barang>_<n>.<extension<n>> in DIR; a delete
-// ("mode_hapus" True) removes <kd_barang>_<nomor>.<extension>; both answer "SUKSES". With --user
-// a request whose "usernya"/"password" differ is answered "Login gagal". --log appends one line
-// per request: the form's part names in order (a file part as name=filename), the password never.
+// ("mode_hapus" True) removes <kd_barang>_<nomor>.<extension>; both answer "SUKSES". As the real
+// host does, both need a program user's "usernya" and "password": the one of --user, or any user of
+// the shop's database (`karyawan`, password as MD5; the database password from
+// VR_IMAGE_DB_PASSWORD); any other request is answered "Login gagal". --log appends one line per
+// request: the form's part names in order (a file part as name=filename), the password never.
 // --silent accepts requests and never answers them.
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -17,14 +20,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "global/global.h"
+#include "global/relay/mysql_connection.h"
 
 namespace {
 
 std::string dir = ".";
 std::string log_path, user, password;
 bool silent = false;
+SoupServer* server_ = nullptr;
+std::shared_ptr<vr::relay::MysqlConnection> db;  // the shop's database, when users are checked there
 
 bool nama_aman(const std::string& s) {
   return !s.empty() && s.find('/') == std::string::npos && s != "." && s != "..";
@@ -42,6 +51,9 @@ void jawab(SoupMessage* msg, guint status, const std::string& body, const char* 
   soup_message_set_status(msg, status);
   soup_message_set_response(msg, type, SOUP_MEMORY_COPY, body.data(), body.size());
 }
+
+void simpan_atau_hapus(SoupMessage* msg, std::map<std::string, std::string>& field,
+                       const std::map<std::string, std::string>& file);
 
 void unggah(SoupMessage* msg) {
   SoupMultipart* mp = soup_multipart_new_from_message(msg->request_headers, msg->request_body);
@@ -73,8 +85,31 @@ void unggah(SoupMessage* msg) {
   }
   soup_multipart_free(mp);
   catat(urutan);
-  if (!user.empty() && (field["usernya"] != user || field["password"] != password))
-    return jawab(msg, SOUP_STATUS_OK, "Login gagal");
+  if (!db) {
+    if (user.empty() || field["usernya"] != user || field["password"] != password)
+      return jawab(msg, SOUP_STATUS_OK, "Login gagal");
+    return simpan_atau_hapus(msg, field, file);
+  }
+  // A user of the shop's database: checked on its worker while the request waits.
+  soup_server_pause_message(server_, msg);
+  g_object_ref(msg);
+  const std::string sql = "select kode from karyawan where kode='" + mysql_save(field["usernya"]) +
+                          "' and password=md5('" + mysql_save(field["password"]) + "')";
+  db->post(
+      [sql](vr::relay::Session& s) {
+        s.ensure_open();
+        return std::string(s.query(sql).rows.empty() ? "0" : "1");
+      },
+      [msg, field, file](std::string ada) mutable {
+        if (ada == "1") simpan_atau_hapus(msg, field, file);
+        else jawab(msg, SOUP_STATUS_OK, "Login gagal");
+        soup_server_unpause_message(server_, msg);
+        g_object_unref(msg);
+      });
+}
+
+void simpan_atau_hapus(SoupMessage* msg, std::map<std::string, std::string>& field,
+                       const std::map<std::string, std::string>& file) {
   const std::string kode = field["kd_barang"];
   if (field["mode_hapus"] == "True") {
     const std::string nama = kode + "_" + field["nomor"] + "." + field["extension"];
@@ -120,6 +155,9 @@ void tangani(SoupServer* server, SoupMessage* msg, const char* path, GHashTable*
 
 int main(int argc, char** argv) {
   unsigned port = 0;
+  vr::relay::ConnectionSettings db_settings;
+  db_settings.host = "127.0.0.1";
+  bool pakai_db = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool ada = i + 1 < argc;
@@ -129,9 +167,18 @@ int main(int argc, char** argv) {
     else if (a == "--log" && ada) log_path = argv[++i];
     else if (a == "--user" && ada) user = argv[++i];
     else if (a == "--password" && ada) password = argv[++i];
+    else if (a == "--db-port" && ada) db_settings.port = unsigned(std::atoi(argv[++i])), pakai_db = true;
+    else if (a == "--db-host" && ada) db_settings.host = argv[++i];
+    else if (a == "--db-user" && ada) db_settings.user = argv[++i];
+  }
+  if (pakai_db) {
+    const char* pw = std::getenv("VR_IMAGE_DB_PASSWORD");
+    db_settings.password = pw ? pw : "";
+    db = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, db_settings);
   }
   g_mkdir_with_parents(dir.c_str(), 0700);
   SoupServer* server = soup_server_new(SOUP_SERVER_SERVER_HEADER, "image-host-standin", nullptr);
+  server_ = server;
   soup_server_add_handler(server, nullptr, tangani, nullptr, nullptr);
   GError* error = nullptr;
   if (!soup_server_listen_local(server, port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {

@@ -58,7 +58,8 @@ class Standin {
     port_ = env_port("VR_TEST_GATEWAY_PORT");
     const auto exe = std::filesystem::path(vrtest::bundle_dir()).parent_path() / "stand-ins" / "web_gateway_standin";
     std::vector<std::string> argv{exe.string(), std::to_string(port_), "--api-code", kApi,
-                                  "--db-port", std::to_string(vrtest::db_port())};
+                                  "--db-port", std::to_string(vrtest::db_port()), "--db-user", vrtest::program_user()};
+    setenv("VR_GATEWAY_DB_PASSWORD", vrtest::program_password().c_str(), 1);  // never on a command line
     argv.insert(argv.end(), extra.begin(), extra.end());
     Glib::spawn_async("", argv, Glib::SPAWN_DO_NOT_REAP_CHILD, Glib::SlotSpawnChildSetup(), &pid_);
     ready_ = vrtest::loop_until([this] {
@@ -100,8 +101,8 @@ class GatewayTest : public ::testing::Test {
     username_program = "kasir";
     password_program = kPassword;
     server = "127.0.0.1";
-    username = "root";
-    password = "";
+    username = vrtest::program_user();
+    password = vrtest::program_password();
     if (mode == "web" || mode == "p2p") {
       standin = std::make_unique<Standin>(standin_args);
       ASSERT_TRUE(standin->ready());

@@ -24,6 +24,7 @@
 #include "global/config.h"
 #include "support/mode_guard.h"
 #include "support/test_db.h"
+#include "support/test_env.h"
 
 namespace relaytest {
 
@@ -115,8 +116,13 @@ inline std::string x(const std::string& perintah, const std::string& api = kApi)
   return j.dump();
 }
 
+// The program's account on the private server, over TCP as the workstation connects.
+inline vr::relay::ConnectionSettings program_settings() {
+  return {"127.0.0.1", 0, vrtest::program_user(), vrtest::program_password(), "toko_1_3"};
+}
+
 inline std::shared_ptr<vr::relay::MysqlConnection> open_connection(
-    Variant v, vr::relay::ConnectionSettings settings = {"127.0.0.1", 0, "root", "", "toko_1_3"}) {
+    Variant v, vr::relay::ConnectionSettings settings = program_settings()) {
   auto conn = vr::relay::MysqlConnection::create(v, settings);
   std::string error = "<pending>";
   conn->open([&](const std::string& e) { error = e; });
@@ -129,7 +135,7 @@ inline std::shared_ptr<vr::relay::MysqlConnection> open_connection(
 class RelayTest : public ::testing::Test {
  protected:
   void start(Variant variant, const std::string& fixture_sql = "", const vr::relay::RelayLimits& limits = {},
-             vr::relay::ConnectionSettings settings = {"127.0.0.1", 0, "root", "", "toko_1_3"}) {
+             vr::relay::ConnectionSettings settings = program_settings()) {
     vrtest::fresh_database(fixture_sql);
     mode = variant == Variant::Mysql4 ? "mysql4" : "mysql5";
     vr::relay::set_relay_config_source([this] {

@@ -13,7 +13,7 @@ namespace {
 
 TEST(Schema, LoadsWithTheCommandLineClient) {
   vrtest::fresh_database();
-  const std::string client = "mariadb --no-defaults -uroot -h127.0.0.1 -P" + std::to_string(vrtest::db_port());
+  const std::string client = "mariadb --no-defaults -u" + vrtest::admin_user() + " --socket=" + vrtest::db_socket();
   const std::string cmd =
       client + " -e 'DROP DATABASE IF EXISTS schema_client_check; CREATE DATABASE schema_client_check "
                "CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci' && " +
@@ -30,8 +30,8 @@ TEST(Schema, FreshDatabaseHasTablesSeedAndNoUser) {
                                 "and engine='InnoDB' and table_collation='utf8mb4_general_ci'"),
             "57");
   EXPECT_EQ(vrtest::query_sql("select version from update_database order by version"),
-            (vrtest::Rows{{"update-18"}, {"Zov-Lin-SP5-125"}, {"Zov-Lin-SP5-126"}, {"Zov-Lin-SP5-127"},
-                          {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
+            (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"update-18"}, {"Zov-Lin-SP5-125"}, {"Zov-Lin-SP5-126"},
+                          {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
   EXPECT_EQ(vrtest::query_sql("select length(kd_penjualan_toko), length(kd_bayar_hutang), formatfaktur_digit, "
                               "proteksi_harga_jual, stok_boleh_minus, harga_jual_beda_cabang from setup_perusahaan"),
             (vrtest::Rows{{"3", "4", "3", "Non Aktiv", "False", "False"}}));
@@ -59,9 +59,8 @@ TEST(Schema, DefaultsCarryPartialInserts) {
       "insert into level (kode,nama) values ('KASIR','Kasir');"
       "insert into penjualan (kode,tanggal) values ('PJT-010126001','2026-01-01');"
       "insert into itempenjualan (kode,kode_barang) values ('PJT-010126001','B1');"
-      "update faktur_terakhir set faktur='x',tanggal='2026-01-01';"
-      "insert into faktur_terakhir (faktur,tanggal) values ('a','2026-01-01'),('a','2026-01-01');"
-      "update faktur_terakhir set faktur='b',tanggal='2026-01-02';"
+      "insert into faktur_terakhir (faktur,tanggal) values ('a','2026-01-01') on duplicate key update faktur='x';"
+      "insert into faktur_terakhir (faktur,tanggal) values ('b','2026-01-01') on duplicate key update faktur='b';"
       "insert into barang (kode,tgl_terakhir,expired) values ('B2',null,'abc')");
   EXPECT_EQ(vrtest::query_sql("select paket,toko,gudang from barang where kode='B1'"),
             (vrtest::Rows{{"False", "-2.00", "-1.00"}}));
@@ -71,7 +70,7 @@ TEST(Schema, DefaultsCarryPartialInserts) {
             (vrtest::Rows{{"False", "False"}}));
   EXPECT_EQ(vrtest::query_sql("select jam, lunas, piutang from penjualan"), (vrtest::Rows{{"<NULL>", "False", "0.00"}}));
   EXPECT_EQ(vrtest::query_value("select lokasistok from itempenjualan"), "toko");
-  EXPECT_EQ(vrtest::query_value("select count(*) from faktur_terakhir where faktur='b'"), "2");
+  EXPECT_EQ(vrtest::query_sql("select faktur, tanggal from faktur_terakhir"), (vrtest::Rows{{"b", "2026-01-01"}}));
   EXPECT_EQ(vrtest::query_sql("select tgl_terakhir, expired from barang where kode='B2'"),
             (vrtest::Rows{{"<NULL>", "0000-00-00"}}));
 }
@@ -80,6 +79,8 @@ TEST(Schema, KeysTurnRacesIntoErrors) {
   vrtest::fresh_database("insert into request (kode) values ('BYRH-010126001')");
   EXPECT_THROW(vrtest::exec_sql("insert into request (kode)values('BYRH-010126001')"), std::runtime_error);
   EXPECT_THROW(vrtest::exec_sql("insert into setup_perusahaan (nama) values ('kedua')"), std::runtime_error);
+  EXPECT_THROW(vrtest::exec_sql("insert into faktur_terakhir (faktur,tanggal) values ('a','2026-01-01'),('b','2026-01-01')"),
+               std::runtime_error);  // one last number per day
   // plain inserts that must keep working when the value is already there
   EXPECT_NO_THROW(vrtest::exec_sql("insert into instansi (kode) values ('SD 1'),('SD 1');"
                                    "insert into tiperoom (kode,jenis) values ('VIP','ROOM'),('VIP','ROOM');"

@@ -44,11 +44,21 @@ struct LoginEnv {
     setenv("VR_CONFIG_DIR", dir.c_str(), 1);
     no_keyring();
     set_config_assets_dir(source_dir() + "/assets");
-    std::filesystem::copy_file(source_dir() + "/assets/config.ini", dir + "/config.ini");
+    // the packaged default copy, signing in to the private server with the program's account
+    std::string ini = read_file_text(source_dir() + "/assets/config.ini");
+    auto put = [&ini](const std::string& key, const std::string& value) {
+      const size_t at = ini.find("\n" + key + " = ");
+      ini.replace(at + 1, ini.find('\n', at + 1) - at - 1, key + " = " + value);
+    };
+    put("username", program_user());
+    put("password", program_password());
+    std::ofstream(dir + "/config.ini") << ini;
+    std::filesystem::permissions(dir + "/config.ini", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write);
     fresh_database(fixture_sql);
     server = "127.0.0.1";
-    username = "root";
-    password = "";
+    username = program_user();
+    password = program_password();
     kode_api = "";
     kode_cabang = "PST";
     username_program = password_program = "";

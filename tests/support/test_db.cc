@@ -18,12 +18,12 @@ struct Conn {
     unsigned int timeout = 10;
     mysql_options(h, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(h, "127.0.0.1", "root", "", db, db_port(), nullptr,
+    // the administrator: this operating system user through the server's socket
+    if (!mysql_real_connect(h, "localhost", admin_user().c_str(), nullptr, db, 0, db_socket().c_str(),
                             CLIENT_MULTI_STATEMENTS)) {
       std::string err = mysql_error(h);
       mysql_close(h);
-      throw std::runtime_error("test database unreachable on port " + std::to_string(db_port()) +
-                               ": " + err);
+      throw std::runtime_error("test database unreachable through " + db_socket() + ": " + err);
     }
   }
   ~Conn() { mysql_close(h); }

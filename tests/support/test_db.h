@@ -13,7 +13,8 @@ using Rows = std::vector<Row>;
 // statements). Every DB test starts with this.
 void fresh_database(const std::string& extra_sql = "");
 
-// Runs one or more statements on "toko_1_3" as root; throws std::runtime_error on failure.
+// Runs one or more statements on "toko_1_3" as the administrator; throws std::runtime_error on
+// failure.
 void exec_sql(const std::string& sql);
 
 // Rows of the last result of `sql`; SQL NULL comes back as "<NULL>".

@@ -1,7 +1,11 @@
 #include "test_env.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace vrtest {
 namespace {
@@ -20,5 +24,19 @@ std::string artifacts_dir() {
 }
 int db_port() { return std::atoi(env_or("VR_TEST_DB_PORT", "23306").c_str()); }
 std::string db_socket() { return env_or("VR_TEST_DB_SOCKET", ""); }
+
+std::string admin_user() {
+  const passwd* pw = getpwuid(geteuid());
+  return pw ? pw->pw_name : "root";
+}
+
+std::string program_user() { return "varnoretail"; }
+
+std::string program_password() {
+  std::ifstream in(std::filesystem::path(db_socket()).parent_path() / "program.cnf");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("password=", 0) == 0) return line.substr(9);
+  return "";
+}
 
 }  // namespace vrtest

@@ -64,10 +64,14 @@ class BarangEditorTest : public editortest::EditorTest {
     kode_barang_otomatis = saved_otomatis;
     dual_stok = saved_dual;
     waktu_habis_gambar_ms = 30000;
+    password_program.clear();
     EditorTest::TearDown();
   }
   void mulai_host(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--dir", dir + "/host", "--log", dir + "/host.log"};
+    // the host checks the program user as the real one does
+    password_program = "rahasia";
+    std::vector<std::string> args = {"--dir", dir + "/host", "--log", dir + "/host.log", "--user", username_program,
+                                     "--password", password_program};
     args.insert(args.end(), extra.begin(), extra.end());
     host = std::make_unique<vrtest::StandinProcess>("image_host_standin", args, "port");
     ASSERT_GT(host->port(), 0);
@@ -235,6 +239,15 @@ TEST_F(BarangEditorTest, PictureGoesToTheHostAndItsNameIntoTheItemOnSave) {
   vrtest::pump(std::chrono::milliseconds(300));
   EXPECT_TRUE(g_file_test((dir + "/host/00000012_2.png").c_str(), G_FILE_TEST_EXISTS));
   EXPECT_EQ(query_value("SELECT gambar2 FROM barang WHERE kode='00000012'"), "00000012_2.png");
+
+  // the host deletes nothing for a request with the wrong password, as the real host does
+  password_program = "salah";
+  std::optional<HasilGambar> hapus;
+  hapusImage("00000012", 2, "png", [&](const HasilGambar& h) { hapus = h; });
+  ASSERT_TRUE(vrtest::run_until([&] { return hapus.has_value(); }));
+  EXPECT_FALSE(hapus->ok);
+  EXPECT_EQ(hapus->teks, "Login gagal");
+  EXPECT_TRUE(g_file_test((dir + "/host/00000012_2.png").c_str(), G_FILE_TEST_EXISTS));
 }
 
 TEST_F(BarangEditorTest, SilentImageHostEndsInAMessage) {
