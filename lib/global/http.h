@@ -45,6 +45,11 @@ struct BagianForm {
   std::string isi;
   std::string nama_file;  // "" for a plain field
   std::string tipe;       // content type of a file part
+
+  static BagianForm isian(std::string nama, std::string isi) { return {std::move(nama), std::move(isi), "", ""}; }
+  static BagianForm file(std::string nama, std::string isi, std::string nama_file, std::string tipe) {
+    return {std::move(nama), std::move(isi), std::move(nama_file), std::move(tipe)};
+  }
 };
 
 struct Permintaan {

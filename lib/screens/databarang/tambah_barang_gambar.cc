@@ -138,14 +138,11 @@ void kirim_gambar(const std::string& base, const std::string& path, int slot, co
   const std::string ext = ekstensi_file(path);
   const auto slash = path.find_last_of('/');
   const std::string berkas = slash == std::string::npos ? path : path.substr(slash + 1);
+  using F = http::BagianForm;
   kirim_form(base,
-             {{"konekvia", "local"},
-              {"imei_hp", "-"},
-              {"usernya", username_program},
-              {"password", password_program},
-              {"kd_barang", kode},
-              {"extension" + n, ext},
-              {"uploaded_file" + n, std::move(isi), berkas, jenis_mime(ext)}},
+             {F::isian("konekvia", "local"), F::isian("imei_hp", "-"), F::isian("usernya", username_program),
+              F::isian("password", password_program), F::isian("kd_barang", kode), F::isian("extension" + n, ext),
+              F::file("uploaded_file" + n, std::move(isi), berkas, jenis_mime(ext))},
              std::move(done));
 }
 
@@ -182,14 +179,11 @@ void hapusImage(const std::string& kode, int slot, const std::string& ext,
                 std::function<void(const HasilGambar&)> done) {
   const std::string base = alamat_image_host();
   if (base.empty()) return gagal_nanti(std::move(done), "alamat server gambar belum diatur");
+  using F = http::BagianForm;
   kirim_form(base,
-             {{"konekvia", "local"},
-              {"usernya", username_program},
-              {"password", password_program},
-              {"kd_barang", kode},
-              {"nomor", std::to_string(slot)},
-              {"mode_hapus", "True"},
-              {"extension", ext}},
+             {F::isian("konekvia", "local"), F::isian("usernya", username_program),
+              F::isian("password", password_program), F::isian("kd_barang", kode),
+              F::isian("nomor", std::to_string(slot)), F::isian("mode_hapus", "True"), F::isian("extension", ext)},
              std::move(done));
 }
 
