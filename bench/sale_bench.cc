@@ -183,11 +183,46 @@ void BM_SaleWorkstations(benchmark::State& state) {
     state.counters["sales"] = saved;
     state.counters["failed"] = failed;
     state.counters["sales_per_s"] = double(saved) / seconds;
+    if (failed > 0) state.SkipWithError("a save failed");
     if (stored != saved || distinct != saved) state.SkipWithError("a sale was lost or a number used twice");
     if (stock_taken != saved * 3 * 2.0) state.SkipWithError("stock differs from the sales");
     if (std::abs(cash - total) > 0.01 * saved) state.SkipWithError("cash differs from the sales");
   }
 }
 BENCHMARK(BM_SaleWorkstations)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// `n` earlier sales over the last year, as their saves left the database: the headers, and the
+// last-number rows (one per day where the table keeps one per day; otherwise a row per sale,
+// each holding the last number, as a save that rewrote them all leaves them).
+void earlier_sales(int n) {
+  run_direct("USE toko_1_3; INSERT INTO penjualan (kode,tanggal,jumlah,lunas) SELECT concat('PJT-',"
+             "date_format(curdate() - interval (seq % 365) day,'%d%m%y'),lpad(seq div 365 + 1,3,'0')),"
+             "curdate() - interval (seq % 365) day,1000,'True' FROM seq_1_to_" + std::to_string(n));
+  const bool per_day = first_cell("select count(*) from information_schema.statistics where table_schema='toko_1_3' "
+                                  "and table_name='faktur_terakhir' and index_name='tanggal_hari'") != "0";
+  if (per_day)
+    run_direct("USE toko_1_3; INSERT INTO faktur_terakhir (faktur,tanggal) SELECT max(kode),tanggal FROM penjualan "
+               "GROUP BY tanggal");
+  else
+    run_direct("USE toko_1_3; INSERT INTO faktur_terakhir (faktur,tanggal) SELECT (SELECT max(kode) FROM penjualan "
+               "WHERE tanggal=curdate()),curdate() FROM seq_1_to_" + std::to_string(n));
+}
+
+// One 3-line sale (its number, then its save) after 0 and after 100,000 earlier sales: the save
+// should not grow with the sales before it.
+void BM_SaleSaveAfterSales(benchmark::State& state) {
+  jenisserver = "mysql5";
+  fresh_database(3);
+  if (state.range(0) > 0) earlier_sales(int(state.range(0)));
+  auto c = connect();
+  for (auto _ : state) {
+    bool finished = false, ok = false;
+    satu_penjualan(c, 3, [&](bool o, double, std::string) { finished = true, ok = o; });
+    while (!finished) g_main_context_iteration(nullptr, TRUE);
+    if (!ok) state.SkipWithError("a save failed");
+  }
+  state.counters["sales_before"] = double(state.range(0));
+}
+BENCHMARK(BM_SaleSaveAfterSales)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -238,6 +238,7 @@ struct Websocket::Impl {
   Tertutup tertutup;
   Terbuka terbuka;
   std::size_t batas = 0;
+  std::string alasan_salah;  // the error the connection ended on
 
   void lapor_tertutup(const std::string& alasan) {
     if (!tertutup) return;
@@ -264,8 +265,17 @@ struct Websocket::Impl {
     self->ws = ws;
     g_object_set(ws, "max-incoming-payload-size", static_cast<guint64>(self->batas), nullptr);
     g_signal_connect(ws, "message", G_CALLBACK(&Impl::masuk), self.get());
+    g_signal_connect(ws, "error", G_CALLBACK(&Impl::salah), self.get());
     g_signal_connect(ws, "closed", G_CALLBACK(&Impl::ditutup), self.get());
     if (self->terbuka) std::exchange(self->terbuka, nullptr)();
+  }
+  // Comes before "closed" when the connection ends on an error of ours or the peer's.
+  static void salah(SoupWebsocketConnection*, GError* error, gpointer p) {
+    auto* self = static_cast<Impl*>(p);
+    if (error && error->domain == SOUP_WEBSOCKET_ERROR && error->code == SOUP_WEBSOCKET_CLOSE_TOO_BIG)
+      self->alasan_salah = "pesan terlalu besar";
+    else if (error && self->alasan_salah.empty())
+      self->alasan_salah = error->message;
   }
   static void masuk(SoupWebsocketConnection*, gint, GBytes* data, gpointer p) {
     auto* self = static_cast<Impl*>(p);
@@ -273,10 +283,9 @@ struct Websocket::Impl {
     const char* isi = static_cast<const char*>(g_bytes_get_data(data, &n));
     if (self->pesan) self->pesan(std::string(isi ? isi : "", n));
   }
-  static void ditutup(SoupWebsocketConnection* ws, gpointer p) {
+  static void ditutup(SoupWebsocketConnection*, gpointer p) {
     auto* self = static_cast<Impl*>(p);
-    const gushort kode = soup_websocket_connection_get_close_code(ws);
-    self->lapor_tertutup(kode == SOUP_WEBSOCKET_CLOSE_TOO_BIG ? "pesan terlalu besar" : "koneksi ditutup");
+    self->lapor_tertutup(self->alasan_salah.empty() ? "koneksi ditutup" : self->alasan_salah);
   }
   ~Impl() {
     g_cancellable_cancel(batal);

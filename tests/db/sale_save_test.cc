@@ -1,6 +1,8 @@
 // A sale end to end: the cart loads through the gateway, the save's batch runs on MariaDB, and
 // editing and deleting it give back exactly what it took, through the relay (mode "mysql5") and
 // the web gateway stand-in (mode "web").
+#include <mysql.h>
+
 #include <optional>
 
 #include "sale_fixture.h"
@@ -111,6 +113,30 @@ TEST_P(SaleSave, CashSaleEditAndDeleteLeaveEverythingAsBefore) {
 
   EXPECT_EQ(send("DELETE PENJUALAN_BARANG_ANGSUR#" + K, true), "OK");
   EXPECT_EQ(keadaan(), sebelum);
+}
+
+// A new sale writes its own day's last number and no other row: another transaction holding the
+// row of an earlier day keeps no sale waiting, and the table keeps one row per day.
+TEST_P(SaleSave, ASaleWritesOnlyItsDaysLastNumber) {
+  vrtest::exec_sql("insert into faktur_terakhir (faktur,tanggal) select concat('PJT-',date_format(curdate() - "
+                   "interval seq day,'%d%m%y'),'005'),curdate() - interval seq day from seq_1_to_100");
+  MYSQL* lain = mysql_init(nullptr);
+  ASSERT_TRUE(mysql_real_connect(lain, "localhost", vrtest::admin_user().c_str(), nullptr, "toko_1_3", 0,
+                                 vrtest::db_socket().c_str(), 0));
+  ASSERT_EQ(mysql_query(lain, "begin"), 0);
+  ASSERT_EQ(mysql_query(lain, "select * from faktur_terakhir where tanggal=curdate() - interval 1 day for update"), 0);
+  mysql_free_result(mysql_store_result(lain));
+
+  auto m = buka("[baru]");
+  const std::string K = m->penjualan.kode;
+  m->input_item_penjualan(barang("B1", "Beras", 10000, 6000, false), {}, kPenjualanToko);
+  m->kalkulasikan(0);
+  EXPECT_EQ(simpan(*m, {"Budi", "", ""}, 10000), "sukses");
+  mysql_query(lain, "rollback");
+  mysql_close(lain);
+  EXPECT_EQ(vrtest::query_sql("select faktur from faktur_terakhir where tanggal=curdate()"), (vrtest::Rows{{K}}));
+  EXPECT_EQ(vrtest::query_value("select count(*) from faktur_terakhir"), "101");
+  EXPECT_EQ(vrtest::query_value("select count(*) from faktur_terakhir where faktur like '%005'"), "100");
 }
 
 TEST_P(SaleSave, CreditSaleRaisesTheReceivableAndGoesBackOnDelete) {

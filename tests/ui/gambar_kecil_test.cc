@@ -36,7 +36,11 @@ std::string png_header(uint32_t w, uint32_t h) {
   be32(png, 13);
   png += ihdr;
   be32(png, crc32_png(ihdr));
-  png += std::string(5 << 20, '\0');  // as many bytes as the 5 MB file of the report
+  // then the image data: the file of the report was 5 MB
+  const uint32_t panjang = 5u << 20;
+  be32(png, panjang);
+  png += "IDAT";
+  png += std::string(panjang, '\x78');
   return png;
 }
 

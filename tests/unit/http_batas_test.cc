@@ -30,6 +30,7 @@
 #include "screens/setting/setting_website.h"
 #include "screens/transaksi/pengiriman/gateway_kurir.h"
 #include "support/service_host.h"
+#include "support/standin_process.h"
 
 namespace {
 
@@ -288,6 +289,36 @@ TEST_F(HttpBatas, TooLargeRepliesSaySo) {
   EXPECT_FALSE(got->ok);
   EXPECT_EQ(got->text, "Jawaban server terlalu besar (lebih dari 1 MB); dihentikan. Batasnya diatur dengan "
                        "reply_limit_mb di config.ini");
+}
+
+}  // namespace
+
+namespace {
+
+// A websocket message beyond the kind's bound closes the connection; nothing of it is delivered.
+TEST(HttpWebsocket, AMessageBeyondTheBoundClosesTheConnection) {
+  Gio::init();
+  vrtest::StandinProcess layanan("payment_ws_standin", {"0"}, "listening");
+  ASSERT_GT(layanan.port(), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(layanan.port());
+  std::vector<std::string> pesan;
+  std::optional<std::string> tutup;
+  auto ws = http::Websocket::buka(url + "/status", http::Jenis::layanan,
+                                  [&](const std::string& p) { pesan.push_back(p); },
+                                  [&](const std::string& a) { tutup = a; });
+  ASSERT_TRUE(vrtest::loop_until([&] { return ws->terbuka(); }));
+  auto kirim = [&](const std::string& isi) {
+    bool selesai = false;
+    post_text(url + "/kirim", isi, 5000, http::Jenis::layanan, [&](const HttpResult&) { selesai = true; });
+    ASSERT_TRUE(vrtest::loop_until([&] { return selesai; }));
+  };
+  kirim("INVOICE_STATUS#kecil");
+  ASSERT_TRUE(vrtest::loop_until([&] { return pesan.size() == 1; }));
+  kirim(std::string(100 * 1024, 'x'));
+  ASSERT_TRUE(vrtest::loop_until([&] { return tutup.has_value(); }));
+  EXPECT_EQ(*tutup, "pesan terlalu besar");
+  EXPECT_EQ(pesan, (std::vector<std::string>{"INVOICE_STATUS#kecil"}));
+  EXPECT_FALSE(ws->terbuka());
 }
 
 }  // namespace
