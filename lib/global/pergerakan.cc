@@ -4,6 +4,7 @@
 
 #include "core/extensions.h"
 #include "global/global.h"
+#include "global/relay/perintah/penjualan.h"
 #include "models/row.h"
 
 namespace pergerakan {
@@ -22,7 +23,8 @@ void ubah_stok(Perintah& b, const Stok& s, char tanda) {
   const std::string L = kolom(s.lokasi), N = n(s.qty), t(1, tanda);
   // the fields of the gateway's branch commands: side, quantity, item, branch
   const std::string cabang = s.cabang ? L + "#__#" + N + "#__#" + s.barang + "#__#" + *s.cabang : "";
-  if (s.cabang) b.push_back("UBAH_STOK_DI_CABANG#" + cabang + "#__#" + t);
+  // built by the command's own builder: a code the command cannot carry is refused here
+  if (s.cabang) b.push_back(vr::relay::perintah_ubah_stok_di_cabang(L, s.qty, s.barang, *s.cabang, tanda));
   if (!s.total_barang) {
     if (s.cabang && s.per_ukuran_warna)
       b.push_back("UBAH_STOK_UKURAN_WARNA#" + cabang + "#__#" + s.ukuran + "#__#" + s.warna + "#__#" + n(s.harga) +

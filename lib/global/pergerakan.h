@@ -12,7 +12,8 @@
 //   invoices   what a purchase or a sale is still owed (`pembelian.hutang`, `penjualan.piutang`),
 //              paid down by a payment and given back when the payment goes
 //
-// Every text is escaped; a stock side that is neither column throws std::invalid_argument (the
+// Every text is escaped; a stock side that is neither column throws std::invalid_argument, and an
+// item or branch code that the branch command cannot carry throws vr::relay::ArgumenTidakSah (the
 // document checks its lines before it builds the batch). GTK-free.
 #pragma once
 
