@@ -93,18 +93,13 @@ pid_t test_server_pid() {
 
 class RelayAbuse : public RelayTest {
  protected:
-  // The latency of a `select 1` from a fresh client.
-  std::chrono::milliseconds fast_client_latency() {
-    auto begun = Clock::now();
-    EXPECT_EQ(ask(q("select 1", "a")), kOne);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun);
-  }
   std::string rows() {
     return vrtest::query_value("select coalesce(group_concat(concat(id, ':', s) order by id), '') from relay_t");
   }
 };
 
-// Six clients ask for an 8 MB result and never read it: the others are served at once.
+// Six clients ask for an 8 MB result and never read it: once their replies wait for them, the
+// others are answered while those replies still wait, unread.
 TEST_F(RelayAbuse, SlowReadersDelayNobody) {
   start(Variant::Mysql5, kTables);
   const std::string big = q("select seq, repeat('x', 60) from seq_1_to_100000", "a");
@@ -113,13 +108,12 @@ TEST_F(RelayAbuse, SlowReadersDelayNobody) {
     slow.push_back(std::make_unique<Raw>(vr::relay::relay_port(), 4096));
     slow.back()->send(big + "\r\n");
   }
-  pump_for(300);
-  std::chrono::milliseconds worst{0};
-  for (int i = 0; i < 10; ++i) worst = std::max(worst, fast_client_latency());
-  std::cout << "worst latency of a fast client while six slow readers stall: " << worst.count() << " ms" << std::endl;
-  EXPECT_LT(worst, std::chrono::milliseconds(500));
+  pump_until([&] { return server->clients_leaving_replies_unread() == 6; });
+  ASSERT_EQ(server->clients_leaving_replies_unread(), 6u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(ask(q("select 1", "a")), kOne);
+  EXPECT_EQ(server->clients_leaving_replies_unread(), 6u);  // still stalled, nobody waited for them
   pump_until([&] { return server->open_connections() == 6; });
-  EXPECT_EQ(server->open_connections(), 6u);  // the slow ones are still there, just waiting
+  EXPECT_EQ(server->open_connections(), 6u);
 }
 
 TEST_F(RelayAbuse, ClientLeavingMoreThanTheBoundUnreadIsClosed) {
@@ -153,8 +147,10 @@ TEST_F(RelayAbuse, HalfALineThatStallsDelaysNobody) {
   start(Variant::Mysql5, kTables);
   Raw stalled(vr::relay::relay_port());
   stalled.send(q("select 1", "a").substr(0, 20));
-  pump_for(50);
-  EXPECT_LT(fast_client_latency(), std::chrono::milliseconds(500));
+  pump_until([&] { return server->open_connections() == 1; });
+  // Answered while the stalled line is still half.
+  EXPECT_EQ(ask(q("select 1", "a")), kOne);
+  EXPECT_EQ(off_loop([&] { return stalled.line(std::chrono::milliseconds(10)); }), "");
   // The stalled client finishes its line later and gets its answer.
   stalled.send(q("select 1", "a").substr(20) + "\r\n");
   std::string got = off_loop([&] { return stalled.line(); });

@@ -658,6 +658,11 @@ size_t RelayServer::open_connections() const { return impl_->clients.size(); }
 
 size_t RelayServer::unproven_connections() const { return impl_->clients.size() - impl_->proven; }
 
+size_t RelayServer::clients_leaving_replies_unread() const {
+  return static_cast<size_t>(std::count_if(impl_->clients.begin(), impl_->clients.end(),
+                                           [](const auto& c) { return c->held() > 0; }));
+}
+
 void startServer(std::function<void(const std::string& error)> then) {
   static bool started = false;
   static RelayServer* server = nullptr;

@@ -64,6 +64,8 @@ class RelayServer {
   // Connections open now, and those of them still to send a valid request (tests).
   size_t open_connections() const;
   size_t unproven_connections() const;
+  // Clients whose reply waits, partly unsent, for them to read it (tests).
+  size_t clients_leaving_replies_unread() const;
 
   struct Impl;
 
