@@ -84,10 +84,10 @@ void serial_masuk(Perintah& b, const Serial& s) {
 }
 
 void serial_pindah(Perintah& b, const std::string& barang, const std::string& sn, const std::string& ke,
-                   const std::string& cabang_ke) {
+                   const std::optional<std::string>& cabang_ke) {
   // the side before first: assignments run left to right
-  b.push_back("update serialnumber set lokasi_before=lokasi,lokasi=" + q(ke) + ",kd_cabang=" + q(cabang_ke) +
-              " where kd_barang=" + q(barang) + " and sn=" + q(sn));
+  b.push_back("update serialnumber set lokasi_before=lokasi,lokasi=" + q(ke) +
+              (cabang_ke ? ",kd_cabang=" + q(*cabang_ke) : "") + " where kd_barang=" + q(barang) + " and sn=" + q(sn));
 }
 
 void kas_masuk(Perintah& b, const std::string& kode_kas, double jumlah) { saldo(b, "kas", "saldo", kode_kas, jumlah, '+'); }

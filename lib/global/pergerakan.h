@@ -65,9 +65,10 @@ void serial_keluar(Perintah& b, const std::string& barang, const std::string& sn
 // The serial is in stock ("READY STOK") on `s.lokasi`: the item's row of that serial when there is
 // one, else a new row. Never a second row for the same item and serial.
 void serial_masuk(Perintah& b, const Serial& s);
-// The serial moves to side `ke` of branch `cabang_ke`, its state unchanged.
+// The serial moves to side `ke`, and to branch `cabang_ke` unless that is nullopt (the modes
+// without branch stock keep its branch), its state unchanged.
 void serial_pindah(Perintah& b, const std::string& barang, const std::string& sn, const std::string& ke,
-                   const std::string& cabang_ke);
+                   const std::optional<std::string>& cabang_ke);
 
 void kas_masuk(Perintah& b, const std::string& kode_kas, double jumlah);
 void kas_keluar(Perintah& b, const std::string& kode_kas, double jumlah);

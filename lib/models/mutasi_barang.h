@@ -33,10 +33,11 @@ class Item_Mutasi_Serial {
   std::string lok_before;  // stock side the serial leaves
 };
 
-// Built by the stock-transfer form only.
+// A transfer line, built by the stock-transfer form only: an item in its base unit (factor 1,
+// price 0), with the size and colour picked for an item kept so and the serials it moves.
 class ItemMutasi {
  public:
-  std::string kode;  // transfer number
+  std::string kode;  // transfer number when the line was added
   std::string kode_barang;
   std::string nama_barang;
   std::string satuan;
@@ -45,7 +46,9 @@ class ItemMutasi {
   double qty = 0;
   double isi = 1;
   double harga = 0;
-  bool ukuran_warna = false;
+  bool stok_by_ukuran_warna = false;
+  bool sn = false;    // the item has serial numbers: the quantity is the number of serials
+  double stok = 0;    // the source's stock of the item (of its size and colour) as the search read it
   std::vector<SatuanPlusHargaJual> daftar_satuan;
   std::vector<Item_Mutasi_Serial> serial;
 };

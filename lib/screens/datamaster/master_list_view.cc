@@ -96,7 +96,19 @@ void MasterList::build() {
   judul_.set_name("judul");
   judul_.set_ellipsize(Pango::ELLIPSIZE_END);
   gaya(judul_, "font-size: 16pt;");
-  toolbar_.pack_start(judul_, true, true);
+  if (setelan_.subjudul.empty()) {
+    toolbar_.pack_start(judul_, true, true);
+  } else {
+    // the title and its second text together in the middle
+    auto* judul_box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 5);
+    judul_box->set_halign(Gtk::ALIGN_CENTER);
+    auto* sub = Gtk::make_managed<Gtk::Label>(setelan_.subjudul);
+    sub->set_name("subjudul");
+    gaya(*sub, "color: #ff5722;");  // deep orange
+    judul_box->pack_start(judul_, false, false);
+    judul_box->pack_start(*sub, false, false);
+    toolbar_.pack_start(*judul_box, true, true);
+  }
   if (setelan_.cari) toolbar_.pack_start(*tombol(0xE8B6, "Cari", [this] { buka_cari(); }), false, false);
   // filter, import, print and setup open the dialogs and pages of their own features
   if (setelan_.lengkap) {

@@ -29,6 +29,7 @@
 struct SetelanDaftar {
   std::string jenis;            // kind of the notifier
   std::string judul;            // "Master Pelanggan"
+  std::string subjudul;         // a second text right of the title, in deep orange ("" none)
   std::string kata;             // record word of the delete question ("pelanggan")
   std::string tabel;            // table the list deletes from
   std::string tombol_print;     // tooltip of the print button; "" for a list without one

@@ -17,6 +17,7 @@
 #include "screens/setting/setting_view.h"
 #include "screens/setting/setting_website_view.h"
 #include "screens/transaksi/backoffice_kas_view.h"
+#include "screens/transaksi/backoffice_mutasi_barang_view.h"
 #include "screens/transaksi/transaksi_pembelian_view.h"
 #include "screens/transaksi/transaksi_penjualan_view.h"
 
@@ -44,6 +45,7 @@ const std::map<std::string, Pembuat>& tabel() {
       {"penjualan", pembuat<TransaksiPenjualan>()},
       {"pembelian", pembuat<TransaksiPembelian>()},
       {"mutasikas", pembuat<BackofficeMutasiKas>()},
+      {"mutasibarang", pembuat<BackofficeMutasiBarang>()},
       {"pemasukan", pembuat<BackofficePemasukan>()},
       {"pengeluaran", pembuat<BackofficePengeluaran>()},
       {"lap_penjualan", pembuat<LaporanPenjualan>()},

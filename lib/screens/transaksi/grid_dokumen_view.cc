@@ -84,14 +84,16 @@ class BarisGridDokumen : public Gtk::Grid {
           label(*s.label, c.kanan);
           s.label->set_name(c.kunci);
           s.label->set_hexpand(true);
-          hapus_.set_can_focus(false);
-          hapus_.set_relief(Gtk::RELIEF_NONE);
-          hapus_.set_name("hapus");
-          hapus_.set_tooltip_text("Hapus");
-          hapus_.add(*ikon("Material Icons", 0xE872, 14, Argb(0xFFE53935)));
-          hapus_.signal_clicked().connect([this] { aksi_.hapus(index_); });
+          auto* hapus = Gtk::make_managed<Gtk::Button>();
+          hapus->set_can_focus(false);
+          hapus->set_relief(Gtk::RELIEF_NONE);
+          hapus->set_name("hapus");
+          hapus->set_tooltip_text("Hapus");
+          hapus->add(*ikon("Material Icons", 0xE872, 14, Argb(0xFFE53935)));
+          hapus->signal_clicked().connect([this] { aksi_.hapus(index_); });
+          hapus_.emplace_back(c.kunci, hapus);
           box->pack_start(*s.label, true, true);
-          box->pack_start(hapus_, false, false);
+          box->pack_start(*hapus, false, false);
           box->get_style_context()->add_class("vr-sel");
           w = box;
           break;
@@ -175,7 +177,9 @@ class BarisGridDokumen : public Gtk::Grid {
   }
 
   Gtk::Widget* sel(const std::string& kunci) {
-    if (kunci == "hapus") return &hapus_;
+    if (kunci == "hapus") return hapus_.empty() ? nullptr : hapus_.front().second;
+    for (const auto& [k, tombol] : hapus_)
+      if (kunci == "hapus" + k) return tombol;
     for (std::size_t k = 0; k < kolom_.size(); ++k) {
       if (kunci != kolom_[k].kunci) continue;
       const Sel& s = sel_[k];
@@ -245,7 +249,8 @@ class BarisGridDokumen : public Gtk::Grid {
   int ikon_mode_ = -1;
   const std::string kosong_;
   Gtk::Label ikon_;
-  Gtk::Button hapus_;
+  // the delete buttons at the end of the name cells, by their column's name
+  std::vector<std::pair<std::string, Gtk::Button*>> hapus_;
 };
 
 GridDokumen::GridDokumen(std::vector<KolomBaris> kolom, Aksi aksi)

@@ -20,7 +20,7 @@
 struct KolomBaris {
   enum class Jenis {
     label,  // read-only text
-    nama,   // read-only text with the line's delete button at its end
+    nama,   // read-only text with a button at its end that deletes the line
     angka,  // a number the user types (digits only); read-only where the row says so
     satuan, // the line's unit, chosen from its units
   };
@@ -67,7 +67,8 @@ class GridDokumen : public Gtk::Box {
   Gtk::Entry& input() { return input_; }
   // Focus to the input row and the view to the end of the grid.
   void lompat_ke_input();
-  // The widget of a cell (by its column's name, or "hapus") of a row; nullptr when there is none.
+  // The widget of a cell of a row by its column's name; "hapus" for the delete button of the
+  // first name cell, "hapus" + the column's name for that of another. nullptr when there is none.
   Gtk::Widget* sel(int baris, const std::string& kunci);
   int jumlah_baris() const { return static_cast<int>(baris_.size()); }
   const std::vector<KolomBaris>& kolom() const { return kolom_; }

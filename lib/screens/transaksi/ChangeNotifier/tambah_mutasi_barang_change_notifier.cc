@@ -1,0 +1,261 @@
+#include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
+
+#include <nlohmann/json.hpp>
+
+#include "global/config.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "models/row.h"
+
+namespace fd = form_dokumen;
+
+namespace {
+
+constexpr const char* kTransaksi = "MUTASIBARANG";
+
+bool mode_web() { return jenisserver == "web"; }
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+
+// The source's stock of the picked item as the search read it: the side's stock, of the picked
+// size and colour for an item kept so. The search has already taken off what the form's lines hold.
+double stok_sumber(const Barang& b, const std::string& dari, bool per_ukuran_warna) {
+  const bool gudang = cells::upper(dari) == "GUDANG";
+  if (per_ukuran_warna) return gudang ? b.gudang_ukuran_warna : b.toko_ukuran_warna;
+  return gudang ? b.gudang : b.toko;
+}
+
+}  // namespace
+
+TambahMutasiBarangChangeNotifier::TambahMutasiBarangChangeNotifier(Sender sender)
+    : dari(dual_stok ? "" : "TOKO"),
+      ke(dari),
+      sender_(sender ? std::move(sender) : Sender(sendtoServer)),
+      nomor_({"SELECT KODE MUTASIBARANG BARU", "request", {}}, sender_) {
+  nomor_.signal_changed().connect([this] { changed_.emit(); });
+  nomor_.muat([](const nlohmann::json&) {}, lifetime_.guard([this](const std::string&) { muat_selesai(); }));
+}
+
+void TambahMutasiBarangChangeNotifier::muat_selesai() {
+  if (baru) tanggal = tanggal_sekarang();
+  changed_.emit();
+}
+
+// ---- source and target ---------------------------------------------------------------------------
+
+void TambahMutasiBarangChangeNotifier::pilih_dari(const std::string& lokasi) {
+  listitemmutasi.clear();
+  dari = lokasi;
+  changed_.emit();
+}
+
+void TambahMutasiBarangChangeNotifier::pilih_ke(const std::string& lokasi) {
+  ke = lokasi;
+  changed_.emit();
+}
+
+void TambahMutasiBarangChangeNotifier::pilih_cabang_dari(const Cabang& c) {
+  if (c.kode != cabang_dari.kode) listitemmutasi.clear();
+  cabang_dari = c;
+  changed_.emit();
+}
+
+void TambahMutasiBarangChangeNotifier::pilih_cabang_ke(const Cabang& c) {
+  cabang_ke = c;
+  changed_.emit();
+}
+
+bool TambahMutasiBarangChangeNotifier::grid_tampil() const {
+  if (mode_web()) return !cabang_dari.kode.empty() && !dari.empty();
+  return !dari.empty();
+}
+
+std::string TambahMutasiBarangChangeNotifier::ringkasan() const {
+  const std::string panah = mode_web() && dual_stok ? " -> " : "";
+  return "Memindahkan stok barang dari " + cabang_dari.nama + panah + (dual_stok ? dari : "") + " ke " +
+         cabang_ke.nama + panah + (dual_stok ? ke : "");
+}
+
+// ---- lines ---------------------------------------------------------------------------------------
+
+bool TambahMutasiBarangChangeNotifier::kode_sudah_ada(const Barang& b) {
+  bool ada = false;
+  for (ItemMutasi& l : listitemmutasi) {
+    if (l.kode_barang != b.kode || l.satuan != b.satuan) continue;
+    if (l.stok_by_ukuran_warna && (l.ukuran != b.ukuran_terpilih || l.warna != b.warna_terpilih)) continue;
+    const double sebelum = l.qty;
+    if (b.sn) {
+      for (const SerialNumber_Lokasi& s : b.sn_terpilih) l.serial.push_back({b.kode, s.sn, kTransaksi, dari});
+      l.qty = static_cast<double>(l.serial.size());
+    } else {
+      l.qty += 1;
+    }
+    // the search took this line's quantity off the stock it read
+    l.stok = stok_sumber(b, dari, l.stok_by_ukuran_warna) + sebelum;
+    ada = true;
+  }
+  if (ada) changed_.emit();
+  return ada;
+}
+
+void TambahMutasiBarangChangeNotifier::input_ke_itempenjualan(const Barang& b) {
+  ItemMutasi l;
+  l.kode = kode();
+  l.kode_barang = b.kode;
+  l.nama_barang = b.nama;
+  l.satuan = b.satuan;
+  l.stok_by_ukuran_warna = b.stok_by_ukuran_warna;
+  if (l.stok_by_ukuran_warna) {
+    l.ukuran = b.ukuran_terpilih;
+    l.warna = b.warna_terpilih;
+  }
+  l.sn = b.sn;
+  if (b.sn) {
+    for (const SerialNumber_Lokasi& s : b.sn_terpilih) l.serial.push_back({b.kode, s.sn, kTransaksi, s.lokasi});
+    l.qty = static_cast<double>(l.serial.size());
+  } else {
+    l.qty = 1;
+  }
+  l.stok = stok_sumber(b, dari, l.stok_by_ukuran_warna);
+  listitemmutasi.push_back(std::move(l));
+  changed_.emit();
+}
+
+void TambahMutasiBarangChangeNotifier::tambah_barang(const Barang& b) {
+  if (!kode_sudah_ada(b)) input_ke_itempenjualan(b);
+}
+
+std::string TambahMutasiBarangChangeNotifier::ganti_qty(std::size_t i, const std::string& teks) {
+  if (i >= listitemmutasi.size()) return "";
+  ItemMutasi& l = listitemmutasi[i];
+  // a serial line moves the serials it holds, as many as they are
+  if (l.sn) return "Jumlah barang ber-serial mengikuti nomor serial yang dipilih";
+  fd::BarisDokumen b;
+  b.qty = l.qty;
+  const std::string pesan = fd::ganti_qty(b, teks);
+  if (!pesan.empty()) return pesan;
+  l.qty = b.qty;
+  changed_.emit();
+  return "";
+}
+
+void TambahMutasiBarangChangeNotifier::hapus_baris(std::size_t i) {
+  if (i >= listitemmutasi.size()) return;
+  listitemmutasi.erase(listitemmutasi.begin() + static_cast<std::ptrdiff_t>(i));
+  changed_.emit();
+}
+
+void TambahMutasiBarangChangeNotifier::reset_form() {
+  listitemmutasi.clear();
+  changed_.emit();
+}
+
+std::vector<BarangInputed> TambahMutasiBarangChangeNotifier::barang_inputed() const {
+  std::vector<BarangInputed> out;
+  for (const ItemMutasi& l : listitemmutasi) out.push_back({l.kode_barang, dari, l.ukuran, l.warna, l.qty});
+  return out;
+}
+
+std::vector<SnInputed> TambahMutasiBarangChangeNotifier::sn_inputed() const {
+  std::vector<SnInputed> out;
+  for (const ItemMutasi& l : listitemmutasi)
+    for (const Item_Mutasi_Serial& s : l.serial) out.push_back({s.nomor_seri, dari, l.kode_barang});
+  return out;
+}
+
+// ---- the save ------------------------------------------------------------------------------------
+
+std::string TambahMutasiBarangChangeNotifier::periksa() const {
+  const bool web = mode_web();
+  if (dari.empty()) return "Pilih dulu sumber mutasi (dari)";
+  if (ke.empty()) return "Pilih dulu tujuan mutasi barang (ke)";
+  if (web && cabang_dari.kode.empty()) return "Pilih dulu lokasi cabang sumber mutasi (dari)";
+  if (web && cabang_ke.kode.empty()) return "Pilih dulu lokasi cabang tujuan mutasi (ke)";
+  if (listitemmutasi.empty()) return "Belum ada barang yang akan dimutasi";
+  // a transfer without a number could be neither listed nor deleted
+  if (kode().empty()) return "Nomor mutasi belum ada: keluar dari form lalu buka lagi";
+  if (cabang_dari.kode == cabang_ke.kode && cells::upper(dari) == cells::upper(ke))
+    return "Tujuan mutasi sama dengan sumbernya: pilih outlet atau lokasi stok yang lain";
+  if (!stok_boleh_minus) {
+    std::string kurang;
+    for (const ItemMutasi& l : listitemmutasi) {
+      if (l.qty <= l.stok) continue;
+      kurang += l.nama_barang + (l.stok_by_ukuran_warna ? "|" + l.ukuran + "|" + l.warna : "") +
+                (l.stok <= 0 ? ", stok kosong" : ", stok tersedia " + double_to_string_formatted(l.stok)) +
+                ", stok yang diisi " + double_to_string_formatted(l.qty) + "\r\n";
+    }
+    if (!kurang.empty()) return "Stok barang dibawah ini tidak cukup\r\n" + kurang;
+  }
+  // a code, size or colour that a gateway command could not carry
+  try {
+    batch();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+pergerakan::Perintah TambahMutasiBarangChangeNotifier::batch() const {
+  const bool web = mode_web();
+  const std::string K = q(kode());
+  pergerakan::Perintah b;
+  b.push_back(nomor_.perintah_lepas());
+  b.push_back("insert into mutasibarang (kode,tanggal,dari,ke,keterangan,operator,lokasi_cabang_dari,lokasi_cabang_ke)"
+              "values(" + K + "," + q(tanggal) + "," + q(dari) + "," + q(ke) + "," + q(keterangan) + "," +
+              q(username_program) + "," + q(cabang_dari.kode) + "," + q(cabang_ke.kode) + ")");
+  for (const ItemMutasi& l : listitemmutasi) {
+    b.push_back("insert into itemmutasi (kode,kode_barang,nama_barang,satuan,qty,isi,ukuran,warna,stok_by_ukuran_warna,"
+                "harga)values(" + K + "," + q(l.kode_barang) + "," + q(l.nama_barang) + "," + q(l.satuan) + "," +
+                q(double_to_string_english(l.qty)) + ",'1'," + q(l.ukuran) + "," + q(l.warna) + "," +
+                (l.stok_by_ukuran_warna ? "'True'" : "'False'") + "," + q(double_to_string_english(l.harga)) + ")");
+    for (const Item_Mutasi_Serial& s : l.serial) {
+      b.push_back("insert into item_mutasi_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" + K + "," +
+                  q(s.kd_barang) + "," + q(s.nomor_seri) + "," + q(s.transaksi) + "," + q(s.lok_before) + ")");
+      // the serial's branch is kept only where stock is kept per branch
+      pergerakan::serial_pindah(b, l.kode_barang, s.nomor_seri, ke,
+                                web ? std::optional<std::string>(cabang_ke.kode) : std::nullopt);
+    }
+    pergerakan::Stok s{.barang = l.kode_barang,
+                       .lokasi = dari,
+                       .qty = l.qty * l.isi,
+                       .per_ukuran_warna = l.stok_by_ukuran_warna,
+                       .ukuran = l.ukuran,
+                       .warna = l.warna,
+                       .harga = l.harga};
+    if (web) {
+      // the branches' stock moves; the item's own figures are not kept per branch
+      s.total_barang = false;
+      s.cabang = cabang_dari.kode;
+      pergerakan::ambil_stok(b, s);
+      s.lokasi = ke;
+      s.cabang = cabang_ke.kode;
+      pergerakan::beri_stok(b, s);
+    } else if (pergerakan::kolom_stok(dari) != pergerakan::kolom_stok(ke)) {
+      pergerakan::ambil_stok(b, s);
+      s.lokasi = ke;
+      pergerakan::beri_stok(b, s);
+    }
+  }
+  return b;
+}
+
+std::string TambahMutasiBarangChangeNotifier::simpan(ServerReply done) {
+  const std::string salah = periksa();
+  if (!salah.empty()) return salah;
+  std::string teks;
+  for (const std::string& s : batch()) teks += (teks.empty() ? "" : ";") + s;
+  nomor_.set_isLoading(true);
+  sender_(teks, true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
+            nomor_.set_isLoading(false);
+            if (done) done(reply);
+          }));
+  return "";
+}
+
+void TambahMutasiBarangChangeNotifier::berikutnya() {
+  reset_form();
+  nomor_.reload_kode_baru(lifetime_.guard([this](const std::string&) {
+    baru = true;
+    muat_selesai();
+  }));
+}

@@ -1,0 +1,99 @@
+// The stock transfer form's state, without a toolkit: where the goods come from and go to (stock
+// side and outlet), the transfer's number, date and note, its lines (an item in its base unit,
+// with the size and colour or the serials picked in the item search), the checks before a save and
+// the save batch itself.
+//
+// A save moves the stock by differences: in mode "web" the branches' stock through the gateway's
+// branch commands (per size and colour too), in the other modes the item's stock per side and per
+// size and colour; the moved serials take the target side (and, in mode "web", the target branch)
+// and keep the side they left. The batch gives the number's reservation back first, so a saved
+// transfer leaves no reservation behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sigc++/signal.h>
+
+#include "global/pergerakan.h"
+#include "models/barang.h"
+#include "models/barang_inputed.h"
+#include "models/cabang.h"
+#include "models/mutasi_barang.h"
+#include "models/serial_number.h"
+#include "screens/transaksi/form_dokumen.h"
+
+class TambahMutasiBarangChangeNotifier {
+ public:
+  using Sender = form_dokumen::NomorDokumen::Sender;
+
+  // Loads a new number at once; the date becomes today once that load has ended, whatever its
+  // outcome. `sender` defaults to the gateway.
+  explicit TambahMutasiBarangChangeNotifier(Sender sender = nullptr);
+  TambahMutasiBarangChangeNotifier(const TambahMutasiBarangChangeNotifier&) = delete;
+  TambahMutasiBarangChangeNotifier& operator=(const TambahMutasiBarangChangeNotifier&) = delete;
+
+  std::string tanggal;     // "yyyy-MM-dd"
+  std::string keterangan;
+  // Stock sides "TOKO" or "GUDANG"; both "TOKO" from the start without separate warehouse stock.
+  std::string dari, ke;
+  Cabang cabang_dari, cabang_ke;
+  std::vector<ItemMutasi> listitemmutasi;
+  bool baru = true;  // the form always makes a new transfer
+
+  form_dokumen::NomorDokumen& nomor() { return nomor_; }
+  const std::string& kode() const { return nomor_.kode; }
+  bool isLoading() const { return nomor_.isLoading; }
+  bool ada_error() const { return nomor_.ada_error; }
+  const std::string& pesan_error() const { return nomor_.pesan_error; }
+
+  // The source and target. A new source side or outlet empties the lines: their stock and serials
+  // were read there.
+  void pilih_dari(const std::string& lokasi);
+  void pilih_ke(const std::string& lokasi);
+  void pilih_cabang_dari(const Cabang& c);
+  void pilih_cabang_ke(const Cabang& c);
+
+  // Whether lines can be entered yet: a source side, and in mode "web" a source outlet too.
+  bool grid_tampil() const;
+  // "Memindahkan stok barang dari <outlet> -> <side> ke <outlet> -> <side>".
+  std::string ringkasan() const;
+
+  // An item the search returned (with its picked size and colour or serials): adds to every line
+  // of the same item, unit (and size and colour) and says whether there was one.
+  bool kode_sudah_ada(const Barang& b);
+  // A new line for it.
+  void input_ke_itempenjualan(const Barang& b);
+  void tambah_barang(const Barang& b);
+
+  // A quantity typed into line `i`: "" once the line took it, else why not (the line stays).
+  std::string ganti_qty(std::size_t i, const std::string& teks);
+  void hapus_baris(std::size_t i);
+  // Every line goes; number, date, note, sides and outlets stay.
+  void reset_form();
+
+  // What the item search is told of the lines: the quantities and serials already entered at the
+  // source.
+  std::vector<BarangInputed> barang_inputed() const;
+  std::vector<SnInputed> sn_inputed() const;
+
+  // Why the transfer cannot be saved as it stands, "" when it can.
+  std::string periksa() const;
+  // The save batch, in order. Call after periksa() found nothing.
+  pergerakan::Perintah batch() const;
+  // Checks, then sends the batch: returns the checks' message with nothing sent, or "" and `done`
+  // gets the reply later.
+  std::string simpan(ServerReply done);
+  // After a saved transfer: no lines, the next number, today's date.
+  void berikutnya();
+
+  sigc::signal<void()>& signal_changed() { return changed_; }
+
+ private:
+  void muat_selesai();
+
+  Sender sender_;
+  form_dokumen::NomorDokumen nomor_;
+  sigc::signal<void()> changed_;
+  Lifetime lifetime_;
+};

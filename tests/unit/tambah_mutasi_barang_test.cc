@@ -1,0 +1,209 @@
+// The stock transfer form's state with a sender that answers as the gateway would: items picked
+// again add to their line (per size and colour, serials appended with the form's source), the
+// quantity cell refuses what is no quantity, and every check refuses its transfer with its message
+// before anything is sent.
+#include <gtest/gtest.h>
+
+#include <glibmm/main.h>
+
+#include "global/config.h"
+#include "global/login_values.h"
+#include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
+#include "support/mode_guard.h"
+#include "support/service_host.h"
+
+namespace {
+
+struct Uji {
+  std::vector<std::string> terkirim;  // the execute batches sent
+  std::unique_ptr<TambahMutasiBarangChangeNotifier> m;
+
+  explicit Uji(std::string nomor = "MTB-0101") {
+    m = std::make_unique<TambahMutasiBarangChangeNotifier>(
+        [this, nomor](const std::string& text, bool execute, ServerReply done) {
+          if (execute) terkirim.push_back(text);
+          Reply r = Reply::answered(execute ? "OK" : R"({"kodebaru":{"data":[[")" + nomor + R"("]],"recordsTotal":1}})",
+                                    execute);
+          Glib::signal_idle().connect_once([done, r] { done(r); });
+        });
+    EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }));
+  }
+};
+
+Cabang outlet(const std::string& kode, const std::string& nama) {
+  Cabang c;
+  c.kode = kode, c.nama = nama;
+  return c;
+}
+
+// What the search returns: the stock of either side less what the lines hold.
+Barang polos(const std::string& kode, double sisa) {
+  Barang b;
+  b.kode = kode, b.nama = "Barang " + kode, b.satuan = "PCS", b.toko = sisa, b.gudang = sisa;
+  return b;
+}
+
+Barang ukuran_warna(const std::string& ukuran, const std::string& warna, double gudang) {
+  Barang b = polos("UW", 0);
+  b.stok_by_ukuran_warna = true;
+  b.ukuran_terpilih = ukuran, b.warna_terpilih = warna, b.gudang_ukuran_warna = gudang;
+  return b;
+}
+
+Barang serial(std::vector<std::string> sn, const std::string& lokasi) {
+  Barang b = polos("SN", 0);
+  b.sn = true;
+  for (auto& s : sn) b.sn_terpilih.push_back({s, lokasi});
+  return b;
+}
+
+class MutasiBarangState : public ::testing::Test {
+ protected:
+  vrtest::ModeGuard mode{"mysql5"};
+  bool saved_dual = dual_stok, saved_minus = stok_boleh_minus;
+  void SetUp() override {
+    dual_stok = true;
+    stok_boleh_minus = false;
+  }
+  void TearDown() override {
+    dual_stok = saved_dual;
+    stok_boleh_minus = saved_minus;
+  }
+};
+
+TEST_F(MutasiBarangState, PickedAgainAnItemAddsToItsLineAndSerialsKeepWhereTheyCameFrom) {
+  Uji u;
+  auto& m = *u.m;
+  EXPECT_EQ(m.kode(), "MTB-0101");
+  EXPECT_EQ(m.tanggal, tanggal_sekarang());
+  EXPECT_EQ(m.dari, "");  // separate warehouse stock: the side is chosen
+  m.pilih_dari("GUDANG");
+  for (double sisa : {10, 9, 8}) m.tambah_barang(polos("P1", sisa));
+  m.tambah_barang(ukuran_warna("M", "Merah", 4));
+  m.tambah_barang(ukuran_warna("M", "Biru", 2));
+  m.tambah_barang(ukuran_warna("M", "Merah", 3));
+  m.tambah_barang(serial({"S1", "S2"}, "gudang"));
+  m.tambah_barang(serial({"S3"}, "toko"));
+  ASSERT_EQ(m.listitemmutasi.size(), 4u);
+  const auto& p = m.listitemmutasi[0];
+  EXPECT_EQ(p.qty, 3);
+  EXPECT_EQ(p.stok, 10);  // the source's stock before the form's lines
+  const auto& merah = m.listitemmutasi[1];
+  EXPECT_EQ(merah.nama_barang + merah.ukuran + merah.warna, "Barang UWMMerah");
+  EXPECT_EQ(merah.qty, 2);
+  EXPECT_EQ(merah.stok, 4);
+  EXPECT_EQ(m.listitemmutasi[2].qty, 1);
+  const auto& sn = m.listitemmutasi[3];
+  EXPECT_EQ(sn.qty, 3);
+  ASSERT_EQ(sn.serial.size(), 3u);
+  EXPECT_EQ(sn.serial[0].lok_before, "gudang");  // as the serial picker gave it
+  EXPECT_EQ(sn.serial[2].lok_before, "GUDANG");  // a later pick: the form's source
+  EXPECT_EQ(sn.serial[2].transaksi, "MUTASIBARANG");
+
+  const auto inputed = m.barang_inputed();
+  ASSERT_EQ(inputed.size(), 4u);
+  EXPECT_EQ(inputed[1].kode + inputed[1].lokasi + inputed[1].ukuran + inputed[1].warna, "UWGUDANGMMerah");
+  EXPECT_EQ(inputed[1].qty, 2);
+  EXPECT_EQ(m.sn_inputed().size(), 3u);
+
+  // another source side, or another source outlet, starts over
+  m.pilih_ke("TOKO");
+  EXPECT_EQ(m.listitemmutasi.size(), 4u);
+  m.pilih_cabang_dari(outlet("C02", "Cabang 2"));
+  EXPECT_TRUE(m.listitemmutasi.empty());
+  m.tambah_barang(polos("P1", 5));
+  m.pilih_dari("TOKO");
+  EXPECT_TRUE(m.listitemmutasi.empty());
+}
+
+TEST_F(MutasiBarangState, TheQuantityCellTakesOnlyAQuantityAndASerialLineCountsItsSerials) {
+  Uji u;
+  auto& m = *u.m;
+  m.pilih_dari("TOKO");
+  m.tambah_barang(polos("P1", 10));
+  m.tambah_barang(serial({"S1"}, "TOKO"));
+  const struct {
+    const char* teks;
+    const char* pesan;
+    double qty;
+  } cases[] = {
+      {"5", "", 5},
+      {"0", "Jumlah barang harus lebih dari 0", 5},
+      {"", "Jumlah barang harus lebih dari 0", 5},
+      {"-2", "Jumlah barang harus lebih dari 0", 5},
+      {"2x", "Jumlah barang harus berupa angka", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.teks);
+    EXPECT_EQ(m.ganti_qty(0, c.teks), c.pesan);
+    EXPECT_EQ(m.listitemmutasi[0].qty, c.qty);
+  }
+  EXPECT_NE(m.ganti_qty(1, "4"), "");
+  EXPECT_EQ(m.listitemmutasi[1].qty, 1);
+}
+
+TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
+  struct Kasus {
+    const char* mode;
+    const char* nomor;
+    std::function<void(TambahMutasiBarangChangeNotifier&)> isi;
+    const char* pesan;
+  };
+  const Cabang c1 = outlet("C01", "Pusat"), c2 = outlet("C02", "Cabang");
+  const auto lengkap = [=](TambahMutasiBarangChangeNotifier& m) {
+    m.pilih_cabang_dari(c1), m.pilih_cabang_ke(c2), m.pilih_dari("TOKO"), m.pilih_ke("GUDANG");
+    m.tambah_barang(polos("P1", 3));
+  };
+  const Kasus cases[] = {
+      {"mysql5", "MTB-1", [](auto& m) { m.pilih_ke("GUDANG"); }, "Pilih dulu sumber mutasi (dari)"},
+      {"mysql5", "MTB-1", [](auto& m) { m.pilih_dari("TOKO"); }, "Pilih dulu tujuan mutasi barang (ke)"},
+      {"web", "MTB-1", [=](auto& m) { m.pilih_cabang_ke(c2), m.pilih_dari("TOKO"), m.pilih_ke("TOKO"); },
+       "Pilih dulu lokasi cabang sumber mutasi (dari)"},
+      {"web", "MTB-1", [=](auto& m) { m.pilih_cabang_dari(c1), m.pilih_dari("TOKO"), m.pilih_ke("TOKO"); },
+       "Pilih dulu lokasi cabang tujuan mutasi (ke)"},
+      {"mysql5", "MTB-1", [](auto& m) { m.pilih_dari("TOKO"), m.pilih_ke("GUDANG"); },
+       "Belum ada barang yang akan dimutasi"},
+      {"mysql5", "", lengkap, "Nomor mutasi belum ada: keluar dari form lalu buka lagi"},
+      {"web", "MTB-1",
+       [=](auto& m) {
+         lengkap(m);
+         m.pilih_cabang_ke(c1), m.pilih_ke("TOKO");
+       },
+       "Tujuan mutasi sama dengan sumbernya: pilih outlet atau lokasi stok yang lain"},
+      {"mysql5", "MTB-1",
+       [=](auto& m) {
+         lengkap(m);
+         m.tambah_barang(polos("P1", 2));
+         m.tambah_barang(ukuran_warna("L", "Hitam", 0));
+         m.pilih_ke("GUDANG");
+         ASSERT_EQ(m.ganti_qty(0, "4"), "");
+       },
+       "Stok barang dibawah ini tidak cukup\r\nBarang P1, stok tersedia 3, stok yang diisi 4\r\n"
+       "Barang UW|L|Hitam, stok kosong, stok yang diisi 1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pesan);
+    vrtest::ModeGuard mode(c.mode);
+    Uji u(c.nomor);
+    c.isi(*u.m);
+    EXPECT_EQ(u.m->simpan([](const Reply&) { ADD_FAILURE() << "sent"; }), c.pesan);
+    EXPECT_TRUE(u.terkirim.empty());
+    EXPECT_FALSE(u.m->isLoading());
+  }
+
+  // a shop that allows stock below zero sends the transfer of more than there is
+  stok_boleh_minus = true;
+  Uji u;
+  lengkap(*u.m);
+  ASSERT_EQ(u.m->ganti_qty(0, "7"), "");
+  std::optional<Reply> reply;
+  EXPECT_EQ(u.m->simpan([&](const Reply& r) { reply = r; }), "");
+  EXPECT_TRUE(u.m->isLoading());
+  ASSERT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }));
+  ASSERT_EQ(u.terkirim.size(), 1u);
+  // the number's reservation goes first
+  EXPECT_EQ(u.terkirim[0].rfind("delete from request where kode='MTB-0101';insert into mutasibarang ", 0), 0u)
+      << u.terkirim[0];
+}
+
+}  // namespace
