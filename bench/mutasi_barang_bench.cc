@@ -1,0 +1,177 @@
+// Stock transfers through the gateway client and the relay (mode mysql5) into MariaDB:
+//   MutasiBarangListPage/<page>/<period>         a 100-row page of the transfer list over 1,000,000
+//                                                transfers, as the list engine loads it (period 0:
+//                                                this month, about 30,000 transfers; 1: all dates)
+//   MariaDbMutasiBarangListPage/<page>/<period>  MariaDB's own time for the same statements on a
+//                                                direct connection
+//   MutasiBarangSimpan200                        a 200-line transfer from the shop to the warehouse,
+//                                                from "Simpan" to the reply (the next number is
+//                                                fetched outside the timing)
+// Against the private test MariaDB:
+//   scripts/test-db.sh start DIR PORT
+//   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter='MutasiBarang' \
+//     --benchmark_repetitions=5 >/dev/null
+// It replaces the database "toko_1_3" of that server with db/schema.sql and the benchmark's data.
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_relay.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "global/login_values.h"
+#include "screens/datamaster/ChangeNotifier/jenis_dokumen.h"
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
+#include "screens/transaksi/transaksi_penjualan.h"
+
+namespace {
+
+using vrbench::pump_until;
+using vrbench::run_sql;
+
+constexpr int kMutasi = 1000000;
+constexpr int kHari = 1000;  // spread over the last 1,000 days, about 30,000 a month
+constexpr int kBarang = 200;
+
+MYSQL* sambung(const char* db) {
+  MYSQL* h = mysql_init(nullptr);
+  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(h, "127.0.0.1", "root", "", db, vrbench::db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+    throw std::runtime_error(std::string("test database: ") + mysql_error(h));
+  return h;
+}
+
+void prepare_database() {
+  MYSQL* h = sambung(nullptr);
+  run_sql(h, "DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;");
+  run_sql(h, vrbench::schema());
+  run_sql(h,
+          "INSERT INTO cabang (kode, nama) SELECT concat('C', LPAD(seq, 2, '0')), concat('Outlet ', seq) "
+          "FROM seq_1_to_20;"
+          "INSERT INTO mutasibarang (kode, tanggal, dari, ke, keterangan, operator, lokasi_cabang_dari, "
+          "lokasi_cabang_ke) SELECT concat('MTB-', LPAD(seq, 8, '0')), DATE_SUB(CURDATE(), INTERVAL (seq * 7919) % " +
+              std::to_string(kHari) +
+              " DAY), IF(seq % 2 = 0, 'TOKO', 'GUDANG'), IF(seq % 2 = 0, 'GUDANG', 'TOKO'), IF(seq % 7 = 0, "
+              "'rak belakang', ''), 'kasir1', concat('C', LPAD(seq % 20 + 1, 2, '0')), "
+              "concat('C', LPAD((seq + 1) % 20 + 1, 2, '0')) FROM seq_1_to_" +
+              std::to_string(kMutasi) +
+              ";"
+              "INSERT INTO barang (kode, nama, satuan, toko, gudang, sn, stok_by_ukuran_warna) "
+              "SELECT concat('B', LPAD(seq, 4, '0')), concat('Barang ', seq), 'PCS', 1000000, 0, 'False', 'False' "
+              "FROM seq_1_to_" +
+              std::to_string(kBarang) + ";ANALYZE TABLE mutasibarang, barang");
+  mysql_close(h);
+}
+
+void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
+
+MasterDataOpsi opsi(long period) {
+  namespace tp = transaksi_penjualan;
+  const std::time_t t = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&t, &now);
+  if (period) return {.tgl_mulai = tp::tanpa_batas(), .tgl_akhir = tp::tanpa_batas()};
+  return {.tgl_mulai = tp::baca_tanggal(begin_day(now)), .tgl_akhir = tp::baca_tanggal(last_day(now))};
+}
+
+bool muat(MasterDataChangeNotifier& m, int page, std::string& hasil) {
+  hasil.clear();
+  m.generateEmployeeList(m.keycari_by, page, m.per_halaman, [&](const std::string& h) { hasil = h; });
+  pump_until([&] { return !hasil.empty(); });
+  return hasil == "OK" && m.jenis<JenisMutasiBarang>().list->size() == 100;
+}
+
+void halaman(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"page", "period"})->Args({1, 0})->Args({100, 0})->Args({1, 1})->Args({100, 1});
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void BM_MutasiBarangListPage(benchmark::State& state) {
+  relay();
+  MasterDataChangeNotifier m("mutasibarang", opsi(state.range(1)));
+  std::string hasil;
+  if (!muat(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: the branches come with it
+  for (auto _ : state) {
+    if (!muat(m, static_cast<int>(state.range(0)), hasil)) {
+      state.SkipWithError(hasil.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(m.jenis<JenisMutasiBarang>().sumber->rows().data());
+  }
+  state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
+}
+BENCHMARK(BM_MutasiBarangListPage)->Apply(halaman);
+
+// The engine's statements for a page, one by one.
+std::vector<std::string> perintah(long page, long period) {
+  MasterDataChangeNotifier m("mutasibarang", opsi(period));
+  std::string hasil;
+  if (!muat(m, 1, hasil)) throw std::runtime_error(hasil);  // lookups loaded: the batch is the page alone
+  const BatchList b = m.buat_batch(m.keycari_by, static_cast<int>(page), m.per_halaman);
+  std::vector<std::string> out;
+  for (std::size_t from = 0;;) {
+    const std::size_t at = b.perintah.find(';', from);
+    out.push_back(b.perintah.substr(from, at - from));
+    if (at == std::string::npos) return out;
+    from = at + 1;
+  }
+}
+
+void BM_MariaDbMutasiBarangListPage(benchmark::State& state) {
+  relay();
+  const auto sql = perintah(state.range(0), state.range(1));
+  MYSQL* h = sambung("toko_1_3");
+  for (auto _ : state)
+    for (const auto& q : sql) {
+      if (mysql_real_query(h, q.data(), q.size())) {
+        state.SkipWithError(mysql_error(h));
+        break;
+      }
+      if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
+    }
+  state.counters["statements"] = static_cast<double>(sql.size());
+  mysql_close(h);
+}
+BENCHMARK(BM_MariaDbMutasiBarangListPage)->Apply(halaman);
+
+void BM_MutasiBarangSimpan200(benchmark::State& state) {
+  relay();
+  dual_stok = true;
+  stok_boleh_minus = false;
+  TambahMutasiBarangChangeNotifier m;
+  pump_until([&] { return !m.isLoading(); });
+  m.pilih_dari("TOKO");
+  m.pilih_ke("GUDANG");
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.berikutnya();
+    pump_until([&] { return !m.isLoading(); });
+    for (int i = 1; i <= kBarang; ++i) {
+      Barang b;
+      b.kode = "B" + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i);
+      b.nama = "Barang " + std::to_string(i), b.satuan = "PCS", b.toko = 1000;
+      m.tambah_barang(b);
+      m.ganti_qty(m.listitemmutasi.size() - 1, "3");
+    }
+    state.ResumeTiming();
+    std::optional<Reply> reply;
+    const std::string salah = m.simpan([&](const Reply& r) { reply = r; });
+    if (!salah.empty()) {
+      state.SkipWithError(salah.c_str());
+      break;
+    }
+    pump_until([&] { return reply.has_value(); });
+    if (!reply->ok) {
+      state.SkipWithError(reply->text.c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_MutasiBarangSimpan200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
