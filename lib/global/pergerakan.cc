@@ -4,6 +4,7 @@
 
 #include "core/extensions.h"
 #include "global/global.h"
+#include "global/relay/perintah/mutasi_barang.h"
 #include "global/relay/perintah/penjualan.h"
 #include "models/row.h"
 
@@ -21,14 +22,12 @@ std::string kolom(const std::string& lokasi) {
 
 void ubah_stok(Perintah& b, const Stok& s, char tanda) {
   const std::string L = kolom(s.lokasi), N = n(s.qty), t(1, tanda);
-  // the fields of the gateway's branch commands: side, quantity, item, branch
-  const std::string cabang = s.cabang ? L + "#__#" + N + "#__#" + s.barang + "#__#" + *s.cabang : "";
-  // built by the command's own builder: a code the command cannot carry is refused here
+  // built by the commands' own builders: a code the command cannot carry is refused here
   if (s.cabang) b.push_back(vr::relay::perintah_ubah_stok_di_cabang(L, s.qty, s.barang, *s.cabang, tanda));
   if (!s.total_barang) {
     if (s.cabang && s.per_ukuran_warna)
-      b.push_back("UBAH_STOK_UKURAN_WARNA#" + cabang + "#__#" + s.ukuran + "#__#" + s.warna + "#__#" + n(s.harga) +
-                  "#__#" + t);
+      b.push_back(vr::relay::perintah_ubah_stok_ukuran_warna(L, s.qty, s.barang, *s.cabang, s.ukuran, s.warna, s.harga,
+                                                             tanda));
     return;
   }
   b.push_back("update barang set " + L + "=" + L + t + "(" + N + ") where kode=" + q(s.barang));
@@ -64,6 +63,16 @@ std::string kolom_stok(const std::string& lokasi) {
 
 void ambil_stok(Perintah& b, const Stok& s) { ubah_stok(b, s, '-'); }
 void beri_stok(Perintah& b, const Stok& s) { ubah_stok(b, s, '+'); }
+
+void pindah_stok(Perintah& b, Stok s, const Ujung& dari, const Ujung& ke) {
+  const bool cabang = dari.cabang.has_value();
+  if (!cabang && kolom(dari.lokasi) == kolom(ke.lokasi)) return;
+  s.total_barang = !cabang;
+  s.lokasi = dari.lokasi, s.cabang = dari.cabang;
+  ambil_stok(b, s);
+  s.lokasi = ke.lokasi, s.cabang = ke.cabang;
+  beri_stok(b, s);
+}
 
 void serial_keluar(Perintah& b, const std::string& barang, const std::string& sn, const std::string& status) {
   b.push_back("update serialnumber set status=" + q(status) + ",lokasi_before=lokasi where sn=" + q(sn) +

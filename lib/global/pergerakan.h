@@ -48,6 +48,17 @@ struct Stok {
 void ambil_stok(Perintah& b, const Stok& s);
 void beri_stok(Perintah& b, const Stok& s);
 
+// One end of a transfer: a stock side, and in mode "web" its branch (nullopt in the other modes).
+struct Ujung {
+  std::string lokasi{};
+  std::optional<std::string> cabang{};
+};
+// Moves `s.qty` of the item from `dari` to `ke` (a transfer; its reversal swaps the two). With
+// branches, from the source branch's stock to the target branch's, per size and colour too, the
+// item's total untouched; without, between the item's two stock columns, nothing when both ends
+// are the same column. `s.lokasi`, `s.cabang` and `s.total_barang` are set from the ends.
+void pindah_stok(Perintah& b, Stok s, const Ujung& dari, const Ujung& ke);
+
 struct Serial {
   std::string barang{};    // item code
   std::string sn{};        // serial number

@@ -127,8 +127,9 @@ TEST_P(StockTransfer, ShopToWarehouseMovesStockAndSerialsAndTheDeletePutsThemBac
                                         {"B2", "C02", "0.00", "1.00"},
                                         {"B3", "C01", "1.00", "0.00"},
                                         {"B3", "C02", "0.00", "2.00"}}));
-    EXPECT_EQ(vrtest::query_sql("select kd_cabang,toko,gudang from stok_per_ukuran_warna order by kd_cabang"),
-              (std::vector<vrtest::Row>{{"C01", "1.00", "0.00"}, {"C02", "0.00", "2.00"}}));
+    // the target outlet's new row of the size and colour sells at its price
+    EXPECT_EQ(vrtest::query_sql("select kd_cabang,toko,gudang,harga from stok_per_ukuran_warna order by kd_cabang"),
+              (std::vector<vrtest::Row>{{"C01", "1.00", "0.00", "50000.00"}, {"C02", "0.00", "2.00", "50000.00"}}));
     EXPECT_EQ(vrtest::query_value("select group_concat(toko,'/',gudang order by kode) from barang"), "10.00/0.00,1.00/0.00,3.00/0.00");
   } else {
     EXPECT_EQ(vrtest::query_value("select group_concat(toko,'/',gudang order by kode) from barang"),

@@ -180,6 +180,13 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
        },
        "Stok barang dibawah ini tidak cukup\r\nBarang P1, stok tersedia 3, stok yang diisi 4\r\n"
        "Barang UW|L|Hitam, stok kosong, stok yang diisi 1\r\n"},
+      // a size that would shift the fields of the branch command
+      {"web", "MTB-1",
+       [=](auto& m) {
+         m.pilih_cabang_dari(c1), m.pilih_cabang_ke(c2), m.pilih_dari("GUDANG"), m.pilih_ke("TOKO");
+         m.tambah_barang(ukuran_warna("L#__#X", "Hitam", 5));
+       },
+       "Ukuran tidak boleh memuat ; # ' \" ` atau \\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pesan);

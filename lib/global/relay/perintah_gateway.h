@@ -62,5 +62,6 @@ struct ArgumenTidakSah : std::runtime_error {
 
 std::vector<PerintahGateway> perintah_penjualan();      // perintah/penjualan.cc
 std::vector<PerintahGateway> perintah_nomor_dokumen();  // perintah/nomor_dokumen.cc
+std::vector<PerintahGateway> perintah_mutasi_barang();  // perintah/mutasi_barang.cc
 
 }  // namespace vr::relay

@@ -1,6 +1,7 @@
 #include "screens/transaksi/backoffice_mutasi_barang_view.h"
 
 #include "global/login_values.h"
+#include "global/relay/perintah/mutasi_barang.h"
 #include "screens/transaksi/tambah_mutasi_barang_view.h"
 
 namespace {
@@ -12,9 +13,9 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
 }
 
 // "HAPUS_MUTASI_BARANG#<number>" for each transfer, in the given order, joined by ";".
-std::string perintah_hapus_mutasi_barang(const std::vector<std::string>& kode) {
+std::string batch_hapus(const std::vector<std::string>& kode) {
   std::string out;
-  for (const std::string& k : kode) out += (out.empty() ? "" : ";") + ("HAPUS_MUTASI_BARANG#" + k);
+  for (const std::string& k : kode) out += (out.empty() ? "" : ";") + vr::relay::perintah_hapus_mutasi_barang(k);
   return out;
 }
 
@@ -33,7 +34,7 @@ SetelanDokumen setelan() {
   s.cari = false;  // no search and no keys of its own
   d.label_semua = "hutang";
   d.menu_cabang = false;
-  d.perintah_hapus = perintah_hapus_mutasi_barang;
+  d.perintah_hapus = batch_hapus;
   // a transfer has no amounts to total
   d.teks_total = [](const JenisDokumenData&) { return std::string(); };
   d.buka_form = [](Gtk::Widget& list, MasterDataChangeNotifier& n, const std::string& kode, const std::string&,

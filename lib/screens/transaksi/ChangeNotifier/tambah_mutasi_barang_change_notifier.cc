@@ -196,7 +196,11 @@ std::string TambahMutasiBarangChangeNotifier::periksa() const {
 }
 
 pergerakan::Perintah TambahMutasiBarangChangeNotifier::batch() const {
+  // the branches' stock and the serials' branch are kept only where stock is kept per branch;
+  // there the item's own figures are not kept per branch
   const bool web = mode_web();
+  const std::optional<std::string> c_dari = web ? std::optional(cabang_dari.kode) : std::nullopt;
+  const std::optional<std::string> c_ke = web ? std::optional(cabang_ke.kode) : std::nullopt;
   const std::string K = q(kode());
   pergerakan::Perintah b;
   b.push_back(nomor_.perintah_lepas());
@@ -211,30 +215,16 @@ pergerakan::Perintah TambahMutasiBarangChangeNotifier::batch() const {
     for (const Item_Mutasi_Serial& s : l.serial) {
       b.push_back("insert into item_mutasi_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" + K + "," +
                   q(s.kd_barang) + "," + q(s.nomor_seri) + "," + q(s.transaksi) + "," + q(s.lok_before) + ")");
-      // the serial's branch is kept only where stock is kept per branch
-      pergerakan::serial_pindah(b, l.kode_barang, s.nomor_seri, ke,
-                                web ? std::optional<std::string>(cabang_ke.kode) : std::nullopt);
+      pergerakan::serial_pindah(b, l.kode_barang, s.nomor_seri, ke, c_ke);
     }
-    pergerakan::Stok s{.barang = l.kode_barang,
-                       .lokasi = dari,
-                       .qty = l.qty * l.isi,
-                       .per_ukuran_warna = l.stok_by_ukuran_warna,
-                       .ukuran = l.ukuran,
-                       .warna = l.warna,
-                       .harga = l.harga};
-    if (web) {
-      // the branches' stock moves; the item's own figures are not kept per branch
-      s.total_barang = false;
-      s.cabang = cabang_dari.kode;
-      pergerakan::ambil_stok(b, s);
-      s.lokasi = ke;
-      s.cabang = cabang_ke.kode;
-      pergerakan::beri_stok(b, s);
-    } else if (pergerakan::kolom_stok(dari) != pergerakan::kolom_stok(ke)) {
-      pergerakan::ambil_stok(b, s);
-      s.lokasi = ke;
-      pergerakan::beri_stok(b, s);
-    }
+    pergerakan::pindah_stok(b,
+                            {.barang = l.kode_barang,
+                             .qty = l.qty * l.isi,
+                             .per_ukuran_warna = l.stok_by_ukuran_warna,
+                             .ukuran = l.ukuran,
+                             .warna = l.warna,
+                             .harga = l.harga},
+                            {dari, c_dari}, {ke, c_ke});
   }
   return b;
 }

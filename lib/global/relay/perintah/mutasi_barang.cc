@@ -1,0 +1,155 @@
+#include "global/relay/perintah/mutasi_barang.h"
+#include "core/extensions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "global/format_kode.h"
+#include "global/global.h"
+#include "global/pergerakan.h"
+#include "global/relay/mysql_connection.h"
+#include "global/relay/perintah_gateway.h"
+#include "global/relay/statement_text.h"
+#include "models/row.h"
+
+namespace vr::relay {
+namespace {
+
+constexpr std::string_view kPisah = "#__#";
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+
+std::string sel(const std::optional<std::string>& cell) { return cell.value_or(""); }
+
+double angka(const std::optional<std::string>& cell) { return cells::desimal(sel(cell)).value_or(0); }
+
+// Runs the statements of a movement built by pergerakan: its gateway commands through their own
+// entries, the rest as they are.
+void jalankan_pergerakan(Session& s, const pergerakan::Perintah& b, const RequestContext& ctx) {
+  for (const std::string& st : b) {
+    const PerintahGateway* p = cari_perintah(st);
+    if (!p) {
+      s.exec(st);
+      continue;
+    }
+    if (std::string salah = periksa_perintah(st, *p); !salah.empty()) throw SqlError(0, salah);
+    p->jalankan(s, argumen_perintah(st, *p), ctx);
+  }
+}
+
+// The transfer back by its stored rows: what its save moved from source to target goes from
+// target to source, with the branches only where stock is kept per branch, as the save did.
+void hapus_mutasi_barang(Session& s, const std::string& kode, const RequestContext& ctx) {
+  const std::string k = q(kode);
+  ResultSet kepala =
+      s.query("select dari,ke,lokasi_cabang_dari,lokasi_cabang_ke from mutasibarang where kode=" + k + " for update");
+  if (kepala.rows.empty()) return;
+  const auto& h = kepala.rows[0];
+  const auto cabang = [&](const std::optional<std::string>& c) {
+    return ctx.stok_cabang ? std::optional(sel(c)) : std::nullopt;
+  };
+  const pergerakan::Ujung dari{sel(h[0]), cabang(h[2])}, ke{sel(h[1]), cabang(h[3])};
+
+  pergerakan::Perintah b;
+  ResultSet baris = s.query(
+      "select kode_barang,qty*isi,stok_by_ukuran_warna,ukuran,warna,harga from itemmutasi where kode=" + k + " order by id");
+  try {
+    for (const auto& r : baris.rows)
+      pergerakan::pindah_stok(b,
+                              {.barang = sel(r[0]),
+                               .qty = angka(r[1]),
+                               .per_ukuran_warna = strtobool(sel(r[2])),
+                               .ukuran = sel(r[3]),
+                               .warna = sel(r[4]),
+                               .harga = angka(r[5])},
+                              ke, dari);
+  } catch (const std::exception& e) {  // a stored side or code no movement can carry
+    throw SqlError(0, "Mutasi " + kode + " tidak dapat dibatalkan: " + e.what());
+  }
+  jalankan_pergerakan(s, b, ctx);
+  // every moved serial back to the side it was on, and to the source branch where it moved with one
+  s.exec("update serialnumber,item_mutasi_serial set serialnumber.lokasi=item_mutasi_serial.lok_before" +
+         (dari.cabang ? ",serialnumber.kd_cabang=" + q(*dari.cabang) : "") + " where item_mutasi_serial.kd_jual=" + k +
+         " and item_mutasi_serial.lok_before<>'' and serialnumber.sn=item_mutasi_serial.nomor_seri"
+         " and serialnumber.kd_barang=item_mutasi_serial.kd_barang");
+  s.exec("delete from item_mutasi_serial where kd_jual=" + k);
+  s.exec("delete from itemmutasi where kode=" + k);
+  s.exec("delete from mutasibarang where kode=" + k);
+}
+
+// Fields of "UBAH_STOK_UKURAN_WARNA#", in order.
+enum { kSisi, kQty, kBarang, kCabang, kUkuran, kWarna, kHarga, kTanda, kJumlahIsian };
+
+void ubah_stok_ukuran_warna(Session& s, const std::vector<std::string_view>& f) {
+  const std::string kolom = huruf_kecil(std::string(f[kSisi]));
+  const std::string qty = double_to_string_english(*cells::desimal(std::string(f[kQty])));
+  const std::string harga = double_to_string_english(*cells::desimal(std::string(f[kHarga])));
+  const std::string barang = q(std::string(f[kBarang])), ukuran = q(std::string(f[kUkuran])),
+                    warna = q(std::string(f[kWarna]));
+  const std::string syarat = " where kode_barang=" + barang + " and kd_cabang=" + q(std::string(f[kCabang])) +
+                             " and ukuran=" + ukuran + " and warna=" + warna;
+  // A branch without this size and colour gets its row, at the price given or else at the price
+  // the size and colour has at another branch (a transfer gives none).
+  s.exec("insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,gudang,harga,kd_cabang) select " + barang +
+         "," + ukuran + "," + warna + ",0,0,if(" + harga + "<>0," + harga +
+         ",coalesce((select harga from stok_per_ukuran_warna where kode_barang=" + barang + " and ukuran=" + ukuran +
+         " and warna=" + warna + " and harga<>0 order by id limit 1),0))," + q(std::string(f[kCabang])) +
+         " from dual where not exists (select 1 from stok_per_ukuran_warna" + syarat + ")");
+  s.exec("update stok_per_ukuran_warna set " + kolom + "=" + kolom + std::string(f[kTanda]) + "(" + qty + ")" + syarat);
+}
+
+std::string periksa_hapus(std::string_view argumen) { return alasan_kode_tidak_sah(argumen, "Nomor mutasi"); }
+
+// What is wrong with the fields of "UBAH_STOK_UKURAN_WARNA#" ("" when nothing).
+std::string periksa_isian_ukuran_warna(const std::vector<std::string_view>& f) {
+  if (f.size() != kJumlahIsian) return "harus memuat 8 isian dipisah #__#";
+  const std::string side = huruf_kecil(std::string(f[kSisi]));
+  if (side != "toko" && side != "gudang") return "lokasi stok harus toko atau gudang";
+  if (!cells::desimal(std::string(f[kQty]))) return "jumlah stok bukan angka";
+  if (std::string salah = alasan_kode_tidak_sah(f[kBarang], "Kode barang"); !salah.empty()) return salah;
+  if (std::string salah = alasan_kode_boleh_kosong(f[kCabang], "Kode cabang"); !salah.empty()) return salah;
+  if (std::string salah = alasan_kode_boleh_kosong(f[kUkuran], "Ukuran"); !salah.empty()) return salah;
+  if (std::string salah = alasan_kode_boleh_kosong(f[kWarna], "Warna"); !salah.empty()) return salah;
+  if (!cells::desimal(std::string(f[kHarga]))) return "harga bukan angka";
+  if (f[kTanda] != "+" && f[kTanda] != "-") return "tanda harus + atau -";
+  return "";
+}
+
+std::string periksa_ubah_stok_ukuran_warna(std::string_view argumen) {
+  return periksa_isian_ukuran_warna(pecah_argumen(argumen, kPisah));
+}
+
+}  // namespace
+
+std::vector<PerintahGateway> perintah_mutasi_barang() {
+  return {{"HAPUS_MUTASI_BARANG#", false, periksa_hapus,
+           [](Session& s, std::string_view argumen, const RequestContext& ctx) {
+             hapus_mutasi_barang(s, std::string(argumen), ctx);
+             return std::string();
+           }},
+          {"UBAH_STOK_UKURAN_WARNA#", false, periksa_ubah_stok_ukuran_warna,
+           [](Session& s, std::string_view argumen, const RequestContext&) {
+             ubah_stok_ukuran_warna(s, pecah_argumen(argumen, kPisah));
+             return std::string();
+           }}};
+}
+
+std::string perintah_hapus_mutasi_barang(const std::string& kode) {
+  if (std::string salah = periksa_hapus(kode); !salah.empty()) throw ArgumenTidakSah(salah);
+  return "HAPUS_MUTASI_BARANG#" + kode;
+}
+
+std::string perintah_ubah_stok_ukuran_warna(const std::string& side, double qty, const std::string& barang,
+                                            const std::string& cabang, const std::string& ukuran,
+                                            const std::string& warna, double harga, char tanda) {
+  // each field checked on its own: a separator inside one names that field
+  const std::string jumlah = double_to_string_english(qty), h = double_to_string_english(harga), t(1, tanda);
+  const std::vector<std::string_view> f = {side, jumlah, barang, cabang, ukuran, warna, h, t};
+  if (std::string salah = periksa_isian_ukuran_warna(f); !salah.empty()) throw ArgumenTidakSah(salah);
+  std::string out = "UBAH_STOK_UKURAN_WARNA#";
+  for (size_t i = 0; i < f.size(); ++i) out += (i ? std::string(kPisah) : "") + std::string(f[i]);
+  return out;
+}
+
+}  // namespace vr::relay
