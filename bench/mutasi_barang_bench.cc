@@ -41,7 +41,7 @@ constexpr int kBarang = 200;
 MYSQL* sambung(const char* db) {
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", "root", "", db, vrbench::db_port(), nullptr, CLIENT_MULTI_STATEMENTS))
+  if (!vrbench::admin_connect(h, db, CLIENT_MULTI_STATEMENTS))
     throw std::runtime_error(std::string("test database: ") + mysql_error(h));
   return h;
 }
@@ -125,7 +125,15 @@ std::vector<std::string> perintah(long page, long period) {
 void BM_MariaDbMutasiBarangListPage(benchmark::State& state) {
   relay();
   const auto sql = perintah(state.range(0), state.range(1));
-  MYSQL* h = sambung("toko_1_3");
+  // as the relay reaches it: the program's account over TCP
+  MYSQL* h = mysql_init(nullptr);
+  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(h, "127.0.0.1", vrbench::program_user().c_str(), vrbench::program_password().c_str(),
+                          "toko_1_3", vrbench::db_port(), nullptr, 0)) {
+    state.SkipWithError(mysql_error(h));
+    mysql_close(h);
+    return;
+  }
   for (auto _ : state)
     for (const auto& q : sql) {
       if (mysql_real_query(h, q.data(), q.size())) {
