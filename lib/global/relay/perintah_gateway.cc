@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "global/relay/mysql_connection.h"
 #include "global/relay/statement_text.h"
 
 namespace vr::relay {
@@ -57,6 +58,18 @@ std::string periksa_perintah(std::string_view statement, const PerintahGateway& 
   if (!p.jalankan) return "Perintah " + std::string(nama) + " belum didukung pada koneksi MySQL";
   std::string salah = p.periksa(argumen_perintah(statement, p));
   return salah.empty() ? "" : "Perintah " + std::string(nama) + " ditolak: " + salah;
+}
+
+void jalankan_pergerakan(Session& s, const std::vector<std::string>& statements, const RequestContext& ctx) {
+  for (const std::string& st : statements) {
+    const PerintahGateway* p = cari_perintah(st);
+    if (!p) {
+      s.exec(st);
+      continue;
+    }
+    if (std::string salah = periksa_perintah(st, *p); !salah.empty()) throw SqlError(0, salah);
+    p->jalankan(s, argumen_perintah(st, *p), ctx);
+  }
 }
 
 std::vector<std::string_view> pecah_argumen(std::string_view s, std::string_view sep) {

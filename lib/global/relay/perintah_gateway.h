@@ -48,6 +48,11 @@ std::string_view argumen_perintah(std::string_view statement, const PerintahGate
 // is not carried out on this connection.
 std::string periksa_perintah(std::string_view statement, const PerintahGateway& p);
 
+// Runs statements built by the stock and money movements (global/pergerakan.h) inside the request's
+// transaction: their gateway commands through their entries, checked first, the rest as they are.
+// Throws SqlError.
+void jalankan_pergerakan(Session& s, const std::vector<std::string>& statements, const RequestContext& ctx);
+
 // ---- argument formats, shared by the builders and the checks -----------------------------------
 
 // `s` split at every `sep`.

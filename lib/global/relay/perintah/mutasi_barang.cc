@@ -24,20 +24,6 @@ std::string sel(const std::optional<std::string>& cell) { return cell.value_or("
 
 double angka(const std::optional<std::string>& cell) { return cells::desimal(sel(cell)).value_or(0); }
 
-// Runs the statements of a movement built by pergerakan: its gateway commands through their own
-// entries, the rest as they are.
-void jalankan_pergerakan(Session& s, const pergerakan::Perintah& b, const RequestContext& ctx) {
-  for (const std::string& st : b) {
-    const PerintahGateway* p = cari_perintah(st);
-    if (!p) {
-      s.exec(st);
-      continue;
-    }
-    if (std::string salah = periksa_perintah(st, *p); !salah.empty()) throw SqlError(0, salah);
-    p->jalankan(s, argumen_perintah(st, *p), ctx);
-  }
-}
-
 // The transfer back by its stored rows: what its save moved from source to target goes from
 // target to source, with the branches only where stock is kept per branch, as the save did.
 void hapus_mutasi_barang(Session& s, const std::string& kode, const RequestContext& ctx) {
