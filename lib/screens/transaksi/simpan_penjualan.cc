@@ -6,6 +6,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/pergerakan.h"
 #include "global/relay/perintah/penjualan.h"
 #include "global/format_kode.h"
 #include "global/server.h"
@@ -18,18 +19,6 @@ std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 std::string n(double x) { return "'" + double_to_string_english(x) + "'"; }
 
 bool mode_web() { return jenisserver == "web"; }
-
-// The stock column a line takes from; "" when the side is none of the two.
-std::string kolom_stok(const std::string& lokasi) {
-  const std::string l = huruf_kecil(lokasi);
-  return l == "toko" || l == "gudang" ? l : "";
-}
-
-// Takes `qty` from the branch stock of the sale's own branch.
-std::string ubah_stok_di_cabang(const std::string& kolom, double qty, const std::string& barang,
-                                const std::string& cabang) {
-  return vr::relay::perintah_ubah_stok_di_cabang(kolom, qty, barang, cabang, '-');
-}
 
 }  // namespace
 
@@ -79,7 +68,7 @@ std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m) {
     std::string pesan;
     if (!baca_qty(double_to_string_english(l.qty), pesan) || !std::isfinite(l.qty))
       out += l.nama_barang + ": " + pesan + "\r\n";
-    else if (kolom_stok(l.lokasi).empty())
+    else if (pergerakan::kolom_stok(l.lokasi).empty())
       out += l.nama_barang + ": lokasi stok \"" + l.lokasi + "\" tidak dikenal\r\n";
     else if (!mode_web())
       continue;
@@ -155,7 +144,7 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   const bool web = mode_web();
   const bool tunai = p.cara_bayar == "Cash";
   const std::string K = q(p.kode), today = q(tanggal_sekarang());
-  std::vector<std::string> b;
+  pergerakan::Perintah b;
   if (!m.is_baru) b.push_back(vr::relay::perintah_hapus_penjualan(p.kode));
   b.push_back("delete from request_faktur_penjualan where kode=" + K);
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
@@ -227,11 +216,12 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
                   " where kode=" + q(m.kode_room));
   }
   if (tunai) {
-    if (!bayar.belum_lunas)
-      b.push_back("update kas set saldo=saldo+" + double_to_string_english(p.jumlah) + " where kode=" + q(p.kode_kas));
-  } else
-    b.push_back("update pelanggan set saldo_piutang=saldo_piutang+" + double_to_string_english(p.jumlah) +
-                " where kode=" + q(p.pelanggan));
+    if (!bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
+  } else {
+    pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
+  }
+  // the sale's branch stock moves too where stock is kept per branch
+  const std::optional<std::string> cabang = web ? std::optional(p.lokasi_cabang) : std::nullopt;
 
   const std::vector<BagianBaris> bagian = hitung_bagian(m);
   for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
@@ -239,7 +229,7 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
     const BagianBaris& s = bagian[i];
     l.qty_terima = l.qty;
     const double N = l.qty_terima * l.isi;
-    const std::string L = kolom_stok(l.lokasi);
+    const std::string L = pergerakan::kolom_stok(l.lokasi);
     b.push_back(
         "insert into itempenjualan(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
         "qty_terima,hpp,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,detail_tax,"
@@ -253,19 +243,17 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
       b.push_back("insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" +
                   q(sn.kd_jual) + "," + q(sn.kd_barang) + "," + q(sn.nomor_seri) + "," + q(sn.transaksi) + "," +
                   q(sn.lok_before) + ")");
-      b.push_back("update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn=" + q(sn.nomor_seri) +
-                  " and kd_barang=" + q(sn.kd_barang));
+      pergerakan::serial_keluar(b, sn.kd_barang, sn.nomor_seri, "TERJUAL");
     }
     // A package is no stock of its own: its components below move.
-    if (!l.paket) {
-      if (web) b.push_back(ubah_stok_di_cabang(L, N, l.kode_barang, p.lokasi_cabang));
-      b.push_back("update barang set " + L + "=" + L + "-(" + double_to_string_english(N) + ") where kode=" +
-                  q(l.kode_barang));
-      if (l.ukuran_warna)
-        b.push_back("update stok_per_ukuran_warna set " + L + "=" + L + "-" + double_to_string_english(N) +
-                    " where kode_barang=" + q(l.kode_barang) + (web ? " and kd_cabang=" + q(p.lokasi_cabang) : "") +
-                    " and ukuran=" + q(l.ukuran) + " and warna=" + q(l.warna));
-    }
+    if (!l.paket)
+      pergerakan::ambil_stok(b, {.barang = l.kode_barang,
+                                 .lokasi = L,
+                                 .qty = N,
+                                 .per_ukuran_warna = l.ukuran_warna,
+                                 .ukuran = l.ukuran,
+                                 .warna = l.warna,
+                                 .cabang = cabang});
     const double S = l.qty * l.harga + s.cc + s.tax, C = l.qty * l.hpp * l.isi;
     b.push_back(
         "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
@@ -278,9 +266,7 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
         const double qc = c.qty * N;
         b.push_back("insert into itempenjualan_paket (kode,kode_barang,nama_barang,qty,harga_jual,lokasi)values(" + K +
                     "," + q(c.kode_barang) + "," + q(c.nama_barang) + "," + n(qc) + "," + n(c.harga) + "," + q(L) + ")");
-        if (web) b.push_back(ubah_stok_di_cabang(L, qc, c.kode_barang, p.lokasi_cabang));
-        b.push_back("update barang set " + L + "=" + L + "-(" + double_to_string_english(qc) + ") where kode=" +
-                    q(c.kode_barang));
+        pergerakan::ambil_stok(b, {.barang = c.kode_barang, .lokasi = L, .qty = qc, .cabang = cabang});
       }
     }
   }

@@ -1,10 +1,12 @@
 #include "global/relay/perintah/penjualan.h"
 #include "core/extensions.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "global/global.h"
+#include "global/pergerakan.h"
 #include "global/relay/kode_baru.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/perintah_gateway.h"
@@ -41,54 +43,62 @@ void ubah_stok_di_cabang(Session& s, const std::string& side, const std::string&
          " and kd_cabang=" + q(cabang));
 }
 
-void hapus_penjualan(Session& s, const std::string& kode, bool stok_cabang) {
+// A stored figure as a number; anything else refuses the delete.
+double angka(const std::optional<std::string>& cell) {
+  std::optional<double> d = cells::desimal(sel(cell));
+  if (!d) throw SqlError(0, "Jumlah stok bukan angka: " + sel(cell));
+  return *d;
+}
+
+void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& ctx) {
   const std::string k = q(kode);
   ResultSet kepala = s.query("select kode_kas,pelanggan,jumlah,piutang,lokasi_cabang,jt from penjualan where kode=" +
                              k + " for update");
   if (kepala.rows.empty()) return;
   const auto& h = kepala.rows[0];
   // Only the web gateway keeps stock per branch; a sale saved there names its branch.
-  const std::string cabang = stok_cabang ? sel(h[4]) : "";
+  const std::optional<std::string> cabang =
+      ctx.stok_cabang && !sel(h[4]).empty() ? std::optional(sel(h[4])) : std::nullopt;
 
+  pergerakan::Perintah b;
   // A package line took nothing of the package item itself: its components' rows below say
   // what it took.
   ResultSet baris = s.query(
       "select kode_barang,qty_terima*isi,lokasistok,stok_by_ukuran_warna,ukuran,warna from itempenjualan where kode=" +
       k + " and barang_paket<>'True'");
-  for (const auto& r : baris.rows) {
-    const std::string barang = sel(r[0]), n = angka_sql(sel(r[1])), kolom = kolom_stok(sel(r[2]));
-    s.exec("update barang set " + kolom + "=" + kolom + "+(" + n + ") where kode=" + q(barang));
-    if (strtobool(sel(r[3])))
-      s.exec("update stok_per_ukuran_warna set " + kolom + "=" + kolom + "+" + n + " where kode_barang=" + q(barang) +
-             (cabang.empty() ? "" : " and kd_cabang=" + q(cabang)) + " and ukuran=" + q(sel(r[4])) +
-             " and warna=" + q(sel(r[5])));
-    if (!cabang.empty()) ubah_stok_di_cabang(s, kolom, n, barang, cabang, '+');
-  }
   ResultSet paket = s.query("select kode_barang,qty,lokasi from itempenjualan_paket where kode=" + k);
-  for (const auto& r : paket.rows) {
-    const std::string barang = sel(r[0]), n = angka_sql(sel(r[1])), kolom = kolom_stok(sel(r[2]));
-    s.exec("update barang set " + kolom + "=" + kolom + "+(" + n + ") where kode=" + q(barang));
-    if (!cabang.empty()) ubah_stok_di_cabang(s, kolom, n, barang, cabang, '+');
-  }
-  s.exec("update serialnumber,item_jual_serial set serialnumber.status='READY STOK',"
-         "serialnumber.lokasi=if(item_jual_serial.lok_before='',serialnumber.lokasi,item_jual_serial.lok_before) "
-         "where item_jual_serial.kd_jual=" + k +
-         " and serialnumber.sn=item_jual_serial.nomor_seri and serialnumber.kd_barang=item_jual_serial.kd_barang");
-
   // The sale's own kind of payment says where its amount went. A sale on credit (days until due)
   // put its amount on the customer's receivable, of which the open balance is still there (what
   // was received since is booked by its own receipt). A cash sale put into its cash account what
   // was paid: the whole amount, less what still waits for an online payment.
-  const double jumlah = cells::desimal(angka_sql(sel(h[2]))).value_or(0);
-  const double piutang = cells::desimal(angka_sql(sel(h[3]))).value_or(0);
-  const bool kredit = cells::desimal(angka_sql(sel(h[5]).empty() ? "0" : sel(h[5]))).value_or(0) != 0;
-  if (kredit) {
-    if (piutang != 0)
-      s.exec("update pelanggan set saldo_piutang=saldo_piutang-" + double_to_string_english(piutang) +
-             " where kode=" + q(sel(h[1])));
-  } else if (jumlah - piutang != 0) {
-    s.exec("update kas set saldo=saldo-" + double_to_string_english(jumlah - piutang) + " where kode=" + q(sel(h[0])));
+  const double jumlah = angka(h[2]), piutang = angka(h[3]);
+  const bool kredit = (sel(h[5]).empty() ? 0 : angka(h[5])) != 0;
+  try {
+    for (const auto& r : baris.rows)
+      pergerakan::beri_stok(b, {.barang = sel(r[0]),
+                                .lokasi = sel(r[2]),
+                                .qty = angka(r[1]),
+                                .per_ukuran_warna = strtobool(sel(r[3])),
+                                .ukuran = sel(r[4]),
+                                .warna = sel(r[5]),
+                                .cabang = cabang});
+    for (const auto& r : paket.rows)
+      pergerakan::beri_stok(b, {.barang = sel(r[0]), .lokasi = sel(r[2]), .qty = angka(r[1]), .cabang = cabang});
+    if (kredit) {
+      if (piutang != 0) pergerakan::piutang_turun(b, sel(h[1]), piutang);
+    } else if (jumlah - piutang != 0) {
+      pergerakan::kas_keluar(b, sel(h[0]), jumlah - piutang);
+    }
+  } catch (const std::invalid_argument& e) {  // a stored side that is no stock column
+    throw SqlError(0, e.what());
+  } catch (const ArgumenTidakSah& e) {  // a stored code the branch command cannot carry
+    throw SqlError(0, "Penjualan " + kode + " tidak dapat dihapus: " + e.what());
   }
+  jalankan_pergerakan(s, b, ctx);
+  s.exec("update serialnumber,item_jual_serial set serialnumber.status='READY STOK',"
+         "serialnumber.lokasi=if(item_jual_serial.lok_before='',serialnumber.lokasi,item_jual_serial.lok_before) "
+         "where item_jual_serial.kd_jual=" + k +
+         " and serialnumber.sn=item_jual_serial.nomor_seri and serialnumber.kd_barang=item_jual_serial.kd_barang");
 
   s.exec("update room set no_faktur='',nama_pelanggan='' where no_faktur=" + k);
   s.exec("delete from labarugi where kode=" + k);
@@ -109,7 +119,7 @@ constexpr std::string_view kPisah = "#__#";
 std::string periksa_hapus(std::string_view argumen) { return alasan_kode_tidak_sah(argumen, "Nomor faktur"); }
 
 std::string hapus(Session& s, std::string_view argumen, const RequestContext& ctx) {
-  hapus_penjualan(s, std::string(argumen), ctx.stok_cabang);
+  hapus_penjualan(s, std::string(argumen), ctx);
   return "";
 }
 
