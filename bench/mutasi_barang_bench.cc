@@ -15,11 +15,11 @@
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_daftar.h"
 #include "bench_relay.h"
 #include "global/config.h"
 #include "global/global.h"
@@ -27,7 +27,6 @@
 #include "screens/datamaster/ChangeNotifier/jenis_dokumen.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
-#include "screens/transaksi/transaksi_penjualan.h"
 
 namespace {
 
@@ -38,16 +37,8 @@ constexpr int kMutasi = 1000000;
 constexpr int kHari = 1000;  // spread over the last 1,000 days, about 30,000 a month
 constexpr int kBarang = 200;
 
-MYSQL* sambung(const char* db) {
-  MYSQL* h = mysql_init(nullptr);
-  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!vrbench::admin_connect(h, db, CLIENT_MULTI_STATEMENTS))
-    throw std::runtime_error(std::string("test database: ") + mysql_error(h));
-  return h;
-}
-
 void prepare_database() {
-  MYSQL* h = sambung(nullptr);
+  MYSQL* h = vrbench::sambung(nullptr);
   run_sql(h, "DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;");
   run_sql(h, vrbench::schema());
   run_sql(h,
@@ -70,22 +61,6 @@ void prepare_database() {
 
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
-MasterDataOpsi opsi(long period) {
-  namespace tp = transaksi_penjualan;
-  const std::time_t t = std::time(nullptr);
-  std::tm now{};
-  localtime_r(&t, &now);
-  if (period) return {.tgl_mulai = tp::tanpa_batas(), .tgl_akhir = tp::tanpa_batas()};
-  return {.tgl_mulai = tp::baca_tanggal(begin_day(now)), .tgl_akhir = tp::baca_tanggal(last_day(now))};
-}
-
-bool muat(MasterDataChangeNotifier& m, int page, std::string& hasil) {
-  hasil.clear();
-  m.generateEmployeeList(m.keycari_by, page, m.per_halaman, [&](const std::string& h) { hasil = h; });
-  pump_until([&] { return !hasil.empty(); });
-  return hasil == "OK" && m.jenis<JenisMutasiBarang>().list->size() == 100;
-}
-
 void halaman(benchmark::internal::Benchmark* b) {
   b->ArgNames({"page", "period"})->Args({1, 0})->Args({100, 0})->Args({1, 1})->Args({100, 1});
   b->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -93,11 +68,11 @@ void halaman(benchmark::internal::Benchmark* b) {
 
 void BM_MutasiBarangListPage(benchmark::State& state) {
   relay();
-  MasterDataChangeNotifier m("mutasibarang", opsi(state.range(1)));
+  MasterDataChangeNotifier m("mutasibarang", vrbench::opsi_periode(state.range(1)));
   std::string hasil;
-  if (!muat(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: the branches come with it
+  if (!vrbench::muat_halaman(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: the branches come with it
   for (auto _ : state) {
-    if (!muat(m, static_cast<int>(state.range(0)), hasil)) {
+    if (!vrbench::muat_halaman(m, static_cast<int>(state.range(0)), hasil)) {
       state.SkipWithError(hasil.c_str());
       break;
     }
@@ -107,24 +82,10 @@ void BM_MutasiBarangListPage(benchmark::State& state) {
 }
 BENCHMARK(BM_MutasiBarangListPage)->Apply(halaman);
 
-// The engine's statements for a page, one by one.
-std::vector<std::string> perintah(long page, long period) {
-  MasterDataChangeNotifier m("mutasibarang", opsi(period));
-  std::string hasil;
-  if (!muat(m, 1, hasil)) throw std::runtime_error(hasil);  // lookups loaded: the batch is the page alone
-  const BatchList b = m.buat_batch(m.keycari_by, static_cast<int>(page), m.per_halaman);
-  std::vector<std::string> out;
-  for (std::size_t from = 0;;) {
-    const std::size_t at = b.perintah.find(';', from);
-    out.push_back(b.perintah.substr(from, at - from));
-    if (at == std::string::npos) return out;
-    from = at + 1;
-  }
-}
-
 void BM_MariaDbMutasiBarangListPage(benchmark::State& state) {
   relay();
-  const auto sql = perintah(state.range(0), state.range(1));
+  const auto sql = vrbench::perintah_halaman("mutasibarang", vrbench::opsi_periode(state.range(1)),
+                                               static_cast<int>(state.range(0)));
   // as the relay reaches it: the program's account over TCP
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
@@ -134,14 +95,11 @@ void BM_MariaDbMutasiBarangListPage(benchmark::State& state) {
     mysql_close(h);
     return;
   }
-  for (auto _ : state)
-    for (const auto& q : sql) {
-      if (mysql_real_query(h, q.data(), q.size())) {
-        state.SkipWithError(mysql_error(h));
-        break;
-      }
-      if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
-    }
+  try {
+    for (auto _ : state) vrbench::jalankan(h, sql);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
   state.counters["statements"] = static_cast<double>(sql.size());
   mysql_close(h);
 }
