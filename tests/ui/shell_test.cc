@@ -332,7 +332,7 @@ TEST_F(Shell, LogoutBringsABusyLoginScreenBackAsTheForm) {
 }
 
 TEST_F(Shell, SideMenuOnlyFromTabletWidthOn) {
-  globaltheme().main_menu = "lap_hutang";  // a narrow pane, so the window can be made narrow
+  globaltheme().main_menu = "lap_pengeluaran";  // a narrow pane, so the window can be made narrow
   struct Case { int width; bool menu; } cases[] = {{849, false}, {850, true}, {1100, true}};
   for (const auto& c : cases) {
     HomeWindow win(c.width, 600);
@@ -340,7 +340,7 @@ TEST_F(Shell, SideMenuOnlyFromTabletWidthOn) {
     vrtest::run_until([&] { return win.get_allocated_width() == c.width; });
     vrtest::pump(std::chrono::milliseconds(50));
     EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.tooltip = "Change Theme"}) != nullptr, c.menu) << c.width;
-    EXPECT_EQ(globaltheme().main_menu, "lap_hutang");
+    EXPECT_EQ(globaltheme().main_menu, "lap_pengeluaran");
   }
 }
 

@@ -12,6 +12,9 @@
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/dataroom/data_room_view.h"
+#include "screens/laporan/laporan_hutang_view.h"
+#include "screens/laporan/laporan_pembelian_view.h"
+#include "screens/laporan/laporan_pengeluaran_view.h"
 #include "screens/laporan/laporan_penjualan_view.h"
 #include "screens/login/login_view.h"
 #include "screens/setting/setting_view.h"
@@ -49,6 +52,10 @@ const std::map<std::string, Pembuat>& tabel() {
       {"pemasukan", pembuat<BackofficePemasukan>()},
       {"pengeluaran", pembuat<BackofficePengeluaran>()},
       {"lap_penjualan", pembuat<LaporanPenjualan>()},
+      {"lap_pembelian", pembuat<LaporanPembelian>()},
+      {"lap_hutang", pembuat<LaporanHutang>()},
+      {"lap_piutang", pembuat<LaporanPiutang>()},
+      {"lap_pengeluaran", pembuat<LaporanPengeluaran>()},
   };
   return t;
 }

@@ -4,8 +4,10 @@
 #include <map>
 #include <utility>
 
-#include "global/async.h"
 #include "screens/pdf/lap_data_master.h"
+#include "screens/pdf/lap_hutang.h"
+#include "screens/pdf/lap_pembelian.h"
+#include "screens/pdf/lap_pengeluaran.h"
 #include "screens/pdf/lap_penjualan.h"
 #include "screens/pdf/lap_stok.h"
 
@@ -19,13 +21,6 @@ Generator dengan_sql(void (*generator)(const std::string&, PdfSelesai)) {
   return [generator](const Permintaan& p, PdfSelesai done) { generator(p.sql, std::move(done)); };
 }
 
-// The purchase, expense, payables and receivables documents come with their report screens.
-void belum_ada(const Permintaan& p, PdfSelesai done) {
-  run_later([done = std::move(done), title = p.title] {
-    done(laporan::gagal("Dokumen \"" + title + "\" belum tersedia"));
-  });
-}
-
 const std::map<std::string, Generator>& tabel() {
   static const std::map<std::string, Generator> t = {
       {"Laporan Stok Barang", dengan_sql(generateLapStok)},
@@ -35,10 +30,10 @@ const std::map<std::string, Generator>& tabel() {
       {"Data Biaya", dengan_sql(generateLapDataBiaya)},
       {"Laporan Penjualan", generateLapPenjualan},
       {"Laporan Penjualan + Laba", generateLapPenjualan},
-      {"Laporan Pembelian", belum_ada},
-      {"Laporan Pengeluaran", belum_ada},
-      {"Laporan Hutang", belum_ada},
-      {"Laporan Piutang", belum_ada},
+      {"Laporan Pembelian", generateLapPembelian},
+      {"Laporan Pengeluaran", generateLapPengeluaran},
+      {"Laporan Hutang", generateLapHutang},
+      {"Laporan Piutang", generateLapPiutang},
   };
   return t;
 }

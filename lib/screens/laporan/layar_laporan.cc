@@ -84,7 +84,7 @@ PilihanLaporan pilihan_awal(const SetelanLaporan& s, const std::tm& now) {
       const std::string pertama = f.isi.empty() ? "" : f.isi.front();
       switch (f.jenis) {
         case JenisFilter::jenis_laporan: p.jenis_laporan = pertama; break;
-        case JenisFilter::group_by: p.group_by = pertama; break;
+        case JenisFilter::group_by: p.group_by = f.awal.empty() ? pertama : f.awal; break;
         case JenisFilter::pilihan: p.pilihan[f.kunci] = f.awal.empty() ? pertama : f.awal; break;
         case JenisFilter::centang: p.centang[f.kunci] = f.awal == "True"; break;
         default: break;

@@ -5,7 +5,7 @@
 // with the query, the title, the group-by key and the detail flag.
 //
 //   SetelanLaporan s;
-//   s.judul = "Laporan Pengeluaran";
+//   s.judul = s.judul_preview = "Laporan Pengeluaran";
 //   s.baris = {{group_by({"Tanggal", "Cabang", "Operator", "Kategori"}), detail()},
 //              {periode()}, {kas()}, {cabang(), operator_()}};
 //   s.query = query_pengeluaran;   // PilihanLaporan -> SQL text
@@ -71,7 +71,7 @@ struct Filter {
   std::string caption;
   std::vector<std::string> isi;  // the entries of a fixed choice
   std::string kunci;             // pilihan, centang: where the value is stored
-  std::string awal;              // pilihan: the start value ("" = the first entry); centang: "True" ticks it
+  std::string awal;              // group_by, pilihan: the start value ("" = the first entry); centang: "True" ticks it
   std::string tooltip;           // pihak, barang: the picker button's tooltip
   std::string markup;            // centang: the box's text as Pango markup ("" shows the caption)
   PembukaPicker buka;            // pihak, barang: the picker

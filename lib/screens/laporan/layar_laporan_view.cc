@@ -15,6 +15,7 @@
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/laporan/laporan_view.h"
 #include "screens/transaksi/cari_pelanggan_view.h"
+#include "screens/transaksi/cari_supplier_view.h"
 
 PembukaPicker picker_pelanggan() {
   return [](Gtk::Widget& context, const PilihanLaporan& p, std::function<void(std::vector<std::string>)> pilih) {
@@ -22,6 +23,17 @@ PembukaPicker picker_pelanggan() {
       if (!hasil || hasil->empty()) return;
       std::vector<std::string> kode;
       for (const auto& c : *hasil) kode.push_back(c.kode);
+      pilih(std::move(kode));
+    });
+  };
+}
+
+PembukaPicker picker_supplier() {
+  return [](Gtk::Widget& context, const PilihanLaporan& p, std::function<void(std::vector<std::string>)> pilih) {
+    (new CariSupplier(context, p.pihak))->open([pilih](std::optional<std::vector<Supplier>> hasil) {
+      if (!hasil || hasil->empty()) return;
+      std::vector<std::string> kode;
+      for (const auto& s : *hasil) kode.push_back(s.kode);
       pilih(std::move(kode));
     });
   };

@@ -24,10 +24,11 @@
 #include "screens/laporan/laporan_penjualan_change_notifier.h"
 #include "screens/laporan/layar_laporan.h"
 
-// The pickers the report screens share: the customer search (marking the chosen customers) and the
-// item search (no serial-number view, the chosen items marked, the sale kind of the choice stored
+// The pickers the report screens share: the customer and the supplier search (marking the chosen
+// ones) and the item search (no serial-number view, the chosen items marked, the sale kind of the choice stored
 // under "jenis_penjualan", else "SEMUA").
 PembukaPicker picker_pelanggan();
+PembukaPicker picker_supplier();
 PembukaPicker picker_barang();
 
 class IsianPilihan;

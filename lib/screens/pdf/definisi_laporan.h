@@ -37,7 +37,7 @@ namespace laporan {
 
 // One column of the row line: caption, width (points, padding included), alignment of caption and
 // cell, and the cell's text for a row (numbers formatted by the report). `kiri`: space kept on the
-// cell's left (the first column always keeps 7 pt).
+// left of the cell and its caption (the first column always keeps 7 pt).
 template <class R>
 struct KolomLaporan {
   std::string caption;
@@ -155,6 +155,8 @@ pdf::Dokumen susun(const Definisi<R>& d, const std::vector<R>& rows) {
   doc.judul = d.judul;
   const std::vector<pdf::Kolom> kolom = rinci::kolom_pdf(d.kolom);
   doc.caption = pdf::sel_caption(kolom, d.ukuran_caption);
+  for (std::size_t i = 0; i < d.kolom.size(); ++i)
+    if (d.kolom[i].kiri > doc.caption[i].kiri) doc.caption[i].kiri = d.kolom[i].kiri;
   if (!doc.caption.empty() && d.kanan_akhir > 0) doc.caption.back().kanan = d.kanan_akhir;
   for (const auto& t : d.total) {
     double jumlah = 0;

@@ -1,0 +1,94 @@
+#include "screens/laporan/laporan_hutang.h"
+
+#include "global/config.h"
+
+const JenisLaporanHutang& jenis_hutang() {
+  static const JenisLaporanHutang j = {"Laporan Hutang",
+                                {"Laporan Hutang", "Analisa Umur Hutang"},
+                                "Supplier",
+                                "Pilih supplier",
+                                "pembelian",
+                                "supplier",
+                                "hutang",
+                                "supplier",
+                                "",
+                                "",
+                                "Kode Supplier\r\nNama Supplier",
+                                "Jumlah\r\nHutang",
+                                "Jumlah\r\nSisa Hutang",
+                                "Total Hutang : "};
+  return j;
+}
+
+const JenisLaporanHutang& jenis_piutang() {
+  static const JenisLaporanHutang j = {"Laporan Piutang",
+                                {"Laporan Piutang", "Analisa Umur Piutang"},
+                                "Pelanggan",
+                                "Pilih pelanggan",
+                                "penjualan",
+                                "pelanggan",
+                                "piutang",
+                                "pelanggan",
+                                " as penjualan",
+                                " as sisa",
+                                "Kode Pelanggan\r\nNama Pelanggan",
+                                "Jumlah\r\nPiutang",
+                                "Jumlah\r\nSisa Piutang",
+                                "Total Piutang : "};
+  return j;
+}
+
+std::vector<std::string> group_by_hutang(const JenisLaporanHutang& j) { return {"Tanggal", "Cabang", "Operator", j.pihak}; }
+
+SetelanLaporan setelan_laporan_hutang(const JenisLaporanHutang& j, PembukaPicker pihak_) {
+  SetelanLaporan s;
+  s.judul = j.judul;
+  // Both kinds give the one document of the title.
+  s.judul_preview = j.judul;
+  Filter jenis = jenis_laporan(j.jenis_laporan);
+  jenis.lebar = 415;
+  Filter g = group_by(group_by_hutang(j));
+  g.awal = j.pihak;
+  g.lebar = 200;
+  Filter k = kas();
+  k.lebar = 415;
+  Filter c = cabang();
+  c.lebar = 415;
+  Filter o = operator_();
+  o.lebar = 250;
+  Filter pk = pihak("Filter " + j.pihak, j.tooltip_pihak, std::move(pihak_));
+  pk.lebar = 415;
+  s.baris = {{jenis, g, detail()}, {periode()}, {k}, {pk}, {c}, {o}};
+  s.query = [jenis = &j](const PilihanLaporan& p) { return query_hutang(*jenis, p, jenisserver == "web"); };
+  return s;
+}
+
+std::string query_hutang(const JenisLaporanHutang& j, const PilihanLaporan& p, bool web) {
+  const std::string t = j.tabel + ".";
+  const std::string pihak = t + j.kolom_pihak;
+  std::string s = "select " + t + "kode,DATE_FORMAT(" + t + "tanggal, '%d/%m/%Y') as tanggal,DATE_FORMAT(DATE_ADD(" + t +
+                  "tanggal, INTERVAL " + t + "jt DAY), '%d/%m/%Y') as tanggal_jt," + t +
+                  "operator,karyawan.nama as nama_operator," + pihak + "," + j.tabel_pihak + ".nama as nama_" +
+                  j.kolom_pihak + "," + t + "lokasi_cabang,cabang.nama as nama_cabang,sum(" + t + "jumlah)" +
+                  j.as_jumlah + ",sum(" + t + "jumlah - " + t + j.kolom_sisa + ") as bayar,sum(" + t + j.kolom_sisa +
+                  ")" + j.as_sisa;
+  s += " from " + j.tabel + " left join " + j.tabel_pihak + " on " + j.tabel_pihak + ".kode=" + pihak +
+       " left join karyawan on karyawan.kode=" + t + "operator left join cabang on cabang.kode=" + t + "lokasi_cabang";
+  s += " where " + t + "jt <> 0";
+  s += laporan::kondisi_periode(t + "tanggal", p);
+  if (web) s += laporan::kondisi_kode(t + "lokasi_cabang", p.kode_cabang);
+  s += laporan::kondisi_kode(t + "operator", p.kode_operator);
+  s += laporan::kondisi_kode(t + "kode_kas", p.kode_kas);
+  if (!p.pihak.empty()) s += " " + laporan::kondisi_daftar(pihak, p.pihak);
+
+  const std::string& g = p.group_by;
+  const std::string kolom = g == "Operator" ? t + "operator"
+                            : g == "Cabang" ? t + "lokasi_cabang"
+                            : g == "Tanggal" ? t + "tanggal"
+                                             : pihak;
+  // Detail: one row per document, a group's documents by their date.
+  if (p.detail)
+    return s + " group by " + t + "kode," + t + "tanggal," + t + "operator," + t + "lokasi_cabang order by " + kolom +
+           (g == "Tanggal" ? "" : "," + t + "tanggal") + "," + t + "kode";
+  return s + " group by " + kolom + " order by " + kolom;
+}

@@ -1,0 +1,44 @@
+#include "screens/laporan/laporan_pengeluaran.h"
+
+const std::vector<std::string>& group_by_pengeluaran() {
+  static const std::vector<std::string> g = {"Tanggal", "Cabang", "Operator", "Kategori"};
+  return g;
+}
+
+SetelanLaporan setelan_laporan_pengeluaran() {
+  SetelanLaporan s;
+  s.judul = "Laporan Pengeluaran";
+  s.judul_preview = "Laporan Pengeluaran";
+  Filter g = group_by(group_by_pengeluaran());
+  g.awal = "Kategori";
+  s.baris = {{g, detail()}, {periode()}, {kas()}, {cabang(), operator_()}};
+  s.query = query_pengeluaran;
+  return s;
+}
+
+std::string query_pengeluaran(const PilihanLaporan& p) {
+  std::string s =
+      "select pengeluaran.kode,DATE_FORMAT(pengeluaran.tanggal,'%d/%m/%Y') as tanggal,pengeluaran.operator,"
+      "karyawan.nama as nama_operator,pengeluaran.keterangan,pengeluaran.kd_biaya,biaya.nama as nama_biaya, "
+      "pengeluaran.kode_kas,'' as nama_kas,sum(pengeluaran.jumlah) as jumlah,pengeluaran.lokasi_cabang,"
+      "cabang.nama as nama_cabang from pengeluaran left join karyawan on karyawan.kode=pengeluaran.operator "
+      "left join cabang on cabang.kode = pengeluaran.lokasi_cabang left join biaya on biaya.kode = "
+      "pengeluaran.kd_biaya where pengeluaran.kode<>'' ";
+  s += laporan::kondisi_periode("pengeluaran.tanggal", p);
+  s += laporan::kondisi_kode("pengeluaran.lokasi_cabang", p.kode_cabang);
+  s += laporan::kondisi_kode("pengeluaran.operator", p.kode_operator);
+  s += laporan::kondisi_kode("pengeluaran.kode_kas", p.kode_kas);
+
+  const std::string& g = p.group_by;
+  const std::string kolom = g == "Tanggal"   ? "pengeluaran.tanggal"
+                            : g == "Cabang"   ? "pengeluaran.lokasi_cabang"
+                            : g == "Operator" ? "pengeluaran.operator"
+                                              : "pengeluaran.kd_biaya";
+  // Detail: one row per entry, a group's entries by their date.
+  if (p.detail)
+    return s +
+           " group by pengeluaran.kode,pengeluaran.tanggal,pengeluaran.operator,pengeluaran.lokasi_cabang,"
+           "pengeluaran.kd_biaya order by " +
+           kolom + (g == "Tanggal" ? "" : ",pengeluaran.tanggal") + ",pengeluaran.kode";
+  return s + " group by " + kolom + " order by " + kolom;
+}

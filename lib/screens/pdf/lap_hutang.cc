@@ -1,0 +1,111 @@
+#include "screens/pdf/lap_hutang.h"
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+#include "models/row.h"
+
+LapHutang LapHutang::fromList(const nlohmann::json& row) {
+  using cells::number, cells::text;
+  LapHutang r;
+  r.kode = text(row, 0);
+  r.tanggal = text(row, 1);
+  r.tanggal_jt = text(row, 2);
+  r.operator_ = text(row, 3);
+  r.nama_operator = text(row, 4);
+  r.pihak = text(row, 5);
+  r.nama_pihak = text(row, 6);
+  r.lokasi_cabang = text(row, 7);
+  r.nama_cabang = text(row, 8);
+  r.jumlah = number(row, 9);
+  r.bayar = number(row, 10);
+  r.sisa = number(row, 11);
+  return r;
+}
+
+namespace {
+
+using R = LapHutang;
+using pdf::Rata;
+
+// A row's group code and name for a group-by key ("" for "Tanggal" and keys the report does not know).
+std::string kode_grup(const JenisLaporanHutang& j, const std::string& g, const R& r) {
+  if (g == "Cabang") return r.lokasi_cabang;
+  if (g == "Operator") return r.operator_;
+  if (g == j.pihak) return r.pihak;
+  return "";
+}
+std::string nama_grup(const JenisLaporanHutang& j, const std::string& g, const R& r) {
+  if (g == "Cabang") return r.nama_cabang;
+  if (g == "Operator") return r.nama_operator;
+  if (g == j.pihak) return r.nama_pihak;
+  return "";
+}
+
+}  // namespace
+
+laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, const laporan::Permintaan& p) {
+  using K = laporan::KolomLaporan<R>;
+  const std::string g = p.group_by;
+  const bool tanggal = g == "Tanggal";
+
+  laporan::Definisi<R> d;
+  d.judul = p.title;
+  d.perintah = p.sql;
+  d.tabel = "lappenjualan";
+  d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
+  const auto f = [](double x) { return double_to_string_formatted(x); };
+
+  if (p.detail) {
+    d.kolom = {K{"No.Faktur\rOperator", 70, Rata::kiri, [](const R& r) { return r.kode + "\r\n" + r.operator_; }},
+               K{"Tgl Transaksi\rTgl Jth Tempo", 60, Rata::kiri,
+                 [](const R& r) { return r.tanggal + "\r\n" + r.tanggal_jt; }},
+               K{j.caption_pihak, 140, Rata::kiri, [](const R& r) { return r.pihak + "\r\n" + r.nama_pihak; }},
+               K{"Lokasi\r\nCabang", 75, Rata::kiri, [](const R& r) { return r.lokasi_cabang + "\r\n" + r.nama_cabang; }}};
+  } else {
+    d.kolom = {K{tanggal ? "Tanggal" : "Kode " + g, 70, Rata::kiri,
+                 [j, g, tanggal](const R& r) {
+                   const std::string k = tanggal ? r.tanggal : kode_grup(j, g, r);
+                   return k.empty() ? std::string("--") : k;
+                 }},
+               K{tanggal ? "" : "Nama " + g, 275, Rata::kiri, [j, g, tanggal](const R& r) {
+                   if (tanggal) return std::string(" ");
+                   return kode_grup(j, g, r).empty() ? g + " Bebas" : nama_grup(j, g, r);
+                 }}};
+  }
+  d.kolom.push_back(K{j.caption_jumlah, 60, Rata::kanan, [f](const R& r) { return f(r.jumlah); }});
+  d.kolom.push_back(K{"Jumlah\r\nPembayaran", 60, Rata::kanan, [f](const R& r) { return f(r.bayar); }});
+  d.kolom.push_back(K{j.caption_sisa, 60, Rata::kanan, [f](const R& r) { return f(r.sisa); }});
+
+  if (p.detail) {
+    laporan::GrupLaporan<R> gl;
+    gl.kunci = [j, g](const R& r) { return kode_grup(j, g, r); };
+    gl.kepala = [j, g, tanggal](const R& r) -> std::optional<laporan::Kepala> {
+      if (tanggal || (g != "Cabang" && g != "Operator" && g != j.pihak)) return std::nullopt;
+      const std::string kode = kode_grup(j, g, r);
+      return laporan::Kepala{kode.empty() ? g + " Bebas" : kode + " - " + nama_grup(j, g, r), ""};
+    };
+    gl.jumlah = [](const R& r) { return std::vector<double>{r.jumlah, r.bayar, r.sisa}; };
+    gl.kolom_total = {{"", 345}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan}};
+    gl.total = [g](const std::string& key, const R&, const std::vector<double>& s) {
+      std::vector<std::string> out = {key.empty() || key == " - " ? "Total " + g + " Bebas" : "Total " + key};
+      for (double x : s) out.push_back(double_to_string_formatted_with_nol(x));
+      return out;
+    };
+    d.grup = std::move(gl);
+  }
+
+  constexpr pdf::Warna kKuning = pdf::hex(0xF9A825), kJingga = pdf::hex(0xEF6C00);
+  d.total = {{j.label_total, kKuning, [](const R& r) { return r.jumlah; }},
+             {"Total bayar : ", kJingga, [](const R& r) { return r.bayar; }},
+             {"Total Sisa : ", kJingga, [](const R& r) { return r.sisa; }}};
+  return d;
+}
+
+void generateLapHutang(const laporan::Permintaan& p, PdfSelesai done) {
+  laporan::jalankan(definisi_lap_hutang(jenis_hutang(), p), std::move(done), p.halaman_pertama);
+}
+
+void generateLapPiutang(const laporan::Permintaan& p, PdfSelesai done) {
+  laporan::jalankan(definisi_lap_hutang(jenis_piutang(), p), std::move(done), p.halaman_pertama);
+}

@@ -1,0 +1,29 @@
+// The payables and receivables report documents ("Laporan Hutang", "Laporan Piutang"): in detail
+// one line per document (number and operator, date and due date, partner, branch, total, paid and
+// open amount) under a header per group with the group's sums after them; in summary one line per
+// group. The last page's footer carries the three totals.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "screens/laporan/laporan_hutang.h"
+#include "screens/pdf/definisi_laporan.h"
+#include "screens/pdf/laporan_data.h"
+
+// One row of the payables or receivables query; the partner is the supplier or the customer.
+struct LapHutang {
+  std::string kode;
+  std::string tanggal, tanggal_jt;  // "dd/mm/yyyy"
+  std::string operator_, pihak, nama_pihak, lokasi_cabang, nama_cabang, nama_operator;
+  double jumlah = 0, bayar = 0, sisa = 0;
+
+  static LapHutang fromList(const nlohmann::json& row);
+};
+using LapPiutang = LapHutang;
+
+laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, const laporan::Permintaan& p);
+
+void generateLapHutang(const laporan::Permintaan& p, PdfSelesai done);
+void generateLapPiutang(const laporan::Permintaan& p, PdfSelesai done);

@@ -1,0 +1,152 @@
+#include "screens/pdf/lap_pembelian.h"
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+#include "models/row.h"
+
+LapPembelian LapPembelian::fromList(const nlohmann::json& row) {
+  using cells::number, cells::text;
+  LapPembelian r;
+  r.kode = text(row, 0);
+  r.kode_barang = text(row, 1);
+  r.nama_barang = text(row, 2);
+  r.satuan = text(row, 3);
+  r.qty = number(row, 4);
+  r.harga = number(row, 5);
+  r.diskon = number(row, 6);
+  r.subtotal = number(row, 7);
+  r.tanggal = text(row, 8);
+  r.operator_ = text(row, 9);
+  r.lokasi_cabang = text(row, 10);
+  r.nama_cabang = text(row, 11);
+  r.kode_supplier = text(row, 12);
+  r.nama_supplier = text(row, 13);
+  r.nama_operator = text(row, 14);
+  r.kategori = text(row, 15);
+  return r;
+}
+
+namespace {
+
+using R = LapPembelian;
+using pdf::Rata;
+
+std::string f(double x) { return double_to_string_formatted_with_nol(x); }
+
+// Where each group-by key finds a row's group code and name.
+struct KolomGrup {
+  const char* group_by;
+  std::string R::*kode;
+  std::string R::*nama;
+};
+constexpr KolomGrup kGrup[] = {{"Faktur", &R::kode, &R::nama_supplier},        {"Barang", &R::kode_barang, &R::nama_barang},
+                               {"Cabang", &R::lokasi_cabang, &R::nama_cabang}, {"Supplier", &R::kode_supplier, &R::nama_supplier},
+                               {"Operator", &R::operator_, &R::nama_operator}, {"Kategori", &R::kategori, &R::kategori}};
+
+const KolomGrup* kolom_grup(const std::string& g) {
+  for (const auto& k : kGrup)
+    if (g == k.group_by) return &k;
+  return nullptr;
+}
+
+std::string kode_grup(const std::string& g, const R& r) {
+  const KolomGrup* k = kolom_grup(g);
+  return k ? r.*(k->kode) : "";
+}
+std::string nama_grup(const std::string& g, const R& r) {
+  const KolomGrup* k = kolom_grup(g);
+  return k ? r.*(k->nama) : "";
+}
+
+// The supplier of a purchase: its name, or "Supplier Bebas" for a purchase without one.
+std::string supplier(const R& r) { return r.nama_supplier.empty() ? "Supplier Bebas" : r.nama_supplier; }
+
+std::optional<laporan::Kepala> kepala(const std::string& g, const R& r) {
+  if (g == "Faktur") {
+    const std::string kiri = r.kode.empty() ? "{Unknow " + g + "}"
+                                            : "Faktur : " + r.kode + " / Tanggal : " + r.tanggal + " / Operator : " + r.operator_;
+    std::string kanan;
+    if (!r.kode_supplier.empty()) kanan = r.nama_supplier + "   ";
+    else kanan = r.nama_supplier.empty() ? "Supplier Bebas   " : r.nama_supplier;
+    return laporan::Kepala{kiri, "Supplier : " + kanan};
+  }
+  if (!kolom_grup(g)) return laporan::Kepala{r.kode_barang.empty() ? g + " Bebas" : r.kode_barang + " - " + r.nama_barang, ""};
+  const std::string kode = kode_grup(g, r);
+  if (kode.empty()) return laporan::Kepala{g + " Bebas", ""};
+  if (g == "Kategori") return laporan::Kepala{kode, ""};
+  return laporan::Kepala{kode + " - " + nama_grup(g, r), ""};
+}
+
+}  // namespace
+
+laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan& p) {
+  using K = laporan::KolomLaporan<R>;
+  const std::string g = p.group_by;
+  const bool detail = p.detail;
+
+  laporan::Definisi<R> d;
+  d.judul = p.title;
+  d.perintah = p.sql;
+  d.tabel = "lappenjualan";
+  d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
+
+  if (detail) {
+    const std::string caption1 = g == "Faktur" ? "Kode Barang" : "No.Faktur\r\nTanggal";
+    const std::string caption2 = g == "Faktur"   ? "Nama Barang"
+                                 : g == "Barang" ? "Operator\r\nNama Supplier / Kode Supplier"
+                                                 : "Kode Brg / Operator\r\nNama Barang";
+    d.kolom = {K{caption1, 81, Rata::kiri,
+                 [g](const R& r) { return g == "Faktur" ? r.kode_barang : r.kode + "\n" + r.tanggal; }},
+               K{caption2, 231, Rata::kiri,
+                 [g](const R& r) {
+                   if (g == "Faktur") return r.nama_barang;
+                   if (g == "Barang")
+                     return r.operator_ + "\n" + supplier(r) + (r.kode_supplier.empty() ? "" : " / " + r.kode_supplier);
+                   return r.kode_barang + " / " + r.operator_ + "\n" + r.nama_barang;
+                 }},
+               K{"Qty", 30, Rata::kanan, [](const R& r) { return f(r.qty); }},
+               K{"", 5, Rata::kiri, [](const R&) { return std::string(); }},
+               K{"Sat.", 22, Rata::kiri, [](const R& r) { return r.satuan; }},
+               K{"Harga", 50, Rata::kanan, [](const R& r) { return f(r.harga); }},
+               K{"Disc.", 45, Rata::kanan, [](const R& r) { return f(r.diskon); }},
+               K{"Subtotal", 60, Rata::kanan, [](const R& r) { return f(r.subtotal); }}};
+
+    laporan::GrupLaporan<R> grup;
+    grup.kunci = [g](const R& r) { return kolom_grup(g) ? kode_grup(g, r) : r.kode_barang; };
+    grup.kepala = [g](const R& r) { return kepala(g, r); };
+    grup.jumlah = [](const R& r) { return std::vector<double>{r.diskon, r.subtotal}; };
+    grup.kolom_total = {{"", 419}, {"", 45, Rata::kanan}, {"", 60, Rata::kanan}};
+    grup.total = [g](const std::string& key, const R&, const std::vector<double>& j) {
+      return std::vector<std::string>{key.empty() || key == " - " ? "Total " + g + " Bebas" : "Total " + key, f(j[0]),
+                                      f(j[1])};
+    };
+    d.grup = std::move(grup);
+  } else {
+    // "Subtotal": the amount before discount; "Grandtotal" what the purchase lines come to.
+    d.kolom = {K{"Kode " + g, 81, Rata::kiri,
+                 [g](const R& r) {
+                   const std::string k = kode_grup(g, r);
+                   return k.empty() ? std::string("--") : k;
+                 }},
+               K{"Nama " + g, 278, Rata::kiri,
+                 [g](const R& r) {
+                   if (g == "Faktur") return supplier(r);
+                   const std::string n = nama_grup(g, r);
+                   return n.empty() ? g + " Bebas" : n;
+                 }},
+               K{"Subtotal", 60, Rata::kanan, [](const R& r) { return f(r.bruto()); }},
+               K{"Disc.", 45, Rata::kanan, [](const R& r) { return f(r.diskon); }},
+               K{"Grandtotal", 60, Rata::kanan, [](const R& r) { return f(r.subtotal); }}};
+  }
+
+  constexpr pdf::Warna kKuning = pdf::hex(0xF9A825), kJingga = pdf::hex(0xEF6C00);
+  d.total = {{"Total Diskon : ", kKuning, [](const R& r) { return r.diskon; }},
+             {"Total Tax : ", kJingga, [](const R&) { return 0.0; }},
+             {"GrandTotal : ", kJingga, [](const R& r) { return r.subtotal; }}};
+  return d;
+}
+
+void generateLapPembelian(const laporan::Permintaan& p, PdfSelesai done) {
+  laporan::jalankan(definisi_lap_pembelian(p), std::move(done), p.halaman_pertama);
+}

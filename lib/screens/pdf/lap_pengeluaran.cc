@@ -1,0 +1,103 @@
+#include "screens/pdf/lap_pengeluaran.h"
+
+#include <nlohmann/json.hpp>
+
+#include "global/global.h"
+#include "models/row.h"
+
+LapPengeluaran LapPengeluaran::fromList(const nlohmann::json& row) {
+  using cells::number, cells::text;
+  LapPengeluaran r;
+  r.kode = text(row, 0);
+  r.tanggal = text(row, 1);
+  r.operator_ = text(row, 2);
+  r.nama_operator = text(row, 3);
+  r.keterangan = text(row, 4);
+  r.kd_biaya = text(row, 5);
+  r.nama_biaya = text(row, 6);
+  r.jumlah = number(row, 9);
+  r.lokasi_cabang = text(row, 10);
+  r.nama_cabang = text(row, 11);
+  return r;
+}
+
+namespace {
+
+using R = LapPengeluaran;
+using pdf::Rata;
+
+// Per group-by key: the group's key (also the field whose emptiness makes it "<key> Bebas"), the
+// header line's text, and what a summary line shows.
+struct Grup {
+  const char* group_by;
+  std::string R::*kunci;
+  std::function<std::string(const R&)> kepala;
+  std::string R::*ringkas;
+};
+
+const std::vector<Grup>& grup_grup() {
+  static const std::vector<Grup> g = {
+      {"Tanggal", &R::tanggal, [](const R& r) { return r.tanggal; }, &R::tanggal},
+      {"Cabang", &R::lokasi_cabang, [](const R& r) { return r.lokasi_cabang + " - " + r.nama_cabang; }, &R::nama_cabang},
+      {"Operator", &R::operator_, [](const R& r) { return r.operator_ + " - " + r.nama_operator; }, &R::nama_operator},
+      {"Kategori", &R::kd_biaya, [](const R& r) { return r.nama_biaya; }, &R::nama_biaya}};
+  return g;
+}
+
+const Grup& grup_untuk(const std::string& g) {
+  for (const auto& x : grup_grup())
+    if (g == x.group_by) return x;
+  return grup_grup().back();
+}
+
+}  // namespace
+
+laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permintaan& p) {
+  using K = laporan::KolomLaporan<R>;
+  const std::string g = p.group_by;
+  const Grup* grup = &grup_untuk(g);
+
+  laporan::Definisi<R> d;
+  d.judul = p.title;
+  d.perintah = p.sql;
+  d.tabel = "lappenjualan";
+  d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
+  const auto jumlah = [](const R& r) { return double_to_string_formatted(r.jumlah); };
+
+  if (!p.detail) {
+    d.kolom = {K{"Keterangan Group", 475, Rata::kiri,
+                 [grup](const R& r) {
+                   const std::string& s = r.*(grup->ringkas);
+                   return s.empty() ? std::string("--") : s;
+                 }},
+               K{"Jumlah", 50, Rata::kanan, jumlah}};
+  } else {
+    d.ukuran = d.ukuran_caption = 7;
+    d.kolom = {K{"No. Faktur", 60, Rata::kiri, [](const R& r) { return r.kode; }},
+               K{"Tanggal", 45, Rata::kiri, [](const R& r) { return r.tanggal; }, 7},
+               K{"Operator", 60, Rata::kiri, [](const R& r) { return r.nama_operator; }, 7},
+               K{"Lokasi", 90, Rata::kiri, [](const R& r) { return r.nama_cabang; }, 7},
+               K{"Jenis Biaya", 90, Rata::kiri, [](const R& r) { return r.nama_biaya; }, 7},
+               K{"Keterangan", 130, Rata::kiri, [](const R& r) { return r.keterangan; }, 7},
+               K{"Jumlah", 50, Rata::kanan, jumlah}};
+    laporan::GrupLaporan<R> gl;
+    gl.kunci = [grup](const R& r) { return r.*(grup->kunci); };
+    gl.kepala = [grup, g](const R& r) {
+      return laporan::Kepala{(r.*(grup->kunci)).empty() ? g + " Bebas" : grup->kepala(r), ""};
+    };
+    gl.jumlah = [](const R& r) { return std::vector<double>{r.jumlah}; };
+    gl.kolom_total = {{"", 475}, {"", 50, Rata::kanan}};
+    // A cost-type group is totalled under its code, while its header shows its name.
+    gl.total = [g](const std::string& key, const R&, const std::vector<double>& j) {
+      return std::vector<std::string>{key.empty() || key == " - " ? "Total " + g + " Bebas" : "Total " + key,
+                                      double_to_string_formatted_with_nol(j[0])};
+    };
+    d.grup = std::move(gl);
+  }
+  d.total = {{"Total Jumlah : ", pdf::hex(0xEF6C00), [](const R& r) { return r.jumlah; }}};
+  return d;
+}
+
+void generateLapPengeluaran(const laporan::Permintaan& p, PdfSelesai done) {
+  laporan::jalankan(definisi_lap_pengeluaran(p), std::move(done), p.halaman_pertama);
+}

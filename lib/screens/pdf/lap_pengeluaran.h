@@ -1,0 +1,24 @@
+// The expense report document ("Laporan Pengeluaran"): in detail the expense entries under a header
+// per group (day, branch, operator or cost type) with the group's sum after them, in small print
+// to fit seven columns; in summary one line per group. The last page's footer carries the total.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "screens/pdf/definisi_laporan.h"
+#include "screens/pdf/laporan_data.h"
+
+// One row of the expense report query (cells 7 and 8, the cash account, are not kept).
+struct LapPengeluaran {
+  std::string kode, tanggal, operator_, nama_operator, keterangan, kd_biaya, nama_biaya;
+  double jumlah = 0;
+  std::string lokasi_cabang, nama_cabang;
+
+  static LapPengeluaran fromList(const nlohmann::json& row);
+};
+
+laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permintaan& p);
+
+void generateLapPengeluaran(const laporan::Permintaan& p, PdfSelesai done);
