@@ -1,11 +1,21 @@
 // What the report preview does with a finished document before page 1 is on screen: poppler
-// reads the bytes and draws the first page at 80 % of a 1280-pixel window.
+// reads the bytes and draws the first page at 80 % of a 1280-pixel window. And the two timings
+// every report benchmark takes: from "Proses" to page 1 drawn, and MariaDB's own time for the
+// same query.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <mysql.h>
 #include <poppler.h>
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "bench_relay.h"
+#include "screens/laporan/laporan.h"
 
 namespace vrbench {
 
@@ -33,6 +43,53 @@ inline int gambar_halaman_pertama(const std::string& bytes) {
   }
   g_bytes_unref(b);
   return pages;
+}
+
+// Timed from `proses` (the screen's "Proses": the request it opens the preview with) to page 1
+// drawn as the preview shows it: page 1 alone when it comes ahead of a longer document, else the
+// whole document. The whole document's time (ms) and its pages are counters.
+inline void sampai_halaman_pertama(benchmark::State& state, const std::function<laporan::Permintaan()>& proses) {
+  using clock = std::chrono::steady_clock;
+  int pages = 0;
+  double utuh = 0;
+  for (auto _ : state) {
+    const auto mulai = clock::now();
+    laporan::Permintaan p = proses();
+    std::optional<HasilPdf> pertama, hasil;
+    p.halaman_pertama = [&](const HasilPdf& h) { pertama = h; };
+    buat_laporan(p, [&](const HasilPdf& h) { hasil = h; });
+    pump_until([&] { return pertama.has_value() || hasil.has_value(); });
+    const HasilPdf& tampil = pertama ? *pertama : *hasil;
+    if (!tampil.ok) {
+      state.SkipWithError(tampil.error.c_str());
+      break;
+    }
+    gambar_halaman_pertama(tampil.bytes);
+    state.PauseTiming();
+    pump_until([&] { return hasil.has_value(); });
+    utuh += std::chrono::duration<double, std::milli>(clock::now() - mulai).count();
+    pages = gambar_halaman_pertama(hasil->bytes);
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = pages;
+  state.counters["whole_ms"] = utuh / double(state.iterations());
+}
+
+// MariaDB's own time for `sql` on a direct connection, every row fetched; the rows as a counter.
+inline void waktu_mariadb(benchmark::State& state, const std::string& sql) {
+  MYSQL* h = sambung("toko_1_3");
+  double rows = 0;
+  for (auto _ : state) {
+    if (mysql_real_query(h, sql.data(), sql.size())) {
+      state.SkipWithError(mysql_error(h));
+      break;
+    }
+    MYSQL_RES* r = mysql_store_result(h);
+    rows = double(mysql_num_rows(r));
+    mysql_free_result(r);
+  }
+  state.counters["rows"] = rows;
+  mysql_close(h);
 }
 
 }  // namespace vrbench

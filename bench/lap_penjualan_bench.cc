@@ -103,53 +103,15 @@ void kasus(benchmark::internal::Benchmark* b) {
   b->ArgName("kasus")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
 
-// Timed to page 1 drawn, as the preview shows it: page 1 alone when it comes ahead of a longer
-// document, else the whole document. The whole document's time is a counter (ms).
 void BM_LapPenjualan(benchmark::State& state) {
   relay();
-  using clock = std::chrono::steady_clock;
-  int pages = 0;
-  double utuh = 0;
-  for (auto _ : state) {
-    const auto mulai = clock::now();
-    laporan::Permintaan p = permintaan(state.range(0));  // "Proses"
-    std::optional<HasilPdf> pertama, hasil;
-    p.halaman_pertama = [&](const HasilPdf& h) { pertama = h; };
-    buat_laporan(p, [&](const HasilPdf& h) { hasil = h; });
-    pump_until([&] { return pertama.has_value() || hasil.has_value(); });
-    const HasilPdf& tampil = pertama ? *pertama : *hasil;
-    if (!tampil.ok) {
-      state.SkipWithError(tampil.error.c_str());
-      break;
-    }
-    vrbench::gambar_halaman_pertama(tampil.bytes);
-    state.PauseTiming();
-    pump_until([&] { return hasil.has_value(); });
-    utuh += std::chrono::duration<double, std::milli>(clock::now() - mulai).count();
-    pages = vrbench::gambar_halaman_pertama(hasil->bytes);
-    state.ResumeTiming();
-  }
-  state.counters["pages"] = pages;
-  state.counters["whole_ms"] = utuh / double(state.iterations());
+  vrbench::sampai_halaman_pertama(state, [&] { return permintaan(state.range(0)); });  // "Proses"
 }
 BENCHMARK(BM_LapPenjualan)->Apply(kasus);
 
 void BM_MariaDbLapPenjualan(benchmark::State& state) {
   relay();
-  const std::string sql = permintaan(state.range(0)).sql;
-  MYSQL* h = vrbench::sambung("toko_1_3");
-  double rows = 0;
-  for (auto _ : state) {
-    if (mysql_real_query(h, sql.data(), sql.size())) {
-      state.SkipWithError(mysql_error(h));
-      break;
-    }
-    MYSQL_RES* r = mysql_store_result(h);
-    rows = double(mysql_num_rows(r));
-    mysql_free_result(r);
-  }
-  state.counters["rows"] = rows;
-  mysql_close(h);
+  vrbench::waktu_mariadb(state, permintaan(state.range(0)).sql);
 }
 BENCHMARK(BM_MariaDbLapPenjualan)->Apply(kasus);
 
