@@ -68,7 +68,7 @@ class LaporanLainLayar : public relaytest::ProgramRelayTest {
 };
 
 TEST_F(LaporanLainLayar, EachScreenProcessesItsReport) {
-  applyTheme("light");
+  applyTheme("dark");
   struct Case {
     const char* key;
     const char* judul;
