@@ -88,7 +88,7 @@ laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, co
     gl.jumlah = [](const R& r) { return std::vector<double>{r.jumlah, r.bayar, r.sisa}; };
     gl.kolom_total = {{"", 345}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan}};
     gl.total = [g](const std::string& key, const R&, const std::vector<double>& s) {
-      std::vector<std::string> out = {key.empty() || key == " - " ? "Total " + g + " Bebas" : "Total " + key};
+      std::vector<std::string> out = {laporan::judul_total(g, key)};
       for (double x : s) out.push_back(double_to_string_formatted_with_nol(x));
       return out;
     };

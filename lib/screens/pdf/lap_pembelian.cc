@@ -35,29 +35,14 @@ using pdf::Rata;
 std::string f(double x) { return double_to_string_formatted_with_nol(x); }
 
 // Where each group-by key finds a row's group code and name.
-struct KolomGrup {
-  const char* group_by;
-  std::string R::*kode;
-  std::string R::*nama;
-};
-constexpr KolomGrup kGrup[] = {{"Faktur", &R::kode, &R::nama_supplier},        {"Barang", &R::kode_barang, &R::nama_barang},
-                               {"Cabang", &R::lokasi_cabang, &R::nama_cabang}, {"Supplier", &R::kode_supplier, &R::nama_supplier},
-                               {"Operator", &R::operator_, &R::nama_operator}, {"Kategori", &R::kategori, &R::kategori}};
+constexpr laporan::KolomGrup<R> kGrup[] = {
+    {"Faktur", &R::kode, &R::nama_supplier},        {"Barang", &R::kode_barang, &R::nama_barang},
+    {"Cabang", &R::lokasi_cabang, &R::nama_cabang}, {"Supplier", &R::kode_supplier, &R::nama_supplier},
+    {"Operator", &R::operator_, &R::nama_operator}, {"Kategori", &R::kategori, &R::kategori}};
 
-const KolomGrup* kolom_grup(const std::string& g) {
-  for (const auto& k : kGrup)
-    if (g == k.group_by) return &k;
-  return nullptr;
-}
-
-std::string kode_grup(const std::string& g, const R& r) {
-  const KolomGrup* k = kolom_grup(g);
-  return k ? r.*(k->kode) : "";
-}
-std::string nama_grup(const std::string& g, const R& r) {
-  const KolomGrup* k = kolom_grup(g);
-  return k ? r.*(k->nama) : "";
-}
+const laporan::KolomGrup<R>* kolom_grup(const std::string& g) { return laporan::cari_grup(kGrup, g); }
+std::string kode_grup(const std::string& g, const R& r) { return laporan::kode_grup(kGrup, g, r); }
+std::string nama_grup(const std::string& g, const R& r) { return laporan::nama_grup(kGrup, g, r); }
 
 // The supplier of a purchase: its name, or "Supplier Bebas" for a purchase without one.
 std::string supplier(const R& r) { return r.nama_supplier.empty() ? "Supplier Bebas" : r.nama_supplier; }
@@ -118,8 +103,7 @@ laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan
     grup.jumlah = [](const R& r) { return std::vector<double>{r.diskon, r.subtotal}; };
     grup.kolom_total = {{"", 419}, {"", 45, Rata::kanan}, {"", 60, Rata::kanan}};
     grup.total = [g](const std::string& key, const R&, const std::vector<double>& j) {
-      return std::vector<std::string>{key.empty() || key == " - " ? "Total " + g + " Bebas" : "Total " + key, f(j[0]),
-                                      f(j[1])};
+      return std::vector<std::string>{laporan::judul_total(g, key), f(j[0]), f(j[1])};
     };
     d.grup = std::move(grup);
   } else {

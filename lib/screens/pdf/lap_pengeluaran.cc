@@ -89,8 +89,7 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
     gl.kolom_total = {{"", 475}, {"", 50, Rata::kanan}};
     // A cost-type group is totalled under its code, while its header shows its name.
     gl.total = [g](const std::string& key, const R&, const std::vector<double>& j) {
-      return std::vector<std::string>{key.empty() || key == " - " ? "Total " + g + " Bebas" : "Total " + key,
-                                      double_to_string_formatted_with_nol(j[0])};
+      return std::vector<std::string>{laporan::judul_total(g, key), double_to_string_formatted_with_nol(j[0])};
     };
     d.grup = std::move(gl);
   }

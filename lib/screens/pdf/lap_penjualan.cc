@@ -43,33 +43,15 @@ using pdf::Rata;
 std::string f(double x) { return double_to_string_formatted_with_nol(x); }
 
 // Where each group-by key finds a row's group code and name.
-struct KolomGrup {
-  const char* group_by;
-  std::string R::*kode;
-  std::string R::*nama;
-};
-constexpr KolomGrup kGrup[] = {
+constexpr laporan::KolomGrup<R> kGrup[] = {
     {"Faktur", &R::kode, &R::nama_pelanggan},        {"Pelanggan", &R::pelanggan, &R::nama_pelanggan},
     {"Barang", &R::kode_barang, &R::nama_barang},    {"Cabang", &R::lokasi_cabang, &R::nama_cabang},
     {"Supplier", &R::kode_supplier, &R::nama_supplier}, {"Operator", &R::operator_, &R::nama_operator},
     {"Kategori", &R::kategori, &R::kategori},        {"Sales", &R::sales, &R::nama_sales},
     {"Agen", &R::agen, &R::nama_agen}};
 
-const KolomGrup* kolom_grup(const std::string& g) {
-  for (const auto& k : kGrup)
-    if (g == k.group_by) return &k;
-  return nullptr;
-}
-
-// The code and the name of a row's group ("" for a key the report does not know).
-std::string kode_grup(const std::string& g, const R& r) {
-  const KolomGrup* k = kolom_grup(g);
-  return k ? r.*(k->kode) : "";
-}
-std::string nama_grup(const std::string& g, const R& r) {
-  const KolomGrup* k = kolom_grup(g);
-  return k ? r.*(k->nama) : "";
-}
+std::string kode_grup(const std::string& g, const R& r) { return laporan::kode_grup(kGrup, g, r); }
+std::string nama_grup(const std::string& g, const R& r) { return laporan::nama_grup(kGrup, g, r); }
 
 // The keys whose detail lines show item and operator in the second column.
 bool per_barang(const std::string& g) {
@@ -178,7 +160,7 @@ laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan
       grup.kolom_total = {{"", 374}, {"", 45, Rata::kanan}, {"", 45, Rata::kanan}, {"", 60, Rata::kanan}};
     }
     grup.total = [g](const std::string& key, const R&, const std::vector<double>& j) {
-      std::vector<std::string> out = {key.empty() || key == " - " ? "Total " + g + " Bebas" : "Total " + key};
+      std::vector<std::string> out = {laporan::judul_total(g, key)};
       for (double x : j) out.push_back(f(x));
       return out;
     };
