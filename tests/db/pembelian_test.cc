@@ -33,7 +33,8 @@ std::string keadaan() {
         "select kode,saldo_piutang from supplier order by kode",
         "select kd_barang,sn,status,lokasi,no_faktur from serialnumber order by id",
         "select kode_barang,kd_cabang,ukuran,warna,toko from stok_per_ukuran_warna order by id",
-        "select kd_barang,kd_cabang,toko,gudang from stok_di_cabang order by kd_barang,kd_cabang",
+        // a branch's row the purchase added stays, with no stock
+        "select kd_barang,kd_cabang,toko,gudang from stok_di_cabang where toko<>0 or gudang<>0 order by kd_barang,kd_cabang",
         "select count(*) from pembelian", "select count(*) from itempembelian", "select count(*) from item_beli_serial"})
     for (const auto& row : vrtest::query_sql(sql)) {
       for (const auto& c : row) out += c + "|";
@@ -166,6 +167,54 @@ TEST_P(Pembelian, ABatchFailingOnItsLastStatementChangesNothing) {
   EXPECT_FALSE(reply->ok) << reply->text;
   EXPECT_EQ(keadaan(), sebelum);
   EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + m->kode() + "'"), "1");
+}
+
+TEST_P(Pembelian, DeletingPurchasesPutsStockSerialsCashAndPayableBackExactly) {
+  const std::string sebelum = keadaan();
+  std::vector<std::string> kode;
+  {
+    auto m = buka();
+    Supplier s;
+    s.kode = "S1";
+    m->pilih_supplier(s);
+    m->pembayaran = "2 Bulan";
+    m->tambah_barang(barang("B1", 1000));
+    m->ganti_satuan(0, 1);
+    ASSERT_EQ(simpan(*m), "");
+    kode.push_back(m->kode());
+  }
+  {
+    auto m = buka();
+    Barang radio = barang("B2", 20000);
+    radio.sn = true;
+    radio.sn_terpilih = {{"SN-1", "TOKO"}, {"SN-9", "TOKO"}};
+    m->tambah_barang(radio);
+    Barang kaos = barang("B3", 30000);
+    kaos.stok_by_ukuran_warna = true, kaos.ukuran_terpilih = "L", kaos.warna_terpilih = "MERAH";
+    m->tambah_barang(kaos);
+    ASSERT_EQ(simpan(*m), "");
+    kode.push_back(m->kode());
+  }
+  ASSERT_NE(keadaan(), sebelum);
+
+  std::optional<Reply> reply;
+  auto kirim = [&](const std::string& batch) {
+    reply.reset();
+    sendtoServer(batch, true, [&](const Reply& r) { reply = r; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(20)));
+  };
+  // a purchase with a payment on it stays, and so does everything of the batch
+  vrtest::exec_sql("insert into itemhutang (kode,kode_hutang,jumlah) values ('BH-1','" + kode[0] + "',1000)");
+  const std::string dibayar = keadaan();
+  kirim("DELETE PEMBELIAN_BARANG#" + kode[1] + ";DELETE PEMBELIAN_BARANG#" + kode[0]);
+  EXPECT_FALSE(reply->ok);
+  EXPECT_NE(reply->message().find("sudah ada pembayaran hutangnya"), std::string::npos) << reply->text;
+  EXPECT_EQ(keadaan(), dibayar);
+
+  vrtest::exec_sql("delete from itemhutang");
+  kirim("DELETE PEMBELIAN_BARANG#" + kode[1] + ";DELETE PEMBELIAN_BARANG#" + kode[0]);
+  EXPECT_TRUE(reply->ok) << reply->text;
+  EXPECT_EQ(keadaan(), sebelum);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, Pembelian, ::testing::Values("mysql5", "web"));

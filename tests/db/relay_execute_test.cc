@@ -55,8 +55,6 @@ TEST_F(RelayExecute, BadInputIsRefusedAndNothingIsWritten) {
       {"more statements than names", {q(insert + ";select 1", "a") + "\r\n"}, 1, "Jumlah perintah (2) lebih banyak dari nama tabel (1)"},
       {"unknown master table", {x(insert + ";SELECT KODE_BARU#kas") + "\r\n"}, 1, "Kode baru tidak tersedia untuk tabel 'kas'"},
       {"master code in lower case", {x(insert + ";select kode_baru#pelanggan") + "\r\n"}, 1, "Kode baru tidak tersedia untuk tabel ''"},
-      {"gateway command not built here", {x(insert + ";DELETE PEMBELIAN_BARANG#PB-141226001") + "\r\n"}, 1,
-       "Perintah DELETE PEMBELIAN_BARANG belum didukung"},
       {"sale stock change of no stock side", {x(insert + ";UBAH_STOK_DI_CABANG#harga#__#1#__#B1#__#C01#__#-") + "\r\n"},
        1, "Perintah UBAH_STOK_DI_CABANG ditolak: lokasi stok harus toko atau gudang"},
       // A command runs to the next ";" whatever it holds, and its arguments are checked first.

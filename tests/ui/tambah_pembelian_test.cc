@@ -1,7 +1,8 @@
 // A purchase entered as a user enters it, in real windows against MariaDB through the relay (mode
 // "mysql5") and the web gateway stand-in (mode "web"): "Data baru" on the purchase list, a
 // supplier found by two typed letters, an item by Ctrl+F, its unit switched to the box, F8 and
-// "Sukses", the next number; Escape gives that number back and the list shows the purchase.
+// "Sukses", the next number; Escape gives that number back, the list shows the purchase, and its
+// delete puts the stock and the payable back.
 #include <gtest/gtest.h>
 
 #include <gtkmm/comboboxtext.h>
@@ -131,6 +132,19 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
       [&] { return !list.notifier().isLoading() && list.grid().rows().size() == 1; }, 20s));
   EXPECT_EQ(list.grid().rows()[0].cells[0].value, K);
   png(win_, "pembelian_list");
+
+  // "Hapus data" names the purchase by its date and takes everything back
+  list.grid().set_selected_index(0);
+  const std::string tanggal = list.grid().rows()[0].cells[1].value;
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.name = "Hapus data"})));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Hapus Data", "YES"), "Hapus Pembelian : " + tanggal + "??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return list.grid().rows().empty(); }, 20s));
+  EXPECT_EQ(vrtest::query_value("select count(*) from pembelian"), "0");
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "5.00");
+  EXPECT_EQ(vrtest::query_value("select saldo_piutang from supplier where kode='S1'"), "0.00");
+  if (web_) {
+    EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kode='B1C01'"), "5.00");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, PurchaseEntry, ::testing::Values("mysql5", "web"));

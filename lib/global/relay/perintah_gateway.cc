@@ -8,18 +8,11 @@
 namespace vr::relay {
 namespace {
 
-std::string tanpa_argumen(std::string_view) { return ""; }
-
-// Commands that only the web gateway carries out; the later documents' files take their place.
-std::vector<PerintahGateway> perintah_gateway_saja() {
-  return {{"DELETE PEMBELIAN_BARANG#", false, tanpa_argumen, nullptr}};
-}
-
 // The table: one line per document file.
 const std::vector<PerintahGateway>& daftar() {
   static const std::vector<PerintahGateway> semua = [] {
     std::vector<PerintahGateway> d;
-    for (auto bagian : {perintah_penjualan, perintah_nomor_dokumen, perintah_mutasi_barang, perintah_gateway_saja}) {
+    for (auto bagian : {perintah_penjualan, perintah_pembelian, perintah_nomor_dokumen, perintah_mutasi_barang}) {
       auto b = bagian();
       d.insert(d.end(), b.begin(), b.end());
     }

@@ -66,6 +66,7 @@ struct ArgumenTidakSah : std::runtime_error {
 // ---- the documents' entries (one function per file under perintah/) ---------------------------
 
 std::vector<PerintahGateway> perintah_penjualan();      // perintah/penjualan.cc
+std::vector<PerintahGateway> perintah_pembelian();      // perintah/pembelian.cc
 std::vector<PerintahGateway> perintah_nomor_dokumen();  // perintah/nomor_dokumen.cc
 std::vector<PerintahGateway> perintah_mutasi_barang();  // perintah/mutasi_barang.cc
 

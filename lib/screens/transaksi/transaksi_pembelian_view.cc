@@ -1,6 +1,7 @@
 #include "screens/transaksi/transaksi_pembelian_view.h"
 
 #include "global/login_values.h"
+#include "global/relay/perintah/pembelian.h"
 #include "screens/transaksi/tambah_pembelian_view.h"
 
 namespace {
@@ -41,7 +42,7 @@ void buka_tambah_pembelian(Gtk::Widget& pembuka, const JenisPembelian& j, std::f
 
 std::string perintah_hapus_pembelian(const std::vector<std::string>& kode) {
   std::string out;
-  for (const auto& k : kode) out += (out.empty() ? "" : ";") + std::string("DELETE PEMBELIAN_BARANG#") + k;
+  for (const auto& k : kode) out += (out.empty() ? "" : ";") + vr::relay::perintah_hapus_pembelian(k);
   return out;
 }
 

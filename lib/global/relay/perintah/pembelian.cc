@@ -1,0 +1,95 @@
+#include "global/relay/perintah/pembelian.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "global/format_kode.h"
+#include "global/global.h"
+#include "global/pergerakan.h"
+#include "global/relay/mysql_connection.h"
+#include "global/relay/perintah_gateway.h"
+#include "models/row.h"
+
+namespace vr::relay {
+namespace {
+
+std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
+std::string sel(const std::optional<std::string>& cell) { return cell.value_or(""); }
+
+// A stored figure as a number; anything else refuses the delete.
+double angka(const std::optional<std::string>& cell) {
+  std::optional<double> d = cells::desimal(sel(cell));
+  if (!d) throw SqlError(0, "Jumlah bukan angka: " + sel(cell));
+  return *d;
+}
+
+}  // namespace
+
+void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& ctx) {
+  const std::string k = q(kode);
+  ResultSet kepala =
+      s.query("select kode_kas,supplier,jumlah,hutang,lunas,lokasi_cabang from pembelian where kode=" + k + " for update");
+  if (kepala.rows.empty()) return;
+  if (!s.query("select 1 from itemhutang where kode_hutang=" + k + " limit 1").rows.empty())
+    throw SqlError(0, "Pembelian " + kode + " sudah ada pembayaran hutangnya: hapus dulu pembayarannya");
+  const auto& h = kepala.rows[0];
+  // Only the web gateway keeps stock per branch; a purchase saved there names its branch.
+  const std::optional<std::string> cabang =
+      ctx.stok_cabang && !sel(h[5]).empty() ? std::optional(sel(h[5])) : std::nullopt;
+
+  // The save gave every line's quantity in base units to the shop side: the same movements, taken.
+  pergerakan::Perintah b;
+  ResultSet baris =
+      s.query("select kode_barang,qty_terima*isi,stok_by_ukuran_warna,ukuran,warna from itempembelian where kode=" + k);
+  try {
+    for (const auto& r : baris.rows)
+      pergerakan::ambil_stok(b, {.barang = sel(r[0]),
+                                 .lokasi = "TOKO",
+                                 .qty = angka(r[1]),
+                                 .per_ukuran_warna = strtobool(sel(r[2])),
+                                 .ukuran = sel(r[3]),
+                                 .warna = sel(r[4]),
+                                 .cabang = cabang});
+    if (strtobool(sel(h[4])))
+      pergerakan::kas_masuk(b, sel(h[0]), angka(h[2]));
+    else
+      pergerakan::hutang_turun(b, sel(h[1]), angka(h[3]));
+  } catch (const ArgumenTidakSah& e) {  // a stored code the branch command cannot carry
+    throw SqlError(0, "Pembelian " + kode + " tidak dapat dihapus: " + e.what());
+  }
+  jalankan_pergerakan(s, b, ctx);
+  // serials this purchase registered and that are still in stock; those it found in stock stay
+  s.exec("delete serialnumber from serialnumber join item_beli_serial on item_beli_serial.kd_jual=" + k +
+         " and item_beli_serial.kd_barang=serialnumber.kd_barang and item_beli_serial.nomor_seri=serialnumber.sn"
+         " where serialnumber.no_faktur=" + k + " and serialnumber.jenistrx='PEMBELIAN' and "
+         "serialnumber.status='READY STOK'");
+
+  s.exec("delete from item_beli_serial where kd_jual=" + k);
+  s.exec("delete from itempembelian where kode=" + k);
+  s.exec("delete from pembelian where kode=" + k);
+}
+
+// ---- the entry --------------------------------------------------------------------------------------
+
+namespace {
+
+std::string periksa_hapus(std::string_view argumen) { return alasan_kode_tidak_sah(argumen, "Nomor faktur"); }
+
+std::string hapus(Session& s, std::string_view argumen, const RequestContext& ctx) {
+  hapus_pembelian(s, std::string(argumen), ctx);
+  return "";
+}
+
+}  // namespace
+
+std::vector<PerintahGateway> perintah_pembelian() {
+  return {{"DELETE PEMBELIAN_BARANG#", false, periksa_hapus, hapus}};
+}
+
+std::string perintah_hapus_pembelian(const std::string& kode) {
+  if (std::string salah = periksa_hapus(kode); !salah.empty()) throw ArgumenTidakSah(salah);
+  return "DELETE PEMBELIAN_BARANG#" + kode;
+}
+
+}  // namespace vr::relay
