@@ -51,4 +51,35 @@ void jalankan(MYSQL* h, const std::vector<std::string>& sql) {
   }
 }
 
+void ukur_halaman(benchmark::State& state, MasterDataChangeNotifier& m, int page) {
+  std::string hasil;
+  if (!muat_halaman(m, 1, hasil)) state.SkipWithError(hasil.c_str());
+  for (auto _ : state) {
+    if (!muat_halaman(m, page, hasil)) {
+      state.SkipWithError(hasil.c_str());
+      break;
+    }
+  }
+  state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
+}
+
+void ukur_halaman_mariadb(benchmark::State& state, const std::string& jenis, const MasterDataOpsi& opsi, int page) {
+  const auto sql = perintah_halaman(jenis, opsi, page);
+  MYSQL* h = mysql_init(nullptr);
+  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(h, "127.0.0.1", program_user().c_str(), program_password().c_str(), "toko_1_3", db_port(),
+                          nullptr, 0)) {
+    state.SkipWithError(mysql_error(h));
+    mysql_close(h);
+    return;
+  }
+  try {
+    for (auto _ : state) jalankan(h, sql);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  state.counters["statements"] = static_cast<double>(sql.size());
+  mysql_close(h);
+}
+
 }  // namespace vrbench

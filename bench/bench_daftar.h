@@ -3,6 +3,7 @@
 // connection of bench_relay.h.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <mysql.h>
 
 #include <string>
@@ -25,5 +26,12 @@ std::vector<std::string> perintah_halaman(const std::string& jenis, const Master
 
 // Runs the statements on `h` and drops the results (with FOUND_ROWS() after a SQL_CALC_FOUND_ROWS).
 void jalankan(MYSQL* h, const std::vector<std::string>& sql);
+
+// The two timings of a list page: page `page` loaded through the engine `m` (which first opens on
+// page 1, its lookups coming with it; counter "recordsTotal"), and MariaDB's own time for the same
+// statements of `jenis` on the program's account over TCP, as the relay reaches it (counter
+// "statements"). A page that does not come with its 100 rows is reported as skipped.
+void ukur_halaman(benchmark::State& state, MasterDataChangeNotifier& m, int page);
+void ukur_halaman_mariadb(benchmark::State& state, const std::string& jenis, const MasterDataOpsi& opsi, int page);
 
 }  // namespace vrbench

@@ -71,16 +71,7 @@ void halaman(benchmark::internal::Benchmark* b) {
 void BM_CashBookPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m(kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)));
-  std::string hasil;
-  if (!vrbench::muat_halaman(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: lookups come with it
-  for (auto _ : state) {
-    if (!vrbench::muat_halaman(m, static_cast<int>(state.range(1)), hasil)) {
-      state.SkipWithError(hasil.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(m.jenis<JenisDokumenData>().baris().data());
-  }
-  state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(1)));
   state.counters["total_jumlah"] = m.jenis<JenisDokumenData>().total_jumlah;
 }
 BENCHMARK(BM_CashBookPage)->Apply(halaman);

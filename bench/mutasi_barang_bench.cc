@@ -69,39 +69,14 @@ void halaman(benchmark::internal::Benchmark* b) {
 void BM_MutasiBarangListPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("mutasibarang", vrbench::opsi_periode(state.range(1)));
-  std::string hasil;
-  if (!vrbench::muat_halaman(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: the branches come with it
-  for (auto _ : state) {
-    if (!vrbench::muat_halaman(m, static_cast<int>(state.range(0)), hasil)) {
-      state.SkipWithError(hasil.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(m.jenis<JenisMutasiBarang>().sumber->rows().data());
-  }
-  state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_MutasiBarangListPage)->Apply(halaman);
 
 void BM_MariaDbMutasiBarangListPage(benchmark::State& state) {
   relay();
-  const auto sql = vrbench::perintah_halaman("mutasibarang", vrbench::opsi_periode(state.range(1)),
-                                               static_cast<int>(state.range(0)));
-  // as the relay reaches it: the program's account over TCP
-  MYSQL* h = mysql_init(nullptr);
-  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(h, "127.0.0.1", vrbench::program_user().c_str(), vrbench::program_password().c_str(),
-                          "toko_1_3", vrbench::db_port(), nullptr, 0)) {
-    state.SkipWithError(mysql_error(h));
-    mysql_close(h);
-    return;
-  }
-  try {
-    for (auto _ : state) vrbench::jalankan(h, sql);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-  state.counters["statements"] = static_cast<double>(sql.size());
-  mysql_close(h);
+  vrbench::ukur_halaman_mariadb(state, "mutasibarang", vrbench::opsi_periode(state.range(1)),
+                                static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_MariaDbMutasiBarangListPage)->Apply(halaman);
 

@@ -2,11 +2,11 @@
 // over 250,000 purchases of four lines each (1,000,000 purchase lines):
 //   PurchaseListPage/<page>/<period>         a 100-row page of the purchase list with its count and
 //                                            totals, decoded into grid rows (lookups loaded once)
-//   MariaDbPurchaseListPage/<page>/<period>  MariaDB's own time for the same statements on a direct
-//                                            connection
+//   MariaDbPurchaseListPage/<page>/<period>  MariaDB's own time for the same statements on the
+//                                            program's account over TCP, as the relay reaches it
 //   PurchaseSave200                          a 200-line purchase from the form's state: the batch
 //                                            built, sent in one execute request and answered "OK"
-// Period 0 is the list's default (this month, about 7,500 purchases), 1 all dates.
+// Period 0 is the list's default (this month: about 250 purchases a day so far), 1 all dates.
 // Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
 //   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter='Purchase' \
@@ -63,28 +63,15 @@ void halaman(benchmark::internal::Benchmark* b) {
 void BM_PurchaseListPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("pembelian", vrbench::opsi_periode(state.range(1)));
-  std::string hasil;
-  if (!vrbench::muat_halaman(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: lookups come with it
-  for (auto _ : state) {
-    if (!vrbench::muat_halaman(m, static_cast<int>(state.range(0)), hasil)) {
-      state.SkipWithError(hasil.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(m.jenis<JenisDokumenData>().baris().data());
-  }
-  state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)));
   state.counters["total_jumlah"] = m.jenis<JenisDokumenData>().total_jumlah;
 }
 BENCHMARK(BM_PurchaseListPage)->Apply(halaman);
 
 void BM_MariaDbPurchaseListPage(benchmark::State& state) {
   relay();
-  const auto sql = vrbench::perintah_halaman("pembelian", vrbench::opsi_periode(state.range(1)),
-                                            static_cast<int>(state.range(0)));
-  MYSQL* h = vrbench::sambung("toko_1_3");
-  for (auto _ : state) vrbench::jalankan(h, sql);
-  state.counters["statements"] = static_cast<double>(sql.size());
-  mysql_close(h);
+  vrbench::ukur_halaman_mariadb(state, "pembelian", vrbench::opsi_periode(state.range(1)),
+                                static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_MariaDbPurchaseListPage)->Apply(halaman);
 

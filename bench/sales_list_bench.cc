@@ -65,17 +65,8 @@ void halaman(benchmark::internal::Benchmark* b) {
 void BM_SalesListPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("penjualan", vrbench::opsi_periode(state.range(1)));
-  std::string hasil;
-  if (!vrbench::muat_halaman(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: lookups come with it
-  for (auto _ : state) {
-    if (!vrbench::muat_halaman(m, static_cast<int>(state.range(0)), hasil)) {
-      state.SkipWithError(hasil.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(m.jenis<JenisPenjualan>().sumber->rows().data());
-  }
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)));
   const auto& j = m.jenis<JenisPenjualan>();
-  state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
   state.counters["total_jumlah"] = j.total_jumlah;
 }
 BENCHMARK(BM_SalesListPage)->Apply(halaman);
