@@ -23,7 +23,11 @@ bool muat_halaman(MasterDataChangeNotifier& m, int page, std::string& hasil) {
   hasil.clear();
   m.generateEmployeeList(m.keycari_by, page, m.per_halaman, [&](const std::string& h) { hasil = h; });
   pump_until([&] { return !hasil.empty(); });
-  return hasil == "OK" && m.jenis<JenisDokumenData>().jumlah_record() == 100;
+  if (hasil != "OK") return false;
+  const auto rows = m.jenis<JenisDokumenData>().jumlah_record();
+  if (rows == 100) return true;
+  hasil = "page " + std::to_string(page) + " came with " + std::to_string(rows) + " rows, not 100";
+  return false;
 }
 
 std::vector<std::string> perintah_halaman(const std::string& jenis, const MasterDataOpsi& opsi, int page) {
