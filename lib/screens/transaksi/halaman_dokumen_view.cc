@@ -93,10 +93,13 @@ void HalamanDokumen::keluar_dengan(form_dokumen::NomorDokumen& nomor) {
   }));
 }
 
-void HalamanDokumen::tanya_sukses(std::function<void()> berikut) {
-  keluarkanpertanyaan(
-      *this, "Sukses", "Penyimpanan data sukses, Cetak Nota??", lifetime_.guard([berikut](Jawaban) { berikut(); }),
-      false);
+void HalamanDokumen::tanya_sukses(std::function<void()> berikut, std::function<void()> cetak) {
+  keluarkanpertanyaan(*this, "Sukses", "Penyimpanan data sukses, Cetak Nota??",
+                      lifetime_.guard([berikut, cetak](Jawaban j) {
+                        if (j == Jawaban::yes && cetak) cetak();
+                        berikut();
+                      }),
+                      false);
 }
 
 // ---- keys --------------------------------------------------------------------------------------
@@ -213,7 +216,8 @@ void label_kecil(Gtk::Label& l, const std::string& teks) {
 using halaman_dokumen::label_kecil;
 
 HalamanOutlet::HalamanOutlet(const std::string& judul, const std::vector<Cabang>& cabang, std::function<void()> kembali,
-                             std::function<void(const std::string& kode, bool jangan_tanya)> pilih)
+                             std::function<void(const std::string& kode, bool jangan_tanya)> pilih,
+                             bool nama_saja_bila_kode)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0) {
   set_name("halaman_outlet");
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -236,9 +240,11 @@ HalamanOutlet::HalamanOutlet(const std::string& judul, const std::vector<Cabang>
     nama->set_markup("<b>" + teks_markup(c.nama) + "</b>");
     nama->set_xalign(0);
     isi->pack_start(*nama, false, false);
-    auto* sub = Gtk::make_managed<Gtk::Label>();
-    label_kecil(*sub, c.alamat + "\n" + c.kode + (c.nonpwp.empty() ? "" : "\n" + c.nonpwp));
-    isi->pack_start(*sub, false, false);
+    if (!nama_saja_bila_kode || c.kode != c.nama) {
+      auto* sub = Gtk::make_managed<Gtk::Label>();
+      label_kecil(*sub, c.alamat + "\n" + c.kode + (c.nonpwp.empty() ? "" : "\n" + c.nonpwp));
+      isi->pack_start(*sub, false, false);
+    }
     row->add(*isi);
     daftar->append(*row);
   }

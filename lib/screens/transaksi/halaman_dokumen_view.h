@@ -47,8 +47,8 @@ class HalamanDokumen : public Modal<bool> {
   // refuses, the form stays open with the error shown.
   void keluar_dengan(form_dokumen::NomorDokumen& nomor);
   // After a saved new document: "Penyimpanan data sukses, Cetak Nota??" with "YES" and "NO",
-  // both of which start the next document (`berikut`).
-  void tanya_sukses(std::function<void()> berikut);
+  // both of which start the next document (`berikut`); "YES" first prints (`cetak`) when given.
+  void tanya_sukses(std::function<void()> berikut, std::function<void()> cetak = nullptr);
 
   bool sibuk() const { return sibuk_; }
 
@@ -130,11 +130,13 @@ class DialogKeterangan : public Modal<std::optional<std::string>> {
 
 // The outlet page a form shows in mode "web" while every outlet is current: a title bar with a
 // back arrow, one row per branch (name; address, code and tax number) and the switch "Jangan
-// tanyakan lagi". `pilih` gets the tapped branch's code and the switch.
+// tanyakan lagi". `pilih` gets the tapped branch's code and the switch. With `nama_saja_bila_kode`,
+// a branch whose code is its name shows the name alone.
 class HalamanOutlet : public Gtk::Box {
  public:
   HalamanOutlet(const std::string& judul, const std::vector<Cabang>& cabang, std::function<void()> kembali,
-                std::function<void(const std::string& kode, bool jangan_tanya)> pilih);
+                std::function<void(const std::string& kode, bool jangan_tanya)> pilih,
+                bool nama_saja_bila_kode = false);
 
  private:
   Gtk::Switch jangan_tanya_;

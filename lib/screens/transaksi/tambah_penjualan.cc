@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
@@ -427,15 +426,9 @@ bool perlu_pilih_outlet(const std::string& kode_invoice, const std::vector<Caban
   return kode_cabang == "SEMUA" && jenisserver == "web" && kode_invoice == kKodeBaru && cabang.size() >= 2;
 }
 
-void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const Cabang& c, bool jangan_tanya) {
-  if (jangan_tanya) {
-    kode_cabang_sebelumnya.clear();
-    simpan_config({{"global", "kode_cabang", c.kode}});
-  } else {
-    kode_cabang_sebelumnya = "SEMUA";
-  }
-  kode_cabang = c.kode;
-  m.penjualan.lokasi_cabang = c.kode;
+void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& kode, bool jangan_tanya) {
+  form_dokumen::pilih_outlet(kode, jangan_tanya);
+  m.penjualan.lokasi_cabang = kode;
 }
 
 bool ganti_outlet_perlu_tanya() { return kode_cabang != "SEMUA" && !kode_cabang.empty(); }

@@ -124,7 +124,7 @@ bool ganti_alamat(TambahPenjualanChangeNotifier& m, BiayaPengirimanChangeNotifie
 bool perlu_pilih_outlet(const std::string& kode_invoice, const std::vector<Cabang>& cabang);
 // A branch tapped on the outlet choice page; with `jangan_tanya` it also becomes the configured
 // branch in config.ini (written without waiting).
-void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const Cabang& c, bool jangan_tanya);
+void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& kode, bool jangan_tanya);
 // Whether choosing another outlet from the toolbar menu must first ask (and reset the cart).
 bool ganti_outlet_perlu_tanya();
 void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode);

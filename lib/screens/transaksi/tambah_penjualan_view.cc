@@ -22,90 +22,15 @@ namespace lp = layar_penjualan;
 
 namespace {
 
+using namespace halaman_dokumen;
+
 constexpr const char* kCaraBayar[] = {"Cash", "1 Minggu", "2 Minggu", "3 Minggu", "1 Bulan", "2 Bulan", "3 Bulan"};
-
-Gtk::Button* tombol(const std::string& teks, const std::string& tooltip = "") {
-  auto* b = Gtk::make_managed<Gtk::Button>(teks);
-  b->set_name(teks);
-  b->set_can_focus(false);
-  if (!tooltip.empty()) b->set_tooltip_text(tooltip);
-  return b;
-}
-
-Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip) {
-  auto* b = Gtk::make_managed<Gtk::Button>();
-  b->add(*ikon("Material Icons", glyph, 16, color_text_menu()));
-  b->set_name(tooltip);
-  b->set_tooltip_text(tooltip);
-  b->set_can_focus(false);
-  b->set_relief(Gtk::RELIEF_NONE);
-  return b;
-}
-
-// Shows `t` in a field unless the user is typing in it.
-void isi_teks(IsianEntry& f, const std::string& t) {
-  if (f.entry().has_focus() || f.teks() == t) return;
-  if (auto* teks = dynamic_cast<IsianTeks*>(&f)) teks->set_nilai(t);
-}
-
-void label_kecil(Gtk::Label& l, const std::string& teks) {
-  l.set_xalign(0);
-  l.set_line_wrap(true);
-  l.set_markup("<small>" + teks_markup(teks) + "</small>");
-  l.set_visible(!teks.empty());
-}
-
-bool ctrl_f(GdkEventKey* e) {
-  return (e->state & (GDK_CONTROL_MASK | GDK_META_MASK)) && (e->keyval == GDK_KEY_f || e->keyval == GDK_KEY_F);
-}
-
-// The remark dialog: one line of text; "OK" or Enter store it, Escape leaves it.
-class DialogKeterangan : public Modal<std::optional<std::string>> {
- public:
-  DialogKeterangan(Gtk::Widget& opener, const std::string& teks) : Modal(opener, std::nullopt) {
-    set_title("Keterangan");
-    set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    get_style_context()->add_class("dialog-box");
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    box->set_border_width(24);
-    box->set_size_request(420, -1);
-    auto* judul = Gtk::make_managed<Gtk::Label>("Keterangan");
-    judul->get_style_context()->add_class("dialog-title");
-    judul->set_xalign(0);
-    box->pack_start(*judul, false, false);
-    entry_.set_name("Keterangan");
-    entry_.set_text(teks);
-    entry_.signal_activate().connect([this] { close(std::string(entry_.get_text())); });
-    box->pack_start(entry_, false, false);
-    auto* ok = Gtk::make_managed<Gtk::Button>("OK");
-    ok->set_halign(Gtk::ALIGN_END);
-    ok->signal_clicked().connect([this] { close(std::string(entry_.get_text())); });
-    box->pack_start(*ok, false, false);
-    add(*box);
-  }
-
- protected:
-  void tampilkan() override {
-    show_all();
-    entry_.grab_focus();
-  }
-  bool on_key_release_event(GdkEventKey* e) override {
-    if (e->keyval == GDK_KEY_Escape) {
-      close(std::nullopt);
-      return true;
-    }
-    return Modal::on_key_release_event(e);
-  }
-
- private:
-  Gtk::Entry entry_;
-};
 
 }  // namespace
 
 TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, const std::string& jenis,
                                  std::shared_ptr<DaftarPenjualan> daftar, std::optional<Room> room, EditorSender sender)
-    : Modal(pembuka, false),
+    : HalamanDokumen(pembuka, "Penjualan"),
       kode_(kode),
       jenis_(jenis),
       daftar_(daftar ? std::move(daftar) : std::make_shared<DaftarPenjualan>()),
@@ -128,7 +53,6 @@ TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, 
           },
           [this](const std::string& teks) { formpencarianbarang(teks); },
           [this] { lompat_last(); }}) {
-  set_title("Penjualan");
   model_ = std::make_unique<TambahPenjualanChangeNotifier>(kode, sender_);
   model_->penjualan.jenis = jenis_;
   simpan_ = SimpanPenjualan(AksiSimpanPenjualan{
@@ -138,23 +62,23 @@ TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, 
         (new FormPembayaran(*this, total, qty, jenis, kode, std::move(online)))->open(std::move(hasil));
       },
       [this](const std::string& nota) { pesan_sukses(nota); }, [this] { lompat_last(); }, sender_});
-  bangun_form();
-  bangun_halaman_outlet();
-  stack_.add(halaman_outlet_, "outlet");
-  stack_.add(form_, "form");
-  overlay_.add(stack_);
-  muat_.add(spinner_);
-  gaya(muat_, "background-color: rgba(0,0,0,0.35);");
-  overlay_.add_overlay(muat_);
-  error_.set_name("pesan_error");
-  error_.set_halign(Gtk::ALIGN_CENTER);
-  error_.set_valign(Gtk::ALIGN_CENTER);
-  error_.set_line_wrap(true);
-  error_.set_max_width_chars(60);
-  gaya(error_, "background-color: #c62828; color: white; padding: 16px; border-radius: 6px;");
-  overlay_.add_overlay(error_);
-  overlay_.set_overlay_pass_through(error_, true);
-  add(overlay_);
+  bangun_kiri();
+  bangun_toolbar();
+  pasang_grid(grid_);
+  bangun_bawah();
+  pasang_halaman_depan(*Gtk::make_managed<HalamanOutlet>(
+      "Pilih Lokasi Outlet", daftar_->cabang, [this] { keluar_form(true); },
+      [this](const std::string& kode, bool jangan_tanya) {
+        lp::pilih_outlet_halaman(*model_, kode, jangan_tanya);
+        layar_.kembali_ke_input = true;
+        refresh();
+      },
+      true));
+  set_kunci({{GDK_KEY_f, true, true, false, [this] { formpencarianbarang(cari_barang::kAutoFokusCari); }},
+             {GDK_KEY_Escape, false, true, false, [this] { keluar_form(true); }},
+             {GDK_KEY_F1, false, true, false, [this] { isikan_keterangan(); }},
+             {GDK_KEY_F8, false, true, false, [this] { simpan(false); }},
+             {GDK_KEY_F2, false, true, false, [this] { pelanggan_baru(); }}});
   model_->signal_changed().connect(sigc::mem_fun(*this, &TambahPenjualan::refresh));
   ongkir_.signal_berubah().connect(sigc::mem_fun(*this, &TambahPenjualan::refresh));
 }
@@ -165,45 +89,12 @@ void TambahPenjualan::nanti(std::function<void()> fn) { Glib::signal_idle().conn
 
 // ---- building ----------------------------------------------------------------------------------
 
-void TambahPenjualan::bangun_form() {
-  auto& kiri = bangun_kolom_kiri();
-  form_.pack_start(kiri, false, false);
-  auto* kanan = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  kanan->set_border_width(8);
-  kanan->pack_start(bangun_toolbar(), false, false);
-  kanan->pack_start(grid_, true, true);
-  peringatan_.set_name("peringatan_stok");
-  peringatan_ikon_.set_markup("<span font_family=\"Material Icons\" size=\"16000\" foreground=\"#e53935\">" +
-                              Glib::ustring(1, gunichar(0xE002)) + "</span>");
-  peringatan_.pack_start(peringatan_ikon_, false, false);
-  peringatan_teks_.set_xalign(0);
-  peringatan_teks_.set_line_wrap(true);
-  peringatan_.pack_start(peringatan_teks_, true, true);
-  peringatan_.set_border_width(8);
-  peringatan_.get_style_context()->add_class("card");
-  kanan->pack_start(peringatan_, false, false);
-  kanan->pack_start(bangun_total(), false, false);
-  form_.pack_start(*kanan, true, true);
-  Glib::signal_timeout().connect(sigc::track_obj(
-                                     [this] {
-                                       peringatan_ikon_.set_opacity(peringatan_ikon_.get_opacity() > 0.5 ? 0.15 : 1);
-                                       return true;
-                                     },
-                                     *this),
-                                 500);
-}
-
-Gtk::Widget& TambahPenjualan::bangun_kolom_kiri() {
-  auto* gulung = Gtk::make_managed<Gtk::ScrolledWindow>();
-  gulung->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  gulung->set_size_request(250, -1);
-  auto* kolom = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  kolom->set_border_width(10);
-  gulung->add(*kolom);
+void TambahPenjualan::bangun_kiri() {
+  Gtk::Box& kolom = kiri();
 
   no_faktur_.entry().set_editable(false);
   no_faktur_.entry().set_can_focus(false);
-  kolom->pack_start(no_faktur_, false, false);
+  kolom.pack_start(no_faktur_, false, false);
 
   tanggal_.entry().set_editable(false);
   tanggal_.entry().set_can_focus(false);
@@ -212,19 +103,19 @@ Gtk::Widget& TambahPenjualan::bangun_kolom_kiri() {
     layar_.kembali_ke_input = false;
     model_->notify();
   });
-  kolom->pack_start(tanggal_, false, false);
+  kolom.pack_start(tanggal_, false, false);
 
   for (const char* c : kCaraBayar) pembayaran_.tambah(c, c);
   pembayaran_.combo().set_focus_on_click(false);
   pembayaran_.signal_berubah().connect([this] { model_->penjualan.cara_bayar = pembayaran_.nilai(); });
-  kolom->pack_start(pembayaran_, false, false);
+  kolom.pack_start(pembayaran_, false, false);
   kas_.combo().set_focus_on_click(false);
   kas_.signal_berubah().connect([this] { model_->penjualan.kode_kas = kas_.nilai(); });
-  kolom->pack_start(kas_, false, false);
+  kolom.pack_start(kas_, false, false);
 
   room_isian_.entry().set_editable(false);
   room_isian_.entry().set_can_focus(false);
-  kolom->pack_start(room_isian_, false, false);
+  kolom.pack_start(room_isian_, false, false);
 
   auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
   baris->pack_start(pelanggan_, true, true);
@@ -237,7 +128,7 @@ Gtk::Widget& TambahPenjualan::bangun_kolom_kiri() {
     pelanggan_.entry().grab_focus();
   });
   baris->pack_start(tombol_pelanggan_, false, false);
-  kolom->pack_start(*baris, false, false);
+  kolom.pack_start(*baris, false, false);
   pelanggan_.signal_berubah().connect([this] {
     layar_.nama_pelanggan = pelanggan_.nilai();
     layar_.kembali_ke_input = false;
@@ -263,7 +154,7 @@ Gtk::Widget& TambahPenjualan::bangun_kolom_kiri() {
     // Enter takes the only suggestion; with several, the cashier picks one with the arrows
     if (saran_.get_children().size() == 1) pilih_pelanggan(std::stoul(saran_.get_row_at_index(0)->get_name()));
   });
-  for (Gtk::Label* l : {&telp_, &alamat1_, &alamat2_, &sales_}) kolom->pack_start(*l, false, false);
+  for (Gtk::Label* l : {&telp_, &alamat1_, &alamat2_, &sales_}) kolom.pack_start(*l, false, false);
   saran_.set_name("saran_pelanggan");
   saran_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
     const size_t i = std::stoul(row->get_name());
@@ -273,7 +164,7 @@ Gtk::Widget& TambahPenjualan::bangun_kolom_kiri() {
   saran_gulung_.set_max_content_height(200);
   saran_gulung_.set_propagate_natural_height(true);
   saran_gulung_.add(saran_);
-  kolom->pack_start(saran_gulung_, false, false);
+  kolom.pack_start(saran_gulung_, false, false);
 
   // the shipping panel: manual fields, or the courier rates
   jasa_.combo().set_focus_on_click(false);
@@ -294,45 +185,65 @@ Gtk::Widget& TambahPenjualan::bangun_kolom_kiri() {
   manual_.pack_start(alamat_kirim_, false, false);
   pengiriman_.pack_start(manual_, false, false);
   pengiriman_.pack_start(otomatis_, false, false);
-  kolom->pack_start(pengiriman_, false, false);
-  return *gulung;
+  kolom.pack_start(pengiriman_, false, false);
 }
 
-Gtk::Widget& TambahPenjualan::bangun_toolbar() {
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+void TambahPenjualan::bangun_toolbar() {
+  Gtk::Box& bar = toolbar();
+  // the sale's toolbar stands on the page itself, not in a card
+  bar.get_style_context()->remove_class("card");
+  bar.set_border_width(0);
+  bar.set_spacing(8);
   auto* keluar = tombol("Exit to Main");
   keluar->signal_clicked().connect([this] { keluar_form(true); });
-  bar->pack_start(*keluar, false, false);
+  bar.pack_start(*keluar, false, false);
   jenis_label_.set_name("jenis_outlet");
-  bar->pack_start(jenis_label_, false, false);
+  bar.pack_start(jenis_label_, false, false);
   outlet_label_.set_name("outlet");
-  bar->pack_start(outlet_label_, false, false);
+  bar.pack_start(outlet_label_, false, false);
   tombol_outlet_.add(*ikon("Material Icons", 0xE8D1, 16, color_text_menu()));
   tombol_outlet_.set_name("Ganti Lokasi Outlet");
   tombol_outlet_.set_tooltip_text("Ganti Lokasi Outlet");
   tombol_outlet_.set_can_focus(false);
   tombol_outlet_.signal_clicked().connect([this] { menu_outlet(); });
-  bar->pack_start(tombol_outlet_, false, false);
+  bar.pack_start(tombol_outlet_, false, false);
 
   checkout_tombol_.set_label("Checkout");
   checkout_tombol_.set_name("Checkout");
   checkout_tombol_.set_can_focus(false);
   checkout_tombol_.signal_clicked().connect([this] { simpan(true); });
-  bar->pack_end(checkout_tombol_, false, false);
+  bar.pack_end(checkout_tombol_, false, false);
   auto* simpan_b = tombol("Simpan", "F8");
   simpan_b->get_style_context()->add_class("primary");
   simpan_b->signal_clicked().connect([this] { simpan(false); });
-  bar->pack_end(*simpan_b, false, false);
+  bar.pack_end(*simpan_b, false, false);
   auto* hold = tombol("Hold", "Belum tersedia");
   hold->set_sensitive(false);
-  bar->pack_end(*hold, false, false);
+  bar.pack_end(*hold, false, false);
   auto* reset = tombol("Reset");
   reset->signal_clicked().connect([this] { reset_form(); });
-  bar->pack_end(*reset, false, false);
-  return *bar;
+  bar.pack_end(*reset, false, false);
 }
 
-Gtk::Widget& TambahPenjualan::bangun_total() {
+void TambahPenjualan::bangun_bawah() {
+  peringatan_.set_name("peringatan_stok");
+  peringatan_ikon_.set_markup("<span font_family=\"Material Icons\" size=\"16000\" foreground=\"#e53935\">" +
+                              Glib::ustring(1, gunichar(0xE002)) + "</span>");
+  peringatan_.pack_start(peringatan_ikon_, false, false);
+  peringatan_teks_.set_xalign(0);
+  peringatan_teks_.set_line_wrap(true);
+  peringatan_.pack_start(peringatan_teks_, true, true);
+  peringatan_.set_border_width(8);
+  peringatan_.get_style_context()->add_class("card");
+  bawah().pack_start(peringatan_, false, false);
+  Glib::signal_timeout().connect(sigc::track_obj(
+                                     [this] {
+                                       peringatan_ikon_.set_opacity(peringatan_ikon_.get_opacity() > 0.5 ? 0.15 : 1);
+                                       return true;
+                                     },
+                                     *this),
+                                 500);
+
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   panel->get_style_context()->add_class("card");
   panel->set_border_width(8);
@@ -367,75 +278,14 @@ Gtk::Widget& TambahPenjualan::bangun_total() {
   pemberitahuan_ongkir_.set_text("Ongkos kirim dihitung dari 1000 gr, ganti jika melebihi agar ongkos valid");
   hint->pack_start(pemberitahuan_ongkir_, false, false);
   panel->pack_start(*hint, false, false);
-  return *panel;
-}
-
-void TambahPenjualan::bangun_halaman_outlet() {
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  bar->set_border_width(8);
-  auto* kembali = tombol_ikon(0xE5C4, "Kembali");
-  kembali->signal_clicked().connect([this] { keluar_form(true); });
-  bar->pack_start(*kembali, false, false);
-  auto* judul = Gtk::make_managed<Gtk::Label>();
-  judul->set_markup("<b>Pilih Lokasi Outlet</b>");
-  bar->pack_start(*judul, false, false);
-  halaman_outlet_.pack_start(*bar, false, false);
-  auto* daftar = Gtk::make_managed<Gtk::ListBox>();
-  daftar->set_name("daftar_outlet");
-  for (size_t i = 0; i < daftar_->cabang.size(); ++i) {
-    const Cabang& c = daftar_->cabang[i];
-    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
-    row->set_name(c.kode);
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    box->set_border_width(8);
-    auto* nama = Gtk::make_managed<Gtk::Label>();
-    nama->set_markup("<b>" + teks_markup(c.nama) + "</b>");
-    nama->set_xalign(0);
-    box->pack_start(*nama, false, false);
-    if (c.kode != c.nama) {
-      auto* sub = Gtk::make_managed<Gtk::Label>();
-      sub->set_xalign(0);
-      label_kecil(*sub, c.alamat + "\n" + c.kode + (c.nonpwp.empty() ? "" : "\n" + c.nonpwp));
-      box->pack_start(*sub, false, false);
-    }
-    row->add(*box);
-    daftar->append(*row);
-  }
-  daftar->signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
-    const std::string kode = row->get_name();
-    nanti([this, kode] {
-      for (const Cabang& c : daftar_->cabang)
-        if (c.kode == kode) lp::pilih_outlet_halaman(*model_, c, jangan_tanya_.get_active());
-      layar_.kembali_ke_input = true;
-      refresh();
-    });
-  });
-  auto* gulung = Gtk::make_managed<Gtk::ScrolledWindow>();
-  gulung->add(*daftar);
-  halaman_outlet_.pack_start(*gulung, true, true);
-  auto* saklar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  saklar->set_border_width(8);
-  jangan_tanya_.set_name("Jangan tanyakan lagi");
-  saklar->pack_start(jangan_tanya_, false, false);
-  saklar->pack_start(*Gtk::make_managed<Gtk::Label>("Jangan tanyakan lagi"), false, false);
-  halaman_outlet_.pack_start(*saklar, false, false);
+  bawah().pack_start(*panel, false, false);
 }
 
 // ---- showing -----------------------------------------------------------------------------------
 
 void TambahPenjualan::tampilkan() {
-  // a full page over the opener's window
-  int lebar = 1200, tinggi = 700, x = 0, y = 0;
-  if (auto* w = induk()) {
-    w->get_size(lebar, tinggi);
-    w->get_position(x, y);
-  }
-  set_default_size(lebar, tinggi);
-  move(x, y);
-  gaya(*this, "background-color: " + themeCardColor().css() + ";");
-  show_all();
+  HalamanDokumen::tampilkan();
   refresh();
-  present();
 }
 
 void TambahPenjualan::refresh() {
@@ -444,19 +294,14 @@ void TambahPenjualan::refresh() {
   TambahPenjualanChangeNotifier& m = *model_;
   const bool baru = kode_ == kKodeBaru;
   lp::siapkan(m, layar_, ongkir_, baru, room_, daftar_->cabang);
-  const bool loading = m.isLoading;
-  muat_.set_visible(loading);
-  if (loading) spinner_.start();
-  else spinner_.stop();
-  error_.set_text(m.pesan_error);
-  error_.set_visible(!loading && m.is_error);
-
-  if (lp::perlu_pilih_outlet(kode_, daftar_->cabang)) {
-    stack_.set_visible_child(halaman_outlet_);
+  const bool loading = m.isLoading || m.nomor.isLoading;
+  tampil_muat(loading, m.is_error ? m.pesan_error : "");
+  const bool pilih_outlet = lp::perlu_pilih_outlet(kode_, daftar_->cabang);
+  tampil_halaman_depan(pilih_outlet);
+  if (pilih_outlet) {
     di_refresh_ = false;
     return;
   }
-  stack_.set_visible_child(form_);
 
   Penjualan& p = m.penjualan;
   isi_teks(no_faktur_, p.kode);
@@ -781,34 +626,21 @@ void TambahPenjualan::tambah_barang(const Barang& b, int satuan_ke) {
 }
 
 void TambahPenjualan::menu_outlet() {
-  auto* menu = Gtk::make_managed<Gtk::Menu>();
-  for (const Cabang& c : daftar_->cabang) {
-    auto* item = Gtk::make_managed<Gtk::MenuItem>();
-    auto* l = Gtk::make_managed<Gtk::Label>();
-    l->set_xalign(0);
-    l->set_markup(teks_markup(c.nama + " || " + c.kode) + "\n<small>" + teks_markup(c.alamat) + "</small>");
-    item->add(*l);
-    item->set_name(c.kode);
-    const std::string kode = c.kode;
-    item->signal_activate().connect([this, kode] {
-      if (!lp::ganti_outlet_perlu_tanya()) {
-        lp::ganti_outlet(*model_, kode);
-        return model_->notify();
-      }
-      keluarkanpertanyaan(
-          *this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
-          lifetime_.guard([this, kode](Jawaban j) {
-            if (j != Jawaban::yes || !model_->is_baru) return;
-            reset_form();
-            lp::ganti_outlet(*model_, kode);
-            model_->notify();
-          }),
-          true, {"OK", "Cancel"});
-    });
-    menu->append(*item);
-  }
-  menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
-  menu->show_all();
+  auto* menu = menu_cabang(daftar_->cabang, [this](const std::string& kode) {
+    if (!lp::ganti_outlet_perlu_tanya()) {
+      lp::ganti_outlet(*model_, kode);
+      return model_->notify();
+    }
+    keluarkanpertanyaan(
+        *this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
+        lifetime_.guard([this, kode](Jawaban j) {
+          if (j != Jawaban::yes || !model_->is_baru) return;
+          reset_form();
+          lp::ganti_outlet(*model_, kode);
+          model_->notify();
+        }),
+        true, {"OK", "Cancel"});
+  });
   menu->popup_at_widget(&tombol_outlet_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
 }
 
@@ -841,17 +673,14 @@ void TambahPenjualan::pesan_sukses(const std::string& nota) {
   // A sale begun on a form for new sales stays one, also when waiting for its online payment
   // stored it first: the receipt is offered and the next sale follows.
   if (m.is_baru || kode_ == kKodeBaru) {
-    keluarkanpertanyaan(
-        *this, "Sukses", "Penyimpanan data sukses, Cetak Nota??",
-        lifetime_.guard([this, nota](Jawaban j) {
-          if (j == Jawaban::yes && !room_)
-            doPrint(nota + "\n\n\n", lifetime_.guard([this](const std::string& e) {
-                      if (!e.empty()) keluarkanpesan(*this, "Error", "Nota tidak tercetak: " + e);
-                    }));
-          setelah_simpan(room_.has_value());
-        }),
-        false);
-    return;
+    std::function<void()> cetak;
+    if (!room_)
+      cetak = [this, nota] {
+        doPrint(nota + "\n\n\n", lifetime_.guard([this](const std::string& e) {
+                  if (!e.empty()) keluarkanpesan(*this, "Error", "Nota tidak tercetak: " + e);
+                }));
+      };
+    return tanya_sukses([this] { setelah_simpan(room_.has_value()); }, std::move(cetak));
   }
   const std::string teks = checkout_ ? "Checkout sukses" : !room_ ? "Edit data sukses" : "Penyimpanan Data Sukses";
   keluarkanpesan(*this, "Sukses", teks, lifetime_.guard([this] { setelah_simpan(true); }));
@@ -878,48 +707,7 @@ void TambahPenjualan::keluar_form(bool tanya) {
 }
 
 void TambahPenjualan::tutup_beneran() {
+  // a new sale's reserved number goes back first
   if (!model_->is_baru) return close(true);
-  // the reserved number goes back; the form closes once the database has taken that
-  model_->set_isLoading(true);
-  sender_("delete from request_faktur_penjualan where kode='" + mysql_save(model_->penjualan.kode) + "' ", true,
-          lifetime_.guard([this](const Reply& reply) {
-            if (reply.ok) return close(true);
-            model_->set_isLoading(false);
-            keluarkanpesan(*this, "Error", reply.teks_gagal());
-          }));
-}
-
-// ---- keys --------------------------------------------------------------------------------------
-
-bool TambahPenjualan::on_key_press_event(GdkEventKey* event) {
-  tombol_ditekan_ = event->keyval;
-  return Modal::on_key_press_event(event);
-}
-
-bool TambahPenjualan::on_key_release_event(GdkEventKey* event) {
-  // only a key pressed here too: the release of a key that closed a dialog over the form is not
-  // a command of the form
-  const bool milik = tombol_ditekan_ == event->keyval;
-  tombol_ditekan_ = 0;
-  if (!milik || model_->isLoading) return Modal::on_key_release_event(event);
-  if (ctrl_f(event)) {
-    formpencarianbarang(cari_barang::kAutoFokusCari);
-    return true;
-  }
-  switch (event->keyval) {
-    case GDK_KEY_Escape:
-      keluar_form(true);
-      return true;
-    case GDK_KEY_F1:
-      isikan_keterangan();
-      return true;
-    case GDK_KEY_F8:
-      simpan(false);
-      return true;
-    case GDK_KEY_F2:
-      pelanggan_baru();
-      return true;
-    default:
-      return Modal::on_key_release_event(event);
-  }
+  keluar_dengan(model_->nomor);
 }

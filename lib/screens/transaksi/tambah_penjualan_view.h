@@ -1,37 +1,35 @@
-// The sale entry form `TambahPenjualan`: a full page over the window that opened it, on which a
-// cashier enters one sale with the keyboard and a barcode scanner. Left: the header fields, the
-// customer with its suggestions and the shipping panel; right: the toolbar, the line grid, the
-// stock warning and the totals. In front of a new sale in mode "web" with every outlet current,
-// the outlet choice page. Its result is true once the form has been left.
+// The sale entry form `TambahPenjualan`: a full page over the window that opened it, on the shared
+// page of the entry forms, on which a cashier enters one sale with the keyboard and a barcode
+// scanner. Left: the header fields, the customer with its suggestions and the shipping panel;
+// right: the toolbar, the line grid, the stock warning and the totals. In front of a new sale in
+// mode "web" with every outlet current, the outlet choice page. Its result is true once the form
+// has been left.
+//
+// Keys (released): Escape leaves after the question, F1 the remark, F8 the save, F2 a new
+// customer, Ctrl+F the item search; none acts while a request runs.
 #pragma once
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
-#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/spinner.h>
-#include <gtkmm/stack.h>
-#include <gtkmm/switch.h>
 #include <gtkmm/textview.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "global/async.h"
 #include "global/form/isian_view.h"
-#include "global/modal_view.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 #include "screens/transaksi/buka_penjualan_view.h"
 #include "screens/transaksi/grid_penjualan_view.h"
+#include "screens/transaksi/halaman_dokumen_view.h"
 #include "screens/transaksi/simpan_penjualan.h"
 #include "screens/transaksi/tambah_penjualan.h"
 
-class TambahPenjualan : public Modal<bool> {
+class TambahPenjualan : public HalamanDokumen {
  public:
   // `kode`: an invoice number or "[baru]"; `jenis`: the sale kind.
   TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, const std::string& jenis,
@@ -62,15 +60,11 @@ class TambahPenjualan : public Modal<bool> {
 
  protected:
   void tampilkan() override;
-  bool on_key_press_event(GdkEventKey* event) override;
-  bool on_key_release_event(GdkEventKey* event) override;
 
  private:
-  void bangun_form();
-  Gtk::Widget& bangun_kolom_kiri();
-  Gtk::Widget& bangun_toolbar();
-  Gtk::Widget& bangun_total();
-  void bangun_halaman_outlet();
+  void bangun_kiri();
+  void bangun_toolbar();
+  void bangun_bawah();
   void refresh();
   void refresh_pelanggan();
   void refresh_saran();
@@ -101,18 +95,7 @@ class TambahPenjualan : public Modal<bool> {
   SimpanPenjualan simpan_;
   bool checkout_ = false;
   bool di_refresh_ = false;
-  guint tombol_ditekan_ = 0;  // the key whose press reached the form itself, until its release
   std::string kunci_saran_, kunci_otomatis_, kunci_kas_, kunci_pengiriman_;
-  Lifetime lifetime_;
-
-  Gtk::Overlay overlay_;
-  Gtk::Stack stack_;
-  Gtk::Box halaman_outlet_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Switch jangan_tanya_;
-  Gtk::Box form_{Gtk::ORIENTATION_HORIZONTAL, 0};
-  Gtk::EventBox muat_;
-  Gtk::Spinner spinner_;
-  Gtk::Label error_;
 
   // left column
   IsianTeks no_faktur_{"No. Faktur"};

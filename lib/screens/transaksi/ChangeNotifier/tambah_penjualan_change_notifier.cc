@@ -1,6 +1,7 @@
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "global/config.h"
@@ -88,10 +89,13 @@ std::optional<double> baca_qty(const std::string& text, std::string& pesan) {
 }
 
 TambahPenjualanChangeNotifier::TambahPenjualanChangeNotifier(const std::string& kode, EditorSender sender)
-    : sender_(std::move(sender)) {
+    : nomor({"SELECT KODE PENJUALAN BARU", "request_faktur_penjualan",
+             {{"pengiriman", kSelectPengiriman}, {"kas", kSelectKas}}},
+            sender),
+      sender_(std::move(sender)) {
   is_baru = kode == kKodeBaru;
   set_isLoading(true);
-  bukadatabase(kode, [this](const std::string&) {
+  auto siap = [this](const std::string&) {
     kas_default.clear();
     for (const Kas& k : list_kas)
       if (k.default_toko) kas_default = k.kode;
@@ -102,7 +106,36 @@ TambahPenjualanChangeNotifier::TambahPenjualanChangeNotifier(const std::string& 
       ppn_dari_setup = harga_jual_include_pajak;
     }
     notify();
-  });
+  };
+  if (is_baru)
+    muat_nomor(true, siap);
+  else
+    bukadatabase(kode, siap);
+}
+
+void TambahPenjualanChangeNotifier::muat_nomor(bool baca_daftar, std::function<void(const std::string&)> done) {
+  auto selesai = [this, done](const std::string& hasil) {
+    penjualan.kode = nomor.kode;
+    if (hasil == "OK") penjualan.lokasi_cabang = kode_cabang;
+    is_error = hasil != "OK";
+    if (is_error) pesan_error = hasil;
+    set_isLoading(false);
+    if (done) done(hasil);
+  };
+  if (!baca_daftar) return nomor.reload_kode_baru(selesai);
+  nomor.muat([this](const nlohmann::json& reply) { isi_daftar(reply); }, selesai);
+}
+
+void TambahPenjualanChangeNotifier::isi_daftar(const nlohmann::json& reply) {
+  // a gateway's own failure text comes as "error"
+  if (auto e = reply.find("error"); e != reply.end()) {
+    std::string t = blank_jika_null(*e);
+    if (!t.empty()) throw std::runtime_error(t);
+  }
+  list_pengiriman.clear();
+  for (const auto& r : rows_of(reply, "pengiriman")) list_pengiriman.push_back(cells::text(r, 0));
+  list_kas.clear();
+  for (const auto& r : rows_of(reply, "kas")) list_kas.push_back(Kas::fromList(r));
 }
 
 void TambahPenjualanChangeNotifier::set_isLoading(bool v) {
@@ -115,9 +148,6 @@ std::string TambahPenjualanChangeNotifier::jenis_penjualan() const {
 }
 
 std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load(const std::string& kode) {
-  if (kode == kKodeBaru)
-    return {std::string("SELECT KODE PENJUALAN BARU;") + kSelectPengiriman + ";" + kSelectKas, "kodebaru;pengiriman;kas"};
-  if (kode == kReloadKodeBaru) return {"SELECT KODE PENJUALAN BARU", "kodebaru"};
   const std::string k = "'" + mysql_save(kode) + "'";
   const std::string barang = select_query_barang(kode_cabang, "BARANG") +
                              ",itempenjualan where itempenjualan.kode_barang=barang.kode and itempenjualan.kode=" + k;
@@ -182,25 +212,7 @@ void TambahPenjualanChangeNotifier::bukadatabase(const std::string& kode,
 }
 
 std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& reply, const std::string& kode) {
-  if (auto e = reply.find("error"); e != reply.end()) {
-    std::string t = blank_jika_null(*e);
-    if (!t.empty()) return t;
-  }
-  auto isi_daftar = [&] {
-    list_pengiriman.clear();
-    for (const auto& r : rows_of(reply, "pengiriman")) list_pengiriman.push_back(cells::text(r, 0));
-    list_kas.clear();
-    for (const auto& r : rows_of(reply, "kas")) list_kas.push_back(Kas::fromList(r));
-  };
-  if (kode == kKodeBaru || kode == kReloadKodeBaru) {
-    const auto& baru = rows_of(reply, "kodebaru");
-    if (!baru.empty()) penjualan.kode = cells::text(baru[0], 0);
-    if (kode == kKodeBaru) isi_daftar();
-    penjualan.lokasi_cabang = kode_cabang;
-    return "OK";
-  }
-
-  isi_daftar();
+  isi_daftar(reply);  // a gateway error throws from here
   const auto& pel = rows_of(reply, "pelanggan");
   pelanggan = Pelanggan::fromList(pel.empty() ? nlohmann::json() : pel[0], {});
   const auto& kepala = rows_of(reply, "penjualan");
@@ -302,7 +314,7 @@ void TambahPenjualanChangeNotifier::isi_list_satuan(ItemPenjualan& item) const {
 
 void TambahPenjualanChangeNotifier::reload_kode_baru(std::function<void(const std::string&)> done) {
   set_isLoading(true);
-  bukadatabase(kReloadKodeBaru, [this, done](const std::string& hasil) {
+  muat_nomor(false, [this, done](const std::string& hasil) {
     is_baru = true;
     penjualan.tanggal = tanggal_sekarang();
     penjualan.cara_bayar = "Cash";

@@ -22,9 +22,9 @@
 #include "models/stok_di_cabang.h"
 #include "models/stok_per_ukuran_warna.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "screens/transaksi/form_dokumen.h"
 
 inline constexpr const char* kKodeBaru = "[baru]";
-inline constexpr const char* kReloadKodeBaru = "[reload-kode-baru]";
 
 // The four sale kinds; the kind prices the lines and is stored with the sale.
 inline constexpr const char* kPenjualanToko = "PENJUALAN TOKO";
@@ -39,6 +39,9 @@ class TambahPenjualanChangeNotifier {
   TambahPenjualanChangeNotifier(const TambahPenjualanChangeNotifier&) = delete;
   TambahPenjualanChangeNotifier& operator=(const TambahPenjualanChangeNotifier&) = delete;
 
+  // A new sale's number: reserved with the first load, given back when the form is left unsaved,
+  // the next one fetched after a save. `penjualan.kode` holds it too, as the sale is saved with it.
+  form_dokumen::NomorDokumen nomor;
   Penjualan penjualan;
   int baris_ditambah = 0;
   double subtotal = 0;
@@ -65,7 +68,7 @@ class TambahPenjualanChangeNotifier {
   Pelanggan pelanggan;
   std::string kode_room;
 
-  // Loads "[baru]", "[reload-kode-baru]" or an invoice; `done` gets "OK" or the failure text.
+  // Loads a stored invoice; `done` gets "OK" or the failure text.
   void bukadatabase(const std::string& kode, std::function<void(const std::string&)> done);
   // Decodes a reply of bukadatabase for `kode`: "OK" or the failure text.
   std::string proses_json(const nlohmann::json& reply, const std::string& kode);
@@ -93,10 +96,14 @@ class TambahPenjualanChangeNotifier {
 
   sigc::signal<void()>& signal_changed() { return changed_; }
 
-  // The statements and result names of a load of `kode` (for the load and its tests).
+  // The statements and result names of the load of the stored invoice `kode`.
   static std::pair<std::string, std::string> perintah_load(const std::string& kode);
 
  private:
+  // A new number (with the lookup lists when `baca_daftar`) into the sale; `done` gets "OK" or the
+  // failure text once the form's loading state has ended.
+  void muat_nomor(bool baca_daftar, std::function<void(const std::string&)> done);
+  void isi_daftar(const nlohmann::json& reply);
   void isi_list_satuan(ItemPenjualan& item) const;
   // The stock the line of item `b` may take now, in base units (a package line: packages).
   double stok_barang(const Barang& b, const ItemPenjualan& item, const std::vector<Stok_Per_Ukuran_Warna>& uw) const;
