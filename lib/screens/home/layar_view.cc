@@ -21,6 +21,7 @@
 #include "screens/setting/setting_website_view.h"
 #include "screens/transaksi/backoffice_kas_view.h"
 #include "screens/transaksi/backoffice_mutasi_barang_view.h"
+#include "screens/transaksi/transaksi_bayar_hutang_view.h"
 #include "screens/transaksi/transaksi_pembelian_view.h"
 #include "screens/transaksi/transaksi_penjualan_view.h"
 
@@ -47,6 +48,8 @@ const std::map<std::string, Pembuat>& tabel() {
       {"website", pembuat<SettingWebsite>()},
       {"penjualan", pembuat<TransaksiPenjualan>()},
       {"pembelian", pembuat<TransaksiPembelian>()},
+      {"pembayaran_hutang", pembuat<TransaksiBayarHutang>()},
+      {"penerimaan_piutang", pembuat<TransaksiPenerimaanPiutang>()},
       {"mutasikas", pembuat<BackofficeMutasiKas>()},
       {"mutasibarang", pembuat<BackofficeMutasiBarang>()},
       {"pemasukan", pembuat<BackofficePemasukan>()},

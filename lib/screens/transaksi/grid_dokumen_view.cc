@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "global/gaya_view.h"
+#include "global/global.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ class BarisGridDokumen : public Gtk::Grid {
 
   void pasang_entry(Gtk::Entry& e, const KolomBaris& c) {
     const std::string kunci = c.kunci;
-    const bool akhir = c.akhir_baris;
+    const bool akhir = c.akhir_baris, ribuan = c.ribuan;
     e.set_name(kunci);
     e.set_width_chars(1);
     e.set_alignment(c.kanan ? 1 : 0);
@@ -223,11 +224,20 @@ class BarisGridDokumen : public Gtk::Grid {
           if (!diam_ && !hanya_angka(t)) g_signal_stop_emission_by_name(e.gobj(), "insert-text");
         },
         false);
-    e.signal_changed().connect([this, &e, kunci] {
+    e.signal_changed().connect([this, &e, kunci, ribuan] {
       if (diam_ || !e.get_editable()) return;
       const std::string pesan = aksi_.ketik(index_, kunci, e.get_text());
       set_kelas(e, "vr-sel-salah", !pesan.empty());
       e.set_tooltip_text(pesan);
+      if (!ribuan || !pesan.empty()) return;
+      // the amount taken, shown again with its grouping marks and the cursor at its end
+      const std::string f = double_to_string_formatted(string_formatted_to_double(std::string(e.get_text())));
+      if (f == e.get_text()) return;
+      diam_ = true;
+      e.set_text(f);
+      diam_ = false;
+      // after the keystroke has placed its cursor
+      Glib::signal_idle().connect_once(sigc::track_obj([&e] { e.set_position(-1); }, e));
     });
     e.signal_focus_in_event().connect([this, kunci](GdkEventFocus*) {
       // after the focus change has ended: the step may rebuild the form

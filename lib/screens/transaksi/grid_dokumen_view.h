@@ -30,6 +30,7 @@ struct KolomBaris {
   Jenis jenis;
   bool kanan = false;          // right-aligned
   bool akhir_baris = false;    // Enter here ends the line and returns to the input row
+  bool ribuan = false;         // an amount cell shows its grouping marks while the user types
 };
 
 // What one row shows. Rows compare equal when they show the same, and are then left alone.

@@ -1,0 +1,375 @@
+#include "screens/transaksi/tambah_hutang_view.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/frame.h>
+#include <gtkmm/listboxrow.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/window.h>
+
+#include "core/configuration_saving.h"
+#include "global/config.h"
+#include "global/gaya_view.h"
+#include "global/global.h"
+#include "global/keluarkanpesan_view.h"
+#include "global/shared_controls_view.h"
+#include "screens/transaksi/cari_pembelian_view.h"
+#include "screens/transaksi/cari_penjualan_view.h"
+
+namespace {
+
+bool mode_web() { return jenisserver == "web"; }
+
+Gtk::Button* tombol_teks(const std::string& teks, std::function<void()> aksi) {
+  auto* b = halaman_dokumen::tombol(teks);
+  b->signal_clicked().connect(std::move(aksi));
+  return b;
+}
+
+std::vector<PihakBayar> dari_supplier(const std::vector<Supplier>& s) {
+  std::vector<PihakBayar> out;
+  for (const Supplier& x : s) out.push_back({x.kode, x.nama, x.telp, x.alamat, x.alamat2});
+  return out;
+}
+
+std::vector<PihakBayar> dari_pelanggan(const std::vector<Pelanggan>& p) {
+  std::vector<PihakBayar> out;
+  for (const Pelanggan& x : p) out.push_back({x.kode, x.nama, x.telp, x.alamat, x.alamat2});
+  return out;
+}
+
+// The invoice lines: the invoice with its delete button, its date, what it owed, its return and
+// the amount paid, which the user types (grouping marks appear as they type).
+std::vector<KolomBaris> kolom_baris() {
+  KolomBaris jumlah{"Jumlah", "__JUMLAH", 6, KolomBaris::Jenis::angka, true, true};
+  jumlah.ribuan = true;
+  return {{"No. Faktur", "__FAKTUR", 8, KolomBaris::Jenis::nama},
+          {"Tanggal", "__TANGGAL", 8, KolomBaris::Jenis::label},
+          {"Hutang", "__SISA", 6, KolomBaris::Jenis::label, true},
+          {"Return", "__RETURN", 6, KolomBaris::Jenis::label, true},
+          jumlah};
+}
+
+}  // namespace
+
+TambahHutang::TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const std::string& judul,
+                           const std::vector<Supplier>& supplier, const std::vector<Pelanggan>& pelanggan,
+                           std::vector<Cabang> cabang, TambahHutangChangeNotifier::Sender sender)
+    : HalamanDokumen(pembuka, judul),
+      judul_teks_(judul),
+      cabang_(std::move(cabang)),
+      model_(std::make_unique<TambahHutangChangeNotifier>(mode, "[baru]", std::move(sender))),
+      cari_(model_->mode_hutang() ? "Cari Supplier" : "Cari Pelanggan"),
+      grid_(kolom_baris(),
+            {[this](int i, const std::string&, const std::string& teks) {
+               lompat_ = false;
+               return model_->ganti_jumlah(static_cast<std::size_t>(i), teks);
+             },
+             [](int, size_t) {},
+             [this](int i) { model_->hapus_baris(static_cast<std::size_t>(i)); },
+             [](int, const std::string&) {},
+             [this](const std::string&) { buka_cari_faktur(); },
+             [this] { grid_.lompat_ke_input(); }}) {
+  pihak_ = model_->mode_hutang() ? dari_supplier(supplier) : dari_pelanggan(pelanggan);
+
+  // ---- the left panel ----
+  no_faktur_.entry().set_editable(false);
+  no_faktur_.entry().set_can_focus(false);
+  tanggal_.entry().set_editable(false);  // only a date picked in the calendar counts
+  kas_.combo().set_focus_on_click(false);
+  kas_.combo().set_can_focus(false);
+  kiri().pack_start(no_faktur_, false, false);
+  kiri().pack_start(tanggal_, false, false);
+  kiri().pack_start(kas_, false, false);
+  kiri().pack_start(cari_, false, false);
+  telp_.set_xalign(0);
+  telp_.set_name("telp");
+  kiri().pack_start(telp_, false, false);
+  alamat_.set_xalign(0);
+  alamat_.set_line_wrap(true);
+  alamat_.set_name("alamat");
+  gaya(alamat_, "font-size: 9pt;");
+  kiri().pack_start(alamat_, false, false);
+  saran_.set_name("saran_pihak");
+  saran_.set_activate_on_single_click(true);
+  saran_gulung_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  saran_gulung_.set_max_content_height(200);
+  saran_gulung_.set_propagate_natural_height(true);
+  saran_gulung_.set_shadow_type(Gtk::SHADOW_IN);
+  saran_gulung_.add(saran_);
+  kiri().pack_start(saran_gulung_, false, false);
+  kiri().pack_start(keterangan_, false, false);
+
+  tanggal_.signal_berubah().connect([this] {
+    model_->tanggal = tanggal_.nilai();
+    lompat_ = false;
+    refresh();
+  });
+  kas_.signal_berubah().connect([this] { model_->kode_kas = kas_.nilai(); });
+  cari_.signal_berubah().connect([this] {
+    lompat_ = false;
+    refresh();
+  });
+  // Backspace with a partner chosen starts over: partner, search text and lines
+  cari_.entry().signal_key_press_event().connect(
+      [this](GdkEventKey* e) {
+        if (e->keyval != GDK_KEY_BackSpace || !model_->ada_pihak()) return false;
+        hapus_pihak();
+        return true;
+      },
+      false);
+  saran_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
+    const std::string kode = row->get_name();
+    for (const PihakBayar& p : pihak_)
+      if (p.kode == kode) {
+        // after the click has ended: the list it came from goes away
+        Glib::signal_idle().connect_once(sigc::track_obj([this, p] { pilih_pihak(p); }, *this));
+        return;
+      }
+  });
+  keterangan_.signal_berubah().connect([this] {
+    model_->keterangan = keterangan_.nilai();
+    lompat_ = false;
+  });
+
+  // ---- the toolbar ----
+  toolbar().pack_start(*tombol_teks("Exit to Main", [this] { keluar_form(); }), false, false);
+  if (mode_web()) {
+    std::string m = model_->mode_hutang() ? "Hutang" : "Piutang";
+    toolbar().pack_start(*themedIcon(0xE8A1, 16), false, false, 4);  // receipt
+    toolbar().pack_start(*Gtk::make_managed<Gtk::Label>(m), false, false);
+    toolbar().pack_start(*themedIcon(0xE563, 16), false, false, 4);  // store
+    toolbar().pack_start(*Gtk::make_managed<Gtk::Label>("Outlet"), false, false);
+    outlet_.set_name("outlet");
+    toolbar().pack_start(outlet_, false, false);
+    auto* ganti = halaman_dokumen::tombol_ikon(0xE5C5, "Ganti Lokasi Outlet");  // arrow_drop_down
+    ganti->signal_clicked().connect([this, ganti] {
+      menu_cabang(cabang_, [this](const std::string& kode) { ganti_outlet(kode); })
+          ->popup_at_widget(ganti, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+    });
+    toolbar().pack_start(*ganti, false, false);
+  }
+  judul_.set_markup("<b>" + teks_markup(judul) + "</b>");
+  gaya(judul_, "font-size: 16pt;");
+  simpan_ = tombol_teks("Simpan", [this] { simpan(); });
+  gaya(*simpan_, "background-image: none; background-color: #2e7d32; color: white;");
+  reset_ = tombol_teks("Reset", [this] { reset_form(); });
+  toolbar().pack_end(*simpan_, false, false);
+  toolbar().pack_end(*reset_, false, false);
+  toolbar().pack_end(judul_, true, true);
+
+  grid_.input().set_placeholder_text("Tekan ENTER untuk mencari faktur");
+  pasang_grid(grid_);
+  total_.set_name("total");
+  total_.set_xalign(1);
+  gaya(total_, "font-size: 14pt; font-weight: bold;");
+  bawah().pack_start(total_, false, false);
+
+  if (mode_web())
+    pasang_halaman_depan(*Gtk::make_managed<HalamanOutlet>(
+        "Lokasi Outlet / Cabang", cabang_, [this] { keluar_form(); },
+        [this](const std::string& kode, bool jangan_tanya) { pilih_outlet(kode, jangan_tanya); }));
+
+  set_kunci({{GDK_KEY_f, true, true, false, [this] { buka_cari_faktur(); }},
+             {GDK_KEY_Escape, false, true, true, [this] { keluar_form(); }},
+             {GDK_KEY_F1, false, true, false, [this] { isikan_keterangan(); }}});
+  model_->signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
+  refresh();
+}
+
+void TambahHutang::tampilkan() {
+  HalamanDokumen::tampilkan();
+  refresh();  // what waits for a partner stays hidden
+}
+
+void TambahHutang::pilih_outlet(const std::string& kode, bool jangan_tanya) {
+  if (jangan_tanya) {
+    kode_cabang_sebelumnya.clear();
+    simpan_config({{"global", "kode_cabang", kode}});
+  } else {
+    kode_cabang_sebelumnya = "SEMUA";
+  }
+  kode_cabang = kode;
+  lompat_ = true;
+  refresh();
+}
+
+void TambahHutang::ganti_outlet(const std::string& kode) {
+  if (kode_cabang == "SEMUA" || kode_cabang.empty()) {
+    kode_cabang = kode;
+    return refresh();
+  }
+  keluarkanpertanyaan(
+      *this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
+      lifetime_.guard([this, kode](Jawaban j) {
+        if (j != Jawaban::yes) return;
+        reset_form();
+        kode_cabang = kode;
+        refresh();
+      }),
+      false);
+}
+
+// ---- the view ----------------------------------------------------------------------------------
+
+void TambahHutang::refresh() {
+  TambahHutangChangeNotifier& m = *model_;
+  tampil_halaman_depan(mode_web() && kode_cabang == "SEMUA");
+  tampil_muat(m.isLoading(), m.ada_error() ? m.pesan_error() : "");
+  outlet_.set_markup("<b>" + teks_markup(kode_cabang) + "</b>");
+  no_faktur_.set_nilai(m.kode());
+  tanggal_.set_nilai(m.tanggal);
+  // the accounts, refilled when they changed
+  if (kas_.combo().get_model()->children().size() != m.list_kas.size()) {
+    kas_.combo().remove_all();
+    for (const Kas& k : m.list_kas) kas_.tambah(k.kode, k.nama);
+  }
+  bool ada_kas = false;
+  for (const Kas& k : m.list_kas) ada_kas = ada_kas || k.kode == m.kode_kas;
+  kas_.set_nilai(ada_kas ? m.kode_kas : "");
+
+  const bool pihak = m.ada_pihak();
+  telp_.set_text(m.telp.empty() ? "" : "Telp. " + m.telp);
+  telp_.set_visible(!m.telp.empty());
+  const std::string alamat = m.alamat + (m.alamat2.empty() ? "" : "\n" + m.alamat2);
+  alamat_.set_text(alamat);
+  alamat_.set_visible(!alamat.empty());
+  isi_saran();
+  keterangan_.set_visible(pihak);
+  if (keterangan_.nilai() != m.keterangan) keterangan_.set_nilai(m.keterangan);
+
+  // no partner: the title at the right end and nothing to do yet
+  reset_->set_visible(pihak);
+  simpan_->set_visible(pihak);
+  judul_.set_xalign(pihak ? 0.5f : 1.0f);
+  grid_.set_visible(pihak);
+  total_.set_visible(pihak);
+  total_.set_text("Total Rp " + double_to_string_formatted(m.total));
+
+  std::vector<TampilBaris> rows;
+  auto tambah = [&](const auto& v) {
+    for (const auto& l : v) {
+      TampilBaris t;
+      t.teks = {l.kode, l.tanggal, double_to_string_formatted(l.sisa), double_to_string_formatted(l.retur),
+                double_to_string_formatted(l.jumlah)};
+      t.bisa = {false, false, false, false, true};
+      rows.push_back(std::move(t));
+    }
+  };
+  if (m.mode_hutang())
+    tambah(m.item_hutang);
+  else
+    tambah(m.item_piutang);
+  grid_.tampilkan(rows, m.isLoading());
+  if (!m.isLoading()) lompat();
+}
+
+void TambahHutang::isi_saran() {
+  const std::string teks = cari_.nilai();
+  const bool tampil = !teks.empty() && !model_->ada_pihak();
+  saran_gulung_.set_visible(tampil);
+  if (!tampil || teks == saran_untuk_) return;
+  saran_untuk_ = teks;
+  for (Gtk::Widget* w : saran_.get_children()) {
+    saran_.remove(*w);  // a row of ours is managed: it goes with its removal
+  }
+  for (const PihakBayar& p : TambahHutangChangeNotifier::saran(pihak_, teks)) {
+    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_name(p.kode);
+    row->set_can_focus(false);
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    box->set_border_width(4);
+    auto* nama = Gtk::make_managed<Gtk::Label>(p.nama);
+    nama->set_xalign(0);
+    box->pack_start(*nama, false, false);
+    auto* sub = Gtk::make_managed<Gtk::Label>();
+    halaman_dokumen::label_kecil(*sub, p.kode + "/" + p.telp);
+    box->pack_start(*sub, false, false);
+    row->add(*box);
+    saran_.append(*row);
+  }
+  saran_.show_all();
+}
+
+void TambahHutang::lompat() {
+  if (!lompat_) return;
+  lompat_ = false;
+  Glib::signal_timeout().connect_once(sigc::track_obj(
+                                          [this] {
+                                            if (cari_.nilai().empty()) return cari_.entry().grab_focus();
+                                            grid_.lompat_ke_input();
+                                          },
+                                          *this),
+                                      100);
+}
+
+// ---- the partner -------------------------------------------------------------------------------
+
+void TambahHutang::pilih_pihak(const PihakBayar& p) {
+  saran_untuk_.clear();
+  cari_.set_nilai(p.nama);
+  lompat_ = true;
+  model_->pilih_pihak(p);
+}
+
+void TambahHutang::hapus_pihak() {
+  saran_untuk_.clear();
+  cari_.set_nilai("");
+  model_->hapus_pihak();
+}
+
+// ---- the invoice search ------------------------------------------------------------------------
+
+void TambahHutang::buka_cari_faktur() {
+  if (!model_->ada_pihak()) return;
+  // an invoice that is a line already only moves the focus
+  auto tambah = [this](bool dipilih) {
+    if (!dipilih) return grid_.input().grab_focus();
+    lompat_ = true;
+    refresh();
+  };
+  const std::string& pihak = model_->kode_pelanggan_supplier;
+  if (model_->mode_hutang()) {
+    (new CariPembelian(*this, pihak))->open(lifetime_.guard([this, tambah](std::optional<Pembelian> p) {
+      if (p) model_->input_ke_itemhutang(*p);
+      tambah(p.has_value());
+    }));
+  } else {
+    (new CariPenjualan(*this, pihak))->open(lifetime_.guard([this, tambah](std::optional<Penjualan> p) {
+      if (p) model_->input_ke_itempiutang(*p);
+      tambah(p.has_value());
+    }));
+  }
+}
+
+// ---- note, reset, save, leave ------------------------------------------------------------------
+
+void TambahHutang::isikan_keterangan() {
+  auto* d = new DialogKeterangan(*this, model_->keterangan);
+  d->open(lifetime_.guard([this](std::optional<std::string> t) {
+    if (t) model_->keterangan = *t;
+    refresh();
+  }));
+}
+
+void TambahHutang::reset_form() {
+  lompat_ = true;
+  hapus_pihak();
+}
+
+void TambahHutang::simpan() {
+  if (sibuk()) return;
+  const std::string salah = model_->simpan(lifetime_.guard([this](const Reply& reply) {
+    lompat_ = false;
+    refresh();
+    if (!reply.ok) return keluarkanpesan(*this, "Error", reply.teks_gagal());
+    tanya_sukses([this] {
+      lompat_ = true;
+      saran_untuk_.clear();
+      cari_.set_nilai("");
+      model_->berikutnya();
+    });
+  }));
+  if (!salah.empty()) keluarkanpesan(*this, "Error", salah);
+}
+
+void TambahHutang::keluar_form() { keluar_dengan(model_->nomor()); }

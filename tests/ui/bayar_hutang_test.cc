@@ -1,0 +1,291 @@
+// The receivable receipt list and the payment form in real windows against MariaDB through the
+// relay (mode "mysql5"), as a user works them: "Data baru" opens the form with the focus in the
+// customer search; typing finds the customer, a tap chooses it; Enter in the entry row opens the
+// customer's invoice search, Enter picks the newest invoice, Down and Enter the next; an amount is
+// typed (grouping marks appear as it is typed) and bad text refused; "Simpan" and "Sukses" start the
+// next receipt; Escape gives its number back and closes; the list shows the receipt, and its delete
+// puts every balance back.
+#include <gtest/gtest.h>
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/comboboxtext.h>
+
+#include "db/gateway_fixture.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "global/globalchangenotifier.h"
+#include "global/login_values.h"
+#include "global/theme_view.h"
+#include "screens/transaksi/cari_pembelian_view.h"
+#include "screens/transaksi/cari_penjualan_view.h"
+#include "screens/transaksi/tambah_hutang_view.h"
+#include "screens/transaksi/transaksi_bayar_hutang_view.h"
+#include "support/ui_harness_view.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* kFixture =
+    "delete from kas;insert into kas (kode,nama,saldo,default_pembelian) values ('K1','Kas Besar',2000000,'True'),"
+    "('K0','Bank',0,'False');"
+    "insert into pelanggan (kode,nama,telp,alamat,saldo_piutang) values ('P1','Bu Ani','0812-555','Jl. Mawar 2',1000000),"
+    "('P2','Pak Budi','0813','Jl. Melati',0);"
+    "insert into penjualan (kode,tanggal,pelanggan,jumlah,piutang,lunas) values "
+    "('J1','2024-05-01','P1',300000,300000,'False'),('J2','2024-05-02','P1',500000,500000,'False'),"
+    "('J3','2024-05-03','P2',70000,70000,'False');";
+
+std::string keadaan() {
+  std::string out;
+  for (const char* sql : {"select kode,saldo from kas order by kode", "select kode,saldo_piutang from pelanggan order by kode",
+                          "select kode,piutang,lunas from penjualan order by kode", "select count(*) from piutang",
+                          "select count(*) from itempiutang"})
+    for (const auto& row : vrtest::query_sql(sql)) {
+      for (const auto& c : row) out += c + "|";
+      out += "\n";
+    }
+  return out;
+}
+
+Gtk::Window* tunggu_jendela(const std::string& title) {
+  Gtk::Window* w = nullptr;
+  vrtest::run_until([&] { return (w = vrtest::find_window(title)) != nullptr; }, 10s);
+  if (w) vrtest::wait_until_drawn(*w);
+  vrtest::pump(250ms);  // the load and the focus step after it
+  return w;
+}
+
+void snap(Gtk::Window& win, const std::string& name) {
+  vrtest::pump(150ms);
+  Gdk::Pixbuf::create(win.get_window(), 0, 0, win.get_width(), win.get_height())
+      ->save(vrtest::artifacts_dir() + "/" + name + ".png", "png");
+}
+
+// Enter in the entry row opens the invoice search; `turun` Down keys, then Enter picks.
+template <class Cari = CariPenjualan>
+void pilih_faktur(TambahHutang& f, int turun, const std::string& judul) {
+  vrtest::send_key(f.grid().input(), GDK_KEY_Return);
+  auto* cari = dynamic_cast<Cari*>(tunggu_jendela(judul));
+  ASSERT_NE(cari, nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return !cari->notifier().isLoading(); }, 15s));
+  vrtest::pump(200ms);
+  cari->present();
+  ASSERT_TRUE(vrtest::run_until([&] { return cari->grid().view().has_focus(); }));
+  for (int i = 0; i < turun; ++i) vrtest::send_key(cari->grid().view(), GDK_KEY_Down);
+  vrtest::send_key(cari->grid().view(), GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window(judul) == nullptr; }));
+}
+
+class PenerimaanPiutangWindow : public gatewaytest::GatewayTest {
+ protected:
+  bool saved[3] = {insert_f_bayar_piutang, edit_f_bayar_piutang, hapus_f_bayar_piutang};
+  void SetUp() override {
+    applyTheme("dark");
+    globaltheme().maximized = false;
+    start("mysql5", kFixture);
+    insert_f_bayar_piutang = hapus_f_bayar_piutang = true;
+    edit_f_bayar_piutang = false;
+  }
+  void TearDown() override {
+    vrtest::pump(50ms);
+    insert_f_bayar_piutang = saved[0], edit_f_bayar_piutang = saved[1], hapus_f_bayar_piutang = saved[2];
+    GatewayTest::TearDown();
+  }
+};
+
+TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBackByItsDelete) {
+  const std::string sebelum = keadaan();
+  Gtk::Window win;
+  win.set_default_size(1300, 760);
+  TransaksiPenerimaanPiutang list;
+  win.add(list);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, 15s));
+  EXPECT_FALSE(vrtest::find<Gtk::Button>(win, {.name = "Edit data"})->get_sensitive());
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Data baru"})));
+  auto* f = dynamic_cast<TambahHutang*>(tunggu_jendela("Penerimaan Piutang"));
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading(); }, 15s));
+  const std::string K = f->notifier().kode();
+  ASSERT_FALSE(K.empty());
+  EXPECT_EQ(vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Kas"})->get_active_id(), "K1");
+  // no customer yet: no lines, no buttons; the focus waits in the customer search
+  EXPECT_FALSE(f->grid().get_visible());
+  EXPECT_EQ(vrtest::find<Gtk::Button>(*f, {.name = "Simpan"}), nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return f->cari_pihak().entry().has_focus(); }));
+  vrtest::send_key(f->grid().input(), GDK_KEY_f, GDK_CONTROL_MASK);  // nothing to search without a customer
+  vrtest::pump(200ms);
+  EXPECT_EQ(vrtest::find_window("Cari Penjualan"), nullptr);
+
+  ASSERT_TRUE(vrtest::type_text(f->cari_pihak().entry(), "ani"));
+  ASSERT_TRUE(vrtest::run_until([&] { return f->saran().get_children().size() == 1; }));
+  snap(*f, "penerimaan_piutang_saran");
+  f->saran().get_row_at_index(0)->activate();
+  ASSERT_TRUE(vrtest::run_until([&] { return f->notifier().ada_pihak(); }));
+  EXPECT_EQ(f->cari_pihak().nilai(), "Bu Ani");
+  EXPECT_EQ(vrtest::find<Gtk::Label>(*f, {.name = "telp"})->get_text(), "Telp. 0812-555");
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
+
+  const std::string judul_cari = "Cari Penjualan";
+  pilih_faktur(*f, 0, judul_cari);  // the newest: J2
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 1; }));
+  pilih_faktur(*f, 0, judul_cari);  // J2 again: still one line
+  vrtest::pump(200ms);
+  EXPECT_EQ(f->grid().jumlah_baris(), 1);
+  pilih_faktur(*f, 1, judul_cari);  // J1
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 2; }));
+  EXPECT_EQ(f->notifier().item_piutang[0].kode, "J2");
+  EXPECT_EQ(f->notifier().item_piutang[1].kode, "J1");
+  EXPECT_EQ(f->notifier().total, 800000);
+
+  // J2 in part: grouping marks as it is typed; letters never reach the cell, too much is refused
+  auto& jumlah = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__JUMLAH"));
+  jumlah.set_text("");
+  for (const char* c : {"2", "0", "0", "0", "0", "0"}) ASSERT_TRUE(vrtest::type_text(jumlah, c));
+  EXPECT_EQ(jumlah.get_text(), double_to_string_formatted(200000));
+  EXPECT_EQ(f->notifier().total, 500000);
+  EXPECT_EQ(vrtest::find<Gtk::Label>(*f, {.name = "total"})->get_text(),
+            "Total Rp " + double_to_string_formatted(500000));
+  ASSERT_TRUE(vrtest::type_text(jumlah, "0"));  // 2.000.000: more than J2 owes
+  EXPECT_TRUE(jumlah.get_style_context()->has_class("vr-sel-salah"));
+  EXPECT_EQ(f->notifier().total, 500000);
+  jumlah.set_text("");
+  ASSERT_TRUE(vrtest::type_text(jumlah, "200000"));
+  EXPECT_FALSE(jumlah.get_style_context()->has_class("vr-sel-salah"));
+  EXPECT_EQ(f->notifier().item_piutang[0].jumlah, 200000);
+  vrtest::send_key(jumlah, GDK_KEY_Return);  // back to the entry row
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
+
+  // F1: the note, with a quote and ";"
+  vrtest::send_key(f->grid().input(), GDK_KEY_F1);
+  auto* catatan = tunggu_jendela("Keterangan");
+  ASSERT_NE(catatan, nullptr);
+  auto* isian = vrtest::find<Gtk::Entry>(*catatan, {.name = "Keterangan"});
+  ASSERT_TRUE(vrtest::type_text(*isian, "giro 'BCA'; lunas"));
+  vrtest::send_key(*isian, GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return f->notifier().keterangan == "giro 'BCA'; lunas"; }));
+  snap(*f, "penerimaan_piutang_form");
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Cetak Nota??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading() && f->notifier().kode() != K; }, 15s));
+  EXPECT_FALSE(f->notifier().ada_pihak());
+  EXPECT_EQ(f->cari_pihak().nilai(), "");
+  EXPECT_FALSE(f->grid().get_visible());
+  EXPECT_EQ(vrtest::query_sql("select pelanggan,jumlah,kode_kas,ket from piutang where kode='" + K + "'"),
+            (vrtest::Rows{{"P1", "500000.00", "K1", "giro 'BCA'; lunas"}}));
+  EXPECT_EQ(vrtest::query_sql("select kode,piutang,lunas from penjualan where pelanggan='P1' order by kode"),
+            (vrtest::Rows{{"J1", "0.00", "True"}, {"J2", "300000.00", "False"}}));
+  EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='K1'"), "2500000.00");
+  EXPECT_EQ(vrtest::query_value("select saldo_piutang from pelanggan where kode='P1'"), "500000.00");
+
+  // Escape gives the next number back and closes; the list shows the receipt
+  vrtest::send_key(f->cari_pihak().entry(), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Penerimaan Piutang") == nullptr; }, 15s));
+  EXPECT_EQ(vrtest::query_value("select count(*) from request"), "0");
+  ASSERT_TRUE(vrtest::run_until([&] { return list.grid().rows().size() == 1; }, 15s));
+  const auto row = list.grid().rows()[0].cells;
+  EXPECT_EQ(row[0].value, K);
+  EXPECT_EQ(row[2].value, "P1");
+  snap(win, "penerimaan_piutang_list");
+
+  list.grid().set_selected_index(0);
+  list.hapus_data_tahap1();
+  const auto tanya = vrtest::answer("Hapus Data", "YES");
+  EXPECT_TRUE(vrtest::contains(tanya, "Hapus Penerimaan Piutang : " + row[1].value + "??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return list.grid().rows().empty(); }, 15s));
+  EXPECT_EQ(keadaan(), sebelum);
+}
+
+}  // namespace
+
+namespace {
+
+// The two lists go by their own rights: the payable rights open nothing in the receivable list.
+TEST_F(PenerimaanPiutangWindow, EachListGoesByItsOwnRights) {
+  bool simpan[3] = {insert_f_bayar_hutang, edit_f_bayar_hutang, hapus_f_bayar_hutang};
+  insert_f_bayar_hutang = edit_f_bayar_hutang = true;
+  hapus_f_bayar_hutang = false;
+  insert_f_bayar_piutang = false;
+  edit_f_bayar_piutang = hapus_f_bayar_piutang = true;
+  vrtest::query_sql("insert into hutang (kode,tanggal,supplier,jumlah,kode_kas,ket,operator) values "
+                    "('BH-1',curdate(),'S1',125000,'K1','giro','kasir')");
+  for (bool hutang : {true, false}) {
+    Gtk::Window win;
+    win.set_default_size(1300, 500);
+    std::unique_ptr<DaftarDokumen> list;
+    if (hutang)
+      list = std::make_unique<TransaksiBayarHutang>();
+    else
+      list = std::make_unique<TransaksiPenerimaanPiutang>();
+    win.add(*list);
+    win.show_all();
+    vrtest::wait_until_drawn(win);
+    ASSERT_TRUE(vrtest::run_until([&] { return !list->notifier().isLoading(); }, 15s));
+    EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Data baru"})->get_sensitive(), hutang);
+    EXPECT_TRUE(vrtest::find<Gtk::Button>(win, {.name = "Edit data"})->get_sensitive());
+    EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Hapus data"})->get_sensitive(), !hutang);
+    if (hutang) {
+      ASSERT_EQ(list->grid().rows().size(), 1u);
+      EXPECT_EQ(list->grid().rows()[0].cells[2].value, "S1");
+      snap(win, "pembayaran_hutang_list");
+    }
+  }
+  insert_f_bayar_hutang = simpan[0], edit_f_bayar_hutang = simpan[1], hapus_f_bayar_hutang = simpan[2];
+}
+
+}  // namespace
+
+namespace {
+
+const char* kPembelian =
+    "insert into supplier (kode,nama,telp,alamat,saldo_piutang) values ('S1','Sumber Makmur','021-77','Jl. Pasar 1',800000);"
+    "insert into pembelian (kode,tanggal,supplier,jumlah,hutang,lunas) values "
+    "('PA','2024-05-01','S1',300000,300000,'False'),('PB','2024-05-02','S1',500000,500000,'False');";
+
+// A payment of payables as a user makes it: a supplier, two invoices by the keyboard, one amount
+// changed, "Simpan"; the purchases, the cash account and the supplier's payable follow.
+TEST_F(PenerimaanPiutangWindow, PayTwoPurchaseInvoicesOfASupplier) {
+  vrtest::query_sql(kPembelian);
+  Gtk::Window win;
+  win.set_default_size(1300, 760);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  std::vector<Supplier> supplier(1);
+  supplier[0].kode = "S1", supplier[0].nama = "Sumber Makmur", supplier[0].telp = "021-77",
+  supplier[0].alamat = "Jl. Pasar 1";
+  std::optional<bool> tutup;
+  (new TambahHutang(win, "hutang", "Pembayaran Hutang", supplier, {}, {}))->open([&](bool r) { tutup = r; });
+  auto* f = dynamic_cast<TambahHutang*>(tunggu_jendela("Pembayaran Hutang"));
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading(); }, 15s));
+  ASSERT_TRUE(vrtest::run_until([&] { return f->cari_pihak().entry().has_focus(); }));
+  ASSERT_TRUE(vrtest::type_text(f->cari_pihak().entry(), "021"));  // by phone
+  ASSERT_TRUE(vrtest::run_until([&] { return f->saran().get_children().size() == 1; }));
+  f->saran().get_row_at_index(0)->activate();
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
+  pilih_faktur<CariPembelian>(*f, 0, "Cari Pembelian");  // PB, the newest
+  pilih_faktur<CariPembelian>(*f, 1, "Cari Pembelian");  // PA
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 2; }));
+  auto& jumlah = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__JUMLAH"));
+  jumlah.set_text("");
+  for (const char* c : {"1", "5", "0", "0", "0", "0"}) ASSERT_TRUE(vrtest::type_text(jumlah, c));
+  EXPECT_EQ(f->notifier().total, 450000);
+  snap(*f, "pembayaran_hutang_form");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses, Cetak Nota??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading() && !f->notifier().ada_pihak(); }, 15s));
+  EXPECT_EQ(vrtest::query_sql("select kode,hutang,lunas from pembelian order by kode"),
+            (vrtest::Rows{{"PA", "0.00", "True"}, {"PB", "350000.00", "False"}}));
+  EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='K1'"), "1550000.00");
+  EXPECT_EQ(vrtest::query_value("select saldo_piutang from supplier where kode='S1'"), "350000.00");
+  EXPECT_EQ(vrtest::query_value("select count(*) from itemhutang"), "2");
+  vrtest::send_key(f->cari_pihak().entry(), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return tutup.has_value(); }, 15s));
+  EXPECT_TRUE(*tutup);
+  EXPECT_EQ(vrtest::query_value("select count(*) from request"), "0");
+}
+
+}  // namespace
