@@ -260,7 +260,9 @@ CREATE TABLE `hutang` (
   PRIMARY KEY (`kode`),
   KEY `tanggal_kode` (`tanggal`, `kode`),
   KEY `supplier` (`supplier`),
-  KEY `lokasi_cabang` (`lokasi_cabang`)
+  KEY `lokasi_cabang` (`lokasi_cabang`),
+  -- a period's count and sum, of one branch or all, from this index alone
+  KEY `tanggal_cabang_jumlah` (`tanggal`, `lokasi_cabang`, `jumlah`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Not unique: the customer save inserts a new name without deleting first, and another
@@ -753,7 +755,9 @@ CREATE TABLE `piutang` (
   PRIMARY KEY (`kode`),
   KEY `tanggal_kode` (`tanggal`, `kode`),
   KEY `pelanggan` (`pelanggan`),
-  KEY `lokasi_cabang` (`lokasi_cabang`)
+  KEY `lokasi_cabang` (`lokasi_cabang`),
+  -- a period's count and sum, of one branch or all, from this index alone
+  KEY `tanggal_cabang_jumlah` (`tanggal`, `lokasi_cabang`, `jumlah`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Reserved document numbers. The key turns a race between two workstations into an error.
