@@ -4,8 +4,8 @@
 //                                                 receipt list (1) over 1,000,000 documents each, as
 //                                                 the list engine loads it (period 0: this month,
 //                                                 about 30,000 documents; 1: all dates)
-//   MariaDbBayarHutangPage/<kind>/<page>/<period>  MariaDB's own time for the same statements on a
-//                                                 direct connection
+//   MariaDbBayarHutangPage/<kind>/<page>/<period>  MariaDB's own time for the same statements on the
+//                                                 program's account over TCP
 //   BayarHutangSimpan200                          a payment of 200 purchase invoices, from "Simpan"
 //                                                 to the reply (the next number is fetched outside
 //                                                 the timing)
@@ -75,28 +75,15 @@ void halaman(benchmark::internal::Benchmark* b) {
 void BM_BayarHutangPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m(kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)));
-  std::string hasil;
-  if (!vrbench::muat_halaman(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the list opens: lookups come with it
-  for (auto _ : state) {
-    if (!vrbench::muat_halaman(m, static_cast<int>(state.range(1)), hasil)) {
-      state.SkipWithError(hasil.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(m.jenis<JenisDokumenData>().baris().data());
-  }
-  state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(1)));
   state.counters["total_jumlah"] = m.jenis<JenisDokumenData>().total_jumlah;
 }
 BENCHMARK(BM_BayarHutangPage)->Apply(halaman);
 
 void BM_MariaDbBayarHutangPage(benchmark::State& state) {
   relay();
-  const auto sql = vrbench::perintah_halaman(kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)),
-                                            static_cast<int>(state.range(1)));
-  MYSQL* h = vrbench::sambung("toko_1_3");
-  for (auto _ : state) vrbench::jalankan(h, sql);
-  state.counters["statements"] = static_cast<double>(sql.size());
-  mysql_close(h);
+  vrbench::ukur_halaman_mariadb(state, kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)),
+                                static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_MariaDbBayarHutangPage)->Apply(halaman);
 

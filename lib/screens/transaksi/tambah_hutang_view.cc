@@ -6,7 +6,6 @@
 #include <gtkmm/menu.h>
 #include <gtkmm/window.h>
 
-#include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/gaya_view.h"
 #include "global/global.h"
@@ -182,13 +181,7 @@ void TambahHutang::tampilkan() {
 }
 
 void TambahHutang::pilih_outlet(const std::string& kode, bool jangan_tanya) {
-  if (jangan_tanya) {
-    kode_cabang_sebelumnya.clear();
-    simpan_config({{"global", "kode_cabang", kode}});
-  } else {
-    kode_cabang_sebelumnya = "SEMUA";
-  }
-  kode_cabang = kode;
+  form_dokumen::pilih_outlet(kode, jangan_tanya);
   lompat_ = true;
   refresh();
 }
@@ -272,7 +265,8 @@ void TambahHutang::isi_saran() {
   for (Gtk::Widget* w : saran_.get_children()) {
     saran_.remove(*w);  // a row of ours is managed: it goes with its removal
   }
-  for (const PihakBayar& p : TambahHutangChangeNotifier::saran(pihak_, teks)) {
+  for (std::size_t i : form_dokumen::saran_pihak(pihak_, teks)) {
+    const PihakBayar& p = pihak_[i];
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_name(p.kode);
     row->set_can_focus(false);

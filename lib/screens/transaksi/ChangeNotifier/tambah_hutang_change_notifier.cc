@@ -90,17 +90,6 @@ decltype(auto) TambahHutangChangeNotifier::dengan_baris(F&& f) const {
 
 // ---- the partner -------------------------------------------------------------------------------
 
-std::vector<PihakBayar> TambahHutangChangeNotifier::saran(const std::vector<PihakBayar>& semua,
-                                                          const std::string& teks) {
-  const std::string t = cells::upper(teks);
-  std::vector<PihakBayar> out;
-  for (const PihakBayar& p : semua)
-    if (cells::upper(p.nama).find(t) != std::string::npos || cells::upper(p.telp).find(t) != std::string::npos ||
-        cells::upper(p.kode).find(t) != std::string::npos)
-      out.push_back(p);
-  return out;
-}
-
 void TambahHutangChangeNotifier::pilih_pihak(const PihakBayar& p) {
   kode_pelanggan_supplier = p.kode;
   telp = p.telp;

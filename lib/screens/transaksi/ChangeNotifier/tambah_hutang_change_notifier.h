@@ -62,8 +62,6 @@ class TambahHutangChangeNotifier {
   void set_isLoading(bool v) { nomor_.set_isLoading(v); }
 
   // ---- the partner ----
-  // The suppliers or customers whose name, phone or code holds `teks` (in any case).
-  static std::vector<PihakBayar> saran(const std::vector<PihakBayar>& semua, const std::string& teks);
   void pilih_pihak(const PihakBayar& p);
   // No partner, no lines.
   void hapus_pihak();
