@@ -1,6 +1,8 @@
 #include "bench_relay.h"
 
 #include <glib.h>
+#include <gtkmm/main.h>
+#include <gtk/gtk.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -108,6 +110,15 @@ std::string schema() {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+void gtk_siap() {
+  static const bool siap = [] {
+    if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("no display: run under xvfb-run");
+    Gtk::Main::init_gtkmm_internals();
+    return true;
+  }();
+  (void)siap;
 }
 
 void pump_until(const std::function<bool()>& done) {

@@ -54,4 +54,7 @@ std::string schema();
 // Iterates the default main context until `done` holds.
 void pump_until(const std::function<bool()>& done);
 
+// The toolkit, once, for the benchmarks that build windows. Throws without a display.
+void gtk_siap();
+
 }  // namespace vrbench

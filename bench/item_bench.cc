@@ -1,16 +1,18 @@
 // One 100-row item page with all its child statements over 100,000 items (5,000 kept by size and
 // colour, 2,000 with serial numbers), end to end through the gateway client and the relay (mode
 // mysql5) into MariaDB, beside MariaDB's own time for the same statements sent straight to it;
-// and the item search's first page. Each comes twice: as the screens send it now (the page's codes,
+// the item search's first page; and the item list screen in a window until its first page shows.
+// The loads come twice: as the screens send it now (the page's codes,
 // the page's batch, then the count; "shown_ms" and the search's time: when the page shows,
 // "with_total_ms": when its total is in too), and "Before": one batch whose page statement counts its
 // own matches (a scan and sort of the whole wide rows), as the item screens first sent it. Against
-// the private test MariaDB:
+// the private test MariaDB, with a display for the window (xvfb-run):
 //   scripts/test-db.sh start DIR PORT
-//   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter=Item
+//   xvfb-run -a VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter=Item
 // It replaces the database "toko_1_3" of that server with db/schema.sql and the benchmark's items.
 #include <benchmark/benchmark.h>
 #include <glib.h>
+#include <gtkmm.h>
 #include <mysql.h>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +29,7 @@
 #include "global/relay/relay_server.h"
 #include "screens/databarang/cari_barang.h"
 #include "screens/databarang/data_barang_change_notifier.h"
+#include "screens/databarang/data_barang_view.h"
 
 namespace {
 
@@ -212,5 +215,35 @@ void BM_ItemSearchFirstPageBefore(benchmark::State& state) {
   for (auto _ : state) kirim_tunggu(*n, b, state);
 }
 BENCHMARK(BM_ItemSearchFirstPageBefore)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The item list as the main pane makes it, in a window: from its making until its first page (100
+// of the 100,000 items) is in the grid and drawn; "with_total_ms": until its total line is in too.
+void BM_ItemListWindow(benchmark::State& state) {
+  relay();
+  vrbench::gtk_siap();
+  kode_cabang = "SEMUA";
+  double total_ms = 0;
+  for (auto _ : state) {
+    const gint64 t0 = g_get_monotonic_time();
+    Gtk::Window w;
+    w.set_default_size(1300, 720);
+    auto* list = Gtk::make_managed<DataBarang>();
+    w.add(*list);
+    w.show_all();
+    pump_until([&] { return list->grid().rows().size() == 100 || list->notifier().ada_error; });
+    while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);  // the rows drawn
+    if (list->notifier().ada_error) {
+      state.SkipWithError(list->notifier().pesan_error.c_str());
+      break;
+    }
+    state.PauseTiming();
+    pump_until([&] { return list->notifier().total_siap() || list->notifier().ada_error; });
+    total_ms += (g_get_monotonic_time() - t0) / 1000.0;
+    w.hide();
+    state.ResumeTiming();
+  }
+  state.counters["with_total_ms"] = total_ms / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ItemListWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -56,12 +56,7 @@ void prepare_database() {
 
 void siapkan() {
   static vrbench::DatabaseAndRelay instance(prepare_database);
-  static const bool gtk = [] {
-    if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("no display: run under xvfb-run");
-    Gtk::Main::init_gtkmm_internals();
-    return true;
-  }();
-  (void)gtk;
+  vrbench::gtk_siap();
   kode_cabang = "01";
   insert_f_master_barang_qty = edit_f_master_barang_qty = hapus_f_master_barang_qty = true;
 }

@@ -204,6 +204,18 @@ TEST_F(ItemList, ANewItemCountsInTheTotalAtOnce) {
   EXPECT_EQ(win.kode().size(), 4u);
 }
 
+// A deleted item leaves the list's total at once, the rows of the page staying as they are.
+TEST_F(ItemList, ADeletedItemLeavesTheTotal) {
+  Jendela win;
+  ASSERT_NE(vrtest::find<Gtk::Label>(win, {.label = "Total Barang : 3,total stok : 14 ,saldo di barang: 26,000"}), nullptr);
+  win.screen.grid().set_selected_index(2);  // B03, no stock
+  win.screen.hapus_data_tahap1();
+  answer("Hapus Data", "YES");
+  ASSERT_TRUE(vrtest::run_until(
+      [&] { return vrtest::find<Gtk::Label>(win, {.label = "Total Barang : 2,total stok : 14 ,saldo di barang: 26,000"}); }));
+  EXPECT_EQ(win.kode(), (std::vector<std::string>{"B01", "B02"}));
+}
+
 TEST_F(ItemList, TypeAheadOpensTheSearchOrSearchesOnEnter) {
   Jendela win;
   keycariController_barang()->set_text("");

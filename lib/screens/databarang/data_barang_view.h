@@ -1,6 +1,7 @@
 // The item master list: ordinary items or package items page by page, with search, filter, the
-// outlet choice (web mode), delete, export, import and the item settings. Its state lives in a
-// DataBarangChangeNotifier in mode "masterbarang", which loads the first page when it is made.
+// outlet choice (web mode), delete, export, import and the item settings, on the shared list frame.
+// Its state lives in a DataBarangChangeNotifier in mode "masterbarang", which loads the first page
+// when it is made.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -8,68 +9,68 @@
 #include <gtkmm/entrybuffer.h>
 #include <gtkmm/label.h>
 
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "global/async.h"
-#include "global/datagrid/datagrid_view.h"
 #include "global/shared_controls_view.h"
 #include "screens/databarang/data_barang_change_notifier.h"
+#include "screens/datamaster/master_list_view.h"
 
-class DataBarang : public Gtk::Box {
+class DataBarang : public BingkaiDaftar {
  public:
   explicit DataBarang(const std::string& jenis_data = "barang");
   ~DataBarang() override;
 
   DataBarangChangeNotifier& notifier() { return *databarangChangeNotifier; }
-  DataGrid& grid() { return grid_; }
 
   void pilih_jenis(const std::string& jenis);  // "BARANG" or "PAKET"
-  void buka_cari();
-  void buka_filter();
-  void buka_setup();
-  void hapus_data_tahap1();
-  void edit_data();
-  // The item editor (kind "BARANG") or the package editor, for a new record or the selected one.
-  void buka_editor(bool baru);
-  void reload_all();
   void pilih_outlet_menu(const std::string& kode);
 
+ protected:
+  sigc::signal<void()>& sinyal_mesin() override { return databarangChangeNotifier->signal_changed(); }
+  KeadaanDaftar keadaan() const override;
+  const std::vector<KolomGrid>& kolom() override { return databarangChangeNotifier->mastercolom(jenis_data); }
+  void simpan_lebar(const std::string& kolom, int lebar) override;
+  void muat(int halaman) override { databarangChangeNotifier->bukadata(halaman); }
+  void ganti_per_halaman(int baris) override;
+  void set_cari(const std::string& teks) override;
+  void lepas_cari() override;
+  void set_memuat(bool memuat) override { databarangChangeNotifier->set_isLoading(memuat); }
+  void segarkan_setelah_hapus(std::function<void()> selesai) override;
+  std::string sql_laporan() const override { return databarangChangeNotifier->sql_utama; }
+  void ekspor() override;
+  void buka_dialog_cari(std::function<void(bool)> selesai) override;
+  void buka_dialog_filter(std::function<void()> diterapkan) override;
+  void buka_editor(int index, std::function<void()> selesai) override;
+
+  const void* sumber() const override { return databarangChangeNotifier->barangDataSource().get(); }
+  const std::vector<BarisGrid>* baris() const override;
+  sigc::signal<void()>* sinyal_sumber() override;
+  std::size_t jumlah_record() const override { return databarangChangeNotifier->list_barang->size(); }
+  void buang_record(const std::vector<std::string>& kode) override;
+  std::string teks_total() const override;
+  bool total_selalu() const override { return true; }
+  void hapusdata(const std::vector<BarisGrid>& rows, int index) override;
+
+  void tombol_kanan(Gtk::Box& toolbar) override;
+  Gtk::Widget* bar_samping() override { return &strip_; }
+  void saat_refresh() override;
+
  private:
-  void refresh();
-  void bukadata_fokus();
-  void hapusdata(const std::vector<std::string>& kode, int index);
-  bool handleKey123(GdkEventKey* event);
-  void ketik_selesai();
-  Gtk::Button* tombol(unsigned icon, const std::string& tooltip, std::function<void()> action);
+  void buka_setup();
 
   const std::string jenis_data;
   // Shared with an open item editor, which works on its lists.
   std::shared_ptr<DataBarangChangeNotifier> databarangChangeNotifier;
-  std::string teks_ketik;
-  std::chrono::steady_clock::time_point waktu_ketik = std::chrono::steady_clock::now();
-  bool enter_ditekan = false;
-  bool dialog_cari_terbuka = false;
-  bool perlu_fokus_grid = true;
-  bool multi_select = false;
-  const void* sumber_tampil_ = nullptr;
   Lifetime lifetime_;
 
-  Gtk::Box toolbar_{Gtk::ORIENTATION_HORIZONTAL};
-  Gtk::Label judul_;
   Gtk::Label outlet_;
   Gtk::Button* outlet_button_ = nullptr;
-  Gtk::Button* export_button_ = nullptr;
-  Gtk::Box body_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Box strip_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Button pill_barang_, pill_paket_;
-  Gtk::Box panel_{Gtk::ORIENTATION_VERTICAL};
-  DataGrid grid_;
-  Gtk::Box hasil_cari_{Gtk::ORIENTATION_HORIZONTAL};
-  Gtk::Label hasil_cari_teks_;
-  Gtk::Button reload_all_;
 };
 
 // The item list's search dialog: the search column and the text (shared with the list's

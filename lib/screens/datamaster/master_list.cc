@@ -35,10 +35,10 @@ const std::string& sel(const std::vector<BarisGrid>& rows, std::size_t row, std:
 }  // namespace
 
 std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGrid>& rows,
-                             const std::vector<std::size_t>& dipilih, std::size_t sel_kode) {
+                             const std::vector<std::size_t>& dipilih, std::size_t sel_kode, bool kapital) {
   if (dipilih.size() == 1) {
     std::string judul = kata;
-    if (!judul.empty()) judul[0] = char(std::toupper(judul[0]));
+    if (kapital && !judul.empty()) judul[0] = char(std::toupper(judul[0]));
     return "Hapus " + judul + " : " + sel(rows, dipilih[0], sel_kode) + "??";
   }
   return "Hapus " + std::to_string(dipilih.size()) + " " + kata + " yang dipilih??";

@@ -20,9 +20,11 @@ std::optional<std::string> ketik_huruf(uint32_t unicode, bool shift);
 std::string teks_hasil_cari(long long recordsTotal, const std::string& keycari);
 
 // "Hapus <Kata> : <kode>??" for one chosen row, "Hapus <n> <kata> yang dipilih??" for several.
-// `kata` is the lower-case word ("pelanggan"); the rows' cell `sel_kode` holds the code.
+// `kata` is the lower-case word ("pelanggan"), written with a capital in the one-row question
+// unless `kapital` is false ("Hapus barang : "); the rows' cell `sel_kode` holds the code.
 std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGrid>& rows,
-                             const std::vector<std::size_t>& dipilih, std::size_t sel_kode = 1);
+                             const std::vector<std::size_t>& dipilih, std::size_t sel_kode = 1,
+                             bool kapital = true);
 
 // One statement deleting the rows of `tabel` with one of the codes (each escaped), in the given
 // order, and only those that also meet `syarat` (" and ..." or "") when it runs. A row with an

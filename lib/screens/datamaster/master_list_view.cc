@@ -52,16 +52,14 @@ SetelanDaftar setelan_master(const std::string& jenis, bool lengkap, const bool*
   return s;
 }
 
-MasterList::MasterList(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      setelan_(std::move(setelan)),
-      masterdataChangeNotifier(std::move(notifier)) {
+BingkaiDaftar::BingkaiDaftar(SetelanDaftar setelan)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), setelan_(std::move(setelan)) {
   set_name(setelan_.jenis);
 }
 
-MasterList::~MasterList() = default;
+BingkaiDaftar::~BingkaiDaftar() = default;
 
-Gtk::Button* MasterList::tombol(unsigned icon, const std::string& tooltip,
+Gtk::Button* BingkaiDaftar::tombol(unsigned icon, const std::string& tooltip,
                                 std::function<void()> action) {
   auto* b = Gtk::make_managed<Gtk::Button>();
   b->add(*themedIcon(icon, 16));
@@ -73,7 +71,7 @@ Gtk::Button* MasterList::tombol(unsigned icon, const std::string& tooltip,
   return b;
 }
 
-void MasterList::build() {
+void BingkaiDaftar::build() {
   const double pad = defaultPadding(*this);
   toolbar_.set_spacing(2);
   toolbar_.set_margin_start(int(pad));
@@ -116,14 +114,15 @@ void MasterList::build() {
     auto* impor = tombol(0xE2C6, "Import data", [this] {
       auto* imp = new Import_Xls(*this, setelan_.jenis);
       imp->open(lifetime_.guard([this](bool imported) {
-        if (imported) masterdataChangeNotifier->bukadata(-1);
+        if (imported) muat(-1);
       }));
     });
     impor->set_sensitive(boleh(setelan_.hak_baru));  // importing inserts rows
     toolbar_.pack_start(*impor, false, false);
-    export_button_ = tombol(0xE2C4, "Export data", [this] { masterdataChangeNotifier->exportxls(); });
+    export_button_ = tombol(0xE2C4, "Export data", [this] { ekspor(); });
     toolbar_.pack_start(*export_button_, false, false);
   }
+  tombol_kanan(toolbar_);
   if (!setelan_.tombol_print.empty())
     toolbar_.pack_start(*tombol(0xE8AD, setelan_.tombol_print, [this] { print_laporan(); }), false, false);
   if (setelan_.buka_setup)
@@ -134,22 +133,15 @@ void MasterList::build() {
   toolbar_.pack_start(*restore_button_, false, false);
   pack_start(toolbar_, false, false);
 
-  grid_.signal_column_resized().connect([this](std::string name, int width) {
-    masterdataChangeNotifier->columnWidths[name] = width;
-    masterdataChangeNotifier->kirimnotif_resize();
-  });
-  grid_.signal_page_chosen().connect([this](int page) {
-    masterdataChangeNotifier->halaman = page;
-    masterdataChangeNotifier->bukadata(page);
-  });
+  grid_.signal_column_resized().connect([this](std::string name, int width) { simpan_lebar(name, width); });
+  grid_.signal_page_chosen().connect([this](int page) { muat(page); });
   grid_.signal_rows_per_page_chosen().connect([this](int rows) {
-    masterdataChangeNotifier->halaman = 1;
-    masterdataChangeNotifier->per_halaman = rows;
-    masterdataChangeNotifier->bukadata(-1);
+    ganti_per_halaman(rows);
+    muat(-1);
   });
   grid_.signal_long_press().connect([this](int) { edit_data(); });
-  grid_.view().signal_key_press_event().connect(sigc::mem_fun(*this, &MasterList::handleKey123), false);
-  grid_.view().signal_key_release_event().connect(sigc::mem_fun(*this, &MasterList::handleKey123), false);
+  grid_.view().signal_key_press_event().connect(sigc::mem_fun(*this, &BingkaiDaftar::handleKey123), false);
+  grid_.view().signal_key_release_event().connect(sigc::mem_fun(*this, &BingkaiDaftar::handleKey123), false);
 
   hasil_cari_.set_size_request(-1, 50);
   hasil_cari_.set_halign(Gtk::ALIGN_CENTER);
@@ -182,29 +174,31 @@ void MasterList::build() {
   maximize_box_.show_all();
   maximize_box_.set_no_show_all(true);
   panel_overlay_.add_overlay(maximize_box_);
-  pack_start(panel_overlay_, true, true);
+  if (auto* strip = bar_samping()) badan_.pack_start(*strip, false, false);
+  badan_.pack_start(panel_overlay_, true, true);
+  pack_start(badan_, true, true);
   show_all();
 }
 
-void MasterList::mulai() {
+void BingkaiDaftar::mulai() {
   build();
-  masterdataChangeNotifier->signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
+  sinyal_mesin().connect(sigc::track_obj([this] { refresh(); }, *this));
   globaltheme().signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
   refresh();
 }
 
-void MasterList::refresh() {
-  auto& n = *masterdataChangeNotifier;
-  grid_.set_columns(n.mastercolom());
+void BingkaiDaftar::refresh() {
+  const KeadaanDaftar n = keadaan();
+  grid_.set_columns(kolom());
   tampilkan_baris();
-  const bool memuat = n.isLoading();
+  const bool memuat = n.memuat;
   grid_.set_loading(memuat);
   grid_.set_error(n.ada_error && !memuat ? n.pesan_error : "");
   const bool total = total_selalu() || (jumlah_record() > 0 && !memuat && !n.ada_error);
   grid_.set_summary(total ? teks_total() : "");
-  const bool cari = (!n.keycari.empty() || !n.filter_area.empty()) && !n.ada_error;
+  const bool cari = n.cari && !n.ada_error;
   hasil_cari_.set_visible(cari);
-  if (cari) hasil_cari_teks_.set_text(daftar_master::teks_hasil_cari(n.recordsTotal, n.keycari));
+  if (cari) hasil_cari_teks_.set_text(daftar_master::teks_hasil_cari(n.jumlah, n.keycari));
   grid_.set_pager(n.jumlah_halaman, n.halaman, n.per_halaman);
   judul_.set_text(teks_ketik.empty() ? setelan_.judul : teks_ketik);
   if (export_button_ && export_tampil_ != n.sedang_export) {  // a small spinner while it runs
@@ -241,9 +235,9 @@ void MasterList::refresh() {
   }
 }
 
-void MasterList::tampilkan_baris() {
+void BingkaiDaftar::tampilkan_baris() {
   const void* now = sumber();
-  const bool error = masterdataChangeNotifier->ada_error;
+  const bool error = keadaan().ada_error;
   if (now == sumber_tampil_ && error == error_tampil_) return;
   sumber_tampil_ = now;
   error_tampil_ = error;
@@ -259,7 +253,7 @@ void MasterList::tampilkan_baris() {
   grid_.set_rows(rows ? *rows : std::vector<BarisGrid>{});
 }
 
-void MasterList::fokus_ke_grid() {
+void BingkaiDaftar::fokus_ke_grid() {
   Glib::signal_timeout().connect_once(sigc::track_obj(
                                           [this] {
                                             grid_.set_selected_index(0);
@@ -269,7 +263,7 @@ void MasterList::fokus_ke_grid() {
                                       100);
 }
 
-void MasterList::toggle_multi() {
+void BingkaiDaftar::toggle_multi() {
   grid_.set_selected_index(-1);
   multi_select = !multi_select;
   grid_.set_multi_select(multi_select);
@@ -277,15 +271,15 @@ void MasterList::toggle_multi() {
   if (multi_select) toolbar_.grab_focus();
 }
 
-void MasterList::toggle_maximize() {
+void BingkaiDaftar::toggle_maximize() {
   auto& g = globaltheme();
   g.set_maximized(!g.maximized);
 }
 
-void MasterList::data_baru() {
+void BingkaiDaftar::data_baru() {
   if (!boleh(setelan_.hak_baru)) return;
-  setelan_.buka_editor(*this, *masterdataChangeNotifier, -1, lifetime_.guard([this] {
-    masterdataChangeNotifier->muat_ulang_lookup();  // a save may have brought a new location or institution
+  buka_editor(-1, lifetime_.guard([this] {
+    muat_ulang_lookup();  // a save may have brought a new location or institution
     refresh();
     grid_.set_selected_index(-1);  // a saved new record stands at the top
     grid_.set_selected_index(0);
@@ -293,13 +287,13 @@ void MasterList::data_baru() {
   }));
 }
 
-void MasterList::edit_data() {
+void BingkaiDaftar::edit_data() {
   if (!setelan_.tombol_edit || !boleh(setelan_.hak_edit)) return;
   const auto dipilih = grid_.selected_rows();
   const int index = setelan_.edit_baris_aktif ? grid_.selected_index() : dipilih.size() == 1 ? int(dipilih[0]) : -1;
   if (index < 0) return;
-  setelan_.buka_editor(*this, *masterdataChangeNotifier, index, lifetime_.guard([this, index] {
-    masterdataChangeNotifier->muat_ulang_lookup();
+  buka_editor(index, lifetime_.guard([this, index] {
+    muat_ulang_lookup();
     refresh();
     grid_.set_selected_index(-1);
     grid_.set_selected_index(index);
@@ -307,45 +301,43 @@ void MasterList::edit_data() {
   }));
 }
 
-void MasterList::buka_cari(bool dari_ketik) {
-  auto* dialog = new DialogCari(*this, *masterdataChangeNotifier, setelan_.kolom_cari,
-                                setelan_.kolom_cari_lain, setelan_.keycariController);
+void BingkaiDaftar::buka_cari(bool dari_ketik) {
   if (dari_ketik) dialog_cari_terbuka = true;
-  dialog->open(lifetime_.guard([this, dari_ketik](bool applied) {
+  buka_dialog_cari(lifetime_.guard([this, dari_ketik](bool applied) {
     if (applied) {
       perlu_fokus_grid = true;
-      masterdataChangeNotifier->bukadata(-1);
+      muat(-1);
     } else if (dari_ketik) {
       // typed letters that were not searched for do not linger for the next search
-      setelan_.keycariController->set_text(masterdataChangeNotifier->keycari);
+      setelan_.keycariController->set_text(keadaan().keycari);
     }
     if (dari_ketik) dialog_cari_terbuka = false;
   }));
 }
 
-void MasterList::buka_filter_data() {
-  if (!setelan_.buka_filter) return;
-  setelan_.buka_filter(*this, *masterdataChangeNotifier, lifetime_.guard([this] {
+void BingkaiDaftar::buka_filter_data() {
+  buka_dialog_filter(lifetime_.guard([this] {
     perlu_fokus_grid = true;
-    masterdataChangeNotifier->bukadata(-1);
+    muat(-1);
   }));
 }
 
-void MasterList::reload_all() {
-  auto& n = *masterdataChangeNotifier;
-  n.keycari.clear();
-  n.filter_area.clear();
+void BingkaiDaftar::reload_all() {
+  lepas_cari();
   setelan_.keycariController->set_text("");
   teks_ketik.clear();
   perlu_fokus_grid = true;
-  n.muat_ulang_lookup();
-  n.bukadata(-1);
+  muat_ulang_lookup();
+  muat(-1);
 }
 
-bool MasterList::handleKey123(GdkEventKey* event) {
+bool BingkaiDaftar::handleKey123(GdkEventKey* event) {
   if (!setelan_.cari) return false;
   const bool tekan = event->type == GDK_KEY_PRESS;
-  std::cout << label_tombol(event) << std::endl;
+  std::string label = label_tombol(event);
+  if (setelan_.tombol_huruf_kecil)
+    for (char& c : label) c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::cout << label << std::endl;
   if (multi_select) return false;
   const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
   if (tekan) {
@@ -359,13 +351,11 @@ bool MasterList::handleKey123(GdkEventKey* event) {
     if (teks_ketik.empty()) {
       enter_tanpa_ketik();
     } else {
-      auto& n = *masterdataChangeNotifier;
       setelan_.keycariController->set_text(teks_ketik);
-      n.halaman = 1;
-      n.keycari = setelan_.keycariController->get_text();
+      set_cari(setelan_.keycariController->get_text());
       teks_ketik.clear();
       perlu_fokus_grid = true;
-      n.bukadata(-1);
+      muat(-1);
     }
     return true;
   }
@@ -385,7 +375,7 @@ bool MasterList::handleKey123(GdkEventKey* event) {
   return true;
 }
 
-void MasterList::ketik_selesai() {
+void BingkaiDaftar::ketik_selesai() {
   if (Clock::now() - waktu_ketik < std::chrono::milliseconds(500)) return;
   if (dialog_cari_terbuka || teks_ketik.empty()) return;
   if (setelan_.diagnostik_ketik) std::cout << "tampilkan dialog pencarian" << std::endl;
@@ -395,7 +385,7 @@ void MasterList::ketik_selesai() {
   buka_cari(true);
 }
 
-void MasterList::hapus_data_tahap1() {
+void BingkaiDaftar::hapus_data_tahap1() {
   if (!boleh(setelan_.hak_hapus)) return;
   const auto dipilih = grid_.selected_rows();
   if (dipilih.empty()) return;
@@ -404,20 +394,21 @@ void MasterList::hapus_data_tahap1() {
   std::vector<BarisGrid> rows;
   for (std::size_t row : dipilih) rows.push_back(grid_.rows().at(row));
   const std::size_t sel = setelan_.sel_tanya == SIZE_MAX ? setelan_.sel_kode : setelan_.sel_tanya;
-  keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih, sel),
+  keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih, sel,
+                                                                                  setelan_.kata_kapital),
                       lifetime_.guard([this, rows, index](Jawaban j) {
                         if (j != Jawaban::yes) return;
                         hapusdata(rows, index);
                       }));
 }
 
-std::vector<std::size_t> MasterList::urutan(const std::vector<BarisGrid>& rows) {
+std::vector<std::size_t> BingkaiDaftar::urutan(const std::vector<BarisGrid>& rows) {
   std::vector<std::size_t> semua(rows.size());
   for (std::size_t i = 0; i < semua.size(); ++i) semua[i] = i;
   return semua;
 }
 
-void MasterList::hapusdata(const std::vector<BarisGrid>& rows, int index) {
+void BingkaiDaftar::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   const std::string tolak = tolak_hapus(rows);
   if (!tolak.empty()) {
     keluarkanpesan(*this, "Error", tolak);
@@ -435,27 +426,27 @@ void MasterList::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   kirim_hapus(sql, kode, index);
 }
 
-std::string MasterList::perintah_hapus(const std::vector<std::string>& kode) const {
+std::string BingkaiDaftar::perintah_hapus(const std::vector<std::string>& kode) const {
   return daftar_master::sql_hapus_master(setelan_.tabel, kode);
 }
 
-void MasterList::kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index) {
-  masterdataChangeNotifier->set_isLoading(true);
+void BingkaiDaftar::kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index) {
+  set_memuat(true);
   sendtoServer(sql, true, lifetime_.guard([this, kode, index](const Reply& reply) {
     if (!reply.ok) {
-      masterdataChangeNotifier->set_isLoading(false);
+      set_memuat(false);
       keluarkanpesan(*this, "Error", daftar_master::pesan_gagal(reply.text));
       return;
     }
     const std::string sisa = perintah_sisa(kode);
     if (sisa.empty()) {
-      masterdataChangeNotifier->set_isLoading(false);
+      set_memuat(false);
       selesai_hapus(kode, index);
       return;
     }
     // the statement kept what still holds a balance: read back which of the codes are left
     sendtoServer(query_envelope(sisa, "sisa"), false, lifetime_.guard([this, kode, index](const Reply& reply) {
-      masterdataChangeNotifier->set_isLoading(false);
+      set_memuat(false);
       std::vector<daftar_master::SisaHapus> tersisa;
       try {
         if (!reply.ok) throw std::runtime_error(reply.message());
@@ -479,20 +470,17 @@ void MasterList::kirim_hapus(const std::string& sql, const std::vector<std::stri
   }));
 }
 
-void MasterList::selesai_hapus(const std::vector<std::string>& hapus, int index) {
+void BingkaiDaftar::selesai_hapus(const std::vector<std::string>& hapus, int index) {
   grid_.clear_selection();
   buang_record(hapus);
   if (hapus.empty()) return;
-  // The rows go at once; the page comes again behind them, for its totals, its pager and the
-  // rows that move up from the next page.
-  auto& n = *masterdataChangeNotifier;
-  n.generateEmployeeList(n.keycari_by, n.halaman, n.per_halaman,
-                         lifetime_.guard([this, index, satu = hapus.size() == 1](const std::string&) {
-                           if (satu && index >= 0) pilih_lagi(index);
-                         }));
+  // The rows go at once; the totals (or the whole page) come again behind them.
+  segarkan_setelah_hapus(lifetime_.guard([this, index, satu = hapus.size() == 1] {
+    if (satu && index >= 0) pilih_lagi(index);
+  }));
 }
 
-void MasterList::pilih_lagi(int index) {
+void BingkaiDaftar::pilih_lagi(int index) {
   Glib::signal_timeout().connect_once(sigc::track_obj(
                                           [this, index] {
                                             grid_.set_selected_index(-1);
@@ -504,9 +492,66 @@ void MasterList::pilih_lagi(int index) {
                                       10);
 }
 
-void MasterList::print_laporan() {
+void BingkaiDaftar::print_laporan() {
   // every row of the list's current search and filters, not only the page on screen
-  std::string judul = setelan_.jenis;
-  judul[0] = char(std::toupper(static_cast<unsigned char>(judul[0])));
-  (new Laporan(*this, masterdataChangeNotifier->sql_utama, "Data " + judul, "", true))->open({});
+  const std::string sql = sql_laporan();
+  if (sql.empty()) return;  // before the first load
+  std::string judul = setelan_.judul_laporan;
+  if (judul.empty()) {
+    judul = "Data " + setelan_.jenis;
+    judul[5] = char(std::toupper(static_cast<unsigned char>(judul[5])));
+  }
+  (new Laporan(*this, sql, judul, "", true))->open({});
+}
+
+// ---- the frame over the master and document lists' engine ----------------------------------
+
+MasterList::MasterList(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier)
+    : BingkaiDaftar(std::move(setelan)), masterdataChangeNotifier(std::move(notifier)) {}
+
+MasterList::~MasterList() = default;
+
+void MasterList::simpan_lebar(const std::string& kolom, int lebar) {
+  masterdataChangeNotifier->columnWidths[kolom] = lebar;
+  masterdataChangeNotifier->kirimnotif_resize();
+}
+
+void MasterList::muat(int halaman) {
+  if (halaman != -1) masterdataChangeNotifier->halaman = halaman;
+  masterdataChangeNotifier->bukadata(halaman);
+}
+
+void MasterList::ganti_per_halaman(int baris) {
+  masterdataChangeNotifier->halaman = 1;
+  masterdataChangeNotifier->per_halaman = baris;
+}
+
+void MasterList::set_cari(const std::string& teks) {
+  masterdataChangeNotifier->halaman = 1;
+  masterdataChangeNotifier->keycari = teks;
+}
+
+void MasterList::lepas_cari() {
+  masterdataChangeNotifier->keycari.clear();
+  masterdataChangeNotifier->filter_area.clear();
+}
+
+void MasterList::segarkan_setelah_hapus(std::function<void()> selesai) {
+  // the page comes again, for its totals, its pager and the rows that move up from the next page
+  auto& n = *masterdataChangeNotifier;
+  n.generateEmployeeList(n.keycari_by, n.halaman, n.per_halaman, [selesai](const std::string&) { selesai(); });
+}
+
+void MasterList::buka_dialog_cari(std::function<void(bool)> selesai) {
+  auto* dialog = new DialogCari(*this, *masterdataChangeNotifier, setelan_.kolom_cari, setelan_.kolom_cari_lain,
+                                setelan_.keycariController);
+  dialog->open(std::move(selesai));
+}
+
+void MasterList::buka_dialog_filter(std::function<void()> diterapkan) {
+  if (setelan_.buka_filter) setelan_.buka_filter(*this, *masterdataChangeNotifier, std::move(diterapkan));
+}
+
+void MasterList::buka_editor(int index, std::function<void()> selesai) {
+  setelan_.buka_editor(*this, *masterdataChangeNotifier, index, std::move(selesai));
 }

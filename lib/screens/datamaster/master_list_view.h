@@ -1,7 +1,9 @@
-// The frame the customer, supplier, cash-account and cost-type lists share: toolbar, the paged grid
-// fed by the list's MasterDataChangeNotifier, the search result bar and the pager, with the
-// type-ahead search, multiple selection, column widths kept in the notifier, maximise/restore and
-// the delete question. Each list gives its texts, rights and record kind.
+// The frame every paged list shares (customers, suppliers, cash accounts, cost types, the
+// document lists and the item list): toolbar, the paged grid, the search result bar and the pager,
+// with the type-ahead search, multiple selection, column widths kept in the list's engine,
+// maximise/restore and the delete question. Each list gives its texts, rights and record kind, and
+// the frame reaches the engine behind it (a MasterDataChangeNotifier for most lists) only through
+// the hooks of `BingkaiDaftar`.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -31,12 +33,15 @@ struct SetelanDaftar {
   std::string judul;            // "Master Pelanggan"
   std::string subjudul;         // a second text right of the title, in deep orange ("" none)
   std::string kata;             // record word of the delete question ("pelanggan")
+  bool kata_kapital = true;     // the one-row question names it with a capital ("Hapus Pelanggan : ")
   std::string tabel;            // table the list deletes from
   std::string tombol_print;     // tooltip of the print button; "" for a list without one
+  std::string judul_laporan;    // title of the print's report ("": "Data <Jenis>")
   std::size_t sel_kode = 1;     // the cell of a row holding its record's code
   std::size_t sel_tanya = SIZE_MAX;  // the cell the one-row delete question names; SIZE_MAX: the code's
   bool lengkap = false;         // filter, import, export and setup buttons
   bool diagnostik_ketik = false;  // announce the type-ahead search dialog on standard output
+  bool tombol_huruf_kecil = false;  // key labels written to standard output in lower case
   // The search: the "Cari" button and typing on the grid (with Enter on the grid editing).
   bool cari = true;
   // "Edit data" opens the current row also while several rows are ticked (else only the one
@@ -51,6 +56,8 @@ struct SetelanDaftar {
   std::vector<std::pair<std::string, std::string>> kolom_cari;  // search columns: caption, key
   std::string kolom_cari_lain;  // caption shown for any other search column
   Glib::RefPtr<Gtk::EntryBuffer> keycariController;
+  // The lists over MasterDataChangeNotifier (MasterList): their editor and filter dialog. A list
+  // over another engine opens its own through the frame's hooks.
   // Opens the kind's editor over the list for the record at row `index` (-1: a new record);
   // `selesai` runs once it has closed and the rows are rebuilt.
   std::function<void(Gtk::Widget& list, MasterDataChangeNotifier& notifier, int index, std::function<void()> selesai)>
@@ -68,11 +75,39 @@ SetelanDaftar setelan_master(const std::string& jenis, bool lengkap, const bool*
                              const bool* hak_edit, const bool* hak_hapus,
                              Glib::RefPtr<Gtk::EntryBuffer> keycariController);
 
-class MasterList : public Gtk::Box {
- public:
-  ~MasterList() override;
+// What the frame shows of the engine behind a list, read at every refresh.
+struct KeadaanDaftar {
+  bool memuat = false;          // a load is under way, or none has finished yet
+  bool ada_error = false;
+  std::string pesan_error;
+  bool cari = false;            // a search or a filter narrows the list: the search result bar shows
+  std::string keycari;          // the search text of the rows shown
+  long long jumlah = 0;         // matching records over all pages
+  int halaman = 1, jumlah_halaman = 0, per_halaman = 100;
+  bool sedang_export = false;
+};
 
-  MasterDataChangeNotifier& notifier() { return *masterdataChangeNotifier; }
+// The state of an engine with the list engines' fields (isLoading(), ada_error, pesan_error,
+// keycari, recordsTotal, halaman, jumlah_halaman, per_halaman, sedang_export); `cari`: whether the
+// search result bar shows.
+template <class N>
+KeadaanDaftar keadaan_mesin(const N& n, bool cari) {
+  return {.memuat = n.isLoading(),
+          .ada_error = n.ada_error,
+          .pesan_error = n.pesan_error,
+          .cari = cari,
+          .keycari = n.keycari,
+          .jumlah = n.recordsTotal,
+          .halaman = n.halaman,
+          .jumlah_halaman = n.jumlah_halaman,
+          .per_halaman = n.per_halaman,
+          .sedang_export = n.sedang_export};
+}
+
+class BingkaiDaftar : public Gtk::Box {
+ public:
+  ~BingkaiDaftar() override;
+
   DataGrid& grid() { return grid_; }
 
   // Toolbar actions, as their buttons run them.
@@ -82,15 +117,45 @@ class MasterList : public Gtk::Box {
   void buka_cari(bool dari_ketik = false);
   void buka_filter_data();
   void reload_all();
-  // "Print": the report preview of the list's rows.
+  // "Print": the report preview of every row of the list's search and filters.
   void print_laporan();
 
  protected:
-  MasterList(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier);
-  // Called by the list's constructor once the record hooks below work.
+  explicit BingkaiDaftar(SetelanDaftar setelan);
+  // Called by the list's constructor once the hooks below work.
   void mulai();
 
-  // The records of the kind, through its grid source.
+  // ---- the engine ----
+  virtual sigc::signal<void()>& sinyal_mesin() = 0;
+  virtual KeadaanDaftar keadaan() const = 0;
+  virtual const std::vector<KolomGrid>& kolom() = 0;
+  // Keeps a width the user dragged a column to.
+  virtual void simpan_lebar(const std::string& kolom, int lebar) = 0;
+  // Loads `halaman` (-1: the current page).
+  virtual void muat(int halaman) = 0;
+  // Another number of rows per page, from page 1 (the caller loads).
+  virtual void ganti_per_halaman(int baris) = 0;
+  // The search text of the next load, from page 1 (the caller loads).
+  virtual void set_cari(const std::string& teks) = 0;
+  // Forgets the search and the filters ("Reload All"; the caller loads).
+  virtual void lepas_cari() = 0;
+  virtual void set_memuat(bool memuat) = 0;
+  // After a delete took rows away: the count and totals (and, for lists that page again, the
+  // page) come again; `selesai` runs once they are in.
+  virtual void segarkan_setelah_hapus(std::function<void()> selesai) = 0;
+  // The lookup lists come again with the next load (after an editor, which may have added to them).
+  virtual void muat_ulang_lookup() {}
+  // The unpaged statement of the last load ("" before the first).
+  virtual std::string sql_laporan() const = 0;
+  virtual void ekspor() {}
+  // The list's dialogs: the search (true when applied; the caller loads), the filter (`diterapkan`
+  // after "Filter"; the caller loads) and the editor for the record at row `index` (-1: a new
+  // one), which has put what it saved into the records when `selesai` runs.
+  virtual void buka_dialog_cari(std::function<void(bool)> selesai) = 0;
+  virtual void buka_dialog_filter(std::function<void()> diterapkan) {}
+  virtual void buka_editor(int index, std::function<void()> selesai) = 0;
+
+  // ---- the records of the kind, through its grid source ----
   virtual const void* sumber() const = 0;
   virtual const std::vector<BarisGrid>* baris() const = 0;
   virtual sigc::signal<void()>* sinyal_sumber() = 0;
@@ -113,10 +178,13 @@ class MasterList : public Gtk::Box {
   virtual std::string alasan_sisa(const daftar_master::SisaHapus&) const { return ""; }
 
   // Lists with more than the shared toolbar and frame: buttons after "Hapus data" (with the
-  // "Data baru" button, which such a list may hide), a bar between the toolbar and the grid, the
-  // list's own part of every refresh, and what Enter does on the grid when nothing was typed.
+  // "Data baru" button, which such a list may hide), buttons right of the title, a bar between
+  // the toolbar and the grid, a strip left of the grid's panel, the list's own part of every
+  // refresh, and what Enter does on the grid when nothing was typed.
   virtual void tombol_tambahan(Gtk::Box& toolbar, Gtk::Button& baru) {}
+  virtual void tombol_kanan(Gtk::Box& toolbar) {}
   virtual Gtk::Widget* bar_filter() { return nullptr; }
+  virtual Gtk::Widget* bar_samping() { return nullptr; }
   virtual void saat_refresh() {}
   virtual void enter_tanpa_ketik() { edit_data(); }
   // The grid takes the focus, with its first row selected, after the next load.
@@ -133,7 +201,6 @@ class MasterList : public Gtk::Box {
   void selesai_hapus(const std::vector<std::string>& hapus, int index);
 
   SetelanDaftar setelan_;
-  std::unique_ptr<MasterDataChangeNotifier> masterdataChangeNotifier;
 
  private:
   void build();
@@ -165,6 +232,7 @@ class MasterList : public Gtk::Box {
   Gtk::Button* restore_button_ = nullptr;
   Gtk::Button* export_button_ = nullptr;
   bool export_tampil_ = false;
+  Gtk::Box badan_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Overlay panel_overlay_;
   Gtk::EventBox panel_;
   Gtk::Box panel_box_{Gtk::ORIENTATION_VERTICAL};
@@ -174,6 +242,39 @@ class MasterList : public Gtk::Box {
   Gtk::Box hasil_cari_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Label hasil_cari_teks_;
   Gtk::Button reload_all_;
+};
+
+// The frame over the list engine of the master and document lists.
+class MasterList : public BingkaiDaftar {
+ public:
+  ~MasterList() override;
+
+  MasterDataChangeNotifier& notifier() { return *masterdataChangeNotifier; }
+
+ protected:
+  MasterList(SetelanDaftar setelan, std::unique_ptr<MasterDataChangeNotifier> notifier);
+
+  sigc::signal<void()>& sinyal_mesin() override { return masterdataChangeNotifier->signal_changed(); }
+  KeadaanDaftar keadaan() const override {
+    const auto& n = *masterdataChangeNotifier;
+    return keadaan_mesin(n, !n.keycari.empty() || !n.filter_area.empty());
+  }
+  const std::vector<KolomGrid>& kolom() override { return masterdataChangeNotifier->mastercolom(); }
+  void simpan_lebar(const std::string& kolom, int lebar) override;
+  void muat(int halaman) override;
+  void ganti_per_halaman(int baris) override;
+  void set_cari(const std::string& teks) override;
+  void lepas_cari() override;
+  void set_memuat(bool memuat) override { masterdataChangeNotifier->set_isLoading(memuat); }
+  void segarkan_setelah_hapus(std::function<void()> selesai) override;
+  void muat_ulang_lookup() override { masterdataChangeNotifier->muat_ulang_lookup(); }
+  std::string sql_laporan() const override { return masterdataChangeNotifier->sql_utama; }
+  void ekspor() override { masterdataChangeNotifier->exportxls(); }
+  void buka_dialog_cari(std::function<void(bool)> selesai) override;
+  void buka_dialog_filter(std::function<void()> diterapkan) override;
+  void buka_editor(int index, std::function<void()> selesai) override;
+
+  std::unique_ptr<MasterDataChangeNotifier> masterdataChangeNotifier;
 };
 
 // The record hooks for one list kind `K` (a JenisMaster): its grid source and record list.
