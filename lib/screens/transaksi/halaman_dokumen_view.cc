@@ -84,6 +84,10 @@ void HalamanDokumen::tampilkan() {
   present();
 }
 
+void HalamanDokumen::nanti(std::function<void()> fn) {
+  Glib::signal_idle().connect_once(lifetime_.guard(std::move(fn)));
+}
+
 void HalamanDokumen::keluar_dengan(form_dokumen::NomorDokumen& nomor) {
   tampil_muat(true, "");
   nomor.lepas(lifetime_.guard([this](const Reply& reply) {
@@ -202,6 +206,23 @@ void isi_teks(IsianTeks& f, const std::string& t) {
   if (!f.entry().has_focus() && f.teks() != t) f.set_nilai(t);
 }
 
+void hanya_baca(IsianEntry& f) {
+  f.entry().set_editable(false);
+  f.entry().set_can_focus(false);
+}
+
+void isi_pilihan(IsianPilihan& f, const std::vector<std::pair<std::string, std::string>>& pilihan,
+                 std::string& kunci, const std::string& nilai) {
+  std::string k;
+  for (const auto& [id, teks] : pilihan) k += id + "\x1f" + teks + "\x1e";
+  if (k != kunci) {
+    kunci = k;
+    f.combo().remove_all();
+    for (const auto& [id, teks] : pilihan) f.tambah(id, teks);
+  }
+  if (f.nilai() != nilai) f.set_nilai(nilai);
+}
+
 void label_kecil(Gtk::Label& l, const std::string& teks) {
   l.set_xalign(0);
   l.set_line_wrap(true);
@@ -210,6 +231,62 @@ void label_kecil(Gtk::Label& l, const std::string& teks) {
 }
 
 }  // namespace halaman_dokumen
+
+// ---- a party's suggestions ---------------------------------------------------------------------
+
+SaranPihak::SaranPihak(const std::string& nama, IsianTeks& cari, Aksi aksi) : aksi_(std::move(aksi)) {
+  list_.set_name(nama);
+  list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
+    const std::size_t i = std::stoul(row->get_name());
+    // the row goes in the rebuild the choice makes: not under its own signal
+    Glib::signal_idle().connect_once(lifetime_.guard([this, i] { aksi_.pilih(i); }));
+  });
+  set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  set_max_content_height(200);
+  set_propagate_natural_height(true);
+  add(list_);
+  set_no_show_all(true);
+  list_.show();
+  cari.entry().signal_key_press_event().connect(
+      [this](GdkEventKey* e) {
+        if (e->keyval == GDK_KEY_BackSpace && aksi_.terpilih()) {
+          aksi_.lepas();
+          return true;
+        }
+        if (e->keyval == GDK_KEY_Down && get_visible()) {
+          if (auto* row = list_.get_row_at_index(0)) {
+            list_.select_row(*row);
+            row->grab_focus();
+          }
+          return true;
+        }
+        return false;
+      },
+      false);
+  cari.entry().signal_activate().connect([this] {
+    // Enter takes the only suggestion; with several, the user picks one with the arrows
+    if (get_visible() && list_.get_children().size() == 1) aksi_.pilih(std::stoul(list_.get_row_at_index(0)->get_name()));
+  });
+}
+
+void SaranPihak::isi_baris(const std::vector<Baris>& baris) {
+  for (auto* c : list_.get_children()) list_.remove(*c);
+  for (const Baris& b : baris) {
+    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
+    row->set_name(std::to_string(b.index));
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    box->set_border_width(4);
+    auto* nama = Gtk::make_managed<Gtk::Label>(b.nama);
+    nama->set_xalign(0);
+    box->pack_start(*nama, false, false);
+    auto* sub = Gtk::make_managed<Gtk::Label>();
+    halaman_dokumen::label_kecil(*sub, b.sub);
+    box->pack_start(*sub, false, false);
+    row->add(*box);
+    list_.append(*row);
+  }
+  list_.show_all();
+}
 
 // ---- the outlet page and menu -------------------------------------------------------------------
 

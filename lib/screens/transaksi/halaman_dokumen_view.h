@@ -13,8 +13,10 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/listbox.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/switch.h>
@@ -27,10 +29,7 @@
 #include "global/async.h"
 #include "global/modal_view.h"
 #include "models/cabang.h"
-
-namespace form_dokumen {
-class NomorDokumen;
-}
+#include "screens/transaksi/form_dokumen.h"
 
 class HalamanDokumen : public Modal<bool> {
  public:
@@ -70,6 +69,9 @@ class HalamanDokumen : public Modal<bool> {
 
   void tampilkan() override;
   bool on_key_press_event(GdkEventKey* event) override;
+  // Runs `fn` on the next idle turn, unless the form is gone by then (a row's button whose row
+  // goes in the rebuild it starts).
+  void nanti(std::function<void()> fn);
   bool on_key_release_event(GdkEventKey* event) override;
 
   Lifetime lifetime_;
@@ -97,6 +99,8 @@ class HalamanDokumen : public Modal<bool> {
 // kode_cabang_sebelumnya before `selesai` runs. Nothing runs when the opener is gone by then.
 void buka_halaman_dokumen(HalamanDokumen* form, std::function<void()> selesai);
 
+class IsianEntry;
+class IsianPilihan;
 class IsianTeks;
 namespace Gtk {
 class Button;
@@ -110,9 +114,58 @@ Gtk::Button* tombol(const std::string& teks, const std::string& tooltip = "");
 Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip);
 // Shows `t` in a field unless the user is typing in it.
 void isi_teks(IsianTeks& f, const std::string& t);
+// A field the form fills and the user only reads: not editable, never taking the focus.
+void hanya_baca(IsianEntry& f);
+// Puts the choices (id, text) into a choice field when they differ from the last ones put in (kept
+// in `kunci`), then shows `nilai`.
+void isi_pilihan(IsianPilihan& f, const std::vector<std::pair<std::string, std::string>>& pilihan,
+                 std::string& kunci, const std::string& nilai);
 // Small wrapped text, hidden while empty.
 void label_kecil(Gtk::Label& l, const std::string& teks);
 }  // namespace halaman_dokumen
+
+// The suggestions under the search field of a form's party (customer, supplier): while no party
+// is chosen, the parties whose name, phone or code hold the typed text, each as its name over
+// "code/phone". Down in the field goes to the first, Enter takes the only one, a tap the tapped
+// one; Backspace in the field drops a chosen party.
+class SaranPihak : public Gtk::ScrolledWindow {
+ public:
+  struct Aksi {
+    std::function<bool()> terpilih;          // a party is chosen
+    std::function<void()> lepas;             // Backspace while one is
+    std::function<void(std::size_t)> pilih;  // the party at this index of the list
+  };
+  // `nama`: the name of the list of suggestions.
+  SaranPihak(const std::string& nama, IsianTeks& cari, Aksi aksi);
+
+  // The suggestions of `list` for `teks`; made again only when the text or the list's length has
+  // changed (a party made on the form joins the list).
+  template <class T>
+  void isi(const std::vector<T>& list, const std::string& teks) {
+    const bool tampil = !teks.empty() && !aksi_.terpilih();
+    set_visible(tampil);
+    const std::string kunci = tampil ? teks + "\x1e" + std::to_string(list.size()) : "";
+    if (kunci == kunci_) return;
+    kunci_ = kunci;
+    std::vector<Baris> baris;
+    if (tampil)
+      for (std::size_t i : form_dokumen::saran_pihak(list, teks))
+        baris.push_back({i, list[i].nama, list[i].kode + "/" + list[i].telp});
+    isi_baris(baris);
+  }
+
+ private:
+  struct Baris {
+    std::size_t index;
+    std::string nama, sub;
+  };
+  void isi_baris(const std::vector<Baris>& baris);
+
+  Gtk::ListBox list_;
+  Aksi aksi_;
+  std::string kunci_;
+  Lifetime lifetime_;
+};
 
 // The note dialog of the entry forms (F1): one line of text; "OK" or Enter store it, Escape leaves
 // it as it was (no result).

@@ -50,8 +50,7 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
              [this] { grid_.lompat_ke_input(); }}) {
   // the left panel: 450 wide
   kiri().set_size_request(430, -1);
-  no_faktur_.entry().set_editable(false);
-  no_faktur_.entry().set_can_focus(false);
+  halaman_dokumen::hanya_baca(no_faktur_);
   tanggal_.entry().set_editable(false);  // only a date picked in the calendar counts
   // the two location drop-downs share their caption in mode "web"; their inputs go by the side
   dari_.input().set_name("Dari");

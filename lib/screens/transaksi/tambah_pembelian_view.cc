@@ -80,18 +80,14 @@ TambahPembelian::TambahPembelian(Gtk::Widget& pembuka, Daftar<Supplier> supplier
 
 TambahPembelian::~TambahPembelian() = default;
 
-void TambahPembelian::nanti(std::function<void()> fn) { Glib::signal_idle().connect_once(lifetime_.guard(std::move(fn))); }
-
 // ---- building ----------------------------------------------------------------------------------
 
 void TambahPembelian::bangun_kiri() {
   Gtk::Box& k = kiri();
-  no_faktur_.entry().set_editable(false);
-  no_faktur_.entry().set_can_focus(false);
+  hanya_baca(no_faktur_);
   k.pack_start(no_faktur_, false, false);
 
-  tanggal_.entry().set_editable(false);
-  tanggal_.entry().set_can_focus(false);
+  hanya_baca(tanggal_);
   tanggal_.signal_berubah().connect([this] {
     model_->tanggal = tanggal_.nilai();
     refresh();
@@ -114,41 +110,8 @@ void TambahPembelian::bangun_kiri() {
   baris->pack_start(*baru, false, false);
   k.pack_start(*baris, false, false);
   cari_supplier_.signal_berubah().connect([this] { refresh_saran(); });
-  cari_supplier_.entry().signal_key_press_event().connect(
-      [this](GdkEventKey* e) {
-        if (e->keyval == GDK_KEY_BackSpace && !model_->kode_supplier.empty()) {
-          cari_supplier_.set_nilai("");
-          model_->clear_supplier();
-          return true;
-        }
-        if (e->keyval == GDK_KEY_Down && saran_gulung_.get_visible()) {
-          if (auto* row = saran_.get_row_at_index(0)) {
-            saran_.select_row(*row);
-            row->grab_focus();
-          }
-          return true;
-        }
-        return false;
-      },
-      false);
-  cari_supplier_.entry().signal_activate().connect([this] {
-    // Enter takes the only suggestion; with several, the user picks one with the arrows
-    if (saran_gulung_.get_visible() && saran_.get_children().size() == 1)
-      pilih_supplier(std::stoul(saran_.get_row_at_index(0)->get_name()));
-  });
   for (Gtk::Label* l : {&telp_, &alamat1_, &alamat2_}) k.pack_start(*l, false, false);
-  saran_.set_name("saran_supplier");
-  saran_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
-    const size_t i = std::stoul(row->get_name());
-    nanti([this, i] { pilih_supplier(i); });
-  });
-  saran_gulung_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  saran_gulung_.set_max_content_height(200);
-  saran_gulung_.set_propagate_natural_height(true);
-  saran_gulung_.add(saran_);
-  saran_gulung_.set_no_show_all(true);
-  saran_.show();
-  k.pack_start(saran_gulung_, false, false);
+  k.pack_start(saran_, false, false);
 
   jasa_.combo().set_focus_on_click(false);
   jasa_.signal_berubah().connect([this] { model_->jasakirim = jasa_.nilai(); });
@@ -224,10 +187,7 @@ void TambahPembelian::bangun_bawah() {
   diskon_rupiah_.signal_berubah().connect(
       [this] { tandai(diskon_rupiah_, model_->ganti_diskon_global_rupiah(diskon_rupiah_.teks())); });
   tax_.signal_berubah().connect([this] { tandai(tax_, model_->ganti_pajak(tax_.teks())); });
-  for (IsianTeks* f : {&tax_rupiah_, &total_}) {
-    f->entry().set_editable(false);
-    f->entry().set_can_focus(false);
-  }
+  for (IsianTeks* f : {&tax_rupiah_, &total_}) hanya_baca(*f);
   for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_, &tax_rupiah_, &total_}) f->set_hexpand(true);
   angka->attach(diskon_persen_, 0, 0);
   angka->attach(diskon_rupiah_, 1, 0);
@@ -259,14 +219,9 @@ void TambahPembelian::refresh() {
   isi_teks(no_faktur_, m.kode());
   if (tanggal_.nilai() != m.tanggal) tanggal_.set_nilai(m.tanggal);
   if (pembayaran_.nilai() != m.pembayaran) pembayaran_.set_nilai(m.pembayaran);
-  std::string kunci;
-  for (const Kas& k : m.list_kas) kunci += k.kode + "\x1f" + k.nama + "\x1e";
-  if (kunci != kunci_kas_) {
-    kunci_kas_ = kunci;
-    kas_.combo().remove_all();
-    for (const Kas& k : m.list_kas) kas_.tambah(k.kode, k.nama);
-  }
-  if (kas_.nilai() != m.kode_kas) kas_.set_nilai(m.kode_kas);
+  std::vector<std::pair<std::string, std::string>> kas;
+  for (const Kas& k : m.list_kas) kas.emplace_back(k.kode, k.nama);
+  isi_pilihan(kas_, kas, kunci_kas_, m.kode_kas);
   refresh_supplier();
 
   web_.set_visible(web);
@@ -316,14 +271,9 @@ void TambahPembelian::refresh_supplier() {
   pengiriman_.set_visible(ada);
   if (!ada) return;
   pengiriman_.show_all_children();
-  std::string kunci;
-  for (const auto& k : m.list_pengiriman) kunci += k + "\x1e";
-  if (kunci != kunci_kurir_) {
-    kunci_kurir_ = kunci;
-    jasa_.combo().remove_all();
-    for (const auto& k : m.list_pengiriman) jasa_.tambah(k, k);
-  }
-  if (jasa_.nilai() != m.jasakirim) jasa_.set_nilai(m.jasakirim);
+  std::vector<std::pair<std::string, std::string>> kurir;
+  for (const auto& k : m.list_pengiriman) kurir.emplace_back(k, k);
+  isi_pilihan(jasa_, kurir, kunci_kurir_, m.jasakirim);
   if (!biaya_kirim_.entry().has_focus() && biaya_kirim_.teks() != m.biayakirim)
     biaya_kirim_.set_nilai(string_formatted_to_double(m.biayakirim));
   std::string alamat = ::alamat;
@@ -333,32 +283,7 @@ void TambahPembelian::refresh_supplier() {
   if (alamat_kirim_.get_buffer()->get_text() != alamat) alamat_kirim_.get_buffer()->set_text(alamat);
 }
 
-void TambahPembelian::refresh_saran() {
-  const std::string teks = cari_supplier_.teks();
-  const bool tampil = !teks.empty() && model_->kode_supplier.empty();
-  saran_gulung_.set_visible(tampil);
-  const std::string kunci = tampil ? teks : "";
-  if (kunci == kunci_saran_) return;
-  kunci_saran_ = kunci;
-  for (auto* c : saran_.get_children()) saran_.remove(*c);
-  if (!tampil) return;
-  for (size_t i : form_dokumen::saran_pihak(*supplier_, teks)) {
-    const Supplier& s = (*supplier_)[i];
-    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
-    row->set_name(std::to_string(i));
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    box->set_border_width(4);
-    auto* nama_l = Gtk::make_managed<Gtk::Label>(s.nama);
-    nama_l->set_xalign(0);
-    box->pack_start(*nama_l, false, false);
-    auto* sub = Gtk::make_managed<Gtk::Label>();
-    label_kecil(*sub, s.kode + "/" + s.telp);
-    box->pack_start(*sub, false, false);
-    row->add(*box);
-    saran_.append(*row);
-  }
-  saran_.show_all();
-}
+void TambahPembelian::refresh_saran() { saran_.isi(*supplier_, cari_supplier_.teks()); }
 
 // ---- actions -----------------------------------------------------------------------------------
 
@@ -387,10 +312,7 @@ void TambahPembelian::supplier_baru() {
     return;
   }
   auto* editor = new TambahSupplier(*this, supplier_, true, -1, std::make_shared<Supplier>());
-  editor->open(lifetime_.guard([this](bool) {
-    kunci_saran_.clear();  // the new supplier is among the suggestions at once
-    refresh();
-  }));
+  editor->open(lifetime_.guard([this](bool) { refresh(); }));
 }
 
 void TambahPembelian::formpencarianbarang(const std::string& teks) {

@@ -62,13 +62,11 @@ class TambahPembelian : public HalamanDokumen {
   void refresh_saran();
   void pilih_supplier(std::size_t index);
   void menu_outlet();
-  // Runs `fn` on the next idle turn, unless the form is gone by then.
-  void nanti(std::function<void()> fn);
 
   Daftar<Supplier> supplier_;
   std::vector<Cabang> cabang_;
   std::unique_ptr<TambahPembelianChangeNotifier> model_;
-  std::string kunci_kas_, kunci_kurir_, kunci_saran_;
+  std::string kunci_kas_, kunci_kurir_;
   bool di_refresh_ = false;
 
   // left column
@@ -77,8 +75,13 @@ class TambahPembelian : public HalamanDokumen {
   IsianPilihan pembayaran_{"Pembayaran"}, kas_{"Kas"};
   IsianTeks cari_supplier_{"Cari Supplier"};
   Gtk::Label telp_, alamat1_, alamat2_;
-  Gtk::ScrolledWindow saran_gulung_;
-  Gtk::ListBox saran_;
+  SaranPihak saran_{"saran_supplier", cari_supplier_,
+                    {[this] { return !model_->kode_supplier.empty(); },
+                     [this] {
+                       cari_supplier_.set_nilai("");
+                       model_->clear_supplier();
+                     },
+                     [this](std::size_t i) { pilih_supplier(i); }}};
   Gtk::Box pengiriman_{Gtk::ORIENTATION_VERTICAL, 6};
   IsianPilihan jasa_{"Pengiriman"};
   IsianAngka biaya_kirim_{"Biaya Kirim"};

@@ -33,16 +33,7 @@ std::string terlalu_besar() {
 // ---- customer --------------------------------------------------------------------------------
 
 std::vector<size_t> saran_pelanggan(const std::vector<Pelanggan>& list, const std::string& teks) {
-  std::vector<size_t> out;
-  const std::string t = cells::upper(teks);
-  if (t.empty()) return out;
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Pelanggan& p = list[i];
-    if (cells::upper(p.nama).find(t) != std::string::npos || cells::upper(p.telp).find(t) != std::string::npos ||
-        cells::upper(p.kode).find(t) != std::string::npos)
-      out.push_back(i);
-  }
-  return out;
+  return form_dokumen::saran_pihak(list, teks);
 }
 
 void input_pelanggan_ke_penjualan(TambahPenjualanChangeNotifier& m, Layar& l, const Pelanggan& c) {

@@ -85,19 +85,15 @@ TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, 
 
 TambahPenjualan::~TambahPenjualan() = default;
 
-void TambahPenjualan::nanti(std::function<void()> fn) { Glib::signal_idle().connect_once(lifetime_.guard(std::move(fn))); }
-
 // ---- building ----------------------------------------------------------------------------------
 
 void TambahPenjualan::bangun_kiri() {
   Gtk::Box& kolom = kiri();
 
-  no_faktur_.entry().set_editable(false);
-  no_faktur_.entry().set_can_focus(false);
+  hanya_baca(no_faktur_);
   kolom.pack_start(no_faktur_, false, false);
 
-  tanggal_.entry().set_editable(false);
-  tanggal_.entry().set_can_focus(false);
+  hanya_baca(tanggal_);
   tanggal_.signal_berubah().connect([this] {
     model_->penjualan.tanggal = tanggal_.nilai();
     layar_.kembali_ke_input = false;
@@ -113,8 +109,7 @@ void TambahPenjualan::bangun_kiri() {
   kas_.signal_berubah().connect([this] { model_->penjualan.kode_kas = kas_.nilai(); });
   kolom.pack_start(kas_, false, false);
 
-  room_isian_.entry().set_editable(false);
-  room_isian_.entry().set_can_focus(false);
+  hanya_baca(room_isian_);
   kolom.pack_start(room_isian_, false, false);
 
   auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
@@ -134,37 +129,8 @@ void TambahPenjualan::bangun_kiri() {
     layar_.kembali_ke_input = false;
     refresh();
   });
-  pelanggan_.entry().signal_key_press_event().connect(
-      [this](GdkEventKey* e) {
-        if (e->keyval == GDK_KEY_BackSpace && !model_->penjualan.pelanggan.empty()) {
-          clear_pelanggan();
-          return true;
-        }
-        if (e->keyval == GDK_KEY_Down && !saran_.get_children().empty()) {
-          if (auto* row = saran_.get_row_at_index(0)) {
-            saran_.select_row(*row);
-            row->grab_focus();
-          }
-          return true;
-        }
-        return false;
-      },
-      false);
-  pelanggan_.entry().signal_activate().connect([this] {
-    // Enter takes the only suggestion; with several, the cashier picks one with the arrows
-    if (saran_.get_children().size() == 1) pilih_pelanggan(std::stoul(saran_.get_row_at_index(0)->get_name()));
-  });
   for (Gtk::Label* l : {&telp_, &alamat1_, &alamat2_, &sales_}) kolom.pack_start(*l, false, false);
-  saran_.set_name("saran_pelanggan");
-  saran_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
-    const size_t i = std::stoul(row->get_name());
-    nanti([this, i] { pilih_pelanggan(i); });
-  });
-  saran_gulung_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  saran_gulung_.set_max_content_height(200);
-  saran_gulung_.set_propagate_natural_height(true);
-  saran_gulung_.add(saran_);
-  kolom.pack_start(saran_gulung_, false, false);
+  kolom.pack_start(saran_, false, false);
 
   // the shipping panel: manual fields, or the courier rates
   jasa_.combo().set_focus_on_click(false);
@@ -258,10 +224,7 @@ void TambahPenjualan::bangun_bawah() {
     lp::ganti_diskon_global_rupiah(*model_, layar_, diskon_rupiah_.teks());
   });
   tax_.signal_berubah().connect([this] { lp::ganti_tax(*model_, layar_, tax_.teks()); });
-  for (IsianTeks* f : {&tax_rupiah_, &ongkos_kirim_, &total_}) {
-    f->entry().set_editable(false);
-    f->entry().set_can_focus(false);
-  }
+  for (IsianTeks* f : {&tax_rupiah_, &ongkos_kirim_, &total_}) hanya_baca(*f);
   for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_, &tax_rupiah_}) isian->pack_start(*f, true, true);
   ongkos_box_.pack_start(ongkos_kirim_, true, true);
   auto* hapus = tombol_ikon(0xE14C, "Hapus Ongkos Kirim");
@@ -307,14 +270,9 @@ void TambahPenjualan::refresh() {
   isi_teks(no_faktur_, p.kode);
   if (tanggal_.nilai() != p.tanggal) tanggal_.set_nilai(p.tanggal);
   if (pembayaran_.nilai() != p.cara_bayar) pembayaran_.set_nilai(p.cara_bayar);
-  std::string kunci;
-  for (const Kas& k : m.list_kas) kunci += k.kode + "\x1f" + k.nama + "\x1e";
-  if (kunci != kunci_kas_) {
-    kunci_kas_ = kunci;
-    kas_.combo().remove_all();
-    for (const Kas& k : m.list_kas) kas_.tambah(k.kode, k.nama);
-  }
-  if (kas_.nilai() != p.kode_kas) kas_.set_nilai(p.kode_kas);
+  std::vector<std::pair<std::string, std::string>> kas;
+  for (const Kas& k : m.list_kas) kas.emplace_back(k.kode, k.nama);
+  isi_pilihan(kas_, kas, kunci_kas_, p.kode_kas);
   room_isian_.set_visible(room_.has_value());
   isi_teks(room_isian_, layar_.label_room);
   refresh_pelanggan();
@@ -362,31 +320,7 @@ void TambahPenjualan::refresh_pelanggan() {
   refresh_saran();
 }
 
-void TambahPenjualan::refresh_saran() {
-  const bool tampil = !layar_.nama_pelanggan.empty() && model_->penjualan.pelanggan.empty();
-  const std::string kunci = tampil ? layar_.nama_pelanggan : "";
-  saran_gulung_.set_visible(tampil);
-  if (kunci == kunci_saran_) return;
-  kunci_saran_ = kunci;
-  for (auto* c : saran_.get_children()) saran_.remove(*c);
-  if (!tampil) return;
-  for (size_t i : lp::saran_pelanggan(daftar_->pelanggan, layar_.nama_pelanggan)) {
-    const Pelanggan& c = daftar_->pelanggan[i];
-    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
-    row->set_name(std::to_string(i));
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    box->set_border_width(4);
-    auto* nama = Gtk::make_managed<Gtk::Label>(c.nama);
-    nama->set_xalign(0);
-    box->pack_start(*nama, false, false);
-    auto* sub = Gtk::make_managed<Gtk::Label>();
-    label_kecil(*sub, c.kode + "/" + c.telp);
-    box->pack_start(*sub, false, false);
-    row->add(*box);
-    saran_.append(*row);
-  }
-  saran_.show_all();
-}
+void TambahPenjualan::refresh_saran() { saran_.isi(daftar_->pelanggan, layar_.nama_pelanggan); }
 
 void TambahPenjualan::refresh_pengiriman() {
   const Penjualan& p = model_->penjualan;
@@ -394,14 +328,9 @@ void TambahPenjualan::refresh_pengiriman() {
   manual_.set_visible(!deteksi_ongkir_otomatis);
   otomatis_.set_visible(deteksi_ongkir_otomatis);
   if (!deteksi_ongkir_otomatis) {
-    std::string kunci;
-    for (const auto& k : model_->list_pengiriman) kunci += k + "\x1e";
-    if (kunci != kunci_pengiriman_) {
-      kunci_pengiriman_ = kunci;
-      jasa_.combo().remove_all();
-      for (const auto& k : model_->list_pengiriman) jasa_.tambah(k, k);
-    }
-    if (jasa_.nilai() != p.jasakirim) jasa_.set_nilai(p.jasakirim);
+    std::vector<std::pair<std::string, std::string>> kurir;
+    for (const auto& k : model_->list_pengiriman) kurir.emplace_back(k, k);
+    isi_pilihan(jasa_, kurir, kunci_pengiriman_, p.jasakirim);
     if (!biaya_kirim_.entry().has_focus() && angka(biaya_kirim_.teks()) != angka(layar_.biaya_kirim))
       biaya_kirim_.set_nilai(string_formatted_to_double(layar_.biaya_kirim));
     if (!alamat_kirim_.has_focus() && alamat_kirim_.get_buffer()->get_text() != layar_.alamat_pengiriman)
@@ -553,7 +482,6 @@ void TambahPenjualan::pelanggan_baru() {
   editor->open(lifetime_.guard([this, rec](bool) {
     if (rec->kode.empty()) return lompat_last();
     lp::input_pelanggan_ke_penjualan(*model_, layar_, *rec);
-    kunci_saran_.clear();
     refresh();
     if (deteksi_ongkir_otomatis && !rec->rayon.empty()) buka_data(rec->rayon);
     lompat_last();

@@ -80,8 +80,6 @@ class TambahPenjualan : public HalamanDokumen {
   void pesan_sukses(const std::string& nota);
   void setelah_simpan(bool keluar);
   void tutup_beneran();
-  // Runs `fn` on the next idle turn, unless the form is gone by then.
-  void nanti(std::function<void()> fn);
 
   const std::string kode_;
   const std::string jenis_;
@@ -95,7 +93,7 @@ class TambahPenjualan : public HalamanDokumen {
   SimpanPenjualan simpan_;
   bool checkout_ = false;
   bool di_refresh_ = false;
-  std::string kunci_saran_, kunci_otomatis_, kunci_kas_, kunci_pengiriman_;
+  std::string kunci_otomatis_, kunci_kas_, kunci_pengiriman_;
 
   // left column
   IsianTeks no_faktur_{"No. Faktur"};
@@ -105,8 +103,9 @@ class TambahPenjualan : public HalamanDokumen {
   IsianTeks pelanggan_{"Cari Pelanggan"};
   Gtk::Button tombol_pelanggan_;
   Gtk::Label telp_, alamat1_, alamat2_, sales_;
-  Gtk::ScrolledWindow saran_gulung_;
-  Gtk::ListBox saran_;
+  SaranPihak saran_{"saran_pelanggan", pelanggan_,
+                    {[this] { return !model_->penjualan.pelanggan.empty(); }, [this] { clear_pelanggan(); },
+                     [this](std::size_t i) { pilih_pelanggan(i); }}};
   Gtk::Box pengiriman_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Box manual_{Gtk::ORIENTATION_VERTICAL, 6};
   IsianPilihan jasa_{"Pengiriman"};
