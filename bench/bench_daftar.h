@@ -1,6 +1,9 @@
-// What the document-list benchmarks share: a page loaded through the list engine, and the engine's
-// statements for a page run straight on MariaDB (its own time, beside the engine's) on the direct
-// connection of bench_relay.h.
+// What the list benchmarks share: a page loaded through the list engine, and the engine's
+// statements for a page run straight on MariaDB (its own time, beside the engine's).
+//
+// A list shows its page before its count and sums: `part` 0 measures a load until the page shows
+// (the engine) or the page's statements alone (MariaDB); `part` 1 until the count and sums are in
+// too (the engine) or every statement of the load one after the other (MariaDB).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,21 +20,26 @@ namespace vrbench {
 // The list engine's options as a document list opens: this month (`period` 0) or all dates (1).
 MasterDataOpsi opsi_periode(long period);
 
-// Loads page `page` of a document list through the engine (mode mysql5, the shared relay); true
-// when it came with its 100 rows, else `hasil` says why.
-bool muat_halaman(MasterDataChangeNotifier& m, int page, std::string& hasil);
+// Loads page `page` of a list through the engine (mode mysql5, the shared relay) and waits for the
+// whole load; true when it came with its 100 rows, else `hasil` says why. `tampil`, when given,
+// receives the seconds until the page showed.
+bool muat_halaman(MasterDataChangeNotifier& m, int page, std::string& hasil, double* tampil = nullptr);
 
-// The statements of page `page` of `jenis`, one by one, once the list's lookups are loaded.
-std::vector<std::string> perintah_halaman(const std::string& jenis, const MasterDataOpsi& opsi, int page);
+// The statements of page `page` of `jenis`, one by one, once the list's lookups are loaded: the
+// page's own, then (`dengan_hitung`) its count and sums.
+std::vector<std::string> perintah_halaman(const std::string& jenis, const MasterDataOpsi& opsi, int page,
+                                          bool dengan_hitung);
 
 // Runs the statements on `h` and drops the results (with FOUND_ROWS() after a SQL_CALC_FOUND_ROWS).
 void jalankan(MYSQL* h, const std::vector<std::string>& sql);
 
-// The two timings of a list page: page `page` loaded through the engine `m` (which first opens on
-// page 1, its lookups coming with it; counter "recordsTotal"), and MariaDB's own time for the same
-// statements of `jenis` on the program's account over TCP, as the relay reaches it (counter
-// "statements"). A page that does not come with its 100 rows is reported as skipped.
-void ukur_halaman(benchmark::State& state, MasterDataChangeNotifier& m, int page);
-void ukur_halaman_mariadb(benchmark::State& state, const std::string& jenis, const MasterDataOpsi& opsi, int page);
+// The two timings of a list page, `part` as above: page `page` loaded through the engine `m`
+// (which first opens on page 1, its lookups coming with it; manual time, counter "recordsTotal"),
+// and MariaDB's own time for the same statements of `jenis` on the program's account over TCP, as
+// the relay reaches it (counter "statements"). A page that does not come with its 100 rows is
+// reported as skipped.
+void ukur_halaman(benchmark::State& state, MasterDataChangeNotifier& m, int page, long part);
+void ukur_halaman_mariadb(benchmark::State& state, const std::string& jenis, const MasterDataOpsi& opsi, int page,
+                          long part);
 
 }  // namespace vrbench

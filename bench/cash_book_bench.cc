@@ -2,10 +2,11 @@
 // each, through the list engine, the gateway client and the relay (mode mysql5) into MariaDB: build
 // the batch, send it, decode the page, the count and the sum, build the grid rows. Measured side by
 // side:
-//   CashBookPage/<kind>/<page>/<period>         the engine as the list loads a page (lookups loaded
-//                                              once when the list opened)
-//   MariaDbCashBookPage/<kind>/<page>/<period>  MariaDB's own time for the same statements on a
-//                                              direct connection
+//   CashBookPage/<kind>/<page>/<period>/<part>         the engine as the list loads a page (lookups
+//                                    loaded once when the list opened): part 0 until the page
+//                                    shows, 1 until its count and sum are in too
+//   MariaDbCashBookPage/<kind>/<page>/<period>/<part>  MariaDB's own time for the same statements
+//                                    on a direct connection: part 0 the page's, 1 all of them
 // Kind 0 cash transfers, 1 income, 2 expenses; period 0 is the lists' default (this month, about
 // 30,000 documents of each kind), 1 all dates.
 // Against the private test MariaDB:
@@ -61,30 +62,27 @@ void prepare_database() {
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
 void halaman(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"kind", "page", "period"});
-  for (long kind : {0, 1, 2})
-    for (long period : {0, 1})
-      for (long page : {1, 100}) b->Args({kind, page, period});
-  b->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"kind", "page", "period", "part"});
+  for (long part : {0, 1})
+    for (long kind : {0, 1, 2})
+      for (long period : {0, 1})
+        for (long page : {1, 100}) b->Args({kind, page, period, part});
+  b->Unit(benchmark::kMillisecond);
 }
 
 void BM_CashBookPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m(kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)));
-  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(1)));
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(1)), state.range(3));
   state.counters["total_jumlah"] = m.jenis<JenisDokumenData>().total_jumlah;
 }
-BENCHMARK(BM_CashBookPage)->Apply(halaman);
+BENCHMARK(BM_CashBookPage)->Apply(halaman)->UseManualTime();
 
 void BM_MariaDbCashBookPage(benchmark::State& state) {
   relay();
-  const auto sql = vrbench::perintah_halaman(kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)),
-                                            static_cast<int>(state.range(1)));
-  MYSQL* h = vrbench::sambung("toko_1_3");
-  for (auto _ : state) vrbench::jalankan(h, sql);
-  state.counters["statements"] = static_cast<double>(sql.size());
-  mysql_close(h);
+  vrbench::ukur_halaman_mariadb(state, kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)),
+                                static_cast<int>(state.range(1)), state.range(3));
 }
-BENCHMARK(BM_MariaDbCashBookPage)->Apply(halaman);
+BENCHMARK(BM_MariaDbCashBookPage)->Apply(halaman)->UseRealTime();
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The 100-row customer page of the list engine on a 100,000-customer table, through the gateway
+// The 100-row customer page of the list engine on a 1,000,000-customer table, through the gateway
 // client and the relay (mode mysql5) into MariaDB: build the batch, send it, decode the reply into
 // records, totals and lookups, build the grid rows. Measured side by side in one run:
 //   MasterDataCustomerPage        the engine as it is (the lookups loaded once when the screen opens)
@@ -8,7 +8,9 @@
 //   MasterDataCustomerOpen        the engine's first load of a screen: page and lookup lists
 //   MariaDbCustomerPage/0 and /1  MariaDB's own time for the page statement with its count, before
 //                                 (one statement) and now (the page and the count statements)
-// Arguments: the page, and 1 to search names for "Pelanggan 4" (11,111 matches; page 111 is the last full one).
+// Arguments: the page, and 1 to search names for "Pelanggan 4" (111,111 matches; page 1,111 is the last
+// full one); MasterDataCustomerPage also the part measured: 0 until the page shows, 1 until its count
+// is in too (the count comes apart, right behind the page).
 // Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
 //   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter='MasterData|MariaDb' \
@@ -26,7 +28,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "bench_daftar.h"
 #include "bench_relay.h"
 #include "global/config.h"
 #include "global/relay/mysql_connection.h"
@@ -47,7 +51,7 @@ using vrbench::pump_until;
 using vrbench::run_sql;
 using vrbench::schema;
 
-constexpr int kCustomers = 100000;
+constexpr int kCustomers = 1000000;
 
 unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 33306); }
 
@@ -96,31 +100,29 @@ void cari(MasterDataChangeNotifier& m, const benchmark::State& state) {
   m.keycari = kCari;
 }
 
-// The pages measured before and after: first and 500th, first and last full page of the search.
+// The pages measured before and after: first and 5,000th, first and last full page of the search.
 void halaman_halaman(benchmark::internal::Benchmark* b) {
-  b->Args({1, 0})->Args({500, 0})->Args({1, 1})->Args({111, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->Args({1, 0})->Args({5000, 0})->Args({1, 1})->Args({1111, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The same pages, each until it shows and until its count is in.
+void halaman_bagian(benchmark::internal::Benchmark* b) {
+  for (long part : {0, 1})
+    for (auto [page, cari] : {std::pair{1L, 0L}, {5000L, 0L}, {1L, 1L}, {1111L, 1L}}) b->Args({page, cari, part});
+  b->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 void BM_MasterDataCustomerPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("pelanggan");
   cari(m, state);
-  std::string hasil;
-  if (!muat(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // the screen opens: lookups come with it
-  for (auto _ : state) {
-    if (!muat(m, static_cast<int>(state.range(0)), hasil)) {
-      state.SkipWithError(hasil.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(m.jenis<JenisPelanggan>()._pelangganDataSource->rows().data());
-  }
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)), state.range(2));
   const auto& p = m.jenis<JenisPelanggan>();
   state.counters["rows"] = static_cast<double>(p.list_pelanggan->size());
-  state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
   state.counters["total_piutang"] = p.total_piutang_pelanggan;
   state.counters["lokasi"] = static_cast<double>(p.list_lokasi.size());
 }
-BENCHMARK(BM_MasterDataCustomerPage)->Apply(halaman_halaman);
+BENCHMARK(BM_MasterDataCustomerPage)->Apply(halaman_bagian);
 
 void BM_MasterDataCustomerOpen(benchmark::State& state) {
   relay();
@@ -263,9 +265,10 @@ void BM_MariaDbCustomerPage(benchmark::State& state) {
     std::string hasil;
     if (!muat(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // lookups loaded: the batch is the page alone
     const BatchList b = m.buat_batch(m.keycari_by, static_cast<int>(state.range(0)), m.per_halaman);
+    const std::string semua = b.perintah + ";" + b.perintah_hitung;  // the page, then its count
     for (std::size_t from = 0;;) {
-      const std::size_t at = b.perintah.find(';', from);
-      perintah.push_back(b.perintah.substr(from, at - from));
+      const std::size_t at = semua.find(';', from);
+      perintah.push_back(semua.substr(from, at - from));
       if (at == std::string::npos) break;
       from = at + 1;
     }
@@ -284,12 +287,12 @@ void BM_MariaDbCustomerPage(benchmark::State& state) {
 BENCHMARK(BM_MariaDbCustomerPage)
     ->Args({1, 0, 0})
     ->Args({1, 0, 1})
-    ->Args({500, 0, 0})
-    ->Args({500, 0, 1})
+    ->Args({5000, 0, 0})
+    ->Args({5000, 0, 1})
     ->Args({1, 1, 0})
     ->Args({1, 1, 1})
-    ->Args({111, 1, 0})
-    ->Args({111, 1, 1})
+    ->Args({1111, 1, 0})
+    ->Args({1111, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,9 +1,11 @@
 // Stock transfers through the gateway client and the relay (mode mysql5) into MariaDB:
-//   MutasiBarangListPage/<page>/<period>         a 100-row page of the transfer list over 1,000,000
+//   MutasiBarangListPage/<page>/<period>/<part>  a 100-row page of the transfer list over 1,000,000
 //                                                transfers, as the list engine loads it (period 0:
-//                                                this month, about 30,000 transfers; 1: all dates)
-//   MariaDbMutasiBarangListPage/<page>/<period>  MariaDB's own time for the same statements on a
-//                                                direct connection
+//                                                this month, about 30,000 transfers; 1: all dates);
+//                                                part 0 until the page shows, 1 until its count is in
+//   MariaDbMutasiBarangListPage/<page>/<period>/<part>  MariaDB's own time for the same statements
+//                                                on the program's account over TCP (part 0 the
+//                                                page's, 1 all of them)
 //   MutasiBarangSimpan200                        a 200-line transfer from the shop to the warehouse,
 //                                                from "Simpan" to the reply (the next number is
 //                                                fetched outside the timing)
@@ -62,23 +64,26 @@ void prepare_database() {
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
 void halaman(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"page", "period"})->Args({1, 0})->Args({100, 0})->Args({1, 1})->Args({100, 1});
-  b->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"page", "period", "part"});
+  for (long part : {0, 1})
+    for (long period : {0, 1})
+      for (long page : {1, 100}) b->Args({page, period, part});
+  b->Unit(benchmark::kMillisecond);
 }
 
 void BM_MutasiBarangListPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("mutasibarang", vrbench::opsi_periode(state.range(1)));
-  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)));
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)), state.range(2));
 }
-BENCHMARK(BM_MutasiBarangListPage)->Apply(halaman);
+BENCHMARK(BM_MutasiBarangListPage)->Apply(halaman)->UseManualTime();
 
 void BM_MariaDbMutasiBarangListPage(benchmark::State& state) {
   relay();
   vrbench::ukur_halaman_mariadb(state, "mutasibarang", vrbench::opsi_periode(state.range(1)),
-                                static_cast<int>(state.range(0)));
+                                static_cast<int>(state.range(0)), state.range(2));
 }
-BENCHMARK(BM_MariaDbMutasiBarangListPage)->Apply(halaman);
+BENCHMARK(BM_MariaDbMutasiBarangListPage)->Apply(halaman)->UseRealTime();
 
 void BM_MutasiBarangSimpan200(benchmark::State& state) {
   relay();

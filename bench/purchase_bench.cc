@@ -1,9 +1,11 @@
 // Purchases through the list engine, the gateway client and the relay (mode mysql5) into MariaDB,
 // over 250,000 purchases of four lines each (1,000,000 purchase lines):
-//   PurchaseListPage/<page>/<period>         a 100-row page of the purchase list with its count and
-//                                            totals, decoded into grid rows (lookups loaded once)
-//   MariaDbPurchaseListPage/<page>/<period>  MariaDB's own time for the same statements on the
-//                                            program's account over TCP, as the relay reaches it
+//   PurchaseListPage/<page>/<period>/<part>  a 100-row page of the purchase list decoded into grid
+//                                            rows (lookups loaded once): part 0 until the page
+//                                            shows, 1 until its count and totals are in too
+//   MariaDbPurchaseListPage/<page>/<period>/<part>  MariaDB's own time for the same statements on
+//                                            the program's account over TCP, as the relay reaches
+//                                            it (part 0 the page's, 1 all of them)
 //   PurchaseSave200                          a 200-line purchase from the form's state: the batch
 //                                            built, sent in one execute request and answered "OK"
 // Period 0 is the list's default (this month: about 250 purchases a day so far), 1 all dates.
@@ -54,26 +56,27 @@ void prepare_database() {
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
 void halaman(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"page", "period"});
-  for (long period : {0, 1})
-    for (long page : {1, 100}) b->Args({page, period});
-  b->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"page", "period", "part"});
+  for (long part : {0, 1})
+    for (long period : {0, 1})
+      for (long page : {1, 100}) b->Args({page, period, part});
+  b->Unit(benchmark::kMillisecond);
 }
 
 void BM_PurchaseListPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("pembelian", vrbench::opsi_periode(state.range(1)));
-  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)));
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)), state.range(2));
   state.counters["total_jumlah"] = m.jenis<JenisDokumenData>().total_jumlah;
 }
-BENCHMARK(BM_PurchaseListPage)->Apply(halaman);
+BENCHMARK(BM_PurchaseListPage)->Apply(halaman)->UseManualTime();
 
 void BM_MariaDbPurchaseListPage(benchmark::State& state) {
   relay();
   vrbench::ukur_halaman_mariadb(state, "pembelian", vrbench::opsi_periode(state.range(1)),
-                                static_cast<int>(state.range(0)));
+                                static_cast<int>(state.range(0)), state.range(2));
 }
-BENCHMARK(BM_MariaDbPurchaseListPage)->Apply(halaman);
+BENCHMARK(BM_MariaDbPurchaseListPage)->Apply(halaman)->UseRealTime();
 
 void BM_PurchaseSave200(benchmark::State& state) {
   relay();

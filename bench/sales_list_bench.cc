@@ -1,10 +1,12 @@
 // The 100-row sales-list page with its totals on 1,000,000 sales, through the list engine, the
 // gateway client and the relay (mode mysql5) into MariaDB: build the batch, send it, decode the
 // page, the count and the three sums, build the grid rows. Measured side by side:
-//   SalesListPage/<page>/<period>    the engine as the sales list loads a page (lookups loaded once
-//                                    when the list opened)
-//   MariaDbSalesListPage/<page>/<period>  MariaDB's own time for the same statements on a direct
-//                                    connection (page with FOUND_ROWS(), then the sums)
+//   SalesListPage/<page>/<period>/<part>  the engine as the sales list loads a page (lookups loaded
+//                                    once when the list opened): part 0 until the page shows, 1
+//                                    until its count and sums are in too
+//   MariaDbSalesListPage/<page>/<period>/<part>  MariaDB's own time for the same statements on a
+//                                    direct connection: part 0 the page's, 1 the page's and then
+//                                    the count's and sums'
 // Period 0 is the list's default (this month, about 30,000 sales), 1 all dates.
 // Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
@@ -21,7 +23,6 @@
 #include "bench_daftar.h"
 #include "bench_relay.h"
 #include "global/global.h"
-#include "global/relay/mysql_connection.h"
 #include "screens/datamaster/ChangeNotifier/jenis_penjualan.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
@@ -58,28 +59,26 @@ void prepare_database() {
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
 void halaman(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"page", "period"})->Args({1, 0})->Args({100, 0})->Args({1, 1})->Args({100, 1});
-  b->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"page", "period", "part"});
+  for (long part : {0, 1})
+    for (long period : {0, 1})
+      for (long page : {1, 100}) b->Args({page, period, part});
+  b->Unit(benchmark::kMillisecond);
 }
 
 void BM_SalesListPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("penjualan", vrbench::opsi_periode(state.range(1)));
-  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)));
-  const auto& j = m.jenis<JenisPenjualan>();
-  state.counters["total_jumlah"] = j.total_jumlah;
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)), state.range(2));
+  state.counters["total_jumlah"] = m.jenis<JenisPenjualan>().total_jumlah;
 }
-BENCHMARK(BM_SalesListPage)->Apply(halaman);
+BENCHMARK(BM_SalesListPage)->Apply(halaman)->UseManualTime();
 
 void BM_MariaDbSalesListPage(benchmark::State& state) {
   relay();
-  const auto sql = vrbench::perintah_halaman("penjualan", vrbench::opsi_periode(state.range(1)),
-                                            static_cast<int>(state.range(0)));
-  MYSQL* h = vrbench::sambung("toko_1_3");
-  for (auto _ : state) vrbench::jalankan(h, sql);
-  state.counters["statements"] = static_cast<double>(sql.size());
-  mysql_close(h);
+  vrbench::ukur_halaman_mariadb(state, "penjualan", vrbench::opsi_periode(state.range(1)),
+                                static_cast<int>(state.range(0)), state.range(2));
 }
-BENCHMARK(BM_MariaDbSalesListPage)->Apply(halaman);
+BENCHMARK(BM_MariaDbSalesListPage)->Apply(halaman)->UseRealTime();
 
 }  // namespace

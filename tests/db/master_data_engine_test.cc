@@ -451,15 +451,19 @@ TEST_F(MasterDataEngine, EveryBatchRunsInEveryModeWithOneResultNamePerStatement)
       M m(kind, {}, nullptr, [] { return kMaret; });
       m.keycari = "a";
       const BatchList b = m.buat_batch(m.keycari_by, 2, 10);
-      std::vector<std::string> statements;
-      for (size_t from = 0;;) {
-        const size_t at = b.perintah.find(';', from);
-        statements.push_back(b.perintah.substr(from, at - from));
-        if (at == std::string::npos) break;
-        from = at + 1;
+      // the page, and the count a kind sends apart
+      for (const auto& [perintah, tabel] : {std::pair{b.perintah, b.tabel}, std::pair{b.perintah_hitung, b.tabel_hitung}}) {
+        if (perintah.empty()) continue;  // a kind that counts with its page
+        std::vector<std::string> statements;
+        for (size_t from = 0;;) {
+          const size_t at = perintah.find(';', from);
+          statements.push_back(perintah.substr(from, at - from));
+          if (at == std::string::npos) break;
+          from = at + 1;
+        }
+        EXPECT_EQ(std::count(tabel.begin(), tabel.end(), ';') + 1, static_cast<long>(statements.size()));
+        for (const auto& s : statements) EXPECT_NO_THROW(vrtest::query_sql(s)) << s;
       }
-      EXPECT_EQ(std::count(b.tabel.begin(), b.tabel.end(), ';') + 1, static_cast<long>(statements.size()));
-      for (const auto& s : statements) EXPECT_NO_THROW(vrtest::query_sql(s)) << s;
     }
   }
 }

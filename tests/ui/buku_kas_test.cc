@@ -50,7 +50,7 @@ struct ListWindow : Gtk::Window {
     loaded();
   }
   bool loaded() {
-    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15));
+    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading() && !screen.notifier().menghitung(); }, std::chrono::seconds(15));
     vrtest::pump(std::chrono::milliseconds(150));
     return ok;
   }

@@ -85,7 +85,7 @@ TEST_F(DocumentListWindow, ThisMonthWithItsTotalEveryDateAndADeleteThatGivesTheC
   DaftarPengeluaran list;
   win.add(list);
   win.show_all();
-  auto loaded = [&] { return vrtest::run_until([&] { return !list.notifier().isLoading(); }, std::chrono::seconds(15)); };
+  auto loaded = [&] { return vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(15)); };
   ASSERT_TRUE(loaded());
   EXPECT_EQ(kode(list), (std::vector<std::string>{"PG2", "PG1"}));
   EXPECT_TRUE(vrtest::find<Gtk::Label>(win, {.label = "Total transaksi : 300"}));

@@ -26,7 +26,7 @@ TEST_F(EditorTest, SupplierListShowsANewSupplierOnlyAfterItsSaveSucceeded) {
   DataSupplier list;
   opener.add(list);
   opener.show_all();
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, std::chrono::seconds(15)));
+  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(15)));
   ASSERT_EQ(list.grid().rows().size(), 2u);
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.tooltip = "Data baru"})));

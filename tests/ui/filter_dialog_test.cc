@@ -212,12 +212,13 @@ TEST(FilterDialog, ListButtonsOpenTheFilterAndSettings) {
   Gtk::Window window;
   window.set_default_size(1100, 640);
   int loads = 0;
-  std::function<void(const std::string&)> reply;
+  // a load sends its page and then its count; both are answered together
+  std::vector<std::function<void(const std::string&)>> replies;
   auto* list = Gtk::make_managed<DataPelanggan>(std::make_unique<MasterDataChangeNotifier>(
       "pelanggan", MasterDataOpsi{},
-      [&](const std::string&, ServerReply done) {
-        ++loads;
-        reply = [done](const std::string& text) { done(Reply::answered(text, false)); };
+      [&](const std::string& envelope, ServerReply done) {
+        if (nlohmann::json::parse(envelope).at("tabel").get<std::string>().rfind("pelanggan", 0) == 0) ++loads;
+        replies.push_back([done](const std::string& text) { done(Reply::answered(text, false)); });
       },
       nullptr));
   window.add(*list);
@@ -231,7 +232,9 @@ TEST(FilterDialog, ListButtonsOpenTheFilterAndSettings) {
       r[name] = {{"recordsTotal", 0}, {"data", nlohmann::json::array()}};
     r["pelanggan"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"P1", "Ani"})})}};
     r["jumlah_pelanggan"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"P1"})})}};
-    reply(r.dump());
+    auto pending = std::move(replies);
+    replies.clear();
+    for (auto& reply : pending) reply(r.dump());
   };
   // the first load puts the grid's first row under the cursor; then the row is let go
   list->notifier().bukadata(1);

@@ -207,7 +207,7 @@ TEST_F(ImportXlsScreen, TheCustomerListImportsWithItsInsertRight) {
     w.add(list);
     w.show_all();
     vrtest::wait_until_drawn(w);
-    ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(10)));
     auto* tombol = vrtest::find<Gtk::Button>(w, {.tooltip = "Import data"});
     ASSERT_NE(tombol, nullptr);
     EXPECT_EQ(vrtest::click(*tombol), hak);

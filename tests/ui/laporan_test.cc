@@ -89,12 +89,12 @@ TEST_F(LaporanPreview, CustomerListPrintsEveryCustomerAndHandsTheDocumentOver) {
   win.add(list);
   win.show_all();
   vrtest::wait_until_drawn(win);
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, std::chrono::seconds(15)));
+  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(15)));
   // a page's button is made once the strip is laid out, a moment after the page has come
   Gtk::Button* dua = nullptr;
   ASSERT_TRUE(vrtest::run_until([&] { return (dua = vrtest::find<Gtk::Button>(win, {.label = "2"})) != nullptr; }));
   ASSERT_TRUE(vrtest::click(*dua));
-  ASSERT_TRUE(vrtest::run_until([&] { return list.notifier().halaman == 2 && !list.notifier().isLoading(); }));
+  ASSERT_TRUE(vrtest::run_until([&] { return list.notifier().halaman == 2 && !list.notifier().isLoading() && !list.notifier().menghitung(); }));
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Print Data Pelanggan"})));
   Laporan* l = preview("Data Pelanggan");

@@ -64,7 +64,7 @@ struct ListWindow : Gtk::Window {
   }
   // Waits for the load under way (and the grid's focus step after it).
   bool loaded() {
-    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15));
+    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading() && !screen.notifier().menghitung(); }, std::chrono::seconds(15));
     vrtest::pump(std::chrono::milliseconds(150));
     return ok;
   }

@@ -70,7 +70,7 @@ struct ListWindow : Gtk::Window {
     add(screen);
     show_all();
     vrtest::wait_until_drawn(*this);
-    loaded = vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15));
+    loaded = vrtest::run_until([&] { return !screen.notifier().isLoading() && !screen.notifier().menghitung(); }, std::chrono::seconds(15));
   }
 };
 

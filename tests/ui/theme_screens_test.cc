@@ -108,7 +108,7 @@ class ThemeScreens : public relaytest::RelayTest, public ::testing::WithParamInt
 
 TEST_P(ThemeScreens, SalesListSaleFormAndPayment) {
   auto* list = Gtk::make_managed<TransaksiPenjualan>();
-  tampilkan(*list, [&] { return !list->notifier().isLoading(); });
+  tampilkan(*list, [&] { return !list->notifier().isLoading() && !list->notifier().menghitung(); });
   lihat(win, "transaksi_penjualan");
 
   auto daftar = std::make_shared<DaftarPenjualan>();
@@ -185,7 +185,7 @@ TEST_P(ThemeScreens, SettingsEveryTab) {
 TEST_P(ThemeScreens, ToolbarButtonsWithoutTheRightLookOff) {
   insert_f_master_pelanggan = hapus_f_master_pelanggan = false;
   auto* list = Gtk::make_managed<DataPelanggan>();
-  tampilkan(*list, [&] { return !list->notifier().isLoading(); });
+  tampilkan(*list, [&] { return !list->notifier().isLoading() && !list->notifier().menghitung(); });
   vrtest::pump(200ms);
   auto kontras = [&](const char* tip) {
     auto* b = vrtest::find<Gtk::Button>(win, {.tooltip = tip});

@@ -82,7 +82,7 @@ struct ListWindow : Gtk::Window {
     loaded();
   }
   bool loaded() {
-    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15));
+    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading() && !screen.notifier().menghitung(); }, std::chrono::seconds(15));
     vrtest::pump(std::chrono::milliseconds(150));
     return ok;
   }
@@ -317,7 +317,7 @@ TEST_F(SalesListWindow, InvoiceSearchListsTheCustomersOpenInvoicesAndEnterReturn
   std::optional<std::optional<Penjualan>> hasil;
   auto* cari = new CariPenjualan(win, "P1");
   cari->open([&](std::optional<Penjualan> p) { hasil = p; });
-  ASSERT_TRUE(vrtest::run_until([&] { return !cari->notifier().isLoading(); }, std::chrono::seconds(15)));
+  ASSERT_TRUE(vrtest::run_until([&] { return !cari->notifier().isLoading() && !cari->notifier().menghitung(); }, std::chrono::seconds(15)));
   vrtest::pump(std::chrono::milliseconds(200));
   std::vector<std::string> kode;
   for (const auto& r : cari->grid().rows()) kode.push_back(r.cells[0].value);
@@ -339,7 +339,7 @@ TEST_F(SalesListWindow, CustomerSearchReturnsTwoTickedCustomersAndFiltersByPrice
   auto* cari = new CariPelanggan(win, {"P2"});
   cari->open([&](std::optional<std::vector<Pelanggan>> p) { hasil = p; });
   auto loaded = [&] {
-    const bool ok = vrtest::run_until([&] { return !cari->notifier().isLoading(); }, std::chrono::seconds(15));
+    const bool ok = vrtest::run_until([&] { return !cari->notifier().isLoading() && !cari->notifier().menghitung(); }, std::chrono::seconds(15));
     vrtest::pump(std::chrono::milliseconds(200));
     return ok;
   };

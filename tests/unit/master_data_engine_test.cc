@@ -9,6 +9,7 @@
 
 #include "global/config.h"
 #include "global/global.h"
+#include "screens/datamaster/ChangeNotifier/jenis_dokumen.h"
 #include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
 #include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
@@ -133,7 +134,7 @@ TEST_F(MasterDataLoad, ASearchOrFilterChangeStartsAgainAtPageOne) {
   m->filter_kota = "22";
   m->bukadata(-1);
   EXPECT_EQ(m->halaman, 1);
-  EXPECT_NE(kirim.perintah(3).find(" and  kota = '22' order by pelanggan.nama limit 0,100)"), std::string::npos);
+  EXPECT_NE(kirim.perintah(6).find(" and  kota = '22' order by pelanggan.nama limit 0,100)"), std::string::npos);
   m->bukadata(2);
   m->keycari = "Ani";
   m->bukadata(2);
@@ -280,7 +281,7 @@ TEST_F(MasterDataLoad, CustomerStatementsOfEachKindJoinNothing) {
 }
 
 TEST_F(MasterDataLoad, LookupListsLoadWithTheFirstPageAndAgainOnlyWhenAskedFor) {
-  const std::string halaman = "pelanggan;jumlah_pelanggan";
+  const std::string halaman = "pelanggan";
   const std::string semua =
       halaman + ";lokasi;area;instansi;grouphrgpelanggan;data_provinsi;data_kota;data_kecamatan;sales";
   auto reply = [&](const std::string& tabel, const char* area) {
@@ -293,28 +294,131 @@ TEST_F(MasterDataLoad, LookupListsLoadWithTheFirstPageAndAgainOnlyWhenAskedFor) 
     if (j.contains("area")) j["area"] = result({{area}}, 1);
     return j.dump();
   };
+  // each load sends its page, then its count
+  auto halaman_terakhir = [&]() -> Terkirim& { return kirim.antre.at(kirim.antre.size() - 2); };
   auto m = buat("pelanggan", true);
-  ASSERT_EQ(kirim.antre.back().envelope.at("tabel"), semua);
-  kirim.antre.back().done(reply(semua, "UTARA"));
+  ASSERT_EQ(halaman_terakhir().envelope.at("tabel"), semua);
+  halaman_terakhir().done(reply(semua, "UTARA"));
   ASSERT_FALSE(m->ada_error) << m->pesan_error;
 
   m->bukadata(2);  // paging and searching keep the lists
-  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), halaman);
-  kirim.antre.back().done(reply(halaman, ""));
+  EXPECT_EQ(halaman_terakhir().envelope.at("tabel"), halaman);
+  halaman_terakhir().done(reply(halaman, ""));
   m->keycari = "Ani";
   m->bukadata(-1);
-  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), halaman);
-  kirim.antre.back().done(reply(halaman, ""));
+  EXPECT_EQ(halaman_terakhir().envelope.at("tabel"), halaman);
+  halaman_terakhir().done(reply(halaman, ""));
   EXPECT_EQ(m->jenis<JenisPelanggan>().list_area, std::vector<std::string>{"UTARA"});
 
   m->muat_ulang_lookup();  // "Reload All", a save
   m->bukadata(-1);
-  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), semua);
-  kirim.antre.back().done(R"({"error":"Lost connection"})");
+  EXPECT_EQ(halaman_terakhir().envelope.at("tabel"), semua);
+  halaman_terakhir().done(R"({"error":"Lost connection"})");
   m->bukadata(-1);  // the failed load read nothing: the next one asks again
-  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), semua);
-  kirim.antre.back().done(reply(semua, "SELATAN"));
+  EXPECT_EQ(halaman_terakhir().envelope.at("tabel"), semua);
+  halaman_terakhir().done(reply(semua, "SELATAN"));
   EXPECT_EQ(m->jenis<JenisPelanggan>().list_area, std::vector<std::string>{"SELATAN"});
   m->bukadata(1);
-  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), halaman);
+  EXPECT_EQ(halaman_terakhir().envelope.at("tabel"), halaman);
+}
+
+// A document page over every date shows before its count, which reads every matching document.
+TEST_F(MasterDataLoad, ThePageShowsBeforeItsCountAndSumsWhichNeverMixWithAnotherLoad) {
+  auto m = buat("mutasikas");
+  auto page = [](int rows) {
+    std::vector<std::vector<std::string>> r;
+    for (int i = 0; i < rows; ++i) r.push_back({"MK-" + std::to_string(i), "2026-03-01", "D1", "K1", "", "5", "", ""});
+    return json{{"mutasikas", result(r, rows)}, {"kas", result({}, 0)}, {"cabang", result({}, 0)}}.dump();
+  };
+  auto count = [](const char* n, const char* sum) {
+    return json{{"tabelsum", result({{n, sum}}, 1)}}.dump();
+  };
+  std::string hasil;
+  m->generateEmployeeList(m->keycari_by, 3, 100, [&](const std::string& h) { hasil = h; });
+  ASSERT_EQ(kirim.antre.size(), 2u);
+  EXPECT_EQ(kirim.antre[0].envelope.at("tabel"), "mutasikas;cabang;kas");
+  EXPECT_EQ(kirim.antre[1].envelope.at("tabel"), "tabelsum");
+  EXPECT_EQ(kirim.perintah(1).find("limit"), std::string::npos);
+  EXPECT_EQ(kirim.perintah(0).find("count("), std::string::npos);
+
+  int notified = 0;
+  m->signal_changed().connect([&] { ++notified; });
+  kirim.antre[0].done(page(100));
+  EXPECT_FALSE(m->isLoading());
+  EXPECT_EQ(m->jenis<JenisDokumenData>().jumlah_record(), 100u);
+  EXPECT_TRUE(m->menghitung());
+  EXPECT_FALSE(m->total_siap());
+  EXPECT_EQ(m->jumlah_halaman, 4);  // a full page: the next one may be asked for meanwhile
+  EXPECT_EQ(hasil, "");             // the load is not over
+  kirim.antre[1].done(count("1000000", "45599500000"));
+  EXPECT_TRUE(m->total_siap());
+  EXPECT_EQ(m->recordsTotal, 1000000);
+  EXPECT_EQ(m->jumlah_halaman, 10000);
+  EXPECT_DOUBLE_EQ(m->jenis<JenisDokumenData>().total_jumlah, 45599500000.0);
+  EXPECT_EQ(hasil, "OK");
+  EXPECT_EQ(notified, 2);
+
+  // The count may come first; a newer load drops both replies of the older one.
+  m->bukadata(1);
+  m->keycari_by = "kode";
+  m->keycari = "MK-1";
+  m->bukadata(-1);
+  ASSERT_EQ(kirim.antre.size(), 6u);
+  kirim.antre[5].done(count("1", "5"));
+  EXPECT_TRUE(m->isLoading());  // its page is still on its way
+  EXPECT_FALSE(m->total_siap());
+  kirim.antre[3].done(count("999", "1"));
+  kirim.antre[2].done(page(100));
+  EXPECT_TRUE(m->isLoading());
+  kirim.antre[4].done(page(1));
+  EXPECT_TRUE(m->total_siap());
+  EXPECT_EQ(m->recordsTotal, 1);
+  EXPECT_EQ(m->jumlah_halaman, 1);
+  EXPECT_DOUBLE_EQ(m->jenis<JenisDokumenData>().total_jumlah, 5);
+}
+
+TEST_F(MasterDataLoad, AFailedCountLeavesThePageAndSaysWhyAFailedPageEndsTheLoad) {
+  const struct {
+    const char* name;
+    std::string reply;
+    const char* holds;
+  } counts[] = {
+      {"database error", R"({"error":"Lock wait timeout exceeded"})", "Lock wait timeout"},
+      {"transport failure", "Could not connect: Connection refused", "Connection refused"},
+      {"missing result", R"({"kas":{"data":[]}})", "jumlah_pelanggan"},
+  };
+  for (const auto& c : counts) {
+    SCOPED_TRACE(c.name);
+    auto m = buat("pelanggan");
+    std::string hasil;
+    m->generateEmployeeList(m->keycari_by, 1, 100, [&](const std::string& h) { hasil = h; });
+    ASSERT_EQ(kirim.antre.size() % 2, 0u);
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(40, ""));
+    rows[0][0] = "P1";
+    json p = json{{"pelanggan", result(rows, 1)}};
+    for (const char* t : {"lokasi", "area", "instansi", "grouphrgpelanggan", "data_provinsi", "data_kota",
+                          "data_kecamatan", "sales"})
+      p[t] = result({}, 0);
+    kirim.antre[kirim.antre.size() - 2].done(p.dump());
+    ASSERT_FALSE(m->ada_error) << m->pesan_error;
+    kirim.antre.back().done(c.reply);
+    EXPECT_FALSE(m->menghitung());
+    EXPECT_FALSE(m->ada_error);
+    EXPECT_FALSE(m->total_siap());
+    EXPECT_NE(m->pesan_hitung.find(c.holds), std::string::npos) << m->pesan_hitung;
+    EXPECT_EQ(m->jenis<JenisPelanggan>().list_pelanggan->size(), 1u);  // the page stays usable
+    EXPECT_EQ(hasil, "OK");
+  }
+
+  // a page that fails ends the load at once; its count, late, changes nothing
+  auto m = buat("mutasikas");
+  std::string hasil;
+  m->generateEmployeeList(m->keycari_by, 1, 100, [&](const std::string& h) { hasil = h; });
+  kirim.antre[kirim.antre.size() - 2].done(R"({"error":"Table 'toko_1_3.mutasikas' doesn't exist"})");
+  EXPECT_TRUE(m->ada_error);
+  EXPECT_FALSE(m->menghitung());
+  EXPECT_NE(hasil.find("doesn't exist"), std::string::npos);
+  kirim.antre.back().done(json{{"tabelsum", result({{"7", "1"}}, 1)}}.dump());
+  EXPECT_EQ(m->recordsTotal, 0);
+  EXPECT_TRUE(m->pesan_hitung.empty());
 }

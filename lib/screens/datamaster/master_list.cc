@@ -26,6 +26,12 @@ std::string teks_hasil_cari(long long recordsTotal, const std::string& keycari) 
   return teks;
 }
 
+std::string teks_belum_terhitung(bool menghitung, const std::string& pesan_hitung) {
+  if (menghitung) return "Menghitung jumlah data ...";
+  if (!pesan_hitung.empty()) return "Jumlah data tidak dapat dihitung: " + pesan_hitung;
+  return "";
+}
+
 namespace {
 const std::string& sel(const std::vector<BarisGrid>& rows, std::size_t row, std::size_t kolom) {
   static const std::string kosong;

@@ -19,6 +19,11 @@ std::optional<std::string> ketik_huruf(uint32_t unicode, bool shift);
 // "Tidak ada data '<text>' yang ditemukan" when nothing matched.
 std::string teks_hasil_cari(long long recordsTotal, const std::string& keycari);
 
+// What the total area says while a page's count and sums are not there: "Menghitung jumlah data ..."
+// while they are on their way, "Jumlah data tidak dapat dihitung: <why>" when counting failed, and
+// "" once they came.
+std::string teks_belum_terhitung(bool menghitung, const std::string& pesan_hitung);
+
 // "Hapus <Kata> : <kode>??" for one chosen row, "Hapus <n> <kata> yang dipilih??" for several.
 // `kata` is the lower-case word ("pelanggan"), written with a capital in the one-row question
 // unless `kapital` is false ("Hapus barang : "); the rows' cell `sel_kode` holds the code.

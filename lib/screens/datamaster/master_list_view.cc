@@ -195,10 +195,12 @@ void BingkaiDaftar::refresh() {
   grid_.set_loading(memuat);
   grid_.set_error(n.ada_error && !memuat ? n.pesan_error : "");
   const bool total = total_selalu() || (jumlah_record() > 0 && !memuat && !n.ada_error);
-  grid_.set_summary(total ? teks_total() : "");
+  // the page shows before its count and sums: never the figures of the load before
+  const std::string belum = daftar_master::teks_belum_terhitung(n.menghitung, n.pesan_hitung);
+  grid_.set_summary(!total ? "" : !belum.empty() ? belum : teks_total());
   const bool cari = n.cari && !n.ada_error;
   hasil_cari_.set_visible(cari);
-  if (cari) hasil_cari_teks_.set_text(daftar_master::teks_hasil_cari(n.jumlah, n.keycari));
+  if (cari) hasil_cari_teks_.set_text(!belum.empty() ? belum : daftar_master::teks_hasil_cari(n.jumlah, n.keycari));
   grid_.set_pager(n.jumlah_halaman, n.halaman, n.per_halaman);
   judul_.set_text(teks_ketik.empty() ? setelan_.judul : teks_ketik);
   if (export_button_ && export_tampil_ != n.sedang_export) {  // a small spinner while it runs

@@ -85,6 +85,9 @@ struct KeadaanDaftar {
   long long jumlah = 0;         // matching records over all pages
   int halaman = 1, jumlah_halaman = 0, per_halaman = 100;
   bool sedang_export = false;
+  // The page is shown and its count and sums are still on their way; or why the count failed.
+  bool menghitung = false;
+  std::string pesan_hitung;
 };
 
 // The state of an engine with the list engines' fields (isLoading(), ada_error, pesan_error,
@@ -257,7 +260,10 @@ class MasterList : public BingkaiDaftar {
   sigc::signal<void()>& sinyal_mesin() override { return masterdataChangeNotifier->signal_changed(); }
   KeadaanDaftar keadaan() const override {
     const auto& n = *masterdataChangeNotifier;
-    return keadaan_mesin(n, !n.keycari.empty() || !n.filter_area.empty());
+    KeadaanDaftar k = keadaan_mesin(n, !n.keycari.empty() || !n.filter_area.empty());
+    k.menghitung = n.menghitung();
+    k.pesan_hitung = n.pesan_hitung;
+    return k;
   }
   const std::vector<KolomGrid>& kolom() override { return masterdataChangeNotifier->mastercolom(); }
   void simpan_lebar(const std::string& kolom, int lebar) override;

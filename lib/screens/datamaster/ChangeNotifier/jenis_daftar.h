@@ -35,11 +35,16 @@ struct PermintaanHalaman {
 };
 
 // The statements of one load in their order, each with its result name, and the list query.
+// A kind whose count and sums must read every matching row puts those statements apart in `hitung`:
+// the engine sends them as a request of their own, right behind the page, so that the page shows
+// without waiting for them.
 struct IsiBatch {
   std::string utama;  // the list query with its ORDER BY and without LIMIT (print and export)
   std::vector<std::pair<std::string, std::string>> perintah;
+  std::vector<std::pair<std::string, std::string>> hitung;
 
   void tambah(std::string tabel, std::string sql) { perintah.emplace_back(std::move(tabel), std::move(sql)); }
+  void tambah_hitung(std::string tabel, std::string sql) { hitung.emplace_back(std::move(tabel), std::move(sql)); }
 };
 
 // One column of a kind's grid, before its width is known.
@@ -63,9 +68,15 @@ class JenisDaftar {
   virtual void halaman(const PermintaanHalaman& p, IsiBatch& b) const = 0;
   virtual void lookup(IsiBatch&) const {}
 
-  // Decodes the page's results and returns the number of matching records over all pages.
-  // Throws on a reply of the wrong shape (the engine turns that into a failed load).
+  // Decodes the page's results and returns the number of matching records over all pages (a kind
+  // that counts apart returns 0 here). Throws on a reply of the wrong shape (the engine turns that
+  // into a failed load).
   virtual long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) = 0;
+  // A kind that counts apart: decodes the reply of its `hitung` statements (its sums too) and
+  // returns the number of matching records. Throws on a reply of the wrong shape.
+  virtual long long baca_hitung(const nlohmann::json&) { return 0; }
+  // The number of records the last page brought.
+  virtual std::size_t jumlah_baris() const = 0;
   virtual void baca_lookup(const nlohmann::json&) {}
 
   // Master kinds: a new grid source from the records just decoded, or an empty one after a
@@ -91,6 +102,7 @@ class JenisMaster : public JenisDaftar {
 
   void sumber_baru() override { sumber = std::make_shared<GridSource<T>>(list); }
   void sumber_kosong() override { sumber = std::make_shared<GridSource<T>>(daftar_baru<T>()); }
+  std::size_t jumlah_baris() const override { return list->size(); }
 };
 
 // A document kind (sales, purchases, payments, transfers): totals over every matching document.

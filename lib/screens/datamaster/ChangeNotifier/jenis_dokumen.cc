@@ -59,10 +59,11 @@ void JenisDokumenData::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   // The page's codes from the date index, then only those documents read whole and joined.
   b.tambah(t, dasar_.pilih() + " where " + t + ".kode in (select kode from (select " + t + ".kode" + dari + s + urut +
                   p.limit() + ") as halaman)" + kUrutDokumen);
-  // The count and every sum in one pass over the matching documents.
+  // The count and every sum in one pass over the matching documents, apart: over every date they
+  // read a million index entries, and the page does not wait for them.
   std::string hitung = "select count(*)";
   for (const auto& j : dasar_.jumlah) hitung += "," + j;
-  b.tambah("tabelsum", hitung + dari + s);
+  b.tambah_hitung("tabelsum", hitung + dari + s);
 }
 
 void JenisDokumenData::lookup(IsiBatch& b) const {
@@ -76,6 +77,10 @@ void JenisDokumenData::lookup(IsiBatch& b) const {
 
 long long JenisDokumenData::baca_halaman(const json& r, const MasterDataChangeNotifier&) {
   baca_record(r, dasar_.tabel);
+  return 0;
+}
+
+long long JenisDokumenData::baca_hitung(const json& r) {
   double* total[] = {&total_jumlah, &total_bayar, &total_sisa};
   for (std::size_t i = 0; i < dasar_.jumlah.size() && i < 3; ++i) *total[i] = sum_cell(r, i + 1);
   return static_cast<long long>(sum_cell(r, 0));

@@ -4,8 +4,9 @@
 // list engine's kind.
 //
 // Every kind loads a page in the same two statements: the page's codes from the (tanggal, kode)
-// index, newest first, and only those documents read whole with their joins; then the count and
-// every sum in one pass over the documents alone. Nothing reads a matching document twice, and a
+// index, newest first, and only those documents read whole with their joins; then, in a request
+// of its own that the page does not wait for, the count and every sum in one pass over the
+// documents alone. Nothing reads a matching document twice, and a
 // deep page does not join every document before it.
 //
 // A new document list is one definition in jenis_dokumen.cc, one small class below (its record
@@ -115,6 +116,7 @@ class JenisDokumenData : public JenisDokumen {
   void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
   void lookup(IsiBatch& b) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
+  long long baca_hitung(const nlohmann::json& reply) override;
   void baca_lookup(const nlohmann::json& reply) override;
   const std::vector<KolomJenis>& kolom() const override { return kolom_; }
 
@@ -123,6 +125,7 @@ class JenisDokumenData : public JenisDokumen {
   virtual const std::vector<BarisGrid>& baris() const = 0;
   virtual sigc::signal<void()>& sinyal_sumber() = 0;
   virtual std::size_t jumlah_record() const = 0;
+  std::size_t jumlah_baris() const override { return jumlah_record(); }
   // Drops the page's records with these codes and rebuilds the rows (after they were deleted).
   virtual void buang_record(const std::vector<std::string>& kode) = 0;
 

@@ -34,12 +34,12 @@ void JenisPelanggan::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const std::string urut = " order by pelanggan.nama";
   b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_pelanggan() + syarat + urut;
   // The page's codes come from the name index alone and only those rows are read whole; the count
-  // of every match is one more pass over that index. Counting inside the page statement made the
-  // server read and sort every matching row in full.
+  // of every match is one more pass over that index, sent apart so that the page does not wait for
+  // it. Counting inside the page statement made the server read and sort every matching row in full.
   b.tambah("pelanggan", "select " + get_select_field_pelanggan() + syarat +
                             " and pelanggan.kode in (select kode from (select pelanggan.kode" + syarat + urut +
                             p.limit() + ") as halaman)" + urut);
-  b.tambah("jumlah_pelanggan", "select SQL_CALC_FOUND_ROWS pelanggan.kode" + syarat + " limit 1");
+  b.tambah_hitung("jumlah_pelanggan", "select SQL_CALC_FOUND_ROWS pelanggan.kode" + syarat + " limit 1");
 }
 
 void JenisPelanggan::lookup(IsiBatch& b) const {
@@ -56,15 +56,16 @@ void JenisPelanggan::lookup(IsiBatch& b) const {
 long long JenisPelanggan::baca_halaman(const json& r, const MasterDataChangeNotifier& n) {
   list = baca_daftar<Pelanggan>(r, "pelanggan",
                                 [&](const json& row) { return Pelanggan::fromList(row, n.data_inputed); });
-  const long long total = count_of(r, "jumlah_pelanggan");
   // the totals of the page, summed over its rows
   total_piutang_pelanggan = total_tabungan_pelanggan = 0;
   for (const auto& c : *list) {
     total_piutang_pelanggan += c.saldo_piutang;
     total_tabungan_pelanggan += c.saldo_tabungan;
   }
-  return total;
+  return 0;
 }
+
+long long JenisPelanggan::baca_hitung(const json& r) { return count_of(r, "jumlah_pelanggan"); }
 
 void JenisPelanggan::baca_lookup(const json& r) {
   list_lokasi = baca<Lokasi>(r, "lokasi");

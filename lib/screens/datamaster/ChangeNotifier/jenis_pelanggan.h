@@ -30,6 +30,7 @@ class JenisPelanggan : public JenisMaster<Pelanggan> {
   void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
   void lookup(IsiBatch& b) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
+  long long baca_hitung(const nlohmann::json& reply) override;
   void baca_lookup(const nlohmann::json& reply) override;
   const std::vector<KolomJenis>& kolom() const override;
 };

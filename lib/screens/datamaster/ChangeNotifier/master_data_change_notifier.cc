@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -111,35 +112,82 @@ void MasterDataChangeNotifier::mulai_muat(int page) {
   generateEmployeeList(keycari_by, halaman, per_halaman);
 }
 
+namespace {
+
+// The reply text as JSON; a text that is none was cut short on the way.
+json baca_json(const Reply& reply) {
+  if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
+  try {
+    return json::parse(reply.text);
+  } catch (const json::parse_error&) {
+    throw std::runtime_error(reply.text);
+  }
+}
+
+}  // namespace
+
 void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, int page, int rows_per_page,
                                                     Selesai done) {
   terakhir_ = muatan(cari_by);
   const unsigned long long urutan = ++urutan_;
   const BatchList batch = buat_batch(cari_by, page, rows_per_page);
+  const bool apart = !batch.perintah_hitung.empty();
   std::printf("%s\n%s\n", batch.perintah.c_str(), batch.tabel.c_str());
+  if (apart) std::printf("%s\n%s\n", batch.perintah_hitung.c_str(), batch.tabel_hitung.c_str());
   std::fflush(stdout);
+  menghitung_ = apart;
+  pesan_hitung.clear();
+
+  // Whichever of the page and its count comes second ends the load for `done`.
+  struct Muat {
+    bool halaman = false, hitung = false;
+    std::string hasil;
+  };
+  auto muat = std::make_shared<Muat>();
+  muat->hitung = !apart;
+  auto akhir = [muat, done] {
+    if (muat->halaman && muat->hitung && done) done(muat->hasil);
+  };
 
   sender_(query_envelope(batch.perintah, batch.tabel),
-          lifetime_.guard([this, urutan, dengan_lookup = batch.dengan_lookup, done = std::move(done)](const Reply& reply) {
+          lifetime_.guard([this, urutan, page, rows_per_page, apart, muat, akhir, dengan_lookup = batch.dengan_lookup](const Reply& reply) {
             if (urutan != urutan_) return;  // overtaken by a newer load
             std::printf("%s\n", reply.text.c_str());
             std::fflush(stdout);
             std::string hasil;
             try {
-              if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
-              json j;
-              try {
-                j = json::parse(reply.text);
-              } catch (const json::parse_error&) {
-                throw std::runtime_error(reply.text);  // cut short on the way
-              }
-              hasil = proses_json(j, dengan_lookup);
+              hasil = proses_json(baca_json(reply), dengan_lookup, apart);
               if (hasil == "OK") jenis_->sumber_baru();
+              // until the count comes the pager offers this page, and the next one after a full page
+              if (hasil == "OK" && menghitung_)
+                jumlah_halaman = page + (jenis_->jumlah_baris() >= static_cast<std::size_t>(rows_per_page) ? 1 : 0);
             } catch (const std::exception& e) {
               hasil = e.what();
             }
+            if (hasil != "OK") {
+              menghitung_ = false;  // the error stands in the list; its count is of no use
+              muat->hitung = true;
+            }
+            muat->halaman = true;
+            muat->hasil = hasil;
             selesai_muat(hasil);
-            if (done) done(hasil);
+            akhir();
+          }));
+  if (!apart) return;
+  sender_(query_envelope(batch.perintah_hitung, batch.tabel_hitung),
+          lifetime_.guard([this, urutan, muat, akhir](const Reply& reply) {
+            if (urutan != urutan_ || muat->hitung) return;  // overtaken, or the page failed
+            std::printf("%s\n", reply.text.c_str());
+            std::fflush(stdout);
+            try {
+              proses_hitung(baca_json(reply));
+            } catch (const std::exception& e) {
+              pesan_hitung = e.what();
+            }
+            menghitung_ = false;
+            muat->hitung = true;
+            notifyListeners();
+            akhir();
           }));
 }
 
@@ -180,32 +228,54 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
 
   BatchList b;
   b.dengan_lookup = isi.perintah.size() > halaman_saja;
-  for (const auto& [tabel, perintah] : isi.perintah) {
-    if (!b.tabel.empty()) {
-      b.tabel += ";";
-      b.perintah += ";";
+  auto gabung = [](const std::vector<std::pair<std::string, std::string>>& daftar, std::string& tabel,
+                   std::string& perintah) {
+    for (const auto& [t, p] : daftar) {
+      tabel += (tabel.empty() ? "" : ";") + t;
+      perintah += (perintah.empty() ? "" : ";") + p;
     }
-    b.tabel += tabel;
-    b.perintah += perintah;
-  }
+  };
+  gabung(isi.perintah, b.tabel, b.perintah);
+  gabung(isi.hitung, b.tabel_hitung, b.perintah_hitung);
   return b;
 }
 
 // ---- decoding -------------------------------------------------------------------------
 
-std::string MasterDataChangeNotifier::proses_json(const json& reply, bool dengan_lookup) {
-  if (auto it = reply.find("error"); it != reply.end()) {
-    std::string error = it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
-    if (!error.empty()) return error;
-  }
-  recordsTotal = jenis_->baca_halaman(reply, *this);
+namespace {
+
+std::string teks_error(const json& reply) {
+  auto it = reply.find("error");
+  if (it == reply.end()) return "";
+  return it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
+}
+
+}  // namespace
+
+std::string MasterDataChangeNotifier::proses_json(const json& reply, bool dengan_lookup, bool hitung_apart) {
+  if (std::string error = teks_error(reply); !error.empty()) return error;
+  const long long total = jenis_->baca_halaman(reply, *this);
   if (per_halaman < 1) throw std::runtime_error("Jumlah baris per halaman harus paling sedikit 1");
-  jumlah_halaman = static_cast<int>(recordsTotal / per_halaman + (recordsTotal % per_halaman ? 1 : 0));
+  if (!hitung_apart) {
+    recordsTotal = total;
+    set_jumlah_halaman();
+  }
   if (dengan_lookup) {
     jenis_->baca_lookup(reply);
     lookup_perlu_ = false;
   }
   return "OK";
+}
+
+void MasterDataChangeNotifier::proses_hitung(const json& reply) {
+  if (std::string error = teks_error(reply); !error.empty()) throw std::runtime_error(error);
+  recordsTotal = jenis_->baca_hitung(reply);
+  set_jumlah_halaman();
+}
+
+void MasterDataChangeNotifier::set_jumlah_halaman() {
+  const int per = per_halaman < 1 ? 1 : per_halaman;
+  jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
 }
 
 // ---- grid columns -----------------------------------------------------------------------

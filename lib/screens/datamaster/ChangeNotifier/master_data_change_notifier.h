@@ -48,6 +48,9 @@ struct BatchList {
   std::string perintah;
   std::string tabel;
   bool dengan_lookup = false;  // the kind's lookup lists are part of it
+  // The count and sums of a kind that counts apart ("" for the others): a request of its own.
+  std::string perintah_hitung;
+  std::string tabel_hitung;
 };
 
 class MasterDataChangeNotifier {
@@ -86,7 +89,8 @@ class MasterDataChangeNotifier {
   int halaman = 1;                             // current page, from 1
   int per_halaman = 100;                       // rows per page
   int jumlah_halaman = 0;
-  long long recordsTotal = 0;                  // matching rows over all pages
+  long long recordsTotal = 0;                  // matching rows over all pages (see total_siap)
+  std::string pesan_hitung;                    // why the last load's count failed; "" when it came
   std::string sql_utama;             // list query of the last load with ORDER BY, without LIMIT
   std::string sql_utama_plus_limit;  // the same with its LIMIT
   std::vector<KolomGrid> kolom_grid;
@@ -112,9 +116,11 @@ class MasterDataChangeNotifier {
   void bukadata(int page);
   // Document lists: also stores the type and the date range.
   void bukadata_transaksi(int page, const std::string& jenis, const std::tm& mulai, const std::tm& akhir);
-  // The loader: builds the batch, sends it and decodes the reply. `done`, when
-  // given, receives "OK" or the error text; it is not called for a reply that
-  // a newer load has overtaken.
+  // The loader: builds the batch, sends it and decodes the reply; a kind that counts apart has its
+  // count sent right behind the page, and the page shows as soon as it comes. `done`, when given,
+  // receives "OK" or the page's error text once the page and its count are both in (a failed count
+  // leaves the page and says why in pesan_hitung); it is not called for a reply that a newer load
+  // has overtaken.
   void generateEmployeeList(const std::string& cari_by, int page, int rows_per_page, Selesai done = nullptr);
 
   // The batch of the kind for a page (sets sql_utama and sql_utama_plus_limit),
@@ -122,8 +128,11 @@ class MasterDataChangeNotifier {
   BatchList buat_batch(const std::string& cari_by, int page, int rows_per_page);
   // Decodes a reply into the kind (its lookup lists too when the batch had
   // them); "OK" or the error text. Throws on a reply of the wrong shape (the
-  // loader turns that into a failed load).
-  std::string proses_json(const nlohmann::json& reply, bool dengan_lookup = true);
+  // loader turns that into a failed load). `hitung_apart`: the count comes in a
+  // reply of its own, read by proses_hitung.
+  std::string proses_json(const nlohmann::json& reply, bool dengan_lookup = true, bool hitung_apart = false);
+  // Decodes the reply of the count request; throws with the reason it holds no count.
+  void proses_hitung(const nlohmann::json& reply);
   // The lookup lists (regions, sales staff, locations, branches ...) load with
   // the first page and then only again with the load after this call ("Reload
   // All", a save that may have changed them), not with every page or search.
@@ -135,6 +144,11 @@ class MasterDataChangeNotifier {
   // ---- setters ---------------------------------------------------------------
 
   bool isLoading() const { return _isLoading; }
+  // The page is shown and its count and sums are still on their way. Until they come the pager
+  // offers the next page of a full one, and recordsTotal and the totals are not this load's.
+  bool menghitung() const { return menghitung_; }
+  // The count and the sums of the current page are there to be shown.
+  bool total_siap() const { return !_isLoading && !ada_error && !menghitung_ && pesan_hitung.empty(); }
   void set_isLoading(bool v);                     // notifies
   void set_keycari_by(const std::string& v);      // notifies
 
@@ -155,6 +169,7 @@ class MasterDataChangeNotifier {
   std::shared_ptr<Muatan> muatan(const std::string& cari_by) const;
   void mulai_muat(int page);
   void selesai_muat(const std::string& hasil);
+  void set_jumlah_halaman();
 
   std::unique_ptr<JenisDaftar> jenis_;
   Sender sender_;
@@ -162,6 +177,7 @@ class MasterDataChangeNotifier {
   std::vector<KolomGrid> kolom_sementara_;  // scratch list of kirimnotif_resize
   unsigned long long urutan_ = 0;           // sequence number of the newest load
   bool lookup_perlu_ = true;                // the next load reads the lookup lists
+  bool menghitung_ = false;                 // the current load's count is on its way
   std::shared_ptr<Muatan> terakhir_;        // search and filters of the previous load
   sigc::signal<void()> changed_;
   Lifetime lifetime_;  // last member: ends the loads' callbacks first

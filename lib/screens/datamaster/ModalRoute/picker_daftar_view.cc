@@ -4,6 +4,7 @@
 
 #include "global/gaya_view.h"
 #include "global/responsive.h"
+#include "screens/datamaster/master_list.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ void PickerDaftar::refresh() {
   const bool memuat = n_.isLoading();
   grid_.set_loading(memuat);
   grid_.set_error(!memuat && n_.ada_error ? n_.pesan_error : "");
-  grid_.set_summary(memuat || n_.ada_error ? "" : s_.ringkasan());
+  const std::string belum = daftar_master::teks_belum_terhitung(n_.menghitung(), n_.pesan_hitung);
+  grid_.set_summary(memuat || n_.ada_error ? "" : !belum.empty() ? belum : s_.ringkasan());
   grid_.set_pager(n_.jumlah_halaman, n_.halaman, n_.per_halaman);
   if (!memuat && fokus_grid_) {
     fokus_grid_ = false;
