@@ -30,14 +30,15 @@ TEST(DashboardMonths, TwentyFourConsecutiveMonthsEndingThisMonth) {
   EXPECT_EQ(DashboardChangeNotifier::month_labels(day(2026, 11, 5)).back(), "November 2026");
 }
 
-TEST(DashboardBatch, ThirtyOneNamedStatementsWithTheMonthOfNow) {
+TEST(DashboardBatch, ThirtyNamedStatementsWithTheMonthOfNow) {
   auto b = DashboardChangeNotifier::build_batch(day(2026, 3, 9));
   size_t names = std::count(b.tabel.begin(), b.tabel.end(), ';') + 1;
-  EXPECT_EQ(names, 31u);
-  EXPECT_EQ(std::count(b.perintah.begin(), b.perintah.end(), ';') + 1, 31);
+  EXPECT_EQ(names, 30u);
+  EXPECT_EQ(std::count(b.perintah.begin(), b.perintah.end(), ';') + 1, 30);
   EXPECT_NE(b.perintah.find("where tanggal='2026-03-09'"), std::string::npos);
   EXPECT_NE(b.perintah.find("between \"2026-03-01\" AND \"2026-03-31\""), std::string::npos);
-  EXPECT_EQ(b.tabel.substr(b.tabel.rfind(';') + 1), "top_5_barang");
+  // the five best sellers come from the list of every item sold, not from a statement of their own
+  EXPECT_EQ(b.tabel.find("top_5_barang"), std::string::npos);
 }
 
 // A reply that cannot be read leaves the dashboard loading and unchanged.

@@ -160,6 +160,20 @@ std::string DashboardChangeNotifier::sql_labarugi(const std::string& dari, const
       periode + " group by kode";
 }
 
+std::string DashboardChangeNotifier::sql_laba(const std::string& dari, const std::string& sampai) {
+  // The sum of sql_labarugi's rows, each part summed at once: grouping the month's lines first only
+  // to add the groups up again cost the server a temporary table and a sort.
+  const std::string periode = " and tanggal between \"" + dari + "\" AND \"" + sampai + "\"";
+  return "select sum(labarugi) from ("
+         "select sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(qty*hpp) as labarugi "
+         "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" + periode +
+         " UNION ALL select sum(-((diskon*subtotal)/100)) from penjualan where diskon>0" + periode +
+         " UNION ALL select sum(-jumlah) from pengeluaran where jumlah>0" + periode +
+         " UNION ALL select sum(jumlah) from pemasukan where jumlah>0" + periode +
+         " UNION ALL select sum(qty*hpp)-sum(qty*harga) from return_penjualan where kode<>''" + periode +
+         ") as vir ";
+}
+
 DashboardChangeNotifier::Batch DashboardChangeNotifier::build_batch(const std::tm& now) {
   const std::string hari_ini = tanggal_sekarang(now);
   const std::vector<std::pair<const char*, std::string>> parts = {
@@ -197,8 +211,8 @@ DashboardChangeNotifier::Batch DashboardChangeNotifier::build_batch(const std::t
       {"saldo_kas", "select sum(saldo) from kas"},
       {"pengeluaran_bulan_ini", bulan_ini("select sum(jumlah) from pengeluaran", now)},
       {"pemasukan_bulan_ini", bulan_ini("select sum(jumlah) from pemasukan", now)},
-      {"laba_bulan_ini", "select sum(labarugi) from (" + sql_labarugi(begin_day(now), last_day(now)) + ") as vir "},
-      {"top_5_barang", std::string(kTerlaris) + " LIMIT 0,5"},
+      {"laba_bulan_ini", sql_laba(begin_day(now), last_day(now))},
+      // the five best sellers are the head of list_barang_terlaris: not summed a second time
   };
   Batch b;
   for (const auto& [name, sql] : parts) {
@@ -248,7 +262,8 @@ bool DashboardChangeNotifier::decode(const std::string& reply) {
     auto hutang_blmjt = daftar<PelangganTerbaik>(j, "list_hutang_supplier_blmjt");
     auto grafik_penjualan = daftar<GrafikPenjualan>(j, "list_grafik_penjualan");
     auto grafik_pengeluaran = daftar<GrafikPenjualan>(j, "list_grafik_pengeluaran");
-    auto top5 = daftar<BarangTerlaris>(j, "top_5_barang");
+    std::vector<BarangTerlaris> top5(barang_terlaris.begin(),
+                                     barang_terlaris.begin() + std::min<std::size_t>(barang_terlaris.size(), 5));
 
     for (int i = 0; i < 19; ++i) *figures[i] = values[i];
     // income of the month counts the month's sales too

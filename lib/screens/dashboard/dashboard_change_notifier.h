@@ -1,5 +1,5 @@
 #pragma once
-// The data behind the dashboard: one batch of 31 statements sent when the notifier is created,
+// The data behind the dashboard: one batch of 30 statements sent when the notifier is created,
 // decoded into the figures, lists and monthly series the screen shows. Loaded once per notifier;
 // there is no refresh.
 #include <sigc++/signal.h>
@@ -79,6 +79,8 @@ class DashboardChangeNotifier {
   // The profit-and-loss rows of a period (dates "yyyy-MM-dd"); the sum of `labarugi` over them
   // is the period's profit.
   static std::string sql_labarugi(const std::string& dari, const std::string& sampai);
+  // The profit of the period: the sum of sql_labarugi's rows, in one pass per part.
+  static std::string sql_laba(const std::string& dari, const std::string& sampai);
 
   struct Batch {
     std::string perintah;  // statements joined by ";"
