@@ -51,7 +51,7 @@ class DaftarPenjualanTest : public GatewayTest, public ::testing::WithParamInter
   }
 
   static bool muat(MasterDataChangeNotifier& n) {
-    return vrtest::loop_until([&] { return !n.isLoading(); }, std::chrono::seconds(20));
+    return vrtest::loop_until([&] { return !n.isLoading() && !n.menghitung(); }, std::chrono::seconds(20));
   }
 
   // A sale of `qty` of B1 saved through the sale batch: cash when `pelanggan` is "", else on credit.

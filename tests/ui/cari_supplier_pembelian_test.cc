@@ -41,7 +41,7 @@ class CariSupplierPembelian : public gatewaytest::GatewayTest {
   }
   // Waits for the picker's load and its focus on the first row.
   static bool dimuat(MasterDataChangeNotifier& n) {
-    const bool ok = vrtest::run_until([&] { return !n.isLoading(); }, 15s);
+    const bool ok = vrtest::run_until([&] { return !n.isLoading() && !n.menghitung(); }, 15s);
     vrtest::pump(200ms);
     return ok;
   }
