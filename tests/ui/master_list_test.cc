@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "db/relay_fixture.h"
 #include "global/fonts.h"
 #include "global/globalchangenotifier.h"
@@ -453,6 +455,61 @@ TEST_F(MasterLists, HomeScreenShowsEachListForItsMenuKey) {
   Gtk::Window win;
   HomeScreen home;  // leaves the login screen in the main pane, as the program starts
   win.add(home);
+}
+
+
+// The page shows before its count: the total area says it is counting, then shows the count, or
+// says why counting failed; never the figures of the load before.
+TEST(MasterListCount, TheTotalAreaSaysItIsCountingUntilTheCountComes) {
+  applyTheme("dark");
+  std::vector<std::pair<std::string, std::function<void(const std::string&)>>> kirim;  // result name, reply
+  auto notifier = std::make_unique<MasterDataChangeNotifier>(
+      "pelanggan", MasterDataOpsi{},
+      [&](const std::string& envelope, ServerReply done) {
+        kirim.emplace_back(nlohmann::json::parse(envelope).at("tabel").get<std::string>(),
+                           [done](const std::string& text) { done(Reply::answered(text, false)); });
+      },
+      nullptr);
+  auto page = [](const char* kode) {
+    nlohmann::json r;
+    for (const char* name : {"lokasi", "area", "instansi", "grouphrgpelanggan", "data_provinsi", "data_kota",
+                             "data_kecamatan", "sales"})
+      r[name] = {{"recordsTotal", 0}, {"data", nlohmann::json::array()}};
+    r["pelanggan"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({kode, "Ani"})})}};
+    return r.dump();
+  };
+  Gtk::Window w;
+  w.set_default_size(1100, 500);
+  DataPelanggan list(std::move(notifier));
+  w.add(list);
+  w.show_all();
+  ASSERT_TRUE(vrtest::wait_until_drawn(w));
+  auto label = [&](const std::string& text) { return vrtest::find<Gtk::Label>(w, {.label = text}); };
+
+  list.notifier().bukadata(1);
+  ASSERT_EQ(kirim.size(), 2u);
+  EXPECT_EQ(kirim[1].first, "jumlah_pelanggan");
+  kirim[0].second(page("P1"));
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_EQ(list.grid().rows().size(), 1u);  // the page is there
+  EXPECT_NE(label("Menghitung jumlah data ..."), nullptr);
+  snap(w, "daftar_menghitung");
+  kirim[1].second(R"({"jumlah_pelanggan":{"recordsTotal":250000,"data":[["P1"]]}})");
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_EQ(label("Menghitung jumlah data ..."), nullptr);
+  EXPECT_EQ(list.notifier().jumlah_halaman, 2500);
+
+  // the next load counts again; its count fails and says why, the page stays
+  list.notifier().bukadata(2);
+  ASSERT_EQ(kirim.size(), 4u);
+  kirim[2].second(page("P101"));
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_NE(label("Menghitung jumlah data ..."), nullptr);
+  kirim[3].second(R"({"error":"Lock wait timeout exceeded"})");
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_NE(label("Jumlah data tidak dapat dihitung: Lock wait timeout exceeded"), nullptr);
+  EXPECT_EQ(list.grid().rows().size(), 1u);
+  EXPECT_FALSE(list.notifier().ada_error);
 }
 
 }  // namespace
