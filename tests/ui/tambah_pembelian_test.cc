@@ -60,7 +60,7 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
   TransaksiPembelian list;
   win_.add(list);
   win_.show_all();
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, 20s));
+  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, 20s));
   ASSERT_TRUE(list.grid().rows().empty());
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.name = "Data baru"})));
@@ -129,7 +129,7 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
   EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + K2 + "'"), "0");
 
   ASSERT_TRUE(vrtest::run_until(
-      [&] { return !list.notifier().isLoading() && list.grid().rows().size() == 1; }, 20s));
+      [&] { return !list.notifier().isLoading() && !list.notifier().menghitung() && list.grid().rows().size() == 1; }, 20s));
   EXPECT_EQ(list.grid().rows()[0].cells[0].value, K);
   png(win_, "pembelian_list");
 
