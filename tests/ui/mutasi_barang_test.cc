@@ -105,7 +105,7 @@ TEST_F(MutasiBarangWindow, ShopToWarehouseFromTheListAndBackByItsDelete) {
   win.add(list);
   win.show_all();
   vrtest::wait_until_drawn(win);
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, 15s));
+  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, 15s));
   EXPECT_TRUE(vrtest::find<Gtk::Label>(win, {.label = "atau transfer stok antar lokasi"}));
   EXPECT_FALSE(vrtest::find<Gtk::Button>(win, {.name = "Edit data"})->get_sensitive());
 
@@ -144,7 +144,7 @@ TEST_F(MutasiBarangWindow, ShopToWarehouseFromTheListAndBackByItsDelete) {
   vrtest::send_key(f->grid().input(), GDK_KEY_Escape);
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Mutasi Barang") == nullptr; }, 15s));
   EXPECT_EQ(vrtest::query_value("select count(*) from request"), "0");
-  ASSERT_TRUE(vrtest::run_until([&] { return list.grid().rows().size() == 1; }, 15s));
+  ASSERT_TRUE(vrtest::run_until([&] { return list.grid().rows().size() == 1 && !list.notifier().menghitung(); }, 15s));
   const auto row = list.grid().rows()[0].cells;
   EXPECT_EQ(row[0].value, K);
   EXPECT_EQ(row[2].value, ".TOKO");
