@@ -316,20 +316,40 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     const bool web = std::string(mode) == "web";
 
     EXPECT_EQ(s.at(0), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1");
-    EXPECT_EQ(s.at(1), "delete from request_faktur_penjualan where kode='PJ-1'");
-    EXPECT_NE(s.at(2).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(2);
+    EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-1'");
+    EXPECT_NE(s.at(1).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(1);
     // 2 DUS of 12 take 24 base units; the line costs hpp x 12 per unit
     EXPECT_TRUE(has(s, "update barang set toko=toko-(24) where kode='B1'"));
-    EXPECT_NE(s.at(4).find("'12','2','2','84000','KECIL','105000'"), std::string::npos) << s.at(4);
+    EXPECT_NE(s.at(3).find("'12','2','2','84000','KECIL','105000'"), std::string::npos) << s.at(3);
     EXPECT_TRUE(has(s, "update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn='SN-2' and kd_barang='B1'"));
     // two packages of three components each
     EXPECT_TRUE(has(s, "update barang set gudang=gudang-(6) where kode='K1'"));
     EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#toko#__#24#__#B1#__#C01#__#-"), web);
     EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#gudang#__#6#__#K1#__#C01#__#-"), web);
-    EXPECT_EQ(s.at(2).find("lokasi_cabang") != std::string::npos, web);
+    EXPECT_EQ(s.at(1).find("lokasi_cabang") != std::string::npos, web);
     // an edit keeps its number and leaves the day's last number alone
     for (const auto& st : s) EXPECT_EQ(st.find("faktur_terakhir"), std::string::npos);
   }
+}
+
+// Two saves of the same items in another order would lock the stock rows in a circle: every save
+// writes them in item code order, and deletes its number's reservation last.
+TEST(SaleSave, StockRowsInItemCodeOrderAndTheReservationLast) {
+  vrtest::ModeGuard guard("mysql5", "");
+  Keranjang k;
+  k.m.penjualan.kode = "PJ-2";
+  k.m.input_item_penjualan(barang("B3"), {}, kPenjualanToko);
+  Barang p = barang("PK");
+  p.paket = true;
+  p.item_barang = {Item_Barang{"PK", "B2", "Komponen", "PCS", 1, 100, 50}};
+  k.m.input_item_penjualan(p, {}, kPenjualanToko);
+  k.m.input_item_penjualan(barang("B1"), {}, kPenjualanToko);
+  std::vector<std::string> stok;
+  const auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
+  for (const auto& st : s)
+    if (st.rfind("update barang set toko=", 0) == 0) stok.push_back(st.substr(st.find("kode=")));
+  EXPECT_EQ(stok, (std::vector<std::string>{"kode='B1'", "kode='B2'", "kode='B3'"}));
+  EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-2'");
 }
 
 TEST(SaleSave, ChecksNameEveryOffendingLine) {

@@ -1,7 +1,9 @@
 #include "screens/transaksi/simpan_penjualan.h"
 #include "core/extensions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "global/config.h"
 #include "global/global.h"
@@ -146,7 +148,6 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   const std::string K = q(p.kode), today = q(tanggal_sekarang());
   pergerakan::Perintah b;
   if (!m.is_baru) b.push_back(vr::relay::perintah_hapus_penjualan(p.kode));
-  b.push_back("delete from request_faktur_penjualan where kode=" + K);
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
   // its number and the one recorded (the greater counter; a number of another day or prefix is
   // replaced). An edit keeps its old number and records nothing.
@@ -223,6 +224,9 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   // the sale's branch stock moves too where stock is kept per branch
   const std::optional<std::string> cabang = web ? std::optional(p.lokasi_cabang) : std::nullopt;
 
+  // The stock rows are written after the lines, in item code order: saves running at the same
+  // time then take their locks in one order and never wait for each other in a circle.
+  std::vector<pergerakan::Stok> stok;
   const std::vector<BagianBaris> bagian = hitung_bagian(m);
   for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
     ItemPenjualan& l = m.listitempenjualan[i];
@@ -247,13 +251,13 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
     }
     // A package is no stock of its own: its components below move.
     if (!l.paket)
-      pergerakan::ambil_stok(b, {.barang = l.kode_barang,
-                                 .lokasi = L,
-                                 .qty = N,
-                                 .per_ukuran_warna = l.ukuran_warna,
-                                 .ukuran = l.ukuran,
-                                 .warna = l.warna,
-                                 .cabang = cabang});
+      stok.push_back({.barang = l.kode_barang,
+                      .lokasi = L,
+                      .qty = N,
+                      .per_ukuran_warna = l.ukuran_warna,
+                      .ukuran = l.ukuran,
+                      .warna = l.warna,
+                      .cabang = cabang});
     const double S = l.qty * l.harga + s.cc + s.tax, C = l.qty * l.hpp * l.isi;
     b.push_back(
         "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
@@ -266,10 +270,18 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
         const double qc = c.qty * N;
         b.push_back("insert into itempenjualan_paket (kode,kode_barang,nama_barang,qty,harga_jual,lokasi)values(" + K +
                     "," + q(c.kode_barang) + "," + q(c.nama_barang) + "," + n(qc) + "," + n(c.harga) + "," + q(L) + ")");
-        pergerakan::ambil_stok(b, {.barang = c.kode_barang, .lokasi = L, .qty = qc, .cabang = cabang});
+        stok.push_back({.barang = c.kode_barang, .lokasi = L, .qty = qc, .cabang = cabang});
       }
     }
   }
+  std::stable_sort(stok.begin(), stok.end(), [](const pergerakan::Stok& a, const pergerakan::Stok& z) {
+    return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
+  });
+  for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
+  // The number's reservation goes last: a workstation looking for the next number checks the
+  // reserved ones, and a save that deleted its reservation first would hold that row while it
+  // waits for the sales table, where the number search may hold a lock in turn.
+  b.push_back("delete from request_faktur_penjualan where kode=" + K);
   std::string out;
   for (const auto& st : b) out += (out.empty() ? "" : ";") + st;
   return out;
