@@ -97,9 +97,11 @@ MYSQL* sambung(const char* db) {
 
 void run_sql(MYSQL* h, const std::string& sql) {
   if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
+  int more = 0;
   do {
     if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
-  } while (mysql_next_result(h) == 0);
+  } while ((more = mysql_next_result(h)) == 0);
+  if (more > 0) throw std::runtime_error(mysql_error(h));  // a later statement failed
 }
 
 std::string schema() {

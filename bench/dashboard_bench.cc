@@ -1,9 +1,12 @@
 // The dashboard batch on a busy shop: 200,000 sales lines (80,000 sales) over 24 months, with
-// purchases, expenses, income and returns beside them, in a database of its own ("toko_bench") on
-// the private test MariaDB:
+// purchases, expenses, income and returns beside them, on the private test MariaDB (it replaces the
+// database "toko_1_3" there, the only one the program's account may use):
 //
 //   scripts/test-db.sh start DIR PORT
 //   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter=Dashboard
+//
+// VR_BENCH_DASHBOARD_LINES=1000000 makes it a shop of 1,000,000 sales lines (400,000 sales); the
+// other tables stay as they are.
 //
 //   BM_DashboardServer: the 31 statements run by the relay's statement runner on MariaDB and the
 //                       reply text built (what the server side costs);
@@ -16,6 +19,7 @@
 #include <mysql.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -33,7 +37,7 @@
 
 namespace {
 
-constexpr const char* kDb = "toko_bench";
+constexpr const char* kDb = "toko_1_3";
 
 unsigned db_port() { return vr::relay::port_from_env("VR_TEST_DB_PORT", 33306); }
 
@@ -59,6 +63,9 @@ bool pump_until(const std::function<bool()>& done) {
 void prepare_database() {
   static bool done = false;
   if (done) return;
+  const char* env = std::getenv("VR_BENCH_DASHBOARD_LINES");
+  const long baris = env && *env ? std::atol(env) : 200000;
+  const std::string lines = std::to_string(baris), sales = std::to_string(baris * 2 / 5);
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   if (!vrbench::admin_connect(h, nullptr, CLIENT_MULTI_STATEMENTS))
@@ -80,12 +87,12 @@ void prepare_database() {
       "INSERT INTO penjualan (kode, tanggal, jt, pelanggan, subtotal, diskon, jumlah, piutang, lunas, operator) "
       "SELECT CONCAT('J', seq), CURDATE() - INTERVAL (seq % 730) DAY, IF(seq % 7 = 0, 30, 0), "
       "LPAD(seq % 500 + 1, 8, '0'), 50000 + seq % 97 * 1000, IF(seq % 11 = 0, 5, 0), 50000 + seq % 97 * 1000, "
-      "IF(seq % 7 = 0, 20000, 0), IF(seq % 7 = 0, 'False', 'True'), 'admin' FROM seq_1_to_80000;"
+      "IF(seq % 7 = 0, 20000, 0), IF(seq % 7 = 0, 'False', 'True'), 'admin' FROM seq_1_to_" + sales + ";"
       // 200,000 lines
       "INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, qty, harga, hpp, diskon_rupiah) "
-      "SELECT CONCAT('J', seq % 80000 + 1), LPAD(seq % 2000 + 1, 8, '0'), CONCAT('Barang ', seq % 2000 + 1), "
+      "SELECT CONCAT('J', seq % " + sales + " + 1), LPAD(seq % 2000 + 1, 8, '0'), CONCAT('Barang ', seq % 2000 + 1), "
       "'PCS', 1 + seq % 5, 1300 + seq % 900 * 60, 1000 + seq % 900 * 50, IF(seq % 13 = 0, 500, 0) "
-      "FROM seq_1_to_200000;"
+      "FROM seq_1_to_" + lines + ";"
       "INSERT INTO pembelian (kode, tanggal, jt, supplier, jumlah, hutang, lunas) "
       "SELECT CONCAT('B', seq), CURDATE() - INTERVAL (seq % 730) DAY, 30, LPAD(seq % 50 + 1, 8, '0'), "
       "900000, IF(seq % 5 = 0, 400000, 0), IF(seq % 5 = 0, 'False', 'True') FROM seq_1_to_10000;"

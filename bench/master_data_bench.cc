@@ -70,7 +70,7 @@ void prepare_database() {
           "INSERT INTO data_kecamatan (kode, nama, kode_kabupaten, kode_provinsi) SELECT seq, concat('Kecamatan ', "
           "seq), seq % 500 + 1, seq % 34 + 1 FROM seq_1_to_2000;"
           "INSERT INTO pelanggan (kode, nama, alamat, telp, email, area, kota, rayon, sales, kdgrouphrg, "
-          "saldo_piutang, saldo_tabungan, point, lokasi) SELECT concat('PL', LPAD(seq, 6, '0')), "
+          "saldo_piutang, saldo_tabungan, point, lokasi) SELECT concat('PL', LPAD(seq, 7, '0')), "
           "concat('Pelanggan ', (seq * 7919) % " +
               std::to_string(kCustomers) +
               "), concat('Jl. Nomor ', seq), concat('08', seq), '', seq % 34 + 1, seq % 500 + 1, seq % 2000 + 1, "
