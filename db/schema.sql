@@ -401,9 +401,10 @@ CREATE TABLE `itempenjualan` (
   `barang_paket` VARCHAR(5) DEFAULT 'False',
   `lokasistok` VARCHAR(20) DEFAULT 'toko',
   PRIMARY KEY (`id`),
-  -- The lines of a sale; the sales report reads every column it sums from this index alone.
+  -- The lines of a sale; the sales report and the dashboard's profit of the month read every
+  -- column they sum from this index alone.
   KEY `kode` (`kode`, `kode_barang`, `satuan`, `harga`, `qty_terima`, `hpp`, `detail_disc_global`, `diskon_rupiah`,
-              `detail_tax`, `nama_barang`),
+              `detail_tax`, `nama_barang`, `qty`),
   KEY `kode_barang` (`kode_barang`),
   KEY `kode_barang_qty` (`kode_barang`, `qty`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -30,11 +30,11 @@ TEST(DashboardMonths, TwentyFourConsecutiveMonthsEndingThisMonth) {
   EXPECT_EQ(DashboardChangeNotifier::month_labels(day(2026, 11, 5)).back(), "November 2026");
 }
 
-TEST(DashboardBatch, ThirtyNamedStatementsWithTheMonthOfNow) {
+TEST(DashboardBatch, TwentyFourNamedStatementsWithTheMonthOfNow) {
   auto b = DashboardChangeNotifier::build_batch(day(2026, 3, 9));
   size_t names = std::count(b.tabel.begin(), b.tabel.end(), ';') + 1;
-  EXPECT_EQ(names, 30u);
-  EXPECT_EQ(std::count(b.perintah.begin(), b.perintah.end(), ';') + 1, 30);
+  EXPECT_EQ(names, 24u);
+  EXPECT_EQ(std::count(b.perintah.begin(), b.perintah.end(), ';') + 1, 24);
   EXPECT_NE(b.perintah.find("where tanggal='2026-03-09'"), std::string::npos);
   EXPECT_NE(b.perintah.find("between \"2026-03-01\" AND \"2026-03-31\""), std::string::npos);
   // the five best sellers come from the list of every item sold, not from a statement of their own
@@ -48,7 +48,7 @@ TEST(DashboardDecode, UnreadableRepliesKeepLoading) {
   for (size_t a = 0; a <= tabel.size();) {
     size_t e = std::min(tabel.find(';', a), tabel.size());
     ok[tabel.substr(a, e - a)] = {{"draw", 0}, {"recordsTotal", 1}, {"recordsFiltered", 1},
-                                  {"data", nlohmann::json::array({nlohmann::json::array({"7", "x", "2"})})}};
+                                  {"data", nlohmann::json::array({nlohmann::json::array({"7", "x", "2", "0"})})}};
     a = e + 1;
   }
   nlohmann::json missing = ok;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -60,6 +61,17 @@ std::string bulan_ini(const char* awal, const std::tm& now) {
   return std::string(awal) + dalam_bulan({now.tm_year + 1900, now.tm_mon + 1});
 }
 
+const char* const kSudahJt = "DATE_ADD(tanggal, INTERVAL +jt day) <= NOW()";
+const char* const kBelumJt = "DATE_ADD(tanggal, INTERVAL +jt day) > NOW()";
+
+// The open receivables (payables) in one pass over the open documents: all of them, what was paid
+// of them, what is not yet due and what is due.
+std::string kredit(bool piutang) {
+  const std::string sisa = piutang ? "piutang" : "hutang";
+  return "select sum(jumlah),sum(jumlah-" + sisa + "),sum(if(" + kBelumJt + "," + sisa + ",null)),sum(if(" +
+         kSudahJt + "," + sisa + ",null)) from " + (piutang ? "penjualan" : "pembelian") + " where lunas='False' ";
+}
+
 // The lists of open receivables / payables by party; `syarat` narrows the join further.
 std::string daftar_terbuka(bool piutang, const std::string& syarat) {
   if (piutang)
@@ -70,9 +82,6 @@ std::string daftar_terbuka(bool piutang, const std::string& syarat) {
          "pembelian from supplier left join pembelian on pembelian.supplier=supplier.kode and hutang>0 and "
          "lunas='False'" + syarat + ") as vir where pembelian is not null group by vir.kode order by pembelian DESC";
 }
-
-const char* const kSudahJt = " and DATE_ADD(tanggal, INTERVAL +jt day) <= NOW()";
-const char* const kBelumJt = " and DATE_ADD(tanggal, INTERVAL +jt day) > NOW()";
 
 const char* const kTerlaris =
     "select kode,nama,sum(penjualan) as penjualan from (select barang.kode,nama,itempenjualan.qty as penjualan from "
@@ -93,6 +102,14 @@ double angka_pertama(const nlohmann::json& reply, const char* name) {
   const auto& d = rows(reply, name);
   if (d.empty() || !d[0].is_array()) throw std::runtime_error(std::string("no row in ") + name);
   return d[0].empty() ? 0 : string_formatted_to_double(d[0][0]);
+}
+
+// Cell `kolom` of the first row, read as angka_pertama reads the first.
+double angka(const nlohmann::json& reply, const char* name, std::size_t kolom) {
+  const auto& d = rows(reply, name);
+  if (d.empty() || !d[0].is_array() || d[0].size() <= kolom)
+    throw std::runtime_error(std::string("no row in ") + name);
+  return string_formatted_to_double(d[0][kolom]);
 }
 
 template <class R>
@@ -179,19 +196,13 @@ DashboardChangeNotifier::Batch DashboardChangeNotifier::build_batch(const std::t
   const std::vector<std::pair<const char*, std::string>> parts = {
       {"penjualan_hari_ini", "select sum(jumlah) from penjualan where tanggal='" + hari_ini + "'"},
       {"penjualan_bulan_ini", bulan_ini("select sum(jumlah) from penjualan", now)},
-      {"total_penjualan_kredit", "select sum(jumlah) from penjualan where lunas='False' "},
-      {"bayar_penjualan_kredit", "select sum(jumlah-piutang) from penjualan where lunas='False' "},
-      {"piutang_blm_jt", std::string("select sum(piutang) from penjualan where lunas='False'") + kBelumJt + " "},
-      {"piutang_sudah_jt", std::string("select sum(piutang) from penjualan where lunas='False'") + kSudahJt + " "},
+      {"penjualan_kredit", kredit(true)},
       {"total_stok_barang", "select count(*) from barang"},
       {"saldo_di_barang", "select sum((toko+gudang)*hpp) from barang"},
       {"total_pelanggan", "select count(*) from pelanggan"},
       {"total_pembelian_hari_ini", "select sum(jumlah) from pembelian where tanggal='" + hari_ini + "'"},
       {"total_pembelian_bulan_ini", bulan_ini("select sum(jumlah) from pembelian", now)},
-      {"total_pembelian_kredit", "select sum(jumlah) from pembelian where lunas='False' "},
-      {"bayar_pembelian_kredit", "select sum(jumlah-hutang) from pembelian where lunas='False' "},
-      {"hutang_blm_jt", std::string("select sum(hutang) from pembelian where lunas='False'") + kBelumJt + " "},
-      {"hutang_sudah_jt", std::string("select sum(hutang) from pembelian where lunas='False'") + kSudahJt + " "},
+      {"pembelian_kredit", kredit(false)},
       {"list_pelanggan_terbaik",
        "select kode,nama,count(*) as penjualan from (select pelanggan.kode,nama,penjualan.jumlah as penjualan from "
        "pelanggan left join penjualan on penjualan.pelanggan=pelanggan.kode) as vir where penjualan is not null "
@@ -201,11 +212,11 @@ DashboardChangeNotifier::Batch DashboardChangeNotifier::build_batch(const std::t
        "select * from (select kode,nama,toko+gudang as stok from barang where (toko < stokmin)or"
        "(gudang<stokmin_gudang) ) as vir order by stok ASC"},
       {"list_piutang_pelanggan", daftar_terbuka(true, "")},
-      {"list_piutang_pelanggan_jt", daftar_terbuka(true, kSudahJt)},
-      {"list_piutang_pelanggan_blmjt", daftar_terbuka(true, kBelumJt)},
+      {"list_piutang_pelanggan_jt", daftar_terbuka(true, std::string(" and ") + kSudahJt)},
+      {"list_piutang_pelanggan_blmjt", daftar_terbuka(true, std::string(" and ") + kBelumJt)},
       {"list_hutang_supplier", daftar_terbuka(false, "")},
-      {"list_hutang_supplier_jt", daftar_terbuka(false, kSudahJt)},
-      {"list_hutang_supplier_blmjt", daftar_terbuka(false, kBelumJt)},
+      {"list_hutang_supplier_jt", daftar_terbuka(false, std::string(" and ") + kSudahJt)},
+      {"list_hutang_supplier_blmjt", daftar_terbuka(false, std::string(" and ") + kBelumJt)},
       {"list_grafik_penjualan", grafik(now, "penjualan")},
       {"list_grafik_pengeluaran", grafik(now, "pengeluaran")},
       {"saldo_kas", "select sum(saldo) from kas"},
@@ -237,19 +248,23 @@ bool DashboardChangeNotifier::decode(const std::string& reply) {
   try {
     // read everything first, so that a reply that fails half way shows nothing
     const char* const figure_names[] = {
-        "penjualan_hari_ini", "penjualan_bulan_ini", "total_penjualan_kredit", "bayar_penjualan_kredit",
-        "piutang_blm_jt", "piutang_sudah_jt", "total_stok_barang", "saldo_di_barang", "total_pelanggan",
-        "total_pembelian_hari_ini", "total_pembelian_bulan_ini", "total_pembelian_kredit",
-        "bayar_pembelian_kredit", "hutang_blm_jt", "hutang_sudah_jt", "saldo_kas", "pengeluaran_bulan_ini",
+        "penjualan_hari_ini", "penjualan_bulan_ini", "total_stok_barang", "saldo_di_barang", "total_pelanggan",
+        "total_pembelian_hari_ini", "total_pembelian_bulan_ini", "saldo_kas", "pengeluaran_bulan_ini",
         "pemasukan_bulan_ini", "laba_bulan_ini"};
     double* const figures[] = {
-        &penjualan_hari_ini, &penjualan_bulan_ini, &total_penjualan_kredit, &bayar_penjualan_kredit,
-        &piutang_blm_jt, &piutang_sudah_jt, &total_stok_barang, &saldo_di_barang, &total_pelanggan,
-        &total_pembelian_hari_ini, &total_pembelian_bulan_ini, &total_pembelian_kredit,
-        &bayar_pembelian_kredit, &hutang_blm_jt, &hutang_sudah_jt, &saldo_kas, &pengeluaran_bulan_ini,
+        &penjualan_hari_ini, &penjualan_bulan_ini, &total_stok_barang, &saldo_di_barang, &total_pelanggan,
+        &total_pembelian_hari_ini, &total_pembelian_bulan_ini, &saldo_kas, &pengeluaran_bulan_ini,
         &pemasukan_bulan_ini, &laba_bulan_ini};
-    double values[19];
-    for (int i = 0; i < 19; ++i) values[i] = angka_pertama(j, figure_names[i]);
+    constexpr int kFigures = sizeof(figures) / sizeof(figures[0]);
+    double values[kFigures];
+    for (int i = 0; i < kFigures; ++i) values[i] = angka_pertama(j, figure_names[i]);
+    // the open receivables and payables, each from one statement
+    double* const figur_kredit[] = {&total_penjualan_kredit, &bayar_penjualan_kredit, &piutang_blm_jt,
+                                    &piutang_sudah_jt,       &total_pembelian_kredit, &bayar_pembelian_kredit,
+                                    &hutang_blm_jt,          &hutang_sudah_jt};
+    double nilai_kredit[8];
+    for (std::size_t i = 0; i < 8; ++i)
+      nilai_kredit[i] = angka(j, i < 4 ? "penjualan_kredit" : "pembelian_kredit", i % 4);
 
     auto pelanggan_terbaik = daftar<PelangganTerbaik>(j, "list_pelanggan_terbaik");
     auto barang_terlaris = daftar<BarangTerlaris>(j, "list_barang_terlaris");
@@ -265,7 +280,8 @@ bool DashboardChangeNotifier::decode(const std::string& reply) {
     std::vector<BarangTerlaris> top5(barang_terlaris.begin(),
                                      barang_terlaris.begin() + std::min<std::size_t>(barang_terlaris.size(), 5));
 
-    for (int i = 0; i < 19; ++i) *figures[i] = values[i];
+    for (int i = 0; i < kFigures; ++i) *figures[i] = values[i];
+    for (std::size_t i = 0; i < 8; ++i) *figur_kredit[i] = nilai_kredit[i];
     // income of the month counts the month's sales too
     pemasukan_bulan_ini = penjualan_bulan_ini + pemasukan_bulan_ini;
     for (size_t i = 0; i < top5.size() && i < 5; ++i) top5[i].warna = kWarnaTop5[i];
