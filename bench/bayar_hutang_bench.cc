@@ -1,11 +1,13 @@
 // Payments of payables and receipts of receivables through the gateway client and the relay (mode
 // mysql5) into MariaDB:
-//   BayarHutangPage/<kind>/<page>/<period>         a 100-row page of the payment list (kind 0) or the
+//   BayarHutangPage/<kind>/<page>/<period>/<part>  a 100-row page of the payment list (kind 0) or the
 //                                                 receipt list (1) over 1,000,000 documents each, as
 //                                                 the list engine loads it (period 0: this month,
-//                                                 about 30,000 documents; 1: all dates)
-//   MariaDbBayarHutangPage/<kind>/<page>/<period>  MariaDB's own time for the same statements on the
-//                                                 program's account over TCP
+//                                                 about 30,000 documents; 1: all dates); part 0 until
+//                                                 the page shows, 1 until its count and sum are in
+//   MariaDbBayarHutangPage/<kind>/<page>/<period>/<part>  MariaDB's own time for the same statements
+//                                                 on the program's account over TCP (part 0 the
+//                                                 page's, 1 all of them)
 //   BayarHutangSimpan200                          a payment of 200 purchase invoices, from "Simpan"
 //                                                 to the reply (the next number is fetched outside
 //                                                 the timing)
@@ -65,27 +67,28 @@ void prepare_database() {
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
 void halaman(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"kind", "page", "period"});
-  for (long kind : {0, 1})
-    for (long period : {0, 1})
-      for (long page : {1, 100}) b->Args({kind, page, period});
-  b->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"kind", "page", "period", "part"});
+  for (long part : {0, 1})
+    for (long kind : {0, 1})
+      for (long period : {0, 1})
+        for (long page : {1, 100}) b->Args({kind, page, period, part});
+  b->Unit(benchmark::kMillisecond);
 }
 
 void BM_BayarHutangPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m(kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)));
-  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(1)));
+  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(1)), state.range(3));
   state.counters["total_jumlah"] = m.jenis<JenisDokumenData>().total_jumlah;
 }
-BENCHMARK(BM_BayarHutangPage)->Apply(halaman);
+BENCHMARK(BM_BayarHutangPage)->Apply(halaman)->UseManualTime();
 
 void BM_MariaDbBayarHutangPage(benchmark::State& state) {
   relay();
   vrbench::ukur_halaman_mariadb(state, kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)),
-                                static_cast<int>(state.range(1)));
+                                static_cast<int>(state.range(1)), state.range(3));
 }
-BENCHMARK(BM_MariaDbBayarHutangPage)->Apply(halaman);
+BENCHMARK(BM_MariaDbBayarHutangPage)->Apply(halaman)->UseRealTime();
 
 void BM_BayarHutangSimpan200(benchmark::State& state) {
   relay();

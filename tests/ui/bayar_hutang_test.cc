@@ -67,7 +67,7 @@ void pilih_faktur(TambahHutang& f, int turun, const std::string& judul) {
   vrtest::send_key(f.grid().input(), GDK_KEY_Return);
   auto* cari = dynamic_cast<Cari*>(tunggu_jendela(judul));
   ASSERT_NE(cari, nullptr);
-  ASSERT_TRUE(vrtest::run_until([&] { return !cari->notifier().isLoading(); }, 15s));
+  ASSERT_TRUE(vrtest::run_until([&] { return !cari->notifier().isLoading() && !cari->notifier().menghitung(); }, 15s));
   vrtest::pump(200ms);
   cari->present();
   ASSERT_TRUE(vrtest::run_until([&] { return cari->grid().view().has_focus(); }));
@@ -101,7 +101,7 @@ TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBa
   win.add(list);
   win.show_all();
   vrtest::wait_until_drawn(win);
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading(); }, 15s));
+  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, 15s));
   EXPECT_FALSE(vrtest::find<Gtk::Button>(win, {.name = "Edit data"})->get_sensitive());
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Data baru"})));
@@ -223,7 +223,7 @@ TEST_F(PenerimaanPiutangWindow, EachListGoesByItsOwnRights) {
     win.add(*list);
     win.show_all();
     vrtest::wait_until_drawn(win);
-    ASSERT_TRUE(vrtest::run_until([&] { return !list->notifier().isLoading(); }, 15s));
+    ASSERT_TRUE(vrtest::run_until([&] { return !list->notifier().isLoading() && !list->notifier().menghitung(); }, 15s));
     EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Data baru"})->get_sensitive(), hutang);
     EXPECT_TRUE(vrtest::find<Gtk::Button>(win, {.name = "Edit data"})->get_sensitive());
     EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Hapus data"})->get_sensitive(), !hutang);

@@ -92,7 +92,8 @@ struct KeadaanDaftar {
 
 // The state of an engine with the list engines' fields (isLoading(), ada_error, pesan_error,
 // keycari, recordsTotal, halaman, jumlah_halaman, per_halaman, sedang_export); `cari`: whether the
-// search result bar shows.
+// search result bar shows. An engine that counts apart from its page sets `menghitung` and
+// `pesan_hitung` itself.
 template <class N>
 KeadaanDaftar keadaan_mesin(const N& n, bool cari) {
   return {.memuat = n.isLoading(),
@@ -104,7 +105,9 @@ KeadaanDaftar keadaan_mesin(const N& n, bool cari) {
           .halaman = n.halaman,
           .jumlah_halaman = n.jumlah_halaman,
           .per_halaman = n.per_halaman,
-          .sedang_export = n.sedang_export};
+          .sedang_export = n.sedang_export,
+          .menghitung = false,
+          .pesan_hitung = ""};
 }
 
 class BingkaiDaftar : public Gtk::Box {
