@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -33,5 +34,32 @@ std::optional<double> desimal(const std::string& s);
 
 // ASCII upper case, for comparing stock sides ("toko" / "TOKO").
 std::string upper(std::string s);
+
+// One field of a record in the order of a row's cells: a text or a number, read by the field's
+// type; a default `Kolom` passes over a cell the record does not keep.
+template <class R>
+class Kolom {
+ public:
+  Kolom() = default;
+  Kolom(std::string R::*teks) : teks_(teks) {}
+  Kolom(double R::*angka) : angka_(angka) {}
+  void baca(const nlohmann::json& row, std::size_t i, R& r) const {
+    if (teks_) r.*teks_ = text(row, i);
+    else if (angka_) r.*angka_ = number(row, i);
+  }
+
+ private:
+  std::string R::*teks_ = nullptr;
+  double R::*angka_ = nullptr;
+};
+
+// A record from a row whose cells hold its fields in the order given.
+template <class R>
+R baca(const nlohmann::json& row, std::initializer_list<Kolom<R>> kolom) {
+  R r;
+  std::size_t i = 0;
+  for (const Kolom<R>& k : kolom) k.baca(row, i++, r);
+  return r;
+}
 
 }  // namespace cells

@@ -6,21 +6,10 @@
 #include "models/row.h"
 
 LapHutang LapHutang::fromList(const nlohmann::json& row) {
-  using cells::number, cells::text;
-  LapHutang r;
-  r.kode = text(row, 0);
-  r.tanggal = text(row, 1);
-  r.tanggal_jt = text(row, 2);
-  r.operator_ = text(row, 3);
-  r.nama_operator = text(row, 4);
-  r.pihak = text(row, 5);
-  r.nama_pihak = text(row, 6);
-  r.lokasi_cabang = text(row, 7);
-  r.nama_cabang = text(row, 8);
-  r.jumlah = number(row, 9);
-  r.bayar = number(row, 10);
-  r.sisa = number(row, 11);
-  return r;
+  using R = LapHutang;
+  return cells::baca<R>(row, {&R::kode, &R::tanggal, &R::tanggal_jt, &R::operator_, &R::nama_operator,
+                              &R::pihak, &R::nama_pihak, &R::lokasi_cabang, &R::nama_cabang, &R::jumlah,
+                              &R::bayar, &R::sisa});
 }
 
 namespace {

@@ -6,25 +6,11 @@
 #include "models/row.h"
 
 LapPembelian LapPembelian::fromList(const nlohmann::json& row) {
-  using cells::number, cells::text;
-  LapPembelian r;
-  r.kode = text(row, 0);
-  r.kode_barang = text(row, 1);
-  r.nama_barang = text(row, 2);
-  r.satuan = text(row, 3);
-  r.qty = number(row, 4);
-  r.harga = number(row, 5);
-  r.diskon = number(row, 6);
-  r.subtotal = number(row, 7);
-  r.tanggal = text(row, 8);
-  r.operator_ = text(row, 9);
-  r.lokasi_cabang = text(row, 10);
-  r.nama_cabang = text(row, 11);
-  r.kode_supplier = text(row, 12);
-  r.nama_supplier = text(row, 13);
-  r.nama_operator = text(row, 14);
-  r.kategori = text(row, 15);
-  return r;
+  using R = LapPembelian;
+  return cells::baca<R>(row, {&R::kode, &R::kode_barang, &R::nama_barang, &R::satuan, &R::qty, &R::harga,
+                              &R::diskon, &R::subtotal, &R::tanggal, &R::operator_, &R::lokasi_cabang,
+                              &R::nama_cabang, &R::kode_supplier, &R::nama_supplier, &R::nama_operator,
+                              &R::kategori});
 }
 
 namespace {

@@ -6,19 +6,10 @@
 #include "models/row.h"
 
 LapPengeluaran LapPengeluaran::fromList(const nlohmann::json& row) {
-  using cells::number, cells::text;
-  LapPengeluaran r;
-  r.kode = text(row, 0);
-  r.tanggal = text(row, 1);
-  r.operator_ = text(row, 2);
-  r.nama_operator = text(row, 3);
-  r.keterangan = text(row, 4);
-  r.kd_biaya = text(row, 5);
-  r.nama_biaya = text(row, 6);
-  r.jumlah = number(row, 9);
-  r.lokasi_cabang = text(row, 10);
-  r.nama_cabang = text(row, 11);
-  return r;
+  using R = LapPengeluaran;
+  return cells::baca<R>(row, {&R::kode, &R::tanggal, &R::operator_, &R::nama_operator, &R::keterangan,
+                              &R::kd_biaya, &R::nama_biaya, {}, {}, &R::jumlah, &R::lokasi_cabang,
+                              &R::nama_cabang});
 }
 
 namespace {

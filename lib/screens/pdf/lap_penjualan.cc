@@ -6,33 +6,12 @@
 #include "models/row.h"
 
 LapPenjualan LapPenjualan::fromList(const nlohmann::json& row) {
-  using cells::number, cells::text;
-  LapPenjualan r;
-  r.kode = text(row, 0);
-  r.kode_barang = text(row, 1);
-  r.nama_barang = text(row, 2);
-  r.satuan = text(row, 3);
-  r.qty = number(row, 4);
-  r.harga = number(row, 5);
-  r.diskon = number(row, 6);
-  r.tax = number(row, 7);
-  r.subtotal = number(row, 8);
-  r.tanggal = text(row, 9);
-  r.pelanggan = text(row, 10);
-  r.nama_pelanggan = text(row, 11);
-  r.operator_ = text(row, 12);
-  r.lokasi_cabang = text(row, 13);
-  r.nama_cabang = text(row, 14);
-  r.kode_supplier = text(row, 15);
-  r.nama_supplier = text(row, 16);
-  r.nama_operator = text(row, 17);
-  r.kategori = text(row, 18);
-  r.modal = number(row, 19);
-  r.sales = text(row, 20);
-  r.nama_sales = text(row, 21);
-  r.agen = text(row, 22);
-  r.nama_agen = text(row, 23);
-  return r;
+  using R = LapPenjualan;
+  return cells::baca<R>(row, {&R::kode, &R::kode_barang, &R::nama_barang, &R::satuan, &R::qty, &R::harga,
+                              &R::diskon, &R::tax, &R::subtotal, &R::tanggal, &R::pelanggan, &R::nama_pelanggan,
+                              &R::operator_, &R::lokasi_cabang, &R::nama_cabang, &R::kode_supplier,
+                              &R::nama_supplier, &R::nama_operator, &R::kategori, &R::modal, &R::sales,
+                              &R::nama_sales, &R::agen, &R::nama_agen});
 }
 
 namespace {
