@@ -59,7 +59,9 @@ TEST(GambarKecil, APixelBombIsRefusedFromItsHeaderOffTheMainLoop) {
   ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
   EXPECT_FALSE(hasil->gambar);
   EXPECT_EQ(hasil->alasan, "Gambar terlalu besar: 20000 x 20000 piksel (paling banyak 40 juta piksel)");
-  EXPECT_LT(std::chrono::steady_clock::now() - mulai, std::chrono::seconds(2));
+  // Refused from the header alone: no buffer of 20,000 x 20,000 pixels is made (that alone takes
+  // most of a second); the 5 MB of image data are never decoded.
+  EXPECT_LT(std::chrono::steady_clock::now() - mulai, std::chrono::milliseconds(500));
 }
 
 TEST(GambarKecil, APictureComesBackAtTheSizeShown) {

@@ -18,12 +18,14 @@ struct Muat {
   int lebar = 0, tinggi = 0;
 
   // The size is known: too many pixels stop the decoding; otherwise decode straight to the size
-  // shown.
+  // shown. A size of 0 x 0 makes the loader give up before it allocates the picture's buffer
+  // (which it would otherwise do at full size, and clear: 1.2 GB for 20,000 x 20,000 pixels).
   static void ukuran(GdkPixbufLoader* loader, gint w, gint h, gpointer data) {
     auto* m = static_cast<Muat*>(data);
     m->lebar = w, m->tinggi = h;
     if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > kMaksPikselGambar) {
       m->terlalu_besar = true;
+      gdk_pixbuf_loader_set_size(loader, 0, 0);
       return;
     }
     const double k = std::min({1.0, double(m->sisi) / w, double(m->sisi) / h});
