@@ -157,8 +157,10 @@ void DataBarang::saat_refresh() {
 KeadaanDaftar DataBarang::keadaan() const {
   const auto& n = *databarangChangeNotifier;
   const bool filter = !n.filter_kategori.empty() || !n.filter_golongan.empty() || !n.filter_supplier.empty();
-  // the result line waits for the count of the rows shown
-  return keadaan_mesin(n, (!n.keycari.empty() || filter) && n.total_siap());
+  KeadaanDaftar k = keadaan_mesin(n, (!n.keycari.empty() || filter) && !n.isLoading());
+  // the page shows before its count: the total area and the result line say it is counting
+  k.menghitung = n.menghitung_ && !n.isLoading();
+  return k;
 }
 
 std::string DataBarang::teks_total() const {
