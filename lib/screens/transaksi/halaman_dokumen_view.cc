@@ -18,6 +18,8 @@ HalamanDokumen::HalamanDokumen(Gtk::Widget& pembuka, const std::string& judul) :
   auto* gulung = Gtk::make_managed<Gtk::ScrolledWindow>();
   gulung->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   gulung->set_size_request(250, -1);
+  // 250 wide: the fields that expand in it must not widen it into the lines' space
+  gulung->set_hexpand(false);
   kiri_.set_border_width(10);
   gulung->add(kiri_);
   form_.pack_start(*gulung, false, false);
