@@ -55,12 +55,6 @@ Gtk::Window* tunggu_jendela(const std::string& title) {
   return w;
 }
 
-void snap(Gtk::Window& win, const std::string& name) {
-  vrtest::pump(150ms);
-  Gdk::Pixbuf::create(win.get_window(), 0, 0, win.get_width(), win.get_height())
-      ->save(vrtest::artifacts_dir() + "/" + name + ".png", "png");
-}
-
 // Enter in the entry row opens the invoice search; `turun` Down keys, then Enter picks.
 template <class Cari = CariPenjualan>
 void pilih_faktur(TambahHutang& f, int turun, const std::string& judul) {
@@ -121,7 +115,7 @@ TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBa
 
   ASSERT_TRUE(vrtest::type_text(f->cari_pihak().entry(), "ani"));
   ASSERT_TRUE(vrtest::run_until([&] { return f->saran().get_children().size() == 1; }));
-  snap(*f, "penerimaan_piutang_saran");
+  vrtest::save_screen_png(*f, "penerimaan_piutang_saran");
   f->saran().get_row_at_index(0)->activate();
   ASSERT_TRUE(vrtest::run_until([&] { return f->notifier().ada_pihak(); }));
   EXPECT_EQ(f->cari_pihak().nilai(), "Bu Ani");
@@ -166,7 +160,7 @@ TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBa
   ASSERT_TRUE(vrtest::type_text(*isian, "giro 'BCA'; lunas"));
   vrtest::send_key(*isian, GDK_KEY_Return);
   ASSERT_TRUE(vrtest::run_until([&] { return f->notifier().keterangan == "giro 'BCA'; lunas"; }));
-  snap(*f, "penerimaan_piutang_form");
+  vrtest::save_screen_png(*f, "penerimaan_piutang_form");
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Cetak Nota??"));
@@ -189,7 +183,7 @@ TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBa
   const auto row = list.grid().rows()[0].cells;
   EXPECT_EQ(row[0].value, K);
   EXPECT_EQ(row[2].value, "P1");
-  snap(win, "penerimaan_piutang_list");
+  vrtest::save_screen_png(win, "penerimaan_piutang_list");
 
   list.grid().set_selected_index(0);
   list.hapus_data_tahap1();
@@ -230,7 +224,7 @@ TEST_F(PenerimaanPiutangWindow, EachListGoesByItsOwnRights) {
     if (hutang) {
       ASSERT_EQ(list->grid().rows().size(), 1u);
       EXPECT_EQ(list->grid().rows()[0].cells[2].value, "S1");
-      snap(win, "pembayaran_hutang_list");
+      vrtest::save_screen_png(win, "pembayaran_hutang_list");
     }
   }
   insert_f_bayar_hutang = simpan[0], edit_f_bayar_hutang = simpan[1], hapus_f_bayar_hutang = simpan[2];
@@ -273,7 +267,7 @@ TEST_F(PenerimaanPiutangWindow, PayTwoPurchaseInvoicesOfASupplier) {
   jumlah.set_text("");
   for (const char* c : {"1", "5", "0", "0", "0", "0"}) ASSERT_TRUE(vrtest::type_text(jumlah, c));
   EXPECT_EQ(f->notifier().total, 450000);
-  snap(*f, "pembayaran_hutang_form");
+  vrtest::save_screen_png(*f, "pembayaran_hutang_form");
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses, Cetak Nota??"));
   ASSERT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading() && !f->notifier().ada_pihak(); }, 15s));
