@@ -7,7 +7,6 @@
 // puts every balance back.
 #include <gtest/gtest.h>
 
-#include <gdkmm/pixbuf.h>
 #include <gtkmm/comboboxtext.h>
 
 #include "db/gateway_fixture.h"
@@ -56,6 +55,9 @@ Gtk::Window* tunggu_jendela(const std::string& title) {
 }
 
 // Enter in the entry row opens the invoice search; `turun` Down keys, then Enter picks.
+// The partner suggestions under the search field.
+Gtk::ListBox& saran(TambahHutang& f) { return *vrtest::find<Gtk::ListBox>(f, {.name = "saran_pihak"}); }
+
 template <class Cari = CariPenjualan>
 void pilih_faktur(TambahHutang& f, int turun, const std::string& judul) {
   vrtest::send_key(f.grid().input(), GDK_KEY_Return);
@@ -114,9 +116,9 @@ TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBa
   EXPECT_EQ(vrtest::find_window("Cari Penjualan"), nullptr);
 
   ASSERT_TRUE(vrtest::type_text(f->cari_pihak().entry(), "ani"));
-  ASSERT_TRUE(vrtest::run_until([&] { return f->saran().get_children().size() == 1; }));
+  ASSERT_TRUE(vrtest::run_until([&] { return saran(*f).get_children().size() == 1; }));
   vrtest::save_screen_png(*f, "penerimaan_piutang_saran");
-  f->saran().get_row_at_index(0)->activate();
+  saran(*f).get_row_at_index(0)->activate();
   ASSERT_TRUE(vrtest::run_until([&] { return f->notifier().ada_pihak(); }));
   EXPECT_EQ(f->cari_pihak().nilai(), "Bu Ani");
   EXPECT_EQ(vrtest::find<Gtk::Label>(*f, {.name = "telp"})->get_text(), "Telp. 0812-555");
@@ -257,8 +259,8 @@ TEST_F(PenerimaanPiutangWindow, PayTwoPurchaseInvoicesOfASupplier) {
   ASSERT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading(); }, 15s));
   ASSERT_TRUE(vrtest::run_until([&] { return f->cari_pihak().entry().has_focus(); }));
   ASSERT_TRUE(vrtest::type_text(f->cari_pihak().entry(), "021"));  // by phone
-  ASSERT_TRUE(vrtest::run_until([&] { return f->saran().get_children().size() == 1; }));
-  f->saran().get_row_at_index(0)->activate();
+  ASSERT_TRUE(vrtest::run_until([&] { return saran(*f).get_children().size() == 1; }));
+  saran(*f).get_row_at_index(0)->activate();
   ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
   pilih_faktur<CariPembelian>(*f, 0, "Cari Pembelian");  // PB, the newest
   pilih_faktur<CariPembelian>(*f, 1, "Cari Pembelian");  // PA

@@ -2,7 +2,6 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/frame.h>
-#include <gtkmm/listboxrow.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/window.h>
 
@@ -71,8 +70,7 @@ TambahHutang::TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const 
   pihak_ = model_->mode_hutang() ? dari_supplier(supplier) : dari_pelanggan(pelanggan);
 
   // ---- the left panel ----
-  no_faktur_.entry().set_editable(false);
-  no_faktur_.entry().set_can_focus(false);
+  halaman_dokumen::hanya_baca(no_faktur_);
   tanggal_.entry().set_editable(false);  // only a date picked in the calendar counts
   kas_.combo().set_focus_on_click(false);
   kas_.combo().set_can_focus(false);
@@ -88,14 +86,8 @@ TambahHutang::TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const 
   alamat_.set_name("alamat");
   gaya(alamat_, "font-size: 9pt;");
   kiri().pack_start(alamat_, false, false);
-  saran_.set_name("saran_pihak");
-  saran_.set_activate_on_single_click(true);
-  saran_gulung_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  saran_gulung_.set_max_content_height(200);
-  saran_gulung_.set_propagate_natural_height(true);
-  saran_gulung_.set_shadow_type(Gtk::SHADOW_IN);
-  saran_gulung_.add(saran_);
-  kiri().pack_start(saran_gulung_, false, false);
+  saran_.set_shadow_type(Gtk::SHADOW_IN);
+  kiri().pack_start(saran_, false, false);
   kiri().pack_start(keterangan_, false, false);
 
   tanggal_.signal_berubah().connect([this] {
@@ -107,23 +99,6 @@ TambahHutang::TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const 
   cari_.signal_berubah().connect([this] {
     lompat_ = false;
     refresh();
-  });
-  // Backspace with a partner chosen starts over: partner, search text and lines
-  cari_.entry().signal_key_press_event().connect(
-      [this](GdkEventKey* e) {
-        if (e->keyval != GDK_KEY_BackSpace || !model_->ada_pihak()) return false;
-        hapus_pihak();
-        return true;
-      },
-      false);
-  saran_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
-    const std::string kode = row->get_name();
-    for (const PihakBayar& p : pihak_)
-      if (p.kode == kode) {
-        // after the click has ended: the list it came from goes away
-        Glib::signal_idle().connect_once(sigc::track_obj([this, p] { pilih_pihak(p); }, *this));
-        return;
-      }
   });
   keterangan_.signal_berubah().connect([this] {
     model_->keterangan = keterangan_.nilai();
@@ -211,14 +186,13 @@ void TambahHutang::refresh() {
   outlet_.set_markup("<b>" + teks_markup(kode_cabang) + "</b>");
   no_faktur_.set_nilai(m.kode());
   tanggal_.set_nilai(m.tanggal);
-  // the accounts, refilled when they changed
-  if (kas_.combo().get_model()->children().size() != m.list_kas.size()) {
-    kas_.combo().remove_all();
-    for (const Kas& k : m.list_kas) kas_.tambah(k.kode, k.nama);
-  }
+  std::vector<std::pair<std::string, std::string>> kas;
   bool ada_kas = false;
-  for (const Kas& k : m.list_kas) ada_kas = ada_kas || k.kode == m.kode_kas;
-  kas_.set_nilai(ada_kas ? m.kode_kas : "");
+  for (const Kas& k : m.list_kas) {
+    kas.emplace_back(k.kode, k.nama);
+    ada_kas = ada_kas || k.kode == m.kode_kas;
+  }
+  halaman_dokumen::isi_pilihan(kas_, kas, kas_kunci_, ada_kas ? m.kode_kas : "");
 
   const bool pihak = m.ada_pihak();
   telp_.set_text(m.telp.empty() ? "" : "Telp. " + m.telp);
@@ -226,7 +200,7 @@ void TambahHutang::refresh() {
   const std::string alamat = m.alamat + (m.alamat2.empty() ? "" : "\n" + m.alamat2);
   alamat_.set_text(alamat);
   alamat_.set_visible(!alamat.empty());
-  isi_saran();
+  saran_.isi(pihak_, cari_.nilai());
   keterangan_.set_visible(pihak);
   if (keterangan_.nilai() != m.keterangan) keterangan_.set_nilai(m.keterangan);
 
@@ -256,34 +230,6 @@ void TambahHutang::refresh() {
   if (!m.isLoading()) lompat();
 }
 
-void TambahHutang::isi_saran() {
-  const std::string teks = cari_.nilai();
-  const bool tampil = !teks.empty() && !model_->ada_pihak();
-  saran_gulung_.set_visible(tampil);
-  if (!tampil || teks == saran_untuk_) return;
-  saran_untuk_ = teks;
-  for (Gtk::Widget* w : saran_.get_children()) {
-    saran_.remove(*w);  // a row of ours is managed: it goes with its removal
-  }
-  for (std::size_t i : form_dokumen::saran_pihak(pihak_, teks)) {
-    const PihakBayar& p = pihak_[i];
-    auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
-    row->set_name(p.kode);
-    row->set_can_focus(false);
-    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    box->set_border_width(4);
-    auto* nama = Gtk::make_managed<Gtk::Label>(p.nama);
-    nama->set_xalign(0);
-    box->pack_start(*nama, false, false);
-    auto* sub = Gtk::make_managed<Gtk::Label>();
-    halaman_dokumen::label_kecil(*sub, p.kode + "/" + p.telp);
-    box->pack_start(*sub, false, false);
-    row->add(*box);
-    saran_.append(*row);
-  }
-  saran_.show_all();
-}
-
 void TambahHutang::lompat() {
   if (!lompat_) return;
   lompat_ = false;
@@ -299,14 +245,12 @@ void TambahHutang::lompat() {
 // ---- the partner -------------------------------------------------------------------------------
 
 void TambahHutang::pilih_pihak(const PihakBayar& p) {
-  saran_untuk_.clear();
   cari_.set_nilai(p.nama);
   lompat_ = true;
   model_->pilih_pihak(p);
 }
 
 void TambahHutang::hapus_pihak() {
-  saran_untuk_.clear();
   cari_.set_nilai("");
   model_->hapus_pihak();
 }
@@ -358,7 +302,6 @@ void TambahHutang::simpan() {
     if (!reply.ok) return keluarkanpesan(*this, "Error", reply.teks_gagal());
     tanya_sukses([this] {
       lompat_ = true;
-      saran_untuk_.clear();
       cari_.set_nilai("");
       model_->berikutnya();
     });

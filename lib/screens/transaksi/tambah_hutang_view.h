@@ -11,8 +11,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
-#include <gtkmm/listbox.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include <memory>
 #include <string>
@@ -38,7 +36,6 @@ class TambahHutang : public HalamanDokumen {
   TambahHutangChangeNotifier& notifier() { return *model_; }
   GridDokumen& grid() { return grid_; }
   IsianTeks& cari_pihak() { return cari_; }
-  Gtk::ListBox& saran() { return saran_; }
 
   void buka_cari_faktur();
   void isikan_keterangan();
@@ -53,7 +50,6 @@ class TambahHutang : public HalamanDokumen {
 
  private:
   void refresh();
-  void isi_saran();
   void pilih_pihak(const PihakBayar& p);
   void hapus_pihak();
   void lompat();
@@ -64,15 +60,16 @@ class TambahHutang : public HalamanDokumen {
   std::vector<Cabang> cabang_;
   std::unique_ptr<TambahHutangChangeNotifier> model_;
   bool lompat_ = true;  // the next refresh moves the focus (the partner search, or the entry row)
-  std::string saran_untuk_;  // the search text the suggestions were made for
+  std::string kas_kunci_;  // the accounts last put into the drop-down
 
   IsianTeks no_faktur_{"No. Faktur"};
   IsianTanggal tanggal_{"Tanggal"};
   IsianPilihan kas_{"Kas"};
   IsianTeks cari_;
   Gtk::Label telp_, alamat_;
-  Gtk::ScrolledWindow saran_gulung_;
-  Gtk::ListBox saran_;
+  SaranPihak saran_{"saran_pihak", cari_,
+                    {[this] { return model_->ada_pihak(); }, [this] { hapus_pihak(); },
+                     [this](std::size_t i) { pilih_pihak(pihak_[i]); }}};
   IsianTeks keterangan_{"Keterangan"};
   Gtk::Label judul_, outlet_;
   Gtk::Button* reset_ = nullptr;
