@@ -10,6 +10,8 @@
 #include <glib.h>
 #include <nlohmann/json.hpp>
 
+#include "global/sql.h"
+
 bool indonesian_number_format = false;
 
 namespace {
@@ -115,8 +117,7 @@ bool strtobool_of(const std::string* v) {
 }
 
 std::string safe_date_of(const std::string* v) {
-  if (!v || v->empty()) return "null";
-  return "'" + mysql_save(*v) + "'";
+  return v ? sql::tanggal(*v) : "null";
 }
 
 // ---- dates -----------------------------------------------------------------

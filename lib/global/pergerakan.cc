@@ -6,13 +6,14 @@
 #include "global/global.h"
 #include "global/relay/perintah/mutasi_barang.h"
 #include "global/relay/perintah/penjualan.h"
+#include "global/sql.h"
 #include "models/row.h"
 
 namespace pergerakan {
 namespace {
 
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
-std::string n(double x) { return double_to_string_english(x); }
+using sql::teks;
+std::string n(double x) { return sql::angka_polos(x); }
 
 std::string kolom(const std::string& lokasi) {
   std::string k = kolom_stok(lokasi);
@@ -30,28 +31,28 @@ void ubah_stok(Perintah& b, const Stok& s, char tanda) {
                                                              tanda));
     return;
   }
-  b.push_back("update barang set " + L + "=" + L + t + "(" + N + ") where kode=" + q(s.barang));
+  b.push_back("update barang set " + L + "=" + L + t + "(" + N + ") where kode=" + teks(s.barang));
   if (s.per_ukuran_warna)
-    b.push_back("update stok_per_ukuran_warna set " + L + "=" + L + t + "(" + N + ") where kode_barang=" + q(s.barang) +
-                (s.cabang ? " and kd_cabang=" + q(*s.cabang) : "") + " and ukuran=" + q(s.ukuran) +
-                " and warna=" + q(s.warna));
+    b.push_back("update stok_per_ukuran_warna set " + L + "=" + L + t + "(" + N + ") where kode_barang=" + teks(s.barang) +
+                (s.cabang ? " and kd_cabang=" + teks(*s.cabang) : "") + " and ukuran=" + teks(s.ukuran) +
+                " and warna=" + teks(s.warna));
 }
 
 void saldo(Perintah& b, const char* tabel, const char* kolom, const std::string& kode, double jumlah, char tanda) {
   b.push_back(std::string("update ") + tabel + " set " + kolom + "=" + kolom + tanda + "(" + n(jumlah) +
-              ") where kode=" + q(kode));
+              ") where kode=" + teks(kode));
 }
 
 void kas_dokumen(Perintah& b, const KasDokumen& d, char tanda) {
   const std::string t = d.tabel;
   b.push_back("update kas," + t + " set kas.saldo=kas.saldo" + std::string(1, tanda) + t + "." + d.kolom_jumlah +
-              " where kas.kode=" + t + "." + d.kolom_kas + " and " + t + ".kode=" + q(d.kode));
+              " where kas.kode=" + t + "." + d.kolom_kas + " and " + t + ".kode=" + teks(d.kode));
 }
 
 void saldo_dokumen(Perintah& b, const char* tabel, const SaldoDokumen& d, char tanda) {
   const std::string t = d.tabel, p = tabel;
   b.push_back("update " + p + "," + t + " set " + p + ".saldo_piutang=" + p + ".saldo_piutang" + std::string(1, tanda) +
-              t + ".jumlah where " + p + ".kode=" + t + "." + d.kolom_pihak + " and " + t + ".kode=" + q(d.kode));
+              t + ".jumlah where " + p + ".kode=" + t + "." + d.kolom_pihak + " and " + t + ".kode=" + teks(d.kode));
 }
 
 }  // namespace
@@ -75,28 +76,28 @@ void pindah_stok(Perintah& b, Stok s, const Ujung& dari, const Ujung& ke) {
 }
 
 void serial_keluar(Perintah& b, const std::string& barang, const std::string& sn, const std::string& status) {
-  b.push_back("update serialnumber set status=" + q(status) + ",lokasi_before=lokasi where sn=" + q(sn) +
-              " and kd_barang=" + q(barang));
+  b.push_back("update serialnumber set status=" + teks(status) + ",lokasi_before=lokasi where sn=" + teks(sn) +
+              " and kd_barang=" + teks(barang));
 }
 
 void serial_masuk(Perintah& b, const Serial& s) {
   // serials keep their side in capitals, as the serial picker shows it
-  const std::string L = cells::upper(kolom(s.lokasi)), syarat = " where kd_barang=" + q(s.barang) + " and sn=" + q(s.sn);
-  b.push_back("update serialnumber set status='READY STOK',lokasi_before=lokasi,lokasi=" + q(L) + ",kd_cabang=" +
-              q(s.cabang) + syarat);
+  const std::string L = cells::upper(kolom(s.lokasi)), syarat = " where kd_barang=" + teks(s.barang) + " and sn=" + teks(s.sn);
+  b.push_back("update serialnumber set status='READY STOK',lokasi_before=lokasi,lokasi=" + teks(L) + ",kd_cabang=" +
+              teks(s.cabang) + syarat);
   b.push_back(
       "insert into serialnumber (kd_barang,sn,sn_plus_kd_brg,status,lokasi_before,lokasi,no_faktur,update_terakhir,"
-      "jenistrx,ukuran,warna,kd_cabang) select " + q(s.barang) + "," + q(s.sn) + "," + q(s.sn + s.barang) +
-      ",'READY STOK','[none]'," + q(L) + "," + q(s.no_faktur) + "," + safe_date(s.tanggal) + "," + q(s.jenistrx) + "," +
-      q(s.ukuran) + "," + q(s.warna) + "," + q(s.cabang) + " from dual where not exists (select 1 from serialnumber" +
+      "jenistrx,ukuran,warna,kd_cabang) select " + teks(s.barang) + "," + teks(s.sn) + "," + teks(s.sn + s.barang) +
+      ",'READY STOK','[none]'," + teks(L) + "," + teks(s.no_faktur) + "," + safe_date(s.tanggal) + "," + teks(s.jenistrx) + "," +
+      teks(s.ukuran) + "," + teks(s.warna) + "," + teks(s.cabang) + " from dual where not exists (select 1 from serialnumber" +
       syarat + ")");
 }
 
 void serial_pindah(Perintah& b, const std::string& barang, const std::string& sn, const std::string& ke,
                    const std::optional<std::string>& cabang_ke) {
   // the side before first: assignments run left to right
-  b.push_back("update serialnumber set lokasi_before=lokasi,lokasi=" + q(ke) +
-              (cabang_ke ? ",kd_cabang=" + q(*cabang_ke) : "") + " where kd_barang=" + q(barang) + " and sn=" + q(sn));
+  b.push_back("update serialnumber set lokasi_before=lokasi,lokasi=" + teks(ke) +
+              (cabang_ke ? ",kd_cabang=" + teks(*cabang_ke) : "") + " where kd_barang=" + teks(barang) + " and sn=" + teks(sn));
 }
 
 void kas_masuk(Perintah& b, const std::string& kode_kas, double jumlah) { saldo(b, "kas", "saldo", kode_kas, jumlah, '+'); }
@@ -126,13 +127,13 @@ void hutang_naik(Perintah& b, const SaldoDokumen& d) { saldo_dokumen(b, "supplie
 
 void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double jumlah) {
   const std::string S = f.kolom_sisa;
-  b.push_back("update " + f.tabel + " set " + S + "=" + S + "-(" + n(jumlah) + ") where kode=" + q(kode));
-  b.push_back("update " + f.tabel + " set lunas='True' where kode=" + q(kode) + " and " + S + "<=0");
+  b.push_back("update " + f.tabel + " set " + S + "=" + S + "-(" + n(jumlah) + ") where kode=" + teks(kode));
+  b.push_back("update " + f.tabel + " set lunas='True' where kode=" + teks(kode) + " and " + S + "<=0");
 }
 
 void faktur_kembali(Perintah& b, const Faktur& f, const ItemBayar& i) {
   // summed per invoice: a join would give an invoice named twice only one of its amounts back
-  const std::string S = "f." + f.kolom_sisa, dari = " from " + i.tabel_item + " where kode=" + q(i.kode);
+  const std::string S = "f." + f.kolom_sisa, dari = " from " + i.tabel_item + " where kode=" + teks(i.kode);
   b.push_back("update " + f.tabel + " f join (select " + i.kolom_faktur + " as faktur,sum(jumlah) as jumlah" + dari +
               " group by " + i.kolom_faktur + ") i on f.kode=i.faktur set " + S + "=" + S + "+i.jumlah");
   b.push_back("update " + f.tabel + " f join (select distinct " + i.kolom_faktur + " as faktur" + dari +

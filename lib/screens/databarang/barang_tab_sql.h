@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "global/global.h"
+#include "global/sql.h"
 
 namespace tab_sql {
 
-// 'text', escaped.
-inline std::string q(const std::string& s) { return "'" + mysql_save(s) + "'"; }
-// A number held in a record, quoted.
-inline std::string n(double v) { return "'" + double_to_string_english(v) + "'"; }
+// sql::teks and sql::angka under the item tabs' short names.
+inline std::string q(const std::string& s) { return sql::teks(s); }
+inline std::string n(double v) { return sql::angka(v); }
 // A typed number field: what it reads as (0 for empty or unreadable text), quoted.
 inline std::string isian(const std::string& teks) { return n(string_formatted_to_double(teks)); }
 

@@ -10,6 +10,7 @@
 
 #include "global/config.h"
 #include "global/global.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "models/row.h"
 
@@ -32,7 +33,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string q(const std::string& s) { return "'" + mysql_save(s) + "'"; }
 
 // The rows of the result "barang" of a picker's reply; throws with the text to show.
 const json& baris_reply(const json& j) {
@@ -130,8 +130,8 @@ std::string CariBarang_UkuranWarnaChangeNotifier::sql() const {
                   "COALESCE(stok_per_ukuran_warna.harga),stok_per_ukuran_warna.gambar";
   if (web) s += ",stok_per_ukuran_warna.kd_cabang";
   s += " from barang,stok_per_ukuran_warna where stok_per_ukuran_warna.kode_barang=barang.kode and barang.kode=" +
-       q(kode_barang);
-  if (web) s += " and stok_per_ukuran_warna.kd_cabang=" + q(kode_cabang);
+       sql::teks(kode_barang);
+  if (web) s += " and stok_per_ukuran_warna.kd_cabang=" + sql::teks(kode_cabang);
   if (!keycari.empty())
     s += " and ((stok_per_ukuran_warna.ukuran like '%" + teks_like(keycari) +
          "%') or (stok_per_ukuran_warna.warna like '%" + teks_like(keycari) + "%'))";
@@ -178,9 +178,9 @@ CariBarang_SerialNumberChangeNotifier::CariBarang_SerialNumberChangeNotifier(
 }
 
 std::string CariBarang_SerialNumberChangeNotifier::sql() const {
-  std::string s = "select " + get_select_field_sn() + " from serialnumber where lokasi=" + q(lokasi);
-  if (jenisserver == "web") s += " and kd_cabang=" + q(kode_cabang);
-  s += " and kd_barang=" + q(kode_barang) + " and status='READY STOK' and ukuran=" + q(ukuran) + " and warna=" + q(warna);
+  std::string s = "select " + get_select_field_sn() + " from serialnumber where lokasi=" + sql::teks(lokasi);
+  if (jenisserver == "web") s += " and kd_cabang=" + sql::teks(kode_cabang);
+  s += " and kd_barang=" + sql::teks(kode_barang) + " and status='READY STOK' and ukuran=" + sql::teks(ukuran) + " and warna=" + sql::teks(warna);
   if (!keycari.empty()) s += " and sn like '%" + teks_like(keycari) + "%'";
   return s;
 }

@@ -1,6 +1,7 @@
 #include "screens/datamaster/hapus_supplier.h"
 
 #include "global/global.h"
+#include "global/sql.h"
 #include "screens/datamaster/master_list.h"
 
 namespace hapus_supplier {
@@ -47,11 +48,9 @@ std::vector<std::string> kode_terpilih(const std::vector<BarisGrid>& rows, const
 
 std::string perintah(const std::vector<std::string>& kode) {
   if (kode.empty()) return "";
-  std::string daftar;
-  for (const auto& k : kode) daftar += (daftar.empty() ? "'" : ",'") + mysql_save(k) + "'";
   // an empty (NULL) balance owes nothing, as the list shows it
-  return "delete from supplier where kode in (" + daftar +
-         ") and COALESCE(saldo_piutang,0)<=0 and COALESCE(saldo_deposit,0)<=0";
+  return "delete from supplier where kode in " + sql::daftar(kode) +
+         " and COALESCE(saldo_piutang,0)<=0 and COALESCE(saldo_deposit,0)<=0";
 }
 
 }  // namespace hapus_supplier

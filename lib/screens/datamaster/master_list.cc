@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "global/global.h"
+#include "global/sql.h"
 #include "models/row.h"
 
 namespace daftar_master {
@@ -53,9 +54,9 @@ std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGri
 namespace {
 // "kode='a' or kode='b'"
 std::string salah_satu_kode(const std::vector<std::string>& kode) {
-  std::string sql;
-  for (std::size_t i = 0; i < kode.size(); ++i) sql += (i ? " or kode='" : "kode='") + mysql_save(kode[i]) + "'";
-  return sql;
+  std::string out;
+  for (std::size_t i = 0; i < kode.size(); ++i) out += (i ? " or " : "") + sql::sama("kode", kode[i]);
+  return out;
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/server.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "screens/databarang/data_barang_ops.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
@@ -201,13 +202,11 @@ bool DataRoomChangeNotifier::masih_digeser() const {
 }
 
 std::string DataRoomChangeNotifier::batch_tataletak() const {
-  std::string batch;
-  for (const Room& r : list_room) {
-    if (r.lokasi_cabang != kode_cabang || !r.diubah) continue;
-    if (!batch.empty()) batch += ";";
-    batch += "update room set kiri=" + sql_angka(r.kiri) + ",atas=" + sql_angka(r.atas) + " where kode=" + sql_teks(r.kode);
-  }
-  return batch;
+  sql::Batch b;
+  for (const Room& r : list_room)
+    if (r.lokasi_cabang == kode_cabang && r.diubah)
+      b.tambah(sql::update("room", {{"kiri", r.kiri}, {"atas", r.atas}}, sql::sama("kode", r.kode)));
+  return b.teks();
 }
 
 void DataRoomChangeNotifier::simpantataletak() {
@@ -239,7 +238,7 @@ void DataRoomChangeNotifier::simpantataletak() {
 
 void DataRoomChangeNotifier::hapusroom(const std::string& kode) {
   set_isLoading(true);
-  sender_("delete from room where kode=" + sql_teks(kode), true, lifetime_.guard([this, kode](const Reply& r) {
+  sender_("delete from room where " + sql::sama("kode", kode), true, lifetime_.guard([this, kode](const Reply& r) {
             if (!r.ok) return gagal(r.teks_gagal());
             std::erase_if(list_room, [&](const Room& x) { return x.kode == kode; });
             hapus_pilihan();

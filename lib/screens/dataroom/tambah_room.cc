@@ -1,7 +1,7 @@
 #include "screens/dataroom/tambah_room.h"
 
 #include "global/global.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/sql.h"
 
 std::vector<EntriLookup> opsi_tipe_room(const std::vector<TipeRoom>& tipe, const std::string& jenis,
                                         const std::string& teks) {
@@ -33,20 +33,27 @@ SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool ba
   r.tipe = isian.tipe;
   r.nomor = isian.nomor;
   r.keterangan = isian.keterangan;
+  sql::Batch b;
   if (baru) {
     r.lokasi_cabang = cabang;
-    s.batch = "insert into room (lokasi_cabang,kode,jenis,tipe,nomor,keterangan,kiri,atas) values (" +
-              sql_teks(r.lokasi_cabang) + "," + sql_teks(r.kode) + "," + sql_teks(r.jenis) + "," + sql_teks(r.tipe) +
-              "," + sql_teks(r.nomor) + "," + sql_teks(r.keterangan) + "," + double_to_string_english(r.kiri) + "," +
-              double_to_string_english(r.atas) + ")";
+    b.tambah(sql::insert("room", {{"lokasi_cabang", r.lokasi_cabang},
+                                  {"kode", r.kode},
+                                  {"jenis", r.jenis},
+                                  {"tipe", r.tipe},
+                                  {"nomor", r.nomor},
+                                  {"keterangan", r.keterangan},
+                                  {"kiri", r.kiri},
+                                  {"atas", r.atas}}));
   } else {
-    s.batch = "update room set kode=" + sql_teks(r.kode) + ",jenis=" + sql_teks(r.jenis) + ",tipe=" + sql_teks(r.tipe) +
-              ",nomor=" + sql_teks(r.nomor) + ",keterangan=" + sql_teks(r.keterangan) +
-              " where kode=" + sql_teks(kode_lama);
+    b.tambah(sql::update("room",
+                         {{"kode", r.kode}, {"jenis", r.jenis}, {"tipe", r.tipe}, {"nomor", r.nomor},
+                          {"keterangan", r.keterangan}},
+                         sql::sama("kode", kode_lama)));
   }
   if (isian.tipe_baru && !isian.tipe.empty()) {
     s.tipe_baru = TipeRoom{isian.tipe, isian.jenis};
-    s.batch += ";insert into tiperoom (kode,jenis) values (" + sql_teks(isian.tipe) + "," + sql_teks(isian.jenis) + ")";
+    b.tambah(sql::insert("tiperoom", {{"kode", isian.tipe}, {"jenis", isian.jenis}}));
   }
+  s.batch = b.teks();
   return s;
 }

@@ -4,6 +4,7 @@
 
 #include "global/config.h"
 #include "global/global.h"
+#include "global/sql.h"
 
 std::string PilihanLaporan::nilai(const std::string& kunci) const {
   auto it = pilihan.find(kunci);
@@ -121,21 +122,21 @@ namespace laporan {
 
 std::string kondisi_periode(const std::string& kolom, const PilihanLaporan& p) {
   std::string out;
-  if (p.tanggal_awal != kSemuaTanggal) out += " and " + kolom + " >= '" + mysql_save(p.tanggal_awal) + "'";
-  if (p.tanggal_akhir != kSemuaTanggal) out += " and " + kolom + " <= '" + mysql_save(p.tanggal_akhir) + "' ";
+  if (p.tanggal_awal != kSemuaTanggal) out += " and " + kolom + " >= " + sql::teks(p.tanggal_awal);
+  if (p.tanggal_akhir != kSemuaTanggal) out += " and " + kolom + " <= " + sql::teks(p.tanggal_akhir) + " ";
   return out;
 }
 
 std::string kondisi_kode(const std::string& kolom, const std::string& kode) {
   if (kode == "SEMUA") return "";
-  return " and " + kolom + "='" + mysql_save(kode) + "'";
+  return " and " + sql::sama(kolom, kode);
 }
 
 std::string kondisi_daftar(const std::string& kolom, const std::vector<std::string>& kode) {
   if (kode.empty()) return "";
   std::string out = "and (";
   for (std::size_t i = 0; i < kode.size(); ++i)
-    out += (i ? " or " : "") + kolom + "='" + mysql_save(kode[i]) + "' ";
+    out += (i ? " or " : "") + sql::sama(kolom, kode[i]) + " ";
   return out + ")";
 }
 

@@ -10,6 +10,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "models/row.h"
 #include "screens/setting/printer_names.h"
@@ -37,7 +38,6 @@ static_assert(std::size(kKolomLevel) == SettingChangeNotifier123::kJumlahKolomLe
 
 bool mode_web() { return jenisserver == "web"; }
 
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 
 const json& data_of(const json& reply, const char* name) { return reply.at(name).at("data"); }
 
@@ -346,7 +346,7 @@ void SettingChangeNotifier123::hapus_level(HasilSetting done) {
   if (level_selected.empty()) return done(std::nullopt);  // nothing chosen: nothing to delete
   const std::string kode = level_selected;
   // A level still held by users would leave them without rights: name them instead.
-  kirim(query_envelope("select nama,kode from karyawan where level=" + q(kode) + " order by nama", "karyawan"), false,
+  kirim(query_envelope("select nama,kode from karyawan where level=" + sql::teks(kode) + " order by nama", "karyawan"), false,
         lifetime_.guard([this, kode, done](const Reply& reply) {
           std::string pemakai;
           try {
@@ -358,7 +358,7 @@ void SettingChangeNotifier123::hapus_level(HasilSetting done) {
           }
           if (!pemakai.empty())
             return done(pesan("Error", "Level " + kode + " masih dipakai oleh: " + pemakai));
-          kirim("delete from level where kode=" + q(kode), true, lifetime_.guard([this, kode, done](const Reply& r) {
+          kirim("delete from level where kode=" + sql::teks(kode), true, lifetime_.guard([this, kode, done](const Reply& r) {
                   if (!r.ok) return done(pesan("Error", r.message()));
                   std::erase_if(listlevel, [&kode](const Level& l) { return l.kode == kode; });
                   if (level_selected == kode) level_selected.clear();
@@ -373,7 +373,7 @@ void SettingChangeNotifier123::hapus_level(HasilSetting done) {
 void SettingChangeNotifier123::hapus_dari(const char* tabel, std::string kode, std::function<void()> hapus_lokal,
                                           HasilSetting done) {
   notifyListeners();
-  kirim(std::string("delete from ") + tabel + " where kode=" + q(kode), true,
+  kirim(std::string("delete from ") + tabel + " where kode=" + sql::teks(kode), true,
         lifetime_.guard([this, hapus_lokal, done](const Reply& reply) {
           if (!reply.ok) {
             notifyListeners();
@@ -442,12 +442,12 @@ void SettingChangeNotifier123::pilih_kota(const Kota& k) {
 // ---- saves --------------------------------------------------------------------------------------
 
 std::string SettingChangeNotifier123::sql_simpan_general(const SettingChangeNotifier123& n, bool web) {
-  std::string sql = "update setup_perusahaan set nama=" + q(n.nama_toko) + ",alamat=" + q(n.alamat_toko) +
-                    ",kota=" + q(n.kota_toko) + ",metode_hpp=" + q(n.metode_hpp);
-  if (web)
-    sql += ",harga_jual_beda_cabang='" + booltostr(n.harga_jual_beda_cabang) + "',harga_beli_beda_cabang='" +
-           booltostr(n.harga_beli_beda_cabang) + "'";
-  return sql;
+  sql::Kolom kolom = {{"nama", n.nama_toko}, {"alamat", n.alamat_toko}, {"kota", n.kota_toko}, {"metode_hpp", n.metode_hpp}};
+  if (web) {
+    kolom.emplace_back("harga_jual_beda_cabang", n.harga_jual_beda_cabang);
+    kolom.emplace_back("harga_beli_beda_cabang", n.harga_beli_beda_cabang);
+  }
+  return "update setup_perusahaan set " + sql::set(kolom);  // the shop's one row
 }
 
 void SettingChangeNotifier123::simpan_general(HasilSetting done) {
@@ -465,17 +465,17 @@ void SettingChangeNotifier123::simpan_general(HasilSetting done) {
 }
 
 std::string SettingChangeNotifier123::sql_simpan_akses() const {
-  std::string sql = "update level set ";
+  sql::Kolom kolom;
   for (int i = 0; i < kJumlahHak; ++i)
-    sql += std::string(i ? "," : "") + kKolomHak[static_cast<std::size_t>(i)] + "='" +
-           booltostr(hak[static_cast<std::size_t>(i)]) + "'";
-  sql += " where kode=" + q(level_selected);
+    kolom.emplace_back(kKolomHak[static_cast<std::size_t>(i)], bool(hak[static_cast<std::size_t>(i)]));
+  sql::Batch b;
+  b.tambah(sql::update("level", kolom, sql::sama("kode", level_selected)));
   for (const auto& k : listkaryawan)
     if (k.selected) {
-      sql += ";update karyawan set level=" + q(level_selected) + " where kode=" + q(k.kode);
+      b.tambah(sql::update("karyawan", {{"level", level_selected}}, sql::sama("kode", k.kode)));
       break;
     }
-  return sql;
+  return b.teks();
 }
 
 void SettingChangeNotifier123::simpan_akses(HasilSetting done) {

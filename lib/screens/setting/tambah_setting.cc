@@ -4,11 +4,11 @@
 
 #include "global/global.h"
 #include "global/shared_controls.h"
+#include "global/sql.h"
 #include "screens/setting/setting_change_notifier.h"
 
 namespace {
 
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 
 std::size_t karakter(const std::string& s) {
   return g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)
@@ -62,10 +62,13 @@ std::optional<std::string> tolak_cabang(const InputCabang& in) {
 }
 
 std::string sql_tambah_cabang(const InputCabang& in) {
-  return "insert into cabang (kode,nama,alamat,max_piutang,saldo_piutang,nonpwp,pelanggan_kena_pajak) values (" +
-         q(in.kode) + "," + q(in.nama) + "," + q(in.alamat) + ",'" +
-         double_to_string_english(string_formatted_to_double(in.max_piutang)) + "','" +
-         double_to_string_english(string_formatted_to_double(in.saldo_piutang)) + "'," + q(in.npwp) + ",'True')";
+  return sql::insert("cabang", {{"kode", in.kode},
+                                {"nama", in.nama},
+                                {"alamat", in.alamat},
+                                {"max_piutang", string_formatted_to_double(in.max_piutang)},
+                                {"saldo_piutang", string_formatted_to_double(in.saldo_piutang)},
+                                {"nonpwp", in.npwp},
+                                {"pelanggan_kena_pajak", true}});
 }
 
 void simpan_cabang(const InputCabang& in, const EditorExecute& execute, HasilEditor<Cabang> done) {
@@ -83,7 +86,7 @@ std::optional<std::string> tolak_level(const std::string& kode, const std::strin
 }
 
 std::string sql_tambah_level(const std::string& kode, const std::string& nama) {
-  return "insert into level (kode,nama) values (" + q(kode) + "," + q(nama) + ")";
+  return sql::insert("level", {{"kode", kode}, {"nama", nama}});
 }
 
 void simpan_level(const std::string& kode, const std::string& nama, const EditorExecute& execute,
@@ -104,5 +107,5 @@ void simpan_pengiriman_baru(const std::string& kode, const EditorExecute& execut
   if (auto why = tolak_pengiriman(kode)) return done(std::nullopt, *why);
   Pengiriman p;
   p.kode = kode;
-  kirim_insert(execute, "insert into pengiriman (kode) values (" + q(kode) + ")", p, std::move(done));
+  kirim_insert(execute, sql::insert("pengiriman", {{"kode", kode}}), p, std::move(done));
 }

@@ -6,6 +6,7 @@
 
 #include "global/config.h"
 #include "global/global.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "models/row.h"
 #include "screens/datamaster/ChangeNotifier/jenis_biaya.h"
@@ -70,7 +71,7 @@ bool mode_web() { return jenisserver == "web"; }
 std::string kolom_web(const std::string& kolom) { return mode_web() ? kolom : "'' as " + kolom; }
 
 std::string like(const std::string& kolom, const std::string& teks) {
-  return " and " + kolom + " like '%" + mysql_save(teks) + "%'";
+  return " and " + kolom + " like " + sql::teks("%" + teks + "%");
 }
 
 JenisDaftar::Cari like_on(std::string kolom) {

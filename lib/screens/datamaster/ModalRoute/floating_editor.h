@@ -71,6 +71,6 @@ void terapkan_ke_daftar(std::vector<T>& list, bool baru, int& index_edit, const 
   index_edit = -1;
 }
 
-// 'text' escaped for SQL, and a number written for SQL, as single-quoted literals.
+// sql::teks and sql::angka (global/sql.h) under the item editor's names.
 std::string sql_teks(const std::string& text);
 std::string sql_angka(double x);

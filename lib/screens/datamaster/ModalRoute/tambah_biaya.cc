@@ -3,15 +3,14 @@
 #include <cmath>
 
 #include "global/global.h"
+#include "global/sql.h"
 
 std::string sql_simpan_biaya(const Biaya& b, bool baru, const std::string& kode_lama) {
-  const std::string saldo = double_to_string_english(b.saldo);
-  if (baru) {
-    return "insert into biaya (kode,nama,saldo,keterangan)values('" + mysql_save(b.kode) + "','" +
-           mysql_save(b.nama) + "','" + saldo + "','" + mysql_save(b.keterangan) + "')";
-  }
-  return "update biaya set kode='" + mysql_save(b.kode) + "', nama='" + mysql_save(b.nama) + "',saldo='" +
-         saldo + "',keterangan='" + mysql_save(b.keterangan) + "' where kode='" + mysql_save(kode_lama) + "'";
+  if (baru)
+    return "insert into biaya (kode,nama,saldo,keterangan)values(" + sql::teks(b.kode) + "," + sql::teks(b.nama) + "," +
+           sql::angka(b.saldo) + "," + sql::teks(b.keterangan) + ")";
+  return sql::update("biaya", {{"kode", b.kode}, {"nama", b.nama}, {"saldo", b.saldo}, {"keterangan", b.keterangan}},
+                     sql::sama("kode", kode_lama));
 }
 
 int persen_bulan_ini(const Biaya& b) {

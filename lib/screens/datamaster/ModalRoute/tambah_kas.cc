@@ -1,7 +1,6 @@
 #include "screens/datamaster/ModalRoute/tambah_kas.h"
 
-#include "global/global.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/sql.h"
 
 namespace {
 
@@ -15,31 +14,22 @@ constexpr Bendera kDefaults[] = {{"default_toko", &Kas::default_toko},
                                  {"default_return_pembelian", &Kas::default_return_pembelian},
                                  {"default_service", &Kas::default_service}};
 
-std::string flag(bool b) { return "'" + booltostr(b) + "'"; }
-
 }  // namespace
 
 std::string batch_simpan_kas(const Kas& k, bool baru, const std::string& kode_lama) {
-  std::string batch;
-  if (baru) {
-    batch = "insert into kas (kode,nama,saldo,default_toko,default_pembelian,default_return_pembelian,"
-            "default_service,kasreal) values (" +
-            sql_teks(k.kode) + "," + sql_teks(k.nama) + "," + sql_angka(k.saldo) + "," + flag(k.default_toko) +
-            "," + flag(k.default_pembelian) + "," + flag(k.default_return_pembelian) + "," +
-            flag(k.default_service) + "," + flag(k.kasreal) + ")";
-  } else {
-    batch = "update kas set kode=" + sql_teks(k.kode) + ",nama=" + sql_teks(k.nama) + ",saldo=" +
-            sql_angka(k.saldo) + ",default_toko=" + flag(k.default_toko) +
-            ",default_pembelian=" + flag(k.default_pembelian) +
-            ",default_return_pembelian=" + flag(k.default_return_pembelian) +
-            ",default_service=" + flag(k.default_service) + ",kasreal=" + flag(k.kasreal) +
-            " where kode=" + sql_teks(kode_lama);
-  }
-  for (const auto& d : kDefaults) {
-    if (k.*d.nilai)
-      batch += ";update kas set " + std::string(d.kolom) + "='False' where kode<>" + sql_teks(k.kode);
-  }
-  return batch;
+  const sql::Kolom kolom = {{"kode", k.kode},
+                            {"nama", k.nama},
+                            {"saldo", k.saldo},
+                            {"default_toko", k.default_toko},
+                            {"default_pembelian", k.default_pembelian},
+                            {"default_return_pembelian", k.default_return_pembelian},
+                            {"default_service", k.default_service},
+                            {"kasreal", k.kasreal}};
+  sql::Batch b;
+  b.tambah(baru ? sql::insert("kas", kolom) : sql::update("kas", kolom, sql::sama("kode", kode_lama)));
+  for (const auto& d : kDefaults)
+    if (k.*d.nilai) b.tambah(sql::update("kas", {{d.kolom, false}}, "kode<>" + sql::teks(k.kode)));
+  return b.teks();
 }
 
 void kosongkan_default_lain(std::vector<Kas>& list, const Kas& k) {

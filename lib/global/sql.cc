@@ -1,0 +1,82 @@
+#include "global/sql.h"
+
+#include "global/global.h"
+
+namespace sql {
+
+std::string teks(const std::string& s) { return "'" + mysql_save(s) + "'"; }
+
+std::string angka(double x) { return "'" + double_to_string_english(x) + "'"; }
+
+std::string angka_polos(double x) { return double_to_string_english(x); }
+
+std::string bendera(bool b) { return b ? "'True'" : "'False'"; }
+
+std::string tanggal(const std::string& yyyy_mm_dd) { return yyyy_mm_dd.empty() ? "null" : teks(yyyy_mm_dd); }
+
+std::string mirip(const std::string& s) {
+  std::string pola;
+  pola.reserve(s.size() + 8);
+  for (char c : s) {
+    if (c == '%' || c == '_' || c == '\\') pola += '\\';
+    pola += c;
+  }
+  return "'%" + mysql_save(pola) + "%'";
+}
+
+std::string insert(const std::string& tabel, const Kolom& kolom) {
+  std::string nama, nilai;
+  for (const auto& [k, v] : kolom) {
+    nama += (nama.empty() ? "" : ",") + k;
+    nilai += (nilai.empty() ? "" : ",") + v.sql();
+  }
+  return "insert into " + tabel + " (" + nama + ") values (" + nilai + ")";
+}
+
+std::string set(const Kolom& kolom) {
+  std::string out;
+  for (const auto& [k, v] : kolom) out += (out.empty() ? "" : ",") + k + "=" + v.sql();
+  return out;
+}
+
+std::string update(const std::string& tabel, const Kolom& kolom, const std::string& where) {
+  return "update " + tabel + " set " + set(kolom) + " where " + where;
+}
+
+std::string sama(const std::string& kolom, const Nilai& nilai) { return kolom + "=" + nilai.sql(); }
+
+std::string daftar(const std::vector<std::string>& isi) {
+  std::string out;
+  for (const auto& t : isi) out += (out.empty() ? "" : ",") + teks(t);
+  return "(" + out + ")";
+}
+
+Batch& Batch::tambah(std::string statement) {
+  if (!statement.empty()) perintah_.push_back(std::move(statement));
+  return *this;
+}
+
+Batch& Batch::tambah(Batch other) {
+  for (auto& p : other.perintah_) perintah_.push_back(std::move(p));
+  for (auto& f : other.sesudah_ok_) sesudah_ok_.push_back(std::move(f));
+  return *this;
+}
+
+Batch& Batch::sesudah_ok(std::function<void()> langkah) {
+  sesudah_ok_.push_back(std::move(langkah));
+  return *this;
+}
+
+std::string Batch::teks() const {
+  std::string out;
+  for (const auto& p : perintah_) out += (out.empty() ? "" : ";") + p;
+  return out;
+}
+
+void Batch::jalankan_sesudah_ok() {
+  auto langkah = std::move(sesudah_ok_);
+  sesudah_ok_.clear();
+  for (auto& f : langkah) f();
+}
+
+}  // namespace sql

@@ -1,0 +1,94 @@
+// Values into SQL, the statements built from them, and the one batch of an execute request.
+//
+// Every value reaches SQL through one of these: a text escaped inside single quotes, a number
+// written with a point and no grouping (quoted, as the program has always written them), a flag
+// as 'True' / 'False', a date or the SQL word null. The builders take values of any of those
+// kinds and quote each by its type:
+//
+//   b.tambah(sql::insert("kas", {{"kode", k.kode}, {"saldo", k.saldo}, {"kasreal", k.kasreal}}));
+//   b.tambah(sql::update("kas", {{"nama", k.nama}}, sql::sama("kode", kode_lama)));
+//   b.tambah(sql::update("barang", {{"toko", sql::Nilai::ekspresi("toko+" + sql::angka_polos(qty))}}, ...));
+//   b.sesudah_ok([this, k] { list.push_back(k); });   // only once the database took the batch
+//
+// GTK-free.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace sql {
+
+// 'text': every backslash, single quote and double quote escaped.
+std::string teks(const std::string& s);
+// '1234.5': a number with a point, no grouping and at most two decimals; '0' for NaN.
+std::string angka(double x);
+// The same without quotes, for arithmetic in an expression ("toko+5").
+std::string angka_polos(double x);
+// 'True' / 'False'.
+std::string bendera(bool b);
+// null for an empty date, else the date as a text.
+std::string tanggal(const std::string& yyyy_mm_dd);
+// '%text%' for LIKE: the text's own "%", "_" and backslash match only themselves.
+std::string mirip(const std::string& s);
+
+// A value for the builders, quoted by its kind; an expression goes in as written.
+class Nilai {
+ public:
+  Nilai(const std::string& s) : sql_(teks(s)) {}
+  Nilai(const char* s) : sql_(teks(s)) {}
+  Nilai(bool b) : sql_(bendera(b)) {}
+  template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+  Nilai(T x) : sql_(angka(static_cast<double>(x))) {}
+
+  // Column arithmetic, a function call or another column, written as it is: never a value that
+  // came from outside.
+  static Nilai ekspresi(std::string sql_text) {
+    Nilai n("");
+    n.sql_ = std::move(sql_text);
+    return n;
+  }
+  const std::string& sql() const { return sql_; }
+
+ private:
+  std::string sql_;
+};
+
+using Kolom = std::vector<std::pair<std::string, Nilai>>;
+
+// "insert into <tabel> (<a>,<b>) values (<va>,<vb>)"
+std::string insert(const std::string& tabel, const Kolom& kolom);
+// "<a>=<va>,<b>=<vb>"
+std::string set(const Kolom& kolom);
+// "update <tabel> set <a>=<va>,<b>=<vb> where <where>"
+std::string update(const std::string& tabel, const Kolom& kolom, const std::string& where);
+// "<kolom>=<nilai>", for a where clause.
+std::string sama(const std::string& kolom, const Nilai& nilai);
+// "('a','b')": texts for IN.
+std::string daftar(const std::vector<std::string>& teks);
+
+// The statements of one execute request, in order, and what runs once the database answered
+// "OK" (lists and screens that change only after a save took). Empty statements are left out.
+class Batch {
+ public:
+  Batch& tambah(std::string statement);
+  // Another batch's statements and steps, after this one's.
+  Batch& tambah(Batch other);
+  Batch& sesudah_ok(std::function<void()> langkah);
+
+  bool kosong() const { return perintah_.empty(); }
+  const std::vector<std::string>& perintah() const { return perintah_; }
+  // The statements joined by ";".
+  std::string teks() const;
+  // Runs the steps in order, once.
+  void jalankan_sesudah_ok();
+
+ private:
+  std::vector<std::string> perintah_;
+  std::vector<std::function<void()>> sesudah_ok_;
+};
+
+}  // namespace sql
