@@ -22,24 +22,19 @@ const json& anggota(const json& j, const std::string& nama) {
   return *it;
 }
 
-// A relay's failure comes with the CR LF that ends its reply line.
-std::string tanpa_akhir_baris(std::string s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
-  return s;
-}
-
 }  // namespace
 
 BalasanQuery::BalasanQuery() : j_(std::make_shared<const json>(json::object())) {}
 
 BalasanQuery::BalasanQuery(const Reply& reply) : BalasanQuery() {
   if (!reply.ok) {
-    error_ = tanpa_akhir_baris(reply.teks_gagal());
+    error_ = reply.teks_gagal();
     return;
   }
   auto j = std::make_shared<json>(json::parse(reply.text, nullptr, false));
   if (j->is_discarded() || !j->is_object()) {  // cut short on the way, or no query reply
-    error_ = "Jawaban server tidak dapat dibaca: " + reply.text.substr(0, 200);
+    bukan_json_ = true;
+    error_ = reply.text.empty() ? "Jawaban server kosong" : reply.text;
     return;
   }
   if (std::string e = teks_error(*j); !e.empty()) {

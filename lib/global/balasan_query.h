@@ -27,9 +27,11 @@ class BalasanQuery {
   static BalasanQuery dari_teks(const std::string& text);
 
   bool ok() const { return ok_; }
-  // Why there is nothing to read: the failure's text, the text that is no JSON object, or the
-  // gateway's "error" member.
+  // Why there is nothing to read: the failure's text (a relay's with the CR LF of its line), the
+  // text that is no JSON object, or the gateway's "error" member.
   const std::string& error() const { return error_; }
+  // The peer answered, but not with a JSON object (a reply cut short, a web page).
+  bool bukan_json() const { return bukan_json_; }
 
   // The reply holds result `nama`.
   bool ada(const std::string& nama) const;
@@ -53,6 +55,7 @@ class BalasanQuery {
  private:
   BalasanQuery();
   bool ok_ = false;
+  bool bukan_json_ = false;
   std::string error_;
   std::shared_ptr<const nlohmann::json> j_;
 };

@@ -244,7 +244,7 @@ void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama 
   auto d = std::make_shared<const Definisi<R>>(std::move(definisi));
   minta_data(d->perintah, d->tabel,
              [d, done = std::move(done), awal = std::move(halaman_pertama)](const BalasanQuery& balasan) mutable {
-    if (!balasan.ok()) return done(gagal(balasan.error()));
+    if (!balasan.ok()) return done(gagal(alasan(balasan)));
     std::vector<R> rows;
     try {
       rows = d->baca(balasan);

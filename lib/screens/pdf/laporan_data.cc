@@ -76,6 +76,13 @@ void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama
   }).detach();
 }
 
+std::string alasan(const BalasanQuery& balasan) {
+  if (balasan.bukan_json()) return "Jawaban server tidak dapat dibaca: " + balasan.error().substr(0, 200);
+  std::string s = balasan.error();
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
 HasilPdf gagal(const std::string& reason) {
   tulis_error(reason);
   return HasilPdf{false, "", reason};

@@ -50,6 +50,9 @@ std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata)
 // it `halaman_pertama` (when set) with page 1 alone if more pages follow.
 void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama = {});
 
+// Why a request gives no document, as the preview says it: the reply's error without the line end
+// of a relay's answer, or that the reply cannot be read.
+std::string alasan(const BalasanQuery& balasan);
 // A failed request as a document result: the reason on standard output and in `error`.
 HasilPdf gagal(const std::string& reason);
 
