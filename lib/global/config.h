@@ -33,6 +33,10 @@ inline bool user_remember = false;
 // A sign-in is remembered (kept in config.ini, its password in the keyring or the file) when the
 // user asked for it, and always in the MySQL modes.
 inline bool login_diingat() { return user_remember || jenisserver == "mysql4" || jenisserver == "mysql5"; }
+// Mode "web": the gateway keeps branches, their stock and rooms (the shop-wide tables and commands).
+inline bool mode_web() { return jenisserver == "web"; }
+// Requests go over HTTP to a web gateway ("web" or "p2p"), not through the relay.
+inline bool mode_web_atau_p2p() { return jenisserver == "web" || jenisserver == "p2p"; }
 // Optional limits (whole seconds, 0 = none; a count for relay_max_connections). A MySQL server
 // or web gateway that stops answering ends the waiting call with a message after its time-out.
 inline int mysql_connect_timeout = 15;           // opening the MySQL connection

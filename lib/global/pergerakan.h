@@ -21,10 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "global/sql.h"
+
 namespace pergerakan {
 
-// The statements of one batch in their order (joined by ";" when sent).
-using Perintah = std::vector<std::string>;
+// The batch a movement writes its statements into.
+using Perintah = sql::Batch;
 
 // The stock column of a side: "toko" or "gudang" whatever its case; "" for anything else.
 std::string kolom_stok(const std::string& lokasi);

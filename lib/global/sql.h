@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -74,15 +75,24 @@ std::string daftar(const std::vector<std::string>& teks);
 // "OK" (lists and screens that change only after a save took). Empty statements are left out.
 class Batch {
  public:
+  Batch() = default;
+  Batch(std::initializer_list<std::string> statements) {
+    for (const auto& s : statements) tambah(s);
+  }
+
   Batch& tambah(std::string statement);
   // Another batch's statements and steps, after this one's.
   Batch& tambah(Batch other);
   Batch& sesudah_ok(std::function<void()> langkah);
 
-  bool kosong() const { return perintah_.empty(); }
+  bool empty() const { return perintah_.empty(); }
   const std::vector<std::string>& perintah() const { return perintah_; }
   // The statements joined by ";".
   std::string teks() const;
+  auto begin() const { return perintah_.begin(); }
+  auto end() const { return perintah_.end(); }
+  // The same statements in the same order (the steps after "OK" are code, not compared).
+  bool operator==(const Batch& other) const { return perintah_ == other.perintah_; }
   // Runs the steps in order, once.
   void jalankan_sesudah_ok();
 

@@ -3,10 +3,9 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/sql.h"
 
 namespace {
-
-bool mode_web() { return jenisserver == "web"; }
 
 // Web-only column, or an empty placeholder of the same alias elsewhere.
 std::string web_or_blank(const std::string& column, const std::string& alias) {
@@ -51,9 +50,8 @@ std::string select_query_barang(const std::string& kode_cabang_harga, const std:
        "tipe_disc_member,COALESCE(jum_diskon_member),COALESCE(jum_komisi_sales),barang.paket,gambar,gambar2 "
        "from barang left join supplier on supplier.kode=barang.supplier";
   if (join_cabang) {
-    s += " left join harga_per_cabang on harga_per_cabang.kode_barang=barang.kode and harga_per_cabang.kode_cabang='";
-    s += mysql_save(kode_cabang_harga);
-    s += "'";
+    s += " left join harga_per_cabang on harga_per_cabang.kode_barang=barang.kode and harga_per_cabang.kode_cabang=";
+    s += sql::teks(kode_cabang_harga);
   }
   return s;
 }

@@ -38,13 +38,11 @@ SetelanDokumen setelan() {
   d.perintah_hapus = [](const std::vector<std::string>& kode) {
     pergerakan::Perintah b;
     for (const auto& k : kode) {
-      b.push_back("update kas,pengeluaran set saldo=saldo+pengeluaran.jumlah where kas.kode=pengeluaran.kode_kas and "
-                  "pengeluaran.kode='" + mysql_save(k) + "'");
-      b.push_back("delete from pengeluaran where kode='" + mysql_save(k) + "'");
+      b.tambah("update kas,pengeluaran set saldo=saldo+pengeluaran.jumlah where kas.kode=pengeluaran.kode_kas and "
+               "pengeluaran.kode='" + mysql_save(k) + "'");
+      b.tambah("delete from pengeluaran where kode='" + mysql_save(k) + "'");
     }
-    std::string out;
-    for (const auto& s : b) out += (out.empty() ? "" : ";") + s;
-    return out;
+    return b.teks();
   };
   d.teks_total = [](const JenisDokumenData& j) { return "Total transaksi : " + double_to_string_formatted(j.total_jumlah); };
   d.buka_form = [](Gtk::Widget&, MasterDataChangeNotifier&, const std::string&, const std::string&,

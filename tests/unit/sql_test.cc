@@ -55,7 +55,7 @@ TEST(Sql, ABatchJoinsItsStatementsAndRunsItsStepsOnceAfterOk) {
   b.jalankan_sesudah_ok();
   b.jalankan_sesudah_ok();
   EXPECT_EQ(langkah, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(sql::Batch().kosong());
+  EXPECT_TRUE(sql::Batch().empty());
 }
 
 }  // namespace

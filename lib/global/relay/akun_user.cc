@@ -6,6 +6,7 @@
 
 #include "global/global.h"
 #include "global/relay/mysql_connection.h"
+#include "global/sql.h"
 
 namespace vr::relay {
 namespace {
@@ -18,7 +19,6 @@ std::string teks(const nlohmann::json& body, const char* name) {
   return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 
 // Characters as MySQL counts them in a VARCHAR of utf8mb4; invalid UTF-8 counts per byte.
 std::size_t karakter(const std::string& s) {
@@ -36,7 +36,7 @@ std::string terlalu_panjang(std::initializer_list<std::tuple<const char*, const 
 }
 
 bool ada_user(Session& s, const std::string& kode) {
-  return !s.query("select kode from karyawan where kode=" + q(kode)).rows.empty();
+  return !s.query("select kode from karyawan where kode=" + sql::teks(kode)).rows.empty();
 }
 
 std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann::json& body) {
@@ -50,13 +50,13 @@ std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann
     return why;
   if (mode == "add-user") {
     if (ada_user(s, kode)) return "Username " + kode + " sudah dipakai";
-    s.exec("insert into karyawan (kode,password,nama,level,telp) values (" + q(kode) + ",md5(" + q(pass) + ")," +
-           q(nama) + "," + q(level) + "," + q(telp) + ")");
+    s.exec("insert into karyawan (kode,password,nama,level,telp) values (" + sql::teks(kode) + ",md5(" + sql::teks(pass) + ")," +
+           sql::teks(nama) + "," + sql::teks(level) + "," + sql::teks(telp) + ")");
     return "OK";
   }
   if (!ada_user(s, kode)) return "User tidak ditemukan";
-  s.exec("update karyawan set nama=" + q(nama) + ",level=" + q(level) + ",telp=" + q(telp) + " where kode=" + q(kode));
-  if (!pass.empty()) s.exec("update karyawan set password=md5(" + q(pass) + ") where kode=" + q(kode));
+  s.exec("update karyawan set nama=" + sql::teks(nama) + ",level=" + sql::teks(level) + ",telp=" + sql::teks(telp) + " where kode=" + sql::teks(kode));
+  if (!pass.empty()) s.exec("update karyawan set password=md5(" + sql::teks(pass) + ") where kode=" + sql::teks(kode));
   return "OK";
 }
 
@@ -64,7 +64,7 @@ std::string jalankan(Session& s, const std::string& mode, const nlohmann::json& 
   const std::string user = teks(body, "username"), pass = teks(body, "password");
   if (mode == "change-password") {
     if (!user_sah(s, user, pass)) return kAksesDitolak;
-    s.exec("update karyawan set password=md5(" + q(teks(body, "password_baru")) + ") where kode=" + q(user));
+    s.exec("update karyawan set password=md5(" + sql::teks(teks(body, "password_baru")) + ") where kode=" + sql::teks(user));
     return "OK";
   }
   if (mode == "change-profile") {
@@ -73,7 +73,7 @@ std::string jalankan(Session& s, const std::string& mode, const nlohmann::json& 
     const std::string belakang = teks(body, "nama_belakang"), telp = teks(body, "telp");
     if (!belakang.empty()) nama += (nama.empty() ? "" : " ") + belakang;
     if (std::string why = terlalu_panjang({{"Nama", &nama, 150}, {"Telp", &telp, 50}}); !why.empty()) return why;
-    s.exec("update karyawan set nama=" + q(nama) + ",telp=" + q(telp) + " where kode=" + q(user));
+    s.exec("update karyawan set nama=" + sql::teks(nama) + ",telp=" + sql::teks(telp) + " where kode=" + sql::teks(user));
     return "OK";
   }
   if (!user_sah(s, user, pass)) return kAksesDitolak;
@@ -82,7 +82,7 @@ std::string jalankan(Session& s, const std::string& mode, const nlohmann::json& 
     const std::string kode = teks(body, "user_del");
     if (g_ascii_strcasecmp(kode.c_str(), user.c_str()) == 0) return "Tidak bisa hapus user sendiri";
     if (!ada_user(s, kode)) return "User tidak ditemukan";
-    s.exec("delete from karyawan where kode=" + q(kode));
+    s.exec("delete from karyawan where kode=" + sql::teks(kode));
     return "OK";
   }
   return tambah_atau_ubah(s, mode, body);
@@ -98,7 +98,7 @@ bool mode_akun(const std::string& mode) {
 bool user_sah(Session& s, const std::string& user, const std::string& pass, bool hak_setting) {
   std::string sql = "select karyawan.kode from karyawan";
   if (hak_setting) sql += " join level on level.kode=karyawan.level and level.f_level='True'";
-  sql += " where karyawan.kode=" + q(user) + " and karyawan.password=md5(" + q(pass) + ")";
+  sql += " where karyawan.kode=" + sql::teks(user) + " and karyawan.password=md5(" + sql::teks(pass) + ")";
   return !s.query(sql).rows.empty();
 }
 

@@ -1,9 +1,9 @@
 #include "screens/databarang/barang_harga_bertingkat.h"
 
 #include "core/extensions.h"
+#include "global/sql.h"
 #include "screens/databarang/barang_tab_sql.h"
 
-using tab_sql::q;
 
 namespace {
 
@@ -22,7 +22,7 @@ IsianBertingkat isian_dari(const Barang_Diskon& r) {
 
 bool tanpa_tanggal(const std::string& s) { return s.empty() || s == "0000-00-00" || s == "1899-12-30"; }
 
-std::string tanggal_sql(const std::string& s) { return tanpa_tanggal(s) ? "null" : q(s); }
+std::string tanggal_sql(const std::string& s) { return tanpa_tanggal(s) ? "null" : sql::teks(s); }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ std::string HargaBertingkat::periksa(const SatuanItem& satuan) const {
 void HargaBertingkat::tulis(std::vector<std::string>& perintah, const std::string& kode, const SatuanItem& satuan) {
   if (!diubah) return;
   std::erase_if(baris, [&](const IsianBertingkat& b) { return !cocok(b, satuan); });
-  perintah.push_back("delete from barang_diskon where kode=" + q(kode));
+  perintah.push_back("delete from barang_diskon where kode=" + sql::teks(kode));
   for (std::size_t i = 0; i < baris.size(); ++i) {
     auto& b = baris[i];
     b.row.index = static_cast<int>(i);
@@ -134,11 +134,11 @@ void HargaBertingkat::tulis(std::vector<std::string>& perintah, const std::strin
     perintah.push_back(
         "insert into barang_diskon (kode,operator,jum1,jum2,pilihan,nilai,periode_mulai,periode_sampai,kode_barang,"
         "qty,harga,nama_barang,ada_periode,diskon,global,jenis_global,isi,satuan,no) values (" +
-        q(r.kode) + "," + q(r.operator_) + "," + tab_sql::n(r.jum1) + "," + tab_sql::n(r.jum2) + "," + q(r.pilihan) +
-        "," + tab_sql::n(r.nilai) + "," + tanggal_sql(r.periode_mulai) + "," + tanggal_sql(r.periode_sampai) + "," +
-        q(r.kode_barang) + "," + tab_sql::n(r.qty) + "," + tab_sql::n(r.harga) + "," + q(r.nama_barang) + "," +
-        q(r.ada_periode) + "," + tab_sql::n(r.diskon) + "," + q(r.global) + "," + q(r.jenis_global) + "," +
-        tab_sql::n(r.isi) + "," + q(r.satuan) + ",'" + std::to_string(i) + "')");
+        sql::teks(r.kode) + "," + sql::teks(r.operator_) + "," + sql::angka(r.jum1) + "," + sql::angka(r.jum2) + "," + sql::teks(r.pilihan) +
+        "," + sql::angka(r.nilai) + "," + tanggal_sql(r.periode_mulai) + "," + tanggal_sql(r.periode_sampai) + "," +
+        sql::teks(r.kode_barang) + "," + sql::angka(r.qty) + "," + sql::angka(r.harga) + "," + sql::teks(r.nama_barang) + "," +
+        sql::teks(r.ada_periode) + "," + sql::angka(r.diskon) + "," + sql::teks(r.global) + "," + sql::teks(r.jenis_global) + "," +
+        sql::angka(r.isi) + "," + sql::teks(r.satuan) + ",'" + std::to_string(i) + "')");
   }
 }
 

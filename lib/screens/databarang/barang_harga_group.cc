@@ -8,10 +8,10 @@
 
 #include "global/balasan_query.h"
 #include "global/server.h"
+#include "global/sql.h"
 #include "models/row.h"
 #include "screens/databarang/barang_tab_sql.h"
 
-using tab_sql::q;
 
 namespace {
 
@@ -101,15 +101,15 @@ void HargaGroupBarang::tulis_grup(std::vector<std::string>& perintah) const {
     std::map<std::string, std::string> lama;
     for (const auto& g : asal_) lama[g.kode] = g.nama;
     for (const auto& [k, nm] : lama)
-      if (!sekarang.count(k)) perintah.push_back("delete from grouphrgpelanggan where kode=" + q(k));
+      if (!sekarang.count(k)) perintah.push_back("delete from grouphrgpelanggan where kode=" + sql::teks(k));
     for (const auto& [k, nm] : sekarang) {
       auto it = lama.find(k);
       if (it == lama.end()) {
         // A group of the same code made elsewhere since this editor loaded (with its customers)
         // stays: the insert then fails and the whole save with it.
-        perintah.push_back("insert into grouphrgpelanggan (kode,nama) values (" + q(k) + "," + q(nm) + ")");
+        perintah.push_back("insert into grouphrgpelanggan (kode,nama) values (" + sql::teks(k) + "," + sql::teks(nm) + ")");
       } else if (it->second != nm) {
-        perintah.push_back("update grouphrgpelanggan set nama=" + q(nm) + " where kode=" + q(k));
+        perintah.push_back("update grouphrgpelanggan set nama=" + sql::teks(nm) + " where kode=" + sql::teks(k));
       }
     }
   }
@@ -127,7 +127,7 @@ std::vector<std::string> HargaGroupBarang::kode_grup_baru() const {
 
 std::string HargaGroupBarang::kode_terpakai_envelope(const std::vector<std::string>& kode) {
   std::string daftar;
-  for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + q(k);
+  for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
   return query_envelope("select kode,nama from grouphrgpelanggan where kode in (" + daftar + ") order by kode",
                         "terpakai");
 }
@@ -147,17 +147,17 @@ std::string HargaGroupBarang::pesan_kode_terpakai(const std::string& reply) {
 
 void HargaGroupBarang::tulis_harga(std::vector<std::string>& perintah, const std::string& kode, bool level4) const {
   if (harga_diubah) {
-    perintah.push_back("delete from hrgpergroup where kodebarang=" + q(kode));
+    perintah.push_back("delete from hrgpergroup where kodebarang=" + sql::teks(kode));
     const std::string kolom = level4 ? "kdgrouphrg,hrg_toko_1,hrg_toko_2,hrg_toko_3,hrg_toko_4,hrg_partai_1,"
                                        "hrg_partai_2,hrg_partai_3,hrg_partai_4,kodebarang"
                                      : "kdgrouphrg,hrg_toko_1,hrg_toko_2,hrg_toko_3,hrg_partai_1,hrg_partai_2,"
                                        "hrg_partai_3,kodebarang";
     for (const auto* d : {&pelanggan_, &agen_})
       for (const auto& g : *d) {
-        std::string v = q(g.grup.kode);
+        std::string v = sql::teks(g.grup.kode);
         for (std::size_t i = 0; i < 8; ++i)
           if (level4 || (i != 3 && i != 7)) v += "," + tab_sql::isian(g.harga[i]);
-        perintah.push_back("insert into hrgpergroup (" + kolom + ") values (" + v + "," + q(kode) + ")");
+        perintah.push_back("insert into hrgpergroup (" + kolom + ") values (" + v + "," + sql::teks(kode) + ")");
       }
   }
 }
@@ -185,8 +185,8 @@ void HargaGroupBarang::perbarui_daftar(std::vector<Grouphrgpelanggan>& list_grou
 }
 
 std::string HargaGroupBarang::pemakaian_envelope(const std::string& kode) {
-  return query_envelope("select (select count(distinct kodebarang) from hrgpergroup where kdgrouphrg=" + q(kode) +
-                            "),(select count(*) from pelanggan where kdgrouphrg=" + q(kode) + ")",
+  return query_envelope("select (select count(distinct kodebarang) from hrgpergroup where kdgrouphrg=" + sql::teks(kode) +
+                            "),(select count(*) from pelanggan where kdgrouphrg=" + sql::teks(kode) + ")",
                         "pakai");
 }
 

@@ -8,9 +8,9 @@
 
 #include <glib.h>
 
+#include "global/sql.h"
 #include "screens/databarang/barang_tab_sql.h"
 
-using tab_sql::q;
 
 namespace {
 
@@ -222,9 +222,9 @@ void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& 
     if (s.status == kReady && sama(s)) tetap.insert(kunci(s.sn));
   std::string hilang;
   for (const auto& [k, s] : asal_)
-    if (!tetap.count(k)) hilang += (hilang.empty() ? "" : ",") + q(s.sn);
+    if (!tetap.count(k)) hilang += (hilang.empty() ? "" : ",") + sql::teks(s.sn);
   if (!hilang.empty())
-    perintah.push_back("delete from serialnumber where kd_barang=" + q(kode) + " and status='READY STOK' and sn in (" +
+    perintah.push_back("delete from serialnumber where kd_barang=" + sql::teks(kode) + " and status='READY STOK' and sn in (" +
                        hilang + ")");
   std::string kolom = "kd_barang,sn,status,lokasi,lokasi_before,no_faktur,update_terakhir,ket,sn_plus_kd_brg,jenistrx";
   if (ukuran_warna_kolom) kolom += ",ukuran,warna";
@@ -233,11 +233,11 @@ void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& 
   std::string nilai;
   for (const auto& s : list) {
     if (s.status != kReady || sama(s)) continue;
-    nilai += (nilai.empty() ? "(" : ",(") + q(kode) + "," + q(s.sn) + "," + q(s.status) + "," + q(s.lokasi) + "," +
-             q(s.lokasi_before) + "," + q(s.no_faktur) + "," + safe_date(s.update_terakhir) + "," + q(s.ket) + "," +
-             q(s.sn + kode) + "," + q(s.jenistrx);
-    if (ukuran_warna_kolom) nilai += "," + q(s.ukuran) + "," + q(s.warna);
-    if (web) nilai += "," + q(s.kd_cabang);
+    nilai += (nilai.empty() ? "(" : ",(") + sql::teks(kode) + "," + sql::teks(s.sn) + "," + sql::teks(s.status) + "," + sql::teks(s.lokasi) + "," +
+             sql::teks(s.lokasi_before) + "," + sql::teks(s.no_faktur) + "," + safe_date(s.update_terakhir) + "," + sql::teks(s.ket) + "," +
+             sql::teks(s.sn + kode) + "," + sql::teks(s.jenistrx);
+    if (ukuran_warna_kolom) nilai += "," + sql::teks(s.ukuran) + "," + sql::teks(s.warna);
+    if (web) nilai += "," + sql::teks(s.kd_cabang);
     nilai += ")";
   }
   if (!nilai.empty()) perintah.push_back("insert into serialnumber (" + kolom + ") values " + nilai);

@@ -1,5 +1,5 @@
-// Small pieces the item editor and its tab models share when they write their rows: quoted texts
-// and typed numbers as SQL values, and the statements of a new lookup value.
+// Small pieces the item editor and its tab models share when they write their rows: a typed
+// number field as an SQL value, and the statements of a new lookup value.
 #pragma once
 
 #include <string>
@@ -10,19 +10,16 @@
 
 namespace tab_sql {
 
-// sql::teks and sql::angka under the item tabs' short names.
-inline std::string q(const std::string& s) { return sql::teks(s); }
-inline std::string n(double v) { return sql::angka(v); }
 // A typed number field: what it reads as (0 for empty or unreadable text), quoted.
-inline std::string isian(const std::string& teks) { return n(string_formatted_to_double(teks)); }
+inline std::string isian(const std::string& teks) { return sql::angka(string_formatted_to_double(teks)); }
 
 // A new lookup value (a unit, size, colour, ...): deleted, then inserted, so it is stored once
 // whatever was there. An empty text is no lookup value and writes nothing.
 inline void lookup(std::vector<std::string>& perintah, const std::string& tabel, const std::string& kolom,
                    const std::string& nilai) {
   if (nilai.empty()) return;
-  perintah.push_back("delete from " + tabel + " where " + kolom + "=" + q(nilai));
-  perintah.push_back("insert into " + tabel + " (" + kolom + ") values (" + q(nilai) + ")");
+  perintah.push_back("delete from " + tabel + " where " + kolom + "=" + sql::teks(nilai));
+  perintah.push_back("insert into " + tabel + " (" + kolom + ") values (" + sql::teks(nilai) + ")");
 }
 
 }  // namespace tab_sql

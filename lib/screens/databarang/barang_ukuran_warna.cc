@@ -4,9 +4,9 @@
 
 #include <glib.h>
 
+#include "global/sql.h"
 #include "screens/databarang/barang_tab_sql.h"
 
-using tab_sql::q;
 
 namespace {
 
@@ -160,12 +160,12 @@ void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::str
     };
     // The row by its whole key (the branch as read with it), which the table's index serves.
     const auto where = [&](const Stok_Per_Ukuran_Warna& r) {
-      return " where kode_barang=" + q(kode) + " and kd_cabang=" + q(r.kd_cabang) + " and ukuran=" + q(r.ukuran) +
-             " and warna=" + q(r.warna);
+      return " where kode_barang=" + sql::teks(kode) + " and kd_cabang=" + sql::teks(r.kd_cabang) + " and ukuran=" + sql::teks(r.ukuran) +
+             " and warna=" + sql::teks(r.warna);
     };
     // Stock is moved by sales meanwhile: a changed row takes the difference the user typed.
     const auto selisih = [](const char* kolom, double beda) {
-      return std::string(kolom) + "=" + kolom + "+(" + double_to_string_english(beda) + ")";
+      return std::string(kolom) + "=" + kolom + "+(" + sql::angka_polos(beda) + ")";
     };
     for (const auto& a : asal)
       if (std::none_of(baris.begin(), baris.end(), [&](const auto& r) { return sama(a, r); }))
@@ -175,9 +175,9 @@ void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::str
     for (const auto& r : baris) {
       auto a = std::find_if(asal.begin(), asal.end(), [&](const auto& x) { return sama(x, r); });
       if (a == asal.end()) {
-        std::string v = q(kode) + "," + q(r.ukuran) + "," + q(r.warna) + "," + tab_sql::n(r.toko) + "," +
-                        tab_sql::n(r.gudang) + "," + tab_sql::n(r.harga) + "," + q(r.gambar);
-        if (web) v += "," + q(r.kd_cabang);
+        std::string v = sql::teks(kode) + "," + sql::teks(r.ukuran) + "," + sql::teks(r.warna) + "," + sql::angka(r.toko) + "," +
+                        sql::angka(r.gudang) + "," + sql::angka(r.harga) + "," + sql::teks(r.gambar);
+        if (web) v += "," + sql::teks(r.kd_cabang);
         perintah.push_back("insert into stok_per_ukuran_warna (" + kolom + ") values (" + v + ")");
         continue;
       }
@@ -185,8 +185,8 @@ void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::str
       auto tambah = [&set](const std::string& s) { set += (set.empty() ? "" : ",") + s; };
       if (r.toko != a->toko) tambah(selisih("toko", r.toko - a->toko));
       if (r.gudang != a->gudang) tambah(selisih("gudang", r.gudang - a->gudang));
-      if (r.harga != a->harga) tambah("harga=" + tab_sql::n(r.harga));
-      if (r.gambar != a->gambar) tambah("gambar=" + q(r.gambar));
+      if (r.harga != a->harga) tambah("harga=" + sql::angka(r.harga));
+      if (r.gambar != a->gambar) tambah("gambar=" + sql::teks(r.gambar));
       if (!set.empty()) perintah.push_back("update stok_per_ukuran_warna set " + set + where(r));
     }
   }

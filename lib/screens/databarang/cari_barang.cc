@@ -133,8 +133,8 @@ std::string CariBarang_UkuranWarnaChangeNotifier::sql() const {
        sql::teks(kode_barang);
   if (web) s += " and stok_per_ukuran_warna.kd_cabang=" + sql::teks(kode_cabang);
   if (!keycari.empty())
-    s += " and ((stok_per_ukuran_warna.ukuran like '%" + teks_like(keycari) +
-         "%') or (stok_per_ukuran_warna.warna like '%" + teks_like(keycari) + "%'))";
+    s += " and ((stok_per_ukuran_warna.ukuran like " + sql::mirip(keycari) + ") or (stok_per_ukuran_warna.warna like " +
+         sql::mirip(keycari) + "))";
   const std::string lok = lower(lokasi);
   if (hanya_ada_stok(jenis) && (lok == "toko" || lok == "gudang")) s += " and stok_per_ukuran_warna." + lok + ">0";
   return s;
@@ -181,7 +181,7 @@ std::string CariBarang_SerialNumberChangeNotifier::sql() const {
   std::string s = "select " + get_select_field_sn() + " from serialnumber where lokasi=" + sql::teks(lokasi);
   if (jenisserver == "web") s += " and kd_cabang=" + sql::teks(kode_cabang);
   s += " and kd_barang=" + sql::teks(kode_barang) + " and status='READY STOK' and ukuran=" + sql::teks(ukuran) + " and warna=" + sql::teks(warna);
-  if (!keycari.empty()) s += " and sn like '%" + teks_like(keycari) + "%'";
+  if (!keycari.empty()) s += " and sn like " + sql::mirip(keycari);
   return s;
 }
 

@@ -13,6 +13,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "models/row.h"
 
@@ -20,7 +21,6 @@ using nlohmann::json;
 
 namespace {
 
-bool mode_web() { return jenisserver == "web"; }
 
 void kirim_query(const std::string& envelope, ServerReply done) { sendtoServer(envelope, false, std::move(done)); }
 
@@ -75,10 +75,10 @@ double harga_mode(const Barang& b, const std::string& kolom) {
 
 // " and " + one condition; texts are quoted and escaped.
 std::string sama(const std::string& kolom, const std::string& teks) {
-  return " and " + kolom + "='" + mysql_save(teks) + "'";
+  return " and " + kolom + "=" + sql::teks(teks);
 }
 std::string mirip(const std::string& kolom, const std::string& teks) {
-  return " and " + kolom + " like '%" + teks_like(teks) + "%'";
+  return " and " + kolom + " like " + sql::mirip(teks);
 }
 
 // The reply of a query request as JSON; throws with the text to show when it failed or is no object.
@@ -113,16 +113,6 @@ const std::string kKolomStokCabang =
 std::string sql_cabang() { return "select " + get_select_field_cabang() + " from cabang order by kode"; }
 
 }  // namespace
-
-std::string teks_like(const std::string& teks) {
-  std::string s;
-  s.reserve(teks.size() + 8);
-  for (char c : teks) {
-    if (c == '%' || c == '_' || c == '\\') s += '\\';
-    s += c;
-  }
-  return mysql_save(s);
-}
 
 std::string tanpa_found_rows(std::string sql) {
   static const std::string calc = " SQL_CALC_FOUND_ROWS";
@@ -345,12 +335,12 @@ std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_b
     if (cari_by == "kode") s += sama("barang.kode", keycari);
     else if (cari_by == "kode_barcode") {
       // the barcode of any of the item's four units
-      const std::string v = "'" + mysql_save(keycari) + "'";
+      const std::string v = sql::teks(keycari);
       s += " and (barang.kode_barcode=" + v + " or barang.kode_barcode2=" + v + " or barang.kode_barcode3=" + v +
            " or barang.kode_barcode4=" + v + ")";
     }
     else if (cari_by == "nama")
-      s += " and (barang.nama like '%" + teks_like(keycari) + "%' or barang.kode='" + mysql_save(keycari) + "')";
+      s += " and (barang.nama like " + sql::mirip(keycari) + " or barang.kode=" + sql::teks(keycari) + ")";
     else if (cari_by == "supplier") s += mirip("supplier.nama", keycari);
   }
   if (!kategori.empty()) s += sama("barang.kategori", kategori);
@@ -372,7 +362,7 @@ std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_b
 
 std::string DataBarangChangeNotifier::sql_baris_kode(const std::vector<std::string>& kode) const {
   std::string daftar;
-  for (const auto& k : kode) daftar += (daftar.empty() ? "'" : ",'") + mysql_save(k) + "'";
+  for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
   return tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
          (daftar.empty() ? std::string(" where 1=0") : " where barang.kode in (" + daftar + ")") + kUrutHalaman;
 }
@@ -415,7 +405,7 @@ void DataBarangChangeNotifier::hitung_ulang_total() {
 
 BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>& kode_halaman) {
   std::string daftar;
-  for (const auto& k : kode_halaman) daftar += (daftar.empty() ? "'" : ",'") + mysql_save(k) + "'";
+  for (const auto& k : kode_halaman) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
   // The page's rows, read by their codes.
   sql_utama_plus_limit = sql_baris_kode(kode_halaman);
   const std::string P = sql_utama_plus_limit;
@@ -483,7 +473,7 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>&
     st.push_back({"item_barang",
                   "SELECT kdbuat,tglbuat,item_barang.kode,kode_barang,nama_barang,item_barang.satuan,qty,harga,"
                   "item_barang.hpp,harga_jual," +
-                      sql_stok_komponen(kode_cabang == "SEMUA" ? "" : "'" + mysql_save(kode_cabang) + "'") +
+                      sql_stok_komponen(kode_cabang == "SEMUA" ? "" : sql::teks(kode_cabang)) +
                       " from item_barang,(" + tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
                       ") as vir where vir.kode=item_barang.kode"});
   BatchBarang b;

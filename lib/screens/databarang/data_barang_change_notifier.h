@@ -206,9 +206,6 @@ class DataBarangChangeNotifier {
 
 // The page statement without its row count marker (" SQL_CALC_FOUND_ROWS" removed everywhere).
 std::string tanpa_found_rows(std::string sql);
-// A search text for use between the '%' of a quoted LIKE pattern: its own "%", "_" and backslash
-// match only themselves, then it is escaped as every quoted text is.
-std::string teks_like(const std::string& teks);
 // The tier rows and the branch stock of the items a statement `P` (without the row count marker)
 // selects, read through it as the derived table "virbarang", which leads the join.
 std::string sql_barang_diskon(const std::string& P);

@@ -9,6 +9,7 @@
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/global.h"
+#include "global/sql.h"
 #include "import-data/kolom_import.h"
 #include "models/row.h"
 #include "screens/databarang/data_barang_change_notifier.h"
@@ -17,9 +18,7 @@ using nlohmann::json;
 
 namespace {
 
-bool mode_web() { return jenisserver == "web"; }
 
-std::string q(const std::string& s) { return "'" + mysql_save(s) + "'"; }
 
 // The reply as a JSON object; throws with the text to show when it is none, or holds an error.
 json baca_json(const std::string& reply) {
@@ -40,7 +39,7 @@ const json& data_of(const json& j, const char* nama) {
 // 'a','b',... of the codes, each escaped.
 std::string daftar_kode(const std::vector<std::string>& kode) {
   std::string s;
-  for (const auto& k : kode) s += (s.empty() ? "" : ",") + q(k);
+  for (const auto& k : kode) s += (s.empty() ? "" : ",") + sql::teks(k);
   return s;
 }
 
@@ -195,7 +194,7 @@ namespace paket_barang {
 
 std::string komponen_envelope(const std::string& kode) {
   return query_envelope("select kdbuat,tglbuat,item_barang.kode,kode_barang,nama_barang,item_barang.satuan,qty,harga,"
-                        "item_barang.hpp,harga_jual from item_barang where kode=" + q(kode),
+                        "item_barang.hpp,harga_jual from item_barang where kode=" + sql::teks(kode),
                         "item_barang");
 }
 
@@ -243,17 +242,17 @@ std::string perintah_simpan(bool baru, const std::string& kode_lama, const Baran
                             const std::vector<Item_Barang>& komponen) {
   std::string s;
   if (baru)
-    s = "insert into barang (kode,nama,harga_toko,paket,satuan,isi2) values (" + q(p.kode) + "," + q(p.nama) + "," +
-        double_to_string_english(p.harga_toko) + ",'True','PAKET',1)";
+    s = "insert into barang (kode,nama,harga_toko,paket,satuan,isi2) values (" + sql::teks(p.kode) + "," + sql::teks(p.nama) + "," +
+        sql::angka_polos(p.harga_toko) + ",'True','PAKET',1)";
   else
-    s = "update barang set kode=" + q(p.kode) + ",nama=" + q(p.nama) + ",harga_toko=" +
-        double_to_string_english(p.harga_toko) + " where kode=" + q(kode_lama);
+    s = "update barang set kode=" + sql::teks(p.kode) + ",nama=" + sql::teks(p.nama) + ",harga_toko=" +
+        sql::angka_polos(p.harga_toko) + " where kode=" + sql::teks(kode_lama);
   // A changed code leaves nothing under the old one.
-  if (!baru && !kode_lama.empty() && kode_lama != p.kode) s += ";delete from item_barang where kode=" + q(kode_lama);
-  s += ";delete from item_barang where kode=" + q(p.kode);
+  if (!baru && !kode_lama.empty() && kode_lama != p.kode) s += ";delete from item_barang where kode=" + sql::teks(kode_lama);
+  s += ";delete from item_barang where kode=" + sql::teks(p.kode);
   for (const auto& k : komponen)
-    s += ";insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values (" + q(p.kode) + "," +
-         q(k.kode_barang) + "," + q(k.nama_barang) + ",'PCS'," + double_to_string_english(k.qty) + ")";
+    s += ";insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values (" + sql::teks(p.kode) + "," +
+         sql::teks(k.kode_barang) + "," + sql::teks(k.nama_barang) + ",'PCS'," + sql::angka_polos(k.qty) + ")";
   return s;
 }
 

@@ -11,6 +11,7 @@
 #include "global/format_kode.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/sql.h"
 #include "models/row.h"
 #include "screens/databarang/barang_tab_sql.h"
 
@@ -212,7 +213,7 @@ double TambahBarangChangeNotifier::StokAwal::cabang_toko(const std::string& kd_c
 }
 
 void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::function<void()> lanjut) {
-  const std::string k = sql_teks(kode);
+  const std::string k = sql::teks(kode);
   const std::string perintah =
       "select COALESCE(toko,0),COALESCE(gudang,0) from barang where kode=" + k +
       ";select kode_barang,ukuran,warna,COALESCE(toko,0),COALESCE(gudang,0),COALESCE(harga,0),gambar,kd_cabang from "
@@ -530,22 +531,19 @@ void TambahBarangChangeNotifier::isi_record() {
 
 std::string TambahBarangChangeNotifier::item_statement() const {
   const Barang& r = barang;
-  auto teks_ = [](const std::string& v) { return sql_teks(v); };
-  auto angka_ = [](double v) { return sql_angka(v); };
-  auto flag = [](bool v) { return "'" + booltostr(v) + "'"; };
   std::vector<std::pair<std::string, std::string>> k = {
-      {"kode", teks_(r.kode)},
-      {"kode_barcode", teks_(r.kode_barcode)},
-      {"nama", teks_(r.nama)},
-      {"kategori", teks_(r.kategori)},
-      {"golongan", teks_(r.golongan)},
-      {"satuan", teks_(r.satuan)}};
+      {"kode", sql::teks(r.kode)},
+      {"kode_barcode", sql::teks(r.kode_barcode)},
+      {"nama", sql::teks(r.nama)},
+      {"kategori", sql::teks(r.kategori)},
+      {"golongan", sql::teks(r.golongan)},
+      {"satuan", sql::teks(r.satuan)}};
   // A new item's stock is what was typed. An existing item's stock changes only by what the user
   // changed since the editor read it: sales made meanwhile stay taken.
   auto stok = [&](const char* kolom, double ketik, double awal) {
-    if (data_baru) return k.emplace_back(kolom, angka_(ketik)), void();
+    if (data_baru) return k.emplace_back(kolom, sql::angka(ketik)), void();
     if (ketik != awal)
-      k.emplace_back(kolom, std::string(kolom) + "+(" + double_to_string_english(ketik - awal) + ")");
+      k.emplace_back(kolom, std::string(kolom) + "+(" + sql::angka_polos(ketik - awal) + ")");
   };
   double awal_toko = stok_awal.toko, awal_gudang = stok_awal.gudang;
   if (web()) {
@@ -559,65 +557,65 @@ std::string TambahBarangChangeNotifier::item_statement() const {
   // The warehouse stock goes with the shop stock whenever the shop keeps it, new items included.
   if (dual_stok) stok("gudang", r.gudang, awal_gudang);
   for (auto& kv : std::vector<std::pair<std::string, std::string>>{
-           {"hpp", angka_(r.hpp)},
-           {"harga_toko", angka_(r.harga_toko)},
-           {"diskon_toko", teks_(r.diskon_toko)},
-           {"point_m", angka_(r.point_m)},
-           {"point", angka_(r.point)},
+           {"hpp", sql::angka(r.hpp)},
+           {"harga_toko", sql::angka(r.harga_toko)},
+           {"diskon_toko", sql::teks(r.diskon_toko)},
+           {"point_m", sql::angka(r.point_m)},
+           {"point", sql::angka(r.point)},
            {"tgl_terakhir", safe_date(r.tgl_terakhir)},
            {"expired", safe_date(r.expired)},
-           {"nol_price", flag(r.nol_price)},
-           {"nol_price_diskon", flag(r.nol_price_diskon)},
-           {"sudah_ppn", flag(r.sudah_ppn)},
-           {"supplier", teks_(r.kode_supplier)},
-           {"harga_partai", angka_(r.harga_partai)},
-           {"harga_cabang", angka_(r.harga_cabang)},
-           {"harga_lain", angka_(r.harga_lain)},
-           {"harga_toko2", angka_(r.harga_toko2)},
-           {"harga_partai2", angka_(r.harga_partai2)},
-           {"harga_cabang2", angka_(r.harga_cabang2)},
-           {"harga_lain2", angka_(r.harga_lain2)},
-           {"harga_toko3", angka_(r.harga_toko3)},
-           {"harga_partai3", angka_(r.harga_partai3)},
-           {"harga_cabang3", angka_(r.harga_cabang3)},
-           {"harga_lain3", angka_(r.harga_lain3)},
-           {"harga_toko4", angka_(r.harga_toko4)},
-           {"harga_partai4", angka_(r.harga_partai4)},
-           {"harga_cabang4", angka_(r.harga_cabang4)},
-           {"harga_lain4", angka_(r.harga_lain4)},
-           {"kode_barcode2", teks_(r.kode_barcode2)},
-           {"nama2", teks_(r.nama2)},
-           {"kode_barcode3", teks_(r.kode_barcode3)},
-           {"nama3", teks_(r.nama3)},
-           {"kode_barcode4", teks_(r.kode_barcode4)},
-           {"nama4", teks_(r.nama4)},
-           {"satuan2", teks_(r.satuan2)},
-           {"satuan3", teks_(r.satuan3)},
-           {"satuan4", teks_(r.satuan4)},
-           {"isi2", angka_(r.isi2)},
-           {"isi3", angka_(r.isi3)},
-           {"isi4", angka_(r.isi4)},
-           {"ukuran", teks_(r.ukuran)},
-           {"warna", teks_(r.warna)},
-           {"merk", teks_(r.merk)},
-           {"lokasi", teks_(r.lokasi)},
-           {"stokmin", angka_(r.stokmin)},
-           {"stokmax", angka_(r.stokmax)},
-           {"stokmin_gudang", angka_(r.stokmin_gudang)},
-           {"stokmax_gudang", angka_(r.stokmax_gudang)},
-           {"toko_rusak", angka_(r.toko_rusak)},
-           {"gudang_rusak", angka_(r.gudang_rusak)},
-           {"ket", teks_(r.ket)},
-           {"keterangan_foto", teks_(r.keterangan_foto)},
-           {"komisi_spg", flag(r.komisi_spg)},
-           {"sn", flag(r.sn)},
-           {"stok_by_ukuran_warna", flag(r.stok_by_ukuran_warna)},
-           {"tipe_disc_member", teks_(r.tipe_disc_member)},
-           {"jum_diskon_member", angka_(r.jum_diskon_member)},
-           {"jum_komisi_sales", angka_(r.jum_komisi_sales)}})
+           {"nol_price", sql::bendera(r.nol_price)},
+           {"nol_price_diskon", sql::bendera(r.nol_price_diskon)},
+           {"sudah_ppn", sql::bendera(r.sudah_ppn)},
+           {"supplier", sql::teks(r.kode_supplier)},
+           {"harga_partai", sql::angka(r.harga_partai)},
+           {"harga_cabang", sql::angka(r.harga_cabang)},
+           {"harga_lain", sql::angka(r.harga_lain)},
+           {"harga_toko2", sql::angka(r.harga_toko2)},
+           {"harga_partai2", sql::angka(r.harga_partai2)},
+           {"harga_cabang2", sql::angka(r.harga_cabang2)},
+           {"harga_lain2", sql::angka(r.harga_lain2)},
+           {"harga_toko3", sql::angka(r.harga_toko3)},
+           {"harga_partai3", sql::angka(r.harga_partai3)},
+           {"harga_cabang3", sql::angka(r.harga_cabang3)},
+           {"harga_lain3", sql::angka(r.harga_lain3)},
+           {"harga_toko4", sql::angka(r.harga_toko4)},
+           {"harga_partai4", sql::angka(r.harga_partai4)},
+           {"harga_cabang4", sql::angka(r.harga_cabang4)},
+           {"harga_lain4", sql::angka(r.harga_lain4)},
+           {"kode_barcode2", sql::teks(r.kode_barcode2)},
+           {"nama2", sql::teks(r.nama2)},
+           {"kode_barcode3", sql::teks(r.kode_barcode3)},
+           {"nama3", sql::teks(r.nama3)},
+           {"kode_barcode4", sql::teks(r.kode_barcode4)},
+           {"nama4", sql::teks(r.nama4)},
+           {"satuan2", sql::teks(r.satuan2)},
+           {"satuan3", sql::teks(r.satuan3)},
+           {"satuan4", sql::teks(r.satuan4)},
+           {"isi2", sql::angka(r.isi2)},
+           {"isi3", sql::angka(r.isi3)},
+           {"isi4", sql::angka(r.isi4)},
+           {"ukuran", sql::teks(r.ukuran)},
+           {"warna", sql::teks(r.warna)},
+           {"merk", sql::teks(r.merk)},
+           {"lokasi", sql::teks(r.lokasi)},
+           {"stokmin", sql::angka(r.stokmin)},
+           {"stokmax", sql::angka(r.stokmax)},
+           {"stokmin_gudang", sql::angka(r.stokmin_gudang)},
+           {"stokmax_gudang", sql::angka(r.stokmax_gudang)},
+           {"toko_rusak", sql::angka(r.toko_rusak)},
+           {"gudang_rusak", sql::angka(r.gudang_rusak)},
+           {"ket", sql::teks(r.ket)},
+           {"keterangan_foto", sql::teks(r.keterangan_foto)},
+           {"komisi_spg", sql::bendera(r.komisi_spg)},
+           {"sn", sql::bendera(r.sn)},
+           {"stok_by_ukuran_warna", sql::bendera(r.stok_by_ukuran_warna)},
+           {"tipe_disc_member", sql::teks(r.tipe_disc_member)},
+           {"jum_diskon_member", sql::angka(r.jum_diskon_member)},
+           {"jum_komisi_sales", sql::angka(r.jum_komisi_sales)}})
     k.push_back(std::move(kv));
-  if (!gambar_baru.empty()) k.emplace_back("gambar", teks_(r.gambar));
-  if (!gambar2_baru.empty()) k.emplace_back("gambar2", teks_(r.gambar2));
+  if (!gambar_baru.empty()) k.emplace_back("gambar", sql::teks(r.gambar));
+  if (!gambar2_baru.empty()) k.emplace_back("gambar2", sql::teks(r.gambar2));
 
   std::string a, b;
   if (data_baru) {
@@ -628,13 +626,13 @@ std::string TambahBarangChangeNotifier::item_statement() const {
     return "insert into barang (" + a + ") values (" + b + ")";
   }
   for (const auto& [kolom, nilai] : k) a += (a.empty() ? "" : ",") + kolom + "=" + nilai;
-  return "update barang set " + a + " where kode=" + sql_teks(kode_lama);
+  return "update barang set " + a + " where kode=" + sql::teks(kode_lama);
 }
 
 void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
   if (!web()) return;
   const std::string kode = barang.kode;
-  b.perintah.push_back("delete from harga_per_cabang where kode_barang=" + sql_teks(kode));
+  b.perintah.push_back("delete from harga_per_cabang where kode_barang=" + sql::teks(kode));
   std::vector<StokDiCabang> stok;
   std::vector<HargaPerCabang> harga;
   for (const auto& c : daftar_->list_cabang) {
@@ -656,15 +654,15 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
       const double v = ambil_harga_per_cabang(n, c.kode, kode);
       *kolom_harga(h, n) = v;
       ada_harga = ada_harga || v > 0;
-      nilai += "," + sql_angka(v);
+      nilai += "," + sql::angka(v);
     }
     // A branch's stock moves by what the user changed since the editor read it (sales at the
     // branch meanwhile stay taken); a branch left as it was is not written.
     const double dt = s.toko - stok_awal.cabang_toko(c.kode, true), dg = s.gudang - stok_awal.cabang_toko(c.kode, false);
     if (dt != 0 || dg != 0) {
-      const std::string t = double_to_string_english(dt), g = double_to_string_english(dg);
+      const std::string t = sql::angka_polos(dt), g = sql::angka_polos(dg);
       b.perintah.push_back("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" +
-                           sql_teks(s.kode) + "," + sql_teks(kode) + "," + sql_teks(c.kode) + ",'" + t + "','" + g +
+                           sql::teks(s.kode) + "," + sql::teks(kode) + "," + sql::teks(c.kode) + ",'" + t + "','" + g +
                            "') on duplicate key update toko=toko+(" + t + "),gudang=gudang+(" + g + ")");
     }
     if (ada_harga)
@@ -672,7 +670,7 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
           "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko,harga_partai,harga_cabang,harga_toko2,"
           "harga_partai2,harga_cabang2,harga_toko3,harga_partai3,harga_cabang3,harga_toko4,harga_partai4,harga_cabang4,"
           "hpp) values (" +
-          sql_teks(kode) + "," + sql_teks(c.kode) + nilai + ")");
+          sql::teks(kode) + "," + sql::teks(c.kode) + nilai + ")");
     stok.push_back(s);
     harga.push_back(h);
   }
@@ -703,19 +701,19 @@ void TambahBarangChangeNotifier::lookup_baru(BatchSimpan& b) {
   const Barang& r = barang;
   if (kategori_baru) tab_sql::lookup(b.perintah, "kategori", "kode", r.kategori);
   if (golongan_baru && !r.golongan.empty()) {
-    b.perintah.push_back("delete from golongan where kode=" + sql_teks(r.golongan) +
-                         " and kategori=" + sql_teks(r.kategori));
-    b.perintah.push_back("insert into golongan (kategori,kode) values (" + sql_teks(r.kategori) + "," +
-                         sql_teks(r.golongan) + ")");
+    b.perintah.push_back("delete from golongan where kode=" + sql::teks(r.golongan) +
+                         " and kategori=" + sql::teks(r.kategori));
+    b.perintah.push_back("insert into golongan (kategori,kode) values (" + sql::teks(r.kategori) + "," +
+                         sql::teks(r.golongan) + ")");
   }
   if (satuan_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan);
   if (satuan2_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan2);
   if (satuan3_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan3);
   if (satuan4_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan4);
   if (supplier_baru && !r.kode_supplier.empty()) {
-    b.perintah.push_back("delete from supplier where kode=" + sql_teks(r.kode_supplier));
-    b.perintah.push_back("insert into supplier (kode,nama) values (" + sql_teks(r.kode_supplier) + "," +
-                         sql_teks(r.nama_supplier) + ")");
+    b.perintah.push_back("delete from supplier where kode=" + sql::teks(r.kode_supplier));
+    b.perintah.push_back("insert into supplier (kode,nama) values (" + sql::teks(r.kode_supplier) + "," +
+                         sql::teks(r.nama_supplier) + ")");
   }
   // a size or colour made new on the "Ukuran & Warna" tab as well is written there, once
   if (ukuran_baru && !ada(tabs.uw.list_ukuran_baru, r.ukuran)) tab_sql::lookup(b.perintah, "ukuran", "kode", r.ukuran);

@@ -12,6 +12,7 @@
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
 #include "global/server.h"
+#include "global/sql.h"
 
 namespace {
 
@@ -131,8 +132,8 @@ std::string LoginScreenChangeNotifier::post_login_perintah(const std::string& us
   return "select round((1 * 1000.21),2);"
          "select SQL_CALC_FOUND_ROWS version from update_database;"
          "select SQL_CALC_FOUND_ROWS " + kolom_setup() + " from setup_perusahaan;"
-         "select SQL_CALC_FOUND_ROWS " + hak + " from level,karyawan where karyawan.kode='" + mysql_save(user) +
-         "' and level.kode=karyawan.level";
+         "select SQL_CALC_FOUND_ROWS " + hak + " from level,karyawan where karyawan.kode=" + sql::teks(user) +
+         " and level.kode=karyawan.level";
 }
 
 template <class F>

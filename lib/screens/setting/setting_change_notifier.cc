@@ -36,7 +36,6 @@ const char* const kKolomLevel[] = {
     "f_bayar_piutang", "insert_f_bayar_piutang", "edit_f_bayar_piutang", "hapus_f_bayar_piutang"};
 static_assert(std::size(kKolomLevel) == SettingChangeNotifier123::kJumlahKolomLevel);
 
-bool mode_web() { return jenisserver == "web"; }
 
 
 const json& data_of(const json& reply, const char* name) { return reply.at(name).at("data"); }

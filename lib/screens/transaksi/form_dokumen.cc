@@ -7,6 +7,7 @@
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/global.h"
+#include "global/sql.h"
 #include "models/row.h"
 
 namespace form_dokumen {
@@ -121,7 +122,7 @@ void NomorDokumen::set_isLoading(bool v) {
 }
 
 std::string NomorDokumen::perintah_lepas() const {
-  return "delete from " + setelan_.tabel_request + " where kode='" + mysql_save(kode) + "'";
+  return "delete from " + setelan_.tabel_request + " where kode=" + sql::teks(kode);
 }
 
 void NomorDokumen::muat(std::function<void(const nlohmann::json& reply)> baca_lookup, Selesai done) {

@@ -20,7 +20,6 @@ namespace {
 std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 std::string n(double x) { return "'" + double_to_string_english(x) + "'"; }
 
-bool mode_web() { return jenisserver == "web"; }
 
 }  // namespace
 

@@ -11,14 +11,13 @@
 #include "global/relay/mysql_connection.h"
 #include "global/relay/perintah_gateway.h"
 #include "global/relay/statement_text.h"
+#include "global/sql.h"
 #include "models/row.h"
 
 namespace vr::relay {
 namespace {
 
 constexpr std::string_view kPisah = "#__#";
-
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 
 std::string sel(const std::optional<std::string>& cell) { return cell.value_or(""); }
 
@@ -27,7 +26,7 @@ double angka(const std::optional<std::string>& cell) { return cells::desimal(sel
 // The transfer back by its stored rows: what its save moved from source to target goes from
 // target to source, with the branches only where stock is kept per branch, as the save did.
 void hapus_mutasi_barang(Session& s, const std::string& kode, const RequestContext& ctx) {
-  const std::string k = q(kode);
+  const std::string k = sql::teks(kode);
   ResultSet kepala =
       s.query("select dari,ke,lokasi_cabang_dari,lokasi_cabang_ke from mutasibarang where kode=" + k + " for update");
   if (kepala.rows.empty()) return;
@@ -56,7 +55,7 @@ void hapus_mutasi_barang(Session& s, const std::string& kode, const RequestConte
   jalankan_pergerakan(s, b, ctx);
   // every moved serial back to the side it was on, and to the source branch where it moved with one
   s.exec("update serialnumber,item_mutasi_serial set serialnumber.lokasi=item_mutasi_serial.lok_before" +
-         (dari.cabang ? ",serialnumber.kd_cabang=" + q(*dari.cabang) : "") + " where item_mutasi_serial.kd_jual=" + k +
+         (dari.cabang ? ",serialnumber.kd_cabang=" + sql::teks(*dari.cabang) : "") + " where item_mutasi_serial.kd_jual=" + k +
          " and item_mutasi_serial.lok_before<>'' and serialnumber.sn=item_mutasi_serial.nomor_seri"
          " and serialnumber.kd_barang=item_mutasi_serial.kd_barang");
   s.exec("delete from item_mutasi_serial where kd_jual=" + k);
@@ -69,18 +68,18 @@ enum { kSisi, kQty, kBarang, kCabang, kUkuran, kWarna, kHarga, kTanda, kJumlahIs
 
 void ubah_stok_ukuran_warna(Session& s, const std::vector<std::string_view>& f) {
   const std::string kolom = huruf_kecil(std::string(f[kSisi]));
-  const std::string qty = double_to_string_english(*cells::desimal(std::string(f[kQty])));
-  const std::string harga = double_to_string_english(*cells::desimal(std::string(f[kHarga])));
-  const std::string barang = q(std::string(f[kBarang])), ukuran = q(std::string(f[kUkuran])),
-                    warna = q(std::string(f[kWarna]));
-  const std::string syarat = " where kode_barang=" + barang + " and kd_cabang=" + q(std::string(f[kCabang])) +
+  const std::string qty = sql::angka_polos(*cells::desimal(std::string(f[kQty])));
+  const std::string harga = sql::angka_polos(*cells::desimal(std::string(f[kHarga])));
+  const std::string barang = sql::teks(std::string(f[kBarang])), ukuran = sql::teks(std::string(f[kUkuran])),
+                    warna = sql::teks(std::string(f[kWarna]));
+  const std::string syarat = " where kode_barang=" + barang + " and kd_cabang=" + sql::teks(std::string(f[kCabang])) +
                              " and ukuran=" + ukuran + " and warna=" + warna;
   // A branch without this size and colour gets its row, at the price given or else at the price
   // the size and colour has at another branch (a transfer gives none).
   s.exec("insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,gudang,harga,kd_cabang) select " + barang +
          "," + ukuran + "," + warna + ",0,0,if(" + harga + "<>0," + harga +
          ",coalesce((select harga from stok_per_ukuran_warna where kode_barang=" + barang + " and ukuran=" + ukuran +
-         " and warna=" + warna + " and harga<>0 order by id limit 1),0))," + q(std::string(f[kCabang])) +
+         " and warna=" + warna + " and harga<>0 order by id limit 1),0))," + sql::teks(std::string(f[kCabang])) +
          " from dual where not exists (select 1 from stok_per_ukuran_warna" + syarat + ")");
   s.exec("update stok_per_ukuran_warna set " + kolom + "=" + kolom + std::string(f[kTanda]) + "(" + qty + ")" + syarat);
 }

@@ -11,12 +11,11 @@
 #include "global/relay/mysql_connection.h"
 #include "global/relay/perintah_gateway.h"
 #include "global/relay/statement_text.h"
+#include "global/sql.h"
 #include "models/row.h"
 
 namespace vr::relay {
 namespace {
-
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 
 std::string sel(const std::optional<std::string>& cell) { return cell.value_or(""); }
 
@@ -31,16 +30,16 @@ std::string kolom_stok(const std::string& side) {
 std::string angka_sql(const std::string& text) {
   std::optional<double> d = cells::desimal(text);
   if (!d) throw SqlError(0, "Jumlah stok bukan angka: " + text);
-  return double_to_string_english(*d);
+  return sql::angka_polos(*d);
 }
 
 void ubah_stok_di_cabang(Session& s, const std::string& side, const std::string& qty, const std::string& barang,
                          const std::string& cabang, char tanda) {
   const std::string kolom = kolom_stok(side);
-  s.exec("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" + q(barang + cabang) + "," +
-         q(barang) + "," + q(cabang) + ",0,0) on duplicate key update kode=kode");
-  s.exec("update stok_di_cabang set " + kolom + "=" + kolom + tanda + angka_sql(qty) + " where kd_barang=" + q(barang) +
-         " and kd_cabang=" + q(cabang));
+  s.exec("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" + sql::teks(barang + cabang) + "," +
+         sql::teks(barang) + "," + sql::teks(cabang) + ",0,0) on duplicate key update kode=kode");
+  s.exec("update stok_di_cabang set " + kolom + "=" + kolom + tanda + angka_sql(qty) + " where kd_barang=" + sql::teks(barang) +
+         " and kd_cabang=" + sql::teks(cabang));
 }
 
 // A stored figure as a number; anything else refuses the delete.
@@ -51,7 +50,7 @@ double angka(const std::optional<std::string>& cell) {
 }
 
 void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& ctx) {
-  const std::string k = q(kode);
+  const std::string k = sql::teks(kode);
   ResultSet kepala = s.query("select kode_kas,pelanggan,jumlah,piutang,lokasi_cabang,jt from penjualan where kode=" +
                              k + " for update");
   if (kepala.rows.empty()) return;

@@ -66,8 +66,6 @@ std::string PermintaanHalaman::limit() const {
 
 namespace jenis_daftar {
 
-bool mode_web() { return jenisserver == "web"; }
-
 std::string kolom_web(const std::string& kolom) { return mode_web() ? kolom : "'' as " + kolom; }
 
 std::string like(const std::string& kolom, const std::string& teks) {
@@ -80,7 +78,7 @@ JenisDaftar::Cari like_on(std::string kolom) {
 
 std::string cabang(const std::string& klausa) {
   if (!mode_web() || kode_cabang.empty() || cells::upper(kode_cabang) == "SEMUA") return "";
-  return klausa + mysql_save(kode_cabang) + "'";
+  return klausa + sql::teks(kode_cabang);
 }
 
 const char* const kUrutDokumen = " order by tanggal DESC,kode DESC";

@@ -117,14 +117,13 @@ class JenisDokumen : public JenisDaftar {
 
 namespace jenis_daftar {
 
-bool mode_web();
 // The column itself in mode web, else an empty placeholder of the same name.
 std::string kolom_web(const std::string& kolom);
 // " and <kolom> like '%<teks>%'", the text escaped.
 std::string like(const std::string& kolom, const std::string& teks);
 JenisDaftar::Cari like_on(std::string kolom);
 // " and lokasi_cabang = '<branch>'" (or `klausa` + branch) in mode web with a branch chosen.
-std::string cabang(const std::string& klausa = " and lokasi_cabang = '");
+std::string cabang(const std::string& klausa = " and lokasi_cabang = ");
 extern const char* const kUrutDokumen;  // " order by tanggal DESC,kode DESC"
 
 // `sql` without its SQL_CALC_FOUND_ROWS.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
@@ -42,12 +43,12 @@ std::string JenisDokumenData::syarat(const PermintaanHalaman& p) const {
   const std::string t = dasar_.tabel;
   std::string s = " where " + t + ".kode<>'' " + p.cari;
   if (*dasar_.kolom_jenis && !n.jenis_transaksi.empty() && n.jenis_transaksi != dasar_.semua_jenis)
-    s += std::string(" and ") + dasar_.kolom_jenis + " ='" + mysql_save(n.jenis_transaksi) + "'";
+    s += std::string(" and ") + dasar_.kolom_jenis + " =" + sql::teks(n.jenis_transaksi);
   if (*dasar_.kolom_sisa && !n.status_lunas.empty()) s += std::string(" and ") + dasar_.kolom_sisa + " > 0 ";
   if (*dasar_.kolom_pihak && !n.pelanggan_supplier.empty())
-    s += std::string(" and ") + dasar_.kolom_pihak + "='" + mysql_save(n.pelanggan_supplier) + "'";
+    s += std::string(" and ") + dasar_.kolom_pihak + "=" + sql::teks(n.pelanggan_supplier);
   s += p.tanggal_batas;
-  if (*dasar_.kolom_cabang) s += cabang(std::string(" and ") + dasar_.kolom_cabang + " = '");
+  if (*dasar_.kolom_cabang) s += cabang(std::string(" and ") + dasar_.kolom_cabang + " = ");
   return s;
 }
 
@@ -163,9 +164,9 @@ const DefinisiDokumen<Pembelian>& definisi_pembelian() {
            },
        .cari = {{"nama",
                  [](const std::string& t) {
-                   const std::string s = mysql_save(t);
-                   return " and ((supplier.nama like '%" + s + "%')or(supplier.kode like '%" + s +
-                          "%')or(pembelian.keterangan like '%" + s + "%'))";
+                   const std::string s = sql::teks("%" + t + "%");
+                   return " and ((supplier.nama like " + s + ")or(supplier.kode like " + s +
+                          ")or(pembelian.keterangan like " + s + "))";
                  }},
                 // "kode": the invoice search looks for purchase numbers; the purchase list does not offer it
                 {"kode", like_on("pembelian.kode")},
@@ -335,7 +336,7 @@ const DefinisiDokumen<Pengeluaran>& definisi_pengeluaran() {
                     kolom_web("lokasi_cabang") + " from pengeluaran";
            },
        .cari = {{"kode", like_on("kode")},
-                {"kd_biaya", [](const std::string& t) { return " and kd_biaya = '" + mysql_save(t) + "'"; }}},
+                {"kd_biaya", [](const std::string& t) { return " and kd_biaya = " + sql::teks(t); }}},
        .jumlah = {"sum(jumlah)"},
        .lookup = {.kas = true, .biaya = true}},
       {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
@@ -12,7 +13,7 @@ using nlohmann::json;
 namespace {
 
 std::string filter(const char* kolom, const std::string& nilai) {
-  return nilai.empty() ? "" : std::string(" and  ") + kolom + " = '" + mysql_save(nilai) + "'";
+  return nilai.empty() ? "" : std::string(" and  ") + kolom + " = " + sql::teks(nilai);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "global/config.h"
 #include "global/sql_columns.h"
 
 using namespace jenis_daftar;

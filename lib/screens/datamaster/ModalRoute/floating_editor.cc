@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
-#include "global/sql.h"
 
 EditorSender gateway_sender() {
   return [](const std::string& text, bool execute, ServerReply done) {
@@ -62,7 +61,3 @@ void minta_kode_baru(const std::string& tabel, EditorChangeNotifier& notifier, c
   minta_nomor("SELECT KODE_BARU#" + tabel, notifier, lifetime, sender,
               [done = std::move(done)](const std::string& kode, const std::string&) { done(kode); });
 }
-
-std::string sql_teks(const std::string& text) { return sql::teks(text); }
-
-std::string sql_angka(double x) { return sql::angka(x); }

@@ -70,7 +70,3 @@ void terapkan_ke_daftar(std::vector<T>& list, bool baru, int& index_edit, const 
   }
   index_edit = -1;
 }
-
-// sql::teks and sql::angka (global/sql.h) under the item editor's names.
-std::string sql_teks(const std::string& text);
-std::string sql_angka(double x);

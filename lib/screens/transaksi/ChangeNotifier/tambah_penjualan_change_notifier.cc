@@ -8,6 +8,7 @@
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/server.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "models/item_barang.h"
 #include "models/row.h"
@@ -148,7 +149,7 @@ std::string TambahPenjualanChangeNotifier::jenis_penjualan() const {
 }
 
 std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load(const std::string& kode) {
-  const std::string k = "'" + mysql_save(kode) + "'";
+  const std::string k = sql::teks(kode);
   const std::string barang = select_query_barang(kode_cabang, "BARANG") +
                              ",itempenjualan where itempenjualan.kode_barang=barang.kode and itempenjualan.kode=" + k;
   std::string stok = "select 0";

@@ -2,31 +2,29 @@
 
 #include "core/extensions.h"
 #include "global/global.h"
+#include "global/sql.h"
 #include "screens/datamaster/master_list.h"
 
 namespace buku_kas {
 namespace {
 
-std::string gabung(const pergerakan::Perintah& b) {
-  std::string out;
-  for (const auto& s : b) out += (out.empty() ? "" : ";") + s;
-  return out;
-}
-
-std::string angka_sql(double x) { return double_to_string_english(x); }
-
 // The statements around a document's row: release and book for a new one, take back and book
 // again for an edit.
-std::string batch(const Jenis& j, const Simpan& s, const std::string& kode, const std::string& tulis) {
-  pergerakan::Perintah b;
+std::string batch(const Jenis& j, const Simpan& s, const std::string& kode, std::string tulis) {
+  sql::Batch b;
   if (s.baru) {
-    if (!s.nomor_lepas.empty()) b.push_back(perintah_lepas(s.nomor_lepas));
+    if (!s.nomor_lepas.empty()) b.tambah(perintah_lepas(s.nomor_lepas));
   } else {
     batalkan(b, j, s.kode_awal);
   }
-  b.push_back(tulis);
+  b.tambah(std::move(tulis));
   bukukan(b, j, kode);
-  return gabung(b);
+  return b.teks();
+}
+
+// A new row, or the stored row `kode_awal` rewritten.
+std::string tulis(const char* tabel, const Simpan& s, const sql::Kolom& kolom) {
+  return s.baru ? sql::insert(tabel, kolom) : sql::update(tabel, kolom, sql::sama("kode", s.kode_awal));
 }
 
 void gerak(pergerakan::Perintah& b, const Jenis& j, const std::string& kode, bool balik) {
@@ -69,54 +67,35 @@ std::string periksa(const std::string& nomor, const std::string& tanggal, const 
 }
 
 std::string batch_mutasikas(const MutasiKas& r, const Simpan& s) {
-  const std::string tulis =
-      s.baru ? "insert into mutasikas (operator,kode,tanggal,keterangan,debet,kredit,rupiah,lokasi_cabang)values(" +
-                   sql_teks(r.operator_) + "," + sql_teks(r.kode) + "," + sql_teks(r.tanggal) + "," +
-                   sql_teks(r.keterangan) + "," + sql_teks(r.debet) + "," + sql_teks(r.kredit) + "," +
-                   sql_angka(r.rupiah) + "," + sql_teks(r.lokasi_cabang) + ")"
-             : "update mutasikas set kode=" + sql_teks(r.kode) + ",tanggal=" + sql_teks(r.tanggal) +
-                   ",keterangan=" + sql_teks(r.keterangan) + ",debet=" + sql_teks(r.debet) +
-                   ",kredit=" + sql_teks(r.kredit) + ",rupiah=" + angka_sql(r.rupiah) +
-                   ",lokasi_cabang=" + sql_teks(r.lokasi_cabang) + " where kode=" + sql_teks(s.kode_awal);
-  return batch(mutasikas(), s, r.kode, tulis);
+  sql::Kolom k = {{"kode", r.kode},       {"tanggal", r.tanggal}, {"keterangan", r.keterangan},
+                  {"debet", r.debet},     {"kredit", r.kredit},   {"rupiah", r.rupiah},
+                  {"lokasi_cabang", r.lokasi_cabang}};
+  if (s.baru) k.emplace_back("operator", r.operator_);
+  return batch(mutasikas(), s, r.kode, tulis("mutasikas", s, k));
 }
 
 std::string batch_pemasukan(const Pemasukan& r, const Simpan& s) {
-  const std::string tulis =
-      s.baru ? "insert into pemasukan (kode,tanggal,keterangan,kode_kas,jumlah,lokasi_cabang,operator)values(" +
-                   sql_teks(r.kode) + "," + sql_teks(r.tanggal) + "," + sql_teks(r.keterangan) + "," +
-                   sql_teks(r.kode_kas) + "," + sql_angka(r.jumlah) + "," + sql_teks(r.lokasi_cabang) + "," +
-                   sql_teks(r.operator_) + ")"
-             : "update pemasukan set kode=" + sql_teks(r.kode) + ",tanggal=" + sql_teks(r.tanggal) +
-                   ",keterangan=" + sql_teks(r.keterangan) + ",kode_kas=" + sql_teks(r.kode_kas) +
-                   ",jumlah=" + angka_sql(r.jumlah) + ",lokasi_cabang=" + sql_teks(r.lokasi_cabang) +
-                   " where kode=" + sql_teks(s.kode_awal);
-  return batch(pemasukan(), s, r.kode, tulis);
+  sql::Kolom k = {{"kode", r.kode},         {"tanggal", r.tanggal}, {"keterangan", r.keterangan},
+                  {"kode_kas", r.kode_kas}, {"jumlah", r.jumlah},   {"lokasi_cabang", r.lokasi_cabang}};
+  if (s.baru) k.emplace_back("operator", r.operator_);
+  return batch(pemasukan(), s, r.kode, tulis("pemasukan", s, k));
 }
 
 std::string batch_pengeluaran(const Pengeluaran& r, const Simpan& s) {
-  const std::string tulis =
-      s.baru ? "insert into pengeluaran (kode,tanggal,keterangan,kode_kas,kd_biaya,jumlah,lokasi_cabang,operator)"
-               "values(" +
-                   sql_teks(r.kode) + "," + sql_teks(r.tanggal) + "," + sql_teks(r.keterangan) + "," +
-                   sql_teks(r.kode_kas) + "," + sql_teks(r.kd_biaya) + "," + sql_angka(r.jumlah) + "," +
-                   sql_teks(r.lokasi_cabang) + "," + sql_teks(r.operator_) + ")"
-             : "update pengeluaran set kode=" + sql_teks(r.kode) + ",tanggal=" + sql_teks(r.tanggal) +
-                   ",keterangan=" + sql_teks(r.keterangan) + ",kode_kas=" + sql_teks(r.kode_kas) +
-                   ",kd_biaya=" + sql_teks(r.kd_biaya) + ",jumlah=" + angka_sql(r.jumlah) +
-                   ",lokasi_cabang=" + sql_teks(r.lokasi_cabang) + ",operator=" + sql_teks(r.operator_) +
-                   " where kode=" + sql_teks(s.kode_awal);
-  return batch(pengeluaran(), s, r.kode, tulis);
+  const sql::Kolom k = {{"kode", r.kode},         {"tanggal", r.tanggal},   {"keterangan", r.keterangan},
+                        {"kode_kas", r.kode_kas}, {"kd_biaya", r.kd_biaya}, {"jumlah", r.jumlah},
+                        {"lokasi_cabang", r.lokasi_cabang}, {"operator", r.operator_}};
+  return batch(pengeluaran(), s, r.kode, tulis("pengeluaran", s, k));
 }
 
 std::string batch_hapus(const Jenis& j, const std::vector<std::string>& kode) {
   if (kode.empty()) return "";
-  pergerakan::Perintah b;
+  sql::Batch b;
   for (const auto& k : kode) batalkan(b, j, k);
-  b.push_back(daftar_master::sql_hapus_master(j.tabel, kode));
-  return gabung(b);
+  b.tambah(daftar_master::sql_hapus_master(j.tabel, kode));
+  return b.teks();
 }
 
-std::string perintah_lepas(const std::string& nomor) { return "delete from request where kode=" + sql_teks(nomor); }
+std::string perintah_lepas(const std::string& nomor) { return "delete from request where kode=" + sql::teks(nomor); }
 
 }  // namespace buku_kas

@@ -13,12 +13,10 @@ namespace {
 
 using nlohmann::json;
 
-bool mode_web() { return jenisserver == "web" || jenisserver == "p2p"; }
-
 std::string basis_gateway_kurir() {
   if (const char* env = std::getenv("VR_COURIER_GATEWAY_URL"); env && *env) return env;
   if (!web_url_kurir.empty()) return web_url_kurir;
-  return mode_web() ? web_url : "";
+  return mode_web_atau_p2p() ? web_url : "";
 }
 
 // The decoded answer, or an exception whose text is the message to show.

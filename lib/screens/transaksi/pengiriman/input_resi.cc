@@ -2,6 +2,7 @@
 
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/sql.h"
 
 std::string nomor_resi_bersih(const std::string& teks) {
   std::string out;
@@ -11,8 +12,7 @@ std::string nomor_resi_bersih(const std::string& teks) {
 }
 
 std::string sql_simpan_resi(const std::string& kode, const std::string& nomor) {
-  return "update penjualan set no_resi='" + mysql_save(nomor_resi_bersih(nomor)) + "' where kode='" +
-         mysql_save(kode) + "'";
+  return sql::update("penjualan", {{"no_resi", nomor_resi_bersih(nomor)}}, sql::sama("kode", kode));
 }
 
 InputResiChangeNotifier::InputResiChangeNotifier(EditorSender sender) : sender_(std::move(sender)) {}
