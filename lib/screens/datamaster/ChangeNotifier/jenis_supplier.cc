@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
@@ -17,9 +18,8 @@ const std::map<std::string, JenisDaftar::Cari>& JenisSupplier::peta_cari() const
                                                    {"email", like_on("email")},
                                                    // the supplier search's one field: code or name
                                                    {"kode_nama", [](const std::string& t) {
-                                                      const std::string s = mysql_save(t);
-                                                      return " and (kode like '%" + s + "%' or nama like '%" + s +
-                                                             "%')";
+                                                      const std::string s = sql::teks("%" + t + "%");
+                                                      return " and (kode like " + s + " or nama like " + s + ")";
                                                     }}};
   return peta;
 }
