@@ -18,8 +18,6 @@
 
 namespace {
 
-bool web() { return jenisserver == "web"; }
-
 const char* kTeal = "#00897b";
 
 // A card: a vertical box on the form's card colour.
@@ -328,7 +326,7 @@ TabUkuranWarna::TabUkuranWarna(UkuranWarnaBarang& model, SerialBarang& serial, T
 }
 
 void TabUkuranWarna::ikut_stok(const std::string& kd_cabang) {
-  if (web()) {
+  if (mode_web()) {
     if (host_.set_stok_cabang)
       host_.set_stok_cabang(kd_cabang, model_.total_cabang("TOKO", kd_cabang), model_.total_cabang("GUDANG", kd_cabang));
   } else if (host_.set_stok) {
@@ -343,7 +341,7 @@ void TabUkuranWarna::perbarui_total() {
 
 void TabUkuranWarna::tambah() {
   const std::string cabang = model_.kd_cabang_input;
-  const std::string pesan = model_.tambah(host_.kode(), web());
+  const std::string pesan = model_.tambah(host_.kode(), mode_web());
   if (!pesan.empty()) {
     keluarkanpesan(*this, "Error", pesan);
     return;
@@ -364,7 +362,7 @@ void TabUkuranWarna::bangun() {
   };
   saklar(*l1, *this, "Stok berdasarkan Ukuran & Warna", model_.aktif, [this](bool v) {
     const std::string t = model_.set_aktif(v);
-    if (t.empty() && v && !web() && host_.set_stok) host_.set_stok(model_.total("TOKO"), model_.total("GUDANG"));
+    if (t.empty() && v && !mode_web() && host_.set_stok) host_.set_stok(model_.total("TOKO"), model_.total("GUDANG"));
     return t;
   }, lalu);
   if (model_.aktif && schema_serial_size_colour)
@@ -392,7 +390,7 @@ void TabUkuranWarna::bangun() {
     input->set_column_spacing(8);
     input->set_column_homogeneous(true);
     int x = 0;
-    if (web()) {
+    if (mode_web()) {
       auto* c = Gtk::make_managed<IsianPilihan>("Lokasi Outlet");
       for (const auto& cb : host_.cabang) c->tambah(cb.kode, cb.nama);
       c->set_nilai(model_.kd_cabang_input);
@@ -473,7 +471,7 @@ void TabUkuranWarna::bangun() {
       for (const char* lokasi_ : {"TOKO", "GUDANG"}) {
         const std::string lokasi = lokasi_;
         if (lokasi == "GUDANG" && !dual_stok) continue;
-        const bool cukup = UkuranWarnaBarang::serial_baris(r, lokasi, serial_.list, web()) >=
+        const bool cukup = UkuranWarnaBarang::serial_baris(r, lokasi, serial_.list, mode_web()) >=
                            (lokasi == "TOKO" ? r.toko : r.gudang);
         auto* b = tombol(cukup ? "\u2714" : "\u2716",
                          lokasi == "TOKO" ? (dual_stok ? "Isi Serial Number Toko" : "Isi Serial Number")
@@ -492,7 +490,7 @@ void TabUkuranWarna::bangun() {
       if (i >= model_.baris.size()) return;
       const std::string cabang = model_.baris[i].kd_cabang;
       model_.hapus(i, serial_.list, serial_.diubah);
-      if (web()) ikut_stok(cabang);
+      if (mode_web()) ikut_stok(cabang);
       if (host_.set_stok) host_.set_stok(model_.total("TOKO"), model_.total("GUDANG"));
       refresh();
       if (host_.gambar_ulang) host_.gambar_ulang();
@@ -564,7 +562,7 @@ TabSerialNumber::TabSerialNumber(SerialBarang& model, UkuranWarnaBarang& uw, Tab
 }
 
 KonteksSerial TabSerialNumber::konteks() const {
-  return {web(), &uw_, host_.kode ? host_.kode() : "", host_.toko ? host_.toko() : "",
+  return {mode_web(), &uw_, host_.kode ? host_.kode() : "", host_.toko ? host_.toko() : "",
           host_.gudang ? host_.gudang() : "", host_.stok_cabang};
 }
 
@@ -573,7 +571,7 @@ void TabSerialNumber::dari_ukuran_warna(const Stok_Per_Ukuran_Warna& row, const 
   model_.filter_ukuran = row.ukuran;
   model_.filter_warna = row.warna;
   model_.filter_lokasi = lokasi;
-  model_.set_filter_cabang(web() ? row.kd_cabang : "");
+  model_.set_filter_cabang(mode_web() ? row.kd_cabang : "");
   refresh();
 }
 
@@ -593,7 +591,7 @@ void TabSerialNumber::tambah() {
     const double toko = string_formatted_to_double(k.toko), gudang = string_formatted_to_double(k.gudang);
     model_.filter_lokasi == "TOKO" ? host_.set_stok(stok, gudang) : host_.set_stok(toko, stok);
   }
-  if (web() && host_.set_stok_cabang) {
+  if (mode_web() && host_.set_stok_cabang) {
     const bool toko = model_.filter_lokasi == "TOKO";
     double nilai = k.ukuran_warna() ? model_.diperlukan(model_.filter_lokasi, "SEMUA", "SEMUA", model_.filter_cabang, k)
                                     : model_.sudah_diisi(k);
@@ -618,7 +616,7 @@ void TabSerialNumber::tambah() {
 void TabSerialNumber::isi_daftar() {
   store_->clear();
   const bool uw = uw_.aktif;
-  for (std::size_t i : model_.tampil(web())) {
+  for (std::size_t i : model_.tampil(mode_web())) {
     const auto& s = model_.list[i];
     auto row = *store_->append();
     std::string kartu = "<span size=\"x-large\">\u25A6 " + teks_markup(s.sn) + "</span>   \u25C9 " + teks_markup(s.lokasi) +
@@ -686,7 +684,7 @@ void TabSerialNumber::bangun() {
     });
     f->pack_start(*p, true, true);
   };
-  if (web()) {
+  if (mode_web()) {
     auto* c = Gtk::make_managed<IsianPilihan>("Lokasi Outlet");
     c->tambah("--", "SEMUA");
     for (const auto& cb : host_.cabang) c->tambah(cb.kode, cb.nama);

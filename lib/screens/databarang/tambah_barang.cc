@@ -19,8 +19,6 @@
 
 namespace {
 
-bool web() { return jenisserver == "web"; }
-
 // Number fields the save reads strictly (after angka they must be numbers), with the caption
 // that names them in a refusal.
 const std::vector<std::pair<std::string, std::string>>& angka_ketat() {
@@ -218,7 +216,7 @@ void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::functio
       "select COALESCE(toko,0),COALESCE(gudang,0) from barang where kode=" + k +
       ";select kode_barang,ukuran,warna,COALESCE(toko,0),COALESCE(gudang,0),COALESCE(harga,0),gambar,kd_cabang from "
       "stok_per_ukuran_warna where kode_barang=" + k + " order by kd_cabang,ukuran,warna;" +
-      (web() ? "select kode,kd_barang,kd_cabang,COALESCE(toko,0),COALESCE(gudang,0) from stok_di_cabang where "
+      (mode_web() ? "select kode,kd_barang,kd_cabang,COALESCE(toko,0),COALESCE(gudang,0) from stok_di_cabang where "
                "kd_barang=" + k
              : std::string("select 0"));
   sender_(query_envelope(perintah, "stok;stok_per_ukuran_warna;stok_di_cabang"), false,
@@ -234,12 +232,12 @@ void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::functio
                 baris.back().kd_cabang = cells::text(r, 7);  // the row's whole key, in every mode
               });
               std::vector<StokDiCabang> cabang;
-              if (web()) cabang = b.baca<StokDiCabang>("stok_di_cabang", StokDiCabang::fromList);
+              if (mode_web()) cabang = b.baca<StokDiCabang>("stok_di_cabang", StokDiCabang::fromList);
               stok_awal.siap = true;
               stok_awal.toko = barang.toko = cells::number(stok[0], 0);
               stok_awal.gudang = barang.gudang = cells::number(stok[0], 1);
               tabs.uw.muat_stok(baris);
-              if (web()) {
+              if (mode_web()) {
                 stok_awal.cabang = std::move(cabang);
                 std::erase_if(list_stok_cabang, [&](const StokDiCabang& s) { return s.kd_barang == kode; });
                 for (const auto& c : stok_awal.cabang) list_stok_cabang.push_back(c);
@@ -429,7 +427,7 @@ std::string TambahBarangChangeNotifier::periksa_simpan() const {
   if (kosong(teks_("nama"))) return "Nama barang harus diisi";
   for (const auto& [k, caption] : angka_ketat())
     if (!baca_angka(teks_(k))) return caption + " bukan angka";
-  if (!web()) {
+  if (!mode_web()) {
     if (!baca_angka(teks_("toko"))) return "Stok Toko bukan angka";
     if (!baca_angka(teks_("gudang"))) return "Stok Gudang bukan angka";
   }
@@ -513,7 +511,7 @@ void TambahBarangChangeNotifier::isi_record() {
   r.stokmax_gudang = longgar(teks, "stokmax_gudang");
   r.toko_rusak = longgar(teks, "toko_rusak");
   r.gudang_rusak = longgar(teks, "gudang_rusak");
-  if (!web()) {
+  if (!mode_web()) {
     r.toko = ketat(teks, "toko");
     r.gudang = ketat(teks, "gudang");
   } else {
@@ -546,7 +544,7 @@ std::string TambahBarangChangeNotifier::item_statement() const {
       k.emplace_back(kolom, std::string(kolom) + "+(" + sql::angka_polos(ketik - awal) + ")");
   };
   double awal_toko = stok_awal.toko, awal_gudang = stok_awal.gudang;
-  if (web()) {
+  if (mode_web()) {
     awal_toko = awal_gudang = 0;
     for (const auto& c : daftar_->list_cabang) {
       awal_toko += stok_awal.cabang_toko(c.kode, true);
@@ -630,7 +628,7 @@ std::string TambahBarangChangeNotifier::item_statement() const {
 }
 
 void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
-  if (!web()) return;
+  if (!mode_web()) return;
   const std::string kode = barang.kode;
   b.perintah.push_back("delete from harga_per_cabang where kode_barang=" + sql::teks(kode));
   std::vector<StokDiCabang> stok;
@@ -725,7 +723,7 @@ BatchSimpan TambahBarangChangeNotifier::simpandata() {
   isi_record();
   BatchSimpan b;
   b.perintah.push_back(item_statement());
-  tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), web());
+  tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), mode_web());
   // one update of every shared list the child tabs write, once the database took the batch
   b.sesudah_ok.push_back([this, kode = barang.kode] { tabs.perbarui_daftar(*daftar_, kode); });
   baris_per_cabang(b);

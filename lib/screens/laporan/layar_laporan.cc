@@ -151,7 +151,7 @@ std::string jt_to_string(const std::string& label) {
 std::string kondisi_jt(const std::string& kolom, const PilihanLaporan& p) {
   const std::string jt = p.nilai("jenis_pembayaran");
   if (jt.empty() || jt == "SEMUA") return "";
-  return " and " + kolom + "='" + mysql_save(jt_to_string(jt)) + "'";
+  return " and " + kolom + "=" + sql::teks(jt_to_string(jt));
 }
 
 std::string kondisi_lunas(const std::string& sisa, const PilihanLaporan& p) {
