@@ -89,6 +89,8 @@ class Batch {
   const std::vector<std::string>& perintah() const { return perintah_; }
   // The statements joined by ";".
   std::string teks() const;
+  std::size_t size() const { return perintah_.size(); }
+  const std::string& operator[](std::size_t i) const { return perintah_[i]; }
   auto begin() const { return perintah_.begin(); }
   auto end() const { return perintah_.end(); }
   // The same statements in the same order (the steps after "OK" are code, not compared).

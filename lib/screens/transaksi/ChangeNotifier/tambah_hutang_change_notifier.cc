@@ -5,13 +5,11 @@
 #include "core/extensions.h"
 #include "global/config.h"
 #include "global/global.h"
+#include "global/sql.h"
 #include "global/sql_columns.h"
 #include "models/row.h"
 
 namespace {
-
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
-std::string n(double x) { return "'" + double_to_string_english(x) + "'"; }
 
 bool hutang(const std::string& mode) { return huruf_kecil(mode) == "hutang"; }
 
@@ -203,13 +201,18 @@ std::string TambahHutangChangeNotifier::periksa() const {
 pergerakan::Perintah TambahHutangChangeNotifier::batch() const {
   const bool h = mode_hutang();
   const Tabel& t = tabel(h);
-  const std::string K = q(kode());
   pergerakan::Perintah b;
-  b.push_back(nomor_.perintah_lepas());
-  b.push_back(std::string("insert into ") + t.dokumen + " (kode,tanggal," + t.pihak +
-              ",alamat,jumlah,kode_kas,ket,operator,pr,lokasi_cabang)values(" + K + "," + q(tanggal) + "," +
-              q(kode_pelanggan_supplier) + "," + q(alamat) + "," + n(total) + "," + q(kode_kas) + "," +
-              q(keterangan) + "," + q(username_program) + ",''," + q(kode_cabang) + ")");
+  b.tambah(nomor_.perintah_lepas());
+  b.tambah(sql::insert(t.dokumen, {{"kode", kode()},
+                                   {"tanggal", tanggal},
+                                   {t.pihak, kode_pelanggan_supplier},
+                                   {"alamat", alamat},
+                                   {"jumlah", total},
+                                   {"kode_kas", kode_kas},
+                                   {"ket", keterangan},
+                                   {"operator", username_program},
+                                   {"pr", ""},
+                                   {"lokasi_cabang", kode_cabang}}));
   if (h) {
     pergerakan::kas_keluar(b, kode_kas, total);
     pergerakan::hutang_turun(b, kode_pelanggan_supplier, total);
@@ -219,9 +222,12 @@ pergerakan::Perintah TambahHutangChangeNotifier::batch() const {
   }
   dengan_baris([&](const auto& v) {
     for (const auto& l : v) {
-      b.push_back(std::string("insert into ") + t.item + " (kode," + t.kolom_faktur + "," + t.tgl_faktur + "," +
-                  t.sisa_faktur + ",`return`,jumlah)values(" + K + "," + q(l.kode) + "," + q(l.tanggal) + "," +
-                  n(l.sisa) + "," + n(l.retur) + "," + n(l.jumlah) + ")");
+      b.tambah(sql::insert(t.item, {{"kode", kode()},
+                                    {t.kolom_faktur, l.kode},
+                                    {t.tgl_faktur, l.tanggal},
+                                    {t.sisa_faktur, l.sisa},
+                                    {"`return`", l.retur},
+                                    {"jumlah", l.jumlah}}));
       pergerakan::faktur_bayar(b, t.faktur, l.kode, l.jumlah);
     }
   });
@@ -231,10 +237,8 @@ pergerakan::Perintah TambahHutangChangeNotifier::batch() const {
 std::string TambahHutangChangeNotifier::simpan(ServerReply done) {
   const std::string salah = periksa();
   if (!salah.empty()) return salah;
-  std::string teks;
-  for (const std::string& s : batch()) teks += (teks.empty() ? "" : ";") + s;
   nomor_.set_isLoading(true);
-  sender_(teks, true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
+  sender_(batch().teks(), true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
             nomor_.set_isLoading(false);
             if (done) done(reply);
           }));
@@ -268,12 +272,10 @@ std::string batch_hapus(const std::string& mode, const std::vector<std::string>&
       pergerakan::kas_keluar(b, kas);
       pergerakan::piutang_naik(b, saldo);
     }
-    b.push_back(std::string("delete from ") + t.dokumen + " where kode=" + q(k));
-    b.push_back(std::string("delete from ") + t.item + " where kode=" + q(k));
+    b.tambah(std::string("delete from ") + t.dokumen + " where kode=" + sql::teks(k));
+    b.tambah(std::string("delete from ") + t.item + " where kode=" + sql::teks(k));
   }
-  std::string out;
-  for (const std::string& s : b) out += (out.empty() ? "" : ";") + s;
-  return out;
+  return b.teks();
 }
 
 }  // namespace bayar_hutang
