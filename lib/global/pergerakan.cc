@@ -13,7 +13,6 @@ namespace pergerakan {
 namespace {
 
 using sql::teks;
-std::string n(double x) { return sql::angka_polos(x); }
 
 std::string kolom(const std::string& lokasi) {
   std::string k = kolom_stok(lokasi);
@@ -22,7 +21,7 @@ std::string kolom(const std::string& lokasi) {
 }
 
 void ubah_stok(Perintah& b, const Stok& s, char tanda) {
-  const std::string L = kolom(s.lokasi), N = n(s.qty), t(1, tanda);
+  const std::string L = kolom(s.lokasi), N = sql::angka_polos(s.qty), t(1, tanda);
   // built by the commands' own builders: a code the command cannot carry is refused here
   if (s.cabang) b.tambah(vr::relay::perintah_ubah_stok_di_cabang(L, s.qty, s.barang, *s.cabang, tanda));
   if (!s.total_barang) {
@@ -39,7 +38,7 @@ void ubah_stok(Perintah& b, const Stok& s, char tanda) {
 }
 
 void saldo(Perintah& b, const char* tabel, const char* kolom, const std::string& kode, double jumlah, char tanda) {
-  b.tambah(std::string("update ") + tabel + " set " + kolom + "=" + kolom + tanda + "(" + n(jumlah) +
+  b.tambah(std::string("update ") + tabel + " set " + kolom + "=" + kolom + tanda + "(" + sql::angka_polos(jumlah) +
               ") where kode=" + teks(kode));
 }
 
@@ -127,7 +126,7 @@ void hutang_naik(Perintah& b, const SaldoDokumen& d) { saldo_dokumen(b, "supplie
 
 void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double jumlah) {
   const std::string S = f.kolom_sisa;
-  b.tambah("update " + f.tabel + " set " + S + "=" + S + "-(" + n(jumlah) + ") where kode=" + teks(kode));
+  b.tambah("update " + f.tabel + " set " + S + "=" + S + "-(" + sql::angka_polos(jumlah) + ") where kode=" + teks(kode));
   b.tambah("update " + f.tabel + " set lunas='True' where kode=" + teks(kode) + " and " + S + "<=0");
 }
 

@@ -3,13 +3,12 @@
 #include <optional>
 
 #include "global/global.h"
+#include "global/sql.h"
 #include "models/row.h"
 
 namespace simpan_pembelian {
 namespace {
 
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
-std::string n(double x) { return "'" + double_to_string_english(x) + "'"; }
 
 // "Biaya Kirim" as typed: "" reads as 0.
 std::optional<double> biaya_kirim(const std::string& teks) {
@@ -43,31 +42,34 @@ pergerakan::Perintah perintah(const TambahPembelianChangeNotifier& m, const Temp
   const std::optional<std::string> cabang = t.web ? std::optional<std::string>(t.cabang) : std::nullopt;
 
   pg::Perintah b;
-  b.push_back(m.nomor.perintah_lepas());
-  b.push_back(std::string("insert into pembelian (") + (t.web ? "lokasi_cabang," : "") +
-              "kode,supplier,operator,keterangan,lunas,hutang,kode_kas,jt,tanggal,tax,diskon,jumlah,jasakirim,"
-              "biayakirim) values(" +
-              (t.web ? q(t.cabang) + "," : "") + q(kode) + "," + q(m.kode_supplier) + "," + q(t.operator_) + "," +
-              q(m.keterangan) + "," + (cash ? "'True'" : "'False'") + "," + n(cash ? 0 : jumlah) + "," + q(m.kode_kas) +
-              "," + q(jt_pembelian(m.pembayaran)) + "," + q(m.tanggal) + "," + n(m.total.pajak_persen) + "," +
-              n(m.total.diskon_persen) + "," + n(jumlah) + "," + q(m.jasakirim) + ", " +
-              n(biaya_kirim(m.biayakirim).value_or(0)) + ")");
+  b.tambah(m.nomor.perintah_lepas());
+  b.tambah(std::string("insert into pembelian (") + (t.web ? "lokasi_cabang," : "") +
+           "kode,supplier,operator,keterangan,lunas,hutang,kode_kas,jt,tanggal,tax,diskon,jumlah,jasakirim,"
+           "biayakirim) values(" +
+           (t.web ? sql::teks(t.cabang) + "," : "") + sql::teks(kode) + "," + sql::teks(m.kode_supplier) + "," +
+           sql::teks(t.operator_) + "," + sql::teks(m.keterangan) + "," + sql::bendera(cash) + "," +
+           sql::angka(cash ? 0 : jumlah) + "," + sql::teks(m.kode_kas) + "," + sql::teks(jt_pembelian(m.pembayaran)) +
+           "," + sql::teks(m.tanggal) + "," + sql::angka(m.total.pajak_persen) + "," +
+           sql::angka(m.total.diskon_persen) + "," + sql::angka(jumlah) + "," + sql::teks(m.jasakirim) + ", " +
+           sql::angka(biaya_kirim(m.biayakirim).value_or(0)) + ")");
   if (cash)
     pg::kas_keluar(b, m.kode_kas, jumlah);
   else
     pg::hutang_naik(b, m.kode_supplier, jumlah);
 
   for (const ItemPembelian& l : m.listitempembelian) {
-    b.push_back(
+    b.tambah(
         "insert into itempembelian(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
         "qty_terima,harga_beli,diskon,subtotal)values(" +
-        q(kode) + "," + q(l.kode_barang) + "," + q(l.nama_barang) + "," + q(l.satuan) + "," + q(l.ukuran) + "," +
-        q(l.warna) + "," + q(booltostr(l.stok_by_ukuran_warna)) + "," + n(l.isi) + "," + n(l.qty) + "," + n(l.qty) +
-        "," + n(l.harga) + "," + n(l.diskon_persen) + "," + n(l.subtotal) + ")");
+        sql::teks(kode) + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," +
+        sql::teks(l.satuan) + "," + sql::teks(l.ukuran) + "," + sql::teks(l.warna) + "," +
+        sql::bendera(l.stok_by_ukuran_warna) + "," + sql::angka(l.isi) + "," + sql::angka(l.qty) + "," +
+        sql::angka(l.qty) + "," + sql::angka(l.harga) + "," + sql::angka(l.diskon_persen) + "," +
+        sql::angka(l.subtotal) + ")");
     for (const Item_Beli_Serial& s : l.list_serial) {
-      b.push_back("insert into item_beli_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_simpan_stok)values(" +
-                  q(kode) + "," + q(s.kd_barang) + "," + q(s.nomor_seri) + "," + q(s.transaksi) + "," +
-                  q(s.lok_simpan_stok) + ")");
+      b.tambah("insert into item_beli_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_simpan_stok)values(" +
+               sql::teks(kode) + "," + sql::teks(s.kd_barang) + "," + sql::teks(s.nomor_seri) + "," +
+               sql::teks(s.transaksi) + "," + sql::teks(s.lok_simpan_stok) + ")");
       pg::serial_masuk(b, {s.kd_barang, s.nomor_seri, s.lok_simpan_stok, t.web ? t.cabang : "", kode, "PEMBELIAN",
                            l.ukuran, l.warna, t.hari_ini});
     }
@@ -88,7 +90,7 @@ void simpan(TambahPembelianChangeNotifier& m, const Tempat& t, std::function<voi
   std::string batch;
   if (pesan.empty()) {
     try {
-      for (const std::string& s : perintah(m, t)) batch += (batch.empty() ? "" : ";") + s;
+      batch = perintah(m, t).teks();
     } catch (const std::exception& e) {
       pesan = e.what();
     }
