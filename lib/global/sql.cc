@@ -14,15 +14,22 @@ std::string bendera(bool b) { return b ? "'True'" : "'False'"; }
 
 std::string tanggal(const std::string& yyyy_mm_dd) { return yyyy_mm_dd.empty() ? "null" : teks(yyyy_mm_dd); }
 
-std::string mirip(const std::string& s) {
+namespace {
+// The text for LIKE, its own "%", "_" and backslash each behind a backslash.
+std::string harfiah(const std::string& s) {
   std::string pola;
   pola.reserve(s.size() + 8);
   for (char c : s) {
     if (c == '%' || c == '_' || c == '\\') pola += '\\';
     pola += c;
   }
-  return "'%" + mysql_save(pola) + "%'";
+  return mysql_save(pola);
 }
+}  // namespace
+
+std::string mirip(const std::string& s) { return "'%" + harfiah(s) + "%'"; }
+
+std::string mirip_awal(const std::string& s) { return "'" + harfiah(s) + "%'"; }
 
 std::string insert(const std::string& tabel, const Kolom& kolom) {
   std::string nama, nilai;

@@ -34,6 +34,8 @@ std::string bendera(bool b);
 std::string tanggal(const std::string& yyyy_mm_dd);
 // '%text%' for LIKE: the text's own "%", "_" and backslash match only themselves.
 std::string mirip(const std::string& s);
+// 'text%' for LIKE: what starts with the text, its own wildcards matching only themselves.
+std::string mirip_awal(const std::string& s);
 
 // A value for the builders, quoted by its kind; an expression goes in as written.
 class Nilai {

@@ -19,6 +19,11 @@ TEST(SqlDb, AwkwardTextsNumbersAndFlagsComeBackAsWritten) {
             (vrtest::Rows{{aneh, "1234568.00", "True"}}));
   EXPECT_EQ(vrtest::query_value("select count(*) from kas where nama like " + sql::mirip("\"Toko\" C:\\dir\\;")), "1");
   EXPECT_EQ(vrtest::query_value("select count(*) from kas where nama like " + sql::mirip("%")), "0");
+  // a prefix whose "_" and "%" are themselves: "K_1%x" starts with it, "KX1%x" and "K_10" do not
+  vrtest::exec_sql(sql::insert("kas", {{"kode", "K2"}, {"nama", "K_1%x"}}) + ";" +
+                   sql::insert("kas", {{"kode", "K3"}, {"nama", "KX1%x"}}) + ";" +
+                   sql::insert("kas", {{"kode", "K4"}, {"nama", "K_10"}}));
+  EXPECT_EQ(vrtest::query_value("select group_concat(kode) from kas where nama like " + sql::mirip_awal("K_1%")), "K2");
 }
 
 }  // namespace

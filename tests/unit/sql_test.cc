@@ -32,6 +32,7 @@ TEST(Sql, EachValueIsQuotedByItsKind) {
   EXPECT_EQ(sql::tanggal(""), "null");
   EXPECT_EQ(sql::tanggal("2024-02-29"), "'2024-02-29'");
   EXPECT_EQ(sql::mirip("50%_a\\'"), "'%50\\\\%\\\\_a\\\\\\\\\\'%'");
+  EXPECT_EQ(sql::mirip_awal("PJ_1%"), "'PJ\\\\_1\\\\%%'");
   EXPECT_EQ(sql::angka_polos(5), "5");
 }
 

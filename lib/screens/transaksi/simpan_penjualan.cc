@@ -12,16 +12,9 @@
 #include "global/relay/perintah/penjualan.h"
 #include "global/format_kode.h"
 #include "global/server.h"
+#include "global/sql.h"
 #include "models/row.h"
 #include "screens/transaksi/cetak_nota.h"
-
-namespace {
-
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
-std::string n(double x) { return "'" + double_to_string_english(x) + "'"; }
-
-
-}  // namespace
 
 std::vector<BagianBaris> hitung_bagian(const TambahPenjualanChangeNotifier& m) {
   const auto& lines = m.listitempenjualan;
@@ -144,76 +137,74 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   Penjualan& p = m.penjualan;
   const bool web = mode_web();
   const bool tunai = p.cara_bayar == "Cash";
-  const std::string K = q(p.kode), today = q(tanggal_sekarang());
+  const std::string K = sql::teks(p.kode), today = sql::teks(tanggal_sekarang());
   pergerakan::Perintah b;
-  if (!m.is_baru) b.push_back(vr::relay::perintah_hapus_penjualan(p.kode));
+  if (!m.is_baru) b.tambah(vr::relay::perintah_hapus_penjualan(p.kode));
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
   // its number and the one recorded (the greater counter; a number of another day or prefix is
   // replaced). An edit keeps its old number and records nothing.
   if (m.is_baru) {
     const size_t dash = p.kode.rfind('-');
-    std::string like = mysql_save(p.kode.substr(0, dash == std::string::npos ? 0 : dash + 7));
-    for (size_t at = like.find_first_of("%_"); at != std::string::npos; at = like.find_first_of("%_", at + 2))
-      like.insert(at, "\\");
-    const std::string stem = "'" + like + "%'";
-    b.push_back("insert into faktur_terakhir (faktur,tanggal)values(" + K + "," + today +
-                ") on duplicate key update faktur=if(faktur not like " + stem + " or length(faktur)<length(" + K +
-                ") or (length(faktur)=length(" + K + ") and faktur<" + K + ")," + K + ",faktur)");
+    const std::string stem = sql::mirip_awal(p.kode.substr(0, dash == std::string::npos ? 0 : dash + 7));
+    b.tambah("insert into faktur_terakhir (faktur,tanggal)values(" + K + "," + today +
+             ") on duplicate key update faktur=if(faktur not like " + stem + " or length(faktur)<length(" + K +
+             ") or (length(faktur)=length(" + K + ") and faktur<" + K + ")," + K + ",faktur)");
   }
 
   std::string kolom, nilai;
-  auto add = [&](const char* c, const std::string& v) {
+  // each value quoted by its kind: text, number or flag
+  auto add = [&](const char* c, const sql::Nilai& v) {
     kolom += (kolom.empty() ? "" : ",") + std::string(c);
-    nilai += (nilai.empty() ? "" : ",") + v;
+    nilai += (nilai.empty() ? "" : ",") + v.sql();
   };
   if (web) {
-    add("lokasi_cabang", q(p.lokasi_cabang));
-    add("courier", q(p.courier));
-    add("subdistrict_id", q(p.subdistrict_id));
-    add("city_id", q(p.city_id));
-    add("province_id", q(p.province_id));
-    add("subdistrict_name", q(p.subdistrict_name));
-    add("city_name", q(p.city_name));
-    add("province_name", q(p.province_name));
+    add("lokasi_cabang", p.lokasi_cabang);
+    add("courier", p.courier);
+    add("subdistrict_id", p.subdistrict_id);
+    add("city_id", p.city_id);
+    add("province_id", p.province_id);
+    add("subdistrict_name", p.subdistrict_name);
+    add("city_name", p.city_name);
+    add("province_name", p.province_name);
   }
-  add("kode", K);
-  add("visa", q(bayar.visa));
-  add("nama_visa", q(bayar.nama_visa));
-  add("bayar", q(bayar.bayar.empty() ? "0" : bayar.bayar));
-  add("kembali", q(bayar.kembali.empty() ? "0" : bayar.kembali));
-  add("pelanggan", q(p.pelanggan));
-  add("sales", q(p.sales));
-  add("agen", q(p.agen));
-  add("operator", q(username_program));
-  add("keterangan", q(p.keterangan));
-  add("nama_pelanggan", q(isian.nama_pelanggan));
-  add("alamat_pelanggan", q(m.alamat_pelanggan));
-  add("jenis", q(m.jenis_penjualan()));
+  add("kode", p.kode);
+  add("visa", bayar.visa);
+  add("nama_visa", bayar.nama_visa);
+  add("bayar", bayar.bayar.empty() ? "0" : bayar.bayar);
+  add("kembali", bayar.kembali.empty() ? "0" : bayar.kembali);
+  add("pelanggan", p.pelanggan);
+  add("sales", p.sales);
+  add("agen", p.agen);
+  add("operator", username_program);
+  add("keterangan", p.keterangan);
+  add("nama_pelanggan", isian.nama_pelanggan);
+  add("alamat_pelanggan", m.alamat_pelanggan);
+  add("jenis", m.jenis_penjualan());
   // A sale waiting for its online payment is an open receivable: nothing is in cash yet.
-  add("lunas", q(tunai && !bayar.belum_lunas ? "True" : "False"));
-  add("piutang", n(bayar.belum_lunas ? p.jumlah : p.piutang));
-  add("kode_kas", q(p.kode_kas));
-  add("jt", q(jt_dari_cara_bayar(p.cara_bayar)));
-  add("tanggal", q(p.tanggal));
-  add("jam", q(p.jam));
-  add("subtotal", n(m.subtotal));
-  add("tax", n(p.tax));
-  add("tax_rupiah", n(p.tax_rupiah));
-  add("diskon", n(angka_teks(p.diskon)));
-  add("diskon_rupiah", n(p.diskon_rupiah));
-  add("jumlah", n(p.jumlah));
-  add("jasakirim", q(p.jasakirim));
-  add("biayakirim", n(p.biayakirim));
-  add("alamatpengiriman", q(p.alamatpengiriman));
-  add("no_resi", q(p.no_resi));
-  b.push_back("insert into penjualan (" + kolom + ")values(" + nilai + ")");
+  add("lunas", tunai && !bayar.belum_lunas);
+  add("piutang", bayar.belum_lunas ? p.jumlah : p.piutang);
+  add("kode_kas", p.kode_kas);
+  add("jt", jt_dari_cara_bayar(p.cara_bayar));
+  add("tanggal", p.tanggal);
+  add("jam", p.jam);
+  add("subtotal", m.subtotal);
+  add("tax", p.tax);
+  add("tax_rupiah", p.tax_rupiah);
+  add("diskon", angka_teks(p.diskon));
+  add("diskon_rupiah", p.diskon_rupiah);
+  add("jumlah", p.jumlah);
+  add("jasakirim", p.jasakirim);
+  add("biayakirim", p.biayakirim);
+  add("alamatpengiriman", p.alamatpengiriman);
+  add("no_resi", p.no_resi);
+  b.tambah("insert into penjualan (" + kolom + ")values(" + nilai + ")");
 
   if (web && !m.kode_room.empty()) {
     if (checkout)
-      b.push_back("update room set no_faktur='',nama_pelanggan='' where kode=" + q(m.kode_room));
+      b.tambah("update room set no_faktur='',nama_pelanggan='' where kode=" + sql::teks(m.kode_room));
     else
-      b.push_back("update room set no_faktur=" + K + ",nama_pelanggan=" + q(isian.nama_pelanggan) +
-                  " where kode=" + q(m.kode_room));
+      b.tambah("update room set no_faktur=" + K + ",nama_pelanggan=" + sql::teks(isian.nama_pelanggan) +
+               " where kode=" + sql::teks(m.kode_room));
   }
   if (tunai) {
     if (!bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
@@ -233,19 +224,20 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
     l.qty_terima = l.qty;
     const double N = l.qty_terima * l.isi;
     const std::string L = pergerakan::kolom_stok(l.lokasi);
-    b.push_back(
+    b.tambah(
         "insert into itempenjualan(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
         "qty_terima,hpp,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,detail_tax,"
-        "detail_ongkir,lokasistok,barang_paket)values(" + K + "," +
-        q(l.kode_barang) + "," + q(l.nama_barang) + "," + q(l.satuan) + "," + q(l.ukuran) + "," + q(l.warna) + "," +
-        q(booltostr(l.ukuran_warna)) + "," + n(l.isi) + "," + n(l.qty) + "," + n(l.qty_terima) + "," +
-        n(l.hpp * l.isi) + ",'KECIL'," + n(l.harga) + "," + n(l.diskon_persen) + "," + n(l.diskon_rp) + "," +
-        n(l.subtotal) + "," + n(s.cc) + "," + n(s.diskon) + "," + n(s.tax) + "," + n(s.ongkir) + "," + q(L) + "," +
-        q(booltostr(l.paket)) + ")");
+        "detail_ongkir,lokasistok,barang_paket)values(" +
+        K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," + sql::teks(l.satuan) + "," +
+        sql::teks(l.ukuran) + "," + sql::teks(l.warna) + "," + sql::bendera(l.ukuran_warna) + "," + sql::angka(l.isi) +
+        "," + sql::angka(l.qty) + "," + sql::angka(l.qty_terima) + "," + sql::angka(l.hpp * l.isi) + ",'KECIL'," +
+        sql::angka(l.harga) + "," + sql::angka(l.diskon_persen) + "," + sql::angka(l.diskon_rp) + "," +
+        sql::angka(l.subtotal) + "," + sql::angka(s.cc) + "," + sql::angka(s.diskon) + "," + sql::angka(s.tax) + "," +
+        sql::angka(s.ongkir) + "," + sql::teks(L) + "," + sql::bendera(l.paket) + ")");
     for (const Item_Jual_Serial& sn : l.serial) {
-      b.push_back("insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" +
-                  q(sn.kd_jual) + "," + q(sn.kd_barang) + "," + q(sn.nomor_seri) + "," + q(sn.transaksi) + "," +
-                  q(sn.lok_before) + ")");
+      b.tambah("insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" +
+               sql::teks(sn.kd_jual) + "," + sql::teks(sn.kd_barang) + "," + sql::teks(sn.nomor_seri) + "," +
+               sql::teks(sn.transaksi) + "," + sql::teks(sn.lok_before) + ")");
       pergerakan::serial_keluar(b, sn.kd_barang, sn.nomor_seri, "TERJUAL");
     }
     // A package is no stock of its own: its components below move.
@@ -258,17 +250,19 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
                       .warna = l.warna,
                       .cabang = cabang});
     const double S = l.qty * l.harga + s.cc + s.tax, C = l.qty * l.hpp * l.isi;
-    b.push_back(
+    b.tambah(
         "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
-        "`operator`,`keterangan`)values(" + q(p.tanggal) + "," + K + "," + q(l.kode_barang) + "," + q(l.nama_barang) +
-        "," + n(S) + "," + n(C) + "," + n(l.diskon_rp) + "," + n(S - C - l.diskon_rp) + "," + q(username_program) +
-        ",'PENJUALAN BARANG')");
+        "`operator`,`keterangan`)values(" +
+        sql::teks(p.tanggal) + "," + K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," +
+        sql::angka(S) + "," + sql::angka(C) + "," + sql::angka(l.diskon_rp) + "," + sql::angka(S - C - l.diskon_rp) +
+        "," + sql::teks(username_program) + ",'PENJUALAN BARANG')");
     if (l.paket) {
       for (const Item_Barang& c : l.item_barang) {
         // The components of every package sold on the line.
         const double qc = c.qty * N;
-        b.push_back("insert into itempenjualan_paket (kode,kode_barang,nama_barang,qty,harga_jual,lokasi)values(" + K +
-                    "," + q(c.kode_barang) + "," + q(c.nama_barang) + "," + n(qc) + "," + n(c.harga) + "," + q(L) + ")");
+        b.tambah("insert into itempenjualan_paket (kode,kode_barang,nama_barang,qty,harga_jual,lokasi)values(" + K +
+                 "," + sql::teks(c.kode_barang) + "," + sql::teks(c.nama_barang) + "," + sql::angka(qc) + "," +
+                 sql::angka(c.harga) + "," + sql::teks(L) + ")");
         stok.push_back({.barang = c.kode_barang, .lokasi = L, .qty = qc, .cabang = cabang});
       }
     }
@@ -280,15 +274,13 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   // The number's reservation goes last: a workstation looking for the next number checks the
   // reserved ones, and a save that deleted its reservation first would hold that row while it
   // waits for the sales table, where the number search may hold a lock in turn.
-  b.push_back("delete from request_faktur_penjualan where kode=" + K);
-  std::string out;
-  for (const auto& st : b) out += (out.empty() ? "" : ";") + st;
-  return out;
+  b.tambah("delete from request_faktur_penjualan where kode=" + K);
+  return b.teks();
 }
 
 std::string perintah_lunas_online(const std::string& kode) {
   // Once only: a second report of the same payment finds the sale paid and moves nothing.
-  const std::string K = q(kode);
+  const std::string K = sql::teks(kode);
   return "update kas set saldo=saldo+COALESCE((select p.jumlah from penjualan p where p.kode=" + K +
          " and p.lunas='False' and p.jt=0),0) where kode=(select p.kode_kas from penjualan p where p.kode=" + K +
          ");update penjualan set lunas='True',piutang=0,bayar=jumlah,kembali=0 where kode=" + K +

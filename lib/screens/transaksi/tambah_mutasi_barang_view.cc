@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kLokasi[] = {"TOKO", "GUDANG"};
 
-bool mode_web() { return jenisserver == "web"; }
-
 Gtk::Button* tombol_teks(const std::string& teks, std::function<void()> aksi) {
   auto* b = Gtk::make_managed<Gtk::Button>(teks);
   b->set_name(teks);

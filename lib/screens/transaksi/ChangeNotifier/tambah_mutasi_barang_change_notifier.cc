@@ -5,6 +5,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/sql.h"
 #include "models/row.h"
 
 namespace fd = form_dokumen;
@@ -12,10 +13,6 @@ namespace fd = form_dokumen;
 namespace {
 
 constexpr const char* kTransaksi = "MUTASIBARANG";
-
-bool mode_web() { return jenisserver == "web"; }
-
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 
 // The source's stock of the picked item as the search read it: the side's stock, of the picked
 // size and colour for an item kept so. The search has already taken off what the form's lines hold.
@@ -201,20 +198,25 @@ pergerakan::Perintah TambahMutasiBarangChangeNotifier::batch() const {
   const bool web = mode_web();
   const std::optional<std::string> c_dari = web ? std::optional(cabang_dari.kode) : std::nullopt;
   const std::optional<std::string> c_ke = web ? std::optional(cabang_ke.kode) : std::nullopt;
-  const std::string K = q(kode());
+  const std::string K = sql::teks(kode());
   pergerakan::Perintah b;
-  b.push_back(nomor_.perintah_lepas());
-  b.push_back("insert into mutasibarang (kode,tanggal,dari,ke,keterangan,operator,lokasi_cabang_dari,lokasi_cabang_ke)"
-              "values(" + K + "," + q(tanggal) + "," + q(dari) + "," + q(ke) + "," + q(keterangan) + "," +
-              q(username_program) + "," + q(cabang_dari.kode) + "," + q(cabang_ke.kode) + ")");
+  b.tambah(nomor_.perintah_lepas());
+  b.tambah(
+      "insert into mutasibarang (kode,tanggal,dari,ke,keterangan,operator,lokasi_cabang_dari,lokasi_cabang_ke)"
+      "values(" +
+      K + "," + sql::teks(tanggal) + "," + sql::teks(dari) + "," + sql::teks(ke) + "," + sql::teks(keterangan) + "," +
+      sql::teks(username_program) + "," + sql::teks(cabang_dari.kode) + "," + sql::teks(cabang_ke.kode) + ")");
   for (const ItemMutasi& l : listitemmutasi) {
-    b.push_back("insert into itemmutasi (kode,kode_barang,nama_barang,satuan,qty,isi,ukuran,warna,stok_by_ukuran_warna,"
-                "harga)values(" + K + "," + q(l.kode_barang) + "," + q(l.nama_barang) + "," + q(l.satuan) + "," +
-                q(double_to_string_english(l.qty)) + ",'1'," + q(l.ukuran) + "," + q(l.warna) + "," +
-                (l.stok_by_ukuran_warna ? "'True'" : "'False'") + "," + q(double_to_string_english(l.harga)) + ")");
+    b.tambah(
+        "insert into itemmutasi (kode,kode_barang,nama_barang,satuan,qty,isi,ukuran,warna,stok_by_ukuran_warna,"
+        "harga)values(" +
+        K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," + sql::teks(l.satuan) + "," +
+        sql::angka(l.qty) + ",'1'," + sql::teks(l.ukuran) + "," + sql::teks(l.warna) + "," +
+        sql::bendera(l.stok_by_ukuran_warna) + "," + sql::angka(l.harga) + ")");
     for (const Item_Mutasi_Serial& s : l.serial) {
-      b.push_back("insert into item_mutasi_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" + K + "," +
-                  q(s.kd_barang) + "," + q(s.nomor_seri) + "," + q(s.transaksi) + "," + q(s.lok_before) + ")");
+      b.tambah("insert into item_mutasi_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" + K + "," +
+               sql::teks(s.kd_barang) + "," + sql::teks(s.nomor_seri) + "," + sql::teks(s.transaksi) + "," +
+               sql::teks(s.lok_before) + ")");
       pergerakan::serial_pindah(b, l.kode_barang, s.nomor_seri, ke, c_ke);
     }
     pergerakan::pindah_stok(b,
@@ -232,8 +234,7 @@ pergerakan::Perintah TambahMutasiBarangChangeNotifier::batch() const {
 std::string TambahMutasiBarangChangeNotifier::simpan(ServerReply done) {
   const std::string salah = periksa();
   if (!salah.empty()) return salah;
-  std::string teks;
-  for (const std::string& s : batch()) teks += (teks.empty() ? "" : ";") + s;
+  const std::string teks = batch().teks();
   nomor_.set_isLoading(true);
   sender_(teks, true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
             nomor_.set_isLoading(false);
