@@ -9,7 +9,7 @@ namespace {
 
 void ambil_stok(Barang& r, const nlohmann::json& row, const std::vector<StokDiCabang>& stok_di_cabang,
                 const std::string& kode_cabang) {
-  if (jenisserver != "web") {
+  if (!mode_web()) {
     r.toko = cells::number(row, 7);
     r.gudang = cells::number(row, 8);
     return;

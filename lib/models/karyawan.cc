@@ -20,7 +20,7 @@ Karyawan Karyawan::fromList(const nlohmann::json& row, const std::vector<Karyawa
   r.kode = cells::text(row, 0);
   r.nama = cells::text(row, 1);
   r.level = cells::text(row, 2);
-  if (jenisserver != "web") {
+  if (!mode_web()) {
     r.telp = cells::text(row, 3);
     return r;
   }

@@ -20,7 +20,7 @@ SerialNumber SerialNumber::fromList(const nlohmann::json& row, const std::vector
   r.jenistrx = cells::text(row, 9);
   r.ukuran = cells::text(row, 10);
   r.warna = cells::text(row, 11);
-  if (jenisserver == "web") r.kd_cabang = cells::text(row, 12);
+  if (mode_web()) r.kd_cabang = cells::text(row, 12);
 
   const std::string lokasi = cells::upper(r.lokasi);
   for (const auto& s : sn_inputed) {

@@ -22,6 +22,6 @@ Stok_Per_Ukuran_Warna Stok_Per_Ukuran_Warna::fromList(const nlohmann::json& row,
   }
   r.harga = cells::number(row, 5);
   r.gambar = cells::text(row, 6);
-  if (jenisserver == "web") r.kd_cabang = cells::text(row, 7);
+  if (mode_web()) r.kd_cabang = cells::text(row, 7);
   return r;
 }

@@ -24,7 +24,7 @@ SatuanItem satuan_editor(const TambahBarangChangeNotifier& s) {
 }
 
 KonteksSerial konteks_serial(const TambahBarangChangeNotifier& s) {
-  return {jenisserver == "web", &s.tabs.uw, teks_of(s, "kode"), teks_of(s, "toko"), teks_of(s, "gudang"),
+  return {mode_web(), &s.tabs.uw, teks_of(s, "kode"), teks_of(s, "toko"), teks_of(s, "gudang"),
           &s.list_stok_cabang};
 }
 

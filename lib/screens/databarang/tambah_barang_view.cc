@@ -432,7 +432,7 @@ Gtk::Widget& TambahBarang::bangun_standart() {
   kolom->set_border_width(10);
   kolom->pack_start(bangun_identitas(), false, false);
   // Prices and stock per branch are kept in web mode only; elsewhere the item has one of each.
-  const bool per_cabang = jenisserver == "web" && (harga_jual_beda_cabang || harga_beli_beda_cabang);
+  const bool per_cabang = mode_web() && (harga_jual_beda_cabang || harga_beli_beda_cabang);
   kolom->pack_start(per_cabang ? bangun_per_cabang() : bangun_sederhana(), false, false);
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_homogeneous(true);
@@ -485,7 +485,7 @@ Gtk::Widget& TambahBarang::kartu_stok_cabang(const Cabang& c) {
 
 Gtk::Widget& TambahBarang::bangun_sederhana() {
   auto& s = *s_;
-  const bool web = jenisserver == "web";
+  const bool web = mode_web();
   auto* kotak = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
 
   auto* k1 = kartu();

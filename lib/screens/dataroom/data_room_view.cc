@@ -325,7 +325,7 @@ void DataRoom::refresh() {
   auto* kiri = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
   judul_kiri(*kiri);
   ganti_isi(kiri_, *kiri);
-  if (jenisserver == "web")
+  if (mode_web())
     ganti_isi(tengah_, *tombol_outlet());
   else
     tengah_.hide();

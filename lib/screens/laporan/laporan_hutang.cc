@@ -59,7 +59,7 @@ SetelanLaporan setelan_laporan_hutang(const JenisLaporanHutang& j, PembukaPicker
   Filter pk = pihak("Filter " + j.pihak, j.tooltip_pihak, std::move(pihak_));
   pk.lebar = 415;
   s.baris = {{jenis, g, detail()}, {periode()}, {k}, {pk}, {c}, {o}};
-  s.query = [jenis = &j](const PilihanLaporan& p) { return query_hutang(*jenis, p, jenisserver == "web"); };
+  s.query = [jenis = &j](const PilihanLaporan& p) { return query_hutang(*jenis, p, mode_web()); };
   return s;
 }
 

@@ -17,7 +17,7 @@ SetelanLaporan setelan_laporan_pembelian(PembukaPicker supplier, PembukaPicker b
              {pihak("Filter Supplier", "Pilih supplier", std::move(supplier))},
              {barang(std::move(barang_))},
              {cabang(), operator_()}};
-  s.query = [](const PilihanLaporan& p) { return query_pembelian(p, jenisserver == "web"); };
+  s.query = [](const PilihanLaporan& p) { return query_pembelian(p, mode_web()); };
   return s;
 }
 

@@ -30,7 +30,7 @@ SetelanLaporan setelan_laporan_penjualan(PembukaPicker pelanggan, PembukaPicker 
              {pihak("Filter Pelanggan", "Pilih pelanggan", std::move(pelanggan)), master},
              {barang(std::move(barang_))},
              {cabang(), operator_()}};
-  s.query = [](const PilihanLaporan& p) { return query_penjualan(p, jenisserver == "web"); };
+  s.query = [](const PilihanLaporan& p) { return query_penjualan(p, mode_web()); };
   return s;
 }
 

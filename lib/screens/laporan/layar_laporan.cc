@@ -106,7 +106,7 @@ std::string teks_kode(const std::vector<std::string>& kode) {
 }
 
 bool filter_tampil(const Filter& f, const PilihanLaporan& p) {
-  if (f.jenis == JenisFilter::cabang && jenisserver != "web") return false;
+  if (f.jenis == JenisFilter::cabang && !mode_web()) return false;
   return !f.tampil || f.tampil(p);
 }
 

@@ -86,7 +86,7 @@ std::string kembalikan_baris(std::string s) {
 }
 
 std::string kolom_setup() {
-  const bool web = jenisserver == "web";
+  const bool web = mode_web();
   const std::vector<std::string> kolom = {
       "nama", baris_ganda("alamat"), "kota", "kd_penjualan_toko", "formatfaktur_digit", "stok_boleh_minus",
       "proteksi_harga_jual", "semua_barang_kena_pajak", "default_centang_pajak", "harga_jual_include_pajak",

@@ -122,7 +122,7 @@ Gtk::Widget* Login::busy_view() {
   col->pack_start(*teks(loading ? "Login..." : "Silahkan tunggu...", 13, true), false, false);
   std::string line;
   if (!loading) line = "Sedang membuat database baru";
-  else if (jenisserver == "web") line = "Sedang LogIn ke server " + std::string(pembuat::kHost);
+  else if (mode_web()) line = "Sedang LogIn ke server " + std::string(pembuat::kHost);
   else line = "Sedang login ke " + jenisserver;
   col->pack_start(*teks(line, 10, false, white70()), false, false);
   row->pack_start(*col, false, false);
@@ -189,7 +189,7 @@ Gtk::Widget* Login::form_view() {
   fields->set_margin_end(24);
   fields->set_margin_top(20);
   fields->set_margin_bottom(16);
-  const bool web = jenisserver == "web";
+  const bool web = mode_web();
   if (jenisserver == "mysql4" || jenisserver == "mysql5")
     fields->pack_start(*field("Hostname (IP Server)", server, false, "server"), false, false);
   fields->pack_start(*field("Username", user_, false, "username"), false, false);

@@ -61,7 +61,7 @@ std::vector<ItemStok> baca(const BalasanQuery& reply) {
   std::vector<ItemStok> items;
   std::map<std::string, std::vector<std::size_t>> per_kode;
   try {
-    if (jenisserver == "web") cabang = reply.baca<StokDiCabang>("stok_di_cabang", StokDiCabang::fromList);
+    if (mode_web()) cabang = reply.baca<StokDiCabang>("stok_di_cabang", StokDiCabang::fromList);
     reply.tiap_baris("barang", [&](const nlohmann::json& row) {
       items.push_back({Barang::fromList(row, cabang, "SEMUA", nullptr, {}, "", "", {}), {}, {}});
       per_kode[items.back().b.kode].push_back(items.size() - 1);
@@ -150,7 +150,7 @@ laporan::Definisi<ItemStok> definisi(const std::string& sql) {
 }  // namespace
 
 std::string perintah_lap_stok(const std::string& sql) {
-  const bool web = jenisserver == "web";
+  const bool web = mode_web();
   const std::string s = laporan::buang_di_luar_kutip(sql, " SQL_CALC_FOUND_ROWS");
   std::string p = laporan::potong_order_by(sql) + " order by kategori,nama,kode";
   p += ";select serialnumber.kd_barang,serialnumber.sn,serialnumber.status,serialnumber.lokasi,"

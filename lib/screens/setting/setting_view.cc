@@ -258,7 +258,7 @@ Gtk::Widget* Setting::tab_general() {
                                      if (i >= 0) n.metode_hpp = i == 0 ? "" : i == 1 ? "Average" : "LIFO";
                                    })),
                 false, false);
-  if (jenisserver == "web") {
+  if (mode_web()) {
     c->pack_start(*berlabel("Harga Jual Berbeda Di Setiap Cabang",
                             *pilihan("Harga Jual Berbeda Di Setiap Cabang", {"Harga Sama", "Harga Jual Berbeda Disetiap Cabang"},
                                      n.harga_jual_beda_cabang ? 1 : 0, [&n](int i) { n.harga_jual_beda_cabang = i == 1; })),

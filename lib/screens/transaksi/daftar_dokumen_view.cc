@@ -114,7 +114,7 @@ Gtk::Widget* DaftarDokumen::bar_filter() {
   };
   auto menu_tombol = [this](const std::string& tooltip) { return tombol(0xE5C5, tooltip, nullptr); };  // arrow_drop_down
 
-  if (jenisserver == "web" && dokumen_.menu_cabang) {
+  if (mode_web() && dokumen_.menu_cabang) {
     outlet_box_.set_spacing(8);
     outlet_box_.pack_start(*teks("Outlet"), false, false);
     outlet_box_.pack_start(*themedIcon(0xE55F, 16), false, false);  // place

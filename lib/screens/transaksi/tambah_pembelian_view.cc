@@ -63,7 +63,7 @@ TambahPembelian::TambahPembelian(Gtk::Widget& pembuka, Daftar<Supplier> supplier
   bangun_toolbar();
   pasang_grid(grid_);
   bangun_bawah();
-  if (jenisserver == "web")
+  if (mode_web())
     pasang_halaman_depan(*Gtk::make_managed<HalamanOutlet>("Lokasi Outlet / Cabang", cabang_, [this] { keluar_form(); },
                                                            [this](const std::string& kode, bool jangan_tanya) {
                                                              form_dokumen::pilih_outlet(kode, jangan_tanya);
@@ -213,7 +213,7 @@ void TambahPembelian::refresh() {
   TambahPembelianChangeNotifier& m = *model_;
   const bool loading = m.isLoading();
   tampil_muat(loading, m.nomor.ada_error ? m.nomor.pesan_error : "");
-  const bool web = jenisserver == "web";
+  const bool web = mode_web();
   tampil_halaman_depan(web && kode_cabang == "SEMUA");
 
   isi_teks(no_faktur_, m.kode());
@@ -277,7 +277,7 @@ void TambahPembelian::refresh_supplier() {
   if (!biaya_kirim_.entry().has_focus() && biaya_kirim_.teks() != m.biayakirim)
     biaya_kirim_.set_nilai(string_formatted_to_double(m.biayakirim));
   std::string alamat = ::alamat;
-  if (jenisserver == "web")
+  if (mode_web())
     for (const Cabang& c : cabang_)
       if (c.kode == kode_cabang) alamat = c.nama + "\n" + c.alamat;
   if (alamat_kirim_.get_buffer()->get_text() != alamat) alamat_kirim_.get_buffer()->set_text(alamat);
@@ -338,7 +338,7 @@ void TambahPembelian::reset_form() {
 }
 
 void TambahPembelian::simpan() {
-  const simpan_pembelian::Tempat tempat{jenisserver == "web", kode_cabang, username_program, tanggal_sekarang()};
+  const simpan_pembelian::Tempat tempat{mode_web(), kode_cabang, username_program, tanggal_sekarang()};
   simpan_pembelian::simpan(*model_, tempat, lifetime_.guard([this](const std::string& pesan) {
                              if (!pesan.empty()) {
                                keluarkanpesan(*this, "Error", pesan, lifetime_.guard([this] { lompat_last(); }));

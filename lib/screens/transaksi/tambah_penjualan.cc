@@ -414,7 +414,7 @@ bool ganti_alamat(TambahPenjualanChangeNotifier& m, BiayaPengirimanChangeNotifie
 // ---- outlet ----------------------------------------------------------------------------------
 
 bool perlu_pilih_outlet(const std::string& kode_invoice, const std::vector<Cabang>& cabang) {
-  return kode_cabang == "SEMUA" && jenisserver == "web" && kode_invoice == kKodeBaru && cabang.size() >= 2;
+  return kode_cabang == "SEMUA" && mode_web() && kode_invoice == kKodeBaru && cabang.size() >= 2;
 }
 
 void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& kode, bool jangan_tanya) {

@@ -153,7 +153,7 @@ std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load
   const std::string barang = select_query_barang(kode_cabang, "BARANG") +
                              ",itempenjualan where itempenjualan.kode_barang=barang.kode and itempenjualan.kode=" + k;
   std::string stok = "select 0";
-  if (jenisserver == "web") {
+  if (mode_web()) {
     std::string tanpa_calc = barang;
     const std::string calc = " SQL_CALC_FOUND_ROWS";
     if (auto at = tanpa_calc.find(calc); at != std::string::npos) tanpa_calc.erase(at, calc.size());
@@ -220,7 +220,7 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
   if (kepala.empty()) return "Data penjualan " + kode + " tidak ditemukan";
   penjualan = Penjualan::fromList(kepala[0]);
   list_stok_di_cabang.clear();
-  if (jenisserver == "web")
+  if (mode_web())
     for (const auto& r : rows_of(reply, "stok_di_cabang")) list_stok_di_cabang.push_back(StokDiCabang::fromList(r));
   std::vector<Item_Barang> komponen;
   for (const auto& r : rows_of(reply, "item_barang")) komponen.push_back(Item_Barang::fromList(r));
@@ -293,7 +293,7 @@ double TambahPenjualanChangeNotifier::stok_barang(const Barang& b, const ItemPen
   std::optional<double> stok;
   for (const Stok_Per_Ukuran_Warna& r : uw) {
     if (r.kode_barang != item.kode_barang || r.ukuran != item.ukuran || r.warna != item.warna) continue;
-    if (jenisserver == "web" && r.kd_cabang != penjualan.lokasi_cabang) continue;
+    if (mode_web() && r.kd_cabang != penjualan.lokasi_cabang) continue;
     const double v = toko ? r.toko : r.gudang;
     stok = stok ? std::min(*stok, v) : v;
   }
