@@ -53,7 +53,7 @@ std::string periksa_perintah(std::string_view statement, const PerintahGateway& 
   return salah.empty() ? "" : "Perintah " + std::string(nama) + " ditolak: " + salah;
 }
 
-void jalankan_pergerakan(Session& s, const std::vector<std::string>& statements, const RequestContext& ctx) {
+void jalankan_pergerakan(Session& s, const sql::Batch& statements, const RequestContext& ctx) {
   for (const std::string& st : statements) {
     const PerintahGateway* p = cari_perintah(st);
     if (!p) {

@@ -19,6 +19,7 @@
 
 #include "global/format_kode.h"
 #include "global/relay/statement_runner.h"
+#include "global/sql.h"
 
 namespace vr::relay {
 
@@ -51,7 +52,7 @@ std::string periksa_perintah(std::string_view statement, const PerintahGateway& 
 // Runs statements built by the stock and money movements (global/pergerakan.h) inside the request's
 // transaction: their gateway commands through their entries, checked first, the rest as they are.
 // Throws SqlError.
-void jalankan_pergerakan(Session& s, const std::vector<std::string>& statements, const RequestContext& ctx);
+void jalankan_pergerakan(Session& s, const sql::Batch& statements, const RequestContext& ctx);
 
 // ---- argument formats, shared by the builders and the checks -----------------------------------
 

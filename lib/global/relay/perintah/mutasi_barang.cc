@@ -52,7 +52,7 @@ void hapus_mutasi_barang(Session& s, const std::string& kode, const RequestConte
   } catch (const std::exception& e) {  // a stored side or code no movement can carry
     throw SqlError(0, "Mutasi " + kode + " tidak dapat dibatalkan: " + e.what());
   }
-  jalankan_pergerakan(s, b.perintah(), ctx);
+  jalankan_pergerakan(s, b, ctx);
   // every moved serial back to the side it was on, and to the source branch where it moved with one
   s.exec("update serialnumber,item_mutasi_serial set serialnumber.lokasi=item_mutasi_serial.lok_before" +
          (dari.cabang ? ",serialnumber.kd_cabang=" + sql::teks(*dari.cabang) : "") + " where item_mutasi_serial.kd_jual=" + k +

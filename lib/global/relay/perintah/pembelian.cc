@@ -9,12 +9,12 @@
 #include "global/pergerakan.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/perintah_gateway.h"
+#include "global/sql.h"
 #include "models/row.h"
 
 namespace vr::relay {
 namespace {
 
-std::string q(const std::string& v) { return "'" + mysql_save(v) + "'"; }
 std::string sel(const std::optional<std::string>& cell) { return cell.value_or(""); }
 
 // A stored figure as a number; anything else refuses the delete.
@@ -27,7 +27,7 @@ double angka(const std::optional<std::string>& cell) {
 }  // namespace
 
 void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& ctx) {
-  const std::string k = q(kode);
+  const std::string k = sql::teks(kode);
   ResultSet kepala =
       s.query("select kode_kas,supplier,jumlah,hutang,lunas,lokasi_cabang from pembelian where kode=" + k + " for update");
   if (kepala.rows.empty()) return;

@@ -93,7 +93,7 @@ void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& 
   } catch (const ArgumenTidakSah& e) {  // a stored code the branch command cannot carry
     throw SqlError(0, "Penjualan " + kode + " tidak dapat dihapus: " + e.what());
   }
-  jalankan_pergerakan(s, b.perintah(), ctx);
+  jalankan_pergerakan(s, b, ctx);
   s.exec("update serialnumber,item_jual_serial set serialnumber.status='READY STOK',"
          "serialnumber.lokasi=if(item_jual_serial.lok_before='',serialnumber.lokasi,item_jual_serial.lok_before) "
          "where item_jual_serial.kd_jual=" + k +
