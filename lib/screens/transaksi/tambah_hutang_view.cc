@@ -15,8 +15,6 @@
 
 namespace {
 
-bool mode_web() { return jenisserver == "web"; }
-
 Gtk::Button* tombol_teks(const std::string& teks, std::function<void()> aksi) {
   auto* b = halaman_dokumen::tombol(teks);
   b->signal_clicked().connect(std::move(aksi));
