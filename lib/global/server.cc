@@ -17,6 +17,7 @@
 #include "global/global.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
+#include "global/sql.h"
 
 namespace {
 
@@ -198,20 +199,20 @@ void send_to_relay(const std::string& text, bool execute, ServerReply done) {
   }
 }
 
-// Runs `sql` on the workstation's MySQL connection and answers the sign-in reply; the leading
-// character of the job's result tells a reply ('1') from a failure ('0').
+// Checks the user and password on the workstation's MySQL connection and answers the sign-in
+// reply; the leading character of the job's result tells a reply ('1') from a failure ('0').
 void check_login_on_mysql(const std::string& user, const std::string& pass, LoginReply done) {
   auto conn = vr::relay::current_connection();
   if (!conn) {
     run_later([done] { done("Koneksi database belum dibuka", true); });
     return;
   }
-  const std::string sql = "select kode from karyawan where kode='" + mysql_save(user) + "' and password=md5('" +
-                          mysql_save(pass) + "')";
+  const std::string cek = "select kode from karyawan where kode=" + sql::teks(user) + " and password=md5(" +
+                          sql::teks(pass) + ")";
   conn->post(
-      [sql](vr::relay::Session& s) -> std::string {
+      [cek](vr::relay::Session& s) -> std::string {
         try {
-          vr::relay::ResultSet r = s.query(sql);
+          vr::relay::ResultSet r = s.query(cek);
           nlohmann::ordered_json reply;
           reply["hasil"] = r.rows.empty() ? kLoginGagal : "OK";
           // The MySQL modes have no gateway to hand out a code: the relay's code is made here.

@@ -8,6 +8,7 @@
 #include "global/globalchangenotifier.h"
 #include "global/server.h"
 #include "global/login_values.h"
+#include "global/sql.h"
 
 namespace vr {
 namespace {
@@ -48,9 +49,8 @@ std::string register_domain_line(const ServiceChannelSettings& s, const std::str
 
 std::string simpan_domain_sql(const std::string& urlserver, const std::string& usr_pwd,
                               const std::string& pwd_wb) {
-  return "update setup_perusahaan set urlserver='" + mysql_save(urlserver) + "',usr_pwd='" +
-         mysql_save(usr_pwd) + "',pwd_wb='" + mysql_save(pwd_wb) + "',alamat_server='" +
-         kRegisterSukses + "'";
+  return "update setup_perusahaan set " +
+         sql::set({{"urlserver", urlserver}, {"usr_pwd", usr_pwd}, {"pwd_wb", pwd_wb}, {"alamat_server", kRegisterSukses}});
 }
 
 ServiceChannel::ServiceChannel(ServiceChannelSettings settings, ServiceCompanyFields company,

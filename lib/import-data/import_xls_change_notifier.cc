@@ -10,6 +10,7 @@
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/server.h"
+#include "global/sql.h"
 #include "import-data/kolom_import.h"
 #include "import-data/xlsx_reader.h"
 
@@ -148,7 +149,7 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
       const std::string& v = std::size_t(i) < row.size() ? row[std::size_t(i)] : std::string();
       // an empty cell takes the column's default: no date, no number, no text
       if (v.empty()) batch += "DEFAULT";
-      else batch += "'" + mysql_save(v) + "'";
+      else batch += sql::teks(v);
     }
     batch += ")";
     out.back().baris_akhir = int(r) + 1;

@@ -2,6 +2,7 @@
 
 #include "global/global.h"
 #include "global/relay/statement_text.h"
+#include "global/sql.h"
 
 #include <mysqld_error.h>
 
@@ -58,16 +59,6 @@ bool reserve(Session& s, const std::string& sql) {
   }
 }
 
-// `text` escaped for a LIKE pattern inside single quotes: its own "%" and "_" match themselves.
-std::string like_prefix(const std::string& text) {
-  std::string like = mysql_save(text);
-  for (const char* wildcard : {"%", "_"}) {
-    for (size_t at = like.find(wildcard); at != std::string::npos; at = like.find(wildcard, at + 2))
-      like.insert(at, "\\");
-  }
-  return like;
-}
-
 std::string prefix_of(Session& s, const DocumentKind& kind) {
   if (!kind.prefix_column) return kind.fixed_prefix;
   return first_cell(s, std::string("select ") + kind.prefix_column + " from setup_perusahaan");
@@ -95,48 +86,47 @@ std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operato
   const DocumentKind& kind = kKinds[0];
   const std::string prefix = prefix_of(s, kind);
   const std::string stem = prefix + "-" + today.ddMMyy;
-  const std::string like = like_prefix(stem);
+  const std::string like = sql::mirip_awal(stem);
   // The counter continues after the greatest number of the day: the one the sales record for
   // today (kept by its date, the greatest of the day), and the greatest stored or reserved one
   // (their keys give it in one step; text order is number order up to counter 999, where the
   // record takes over). Numbers of another day or prefix do not count.
   unsigned long long counter = 0;
   for (const std::string& number :
-       {first_cell(s, "select faktur from faktur_terakhir where tanggal='" + today.iso + "' "),
-        first_cell(s, "select kode from penjualan where kode like '" + like + "%' order by kode desc limit 1"),
-        first_cell(s, "select kode from request_faktur_penjualan where kode like '" + like +
-                          "%' order by kode desc limit 1")}) {
+       {first_cell(s, "select faktur from faktur_terakhir where tanggal=" + sql::teks(today.iso) + " "),
+        first_cell(s, "select kode from penjualan where kode like " + like + " order by kode desc limit 1"),
+        first_cell(s, "select kode from request_faktur_penjualan where kode like " + like +
+                          " order by kode desc limit 1")}) {
     if (number.compare(0, stem.size(), stem) != 0) continue;
     if (auto c = whole_number(std::string_view(number).substr(stem.size()))) counter = std::max(counter, *c);
   }
-  std::string op = mysql_save(operator_name);
+  const std::string op = sql::teks(operator_name);
   for (;;) {
     ++counter;
     std::string candidate = stem + pad(counter, 3);
-    std::string quoted = mysql_save(candidate);
+    const std::string quoted = sql::teks(candidate);
     // The reads of this request see the database as it was when the request began: they only
     // skip numbers quickly. What decides is the reservation, which the table's key lets only one
     // workstation make, and then a locking read of the sales: a sale saved under the number
     // since this request began (its reservation already gone) is seen there, and one still
     // being saved is waited for.
-    if (found(s, "select kode from penjualan where kode='" + quoted + "' ") ||
-        found(s, "select * from request_faktur_penjualan where kode='" + quoted + "' limit 0,1"))
+    if (found(s, "select kode from penjualan where kode=" + quoted + " ") ||
+        found(s, "select * from request_faktur_penjualan where kode=" + quoted + " limit 0,1"))
       continue;
-    if (!reserve(s, "insert into request_faktur_penjualan (kode,tanggal,operator,hid) values ('" +
-                        quoted + "','" + today.iso + "','" + op + "','P2P')"))
+    if (!reserve(s, "insert into request_faktur_penjualan (kode,tanggal,operator,hid) values (" + quoted + "," +
+                        sql::teks(today.iso) + "," + op + ",'P2P')"))
       continue;
-    if (!found(s, "select kode from penjualan where kode='" + quoted + "' lock in share mode")) return candidate;
-    s.exec("delete from request_faktur_penjualan where kode='" + quoted + "'");
+    if (!found(s, "select kode from penjualan where kode=" + quoted + " lock in share mode")) return candidate;
+    s.exec("delete from request_faktur_penjualan where kode=" + quoted);
   }
 }
 
 std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
                                                const Today& today) {
   std::string prefix = prefix_of(s, kind);
-  std::string like = like_prefix(prefix);
   unsigned long long counter = 0;
-  std::string last = first_cell(s, std::string("select kode from ") + kind.table + " where kode like '" +
-                                       like + "-%' order by kode desc limit 1");
+  std::string last = first_cell(s, std::string("select kode from ") + kind.table + " where kode like " +
+                                       sql::mirip_awal(prefix + "-") + " order by kode desc limit 1");
   if (!last.empty()) {
     auto c = counter_of(last);
     if (!c) throw SqlError(0, "Nomor terakhir tidak dapat dibaca: " + last);
@@ -145,15 +135,15 @@ std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& k
   for (;;) {
     ++counter;
     std::string candidate = prefix + "-" + today.ddMMyy + pad(counter, 3);
-    std::string quoted = mysql_save(candidate);
-    if (found(s, std::string("select kode from ") + kind.table + " where kode='" + quoted + "'") ||
-        found(s, "select kode from request where kode='" + quoted + "'"))
+    const std::string quoted = sql::teks(candidate);
+    if (found(s, std::string("select kode from ") + kind.table + " where kode=" + quoted) ||
+        found(s, "select kode from request where kode=" + quoted))
       continue;
     // Decided as for the sales numbers above: the reservation, then a locking read.
-    if (!reserve(s, "insert into request (kode)values('" + quoted + "')")) continue;
-    if (!found(s, std::string("select kode from ") + kind.table + " where kode='" + quoted + "' lock in share mode"))
+    if (!reserve(s, "insert into request (kode)values(" + quoted + ")")) continue;
+    if (!found(s, std::string("select kode from ") + kind.table + " where kode=" + quoted + " lock in share mode"))
       return candidate;
-    s.exec("delete from request where kode='" + quoted + "'");
+    s.exec("delete from request where kode=" + quoted);
   }
 }
 
@@ -165,12 +155,12 @@ std::string kode_baru_master(Session& s, const std::string& table) {
   // workstation asking at the same moment waits here and then reads the code recorded by this one.
   // The insert guarded by the table's key makes the row when there is none yet (its empty code
   // reads as no code); a second one arriving meanwhile waits on that row instead of adding one.
-  s.exec("insert into faktur_terakhir_all (kode,tabel)values(NULL,'" + table +
-         "') on duplicate key update tabel=tabel");
+  s.exec("insert into faktur_terakhir_all (kode,tabel)values(NULL," + sql::teks(table) +
+         ") on duplicate key update tabel=tabel");
   std::string last = first_cell(
-      s, (s.variant() == Variant::Mysql4 ? "select COALESCE(kode) as kode from faktur_terakhir_all where tabel='"
-                                         : "select kode from faktur_terakhir_all where tabel='") +
-             table + "' for update");
+      s, (s.variant() == Variant::Mysql4 ? "select COALESCE(kode) as kode from faktur_terakhir_all where tabel="
+                                         : "select kode from faktur_terakhir_all where tabel=") +
+             sql::teks(table) + " for update");
   for (size_t at = last.find(".0"); at != std::string::npos; at = last.find(".0")) last.erase(at, 2);
   unsigned long long counter = 1;
   if (!last.empty()) {
@@ -179,10 +169,10 @@ std::string kode_baru_master(Session& s, const std::string& table) {
     counter = *c + 1;
   }
   std::string candidate = pad(counter, 8);
-  while (found(s, "select kode from " + table + " where kode='" + candidate + "'"))
+  while (found(s, "select kode from " + table + " where kode=" + sql::teks(candidate)))
     candidate = pad(++counter, 8);
-  s.exec("delete from faktur_terakhir_all where tabel='" + table + "'");
-  s.exec("insert into faktur_terakhir_all (kode,tabel)values('" + candidate + "','" + table + "')");
+  s.exec("delete from faktur_terakhir_all where tabel=" + sql::teks(table));
+  s.exec("insert into faktur_terakhir_all (kode,tabel)values(" + sql::teks(candidate) + "," + sql::teks(table) + ")");
   return candidate;
 }
 

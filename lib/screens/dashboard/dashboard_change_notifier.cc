@@ -8,6 +8,7 @@
 
 #include "global/global.h"
 #include "global/server.h"
+#include "global/sql.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string dua_digit(int v) {
 std::string dalam_bulan(const Bulan& b) {
   const Bulan lanjut = b.bulan == 12 ? Bulan{b.tahun + 1, 0} : Bulan{b.tahun, b.bulan + 1};
   auto hari_nol = [](const Bulan& x) { return std::to_string(x.tahun) + "-" + dua_digit(x.bulan) + "-00"; };
-  return " where tanggal >= '" + hari_nol(b) + "' and tanggal < '" + hari_nol(lanjut) + "'";
+  return " where tanggal >= " + sql::teks(hari_nol(b)) + " and tanggal < " + sql::teks(hari_nol(lanjut));
 }
 
 std::string grafik(const std::tm& now, const char* tabel) {
@@ -194,13 +195,13 @@ std::string DashboardChangeNotifier::sql_laba(const std::string& dari, const std
 DashboardChangeNotifier::Batch DashboardChangeNotifier::build_batch(const std::tm& now) {
   const std::string hari_ini = tanggal_sekarang(now);
   const std::vector<std::pair<const char*, std::string>> parts = {
-      {"penjualan_hari_ini", "select sum(jumlah) from penjualan where tanggal='" + hari_ini + "'"},
+      {"penjualan_hari_ini", "select sum(jumlah) from penjualan where tanggal=" + sql::teks(hari_ini)},
       {"penjualan_bulan_ini", bulan_ini("select sum(jumlah) from penjualan", now)},
       {"penjualan_kredit", kredit(true)},
       {"total_stok_barang", "select count(*) from barang"},
       {"saldo_di_barang", "select sum((toko+gudang)*hpp) from barang"},
       {"total_pelanggan", "select count(*) from pelanggan"},
-      {"total_pembelian_hari_ini", "select sum(jumlah) from pembelian where tanggal='" + hari_ini + "'"},
+      {"total_pembelian_hari_ini", "select sum(jumlah) from pembelian where tanggal=" + sql::teks(hari_ini)},
       {"total_pembelian_bulan_ini", bulan_ini("select sum(jumlah) from pembelian", now)},
       {"pembelian_kredit", kredit(false)},
       {"list_pelanggan_terbaik",

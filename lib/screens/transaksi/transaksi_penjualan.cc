@@ -6,6 +6,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/relay/perintah/penjualan.h"
+#include "global/sql.h"
 #include "screens/datamaster/ChangeNotifier/jenis_penjualan.h"
 
 namespace transaksi_penjualan {
@@ -109,8 +110,8 @@ std::string proteksi(bool boleh) { return boleh ? "Non Aktiv" : "Aktiv"; }
 bool boleh_dibawah_modal(const std::string& p) { return p != "Aktiv"; }
 
 std::string perintah_simpan(bool stok_boleh_minus, bool boleh) {
-  return std::string("update setup_perusahaan set stok_boleh_minus='") + (stok_boleh_minus ? "True" : "False") +
-         "',proteksi_harga_jual='" + proteksi(boleh) + "'";
+  return "update setup_perusahaan set " +
+         sql::set({{"stok_boleh_minus", stok_boleh_minus}, {"proteksi_harga_jual", proteksi(boleh)}});
 }
 
 }  // namespace setup_penjualan

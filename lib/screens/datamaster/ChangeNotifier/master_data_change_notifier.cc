@@ -13,6 +13,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/server.h"
+#include "global/sql.h"
 
 using nlohmann::json;
 
@@ -213,8 +214,8 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
     const auto& peta = jenis_->peta_cari();
     if (auto it = peta.find(cari_by); it != peta.end()) p.cari = it->second(keycari);
   }
-  if (const auto d = tanggal(tgl_mulai); d != "1899-01-01") p.tanggal_batas += " and tanggal >= '" + d + "'";
-  if (const auto d = tanggal(tgl_akhir); d != "1899-01-01") p.tanggal_batas += " and tanggal <= '" + d + "'";
+  if (const auto d = tanggal(tgl_mulai); d != "1899-01-01") p.tanggal_batas += " and tanggal >= " + sql::teks(d);
+  if (const auto d = tanggal(tgl_akhir); d != "1899-01-01") p.tanggal_batas += " and tanggal <= " + sql::teks(d);
   p.page = page;
   p.rows = rows_per_page;
   p.now = jam_();
