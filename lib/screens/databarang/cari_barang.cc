@@ -124,7 +124,7 @@ CariBarang_UkuranWarnaChangeNotifier::CariBarang_UkuranWarnaChangeNotifier(
 }
 
 std::string CariBarang_UkuranWarnaChangeNotifier::sql() const {
-  const bool web = jenisserver == "web";
+  const bool web = mode_web();
   std::string s = "select stok_per_ukuran_warna.kode_barang,stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna,"
                   "COALESCE(stok_per_ukuran_warna.toko),COALESCE(stok_per_ukuran_warna.gudang),"
                   "COALESCE(stok_per_ukuran_warna.harga),stok_per_ukuran_warna.gambar";
@@ -179,7 +179,7 @@ CariBarang_SerialNumberChangeNotifier::CariBarang_SerialNumberChangeNotifier(
 
 std::string CariBarang_SerialNumberChangeNotifier::sql() const {
   std::string s = "select " + get_select_field_sn() + " from serialnumber where lokasi=" + sql::teks(lokasi);
-  if (jenisserver == "web") s += " and kd_cabang=" + sql::teks(kode_cabang);
+  if (mode_web()) s += " and kd_cabang=" + sql::teks(kode_cabang);
   s += " and kd_barang=" + sql::teks(kode_barang) + " and status='READY STOK' and ukuran=" + sql::teks(ukuran) + " and warna=" + sql::teks(warna);
   if (!keycari.empty()) s += " and sn like " + sql::mirip(keycari);
   return s;

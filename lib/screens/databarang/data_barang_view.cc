@@ -126,7 +126,7 @@ DataBarang::DataBarang(const std::string& jenis)
 DataBarang::~DataBarang() = default;
 
 void DataBarang::tombol_kanan(Gtk::Box& toolbar) {
-  if (jenisserver != "web") return;
+  if (!mode_web()) return;
   outlet_.set_name("outlet");
   toolbar.pack_start(*themedIcon(0xE55F, 16), false, false);
   toolbar.pack_start(outlet_, false, false);
@@ -149,7 +149,7 @@ void DataBarang::tombol_kanan(Gtk::Box& toolbar) {
 
 void DataBarang::saat_refresh() {
   const auto& n = notifier();
-  if (jenisserver == "web") outlet_.set_text(title_case(kode_cabang));
+  if (mode_web()) outlet_.set_text(title_case(kode_cabang));
   warnai_pill(pill_barang_, n.jenisbarang == "BARANG");
   warnai_pill(pill_paket_, n.jenisbarang == "PAKET");
 }
@@ -167,7 +167,7 @@ std::string DataBarang::teks_total() const {
   const auto& n = *databarangChangeNotifier;
   if (!n.total_siap()) return "";  // never the previous load's figures beside this page
   std::string total = "Total Barang : " + double_to_string_formatted(double(n.recordsTotal));
-  if (jenisserver != "web") total += ",total stok : " + double_to_string_formatted(n.jumlah_stok);
+  if (!mode_web()) total += ",total stok : " + double_to_string_formatted(n.jumlah_stok);
   return total + " ,saldo di barang: " + double_to_string_formatted(n.jumlah_saldo);
 }
 

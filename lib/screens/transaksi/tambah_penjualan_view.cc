@@ -279,7 +279,7 @@ void TambahPenjualan::refresh() {
   refresh_pengiriman();
 
   // toolbar
-  const bool web = jenisserver == "web";
+  const bool web = mode_web();
   jenis_label_.set_visible(web);
   outlet_label_.set_visible(web);
   jenis_label_.set_text(cells::upper(m.jenis_penjualan()) + "  OUTLET");
@@ -590,7 +590,7 @@ void TambahPenjualan::isikan_keterangan() {
 void TambahPenjualan::pesan_sukses(const std::string& nota) {
   TambahPenjualanChangeNotifier& m = *model_;
   // the plan's record of the room follows the save
-  if (room_ && jenisserver == "web") {
+  if (room_ && mode_web()) {
     const std::string no_faktur = checkout_ ? "" : m.penjualan.kode;
     const std::string nama = checkout_ ? "" : layar_.nama_pelanggan;
     room_->no_faktur = no_faktur;
