@@ -42,4 +42,9 @@ void ukur_halaman(benchmark::State& state, MasterDataChangeNotifier& m, int page
 void ukur_halaman_mariadb(benchmark::State& state, const std::string& jenis, const MasterDataOpsi& opsi, int page,
                           long part);
 
+// The cases of a list-page benchmark, in milliseconds: pages 1 and 100 ("page"), this month and
+// all dates ("period" 0 and 1), the page shown and the load complete ("part" 0 and 1); with
+// `jenis` kinds of document in one list, a first argument "kind" from 0 to `jenis` - 1.
+void kasus_halaman(benchmark::internal::Benchmark* b, long jenis = 0);
+
 }  // namespace vrbench

@@ -61,14 +61,7 @@ void prepare_database() {
 
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
-void halaman(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"kind", "page", "period", "part"});
-  for (long part : {0, 1})
-    for (long kind : {0, 1, 2})
-      for (long period : {0, 1})
-        for (long page : {1, 100}) b->Args({kind, page, period, part});
-  b->Unit(benchmark::kMillisecond);
-}
+void halaman(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 3); }
 
 void BM_CashBookPage(benchmark::State& state) {
   relay();

@@ -63,13 +63,7 @@ void prepare_database() {
 
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
-void halaman(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"page", "period", "part"});
-  for (long part : {0, 1})
-    for (long period : {0, 1})
-      for (long page : {1, 100}) b->Args({page, period, part});
-  b->Unit(benchmark::kMillisecond);
-}
+void halaman(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b); }
 
 void BM_MutasiBarangListPage(benchmark::State& state) {
   relay();
