@@ -37,26 +37,12 @@ auto buka_dialog(Buat buat) {
   };
 }
 
-struct Hak {
-  const bool* baru;
-  const bool* edit;
-  const bool* hapus;
-};
-
 // A cash-book list: no search, the delete question names the date, the delete takes each
 // document back by its stored row.
 SetelanDokumen setelan(const std::string& jenis, const std::string& judul, const std::string& kata,
-                       const buku_kas::Jenis& bk, Hak hak, Glib::RefPtr<Gtk::EntryBuffer> cari) {
-  SetelanDokumen d;
-  SetelanDaftar& s = d.daftar;
-  s = setelan_master(jenis, false, hak.baru, hak.edit, hak.hapus, std::move(cari));
-  s.judul = judul;
-  s.kata = kata;
-  s.tombol_print.clear();
-  s.sel_kode = 0;
-  s.sel_tanya = 1;  // the date
-  s.cari = false;
-  s.edit_baris_aktif = true;
+                       const buku_kas::Jenis& bk, HakDaftar hak, Glib::RefPtr<Gtk::EntryBuffer> cari) {
+  SetelanDokumen d = setelan_bertanggal(jenis, judul, kata, hak, std::move(cari));
+  d.daftar.edit_baris_aktif = true;
   d.label_semua = jenis;
   d.perintah_hapus = [&bk](const std::vector<std::string>& kode) { return buku_kas::batch_hapus(bk, kode); };
   return d;

@@ -212,3 +212,17 @@ void DaftarDokumen::selesai_form() {
   fokus_grid_setelah_muat();
   reload();
 }
+
+SetelanDokumen setelan_bertanggal(const std::string& jenis, const std::string& judul, const std::string& kata,
+                                  HakDaftar hak, Glib::RefPtr<Gtk::EntryBuffer> cari) {
+  SetelanDokumen d;
+  SetelanDaftar& s = d.daftar;
+  s = setelan_master(jenis, false, hak.baru, hak.edit, hak.hapus, std::move(cari));
+  s.judul = judul;
+  s.kata = kata;
+  s.tombol_print.clear();
+  s.sel_kode = 0;
+  s.sel_tanya = 1;  // the date
+  s.cari = false;
+  return d;
+}

@@ -45,6 +45,18 @@ struct SetelanDokumen {
   std::string tooltip_jenis;         // "Jenis Penjualan"
 };
 
+// The rights of a document list: new, edit and delete.
+struct HakDaftar {
+  const bool* baru;
+  const bool* edit;
+  const bool* hapus;
+};
+
+// The settings of a document list of kind `jenis` without search or print, whose delete question
+// names the date (the cash book's and the payments' lists); the caller adds its delete and form.
+SetelanDokumen setelan_bertanggal(const std::string& jenis, const std::string& judul, const std::string& kata,
+                                  HakDaftar hak, Glib::RefPtr<Gtk::EntryBuffer> cari);
+
 // A popup menu of these texts; `pilih` gets the one chosen.
 Gtk::Menu* menu_pilihan(const std::vector<std::string>& entri, std::function<void(const std::string&)> pilih);
 

@@ -6,25 +6,11 @@
 
 namespace {
 
-struct Hak {
-  const bool* baru;
-  const bool* edit;
-  const bool* hapus;
-};
-
 // A payment list: no search, the delete question names the date, the form opens for a new
 // document only.
 SetelanDokumen setelan(const std::string& jenis, const std::string& judul, const std::string& kata,
-                       const std::string& judul_form, Hak hak, Glib::RefPtr<Gtk::EntryBuffer> cari) {
-  SetelanDokumen d;
-  SetelanDaftar& s = d.daftar;
-  s = setelan_master(jenis, false, hak.baru, hak.edit, hak.hapus, std::move(cari));
-  s.judul = judul;
-  s.kata = kata;
-  s.tombol_print.clear();
-  s.sel_kode = 0;
-  s.sel_tanya = 1;  // the date
-  s.cari = false;
+                       const std::string& judul_form, HakDaftar hak, Glib::RefPtr<Gtk::EntryBuffer> cari) {
+  SetelanDokumen d = setelan_bertanggal(jenis, judul, kata, hak, std::move(cari));
   d.label_semua = "hutang";
   d.perintah_hapus = [jenis](const std::vector<std::string>& kode) { return bayar_hutang::batch_hapus(jenis, kode); };
   d.buka_form = [jenis, judul_form](Gtk::Widget& list, MasterDataChangeNotifier& n, const std::string& kode,
