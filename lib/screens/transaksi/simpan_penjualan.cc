@@ -151,12 +151,9 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
              ") or (length(faktur)=length(" + K + ") and faktur<" + K + ")," + K + ",faktur)");
   }
 
-  std::string kolom, nilai;
-  // each value quoted by its kind: text, number or flag
-  auto add = [&](const char* c, const sql::Nilai& v) {
-    kolom += (kolom.empty() ? "" : ",") + std::string(c);
-    nilai += (nilai.empty() ? "" : ",") + v.sql();
-  };
+  // The header's columns, each value quoted by its kind: text, number or flag.
+  sql::Kolom kolom;
+  auto add = [&](const char* c, const sql::Nilai& v) { kolom.emplace_back(c, v); };
   if (web) {
     add("lokasi_cabang", p.lokasi_cabang);
     add("courier", p.courier);
@@ -197,7 +194,7 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   add("biayakirim", p.biayakirim);
   add("alamatpengiriman", p.alamatpengiriman);
   add("no_resi", p.no_resi);
-  b.tambah("insert into penjualan (" + kolom + ")values(" + nilai + ")");
+  b.tambah(sql::insert("penjualan", kolom));
 
   if (web && !m.kode_room.empty()) {
     if (checkout)
