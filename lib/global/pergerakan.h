@@ -124,7 +124,9 @@ struct Faktur {
   std::string kolom_sisa;
 };
 // `jumlah` paid on invoice `kode`: its open amount goes down, and it is marked paid ('True') once
-// nothing is left.
+// nothing is left. The statement after the payment fails, and with it the whole request, when the
+// invoice is gone or now owes less than 0: another workstation paid it in the meantime, and what
+// the form read as owed no longer stands.
 void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double jumlah);
 // A stored payment taken back: every invoice its lines (table `tabel_item`, number in "kode", the
 // invoice in `kolom_faktur`, the amount in "jumlah") name gets back the sum paid on it by that

@@ -2,7 +2,8 @@
 // and the web gateway stand-in (mode "web"): invoice A paid in full and B in part, then B's rest
 // in a second document; the cash account, the partner's balance, each invoice's open amount and
 // paid mark after each; the lists' delete taking each document back exactly; bad amounts refused
-// with nothing written.
+// with nothing written. In every connection mode: a payment of an invoice that another workstation
+// paid after the form read it is refused whole by the database.
 #include <optional>
 
 #include "gateway_fixture.h"
@@ -202,6 +203,59 @@ TEST_P(BayarHutang, BadAmountsAndMissingPartsAreRefusedWithNothingWritten) {
   EXPECT_FALSE(reply.has_value());
   EXPECT_EQ(keadaan(), awal);
 }
+
+// Two workstations with the same invoices on their forms, each as owed when its lines were added.
+class BayarBersamaan : public BayarHutang {};
+
+TEST_P(BayarBersamaan, APaymentOfMoreThanIsOwedNowIsRefusedWholeAndSaysWhichInvoice) {
+  const Sisi& s = sisi();
+  const std::string pihak = s.pihak_tabel == std::string("supplier") ? "S1" : "P1";
+  auto a = buka(), b = buka();
+  a->pilih_pihak({pihak, "", "", "", ""});
+  tambah(*a, "PB", "2024-05-02", 500000);
+  ASSERT_EQ(a->ganti_jumlah(0, "400000"), "");
+  b->pilih_pihak({pihak, "", "", "", ""});
+  tambah(*b, "PA", "2024-05-01", 300000);
+  tambah(*b, "PB", "2024-05-02", 500000);
+  tambah(*b, "PC", "2024-05-03", 90000);
+  ASSERT_EQ(b->ganti_jumlah(1, "200000"), "");
+
+  auto reply = simpan(*a);
+  ASSERT_TRUE(reply && reply->ok) << (reply ? reply->text : "");
+  // an invoice nobody paid yet, deleted meanwhile
+  vrtest::exec_sql(std::string("delete from ") + s.faktur + " where kode='PC'");
+  const std::string setelah_a = keadaan();
+
+  reply = simpan(*b);
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_FALSE(reply->ok);
+  EXPECT_EQ(reply->text, std::string("Sisa ") + s.mode + " faktur PB tinggal " + double_to_string_formatted(100000) +
+                             " (sudah " + (b->mode_hutang() ? "dibayar" : "diterima") +
+                             " dari tempat lain), kurang dari jumlah " + double_to_string_formatted(200000) +
+                             "\nFaktur PC sudah dihapus dari tempat lain"
+                             "\nTidak ada yang disimpan: perbaiki barisnya lalu simpan lagi");
+  // nothing of the refused save: PA unpaid, cash, balance and rows as the first save left them
+  EXPECT_EQ(keadaan(), setelah_a);
+  EXPECT_EQ(v(std::string("select count(*) from ") + s.dokumen), "1");
+  EXPECT_EQ(v("select count(*) from request where kode='" + b->kode() + "'"), "1") << "the number stays reserved";
+  EXPECT_FALSE(b->isLoading());
+  // the line shows what is owed now and takes no more than that
+  EXPECT_EQ(b->mode_hutang() ? b->item_hutang[1].sisa : b->item_piutang[1].sisa, 100000);
+  EXPECT_NE(b->ganti_jumlah(1, "200000"), "");
+  ASSERT_EQ(b->ganti_jumlah(1, "100000"), "");
+  b->hapus_baris(2);
+  reply = simpan(*b);
+  ASSERT_TRUE(reply && reply->ok) << (reply ? reply->text : "");
+  EXPECT_EQ(vrtest::query_sql(std::string("select kode,") + s.mode + ",lunas from " + s.faktur + " order by kode"),
+            (vrtest::Rows{{"PA", "0.00", "True"}, {"PB", "0.00", "True"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, BayarBersamaan,
+                         ::testing::Combine(::testing::Values("web", "p2p", "mysql4", "mysql5"), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "_hutang" : "_piutang");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Modes, BayarHutang,
                          ::testing::Combine(::testing::Values("mysql5", "web"), ::testing::Bool()),

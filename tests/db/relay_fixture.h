@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +130,27 @@ inline std::shared_ptr<vr::relay::MysqlConnection> open_connection(
   pump_until([&] { return error != "<pending>"; });
   EXPECT_EQ(error, "");
   return conn;
+}
+
+// Runs `sql` on `conn` without ending its transaction: a workstation that holds rows while others
+// wait for them.
+inline void hold(const std::shared_ptr<vr::relay::MysqlConnection>& conn, const std::string& sql) {
+  std::optional<std::string> error;
+  conn->post([sql](vr::relay::Session& s) { return s.exec(sql), std::string(); }, [&](std::string e) { error = e; });
+  pump_until([&] { return error.has_value(); });
+  ASSERT_EQ(error, "") << sql;
+}
+
+// Waits until at least `n` transactions wait for a lock. The server refreshes its transaction list
+// only when nobody has read it for a tenth of a second: asks less often than that.
+inline bool lock_waits(int n = 1) {
+  for (int i = 0; i < 50; ++i) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    pump_until([&] { return std::chrono::steady_clock::now() >= until; });
+    if (std::stoi(vrtest::query_value("select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT'")) >= n)
+      return true;
+  }
+  return false;
 }
 
 // A fresh database, the workstation connection of `variant`, and a relay on the test port.

@@ -20,26 +20,7 @@ class SaleNumberRace : public ::testing::Test {
     holder = open_connection(Variant::Mysql5);
   }
 
-  // Runs `sql` on the holder's connection without ending its transaction.
-  void hold(const std::string& sql) {
-    std::optional<std::string> error;
-    holder->post([sql](vr::relay::Session& s) { return s.exec(sql), std::string(); },
-                 [&](std::string e) { error = e; });
-    pump_until([&] { return error.has_value(); });
-    ASSERT_EQ(error, "") << sql;
-  }
-
-  // Waits until some transaction waits for a lock. The server refreshes its transaction list
-  // only when nobody has read it for a tenth of a second: ask less often than that.
-  static bool someone_waits() {
-    for (int i = 0; i < 50; ++i) {
-      auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-      pump_until([&] { return std::chrono::steady_clock::now() >= until; });
-      for (const auto& row : vrtest::query_sql("select trx_state from information_schema.innodb_trx"))
-        if (row[0] == "LOCK WAIT") return true;
-    }
-    return false;
-  }
+  void hold(const std::string& sql) { relaytest::hold(holder, sql); }
 
   static void run(const std::shared_ptr<vr::relay::MysqlConnection>& c, vr::relay::Request r,
                   std::optional<vr::relay::RequestOutcome>& out) {
@@ -57,7 +38,7 @@ TEST_F(SaleNumberRace, NumberSavedByAnotherWorkstationMeanwhileIsNotHandedOut) {
   hold("insert into request_faktur_penjualan (kode) values ('" + stem + "001')");
   std::optional<vr::relay::RequestOutcome> number_b;
   run(b, {false, "SELECT KODE PENJUALAN BARU", {"kodebaru"}}, number_b);
-  ASSERT_TRUE(someone_waits());
+  ASSERT_TRUE(lock_waits());
 
   // Meanwhile A reserves 002 and saves its sale under it.
   vrtest::exec_sql("insert into request_faktur_penjualan (kode) values ('" + stem + "002')");
@@ -86,7 +67,7 @@ TEST_F(SaleNumberRace, SaveChosenAsDeadlockVictimIsRunAgainWhole) {
   run(a, {true, "insert into penjualan (kode,jumlah) values ('" + stem + "001',5);"
                 "update kas set saldo=saldo+5 where kode='K2';update kas set saldo=saldo+5 where kode='K1'", {}},
       save);
-  ASSERT_TRUE(someone_waits());
+  ASSERT_TRUE(lock_waits());
   std::optional<vr::relay::RequestOutcome> holder_done;
   holder->post([](vr::relay::Session& s) { return s.exec("update kas set saldo=saldo+1 where kode='K2'"),
                                                   s.exec("COMMIT"), std::string(); },

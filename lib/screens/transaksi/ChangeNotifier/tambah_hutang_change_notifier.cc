@@ -1,8 +1,11 @@
 #include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "core/extensions.h"
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/sql.h"
@@ -239,10 +242,60 @@ std::string TambahHutangChangeNotifier::simpan(ServerReply done) {
   if (!salah.empty()) return salah;
   nomor_.set_isLoading(true);
   sender_(batch().teks(), true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
-            nomor_.set_isLoading(false);
-            if (done) done(reply);
+            if (reply.ok) return selesai_simpan(reply, done);
+            // The database refuses a payment that would take an invoice below 0, which happens
+            // when another workstation paid it after its line was added here: read what is owed
+            // now, so the lines show it and the message says which invoice.
+            baca_sisa_lagi(reply, done);
           }));
   return "";
+}
+
+void TambahHutangChangeNotifier::selesai_simpan(const Reply& reply, const ServerReply& done) {
+  nomor_.set_isLoading(false);
+  if (done) done(reply);
+}
+
+void TambahHutangChangeNotifier::baca_sisa_lagi(const Reply& gagal, const ServerReply& done) {
+  const bool h = mode_hutang();
+  const pergerakan::Faktur& f = tabel(h).faktur;
+  std::vector<std::string> kode_faktur;
+  dengan_baris([&](const auto& v) {
+    for (const auto& l : v) kode_faktur.push_back(l.kode);
+  });
+  const std::string perintah =
+      "select kode," + f.kolom_sisa + " from " + f.tabel + " where kode in " + sql::daftar(kode_faktur);
+  sender_(query_envelope(perintah, "sisa"), false, lifetime_.guard([this, gagal, done, h](const Reply& reply) {
+            std::map<std::string, double> sisa;
+            BalasanQuery b(reply);
+            if (!b.ok()) return selesai_simpan(gagal, done);  // the refusal as it came
+            try {
+              b.tiap_baris("sisa", [&](const nlohmann::json& row) {
+                sisa[cells::text(row, 0)] = cells::number(row, 1);  // read as the invoice search reads it
+              });
+            } catch (const std::exception&) {
+              return selesai_simpan(gagal, done);
+            }
+            const std::string kata = h ? "hutang" : "piutang", oleh = h ? "dibayar" : "diterima";
+            std::string pesan;
+            dengan_baris([&](auto& v) {
+              for (auto& l : v) {
+                auto it = sisa.find(l.kode);
+                if (it == sisa.end()) {
+                  pesan += "Faktur " + l.kode + " sudah dihapus dari tempat lain\n";
+                  continue;
+                }
+                l.sisa = it->second;  // what the grid shows and the next amount is checked against
+                if (l.jumlah > l.sisa)
+                  pesan += "Sisa " + kata + " faktur " + l.kode + " tinggal " + double_to_string_formatted(l.sisa) +
+                           " (sudah " + oleh + " dari tempat lain), kurang dari jumlah " +
+                           double_to_string_formatted(l.jumlah) + "\n";
+              }
+            });
+            changed_.emit();
+            if (pesan.empty()) return selesai_simpan(gagal, done);
+            selesai_simpan(Reply::failed(pesan + "Tidak ada yang disimpan: perbaiki barisnya lalu simpan lagi"), done);
+          }));
 }
 
 void TambahHutangChangeNotifier::berikutnya() {

@@ -98,6 +98,10 @@ class TambahHutangChangeNotifier {
 
  private:
   void muat_selesai();
+  void selesai_simpan(const Reply& reply, const ServerReply& done);
+  // After a refused save: the lines' open amounts as stored now, and the refusal told as the
+  // invoice that another workstation paid meanwhile (or the refusal as it came).
+  void baca_sisa_lagi(const Reply& gagal, const ServerReply& done);
   template <class F>
   decltype(auto) dengan_baris(F&& f);
   template <class F>
