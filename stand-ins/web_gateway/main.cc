@@ -9,7 +9,8 @@
 // there is no built-in code. Prints "listening <port>" once it serves.
 //
 // Modes: "login" (answers the API code); "query" (also a request without "mode") and "execute",
-// which need the API code, a valid program user or both; the account modes "add-user",
+// which need the API code, a valid program user or both (with "koneksi=web" the documents' gateway
+// commands move the branches' stock, with "koneksi=p2p" the items' own stock); the account modes "add-user",
 // "edit-user", "delete-user" (by a user whose level has the right f_level), "change-password"
 // and "change-profile".
 //
@@ -296,7 +297,10 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
     std::string error;
     auto request = vr::relay::parse_request(text, error);
     if (!request) return refuse(error);
-    vr::relay::RequestContext ctx{text_member(body, "username"), true};
+    // Stock is kept per branch only for the shop that works online ("web"): a workstation in
+    // mode "p2p" saves its documents on the item's own stock, as the relay does, and its deletes
+    // must give back the same.
+    vr::relay::RequestContext ctx{text_member(body, "username"), std::string(koneksi) == "web"};
     const auto own = execute ? std::map<std::size_t, std::string>() : take_own_statements(*request);
     return answer_with(server, msg, [body, has_user, request = *request, ctx, execute, own](Session& s) {
       if (has_user && !user_valid(s, text_member(body, "username"), text_member(body, "password")))

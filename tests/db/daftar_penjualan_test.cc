@@ -1,7 +1,8 @@
-// The sales list's engine over MariaDB through the relay (mode "mysql5") and the web gateway
-// stand-in (mode "web"): the month's sales newest first with their totals, the kind filter, the
-// open invoices of one customer as the invoice search loads them, and deleting two sales in one
-// batch, which leaves stock, cash and receivables as they were before those sales.
+// The sales list's engine over MariaDB in every connection mode, through the relay ("mysql4",
+// "mysql5") and the web gateway stand-in ("web", "p2p"): the month's sales newest first with their
+// totals, the kind filter, the open invoices of one customer as the invoice search loads them, and
+// deleting two sales in one batch, which leaves stock (the item's and the branches'), cash and
+// receivables as they were before those sales.
 #include <optional>
 
 #include "gateway_fixture.h"
@@ -41,7 +42,8 @@ class DaftarPenjualanTest : public GatewayTest, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     start(GetParam(), kFixture);
-    kode_cabang = std::string(GetParam()) == "web" ? "C01" : "";
+    // a user of a branch, as the web gateway's sign-in gives it in modes "web" and "p2p"
+    kode_cabang = std::string(GetParam()) == "web" || std::string(GetParam()) == "p2p" ? "C01" : "";
     stok_boleh_minus = false;
     proteksi_harga_jual = "Non Aktiv";
   }
@@ -138,7 +140,7 @@ TEST_P(DaftarPenjualanTest, DeletingTwoSalesInOneBatchGivesBackStockCashAndRecei
   EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "5") << "the other sales stay";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DaftarPenjualanTest, ::testing::Values("mysql5", "web"));
+INSTANTIATE_TEST_SUITE_P(AllModes, DaftarPenjualanTest, ::testing::Values("web", "p2p", "mysql4", "mysql5"));
 
 }  // namespace
 }  // namespace gatewaytest

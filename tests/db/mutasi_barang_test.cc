@@ -1,8 +1,8 @@
-// A stock transfer end to end, through the relay (mode "mysql5") and the web gateway stand-in
-// (mode "web"): the form's number is reserved and given back by the save; five of an item, one
-// serial and two of a size and colour go from the shop of one outlet to the warehouse of another,
-// moving the item's stock per side (or, in mode "web", the outlets' stock) and the serial; the
-// list's delete command puts every figure back.
+// A stock transfer end to end, in every connection mode: through the relay ("mysql4", "mysql5")
+// and the web gateway stand-in ("web", "p2p"). The form's number is reserved and given back by the
+// save; five of an item, one serial and two of a size and colour go from the shop of one outlet to
+// the warehouse of another, moving the item's stock per side (or, in mode "web", the outlets'
+// stock) and the serial; the list's delete command puts every figure back.
 #include <optional>
 
 #include "gateway_fixture.h"
@@ -152,7 +152,7 @@ TEST_P(StockTransfer, ShopToWarehouseMovesStockAndSerialsAndTheDeletePutsThemBac
             (std::vector<vrtest::Row>{{"TOKO", "C01"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, StockTransfer, ::testing::Values("mysql5", "web"));
+INSTANTIATE_TEST_SUITE_P(AllModes, StockTransfer, ::testing::Values("web", "p2p", "mysql4", "mysql5"));
 
 }  // namespace
 }  // namespace gatewaytest

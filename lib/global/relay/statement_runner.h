@@ -42,7 +42,7 @@ struct Request {
 
 struct RequestContext {
   std::string operator_name;          // `username_program`, stored with reserved sales numbers
-  bool stok_cabang = false;           // stock is kept per branch (the web gateway, not the relay)
+  bool stok_cabang = false;           // stock is kept per branch (the web gateway in mode "web" only)
 };
 
 struct RequestOutcome {

@@ -20,8 +20,8 @@ struct RequestContext;
 std::string perintah_hapus_pembelian(const std::string& kode);
 
 // Carries the delete of purchase `kode` out inside the request's transaction; where stock is kept
-// per branch (`ctx.stok_cabang`, the web gateway) the branch's stock goes back too. Throws SqlError
-// (the batch then fails as a whole).
+// per branch (`ctx.stok_cabang`, the web gateway in mode "web") the branch's stock goes back too.
+// Throws SqlError (the batch then fails as a whole).
 void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& ctx);
 
 }  // namespace vr::relay

@@ -7,8 +7,9 @@
 //     what it put into its cash account; a sale on credit: its open balance off the customer's
 //     receivable), frees the room holding it, and removes the header, lines, serial links,
 //     package rows and profit rows. An invoice that is not stored changes nothing. Only the web
-//     gateway keeps stock per branch (`RequestContext::stok_cabang`); the relay of the MySQL
-//     modes does not, whatever branch a sale has stored.
+//     gateway keeps stock per branch (`RequestContext::stok_cabang`), and only for mode "web";
+//     in mode "p2p" and at the relay of the MySQL modes the sale's save moved the item's own
+//     stock, and so does its delete, whatever branch the sale has stored.
 //   "UBAH_STOK_DI_CABANG#<side>#__#<qty>#__#<item>#__#<branch>#__#<sign>": changes the branch's
 //     stock of that side ("toko" or "gudang", any case) by qty ("+" or "-"), adding the branch's
 //     row when it has none.
