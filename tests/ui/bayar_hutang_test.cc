@@ -4,7 +4,8 @@
 // customer's invoice search, Enter picks the newest invoice, Down and Enter the next; an amount is
 // typed (grouping marks appear as it is typed) and bad text refused; "Simpan" and "Sukses" start the
 // next receipt; Escape gives its number back and closes; the list shows the receipt, and its delete
-// puts every balance back.
+// puts every balance back. A payment of an invoice another workstation paid meanwhile is refused
+// with what is owed now.
 #include <gtest/gtest.h>
 
 #include <gtkmm/comboboxtext.h>
@@ -282,6 +283,55 @@ TEST_F(PenerimaanPiutangWindow, PayTwoPurchaseInvoicesOfASupplier) {
   ASSERT_TRUE(vrtest::run_until([&] { return tutup.has_value(); }, 15s));
   EXPECT_TRUE(*tutup);
   EXPECT_EQ(vrtest::query_value("select count(*) from request"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// Another workstation pays part of an invoice while it is a line of this form: "Simpan" is refused
+// with nothing stored, the "Error" dialog says what is owed now, and the line shows it.
+TEST_F(PenerimaanPiutangWindow, AnInvoicePaidElsewhereMeanwhileIsRefusedAndShowsWhatIsOwedNow) {
+  vrtest::query_sql(kPembelian);
+  Gtk::Window win;
+  win.set_default_size(1300, 760);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  std::vector<Supplier> supplier(1);
+  supplier[0].kode = "S1", supplier[0].nama = "Sumber Makmur", supplier[0].telp = "021-77";
+  (new TambahHutang(win, "hutang", "Pembayaran Hutang", supplier, {}, {}))->open([](bool) {});
+  auto* f = dynamic_cast<TambahHutang*>(tunggu_jendela("Pembayaran Hutang"));
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return f->cari_pihak().entry().has_focus(); }, 15s));
+  ASSERT_TRUE(vrtest::type_text(f->cari_pihak().entry(), "S1"));
+  ASSERT_TRUE(vrtest::run_until([&] { return saran(*f).get_children().size() == 1; }));
+  saran(*f).get_row_at_index(0)->activate();
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
+  pilih_faktur<CariPembelian>(*f, 1, "Cari Pembelian");  // PA, 300,000 owed
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 1; }));
+
+  vrtest::query_sql("update pembelian set hutang=hutang-200000 where kode='PA'");  // the other workstation
+  auto figures = [] {
+    return vrtest::query_value("select concat((select group_concat(saldo) from kas),'|',(select saldo_piutang from "
+                               "supplier),'|',(select group_concat(kode,hutang,lunas) from pembelian),'|',(select "
+                               "count(*) from hutang),'|',(select count(*) from itemhutang))");
+  };
+  const std::string sebelum = figures();
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  Gtk::Window* error = tunggu_jendela("Error");
+  ASSERT_NE(error, nullptr);
+  vrtest::save_screen_png(*error, "pembayaran_hutang_sudah_dibayar");
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"),
+                               "Sisa hutang faktur PA tinggal " + double_to_string_formatted(100000) +
+                                   " (sudah dibayar dari tempat lain), kurang dari jumlah " +
+                                   double_to_string_formatted(300000) +
+                                   "\nTidak ada yang disimpan: perbaiki barisnya lalu simpan lagi"));
+  EXPECT_EQ(figures(), sebelum);
+  EXPECT_EQ(vrtest::query_value("select count(*) from hutang"), "0");
+  auto* sisa = dynamic_cast<Gtk::Label*>(f->grid().sel(0, "__SISA"));
+  ASSERT_NE(sisa, nullptr);
+  EXPECT_EQ(sisa->get_text(), double_to_string_formatted(100000));
+  vrtest::save_screen_png(*f, "pembayaran_hutang_sisa_baru");
 }
 
 }  // namespace
