@@ -1,5 +1,8 @@
 #include <nlohmann/json.hpp>
 
+#include <map>
+
+#include "global/relay/statement_runner.h"
 #include "relay_fixture.h"
 
 namespace relaytest {
@@ -64,6 +67,58 @@ TEST_P(RelayQuery, RequestsSplitAcrossChunksWithCrAndLfApart) {
   std::string one = R"({"a":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["1"]]}})" "\r\n";
   std::string two = R"({"b":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["2"]]}})" "\r\n";
   EXPECT_EQ(got, one + two + one);
+}
+
+// Requests handed to the workstation's connection as the relay hands them, answered in `answered`.
+class RelayLanes : public RelayTest {
+ protected:
+  std::vector<std::string> answered;
+  std::map<std::string, std::string> replies;
+
+  void send(const std::string& name, bool execute, const std::string& perintah) {
+    vr::relay::Request r{execute, perintah, execute ? std::vector<std::string>{} : std::vector<std::string>{"r"}};
+    vr::relay::run_request(nullptr, std::move(r), {"kasir1"}, [this, name](vr::relay::RequestOutcome out) {
+      answered.push_back(name);
+      replies[name] = out.reply;
+    });
+  }
+
+  // Ends the running statement `sql` on the server.
+  void interrupt(const std::string& sql) {
+    std::string id;
+    pump_until([&] {
+      id = vrtest::query_value("select id from information_schema.processlist where info = '" + sql + "'");
+      return !id.empty();
+    });
+    ASSERT_FALSE(id.empty()) << sql << " never ran";
+    vrtest::exec_sql("KILL QUERY " + id);
+  }
+};
+
+TEST_F(RelayLanes, ReadsRunSideBySideAndEachRequestSeesTheWritesSentBeforeIt) {
+  start(Variant::Mysql5, "CREATE TABLE lane_t (id INT) ENGINE=InnoDB");
+  send("long read 1", false, "select sleep(30)");
+  send("long read 2", false, "select sleep(31)");
+  send("quick read", false, "select 1");
+  pump_until([&] { return !answered.empty(); });
+  EXPECT_EQ(answered, (std::vector<std::string>{"quick read"}));  // beside the two that still run
+
+  // the write waits for both reads sent before it; the read sent after it waits for the write
+  send("write", true, "insert into lane_t values (1)");
+  send("read after the write", false, "select count(*) from lane_t");
+  interrupt("select sleep(30)");
+  pump_until([&] { return answered.size() == 2; });
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  pump_until([&] { return std::chrono::steady_clock::now() > settle; });
+  EXPECT_EQ(answered, (std::vector<std::string>{"quick read", "long read 1"}));
+  EXPECT_EQ(vrtest::query_value("select count(*) from lane_t"), "0");
+
+  interrupt("select sleep(31)");
+  pump_until([&] { return answered.size() == 5; });
+  EXPECT_EQ(answered, (std::vector<std::string>{"quick read", "long read 1", "long read 2", "write",
+                                                 "read after the write"}));
+  EXPECT_NE(replies["read after the write"].find(R"("data":[["1"]])"), std::string::npos)
+      << replies["read after the write"];
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RelayQuery, ::testing::Values(Variant::Mysql4, Variant::Mysql5),

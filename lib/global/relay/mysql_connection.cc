@@ -386,6 +386,8 @@ void MysqlConnection::post(std::function<std::string(Session&)> job, std::functi
   });
 }
 
+std::shared_ptr<MysqlConnection> MysqlConnection::sibling() const { return create(variant_, worker_->settings); }
+
 unsigned long MysqlConnection::server_thread_id() const { return worker_->thread_id; }
 
 namespace {

@@ -101,6 +101,13 @@ class MysqlConnection : public std::enable_shared_from_this<MysqlConnection> {
   // throws hands the exception's text to `done`.
   void post(std::function<std::string(Session&)> job, std::function<void(std::string)> done);
 
+  // A new connection with the same variant and settings, not opened yet (the first request opens
+  // it). Read-only requests run on such connections beside this one (statement_runner.h).
+  std::shared_ptr<MysqlConnection> sibling() const;
+  // Kept with this connection for the request scheduling of statement_runner.cc (the connections
+  // opened beside it), and gone with it. Main context only.
+  std::shared_ptr<void>& scheduling() { return scheduling_; }
+
   // The id MySQL gave this connection (CONNECTION_ID()), 0 when not open. For tests.
   unsigned long server_thread_id() const;
 
@@ -110,6 +117,7 @@ class MysqlConnection : public std::enable_shared_from_this<MysqlConnection> {
   MysqlConnection(Variant variant, ConnectionSettings settings);
   Variant variant_;
   std::shared_ptr<Worker> worker_;
+  std::shared_ptr<void> scheduling_;
 };
 
 // The workstation's connection, opened at sign-in in the MySQL modes and used by the relay

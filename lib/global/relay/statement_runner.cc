@@ -8,6 +8,8 @@
 #include <mysqld_error.h>
 
 #include <chrono>
+#include <deque>
+#include <memory>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -468,10 +470,159 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
 
 }  // namespace
 
+namespace {
+
+// Runs `request` on the worker of `conn`. On a side connection (`side`), a connection that cannot
+// be opened sets `no_connection` instead of answering, so that the request can go elsewhere.
+void post_request(const std::shared_ptr<MysqlConnection>& conn, std::shared_ptr<const Request> request,
+                  RequestContext ctx, std::function<void(RequestOutcome)> done,
+                  std::function<void(const RequestOutcome&)> on_worker, bool side = false,
+                  std::shared_ptr<bool> no_connection = nullptr) {
+  auto outcome = std::make_shared<RequestOutcome>();
+  conn->post(
+      [outcome, request, side, no_connection, ctx = std::move(ctx), on_worker = std::move(on_worker)](Session& s) {
+        if (side) {
+          try {
+            s.ensure_open();
+          } catch (const std::exception& e) {
+            print_line(e.what());
+            *no_connection = true;
+            return std::string();
+          }
+        }
+        try {
+          *outcome = proses_perintah(s, *request, ctx);
+        } catch (const std::exception& e) {
+          *outcome = {false, e.what()};
+        }
+        if (on_worker) on_worker(*outcome);
+        // The client has its reply; the next request of any client starts from a clean session.
+        if (may_change_session(*request)) s.reset_session();
+        return std::string();
+      },
+      [outcome, done = std::move(done)](std::string) { done(std::move(*outcome)); });
+}
+
+// The requests of the workstation's connection, started in the order they arrive. A request that
+// only reads (a query of plain SELECTs that leaves nothing in the session) may start while other
+// such requests run, on whichever connection is free: the workstation's own or one of at most
+// kSideConnections opened beside it when first needed. Any other request waits until every request
+// before it has finished and runs alone, on the workstation's connection. Each request thus sees
+// the writes of exactly the requests that arrived before it, as when all ran one after the other,
+// while independent reads (a screen's batch sent as several requests, a list's page and its count)
+// run side by side. Everything here happens on the main context.
+class Lanes : public std::enable_shared_from_this<Lanes> {
+ public:
+  // Kept by `main` itself (MysqlConnection::scheduling): the side connections close with it.
+  explicit Lanes(const std::shared_ptr<MysqlConnection>& main) : main_(main) { lanes_.emplace_back(); }
+
+  static std::shared_ptr<Lanes> of(const std::shared_ptr<MysqlConnection>& main) {
+    auto& slot = main->scheduling();
+    if (!slot) slot = std::make_shared<Lanes>(main);
+    return std::static_pointer_cast<Lanes>(slot);
+  }
+
+  void submit(Request request, RequestContext ctx, std::function<void(RequestOutcome)> done,
+              std::function<void(const RequestOutcome&)> on_worker) {
+    const bool reads = !may_change_session(request);
+    waiting_.push_back({reads, std::make_shared<const Request>(std::move(request)), std::move(ctx), std::move(done),
+                        std::move(on_worker)});
+    dispatch();
+  }
+
+ private:
+  static constexpr size_t kSideConnections = 2;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  struct Lane {
+    std::shared_ptr<MysqlConnection> side;  // null for the workstation's connection (lane 0)
+    bool busy = false;
+    bool usable = true;  // false: a side connection that could not be opened
+  };
+  struct Waiting {
+    bool reads;
+    std::shared_ptr<const Request> request;
+    RequestContext ctx;
+    std::function<void(RequestOutcome)> done;
+    std::function<void(const RequestOutcome&)> on_worker;
+  };
+
+  std::weak_ptr<MysqlConnection> main_;
+  std::vector<Lane> lanes_;
+  std::deque<Waiting> waiting_;
+  size_t running_ = 0;
+  bool alone_ = false;  // the running request must have the connections to itself
+
+  void dispatch() {
+    while (!waiting_.empty()) {
+      size_t lane = 0;
+      if (waiting_.front().reads) {
+        if (alone_ || (lane = free_lane()) == kNone) return;
+      } else if (running_ > 0) {
+        return;
+      }
+      std::shared_ptr<MysqlConnection> conn = lane == 0 ? main_.lock() : lanes_[lane].side;
+      Waiting job = std::move(waiting_.front());
+      waiting_.pop_front();
+      if (conn) {
+        start(lane, conn, std::move(job));
+        continue;
+      }
+      // the workstation's connection was closed while this request waited
+      RequestOutcome out{false, kNotConnected};
+      if (job.on_worker) job.on_worker(out);
+      job.done(std::move(out));
+    }
+  }
+
+  size_t free_lane() {
+    for (size_t i = 0; i < lanes_.size(); ++i)
+      if (lanes_[i].usable && !lanes_[i].busy) return i;
+    if (lanes_.size() > kSideConnections) return kNone;
+    auto main = main_.lock();
+    if (!main) return kNone;
+    lanes_.push_back({main->sibling()});
+    return lanes_.size() - 1;
+  }
+
+  void start(size_t lane, const std::shared_ptr<MysqlConnection>& conn, Waiting job) {
+    lanes_[lane].busy = true;
+    ++running_;
+    alone_ = !job.reads;
+    auto self = shared_from_this();
+    auto no_connection = std::make_shared<bool>(false);
+    auto request = job.request;
+    auto ctx = job.ctx;
+    auto on_worker = job.on_worker;
+    auto finished = [self, lane, no_connection, job = std::move(job)](RequestOutcome out) mutable {
+      self->lanes_[lane].busy = false;
+      --self->running_;
+      if (!job.reads) self->alone_ = false;
+      if (*no_connection) {
+        // The server takes no more connections, say: this request and the reads after it keep to
+        // the connections there are.
+        self->lanes_[lane].usable = false;
+        self->lanes_[lane].side.reset();
+        self->waiting_.push_front(std::move(job));
+        return self->dispatch();
+      }
+      self->dispatch();
+      job.done(std::move(out));
+    };
+    post_request(conn, std::move(request), std::move(ctx), std::move(finished), std::move(on_worker), lane > 0,
+                 no_connection);
+  }
+};
+
+}  // namespace
+
 void run_request(std::shared_ptr<MysqlConnection> conn, Request request, RequestContext ctx,
                  std::function<void(RequestOutcome)> done,
                  std::function<void(const RequestOutcome&)> on_worker) {
-  if (!conn) conn = current_connection();
+  if (conn)
+    return post_request(conn, std::make_shared<const Request>(std::move(request)), std::move(ctx), std::move(done),
+                        std::move(on_worker));
+  conn = current_connection();
   if (!conn) {
     print_line(kNotConnected);
     RequestOutcome out{false, kNotConnected};
@@ -479,20 +630,7 @@ void run_request(std::shared_ptr<MysqlConnection> conn, Request request, Request
     done(std::move(out));
     return;
   }
-  auto outcome = std::make_shared<RequestOutcome>();
-  conn->post(
-      [outcome, request = std::move(request), ctx = std::move(ctx), on_worker = std::move(on_worker)](Session& s) {
-        try {
-          *outcome = proses_perintah(s, request, ctx);
-        } catch (const std::exception& e) {
-          *outcome = {false, e.what()};
-        }
-        if (on_worker) on_worker(*outcome);
-        // The client has its reply; the next request of any client starts from a clean session.
-        if (may_change_session(request)) s.reset_session();
-        return std::string();
-      },
-      [outcome, done = std::move(done)](std::string) { done(std::move(*outcome)); });
+  Lanes::of(conn)->submit(std::move(request), std::move(ctx), std::move(done), std::move(on_worker));
 }
 
 void run_envelope(std::shared_ptr<MysqlConnection> conn, const std::string& envelope_json,

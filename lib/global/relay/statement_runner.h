@@ -15,12 +15,18 @@
 //
 // Or, with an envelope already decoded: parse_request() + run_request().
 //
-// Rules: a request runs as a whole on the connection's worker, one request at a time, in arrival
-// order. A request that holds a transaction-control statement (BEGIN, COMMIT, SET autocommit,
-// LOCK TABLES...), or a schema change beside other statements, is refused before anything runs. An execute request, and a query that writes (number requests included), runs in one
-// transaction: an execute request stops at the first failing statement and rolls back; a query
-// runs every statement, rolls back when any failed and answers the failure texts joined. A query
-// of plain SELECTs runs without a transaction. The number requests and master codes are answered
+// Rules: a request runs as a whole on one connection's worker. Requests given to `conn` run there one
+// at a time, in arrival order. Those of the workstation's connection (`conn` null, the relay) start
+// in arrival order too, but a query of plain SELECTs that leaves nothing in the session may run
+// beside other such queries on one of at most two connections opened beside the workstation's;
+// every other request runs alone, after all before it, on the workstation's connection. So each
+// request sees the writes of exactly the requests that arrived before it.
+// A request that holds a transaction-control statement (BEGIN, COMMIT, SET autocommit, LOCK
+// TABLES...), or a schema change beside other statements, is refused before anything runs. An
+// execute request, and a query that writes (number requests included), runs in one transaction:
+// an execute request stops at the first failing statement and rolls back; a query runs every
+// statement, rolls back when any failed and answers the failure texts joined. A query of plain
+// SELECTs runs without a transaction. The number requests and master codes are answered
 // here (kode_baru.h).
 #include <functional>
 #include <memory>
@@ -64,8 +70,8 @@ std::vector<std::string> split_statements(const std::string& perintah);
 // user variable, temporary table...) that a later request must not inherit.
 bool may_change_session(const Request& request);
 
-// Runs a decoded request on the worker of `conn` (or of the workstation's connection when
-// `conn` is null) and hands the outcome to `done` on the main context. `on_worker`, when given,
+// Runs a decoded request on the worker of `conn` (or, when `conn` is null, of the workstation's
+// connection or a connection beside it, as above) and hands the outcome to `done` on the main context. `on_worker`, when given,
 // sees the outcome first, on the worker thread.
 void run_request(std::shared_ptr<MysqlConnection> conn, Request request, RequestContext ctx,
                  std::function<void(RequestOutcome)> done,
