@@ -8,10 +8,14 @@
 // VR_BENCH_DASHBOARD_LINES=1000000 makes it a shop of 1,000,000 sales lines (400,000 sales); the
 // other tables stay as they are.
 //
-//   BM_DashboardServer: the 31 statements run by the relay's statement runner on MariaDB and the
-//                       reply text built (what the server side costs);
+//   BM_DashboardServer: the 24 statements run one after the other by the relay's statement runner
+//                       on MariaDB and the reply text built (what the server side costs);
 //   BM_DashboardStatement/N: statement N of the batch alone on MariaDB (label: its result name);
+//   BM_DashboardMariadb: MariaDB's own time for the dashboard: the notifier's requests side by
+//                       side, each on a direct connection of the program's account over TCP;
 //   BM_DashboardDecode: that reply decoded into the notifier (what the program costs);
+//   BM_DashboardOneRequest: the whole batch as one request through sendtoServer and the relay,
+//                       until its reply is decoded;
 //   BM_DashboardThroughRelay: a DashboardChangeNotifier as the screen makes it, through
 //                       sendtoServer and the relay on TCP until it has notified.
 #include <benchmark/benchmark.h>
@@ -27,9 +31,11 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "bench_relay.h"
 #include "global/config.h"
+#include "global/server.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
 #include "global/relay/statement_runner.h"
@@ -173,7 +179,34 @@ void BM_DashboardStatement(benchmark::State& state) {
   mysql_close(h);
   state.SetLabel(name);
 }
-BENCHMARK(BM_DashboardStatement)->DenseRange(0, 30)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DashboardStatement)->DenseRange(0, 23)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DashboardMariadb(benchmark::State& state) {
+  prepare_database();
+  const auto requests = DashboardChangeNotifier::requests(now());
+  std::vector<MYSQL*> handles;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    MYSQL* h = mysql_init(nullptr);
+    const auto s = vrbench::program_settings(kDb);
+    if (!mysql_real_connect(h, s.host.c_str(), s.user.c_str(), s.password.c_str(), kDb, s.port, nullptr,
+                            CLIENT_MULTI_STATEMENTS)) {
+      state.SkipWithError(mysql_error(h));
+      mysql_close(h);
+      for (MYSQL* o : handles) mysql_close(o);
+      return;
+    }
+    handles.push_back(h);
+  }
+  for (auto _ : state) {
+    std::vector<std::thread> side;
+    for (size_t i = 0; i < requests.size(); ++i)
+      side.emplace_back([&, i] { run(handles[i], requests[i].perintah); });
+    for (auto& t : side) t.join();
+  }
+  for (MYSQL* h : handles) mysql_close(h);
+  state.counters["requests"] = static_cast<double>(requests.size());
+}
+BENCHMARK(BM_DashboardMariadb)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_DashboardDecode(benchmark::State& state) {
   const std::string reply = reply_of_batch();
@@ -185,26 +218,48 @@ void BM_DashboardDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_DashboardDecode)->Unit(benchmark::kMillisecond);
 
-void BM_DashboardThroughRelay(benchmark::State& state) {
+// Runs `load` once per iteration with the relay serving on the workstation's connection.
+void through_relay(benchmark::State& state, const std::function<bool()>& load) {
   vr::relay::set_current_connection(connection());
   jenisserver = "mysql5";
   kode_api = vrbench::kApi;
   vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"mysql5", vrbench::kApi, "", "admin", ""}; });
-  vr::relay::RelayServer relay;
-  if (!relay.start(vr::relay::relay_port()).empty()) {
-    state.SkipWithError("relay port in use");
-    return;
-  }
-  for (auto _ : state) {
-    DashboardChangeNotifier d;
-    if (!pump_until([&] { return !d.isLoading; })) {
-      state.SkipWithError("no readable reply");
-      break;
+  {
+    vr::relay::RelayServer relay;
+    if (!relay.start(vr::relay::relay_port()).empty()) {
+      state.SkipWithError("relay port in use");
+    } else {
+      for (auto _ : state) {
+        if (!load()) {
+          state.SkipWithError("no readable reply");
+          break;
+        }
+      }
     }
   }
   vr::relay::set_relay_config_source(nullptr);
   vr::relay::set_current_connection(nullptr);
 }
-BENCHMARK(BM_DashboardThroughRelay)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DashboardOneRequest(benchmark::State& state) {
+  through_relay(state, [] {
+    DashboardChangeNotifier d([](const std::string&, ServerReply) {}, now());
+    bool in = false, read = false;
+    sendtoServer(DashboardChangeNotifier::envelope(now()), false, [&](const Reply& reply) {
+      read = reply.ok && d.decode(reply.text);
+      in = true;
+    });
+    return pump_until([&] { return in; }) && read;
+  });
+}
+BENCHMARK(BM_DashboardOneRequest)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_DashboardThroughRelay(benchmark::State& state) {
+  through_relay(state, [] {
+    DashboardChangeNotifier d;
+    return pump_until([&] { return !d.isLoading; });
+  });
+}
+BENCHMARK(BM_DashboardThroughRelay)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "screens/dashboard/dashboard_change_notifier.h"
 
 namespace {
@@ -68,6 +72,48 @@ TEST(DashboardDecode, UnreadableRepliesKeepLoading) {
   EXPECT_FALSE(d.isLoading);
   EXPECT_EQ(d.penjualan_hari_ini, 7);
   EXPECT_EQ(d.pemasukan_bulan_ini, 14);  // the month's sales plus other income
+}
+
+// The batch goes out as several requests at once, each statement in exactly one; the screen is
+// notified once every reply is in, in whatever order they come, and stays loading when any failed.
+TEST(DashboardRequests, NotifiedOnceAllRepliesAreInAndNeverAfterAFailure) {
+  const auto batch = DashboardChangeNotifier::build_batch(day(2026, 3, 9));
+  for (int gagal = -1; gagal < 3; ++gagal) {
+    SCOPED_TRACE(gagal);
+    std::vector<std::pair<nlohmann::json, ServerReply>> sent;
+    DashboardChangeNotifier d([&](const std::string& envelope, ServerReply done) {
+      sent.emplace_back(nlohmann::json::parse(envelope), std::move(done));
+    }, day(2026, 3, 9));
+    ASSERT_EQ(sent.size(), 3u);
+    int notified = 0;
+    d.signal_changed().connect([&] { ++notified; });
+    std::string perintah, tabel;
+    for (const auto& [envelope, done] : sent) {
+      perintah += (perintah.empty() ? "" : ";") + envelope["perintah"].get<std::string>();
+      tabel += (tabel.empty() ? "" : ";") + envelope["tabel"].get<std::string>();
+    }
+    EXPECT_EQ(std::count(tabel.begin(), tabel.end(), ';'), std::count(batch.tabel.begin(), batch.tabel.end(), ';'));
+    EXPECT_EQ(perintah.size(), batch.perintah.size());
+    for (size_t i = sent.size(); i-- > 0;) {  // the last request answers first
+      const std::string names = sent[i].first["tabel"];
+      nlohmann::json reply = nlohmann::json::object();
+      for (size_t a = 0; a <= names.size();) {
+        size_t e = std::min(names.find(';', a), names.size());
+        reply[names.substr(a, e - a)] = {{"data", nlohmann::json::array({nlohmann::json::array({"7", "x", "2", "0"})})}};
+        a = e + 1;
+      }
+      EXPECT_EQ(notified, 0);
+      sent[i].second(static_cast<int>(i) == gagal ? Reply::failed("Lock wait timeout exceeded")
+                                                  : Reply::answered(reply.dump(), false));
+    }
+    EXPECT_EQ(notified, gagal < 0 ? 1 : 0);
+    EXPECT_EQ(d.isLoading, gagal >= 0);
+    if (gagal < 0) {
+      EXPECT_EQ(d.laba_bulan_ini, 7);
+      EXPECT_EQ(d.list_barang_terlaris.size(), 1u);
+      EXPECT_EQ(d.list_grafik_penjualan.size(), 1u);
+    }
+  }
 }
 
 }  // namespace

@@ -84,10 +84,15 @@ std::string daftar_terbuka(bool piutang, const std::string& syarat) {
          "lunas='False'" + syarat + ") as vir where pembelian is not null group by vir.kode order by pembelian DESC";
 }
 
+// Every item sold, by the quantity sold. The lines are summed per item in the order of the
+// (kode_barang, qty) index, one group after the other; the item's code and name are looked up once
+// per group (lines of an item that is no longer in barang are left out). Joining barang first made
+// the server look the lines up item by item and keep every group in a temporary table.
 const char* const kTerlaris =
-    "select kode,nama,sum(penjualan) as penjualan from (select barang.kode,nama,itempenjualan.qty as penjualan from "
-    "barang left join itempenjualan on itempenjualan.kode_barang=barang.kode) as vir where penjualan is not null "
-    "group by vir.kode order by penjualan DESC";
+    "select * from (select (select kode from barang where barang.kode=kode_barang) as kode,"
+    "(select nama from barang where barang.kode=kode_barang) as nama,sum(qty) as penjualan "
+    "from itempenjualan group by kode_barang) as vir where kode is not null and penjualan is not null "
+    "order by penjualan DESC";
 
 // Rows of one result of the reply; throws when the result is missing.
 const nlohmann::json& rows(const nlohmann::json& reply, const char* name) {
@@ -135,10 +140,25 @@ DashboardChangeNotifier::DashboardChangeNotifier()
           }()) {}
 
 DashboardChangeNotifier::DashboardChangeNotifier(Sender sender, const std::tm& now) {
-  // a reply for a dashboard that has been closed changes nothing
-  sender(envelope(now), lifetime_.guard([this](const Reply& reply) {
-    if (reply.ok && decode(reply.text)) notifyListeners();
-  }));
+  const std::vector<Batch> parts = requests(now);
+  replies_.resize(parts.size());
+  outstanding_ = parts.size();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    // a reply for a dashboard that has been closed changes nothing
+    sender(query_envelope(parts[i].perintah, parts[i].tabel), lifetime_.guard([this, i](const Reply& reply) {
+      if (outstanding_ == 0) return;  // another request failed: the dashboard stays loading
+      if (!reply.ok) {
+        outstanding_ = 0;
+        replies_.clear();
+        return;
+      }
+      replies_[i] = reply.text;
+      if (--outstanding_ > 0) return;
+      const bool read = decode(replies_);
+      replies_.clear();
+      if (read) notifyListeners();
+    }));
+  }
 }
 
 DashboardChangeNotifier::~DashboardChangeNotifier() = default;
@@ -192,9 +212,12 @@ std::string DashboardChangeNotifier::sql_laba(const std::string& dari, const std
          ") as vir ";
 }
 
-DashboardChangeNotifier::Batch DashboardChangeNotifier::build_batch(const std::tm& now) {
+namespace {
+
+// The statements of the batch and their result names, in the batch's order.
+std::vector<std::pair<std::string, std::string>> statements(const std::tm& now) {
   const std::string hari_ini = tanggal_sekarang(now);
-  const std::vector<std::pair<const char*, std::string>> parts = {
+  return {
       {"penjualan_hari_ini", "select sum(jumlah) from penjualan where tanggal=" + sql::teks(hari_ini)},
       {"penjualan_bulan_ini", bulan_ini("select sum(jumlah) from penjualan", now)},
       {"penjualan_kredit", kredit(true)},
@@ -223,19 +246,39 @@ DashboardChangeNotifier::Batch DashboardChangeNotifier::build_batch(const std::t
       {"saldo_kas", "select sum(saldo) from kas"},
       {"pengeluaran_bulan_ini", bulan_ini("select sum(jumlah) from pengeluaran", now)},
       {"pemasukan_bulan_ini", bulan_ini("select sum(jumlah) from pemasukan", now)},
-      {"laba_bulan_ini", sql_laba(begin_day(now), last_day(now))},
+      {"laba_bulan_ini", DashboardChangeNotifier::sql_laba(begin_day(now), last_day(now))},
       // the five best sellers are the head of list_barang_terlaris: not summed a second time
   };
-  Batch b;
-  for (const auto& [name, sql] : parts) {
-    if (!b.perintah.empty()) {
-      b.perintah += ";";
-      b.tabel += ";";
-    }
-    b.perintah += sql;
-    b.tabel += name;
+}
+
+void tambah(DashboardChangeNotifier::Batch& b, const std::string& name, const std::string& sql) {
+  if (!b.perintah.empty()) {
+    b.perintah += ";";
+    b.tabel += ";";
   }
+  b.perintah += sql;
+  b.tabel += name;
+}
+
+}  // namespace
+
+DashboardChangeNotifier::Batch DashboardChangeNotifier::build_batch(const std::tm& now) {
+  Batch b;
+  for (const auto& [name, sql] : statements(now)) tambah(b, name, sql);
   return b;
+}
+
+std::vector<DashboardChangeNotifier::Batch> DashboardChangeNotifier::requests(const std::tm& now) {
+  // Each of the first groups takes about as long on the server as all the other statements together.
+  const std::vector<std::vector<std::string>> sendiri = {{"list_barang_terlaris"},
+                                                         {"list_pelanggan_terbaik", "list_grafik_penjualan"}};
+  std::vector<Batch> out(sendiri.size() + 1);
+  for (const auto& [name, sql] : statements(now)) {
+    size_t g = 0;
+    while (g < sendiri.size() && std::find(sendiri[g].begin(), sendiri[g].end(), name) == sendiri[g].end()) ++g;
+    tambah(out[g], name, sql);
+  }
+  return out;
 }
 
 std::string DashboardChangeNotifier::envelope(const std::tm& now) {
@@ -245,7 +288,20 @@ std::string DashboardChangeNotifier::envelope(const std::tm& now) {
 
 bool DashboardChangeNotifier::decode(const std::string& reply) {
   nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
-  if (!j.is_object()) return false;
+  return j.is_object() && decode_json(j);
+}
+
+bool DashboardChangeNotifier::decode(const std::vector<std::string>& replies) {
+  nlohmann::json j = nlohmann::json::object();
+  for (const std::string& reply : replies) {
+    nlohmann::json part = nlohmann::json::parse(reply, nullptr, false);
+    if (!part.is_object()) return false;
+    j.update(part);
+  }
+  return decode_json(j);
+}
+
+bool DashboardChangeNotifier::decode_json(const nlohmann::json& j) {
   try {
     // read everything first, so that a reply that fails half way shows nothing
     const char* const figure_names[] = {

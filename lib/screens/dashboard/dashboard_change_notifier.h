@@ -1,7 +1,8 @@
 #pragma once
-// The data behind the dashboard: one batch of 30 statements sent when the notifier is created,
-// decoded into the figures, lists and monthly series the screen shows. Loaded once per notifier;
-// there is no refresh.
+// The data behind the dashboard: one batch of 24 statements sent when the notifier is created, as
+// a few requests at once, decoded into the figures, lists and monthly series the screen shows.
+// Loaded once per notifier; there is no refresh.
+#include <nlohmann/json_fwd.hpp>
 #include <sigc++/signal.h>
 
 #include <ctime>
@@ -21,7 +22,7 @@ class DashboardChangeNotifier {
   // Sends a query envelope and hands the reply back on the main loop.
   using Sender = std::function<void(const std::string& envelope, ServerReply done)>;
 
-  // Sends the batch through the database gateway at once; dates from the local clock.
+  // Sends the batch's requests through the database gateway at once; dates from the local clock.
   DashboardChangeNotifier();
   // Same, with the sender and the moment given (tests, benchmark).
   DashboardChangeNotifier(Sender sender, const std::tm& now);
@@ -87,16 +88,25 @@ class DashboardChangeNotifier {
     std::string tabel;     // result names joined by ";"
   };
   static Batch build_batch(const std::tm& now);
+  // The batch as the requests it is sent in, all at once. The statements that read every sale or
+  // sale line go in requests of their own, which the relay runs side by side with the rest.
+  static std::vector<Batch> requests(const std::tm& now);
   // The 24 month labels of the series ending with the month of `now`, oldest first.
   static std::vector<std::string> month_labels(const std::tm& now);
-  // The query envelope of the batch.
+  // The query envelope of the whole batch in one request.
   static std::string envelope(const std::tm& now);
 
   // Reads a reply into the fields. False, with nothing changed, when the reply cannot be read
   // (not JSON, a result missing, a figure without a row); then the screen keeps loading.
   bool decode(const std::string& reply);
+  // The same for the replies of requests(), read as one.
+  bool decode(const std::vector<std::string>& replies);
 
  private:
+  bool decode_json(const nlohmann::json& reply);
+
   sigc::signal<void()> changed_;
+  std::vector<std::string> replies_;  // of requests(), in their order
+  size_t outstanding_ = 0;            // requests still to answer; none once one has failed
   Lifetime lifetime_;
 };
