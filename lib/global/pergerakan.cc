@@ -130,13 +130,17 @@ void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double 
   const std::string S = f.kolom_sisa;
   b.tambah("update " + f.tabel + " set " + S + "=" + S + "-(" + sql::angka_polos(jumlah) +
            ") where kode=" + teks(kode));
-  // The check reads the invoice as it stands now: a locking read sees what a payment of another
-  // workstation committed while this one waited for the row, where a plain read could see the
-  // request's older snapshot. A scalar subquery that finds two rows is an error in every MySQL,
-  // whatever its sql_mode: the request stops there and is rolled back whole.
-  b.tambah("select (select 1 from (select 1 union all select 2) dua where f." + S + " is null or f." + S +
-           "<0) from (select 1) satu left join " + f.tabel + " f on f.kode=" + teks(kode) + " for update");
   b.tambah("update " + f.tabel + " set lunas='True' where kode=" + teks(kode) + " and " + S + "<=0");
+}
+
+void faktur_cukup(Perintah& b, const Faktur& f, const ItemBayar& i) {
+  // The invoices are read as they stand now: a locking read sees what a payment of another
+  // workstation committed while this one waited for the row (or a delete), where a plain read
+  // could see the request's older snapshot. A scalar subquery that finds two rows is an error in
+  // every MySQL, whatever its sql_mode: the request stops there and is rolled back whole.
+  b.tambah("select (select 1 from (select 1 union all select 2) dua where exists (select 1 from " + i.tabel_item +
+           " i where i.kode=" + teks(i.kode) + " and not exists (select 1 from " + f.tabel + " f where f.kode=i." +
+           i.kolom_faktur + " and f." + f.kolom_sisa + ">=0 for update)))");
 }
 
 void faktur_kembali(Perintah& b, const Faktur& f, const ItemBayar& i) {

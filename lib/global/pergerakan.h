@@ -124,9 +124,7 @@ struct Faktur {
   std::string kolom_sisa;
 };
 // `jumlah` paid on invoice `kode`: its open amount goes down, and it is marked paid ('True') once
-// nothing is left. The statement after the payment fails, and with it the whole request, when the
-// invoice is gone or now owes less than 0: another workstation paid it in the meantime, and what
-// the form read as owed no longer stands.
+// nothing is left. A payment ends with faktur_cukup.
 void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double jumlah);
 // A stored payment taken back: every invoice its lines (table `tabel_item`, number in "kode", the
 // invoice in `kolom_faktur`, the amount in "jumlah") name gets back the sum paid on it by that
@@ -138,5 +136,9 @@ struct ItemBayar {
   std::string kode;          // the payment's number
 };
 void faktur_kembali(Perintah& b, const Faktur& f, const ItemBayar& item);
+// The last statement of a payment, after its lines and faktur_bayar: it fails, and with it the
+// whole request, when an invoice a line names is gone or now owes less than 0. Another workstation
+// paid it in the meantime, and what the form read as owed no longer stands.
+void faktur_cukup(Perintah& b, const Faktur& f, const ItemBayar& item);
 
 }  // namespace pergerakan

@@ -101,8 +101,8 @@ TEST(TambahHutangState, TheSaveBatchReleasesTheNumberFirstAndTheNextDocumentStar
   m.input_ke_itempiutang(jual("J1", 100000));
   m.input_ke_itempiutang(jual("J2", 250000));
   const pergerakan::Perintah b = m.batch();
-  // release, header, cash, balance; per invoice its row, the open amount, its check and the paid mark
-  ASSERT_EQ(b.size(), 4u + 2 * 4);
+  // release, header, cash, balance; per invoice its row and two updates; the check of the invoices
+  ASSERT_EQ(b.size(), 4u + 2 * 3 + 1);
   EXPECT_EQ(b[0], "delete from request where kode='BPT-1'");
   EXPECT_NE(b[1].find("insert into piutang (kode,tanggal,pelanggan,"), std::string::npos);
 

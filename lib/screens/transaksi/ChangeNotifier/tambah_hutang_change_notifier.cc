@@ -234,6 +234,7 @@ pergerakan::Perintah TambahHutangChangeNotifier::batch() const {
       pergerakan::faktur_bayar(b, t.faktur, l.kode, l.jumlah);
     }
   });
+  pergerakan::faktur_cukup(b, t.faktur, {t.item, t.kolom_faktur, kode()});
   return b;
 }
 
