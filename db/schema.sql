@@ -371,7 +371,7 @@ CREATE TABLE `itempembelian` (
   `subtotal` DECIMAL(15,2) DEFAULT 0,
   `diskon` DECIMAL(15,2) DEFAULT 0,
   PRIMARY KEY (`id`),
-  KEY `kode` (`kode`),
+  KEY `kode` (`kode`, `qty_terima`, `harga_beli`, `subtotal`),
   KEY `kode_barang` (`kode_barang`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -656,7 +656,7 @@ CREATE TABLE `pembelian` (
   `lokasi_cabang` VARCHAR(50) DEFAULT '',
   `jenis` VARCHAR(50) DEFAULT '',
   PRIMARY KEY (`kode`),
-  KEY `tanggal_kode` (`tanggal`, `kode`),
+  KEY `tanggal_kode` (`tanggal`, `kode`, `supplier`),
   KEY `supplier` (`supplier`),
   KEY `lokasi_cabang` (`lokasi_cabang`),
   KEY `lunas` (`lunas`),

@@ -4,6 +4,7 @@
 // header line.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -135,6 +136,34 @@ TEST_F(DefinisiLaporan, PageOneComesAheadOfALongerDocument) {
     EXPECT_EQ(count_of(teks_utuh, "Page 1/"), 1);
     EXPECT_EQ(count_of(teks_awal, "baris-"), count_of(teks_utuh, "baris-"));
     EXPECT_GT(count_of(teks_awal, "baris-"), 10);
+  }
+}
+
+// The body made a block at a time while the pages are laid out gives the document made whole
+// before: the same bytes but for the moment of writing, and the same page 1 handed out early.
+TEST_F(DefinisiLaporan, BlocksMadeDuringTheLayoutGiveTheSameDocument) {
+  struct Case {
+    bool detail;
+    std::vector<std::string> grup;
+    int per_grup;
+  };
+  const Case cases[] = {{true, {}, 0}, {true, {"A"}, 3}, {true, {"A", "B", "C"}, 30}, {false, {"A", "B"}, 60}};
+  auto tanpa_tanggal = [](std::string b) {
+    const std::size_t at = b.find("/CreationDate (");
+    if (at != std::string::npos) b.erase(at, b.find(')', at) - at);
+    return b;
+  };
+  for (const Case& c : cases) {
+    auto d = std::make_shared<const laporan::Definisi<Baris>>(definisi(c.detail));
+    auto r = std::make_shared<const std::vector<Baris>>(rows(c.grup, c.per_grup));
+    SCOPED_TRACE(testing::Message() << "detail " << c.detail << ", " << r->size() << " rows");
+    std::string awal_utuh, awal_bertahap;
+    const std::string utuh = pdf::tulis_pdf(laporan::susun(*d, *r), [&](std::string b) { awal_utuh = std::move(b); });
+    const std::string bertahap =
+        pdf::tulis_pdf(laporan::susun_bertahap(d, r), [&](std::string b) { awal_bertahap = std::move(b); });
+    EXPECT_EQ(tanpa_tanggal(bertahap), tanpa_tanggal(utuh));
+    EXPECT_EQ(tanpa_tanggal(awal_bertahap), tanpa_tanggal(awal_utuh));
+    EXPECT_EQ(awal_bertahap.empty(), vrtest::pdf_pages(vrtest::save_pdf(bertahap, "definisi-bertahap")) == 1);
   }
 }
 

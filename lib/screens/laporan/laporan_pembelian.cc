@@ -34,15 +34,20 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
   const std::string& g = p.group_by;
   const std::string cabang = web ? "pembelian.lokasi_cabang" : "pembelian.supplier";
 
+  // The summary by invoice has a line per purchase and shows only its code, supplier and sums: it
+  // leaves the line and operator texts empty, so MariaDB reads the purchases and their lines from
+  // the (tanggal, kode, supplier) and (kode, qty_terima, harga_beli, subtotal) indexes alone.
+  const bool per_faktur = !p.detail && g == "Faktur";
   // A detail row merges the lines of one item, unit and price: its price is that price. The
   // discount is what the lines' subtotals fall short of quantity times price.
-  std::string s =
-      "select itempembelian.kode,itempembelian.kode_barang,itempembelian.nama_barang,itempembelian.satuan,"
-      "sum(itempembelian.qty_terima) as qty,max(itempembelian.harga_beli) as harga,"
-      "sum(((itempembelian.qty_terima * itempembelian.harga_beli) - itempembelian.subtotal)) as diskon,"
-      "sum(itempembelian.subtotal) as subtotal,DATE_FORMAT(pembelian.tanggal,'%d/%m/%Y') as tanggal,"
-      "pembelian.operator,";
-  s += web ? "pembelian.lokasi_cabang" : "pembelian.supplier as lokasi_cabang";
+  std::string s = "select itempembelian.kode,";
+  s += per_faktur ? "'' as kode_barang,'' as nama_barang,'' as satuan,"
+                  : "itempembelian.kode_barang,itempembelian.nama_barang,itempembelian.satuan,";
+  s += "sum(itempembelian.qty_terima) as qty,max(itempembelian.harga_beli) as harga,"
+       "sum(((itempembelian.qty_terima * itempembelian.harga_beli) - itempembelian.subtotal)) as diskon,"
+       "sum(itempembelian.subtotal) as subtotal,DATE_FORMAT(pembelian.tanggal,'%d/%m/%Y') as tanggal,";
+  s += per_faktur ? "'' as operator," : "pembelian.operator,";
+  s += !web ? "pembelian.supplier as lokasi_cabang" : per_faktur ? "'' as lokasi_cabang" : "pembelian.lokasi_cabang";
   s += g == "Cabang" ? ",cabang.nama as nama_cabang" : ",'' as nama_cabang";
   // The supplier's name: of the item's supplier when grouping by supplier, else of the purchase's.
   s += g == "Supplier" ? ",IF(barang.supplier is null,'',barang.supplier) as kode_supplier,supplier.nama as nama_supplier"
@@ -77,6 +82,8 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
     else if (g == "Operator") s += "pembelian.operator" + lanjut;
     else if (g == "Kategori") s += "barang.kategori" + lanjut;
     else s += "pembelian.tanggal ASC,pembelian.kode ASC";
+    // Rows alike in every key above keep the order their lines were entered in.
+    s += ",min(itempembelian.id)";
     return s;
   }
   auto per = [&](const std::string& kolom, const std::string& urut) { s += " group by " + kolom + " order by " + urut; };
@@ -85,7 +92,9 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
   else if (g == "Supplier") per("barang.supplier", "barang.supplier");
   else if (g == "Operator") per("pembelian.operator", "pembelian.operator");
   else if (g == "Kategori") per("barang.kategori", "barang.kategori");
-  else per("pembelian.kode", "pembelian.tanggal ASC,pembelian.kode ASC");
+  // By date and code (one group per purchase all the same): the groups stream in index order,
+  // with no temporary table or sort of a year's purchases.
+  else per("pembelian.tanggal,pembelian.kode", "pembelian.tanggal ASC,pembelian.kode ASC");
 
   // Suppliers: items without one (NULL) and with '' make one row, not two alike. Branches outside
   // mode web: one row per supplier code standing for the branch.

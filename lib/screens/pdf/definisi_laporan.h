@@ -17,8 +17,8 @@
 //   d.total = {{"Total Jumlah : ", pdf::hex(0xEF6C00), [](const LapPengeluaran& r) { return r.jumlah; }}};
 //   jalankan(std::move(d), std::move(done));
 //
-// GTK-free. The sums are worked out while the blocks are built, before the layout, so a row that
-// starts a new page still counts once and its group's lines appear once.
+// GTK-free. The sums and group lines are worked out as the blocks are made, before each is laid
+// out, so a row that starts a new page still counts once and its group's lines appear once.
 #pragma once
 
 #include <cstddef>
@@ -181,78 +181,121 @@ pdf::Baris kepala(const Definisi<R>& d, const Kepala& k, double atas) {
 
 }  // namespace rinci
 
-// The document of `rows` under definition `d`: captions, one block per row (group lines, the row's
-// line, its detail lines), the last group's total line, and the total boxes.
+// Lays `rows` out under definition `d` a block at a time: the head of the document (title,
+// captions, the total boxes summed over every row) first, then one block per row (group lines, the
+// row's line, its detail lines) and the last group's total line. `d` and `rows` must outlive it.
 template <class R>
-pdf::Dokumen susun(const Definisi<R>& d, const std::vector<R>& rows) {
-  pdf::Dokumen doc;
-  doc.judul = d.judul;
-  const std::vector<pdf::Kolom> kolom = rinci::kolom_pdf(d.kolom);
-  doc.caption = pdf::sel_caption(kolom, d.ukuran_caption);
-  for (std::size_t i = 0; i < d.kolom.size(); ++i)
-    if (d.kolom[i].kiri > doc.caption[i].kiri) doc.caption[i].kiri = d.kolom[i].kiri;
-  if (!doc.caption.empty() && d.kanan_akhir > 0) doc.caption.back().kanan = d.kanan_akhir;
-  for (const auto& t : d.total) {
-    double jumlah = 0;
-    for (const R& r : rows) jumlah += t.nilai(r);
-    doc.total.push_back({t.label + double_to_string_formatted(jumlah), t.warna});
+class Penyusun {
+ public:
+  Penyusun(const Definisi<R>& d, const std::vector<R>& rows) : d_(d), rows_(rows), kolom_(rinci::kolom_pdf(d.kolom)) {}
+
+  // The document without its body.
+  pdf::Dokumen kepala() const {
+    pdf::Dokumen doc;
+    doc.judul = d_.judul;
+    doc.caption = pdf::sel_caption(kolom_, d_.ukuran_caption);
+    for (std::size_t i = 0; i < d_.kolom.size(); ++i)
+      if (d_.kolom[i].kiri > doc.caption[i].kiri) doc.caption[i].kiri = d_.kolom[i].kiri;
+    if (!doc.caption.empty() && d_.kanan_akhir > 0) doc.caption.back().kanan = d_.kanan_akhir;
+    for (const auto& t : d_.total) {
+      double jumlah = 0;
+      for (const R& r : rows_) jumlah += t.nilai(r);
+      doc.total.push_back({t.label + double_to_string_formatted(jumlah), t.warna});
+    }
+    return doc;
   }
 
-  pdf::Kelompok k(0);
-  const R* terakhir = nullptr;  // the last row of the running group
-  auto total_kategori = [&](std::vector<pdf::Baris>& out, const std::string& key) {
-    if (!d.grup || !terakhir || pdf::Kelompok::belum_set(key)) return;
-    out.push_back({rinci::sel(d, d.grup->kolom_total, d.grup->total(key, *terakhir, k.jumlah), true, d.ukuran)});
-  };
-
-  for (const R& r : rows) {
-    pdf::Blok blok;
-    blok.garis = d.garis;
-    if (d.grup) {
-      const bool pertama = k.baris == 0;
-      if (k.ganti(d.grup->kunci(r))) {
-        total_kategori(blok.baris, k.kategori_sebelumnya);
-        if (auto kp = d.grup->kepala(r)) blok.baris.push_back(rinci::kepala(d, *kp, pertama ? 7 : 20));
+  // Fills `blok` (empty) with the next block of the body; false after the last.
+  bool berikut(pdf::Blok& blok) {
+    if (i_ == rows_.size()) {
+      if (selesai_) return false;
+      selesai_ = true;
+      std::vector<pdf::Baris> penutup;
+      total_kategori(penutup, k_.kategori_aktif);
+      if (penutup.empty()) return false;
+      blok = pdf::blok(std::move(penutup));
+      return true;
+    }
+    const R& r = rows_[i_++];
+    blok.garis = d_.garis;
+    if (d_.grup) {
+      const bool pertama = k_.baris == 0;
+      if (k_.ganti(d_.grup->kunci(r))) {
+        total_kategori(blok.baris, k_.kategori_sebelumnya);
+        if (auto kp = d_.grup->kepala(r)) blok.baris.push_back(rinci::kepala(d_, *kp, pertama ? 7 : 20));
       }
     }
     std::vector<std::string> teks;
-    for (const auto& kol : d.kolom) teks.push_back(kol.isi(r));
-    pdf::Baris baris{rinci::sel(d, kolom, teks, false, d.ukuran)};
-    for (std::size_t i = 0; i < d.kolom.size(); ++i)
-      if (d.kolom[i].kiri > baris.sel[i].kiri) baris.sel[i].kiri = d.kolom[i].kiri;
+    for (const auto& kol : d_.kolom) teks.push_back(kol.isi(r));
+    pdf::Baris baris{rinci::sel(d_, kolom_, teks, false, d_.ukuran)};
+    for (std::size_t i = 0; i < d_.kolom.size(); ++i)
+      if (d_.kolom[i].kiri > baris.sel[i].kiri) baris.sel[i].kiri = d_.kolom[i].kiri;
     blok.baris.push_back(baris);
-    if (d.ulang_baris) blok.lanjutan.push_back(std::move(baris));
-    if (d.rincian) d.rincian(r, blok.baris);
-    if (d.grup) {
-      k.tambah(d.grup->jumlah(r));
-      terakhir = &r;
+    if (d_.ulang_baris) blok.lanjutan.push_back(std::move(baris));
+    if (d_.rincian) d_.rincian(r, blok.baris);
+    if (d_.grup) {
+      k_.tambah(d_.grup->jumlah(r));
+      terakhir_ = &r;
     }
-    doc.isi.push_back(std::move(blok));
+    return true;
   }
-  std::vector<pdf::Baris> penutup;
-  total_kategori(penutup, k.kategori_aktif);
-  if (!penutup.empty()) doc.isi.push_back(pdf::blok(std::move(penutup)));
+
+ private:
+  void total_kategori(std::vector<pdf::Baris>& out, const std::string& key) {
+    if (!d_.grup || !terakhir_ || pdf::Kelompok::belum_set(key)) return;
+    out.push_back({rinci::sel(d_, d_.grup->kolom_total, d_.grup->total(key, *terakhir_, k_.jumlah), true, d_.ukuran)});
+  }
+
+  const Definisi<R>& d_;
+  const std::vector<R>& rows_;
+  const std::vector<pdf::Kolom> kolom_;
+  std::size_t i_ = 0;
+  bool selesai_ = false;
+  pdf::Kelompok k_{0};
+  const R* terakhir_ = nullptr;  // the last row of the running group
+};
+
+// The whole document of `rows` under definition `d`, every block made at once.
+template <class R>
+pdf::Dokumen susun(const Definisi<R>& d, const std::vector<R>& rows) {
+  Penyusun<R> p(d, rows);
+  pdf::Dokumen doc = p.kepala();
+  for (pdf::Blok b; p.berikut(b); b = pdf::Blok{}) doc.isi.push_back(std::move(b));
+  return doc;
+}
+
+// The same document with its blocks made while the pages are laid out (`pdf::Dokumen::berikut`).
+template <class R>
+pdf::Dokumen susun_bertahap(std::shared_ptr<const Definisi<R>> d, std::shared_ptr<const std::vector<R>> rows) {
+  auto p = std::make_shared<Penyusun<R>>(*d, *rows);
+  pdf::Dokumen doc = p->kepala();
+  doc.berikut = [d, rows, p](pdf::Blok& b) { return p->berikut(b); };
   return doc;
 }
 
 // Sends the definition's request; a request that fails (or a reply that is no query reply) gives
-// no document and its reason; otherwise the rows are read and the document is laid out and written
-// off the main loop. `done` runs later on the main loop; `halaman_pertama` (when set) before it with
-// page 1 alone, as soon as that page is laid out, when more pages follow.
+// no document and its reason. Otherwise a worker reads the rows and lays the document out while
+// its blocks are made, so page 1 is written as soon as it is full. `done` runs later on the main
+// loop; `halaman_pertama` (when set) before it with page 1 alone, when more pages follow.
 template <class R>
 void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama = {}) {
   auto d = std::make_shared<const Definisi<R>>(std::move(definisi));
   minta_data(d->perintah, d->tabel,
              [d, done = std::move(done), awal = std::move(halaman_pertama)](const BalasanQuery& balasan) mutable {
     if (!balasan.ok()) return done(gagal(alasan(balasan)));
-    std::vector<R> rows;
-    try {
-      rows = d->baca(balasan);
-    } catch (const std::exception& e) {
-      tulis_error(e.what());
-      rows.clear();
-    }
-    tulis_pdf_nanti(susun(*d, rows), std::move(done), std::move(awal));
+    tulis_pdf_nanti(
+        [d, dibaca = std::make_shared<std::optional<BalasanQuery>>(balasan)] {
+          auto rows = std::make_shared<std::vector<R>>();
+          try {
+            *rows = d->baca(**dibaca);
+          } catch (const std::exception& e) {
+            tulis_error(e.what());
+            rows->clear();
+          }
+          dibaca->reset();  // the reply is read: let its text and tree go before the layout
+          return susun_bertahap<R>(d, rows);
+        },
+        std::move(done), std::move(awal));
   });
 }
 

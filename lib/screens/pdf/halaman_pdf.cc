@@ -94,6 +94,13 @@ class Penata {
     akhir_ = kTinggiHalaman - kMargin - kJarakKotak - label_h_;
     halaman_baru();
     for (const Blok& b : d_.isi) letakkan(b);
+    if (d_.berikut) {
+      Blok b;
+      while (d_.berikut(b)) {
+        letakkan(b);
+        b = Blok{};
+      }
+    }
     return simpan();
   }
 

@@ -78,6 +78,10 @@ struct Dokumen {
   std::string judul;           // the title block on page 1
   std::vector<Sel> caption;    // the caption row, on every page
   std::vector<Blok> isi;       // the body
+  // Blocks that follow `isi`, made one at a time while the pages are laid out: each call fills
+  // the next block (handed over empty) and returns true, or returns false after the last (unset:
+  // none follow). A long report then shows page 1 before its last block is made.
+  std::function<bool(Blok&)> berikut;
   std::vector<KotakTotal> total;  // the total boxes of the last page's footer
 };
 

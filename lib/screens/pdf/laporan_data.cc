@@ -57,7 +57,11 @@ std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata)
 }
 
 void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama) {
-  std::thread([d = std::move(d), done = std::move(done), awal = std::move(halaman_pertama)]() mutable {
+  tulis_pdf_nanti([d = std::move(d)]() mutable { return std::move(d); }, std::move(done), std::move(halaman_pertama));
+}
+
+void tulis_pdf_nanti(std::function<pdf::Dokumen()> buat, PdfSelesai done, PdfSelesai halaman_pertama) {
+  std::thread([buat = std::move(buat), done = std::move(done), awal = std::move(halaman_pertama)]() mutable {
     pdf::HalamanPertama pertama;
     if (awal)
       pertama = [&awal](std::string bytes) {
@@ -66,7 +70,7 @@ void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama
       };
     auto hasil = std::make_shared<HasilPdf>();
     try {
-      hasil->bytes = pdf::tulis_pdf(d, pertama);
+      hasil->bytes = pdf::tulis_pdf(buat(), pertama);
       hasil->ok = true;
     } catch (const std::exception& e) {
       hasil->error = e.what();

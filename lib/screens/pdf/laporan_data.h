@@ -49,6 +49,8 @@ std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata)
 // Lays the document out and writes it on a worker thread; `done` runs on the main loop, and before
 // it `halaman_pertama` (when set) with page 1 alone if more pages follow.
 void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama = {});
+// The same with the document made by `buat` on that worker first.
+void tulis_pdf_nanti(std::function<pdf::Dokumen()> buat, PdfSelesai done, PdfSelesai halaman_pertama = {});
 
 // Why a request gives no document, as the preview says it: the reply's error without the line end
 // of a relay's answer, or that the reply cannot be read.
