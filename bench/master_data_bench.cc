@@ -6,11 +6,15 @@
 //                                 again for its totals, every lookup list with every page), kept
 //                                 here only as the baseline, with a decoder doing the same work
 //   MasterDataCustomerOpen        the engine's first load of a screen: page and lookup lists
-//   MariaDbCustomerPage/0 and /1  MariaDB's own time for the page statement with its count, before
-//                                 (one statement) and now (the page and the count statements)
+//   MariaDbCustomerPage form 0-2  MariaDB's own time: the page with its count before (one
+//                                 statement); now the page statement of the pager's move once the
+//                                 keys are in (from its key); now a new load (the page by its
+//                                 offset, then the count statements, which bring the keys)
 // Arguments: the page, and 1 to search names for "Pelanggan 4" (111,111 matches; page 1,111 is the last
 // full one); MasterDataCustomerPage also the part measured: 0 until the page shows, 1 until its count
-// is in too (the count comes apart, right behind the page).
+// is in too (the count comes apart, right behind the page), and how the page is reached: 0 a new
+// load (by offset; its count brings the keys), 1 the pager's move once the keys are in (from the
+// page's key, the count kept).
 // Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
 //   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter='MasterData|MariaDb' \
@@ -23,6 +27,7 @@
 #include <glib.h>
 #include <mysql.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -105,18 +110,41 @@ void halaman_halaman(benchmark::internal::Benchmark* b) {
   b->Args({1, 0})->Args({5000, 0})->Args({1, 1})->Args({1111, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-// The same pages, each until it shows and until its count is in.
+// The same pages, each until it shows and until its count is in, as a new load; and as the pager's
+// move once the keys are in (nothing comes after the page then).
 void halaman_bagian(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"page", "cari", "part", "kunci"});
+  const std::pair<long, long> halaman[] = {{1, 0}, {5000, 0}, {1, 1}, {1111, 1}};
   for (long part : {0, 1})
-    for (auto [page, cari] : {std::pair{1L, 0L}, {5000L, 0L}, {1L, 1L}, {1111L, 1L}}) b->Args({page, cari, part});
+    for (auto [page, cari] : halaman) b->Args({page, cari, part, 0});
+  for (auto [page, cari] : halaman) b->Args({page, cari, 0, 1});
   b->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+// The pager's move to `page` of a list opened and counted on page 1 (its keys in), until it shows.
+void ukur_pindah(benchmark::State& state, MasterDataChangeNotifier& m, int page) {
+  using clock = std::chrono::steady_clock;
+  std::string hasil;
+  if (!vrbench::muat_halaman(m, 1, hasil)) state.SkipWithError(hasil.c_str());
+  for (auto _ : state) {
+    const auto mulai = clock::now();
+    m.pindah_halaman(page);
+    pump_until([&] { return !m.isLoading(); });
+    state.SetIterationTime(std::chrono::duration<double>(clock::now() - mulai).count());
+    if (m.ada_error || m.menghitung() || m.jenis<JenisPelanggan>().list_pelanggan->size() != 100) {
+      state.SkipWithError(m.ada_error ? m.pesan_error.c_str() : "the move did not come with its 100 rows alone");
+      break;
+    }
+  }
+  state.counters["recordsTotal"] = static_cast<double>(m.recordsTotal);
 }
 
 void BM_MasterDataCustomerPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("pelanggan");
   cari(m, state);
-  vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)), state.range(2));
+  if (state.range(3)) ukur_pindah(state, m, static_cast<int>(state.range(0)));
+  else vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)), state.range(2));
   const auto& p = m.jenis<JenisPelanggan>();
   state.counters["rows"] = static_cast<double>(p.list_pelanggan->size());
   state.counters["total_piutang"] = p.total_piutang_pelanggan;
@@ -253,7 +281,9 @@ void jalankan(MYSQL* h, const std::vector<std::string>& perintah) {
   }
 }
 
-// state.range(2): 0 the statement before, 1 the statements now.
+// state.range(2): 0 the statement before; now: 1 the page statement of a move once the keys are in
+// (from the page's key), 2 the statements of a new load (the page by its offset, then the count
+// with the keys).
 void BM_MariaDbCustomerPage(benchmark::State& state) {
   relay();
   std::vector<std::string> perintah;
@@ -264,8 +294,10 @@ void BM_MariaDbCustomerPage(benchmark::State& state) {
     cari(m, state);
     std::string hasil;
     if (!muat(m, 1, hasil)) state.SkipWithError(hasil.c_str());  // lookups loaded: the batch is the page alone
+    if (state.range(2) == 2) m.generateEmployeeList(m.keycari_by, 1, m.per_halaman);  // a new load drops the keys
     const BatchList b = m.buat_batch(m.keycari_by, static_cast<int>(state.range(0)), m.per_halaman);
-    const std::string semua = b.perintah + ";" + b.perintah_hitung;  // the page, then its count
+    // a move sends the page alone; a new load the page, then its count
+    const std::string semua = state.range(2) == 1 ? b.perintah : b.perintah + ";" + b.perintah_hitung;
     for (std::size_t from = 0;;) {
       const std::size_t at = semua.find(';', from);
       perintah.push_back(semua.substr(from, at - from));
@@ -284,16 +316,12 @@ void BM_MariaDbCustomerPage(benchmark::State& state) {
   state.counters["statements"] = static_cast<double>(perintah.size());
   mysql_close(h);
 }
-BENCHMARK(BM_MariaDbCustomerPage)
-    ->Args({1, 0, 0})
-    ->Args({1, 0, 1})
-    ->Args({5000, 0, 0})
-    ->Args({5000, 0, 1})
-    ->Args({1, 1, 0})
-    ->Args({1, 1, 1})
-    ->Args({1111, 1, 0})
-    ->Args({1111, 1, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+void halaman_mariadb(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"page", "cari", "form"});
+  for (auto [page, cari] : {std::pair{1L, 0L}, {5000L, 0L}, {1L, 1L}, {1111L, 1L}})
+    for (long form : {0, 1, 2}) b->Args({page, cari, form});
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_MariaDbCustomerPage)->Apply(halaman_mariadb);
 
 }  // namespace

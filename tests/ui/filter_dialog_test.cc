@@ -231,7 +231,9 @@ TEST(FilterDialog, ListButtonsOpenTheFilterAndSettings) {
                              "data_kecamatan", "sales"})
       r[name] = {{"recordsTotal", 0}, {"data", nlohmann::json::array()}};
     r["pelanggan"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"P1", "Ani"})})}};
-    r["jumlah_pelanggan"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"P1"})})}};
+    r["kunci_pelanggan"] = {{"recordsTotal", 1},
+                            {"data", nlohmann::json::array({nlohmann::json::array({"Ani", "0", "P1", "1"})})}};
+    r["jumlah_pelanggan"] = {{"recordsTotal", 1}, {"data", nlohmann::json::array({nlohmann::json::array({"1"})})}};
     auto pending = std::move(replies);
     replies.clear();
     for (auto& reply : pending) reply(r.dump());

@@ -129,6 +129,32 @@ TEST_F(MasterLists, CustomersPageByButtonsAndRowsPerPageAndKeepADraggedWidth) {
       << "nor a rows-per-page choice while the list fits one page";
 }
 
+// Once the count has brought the pages' start keys, a far page chosen in the pager is read from its
+// key and shows the rows the same page by offset holds, ties in the name in code order.
+TEST_F(MasterLists, AFarPageChosenInThePagerShowsTheRowsOfThatPage) {
+  std::string sql = "INSERT INTO pelanggan (kode, nama) VALUES ('Q00',NULL),('Q99',''),('Q98','')";
+  for (int i = 20; i >= 1; --i) sql += ",('Q" + std::to_string(i + 10) + "','Sari 99')";  // the 20 after "Sari 98"
+  vrtest::exec_sql(sql);
+  ListWindow<DataPelanggan> win;
+  vrtest::find<Gtk::ComboBoxText>(win, {.name = "rows-per-page"})->set_active_id("10");
+  ASSERT_TRUE(win.loaded());
+  ASSERT_EQ(win.screen.notifier().jumlah_halaman, 15);
+
+  auto* empat_belas = vrtest::find<Gtk::Button>(win, {.label = "14"});
+  ASSERT_NE(empat_belas, nullptr);
+  ASSERT_TRUE(vrtest::click(*empat_belas));
+  EXPECT_FALSE(win.screen.notifier().menghitung()) << "a move from the page's key does not count again";
+  ASSERT_TRUE(win.loaded());
+  std::vector<std::string> shown, offset;
+  for (const auto& row : win.screen.grid().rows()) shown.push_back(row.cells[1].value);
+  for (const auto& r : vrtest::query_sql("select kode from pelanggan where kode<>'' order by nama, kode limit 130,10"))
+    offset.push_back(r[0]);
+  EXPECT_EQ(shown, offset);
+  // "Sari 99" is the last name (P099 and the twenty Q codes): the page starts at its ninth
+  EXPECT_EQ(shown.front(), "Q18");
+  snap(win, "master_list_pelanggan_halaman_14");
+}
+
 TEST_F(MasterLists, TypeAheadOpensTheSearchDialogAndEnterSearchesAtOnce) {
   ListWindow<DataPelanggan> win;
   auto& view = win.screen.grid().view();
@@ -488,13 +514,13 @@ TEST(MasterListCount, TheTotalAreaSaysItIsCountingUntilTheCountComes) {
 
   list.notifier().bukadata(1);
   ASSERT_EQ(kirim.size(), 2u);
-  EXPECT_EQ(kirim[1].first, "jumlah_pelanggan");
+  EXPECT_EQ(kirim[1].first, "kunci_pelanggan;jumlah_pelanggan");
   kirim[0].second(page("P1"));
   vrtest::pump(std::chrono::milliseconds(100));
   EXPECT_EQ(list.grid().rows().size(), 1u);  // the page is there
   EXPECT_NE(label("Menghitung jumlah data ..."), nullptr);
   snap(w, "daftar_menghitung");
-  kirim[1].second(R"({"jumlah_pelanggan":{"recordsTotal":250000,"data":[["P1"]]}})");
+  kirim[1].second(R"({"kunci_pelanggan":{"data":[]},"jumlah_pelanggan":{"data":[["250000"]]}})");
   vrtest::pump(std::chrono::milliseconds(100));
   EXPECT_EQ(label("Menghitung jumlah data ..."), nullptr);
   EXPECT_EQ(list.notifier().jumlah_halaman, 2500);

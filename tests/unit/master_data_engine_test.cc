@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -134,7 +135,8 @@ TEST_F(MasterDataLoad, ASearchOrFilterChangeStartsAgainAtPageOne) {
   m->filter_kota = "22";
   m->bukadata(-1);
   EXPECT_EQ(m->halaman, 1);
-  EXPECT_NE(kirim.perintah(6).find(" and  kota = '22' order by pelanggan.nama limit 0,100)"), std::string::npos);
+  EXPECT_NE(kirim.perintah(6).find(" and  kota = '22' order by pelanggan.nama,pelanggan.kode limit 0,100)"),
+            std::string::npos);
   m->bukadata(2);
   m->keycari = "Ani";
   m->bukadata(2);
@@ -421,4 +423,102 @@ TEST_F(MasterDataLoad, AFailedCountLeavesThePageAndSaysWhyAFailedPageEndsTheLoad
   kirim.antre.back().done(json{{"tabelsum", result({{"7", "1"}}, 1)}}.dump());
   EXPECT_EQ(m->recordsTotal, 0);
   EXPECT_TRUE(m->pesan_hitung.empty());
+}
+
+// The customer list's pager reads a page from its start key once the count has brought the keys,
+// and only while the user moves between pages of the same list.
+TEST_F(MasterDataLoad, ThePagerSeeksFromTheKeysOfTheLastCountUntilANewLoadDropsThem) {
+  auto halaman = [] {
+    std::vector<std::vector<std::string>> rows(100, std::vector<std::string>(40, ""));
+    json p = json{{"pelanggan", result(rows, 100)}};
+    for (const char* t : {"lokasi", "area", "instansi", "grouphrgpelanggan", "data_provinsi", "data_kota",
+                          "data_kecamatan", "sales"})
+      p[t] = result({}, 0);
+    return p.dump();
+  };
+  // the keys of 250 customers: page 1 starts at a NULL name, page 3 at a name with a quote
+  const std::vector<std::vector<std::string>> kunci = {
+      {"", "1", "P0001", "1"}, {"Ani", "0", "P0101", "101"}, {"O'Neil", "0", "P0201", "201"}};
+  auto hitung = [](const std::vector<std::vector<std::string>>& k, const char* total = "250") {
+    return json{{"kunci_pelanggan", result(k, k.size())}, {"jumlah_pelanggan", result({{total}}, 1)}}.dump();
+  };
+  const std::string seek3 =
+      " and (pelanggan.nama > 'O\\'Neil' or (pelanggan.nama = 'O\\'Neil' and pelanggan.kode >= 'P0201')) "
+      "order by pelanggan.nama,pelanggan.kode limit 100)";
+  const std::string seek1 =
+      " and ((pelanggan.nama is null and pelanggan.kode >= 'P0001') or pelanggan.nama is not null) "
+      "order by pelanggan.nama,pelanggan.kode limit 100)";
+  const std::string offset3 = " order by pelanggan.nama,pelanggan.kode limit 200,100)";
+  auto m = buat("pelanggan");
+  auto buka = [&] {  // a new load of page 1 with its count and keys
+    m->bukadata(1);
+    ASSERT_EQ(kirim.antre.back().envelope.at("tabel"), "kunci_pelanggan;jumlah_pelanggan");
+    kirim.antre[kirim.antre.size() - 2].done(halaman());
+    kirim.antre.back().done(hitung(kunci));
+    ASSERT_TRUE(m->total_siap()) << m->pesan_error << m->pesan_hitung;
+  };
+
+  // before the keys are in, a move goes by offset and counts again
+  m->bukadata(1);
+  m->pindah_halaman(3);
+  ASSERT_EQ(kirim.antre.size(), 4u);
+  EXPECT_NE(kirim.perintah(2).find(offset3), std::string::npos);
+  kirim.antre[1].done(hitung(kunci));  // the overtaken load's keys are not taken
+  kirim.antre[2].done(halaman());
+  kirim.antre[3].done(hitung({}, "0"));
+  m->pindah_halaman(3);
+  EXPECT_NE(kirim.antre.back().envelope.at("perintah").get<std::string>().find(offset3), std::string::npos);
+
+  buka();
+  std::size_t n = kirim.antre.size();
+  m->pindah_halaman(3);
+  ASSERT_EQ(kirim.antre.size(), n + 1);  // the page alone: the count and keys stand
+  EXPECT_EQ(kirim.antre.back().envelope.at("tabel"), "pelanggan");
+  EXPECT_NE(kirim.perintah(n).find(seek3), std::string::npos) << kirim.perintah(n);
+  kirim.antre.back().done(halaman());
+  EXPECT_TRUE(m->total_siap());
+  EXPECT_EQ(m->recordsTotal, 250);
+  EXPECT_EQ(m->jumlah_halaman, 3);
+  m->pindah_halaman(1);
+  EXPECT_NE(kirim.antre.back().envelope.at("perintah").get<std::string>().find(seek1), std::string::npos);
+  kirim.antre.back().done(halaman());
+
+  // any other load drops them: its page goes by offset and a new count brings new keys
+  const struct {
+    const char* name;
+    std::function<void()> load;
+  } drops[] = {
+      {"refresh (a save's notification)", [&] { m->halaman = 3; m->bukadata(-1); }},
+      {"reload after a delete", [&] { m->generateEmployeeList(m->keycari_by, 3, 100); }},
+      {"new search", [&] { m->keycari = "Ani"; m->pindah_halaman(3); }},
+      {"new filter", [&] { m->filter_kota = "22"; m->pindah_halaman(3); }},
+      {"rows per page", [&] { m->per_halaman = 50; m->pindah_halaman(3); }},
+  };
+  for (const auto& d : drops) {
+    SCOPED_TRACE(d.name);
+    m->keycari.clear();
+    m->filter_kota.clear();
+    m->per_halaman = 100;
+    buka();
+    n = kirim.antre.size();
+    d.load();
+    ASSERT_EQ(kirim.antre.size(), n + 2);
+    EXPECT_EQ(kirim.perintah(n).find(" and (pelanggan.nama >"), std::string::npos) << kirim.perintah(n);
+    kirim.antre[n].done(halaman());
+    kirim.antre[n + 1].done(hitung(kunci));
+    m->per_halaman = 100;
+  }
+
+  // keys numbered out of the list's order (the server sorted after numbering) are not used; the
+  // count stands
+  m->keycari.clear();
+  m->filter_kota.clear();
+  m->bukadata(1);
+  kirim.antre[kirim.antre.size() - 2].done(halaman());
+  kirim.antre.back().done(hitung({{"Ani", "0", "P0101", "250"}, {"", "1", "P0001", "250"}, {"Budi", "0", "P7", "250"}}));
+  EXPECT_EQ(m->recordsTotal, 250);
+  n = kirim.antre.size();
+  m->pindah_halaman(3);
+  ASSERT_EQ(kirim.antre.size(), n + 1);
+  EXPECT_NE(kirim.perintah(n).find(offset3), std::string::npos);
 }

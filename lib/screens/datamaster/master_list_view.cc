@@ -134,7 +134,7 @@ void BingkaiDaftar::build() {
   pack_start(toolbar_, false, false);
 
   grid_.signal_column_resized().connect([this](std::string name, int width) { simpan_lebar(name, width); });
-  grid_.signal_page_chosen().connect([this](int page) { muat(page); });
+  grid_.signal_page_chosen().connect([this](int page) { pindah(page); });
   grid_.signal_rows_per_page_chosen().connect([this](int rows) {
     ganti_per_halaman(rows);
     muat(-1);
@@ -521,6 +521,11 @@ void MasterList::simpan_lebar(const std::string& kolom, int lebar) {
 void MasterList::muat(int halaman) {
   if (halaman != -1) masterdataChangeNotifier->halaman = halaman;
   masterdataChangeNotifier->bukadata(halaman);
+}
+
+void MasterList::pindah(int halaman) {
+  masterdataChangeNotifier->halaman = halaman;
+  masterdataChangeNotifier->pindah_halaman(halaman);
 }
 
 void MasterList::ganti_per_halaman(int baris) {

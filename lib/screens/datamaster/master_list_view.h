@@ -139,6 +139,8 @@ class BingkaiDaftar : public Gtk::Box {
   virtual void simpan_lebar(const std::string& kolom, int lebar) = 0;
   // Loads `halaman` (-1: the current page).
   virtual void muat(int halaman) = 0;
+  // The pager's move to `halaman` of the same list (an engine may keep what it knows of the list).
+  virtual void pindah(int halaman) { muat(halaman); }
   // Another number of rows per page, from page 1 (the caller loads).
   virtual void ganti_per_halaman(int baris) = 0;
   // The search text of the next load, from page 1 (the caller loads).
@@ -271,6 +273,7 @@ class MasterList : public BingkaiDaftar {
   const std::vector<KolomGrid>& kolom() override { return masterdataChangeNotifier->mastercolom(); }
   void simpan_lebar(const std::string& kolom, int lebar) override;
   void muat(int halaman) override;
+  void pindah(int halaman) override;
   void ganti_per_halaman(int baris) override;
   void set_cari(const std::string& teks) override;
   void lepas_cari() override;

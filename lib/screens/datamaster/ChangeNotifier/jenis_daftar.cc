@@ -1,5 +1,7 @@
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -61,7 +63,21 @@ std::vector<KolomGrid> kolom_master(const std::string& jenis_data, const ColumnW
 }
 
 std::string PermintaanHalaman::limit() const {
+  return mulai ? " limit " + std::to_string(rows) : limit_offset();
+}
+
+std::string PermintaanHalaman::limit_offset() const {
   return " limit " + std::to_string(static_cast<long long>(page - 1) * rows) + "," + std::to_string(rows);
+}
+
+std::string PermintaanHalaman::sejak(const std::string& kolom_nama, const std::string& kolom_kode) const {
+  if (!mulai) return "";
+  // Spelled out rather than as "(nama, kode) >= (...)": MariaDB reads a row comparison by walking
+  // the index from its start, and this form as one range of it. NULL names come first.
+  const std::string kode = kolom_kode + " >= " + sql::teks(mulai->kode);
+  if (!mulai->nama) return " and ((" + kolom_nama + " is null and " + kode + ") or " + kolom_nama + " is not null)";
+  const std::string nama = sql::teks(*mulai->nama);
+  return " and (" + kolom_nama + " > " + nama + " or (" + kolom_nama + " = " + nama + " and " + kode + "))";
 }
 
 namespace jenis_daftar {
@@ -97,6 +113,59 @@ std::string sql_cabang() { return "select " + get_select_field_cabang() + " from
 std::string sql_kas() { return "select " + get_select_field_kas() + " from kas order by nama"; }
 std::string sql_supplier() {
   return "select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + " from supplier where kode<>'' ";
+}
+
+void tambah_hitung_kunci(IsiBatch& b, const char* nama_kunci, const char* nama_jumlah, const std::string& kolom_nama,
+                         const std::string& kolom_kode, const std::string& tabel, const std::string& kondisi,
+                         int rows) {
+  // Every row that passes is numbered in a session variable as the server reads it in the list's
+  // order, and a row whose number starts a page is returned. The number is taken inside an IF of
+  // the whole condition: the server may test some parts of the WHERE after others (an equality
+  // it did not use to find the rows comes last), so that a row which fails would still be
+  // numbered. The variable also counts the rows, read by the next statement of the same request
+  // (one connection, one transaction). A window function (row_number) gives the same keys but
+  // makes the server buffer every row: seconds at a million rows where this reads the index once.
+  const std::string n = "@baris_halaman";
+  const std::string urut = kolom_nama + "," + kolom_kode;
+  // (the number cast: its type is known before the statement sets the variable)
+  b.tambah_hitung(nama_kunci, "select " + kolom_nama + "," + kolom_nama + " is null," + kolom_kode + ",cast(" + n +
+                                  " as signed) from " + tabel + ",(select " + n + ":=0) as awal_halaman where " + kondisi +
+                                  " and if(" + kondisi + ",((" + n + ":=" + n + "+1)-1) % " +
+                                  std::to_string(rows < 1 ? 1 : rows) + "=0,0) order by " + urut +
+                                  " limit 18446744073709551615");  // ORDER BY without LIMIT may be dropped
+  b.tambah_hitung(nama_jumlah, "select cast(" + n + " as signed)");
+}
+
+long long baca_hitung_kunci(const json& reply, const char* nama_kunci, const char* nama_jumlah, int rows,
+                            std::vector<KunciHalaman>* kunci) {
+  auto bilangan = [](const json& row, std::size_t i) -> std::optional<long long> {
+    const std::string t = cells::text(row, i);
+    char* akhir = nullptr;
+    const long long v = std::strtoll(t.c_str(), &akhir, 10);
+    if (t.empty() || *akhir) return std::nullopt;
+    return v;
+  };
+  const json& jumlah = rows_of(reply, nama_jumlah);
+  const auto total = jumlah.size() == 1 ? bilangan(jumlah[0], 0) : std::nullopt;
+  if (!total) throw std::runtime_error(std::string("Data '") + nama_jumlah + "' bukan bilangan bulat");
+  if (!kunci) return *total;
+  kunci->clear();
+  const json& baris = rows_of(reply, nama_kunci);
+  const long long per = rows < 1 ? 1 : rows;
+  // The number is read as each row is sent: rows numbered in another order than the one they are
+  // sent in (the server sorted them after reading them all) all carry the last number.
+  bool urut = static_cast<long long>(baris.size()) == (*total + per - 1) / per;
+  for (std::size_t i = 0; urut && i < baris.size(); ++i) {
+    const json& row = baris[i];
+    urut = bilangan(row, 3) == static_cast<long long>(i) * per + 1;
+    if (!urut) break;
+    KunciHalaman k;
+    if (cells::text(row, 1) != "1") k.nama = cells::text(row, 0);
+    k.kode = cells::text(row, 2);
+    kunci->push_back(std::move(k));
+  }
+  if (!urut) kunci->clear();
+  return *total;
 }
 
 std::string dari_pelanggan() { return " from pelanggan where pelanggan.kode<>'' "; }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,13 @@
 
 class MasterDataChangeNotifier;
 
+// Where a page starts in a list ordered by a name (NULL first) and then by a unique code.
+struct KunciHalaman {
+  std::optional<std::string> nama;  // no value: the name is NULL
+  std::string kode;
+  bool operator==(const KunciHalaman&) const = default;
+};
+
 // What one page of a kind is built from.
 struct PermintaanHalaman {
   const MasterDataChangeNotifier& n;  // search text, filters, types, dates
@@ -29,9 +37,17 @@ struct PermintaanHalaman {
   int page = 1;
   int rows = 100;
   std::tm now{};                      // the engine's clock
+  // A kind that pages by key: the key the page starts at, once the list's keys are known; without
+  // one the page is reached by its offset.
+  std::optional<KunciHalaman> mulai{};
 
-  // " limit <first row>,<rows>"
+  // " limit <first row>,<rows>", or " limit <rows>" for a page that starts at its key
   std::string limit() const;
+  // " limit <first row>,<rows>" in any case (the list query of print and export)
+  std::string limit_offset() const;
+  // A page that starts at its key: " and (<the rows from that key on>)" in the order (nama, kode)
+  // of these two columns; "" for a page reached by its offset.
+  std::string sejak(const std::string& kolom_nama, const std::string& kolom_kode) const;
 };
 
 // The statements of one load in their order, each with its result name, and the list query.
@@ -77,6 +93,16 @@ class JenisDaftar {
   virtual long long baca_hitung(const nlohmann::json&) { return 0; }
   // The number of records the last page brought.
   virtual std::size_t jumlah_baris() const = 0;
+
+  // A kind that pages by key orders its list by a name and a unique code, starts a page at
+  // PermintaanHalaman::mulai when it has one, and has its count statement bring the start key of
+  // every page as well (jenis_daftar::tambah_hitung_kunci). The engine keeps those keys while the
+  // user only moves between pages, so that a far page is a seek instead of a walk over every row
+  // before it.
+  virtual bool berkunci() const { return false; }
+  // Such a kind: the keys its last count reply brought, page 1 first, for pages of `rows` rows;
+  // empty when the reply's keys cannot be trusted (then its pages are reached by offset).
+  virtual std::vector<KunciHalaman> baca_kunci(const nlohmann::json&, int /*rows*/) { return {}; }
   virtual void baca_lookup(const nlohmann::json&) {}
 
   // Master kinds: a new grid source from the records just decoded, or an empty one after a
@@ -133,6 +159,20 @@ std::string sql_sum(const std::string& ekspresi, const std::string& sumber, cons
 std::string sql_cabang();
 std::string sql_kas();
 std::string sql_supplier();
+// Paging by key: the count of a kind that pages by key, as two statements added to `b.hitung`.
+// `nama_kunci`: one pass over the rows of "from <tabel> where <kondisi>" in the order (kolom_nama,
+// kolom_kode), the code unique, returning the start key of every page of `rows` rows (the name,
+// whether it is NULL, the code and the row's number from 1); `nama_jumlah`: the number of rows that
+// pass counted.
+void tambah_hitung_kunci(IsiBatch& b, const char* nama_kunci, const char* nama_jumlah, const std::string& kolom_nama,
+                         const std::string& kolom_kode, const std::string& tabel, const std::string& kondisi,
+                         int rows);
+// Their reply: the number of matching rows. With `kunci`, also the start keys of the pages, left
+// empty when they cannot be trusted (the rows were not numbered in the list's order, or the keys
+// do not fit the count).
+long long baca_hitung_kunci(const nlohmann::json& reply, const char* nama_kunci, const char* nama_jumlah, int rows,
+                            std::vector<KunciHalaman>* kunci = nullptr);
+
 // " from pelanggan where <real customers> ": the customer column list needs no join.
 std::string dari_pelanggan();
 std::string sql_pelanggan_lookup(bool found_rows);

@@ -29,18 +29,23 @@ const std::map<std::string, JenisDaftar::Cari>& JenisPelanggan::peta_cari() cons
 
 void JenisPelanggan::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const auto& n = p.n;
-  const std::string syarat = dari_pelanggan() + p.cari + filter("area", n.filter_provinsi) +
-                             filter("kota", n.filter_kota) + filter("rayon", n.filter_kecamatan) +
-                             filter("kdgrouphrg", n.filter_grouphrg);
-  const std::string urut = " order by pelanggan.nama";
+  const std::string kondisi = "pelanggan.kode<>''" + p.cari + filter("area", n.filter_provinsi) +
+                              filter("kota", n.filter_kota) + filter("rayon", n.filter_kecamatan) +
+                              filter("kdgrouphrg", n.filter_grouphrg);
+  const std::string syarat = " from pelanggan where " + kondisi;
+  // by name, customers of the same name by code: every page has its own rows
+  const std::string urut = " order by pelanggan.nama,pelanggan.kode";
   b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_pelanggan() + syarat + urut;
-  // The page's codes come from the name index alone and only those rows are read whole; the count
-  // of every match is one more pass over that index, sent apart so that the page does not wait for
-  // it. Counting inside the page statement made the server read and sort every matching row in full.
+  // The page's codes come from the name index alone (which holds the code too), from the page's
+  // start key once the list's keys are known, and only those rows are read whole. The count and
+  // the keys are one more pass over that index, sent apart so that the page does not wait for
+  // them. Counting inside the page statement made the server read and sort every matching row in
+  // full.
   b.tambah("pelanggan", "select " + get_select_field_pelanggan() + syarat +
-                            " and pelanggan.kode in (select kode from (select pelanggan.kode" + syarat + urut +
-                            p.limit() + ") as halaman)" + urut);
-  b.tambah_hitung("jumlah_pelanggan", "select SQL_CALC_FOUND_ROWS pelanggan.kode" + syarat + " limit 1");
+                            " and pelanggan.kode in (select kode from (select pelanggan.kode" + syarat +
+                            p.sejak("pelanggan.nama", "pelanggan.kode") + urut + p.limit() + ") as halaman)" + urut);
+  tambah_hitung_kunci(b, "kunci_pelanggan", "jumlah_pelanggan", "pelanggan.nama", "pelanggan.kode", "pelanggan",
+                      kondisi, p.rows);
 }
 
 void JenisPelanggan::lookup(IsiBatch& b) const {
@@ -66,7 +71,15 @@ long long JenisPelanggan::baca_halaman(const json& r, const MasterDataChangeNoti
   return 0;
 }
 
-long long JenisPelanggan::baca_hitung(const json& r) { return count_of(r, "jumlah_pelanggan"); }
+long long JenisPelanggan::baca_hitung(const json& r) {
+  return baca_hitung_kunci(r, "kunci_pelanggan", "jumlah_pelanggan", 1);
+}
+
+std::vector<KunciHalaman> JenisPelanggan::baca_kunci(const json& r, int rows) {
+  std::vector<KunciHalaman> kunci;
+  baca_hitung_kunci(r, "kunci_pelanggan", "jumlah_pelanggan", rows, &kunci);
+  return kunci;
+}
 
 void JenisPelanggan::baca_lookup(const json& r) {
   list_lokasi = baca<Lokasi>(r, "lokasi");

@@ -31,6 +31,8 @@ class JenisPelanggan : public JenisMaster<Pelanggan> {
   void lookup(IsiBatch& b) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
   long long baca_hitung(const nlohmann::json& reply) override;
+  bool berkunci() const override { return true; }
+  std::vector<KunciHalaman> baca_kunci(const nlohmann::json& reply, int rows) override;
   void baca_lookup(const nlohmann::json& reply) override;
   const std::vector<KolomJenis>& kolom() const override;
 };

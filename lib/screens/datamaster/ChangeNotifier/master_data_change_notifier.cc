@@ -88,6 +88,13 @@ void MasterDataChangeNotifier::bukadata(int page) {
   mulai_muat(page);
 }
 
+void MasterDataChangeNotifier::pindah_halaman(int page) {
+  _isLoading = true;
+  notifyListeners();
+  pindah_ = true;
+  mulai_muat(page);
+}
+
 void MasterDataChangeNotifier::bukadata_transaksi(int page, const std::string& jenis, const std::tm& mulai,
                                                   const std::tm& akhir) {
   jenis_transaksi = jenis;
@@ -129,9 +136,16 @@ json baca_json(const Reply& reply) {
 
 void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, int page, int rows_per_page,
                                                     Selesai done) {
-  terakhir_ = muatan(cari_by);
+  auto baru = muatan(cari_by);
+  // Only a page move of the same search and filters keeps the keys; they stand for its count too.
+  const bool pakai_kunci = std::exchange(pindah_, false) && kunci_ && *kunci_->muatan == *baru &&
+                           kunci_->per_halaman == rows_per_page;
+  if (!pakai_kunci) kunci_.reset();
+  terakhir_ = baru;
   const unsigned long long urutan = ++urutan_;
-  const BatchList batch = buat_batch(cari_by, page, rows_per_page);
+  BatchList batch = buat_batch(cari_by, page, rows_per_page);
+  const bool hitung_apart = !batch.perintah_hitung.empty();
+  if (pakai_kunci) batch.perintah_hitung.clear();
   const bool apart = !batch.perintah_hitung.empty();
   std::printf("%s\n%s\n", batch.perintah.c_str(), batch.tabel.c_str());
   if (apart) std::printf("%s\n%s\n", batch.perintah_hitung.c_str(), batch.tabel_hitung.c_str());
@@ -151,13 +165,14 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
   };
 
   sender_(query_envelope(batch.perintah, batch.tabel),
-          lifetime_.guard([this, urutan, page, rows_per_page, apart, muat, akhir, dengan_lookup = batch.dengan_lookup](const Reply& reply) {
+          lifetime_.guard([this, urutan, page, rows_per_page, hitung_apart, muat, akhir,
+                           dengan_lookup = batch.dengan_lookup](const Reply& reply) {
             if (urutan != urutan_) return;  // overtaken by a newer load
             std::printf("%s\n", reply.text.c_str());
             std::fflush(stdout);
             std::string hasil;
             try {
-              hasil = proses_json(baca_json(reply), dengan_lookup, apart);
+              hasil = proses_json(baca_json(reply), dengan_lookup, hitung_apart);
               if (hasil == "OK") jenis_->sumber_baru();
               // until the count comes the pager offers this page, and the next one after a full page
               if (hasil == "OK" && menghitung_)
@@ -176,12 +191,14 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
           }));
   if (!apart) return;
   sender_(query_envelope(batch.perintah_hitung, batch.tabel_hitung),
-          lifetime_.guard([this, urutan, muat, akhir](const Reply& reply) {
+          lifetime_.guard([this, urutan, muat, akhir, rows_per_page, dimuat = terakhir_](const Reply& reply) {
             if (urutan != urutan_ || muat->hitung) return;  // overtaken, or the page failed
             std::printf("%s\n", reply.text.c_str());
             std::fflush(stdout);
             try {
-              proses_hitung(baca_json(reply));
+              const json j = baca_json(reply);
+              proses_hitung(j);
+              if (jenis_->berkunci()) kunci_ = KunciDaftar{dimuat, rows_per_page, jenis_->baca_kunci(j, rows_per_page)};
             } catch (const std::exception& e) {
               pesan_hitung = e.what();
             }
@@ -219,13 +236,16 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
   p.page = page;
   p.rows = rows_per_page;
   p.now = jam_();
+  if (kunci_ && jenis_->berkunci() && kunci_->per_halaman == rows_per_page && page >= 1 &&
+      static_cast<std::size_t>(page) <= kunci_->kunci.size())
+    p.mulai = kunci_->kunci[static_cast<std::size_t>(page) - 1];
 
   IsiBatch isi;
   jenis_->halaman(p, isi);
   const std::size_t halaman_saja = isi.perintah.size();
   if (lookup_perlu_) jenis_->lookup(isi);
   sql_utama = isi.utama;
-  sql_utama_plus_limit = isi.utama + p.limit();
+  sql_utama_plus_limit = isi.utama + p.limit_offset();
 
   BatchList b;
   b.dengan_lookup = isi.perintah.size() > halaman_saja;

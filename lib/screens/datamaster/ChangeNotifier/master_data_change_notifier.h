@@ -114,6 +114,12 @@ class MasterDataChangeNotifier {
   // Reload at `page`, or at the current page when it is -1. Sets the loading
   // flag and notifies, then starts the load without waiting.
   void bukadata(int page);
+  // The pager's move to `page` of the same list. A kind that pages by key keeps the start keys of
+  // the pages (and the count) that the last count brought while only the page changes: the page is
+  // then read from its key, and its count is not asked again. Any other load (bukadata, a new
+  // search or filter, a refresh after a save or a delete) drops them; until they come again a page
+  // is reached by its offset.
+  void pindah_halaman(int page);
   // Document lists: also stores the type and the date range.
   void bukadata_transaksi(int page, const std::string& jenis, const std::tm& mulai, const std::tm& akhir);
   // The loader: builds the batch, sends it and decodes the reply; a kind that counts apart has its
@@ -179,6 +185,15 @@ class MasterDataChangeNotifier {
   bool lookup_perlu_ = true;                // the next load reads the lookup lists
   bool menghitung_ = false;                 // the current load's count is on its way
   std::shared_ptr<Muatan> terakhir_;        // search and filters of the previous load
+  // The start key of every page of the list as its last count found them, for that count's search
+  // and filters and rows per page.
+  struct KunciDaftar {
+    std::shared_ptr<Muatan> muatan;
+    int per_halaman = 0;
+    std::vector<KunciHalaman> kunci;
+  };
+  std::optional<KunciDaftar> kunci_;
+  bool pindah_ = false;                     // the next load is a page move (pindah_halaman)
   sigc::signal<void()> changed_;
   Lifetime lifetime_;  // last member: ends the loads' callbacks first
 };

@@ -69,7 +69,7 @@ PickerDaftar::PickerDaftar(MasterDataChangeNotifier& notifier, Setelan setelan)
   // more than one page of matches stays reachable
   grid_.signal_page_chosen().connect([this](int page) {
     fokus_grid_ = true;
-    n_.bukadata(page);
+    n_.pindah_halaman(page);
   });
   grid_.signal_rows_per_page_chosen().connect([this](int rows) {
     n_.halaman = 1;
