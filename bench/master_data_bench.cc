@@ -17,10 +17,11 @@
 // page's key, the count kept).
 // Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
-//   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter='MasterData|MariaDb' \
-//     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-//     --benchmark_out=/tmp/master_data.json >/dev/null
-// (interleaved, so that before and after meet the same server state and machine load)
+//   VR_TEST_DB_DIR=DIR VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks \
+//     --benchmark_filter='MasterDataCustomer|MariaDbCustomerPage' --benchmark_repetitions=5 \
+//     --benchmark_enable_random_interleaving=true --benchmark_out=/tmp/master_data.json >/dev/null
+// (interleaved, so that before and after meet the same server state and machine load; the other
+// list benchmarks put their own data in that database, so they are not run in the same call)
 // (the engine writes every request and reply to standard output as diagnostics). It replaces the
 // database "toko_1_3" of that server with db/schema.sql and the benchmark's customers.
 #include <benchmark/benchmark.h>

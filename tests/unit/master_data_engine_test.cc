@@ -515,7 +515,8 @@ TEST_F(MasterDataLoad, ThePagerSeeksFromTheKeysOfTheLastCountUntilANewLoadDropsT
   m->filter_kota.clear();
   m->bukadata(1);
   kirim.antre[kirim.antre.size() - 2].done(halaman());
-  kirim.antre.back().done(hitung({{"Ani", "0", "P0101", "250"}, {"", "1", "P0001", "250"}, {"Budi", "0", "P7", "250"}}));
+  kirim.antre.back().done(
+      hitung({{"Ani", "0", "P0101", "250"}, {"", "1", "P0001", "250"}, {"Budi", "0", "P7", "250"}}));
   EXPECT_EQ(m->recordsTotal, 250);
   n = kirim.antre.size();
   m->pindah_halaman(3);

@@ -120,17 +120,18 @@ void tambah_hitung_kunci(IsiBatch& b, const char* nama_kunci, const char* nama_j
                          int rows) {
   // Every row that passes is numbered in a session variable as the server reads it in the list's
   // order, and a row whose number starts a page is returned. The number is taken inside an IF of
-  // the whole condition: the server may test some parts of the WHERE after others (an equality
-  // it did not use to find the rows comes last), so that a row which fails would still be
-  // numbered. The variable also counts the rows, read by the next statement of the same request
-  // (one connection, one transaction). A window function (row_number) gives the same keys but
-  // makes the server buffer every row: seconds at a million rows where this reads the index once.
+  // the whole condition: the server may test some parts of the WHERE after others (an equality it
+  // did not use to find the rows comes last), so that a row which fails would still be numbered.
+  // The variable also counts the rows, read by the next statement of the same request (a
+  // request's statements run one after another on one connection). A window function
+  // (row_number) gives the same keys but makes the server buffer every row: seconds at a million
+  // rows, where this reads the index once.
   const std::string n = "@baris_halaman";
   const std::string urut = kolom_nama + "," + kolom_kode;
   // (the number cast: its type is known before the statement sets the variable)
-  b.tambah_hitung(nama_kunci, "select " + kolom_nama + "," + kolom_nama + " is null," + kolom_kode + ",cast(" + n +
-                                  " as signed) from " + tabel + ",(select " + n + ":=0) as awal_halaman where " + kondisi +
-                                  " and if(" + kondisi + ",((" + n + ":=" + n + "+1)-1) % " +
+  b.tambah_hitung(nama_kunci, "select " + kolom_nama + "," + kolom_nama + " is null," + kolom_kode + ",cast(" +
+                                  n + " as signed) from " + tabel + ",(select " + n + ":=0) as awal_halaman where " +
+                                  kondisi + " and if(" + kondisi + ",((" + n + ":=" + n + "+1)-1) % " +
                                   std::to_string(rows < 1 ? 1 : rows) + "=0,0) order by " + urut +
                                   " limit 18446744073709551615");  // ORDER BY without LIMIT may be dropped
   b.tambah_hitung(nama_jumlah, "select cast(" + n + " as signed)");
