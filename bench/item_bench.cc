@@ -2,13 +2,14 @@
 // colour, 2,000 with serial numbers), end to end through the gateway client and the relay (mode
 // mysql5) into MariaDB, beside MariaDB's own time for the same statements sent straight to it;
 // the item search's first page; and the item list screen in a window until its first page shows.
-// The loads come twice: as the screens send it now (the page's codes,
-// the page's batch, then the count; "shown_ms" and the search's time: when the page shows,
-// "with_total_ms": when its total is in too), and "Before": one batch whose page statement counts its
-// own matches (a scan and sort of the whole wide rows), as the item screens first sent it. Against
-// the private test MariaDB, with a display for the window (xvfb-run):
+// The loads come twice: as the screens send it now (the page's codes and the count at once, then
+// the page's batch for those codes; the time: until the count is in too, "shown_ms" and the
+// search's time: until the page shows), and "Before": one batch whose page statement counts its
+// own matches (a scan and sort of the whole wide rows), as the item screens first sent it. Against the private
+// test MariaDB, with a display for the window (xvfb-run):
 //   scripts/test-db.sh start DIR PORT
-//   xvfb-run -a VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter=Item
+//   VR_TEST_DB_PORT=PORT VR_TEST_DB_DIR=DIR VR_RELAY_PORT=<free port> xvfb-run -a benchmarks \
+//     --benchmark_filter=Item
 // It replaces the database "toko_1_3" of that server with db/schema.sql and the benchmark's items.
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -23,10 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_daftar.h"
 #include "bench_relay.h"
 #include "global/config.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
+#include "global/relay/statement_runner.h"
 #include "screens/databarang/cari_barang.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 #include "screens/databarang/data_barang_view.h"
@@ -81,17 +84,7 @@ DataBarangChangeNotifier& model() {
   return m;
 }
 
-// The codes of a page as the first request reads them, straight from MariaDB.
-std::vector<std::string> kode_halaman(MYSQL* h, const std::string& sql) {
-  std::vector<std::string> out;
-  if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
-  MYSQL_RES* r = mysql_store_result(h);
-  while (MYSQL_ROW row = mysql_fetch_row(r)) out.emplace_back(row[0]);
-  mysql_free_result(r);
-  return out;
-}
-
-// A page's second batch as the item screens sent it first: one request whose page statement
+// A page's batch as the item screens sent it first: one request whose page statement
 // counted its own matches (a scan and sort of the whole wide rows) and whose child statements read
 // that statement whole.
 BatchBarang batch_lama(DataBarangChangeNotifier& m, int page, int per) {
@@ -155,17 +148,45 @@ void BM_ItemPageBefore(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemPageBefore)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// MariaDB's own time for the same statements: the page's codes, then the page's batch for those
-// codes and the count as one multi-statement query, read whole.
+// MariaDB's own time for the same statements, one after the other on the program's account over
+// TCP, as the relay runs them: state.range(1) 0 the page's codes and its batch for those codes
+// (until the page shows), 1 the count too (until the load is complete).
 void BM_ItemPageMariaDB(benchmark::State& state) {
   relay();
   auto& m = model();
   const std::string kunci = m.sql_kode_halaman("nama", "", "", "", static_cast<int>(state.range(0)), 100);
-  MYSQL* h = connect("toko_1_3");
-  for (auto _ : state) run_sql(h, m.buat_batch(kode_halaman(h, kunci)).perintah + ";" + m.sql_jumlah());
+  MYSQL* h = mysql_init(nullptr);
+  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!mysql_real_connect(h, "127.0.0.1", vrbench::program_user().c_str(), vrbench::program_password().c_str(),
+                          "toko_1_3", db_port(), nullptr, 0)) {
+    state.SkipWithError(mysql_error(h));
+    mysql_close(h);
+    return;
+  }
+  size_t n = 0;
+  try {
+    for (auto _ : state) {
+      std::vector<std::string> kode;
+      if (mysql_real_query(h, kunci.data(), kunci.size())) throw std::runtime_error(mysql_error(h));
+      MYSQL_RES* r = mysql_store_result(h);
+      while (MYSQL_ROW row = mysql_fetch_row(r)) kode.emplace_back(row[0]);
+      mysql_free_result(r);
+      std::vector<std::string> sql = vr::relay::split_statements(m.buat_batch(kode).perintah);
+      if (state.range(1)) sql.push_back(m.sql_jumlah());
+      vrbench::jalankan(h, sql);
+      n = sql.size() + 1;
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  state.counters["statements"] = static_cast<double>(n);
   mysql_close(h);
 }
-BENCHMARK(BM_ItemPageMariaDB)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ItemPageMariaDB)
+    ->ArgNames({"page", "part"})
+    ->ArgsProduct({{1, 500}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ItemPageMariaDBBefore(benchmark::State& state) {
   relay();

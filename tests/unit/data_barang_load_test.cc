@@ -1,6 +1,6 @@
-// The item query model's load as its three requests go out and come back: the page's codes, then
-// the page read by those codes (the page shows) and the count (the total and the pager), in either
-// order; a load that a newer one overtook changes nothing.
+// The item query model's load as its three requests go out and come back: the page's codes and the
+// count together, then the page read by those codes (the page shows) and the count (the total and
+// the pager), in either order; a load that a newer one overtook changes nothing.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -39,22 +39,26 @@ const char* kPage =
     R"("hrgpergroup":{"data":[]},"barang_diskon":{"data":[]}})";
 const char* kCount = R"({"jumlah_barang":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["250"]]}})";
 
-TEST(DataBarangLoad, CodesThenThePageThenTheCount) {
+TEST(DataBarangLoad, CodesAndCountTogetherThenThePage) {
   Server server;
   DataBarangChangeNotifier n("", "", {}, "SEMUA", "toko", "barang", "PEMBELIAN", {}, server.sender());
   std::string hasil;
   n.generateEmployeeList("nama", "", "", "", 3, 100, [&](const std::string& h) { hasil = h; });
 
+  // the count does not wait for the codes: both are out before any reply
+  ASSERT_EQ(server.waiting.size(), 2u);
   EXPECT_NE(server.next().find("select barang.kode from barang"), std::string::npos) << server.next();
   EXPECT_NE(server.next().find(" limit 200,100"), std::string::npos);
+  EXPECT_EQ(server.waiting[1].perintah.rfind("select count(*) from barang", 0), 0u) << server.waiting[1].perintah;
   server.answer(kCodes);
 
-  EXPECT_NE(server.next().find("where barang.kode in ('B1','B\\'2') order by barang.nama,barang.kode"),
-            std::string::npos)
-      << server.next();
+  // the page is read by its codes: no statement of it walks the list up to the page again
   ASSERT_EQ(server.waiting.size(), 2u);
-  EXPECT_EQ(server.waiting[1].perintah.rfind("select count(*) from barang", 0), 0u) << server.waiting[1].perintah;
-  server.answer(kPage);
+  const std::string page = server.waiting[1].perintah;
+  EXPECT_NE(page.find("where barang.kode in ('B1','B\\'2') order by barang.nama,barang.kode"), std::string::npos)
+      << page;
+  EXPECT_EQ(page.find(" limit "), std::string::npos) << page;
+  server.answer(kPage, 1);
   EXPECT_FALSE(n.isLoading());  // the page shows before the count
   ASSERT_EQ(n.list_barang->size(), 2u);
   EXPECT_EQ(n.recordsTotal, 0);
@@ -71,8 +75,8 @@ TEST(DataBarangLoad, CodesThenThePageThenTheCount) {
   // the count may come first: the load completes only once the page is in too
   hasil.clear();
   n.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { hasil = h; });
-  server.answer(kCodes);
   server.answer(R"({"jumlah_barang":{"data":[["7"]]}})", 1);
+  server.answer(kCodes);
   EXPECT_EQ(hasil, "");
   EXPECT_EQ(n.recordsTotal, 250);
   server.answer(kPage);
@@ -87,24 +91,29 @@ TEST(DataBarangLoad, OvertakenLoadAndFailuresChangeNothingElse) {
   std::string first, second;
   n.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { first = h; });
   server.answer(kCodes);
-  server.answer(kPage);
+  server.answer(kPage, 1);
   n.generateEmployeeList("nama", "", "", "", 2, 100, [&](const std::string& h) { second = h; });
   server.answer(kCount);  // the first load's count arrives after the second load started
   EXPECT_EQ(first, "");
   EXPECT_EQ(n.recordsTotal, 0);
 
-  // the second load's codes fail: it ends with the text, and asks nothing more
+  // the second load's codes fail: it ends with the text and asks nothing more; its count, arriving
+  // after, changes nothing
   server.waiting.front().done(Reply::failed("Relay tidak menjawab"));
   server.waiting.pop_front();
   EXPECT_EQ(second, "Relay tidak menjawab");
   EXPECT_TRUE(n.ada_error);
+  second.clear();
+  server.answer(kCount);
+  EXPECT_EQ(second, "");
+  EXPECT_EQ(n.recordsTotal, 0);
   EXPECT_TRUE(server.waiting.empty());
 
   // a count that is not a number fails the load
   std::string third;
   n.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { third = h; });
   server.answer(kCodes);
-  server.answer(kPage);
+  server.answer(kPage, 1);
   server.answer(R"({"jumlah_barang":{"data":[["12x"]]}})");
   EXPECT_EQ(third, "Jumlah 'barang' bukan bilangan bulat");
   EXPECT_TRUE(n.ada_error);

@@ -98,6 +98,13 @@ std::string teks_error(const json& reply) {
 
 const std::string kUrutHalaman = " order by barang.nama,barang.kode";
 
+// The codes as a set to follow " in ": "('B1','B2')"; "(NULL)", which matches nothing, for none.
+std::string daftar_kode(const std::vector<std::string>& kode) {
+  std::string daftar;
+  for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
+  return "(" + (daftar.empty() ? std::string("NULL") : daftar) + ")";
+}
+
 const std::string kKolomDiskon =
     "barang_diskon.kode,barang_diskon.operator,COALESCE(barang_diskon.jum1),COALESCE(barang_diskon.jum2),"
     "barang_diskon.pilihan,COALESCE(barang_diskon.nilai),DATE_FORMAT(barang_diskon.periode_mulai,'%Y-%m-%d') as "
@@ -241,73 +248,75 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
     selesai_muat(hasil);
     if (done) done(hasil);
   };
-  // Three requests: the page's codes; the page's rows and child lists read through those codes, and
-  // the page shows; then the count of every match for the total and the pager. In one request every
-  // child statement walked the offset again, and counting held the page back.
+  // The page's codes and the count of every match go out together and run side by side; once the
+  // codes are in, the page's rows and every child list are read by them, and the page shows. Read
+  // by the codes, no child list walks the list up to the page again. Whichever of the page and
+  // the count comes second completes the load; a failed page ends it, and its count then changes
+  // nothing.
   const std::string kunci = sql_kode_halaman(cari_by, kategori, golongan, supplier, page, rows_per_page);
-  const std::string jumlah = sql_jumlah_;
-  sender_(query_envelope(kunci, "kode_halaman"), lifetime_.guard([this, urutan, jumlah, selesai, done](const Reply& reply) {
-    if (urutan != urutan_) return;  // dropped, or overtaken by a newer load
-    std::vector<std::string> kode;
+  struct Sisa {
+    bool halaman = false, jumlah = false, selesai = false;
+    std::string gagal;
+    long long total = 0;
+  };
+  auto sisa = std::make_shared<Sisa>();
+  auto tutup = [this, sisa, selesai, done] {
+    if (sisa->selesai || !sisa->halaman || !sisa->jumlah) return;
+    sisa->selesai = true;
+    menghitung_ = false;
+    if (!sisa->gagal.empty()) return selesai(sisa->gagal);
+    recordsTotal = sisa->total;
+    const int per = per_halaman < 1 ? 1 : per_halaman;
+    jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
+    notifyListeners();
+    if (done) done("OK");
+  };
+  auto gagal_halaman = [sisa, selesai](const std::string& hasil) {
+    sisa->selesai = true;
+    selesai(hasil);
+  };
+  auto baca_halaman = [this, urutan, sisa, gagal_halaman, tutup](const Reply& reply) {
+    if (urutan != urutan_ || sisa->selesai) return;
+    std::string hasil;
+    try {
+      hasil = proses_json(baca_balasan(reply));
+    } catch (const std::exception& e) {
+      hasil = e.what();
+    }
+    if (hasil != "OK") return gagal_halaman(hasil);
+    selesai_muat(hasil);
+    sisa->halaman = true;
+    tutup();
+  };
+  sender_(query_envelope(kunci, "kode_halaman"),
+          lifetime_.guard([this, urutan, sisa, gagal_halaman, baca_halaman](const Reply& reply) {
+            if (urutan != urutan_ || sisa->selesai) return;  // dropped, or overtaken by a newer load
+            std::vector<std::string> kode;
+            try {
+              const json j = baca_balasan(reply);
+              if (std::string error = teks_error(j); !error.empty()) return gagal_halaman(error);
+              for (const auto& row : rows_of(j, "kode_halaman")) kode.push_back(cells::text(row, 0));
+            } catch (const std::exception& e) {
+              return gagal_halaman(e.what());
+            }
+            const BatchBarang batch = buat_batch(kode);
+            sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard(baca_halaman));
+          }));
+  sender_(query_envelope(sql_jumlah_, "jumlah_barang"), lifetime_.guard([this, urutan, sisa, tutup](const Reply& reply) {
+    if (urutan != urutan_ || sisa->selesai) return;
     try {
       const json j = baca_balasan(reply);
-      if (std::string error = teks_error(j); !error.empty()) return selesai(error);
-      for (const auto& row : rows_of(j, "kode_halaman")) kode.push_back(cells::text(row, 0));
+      if (std::string error = teks_error(j); !error.empty()) throw std::runtime_error(error);
+      const json& rows = rows_of(j, "jumlah_barang");
+      const std::string total = rows.empty() ? "" : cells::text(rows[0], 0);
+      if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string::npos)
+        throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
+      sisa->total = std::stoll(total);
     } catch (const std::exception& e) {
-      return selesai(e.what());
+      sisa->gagal = e.what();
     }
-    // The count is asked right behind the page, so the server starts on it while the page's reply
-    // is on its way; whichever reply comes second completes the load.
-    struct Sisa {
-      bool halaman = false, jumlah = false, selesai = false;
-      std::string gagal;
-      long long total = 0;
-    };
-    auto sisa = std::make_shared<Sisa>();
-    auto tutup = [this, sisa, selesai, done] {
-      if (sisa->selesai || !sisa->halaman || !sisa->jumlah) return;
-      sisa->selesai = true;
-      menghitung_ = false;
-      if (!sisa->gagal.empty()) return selesai(sisa->gagal);
-      recordsTotal = sisa->total;
-      const int per = per_halaman < 1 ? 1 : per_halaman;
-      jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
-      notifyListeners();
-      if (done) done("OK");
-    };
-    const BatchBarang batch = buat_batch(kode);
-    sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard([this, urutan, sisa, selesai, tutup](const Reply& reply) {
-      if (urutan != urutan_) return;
-      std::string hasil;
-      try {
-        hasil = proses_json(baca_balasan(reply));
-      } catch (const std::exception& e) {
-        hasil = e.what();
-      }
-      if (hasil != "OK") {
-        sisa->selesai = true;
-        return selesai(hasil);
-      }
-      selesai_muat(hasil);
-      sisa->halaman = true;
-      tutup();
-    }));
-    sender_(query_envelope(jumlah, "jumlah_barang"), lifetime_.guard([this, urutan, sisa, tutup](const Reply& reply) {
-      if (urutan != urutan_) return;
-      try {
-        const json j = baca_balasan(reply);
-        if (std::string error = teks_error(j); !error.empty()) throw std::runtime_error(error);
-        const json& rows = rows_of(j, "jumlah_barang");
-        const std::string total = rows.empty() ? "" : cells::text(rows[0], 0);
-        if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string::npos)
-          throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
-        sisa->total = std::stoll(total);
-      } catch (const std::exception& e) {
-        sisa->gagal = e.what();
-      }
-      sisa->jumlah = true;
-      tutup();
-    }));
+    sisa->jumlah = true;
+    tutup();
   }));
 }
 
@@ -360,11 +369,9 @@ std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_b
          std::to_string(static_cast<long long>(page - 1) * rows_per_page) + "," + std::to_string(rows_per_page);
 }
 
-std::string DataBarangChangeNotifier::sql_baris_kode(const std::vector<std::string>& kode) const {
-  std::string daftar;
-  for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
-  return tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
-         (daftar.empty() ? std::string(" where 1=0") : " where barang.kode in (" + daftar + ")") + kUrutHalaman;
+std::string DataBarangChangeNotifier::sql_baris_kode(const std::string& halaman) const {
+  return tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) + " where barang.kode in " + halaman +
+         kUrutHalaman;
 }
 
 void DataBarangChangeNotifier::hitung_ulang_total() {
@@ -376,7 +383,7 @@ void DataBarangChangeNotifier::hitung_ulang_total() {
   std::string perintah = sql_jumlah_, tabel = "jumlah_barang";
   if (master) {
     perintah += ";select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
-                sql_baris_kode(kode) + ") as vir_barang";
+                sql_baris_kode(daftar_kode(kode)) + ") as vir_barang";
     tabel += ";tabelsum";
   }
   menghitung_ = true;
@@ -404,13 +411,12 @@ void DataBarangChangeNotifier::hitung_ulang_total() {
 }
 
 BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>& kode_halaman) {
-  std::string daftar;
-  for (const auto& k : kode_halaman) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
+  const std::string halaman = daftar_kode(kode_halaman);
   // The page's rows, read by their codes.
-  sql_utama_plus_limit = sql_baris_kode(kode_halaman);
+  sql_utama_plus_limit = sql_baris_kode(halaman);
   const std::string P = sql_utama_plus_limit;
   // The child lists are read by the same codes: the page's own rows are not read again for them.
-  const std::string di_halaman = daftar.empty() ? " in ('')" : " in (" + daftar + ")";
+  const std::string di_halaman = " in " + halaman;
   auto anak = [&](const std::string& kolom, const std::string& tabel, const std::string& kunci, const std::string& urut) {
     return "select " + kolom + " from " + tabel + " where " + tabel + "." + kunci + di_halaman + urut;
   };
@@ -452,7 +458,6 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>&
     urut += "stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna";
     st.push_back({"stok_per_ukuran_warna", anak(uw, "stok_per_ukuran_warna", "kode_barang", urut)});
   }
-  st.push_back({"cabang", sql_cabang()});
   st.push_back({"stok_di_cabang", web ? anak(kKolomStokCabang, "stok_di_cabang", "kd_barang", "") : sql_kosong});
   st.push_back(
       {"harga_per_cabang",

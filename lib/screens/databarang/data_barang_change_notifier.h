@@ -3,9 +3,9 @@
 // requests that load a page of items with every lookup and child list the item screens need, and
 // decodes the replies into records, the page count and the page's stock totals.
 //
-// The page's codes come first, in a request of their own; the page's rows and every child list
-// follow in a second request, read by those codes, so every child list and the stock totals cover
-// the current page only; the count of every match comes in a third, once the page shows.
+// The page's codes come first, in a request of their own, with the count of every match sent
+// beside them; the page's rows and every child list follow in a request read by those codes, so
+// every child list and the stock totals cover the current page only.
 //
 // Main-loop only; no locking. Each load carries a sequence number: a reply that arrives after a
 // newer load was started is dropped unread. Dropping the notifier while a load is under way is
@@ -146,17 +146,18 @@ class DataBarangChangeNotifier {
   // a reply a newer load has overtaken).
   void generateEmployeeList(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
                             const std::string& supplier, int page, int rows_per_page, Selesai done = nullptr);
-  // A load is three requests. The first is this one statement (result "kode_halaman"): the codes
-  // of the page in list order. Sets sql_utama and the count statement of the third.
+  // A load is three requests. The first two go out together: this one statement (result
+  // "kode_halaman"), the codes of the page in list order, which sets sql_utama and the count
+  // statement; and the count (result "jumlah_barang"), which sets recordsTotal and jumlah_halaman
+  // and completes the load once the page is in too.
   std::string sql_kode_halaman(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
                                const std::string& supplier, int page, int rows_per_page);
-  // The second: the batch of the page whose codes the first returned (sets sql_utama_plus_limit).
-  // Once its reply is in place the page shows (isLoading false, listeners notified).
-  BatchBarang buat_batch(const std::vector<std::string>& kode_halaman);
-  // The third (result "jumlah_barang"): the count of every match, which sets recordsTotal and
-  // jumlah_halaman, notifies and completes the load.
   const std::string& sql_jumlah() const { return sql_jumlah_; }
-  // Decodes the second reply into the fields: "OK" or the reply's error text. Throws
+  // The third, once the codes are in: the batch of the page of these codes (sets
+  // sql_utama_plus_limit). Once its reply is in place the page shows (isLoading false, listeners
+  // notified).
+  BatchBarang buat_batch(const std::vector<std::string>& kode_halaman);
+  // Decodes the page's reply into the fields: "OK" or the reply's error text. Throws
   // std::runtime_error on a reply of the wrong shape.
   std::string proses_json(const nlohmann::json& reply);
   // After an editor has changed the page's items in place: the count of every match and the
@@ -192,8 +193,9 @@ class DataBarangChangeNotifier {
  private:
   void selesai_muat(const std::string& hasil);
   std::shared_ptr<BarangDataSource>& sumber();
-  // The select of the items with these codes, in the list's order.
-  std::string sql_baris_kode(const std::vector<std::string>& kode) const;
+  // The select of the items whose codes are in `halaman` (a set to follow " in "), in the list's
+  // order.
+  std::string sql_baris_kode(const std::string& halaman) const;
 
   Sender sender_;
   std::string sql_jumlah_;
