@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -292,7 +293,9 @@ void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama 
             tulis_error(e.what());
             rows->clear();
           }
-          dibaca->reset();  // the reply is read: let its text and tree go before the layout
+          // The reply is read. Its tree of a long report takes as long to free as the rows took to
+          // read: let it go beside the layout, not before page 1.
+          std::thread([dibaca = std::move(dibaca)] { dibaca->reset(); }).detach();
           return susun_bertahap<R>(d, rows);
         },
         std::move(done), std::move(awal));
