@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,27 @@ void post_to_context(GMainContext* ctx, std::function<void()> fn) {
       [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
   g_source_attach(source, ctx);
   g_source_unref(source);
+}
+
+// Jobs queued or running on any worker. Worker threads are detached and finish their queue after
+// their connection is gone, so at exit the process waits for them (up to kExitWait): no worker is
+// then still inside a request while the program's statics are torn down, and a save sent just
+// before the program closed still reaches the database. Never destroyed, for the same reason.
+struct Pending {
+  std::mutex mutex;
+  std::condition_variable idle;
+  size_t jobs = 0;
+};
+Pending& pending() {
+  static Pending* p = new Pending;
+  return *p;
+}
+constexpr auto kExitWait = std::chrono::seconds(10);
+
+void wait_for_workers_at_exit() {
+  Pending& p = pending();
+  std::unique_lock<std::mutex> lock(p.mutex);
+  p.idle.wait_for(lock, kExitWait, [&p] { return p.jobs == 0; });
 }
 
 // The server's sql_mode without NO_BACKSLASH_ESCAPES: every literal this program writes escapes
@@ -98,6 +120,8 @@ struct MysqlConnection::Worker final : Session {
 
   // The thread holds the worker alive until its loop has ended.
   static void start(const std::shared_ptr<Worker>& self) {
+    static std::once_flag at_exit_once;
+    std::call_once(at_exit_once, [] { std::atexit(wait_for_workers_at_exit); });
     self->thread = std::thread([self] { self->loop(); });
   }
 
@@ -123,10 +147,17 @@ struct MysqlConnection::Worker final : Session {
         jobs.pop_front();
       }
       job();
+      Pending& p = pending();
+      std::lock_guard<std::mutex> lock(p.mutex);
+      if (--p.jobs == 0) p.idle.notify_all();
     }
   }
 
   void enqueue(std::function<void()> job) {
+    {
+      std::lock_guard<std::mutex> lock(pending().mutex);
+      ++pending().jobs;
+    }
     {
       std::lock_guard<std::mutex> lock(mutex);
       jobs.push_back(std::move(job));
@@ -253,7 +284,7 @@ struct MysqlConnection::Worker final : Session {
   }
 
   ResultSet query_found_rows(const std::string& sql, unsigned long long& found_rows) override {
-    static const std::string kFoundRows = "SELECT FOUND_ROWS()";
+    static constexpr std::string_view kFoundRows = "SELECT FOUND_ROWS()";
     require_handle();
     if (mysql_send_query(handle, sql.data(), sql.size())) fail();
     if (mysql_send_query(handle, kFoundRows.data(), kFoundRows.size())) {

@@ -8,17 +8,18 @@
 namespace vr::relay {
 namespace {
 
-// The table: one line per document file.
+// The table: one line per document file. Never destroyed: worker threads read it, and one may
+// still be finishing a request while the program's statics are torn down.
 const std::vector<PerintahGateway>& daftar() {
-  static const std::vector<PerintahGateway> semua = [] {
-    std::vector<PerintahGateway> d;
+  static const auto* semua = [] {
+    auto* d = new std::vector<PerintahGateway>;
     for (auto bagian : {perintah_penjualan, perintah_pembelian, perintah_nomor_dokumen, perintah_mutasi_barang}) {
       auto b = bagian();
-      d.insert(d.end(), b.begin(), b.end());
+      d->insert(d->end(), b.begin(), b.end());
     }
     return d;
   }();
-  return semua;
+  return *semua;
 }
 
 bool diawali(std::string_view s, std::string_view awalan) {
