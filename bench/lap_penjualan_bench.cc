@@ -124,9 +124,9 @@ void BM_LapPenjualanTahap(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = clock::now();
     const auto d = definisi_lap_penjualan(permintaan(state.range(0)));
-    std::optional<BalasanQuery> balasan;
-    laporan::minta_data(d.perintah, d.tabel, [&](const BalasanQuery& b) { balasan = b; });
-    pump_until([&] { return balasan.has_value(); });
+    std::shared_ptr<const BalasanQuery> balasan;
+    laporan::minta_data(d.perintah, d.tabel, [&](std::shared_ptr<const BalasanQuery> b) { balasan = std::move(b); });
+    pump_until([&] { return balasan != nullptr; });
     const auto t1 = clock::now();
     const auto baris = d.baca(*balasan);
     const auto t2 = clock::now();

@@ -282,20 +282,21 @@ template <class R>
 void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama = {}) {
   auto d = std::make_shared<const Definisi<R>>(std::move(definisi));
   minta_data(d->perintah, d->tabel,
-             [d, done = std::move(done), awal = std::move(halaman_pertama)](const BalasanQuery& balasan) mutable {
-    if (!balasan.ok()) return done(gagal(alasan(balasan)));
+             [d, done = std::move(done), awal = std::move(halaman_pertama)](
+                 std::shared_ptr<const BalasanQuery> balasan) mutable {
+    if (!balasan->ok()) return done(gagal(alasan(*balasan)));
     tulis_pdf_nanti(
-        [d, dibaca = std::make_shared<std::optional<BalasanQuery>>(balasan)] {
+        [d, dibaca = std::move(balasan)]() mutable {
           auto rows = std::make_shared<std::vector<R>>();
           try {
-            *rows = d->baca(**dibaca);
+            *rows = d->baca(*dibaca);
           } catch (const std::exception& e) {
             tulis_error(e.what());
             rows->clear();
           }
           // The reply is read. Its tree of a long report takes as long to free as the rows took to
           // read: let it go beside the layout, not before page 1.
-          std::thread([dibaca = std::move(dibaca)] { dibaca->reset(); }).detach();
+          std::thread([dibaca = std::move(dibaca)]() mutable { dibaca.reset(); }).detach();
           return susun_bertahap<R>(d, rows);
         },
         std::move(done), std::move(awal));

@@ -10,9 +10,15 @@
 
 namespace laporan {
 
-void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(const BalasanQuery&)> done) {
-  sendtoServer(query_envelope(perintah, tabel), false,
-               [done = std::move(done)](const Reply& reply) { done(BalasanQuery(reply)); });
+void minta_data(const std::string& perintah, const std::string& tabel,
+                std::function<void(std::shared_ptr<const BalasanQuery>)> done) {
+  sendtoServer(query_envelope(perintah, tabel), false, [done = std::move(done)](const Reply& reply) {
+    // A year's report is tens of megabytes of JSON, most of a second to read: read it on a worker.
+    std::thread([reply, done] {
+      auto balasan = std::make_shared<const BalasanQuery>(reply);
+      run_later([balasan = std::move(balasan), done]() mutable { done(std::move(balasan)); });
+    }).detach();
+  });
 }
 
 void tulis_error(const std::string& reason) { std::cout << "error " << reason << std::endl; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ struct Permintaan {
 };
 
 // Sends one query envelope with `perintah` (statements joined by ";") and `tabel` (result names
-// joined by ";") through the gateway; `done` runs later on the main loop with the reply read.
-void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(const BalasanQuery&)> done);
+// joined by ";") through the gateway; the reply is read on a worker and `done` runs later on the
+// main loop with it.
+void minta_data(const std::string& perintah, const std::string& tabel,
+                std::function<void(std::shared_ptr<const BalasanQuery>)> done);
 // The line a generator writes on standard output when it cannot read (part of) its reply.
 void tulis_error(const std::string& reason);
 
