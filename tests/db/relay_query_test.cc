@@ -99,7 +99,7 @@ TEST_F(RelayLanes, ReadsRunSideBySideAndEachRequestSeesTheWritesSentBeforeIt) {
   start(Variant::Mysql5, "CREATE TABLE lane_t (id INT) ENGINE=InnoDB");
   send("long read 1", false, "select sleep(30)");
   send("long read 2", false, "select sleep(31)");
-  send("quick read", false, "select 1");
+  send("quick read", false, "select @n := 1");  // a user variable: its session is reset after it
   pump_until([&] { return !answered.empty(); });
   EXPECT_EQ(answered, (std::vector<std::string>{"quick read"}));  // beside the two that still run
 

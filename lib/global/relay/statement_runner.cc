@@ -312,6 +312,22 @@ std::vector<std::string> split_statements(const std::string& perintah) {
   return out;
 }
 
+namespace {
+
+// A query that only reads the data, whatever it leaves in its session (user variables: the session
+// is reset after such a request): it may run on any connection, beside other such queries.
+bool reads_only(const Request& request) {
+  if (request.execute) return false;
+  for (const auto& st : split_statements(request.perintah)) {
+    if (!read_only(st)) return false;
+    std::string code = upper(code_text(st));
+    if (code.find("LOCK") != std::string::npos || code.find("LAST_INSERT_ID") != std::string::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool may_change_session(const Request& request) {
   if (request.execute) return true;
   for (const auto& st : split_statements(request.perintah)) {
@@ -504,8 +520,8 @@ void post_request(const std::shared_ptr<MysqlConnection>& conn, std::shared_ptr<
 }
 
 // The requests of the workstation's connection, started in the order they arrive. A request that
-// only reads (a query of plain SELECTs that leaves nothing in the session) may start while other
-// such requests run, on whichever connection is free: the workstation's own or one of at most
+// only reads (a query of plain SELECTs, user variables allowed: the session is reset after it) may
+// start while other such requests run, on whichever connection is free: the workstation's own or one of at most
 // kSideConnections opened beside it when first needed. Any other request waits until every request
 // before it has finished and runs alone, on the workstation's connection. Each request thus sees
 // the writes of exactly the requests that arrived before it, as when all ran one after the other,
@@ -524,7 +540,7 @@ class Lanes : public std::enable_shared_from_this<Lanes> {
 
   void submit(Request request, RequestContext ctx, std::function<void(RequestOutcome)> done,
               std::function<void(const RequestOutcome&)> on_worker) {
-    const bool reads = !may_change_session(request);
+    const bool reads = reads_only(request);
     waiting_.push_back({reads, std::make_shared<const Request>(std::move(request)), std::move(ctx), std::move(done),
                         std::move(on_worker)});
     dispatch();

@@ -17,7 +17,7 @@
 //
 // Rules: a request runs as a whole on one connection's worker. Requests given to `conn` run there one
 // at a time, in arrival order. Those of the workstation's connection (`conn` null, the relay) start
-// in arrival order too, but a query of plain SELECTs that leaves nothing in the session may run
+// in arrival order too, but a query of plain SELECTs (user variables allowed) may run
 // beside other such queries on one of at most two connections opened beside the workstation's;
 // every other request runs alone, after all before it, on the workstation's connection. So each
 // request sees the writes of exactly the requests that arrived before it.
