@@ -242,14 +242,19 @@ const char* kPembelian =
     "insert into pembelian (kode,tanggal,supplier,jumlah,hutang,lunas) values "
     "('PA','2024-05-01','S1',300000,300000,'False'),('PB','2024-05-02','S1',500000,500000,'False');";
 
-// A payment of payables as a user makes it: a supplier, two invoices by the keyboard, one amount
-// changed, "Simpan"; the purchases, the cash account and the supplier's payable follow.
-TEST_F(PenerimaanPiutangWindow, PayTwoPurchaseInvoicesOfASupplier) {
+// The two invoices in the database and the form's parent window drawn.
+void siapkan(Gtk::Window& win) {
   vrtest::query_sql(kPembelian);
-  Gtk::Window win;
   win.set_default_size(1300, 760);
   win.show_all();
   vrtest::wait_until_drawn(win);
+}
+
+// A payment of payables as a user makes it: a supplier, two invoices by the keyboard, one amount
+// changed, "Simpan"; the purchases, the cash account and the supplier's payable follow.
+TEST_F(PenerimaanPiutangWindow, PayTwoPurchaseInvoicesOfASupplier) {
+  Gtk::Window win;
+  siapkan(win);
   std::vector<Supplier> supplier(1);
   supplier[0].kode = "S1", supplier[0].nama = "Sumber Makmur", supplier[0].telp = "021-77",
   supplier[0].alamat = "Jl. Pasar 1";
@@ -292,11 +297,8 @@ namespace {
 // Another workstation pays part of an invoice while it is a line of this form: "Simpan" is refused
 // with nothing stored, the "Error" dialog says what is owed now, and the line shows it.
 TEST_F(PenerimaanPiutangWindow, AnInvoicePaidElsewhereMeanwhileIsRefusedAndShowsWhatIsOwedNow) {
-  vrtest::query_sql(kPembelian);
   Gtk::Window win;
-  win.set_default_size(1300, 760);
-  win.show_all();
-  vrtest::wait_until_drawn(win);
+  siapkan(win);
   std::vector<Supplier> supplier(1);
   supplier[0].kode = "S1", supplier[0].nama = "Sumber Makmur", supplier[0].telp = "021-77";
   (new TambahHutang(win, "hutang", "Pembayaran Hutang", supplier, {}, {}))->open([](bool) {});
