@@ -91,6 +91,23 @@ pid_t test_server_pid() {
   return pid;
 }
 
+// Whether every thread of `pid` has stopped. kill(SIGSTOP) returns before they have: one thread of
+// the process takes the signal and stops the others when it next runs, and on a busy machine a
+// connection thread woken by a request meanwhile still answers it.
+bool all_threads_stopped(pid_t pid) {
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream in(task.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= stat.size()) return false;
+    const char state = stat[name_end + 2];
+    if (state != 'T' && state != 't') return false;
+  }
+  return !error;
+}
+
 class RelayAbuse : public RelayTest {
  protected:
   std::string rows() {
@@ -355,6 +372,9 @@ TEST_F(RelayAbuse, StoppedServerFailsTheRequestAfterTheTimeOut) {
     ~Resume() { kill(pid, SIGCONT); }
   } resume{pid};
   kill(pid, SIGSTOP);
+  for (auto until = Clock::now() + std::chrono::seconds(10); !all_threads_stopped(pid) && Clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(all_threads_stopped(pid));
   auto begun = Clock::now();
   std::string got = ask(q("select 1", "a"));
   auto waited = Clock::now() - begun;
