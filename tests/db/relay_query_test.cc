@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <map>
 
 #include "global/relay/statement_runner.h"
@@ -119,6 +120,75 @@ TEST_F(RelayLanes, ReadsRunSideBySideAndEachRequestSeesTheWritesSentBeforeIt) {
                                                  "read after the write"}));
   EXPECT_NE(replies["read after the write"].find(R"("data":[["1"]])"), std::string::npos)
       << replies["read after the write"];
+}
+
+// The server refuses the connections opened beside the workstation's (the program's account may
+// hold one connection): each is tried once, and the reads run on the workstation's connection,
+// every one answered and each seeing exactly the writes sent before it.
+TEST_F(RelayLanes, RefusedSideConnectionsLeaveEveryReadAnsweredInTurnWithTheWrites) {
+  // Set before the workstation connects: the server counts only the connections made under a limit.
+  const std::string account = "'" + vrtest::program_user() + "'@'127.0.0.1'";
+  struct Limit {
+    std::string account;
+    ~Limit() { vrtest::exec_sql("ALTER USER " + account + " WITH MAX_USER_CONNECTIONS 0"); }
+  } limit{account};
+  vrtest::exec_sql("ALTER USER " + account + " WITH MAX_USER_CONNECTIONS 1");
+  start(Variant::Mysql5, "CREATE TABLE lane_t (id INT) ENGINE=InnoDB");
+  testing::internal::CaptureStdout();
+  std::vector<std::string> sent;
+  std::map<std::string, int> writes_before;
+  int writes = 0;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 8; ++i) {
+      const std::string name = std::to_string(sent.size());
+      sent.push_back(name);
+      if (i % 4 == 3) {
+        send(name, true, "insert into lane_t values (" + name + ")");
+        ++writes;
+      } else {
+        send(name, false, "select count(*) from lane_t");
+        writes_before[name] = writes;
+      }
+    }
+  pump_until([&] { return answered.size() == sent.size(); });
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(answered, sent);
+  for (const auto& [name, count] : writes_before)
+    EXPECT_EQ(replies[name], R"({"r":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[[")" +
+                                 std::to_string(count) + R"("]]}})")
+        << "read " << name;
+  int refused = 0;
+  for (size_t at = log.find("max_user_connections"); at != std::string::npos; at = log.find("max_user_connections", at + 1))
+    ++refused;
+  EXPECT_EQ(refused, 2) << log;
+}
+
+// An account operation takes its turn with the requests: it runs after the write sent before it
+// (here the password it signs in with) and before the reads sent after it.
+TEST_F(RelayLanes, AnAccountOperationRunsInTurnWithTheRequests) {
+  start(Variant::Mysql5, "INSERT INTO karyawan (kode, password, nama) VALUES ('admin', md5('lama'), 'Admin')");
+  send("long read", false, "select sleep(30)");
+  send("write", true, "update karyawan set password = md5('baru') where kode = 'admin'");
+  nlohmann::ordered_json akun;
+  akun["api"] = kApi;
+  akun["mode"] = "change-password";
+  akun["username"] = "admin";
+  akun["password"] = "baru";
+  akun["password_baru"] = "terbaru";
+  auto reply = std::async(std::launch::async, [line = akun.dump() + "\r\n"] {
+    return exchange(vr::relay::relay_port(), {line});
+  });
+  // the relay has taken the operation once the connection has proven itself
+  pump_until([&] { return server->open_connections() == 1 && server->unproven_connections() == 0; });
+  const std::string signed_in = "select count(*) from karyawan where kode = 'admin' and password = md5('terbaru')";
+  send("read 1", false, signed_in);
+  send("read 2", false, signed_in);
+  interrupt("select sleep(30)");
+  pump_until([&] { return answered.size() == 4 && reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  EXPECT_EQ(reply.get(), "OK\r\n");
+  EXPECT_EQ(answered, (std::vector<std::string>{"long read", "write", "read 1", "read 2"}));
+  for (const char* read : {"read 1", "read 2"})
+    EXPECT_NE(replies[read].find(R"("data":[["1"]])"), std::string::npos) << read << ": " << replies[read];
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RelayQuery, ::testing::Values(Variant::Mysql4, Variant::Mysql5),

@@ -386,20 +386,21 @@ class Client : public std::enable_shared_from_this<Client> {
     run_on_worker(std::move(*request), cfg.username_program);
   }
 
-  // An account operation on the workstation's connection; its reply goes out from the main loop.
+  // An account operation on the workstation's connection, in turn with the requests of every
+  // client (it writes: the requests after it see what it wrote); its reply goes out from the main loop.
   void run_akun(std::string mode, nlohmann::json body) {
     auto conn = current_connection();
     if (!conn) return write(std::string(kNotConnected) + "\r\n");
     running_ = true;
     std::weak_ptr<Client> weak = weak_from_this();
-    conn->post([mode = std::move(mode), body = std::move(body)](Session& s) { return jawab_akun(s, mode, body); },
-               [weak](std::string reply) {
-                 auto self = weak.lock();
-                 if (!self || self->closed_) return;
-                 self->running_ = false;
-                 self->touch();
-                 self->write(std::move(reply) + "\r\n");
-               });
+    run_alone(conn, [mode = std::move(mode), body = std::move(body)](Session& s) { return jawab_akun(s, mode, body); },
+              [weak](std::optional<std::string> reply) {
+                auto self = weak.lock();
+                if (!self || self->closed_) return;
+                self->running_ = false;
+                self->touch();
+                self->write(reply.value_or(kNotConnected) + "\r\n");
+              });
   }
 
   // The worker hands the reply to the socket itself, without waiting: a client that does not

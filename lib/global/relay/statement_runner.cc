@@ -546,6 +546,15 @@ class Lanes : public std::enable_shared_from_this<Lanes> {
     dispatch();
   }
 
+  // A job of its own (an account operation) in the same order, alone on the workstation's connection.
+  void submit_alone(std::function<std::string(Session&)> job, std::function<void(std::optional<std::string>)> done) {
+    Waiting w{false, nullptr, {}, nullptr, nullptr};
+    w.job = std::move(job);
+    w.job_done = std::move(done);
+    waiting_.push_back(std::move(w));
+    dispatch();
+  }
+
  private:
   static constexpr size_t kSideConnections = 2;
   static constexpr size_t kNone = static_cast<size_t>(-1);
@@ -561,6 +570,9 @@ class Lanes : public std::enable_shared_from_this<Lanes> {
     RequestContext ctx;
     std::function<void(RequestOutcome)> done;
     std::function<void(const RequestOutcome&)> on_worker;
+    // Set instead of `request` for a job of submit_alone.
+    std::function<std::string(Session&)> job = nullptr;
+    std::function<void(std::optional<std::string>)> job_done = nullptr;
   };
 
   std::weak_ptr<MysqlConnection> main_;
@@ -585,6 +597,10 @@ class Lanes : public std::enable_shared_from_this<Lanes> {
         continue;
       }
       // the workstation's connection was closed while this request waited
+      if (job.job) {
+        job.job_done(std::nullopt);
+        continue;
+      }
       RequestOutcome out{false, kNotConnected};
       if (job.on_worker) job.on_worker(out);
       job.done(std::move(out));
@@ -606,6 +622,16 @@ class Lanes : public std::enable_shared_from_this<Lanes> {
     ++running_;
     alone_ = !job.reads;
     auto self = shared_from_this();
+    if (job.job) {
+      auto run = std::move(job.job);
+      return conn->post(std::move(run), [self, lane, done = std::move(job.job_done)](std::string result) {
+        self->lanes_[lane].busy = false;
+        --self->running_;
+        self->alone_ = false;
+        self->dispatch();
+        done(std::move(result));
+      });
+    }
     auto no_connection = std::make_shared<bool>(false);
     auto request = job.request;
     auto ctx = job.ctx;
@@ -647,6 +673,11 @@ void run_request(std::shared_ptr<MysqlConnection> conn, Request request, Request
     return;
   }
   Lanes::of(conn)->submit(std::move(request), std::move(ctx), std::move(done), std::move(on_worker));
+}
+
+void run_alone(const std::shared_ptr<MysqlConnection>& conn, std::function<std::string(Session&)> job,
+               std::function<void(std::optional<std::string>)> done) {
+  Lanes::of(conn)->submit_alone(std::move(job), std::move(done));
 }
 
 void run_envelope(std::shared_ptr<MysqlConnection> conn, const std::string& envelope_json,

@@ -77,6 +77,13 @@ void run_request(std::shared_ptr<MysqlConnection> conn, Request request, Request
                  std::function<void(RequestOutcome)> done,
                  std::function<void(const RequestOutcome&)> on_worker = nullptr);
 
+// Runs `job` on the workstation's connection `conn` in the order of the requests given to
+// run_request without a connection: after every request before it has finished, before any after
+// it starts, and alone, like an execute request. `done` gets the job's result (or the text of what
+// it threw) on the main context, or std::nullopt when the connection was closed before its turn.
+void run_alone(const std::shared_ptr<MysqlConnection>& conn, std::function<std::string(Session&)> job,
+               std::function<void(std::optional<std::string>)> done);
+
 // parse_request + run_request; a parse failure is answered with its text (ok = false).
 void run_envelope(std::shared_ptr<MysqlConnection> conn, const std::string& envelope_json,
                   RequestContext ctx, std::function<void(RequestOutcome)> done);
