@@ -12,7 +12,20 @@
 
 #include "global/sql.h"
 
-bool indonesian_number_format = false;
+std::atomic<bool> indonesian_number_format = false;
+
+namespace {
+
+// The format a FormatAngkaTetap holds on this thread, if any.
+thread_local std::optional<bool> format_tetap;
+
+}  // namespace
+
+bool format_angka_indonesia() { return format_tetap.value_or(indonesian_number_format.load()); }
+
+FormatAngkaTetap::FormatAngkaTetap(bool indonesia) : sebelumnya_(format_tetap) { format_tetap = indonesia; }
+
+FormatAngkaTetap::~FormatAngkaTetap() { format_tetap = sebelumnya_; }
 
 namespace {
 
@@ -73,8 +86,9 @@ std::string angka_of(const std::string* v) {
   if (!v || v->empty()) return "0";
   std::string out;
   out.reserve(v->size());
+  const bool indonesia = format_angka_indonesia();
   for (char c : *v) {
-    if (indonesian_number_format) {
+    if (indonesia) {
       if (c == '.') continue;
       out += c == ',' ? '.' : c;
     } else if (c != ',') {
@@ -168,14 +182,14 @@ GTimeZone* jakarta_zone() {
 std::string double_to_string_formatted(double x) {
   if (std::isnan(x)) return "";
   if (std::isinf(x)) return x < 0 ? "-∞" : "∞";
-  std::string s = indonesian_number_format ? format_two_decimals(x, '.', ',')
+  std::string s = format_angka_indonesia() ? format_two_decimals(x, '.', ',')
                                            : format_two_decimals(x, ',', '.');
   return s == "0" ? "" : s;
 }
 
 std::string double_to_string_formatted_with_nol(double x) {
   std::string s = double_to_string_formatted(x);
-  if (s.empty()) return indonesian_number_format ? "0,00" : "0.00";
+  if (s.empty()) return format_angka_indonesia() ? "0,00" : "0.00";
   return s;
 }
 
@@ -279,7 +293,7 @@ long long string_formatted_to_int(const nlohmann::json& v) {
 
 std::string english(const std::string& s) {
   if (s.empty()) return "0";
-  if (!indonesian_number_format) return s;
+  if (!format_angka_indonesia()) return s;
   std::string out = s;
   for (char& c : out)
     if (c == ',') c = '.';

@@ -11,6 +11,7 @@
 // missing).
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -18,8 +19,28 @@
 #include <nlohmann/json_fwd.hpp>
 
 // When set, shown numbers use "." between thousands and "," before the
-// decimals ("1.234,5"); when clear, "," and "." ("1,234.5"). Set by the login.
-extern bool indonesian_number_format;
+// decimals ("1.234,5"); when clear, "," and "." ("1,234.5"). Set by the login
+// on the main loop; read from any thread.
+extern std::atomic<bool> indonesian_number_format;
+
+// The number format of the helpers below on the calling thread: the one a
+// FormatAngkaTetap alive on this thread holds, else the switch.
+bool format_angka_indonesia();
+
+// While it lives, the helpers below use `indonesia` as the number format on
+// the thread that made it, whatever the switch does meanwhile: a report's
+// worker makes its whole document in the format that held when the report was
+// asked for. Nests; made and destroyed on the same thread.
+class FormatAngkaTetap {
+ public:
+  explicit FormatAngkaTetap(bool indonesia);
+  ~FormatAngkaTetap();
+  FormatAngkaTetap(const FormatAngkaTetap&) = delete;
+  FormatAngkaTetap& operator=(const FormatAngkaTetap&) = delete;
+
+ private:
+  std::optional<bool> sebelumnya_;
+};
 
 // ---- numbers ---------------------------------------------------------------
 

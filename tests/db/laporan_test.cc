@@ -183,6 +183,35 @@ TEST_F(Laporan, ASearchTextWithOrderByIsNotCut) {
   EXPECT_EQ(count_of(text, "PL0"), 0);
 }
 
+// The number format switched while a long listing is asked for and laid out: every page keeps the
+// format that held when it was asked for.
+TEST_F(Laporan, ASwitchOfTheNumberFormatMeanwhileLeavesEveryPageInTheFirstFormat) {
+  vrtest::exec_sql("INSERT INTO pelanggan (kode, nama, kdgrouphrg, saldo_piutang) SELECT CONCAT('PM', LPAD(seq, 4, '0')), "
+                   "CONCAT('Massal ', LPAD(seq, 4, '0')), '0', 1000000 + seq * 1000 + 0.25 FROM seq_1_to_3000");
+  const std::string sql = sql_utama("pelanggan", "nama", "Massal");
+  std::optional<HasilPdf> hasil;
+  generateLapDataPelanggan(sql, [&](const HasilPdf& h) { hasil = h; });
+  pump_until([&] {
+    indonesian_number_format = !indonesian_number_format;
+    return hasil.has_value();
+  });
+  indonesian_number_format = false;
+  ASSERT_TRUE(hasil && hasil->ok) << (hasil ? hasil->error : "<no answer>");
+  const std::string path = vrtest::save_pdf(hasil->bytes, "listing-number-format");
+  const int pages = vrtest::pdf_pages(path);
+  ASSERT_GE(pages, 20);
+  const std::regex indonesia("[0-9]\\.[0-9]{3}(,[0-9]+)?\\b");
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = pdf_text(path, page, page);
+    EXPECT_FALSE(std::regex_search(text, indonesia)) << text;
+  }
+  const std::string text = pdf_text(path);
+  EXPECT_EQ(count_of(text, ".25"), 3000);
+  EXPECT_EQ(count_of(text, "1,001,000.25"), 1);
+  EXPECT_EQ(count_of(text, "4,000,000.25"), 1);
+}
+
 TEST_F(Laporan, AFailingQueryGivesTheReasonAndNoDocument) {
   testing::internal::CaptureStdout();
   const HasilPdf h = buat([&](PdfSelesai done) { generateLapDataKas("select kode from kas_hilang order by nama", done); });

@@ -281,10 +281,13 @@ pdf::Dokumen susun_bertahap(std::shared_ptr<const Definisi<R>> d, std::shared_pt
 template <class R>
 void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama = {}) {
   auto d = std::make_shared<const Definisi<R>>(std::move(definisi));
+  // The document's numbers are written in the format that holds now, when it is asked for.
+  const bool indonesia = format_angka_indonesia();
   minta_data(d->perintah, d->tabel,
-             [d, done = std::move(done), awal = std::move(halaman_pertama)](
+             [d, indonesia, done = std::move(done), awal = std::move(halaman_pertama)](
                  std::shared_ptr<const BalasanQuery> balasan) mutable {
     if (!balasan->ok()) return done(gagal(alasan(*balasan)));
+    FormatAngkaTetap format(indonesia);  // taken by the worker below
     tulis_pdf_nanti(
         [d, dibaca = std::move(balasan)]() mutable {
           auto rows = std::make_shared<std::vector<R>>();

@@ -6,6 +6,7 @@
 
 #include "global/async.h"
 #include "global/balasan_query.h"
+#include "global/global.h"
 #include "global/server.h"
 
 namespace laporan {
@@ -67,7 +68,9 @@ void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama
 }
 
 void tulis_pdf_nanti(std::function<pdf::Dokumen()> buat, PdfSelesai done, PdfSelesai halaman_pertama) {
-  std::thread([buat = std::move(buat), done = std::move(done), awal = std::move(halaman_pertama)]() mutable {
+  std::thread([indonesia = format_angka_indonesia(), buat = std::move(buat), done = std::move(done),
+               awal = std::move(halaman_pertama)]() mutable {
+    FormatAngkaTetap format(indonesia);
     pdf::HalamanPertama pertama;
     if (awal)
       pertama = [&awal](std::string bytes) {
