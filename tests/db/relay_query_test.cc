@@ -152,7 +152,15 @@ TEST_F(RelayLanes, RefusedSideConnectionsLeaveEveryReadAnsweredInTurnWithTheWrit
     }
   pump_until([&] { return answered.size() == sent.size(); });
   const std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(answered, sent);
+  ASSERT_EQ(answered.size(), sent.size());
+  // reads may finish in any order among themselves; a write after all sent before it, before all after it
+  std::map<std::string, size_t> at;
+  for (size_t i = 0; i < answered.size(); ++i) at[answered[i]] = i;
+  for (size_t w = 3; w < sent.size(); w += 4)
+    for (size_t i = 0; i < sent.size(); ++i) {
+      if (i == w) continue;
+      EXPECT_EQ(at[sent[i]] < at[sent[w]], i < w) << sent[i] << " against the write " << sent[w];
+    }
   for (const auto& [name, count] : writes_before)
     EXPECT_EQ(replies[name], R"({"r":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[[")" +
                                  std::to_string(count) + R"("]]}})")
