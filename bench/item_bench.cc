@@ -3,9 +3,10 @@
 // mysql5) into MariaDB, beside MariaDB's own time for the same statements sent straight to it;
 // the item search's first page; and the item list screen in a window until its first page shows.
 // The loads come twice: as the screens send it now (the page's codes and the count at once, then
-// the page's batch for those codes; the time: until the count is in too, "shown_ms" and the
-// search's time: until the page shows), and "Before": one batch whose page statement counts its
-// own matches (a scan and sort of the whole wide rows), as the item screens first sent it. Against the private
+// the page's batch for those codes, without the lookup lists the list's first page brought; the
+// time: until the count is in too, "shown_ms" and the search's time: until the page shows), and
+// "Before": one batch whose page statement counts its own matches (a scan and sort of the whole
+// wide rows) and that reads every lookup list again, as the item screens first sent it. Against the private
 // test MariaDB, with a display for the window (xvfb-run):
 //   scripts/test-db.sh start DIR PORT
 //   VR_TEST_DB_PORT=PORT VR_TEST_DB_DIR=DIR VR_RELAY_PORT=<free port> xvfb-run -a benchmarks \
@@ -89,7 +90,7 @@ DataBarangChangeNotifier& model() {
 // that statement whole.
 BatchBarang batch_lama(DataBarangChangeNotifier& m, int page, int per) {
   m.sql_kode_halaman("nama", "", "", "", page, per);
-  BatchBarang b = m.buat_batch({});
+  BatchBarang b = m.buat_batch({}, true);
   const std::string baru = m.sql_utama_plus_limit;
   const std::string lama = m.sql_utama + " limit " + std::to_string((page - 1) * per) + "," + std::to_string(per);
   const std::string lama_anak = tanpa_found_rows(lama);
@@ -113,10 +114,15 @@ void kirim_tunggu(DataBarangChangeNotifier& m, const BatchBarang& b, benchmark::
   pump_until([&] { return selesai; });
 }
 
-// state.range(0): the page.
+// state.range(0): the page, reached from the list's first page (which brought the lookup lists).
 void BM_ItemPage(benchmark::State& state) {
   relay();
   auto& m = model();
+  if (m.lookup_perlu()) {
+    std::string hasil;
+    m.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { hasil = h; });
+    pump_until([&] { return !hasil.empty(); });
+  }
   double shown_ms = 0;
   for (auto _ : state) {
     std::string hasil;
@@ -150,7 +156,7 @@ BENCHMARK(BM_ItemPageBefore)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->U
 
 // MariaDB's own time for the same statements, one after the other on the program's account over
 // TCP, as the relay runs them: state.range(1) 0 the page's codes and its batch for those codes
-// (until the page shows), 1 the count too (until the load is complete).
+// without the lookup lists (until the page shows), 1 the count too (until the load is complete).
 void BM_ItemPageMariaDB(benchmark::State& state) {
   relay();
   auto& m = model();
@@ -171,7 +177,7 @@ void BM_ItemPageMariaDB(benchmark::State& state) {
       MYSQL_RES* r = mysql_store_result(h);
       while (MYSQL_ROW row = mysql_fetch_row(r)) kode.emplace_back(row[0]);
       mysql_free_result(r);
-      std::vector<std::string> sql = vr::relay::split_statements(m.buat_batch(kode).perintah);
+      std::vector<std::string> sql = vr::relay::split_statements(m.buat_batch(kode, false).perintah);
       if (state.range(1)) sql.push_back(m.sql_jumlah());
       vrbench::jalankan(h, sql);
       n = sql.size() + 1;

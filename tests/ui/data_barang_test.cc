@@ -1,13 +1,17 @@
 // The item list in a real window over the test database (relay, mode "mysql5"): the first page
 // and its totals, the "Paket Barang" pill, a search through the dialog, the filter dialog, the
 // settings dialog writing config.ini, and deleting: refused for an item with stock, done for one
-// without.
+// without; when the lookup lists are asked for, and a count that fails or comes late.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "core/configuration_saving.h"
 #include "db/relay_fixture.h"
@@ -15,6 +19,7 @@
 #include "global/fonts.h"
 #include "global/globalchangenotifier.h"
 #include "global/login_values.h"
+#include "global/server.h"
 #include "global/theme_view.h"
 #include "screens/databarang/data_barang_view.h"
 #include "screens/laporan/laporan_view.h"
@@ -83,7 +88,7 @@ class ItemList : public relaytest::RelayTest {
 
 struct Jendela : Gtk::Window {
   DataBarang screen;
-  Jendela() {
+  explicit Jendela(DataBarangChangeNotifier::Sender sender = nullptr) : screen("barang", std::move(sender)) {
     set_default_size(1300, 720);
     add(screen);
     show_all();
@@ -101,7 +106,63 @@ struct Jendela : Gtk::Window {
     for (const auto& r : screen.grid().rows()) out.push_back(r.cells.at(1).value);
     return out;
   }
+  std::string total() {
+    auto* l = vrtest::find<Gtk::Label>(*this, {.name = "datagrid-summary"});
+    return l ? l->get_text() : "";  // hidden while it has nothing to say
+  }
+  // "Data baru": the editor's "Nama Barang" field once the editor shows (nullptr when it does not).
+  Gtk::Entry* data_baru() {
+    if (!vrtest::click(*vrtest::find<Gtk::Button>(*this, {.name = "Data baru"}))) return nullptr;
+    Gtk::Entry* nama = nullptr;
+    vrtest::run_until([&] {
+      for (auto* w : Gtk::Window::list_toplevels())
+        if (w != this && w->get_visible()) nama = vrtest::find<Gtk::Entry>(*w, {.name = "Nama Barang"});
+      return nama != nullptr;
+    });
+    if (nama) vrtest::wait_until_drawn(*dynamic_cast<Gtk::Window*>(nama->get_toplevel()));
+    return nama;
+  }
 };
+
+// The list's requests on their way to the relay: the result names of each; the count can be held
+// back, or sent as a statement the server refuses.
+struct Kiriman {
+  std::vector<std::string> tabel;
+  std::string ganti_jumlah;   // sent instead of the count ("" none)
+  bool tahan_jumlah = false;  // counts wait in `ditahan`
+  std::vector<std::function<void()>> ditahan;
+  int dijawab = 0;  // replies handed to the list
+
+  DataBarangChangeNotifier::Sender sender() {
+    return [this](const std::string& envelope, ServerReply done) {
+      auto j = nlohmann::json::parse(envelope);
+      const std::string t = j.at("tabel");
+      tabel.push_back(t);
+      const bool jumlah = t == "jumlah_barang";
+      if (jumlah && !ganti_jumlah.empty()) j["perintah"] = ganti_jumlah;
+      std::function<void()> kirim = [this, e = j.dump(), done] {
+        sendtoServer(e, false, [this, done](const Reply& r) {
+          done(r);
+          ++dijawab;
+        });
+      };
+      if (jumlah && tahan_jumlah)
+        ditahan.push_back(kirim);
+      else
+        kirim();
+    };
+  }
+  // Whether a request sent since `tabel` was last cleared asked for the result `nama`.
+  bool minta(const std::string& nama) const {
+    for (const auto& t : tabel)
+      if ((";" + t + ";").find(";" + nama + ";") != std::string::npos) return true;
+    return false;
+  }
+};
+
+bool ada(const std::vector<std::string>& list, const std::string& v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
 
 TEST_F(ItemList, KindSearchFilterSettingsAndDelete) {
   Jendela win;
@@ -184,15 +245,9 @@ TEST_F(ItemList, ANewItemCountsInTheTotalAtOnce) {
   Jendela win;
   const std::string sebelum = "Total Barang : 3,total stok : 14 ,saldo di barang: 26,000";
   ASSERT_NE(vrtest::find<Gtk::Label>(win, {.label = sebelum}), nullptr);
-  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Data baru"})));
-  Gtk::Entry* nama = nullptr;
-  ASSERT_TRUE(vrtest::run_until([&] {
-    for (auto* w : Gtk::Window::list_toplevels())
-      if (w != &win && w->get_visible()) nama = vrtest::find<Gtk::Entry>(*w, {.name = "Nama Barang"});
-    return nama != nullptr;
-  }));
+  Gtk::Entry* nama = win.data_baru();
+  ASSERT_NE(nama, nullptr);
   auto& ed = *dynamic_cast<Gtk::Window*>(nama->get_toplevel());
-  vrtest::wait_until_drawn(ed);
   auto* kode = vrtest::find<Gtk::Entry>(ed, {.name = "Kode Barang"});
   kode->set_text("");
   ASSERT_TRUE(vrtest::type_text(*kode, "B09"));
@@ -310,6 +365,97 @@ TEST_F(ItemList, SettingsSayWhetherConfigIniWasWrittenAndImportFollowsTheInsertR
   EXPECT_FALSE(dual_stok);  // the running program keeps what the file holds
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*setup, {.name = "tutup"})));
   std::filesystem::remove_all(dir + "/config.ini");
+}
+
+// The lookup lists (categories, units, ...) come when the list opens, with "Reload All" and with the
+// recount after an editor closed; moving between pages asks for none of them.
+TEST_F(ItemList, LookupListsComeOnOpeningReloadAllAndAfterAnEditorNotWithPages) {
+  std::string values;
+  for (int i = 100; i < 212; ++i)
+    values += std::string(values.empty() ? "" : ",") + "('T" + std::to_string(i) + "', 'Teh " + std::to_string(i) +
+              "', 'PCS', 'False')";
+  vrtest::exec_sql("INSERT INTO barang (kode, nama, satuan, paket) VALUES " + values);  // 115 items: two pages
+  Kiriman k;
+  Jendela win(k.sender());
+  auto& n = win.screen.notifier();
+  for (const char* lookup : {"kategori", "golongan", "supplier", "satuan", "lokasi", "cabang"})
+    EXPECT_TRUE(k.minta(lookup)) << lookup;
+  EXPECT_TRUE(ada(n.list_kategori, "ALAT"));
+  // another workstation adds a category and a unit
+  vrtest::exec_sql("INSERT INTO kategori (kode) VALUES ('MINUMAN'); INSERT INTO satuanjual (nama) VALUES ('DUS')");
+
+  k.tabel.clear();
+  ASSERT_TRUE(vrtest::run_until([&] { return n.total_siap(); }));
+  vrtest::pump(std::chrono::milliseconds(150));  // the pager's buttons
+  auto* dua = vrtest::find<Gtk::Button>(win, {.label = "2"});
+  ASSERT_NE(dua, nullptr);
+  ASSERT_TRUE(vrtest::click(*dua));
+  ASSERT_TRUE(win.muat());
+  ASSERT_TRUE(vrtest::run_until([&] { return n.total_siap(); }));
+  EXPECT_EQ(win.kode().size(), 15u);  // page 2 of 115
+  EXPECT_FALSE(k.minta("kategori"));
+  EXPECT_FALSE(k.minta("satuan"));
+  EXPECT_FALSE(k.minta("cabang"));
+  EXPECT_FALSE(ada(n.list_kategori, "MINUMAN"));
+
+  k.tabel.clear();
+  win.screen.reload_all();
+  ASSERT_TRUE(win.muat());
+  EXPECT_TRUE(k.minta("kategori"));
+  EXPECT_TRUE(ada(n.list_kategori, "MINUMAN"));
+  EXPECT_TRUE(ada(n.list_satuan, "DUS"));
+
+  // an editor opened and left: the recount after it brings the lists again, and the next page none
+  vrtest::exec_sql("INSERT INTO kategori (kode) VALUES ('OBAT')");
+  ASSERT_TRUE(vrtest::run_until([&] { return n.total_siap(); }));
+  k.tabel.clear();
+  Gtk::Entry* nama = win.data_baru();
+  ASSERT_NE(nama, nullptr);
+  vrtest::send_key(*nama, GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return ada(n.list_kategori, "OBAT"); }));
+  EXPECT_EQ(k.tabel.size(), 1u);
+  EXPECT_TRUE(k.minta("jumlah_barang"));
+  ASSERT_TRUE(vrtest::run_until([&] { return n.total_siap(); }));
+  k.tabel.clear();
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "1"})));
+  ASSERT_TRUE(win.muat());
+  EXPECT_EQ(win.kode().size(), 100u);
+  EXPECT_FALSE(k.minta("kategori"));
+}
+
+// A count the server refuses leaves the page in the grid and says why in the total area; the count
+// of a load that a newer one overtook changes nothing when it comes.
+TEST_F(ItemList, AFailedCountKeepsThePageAndALateCountIsDropped) {
+  Kiriman k;
+  k.ganti_jumlah = "select count(*) from barang_hilang";
+  Jendela win(k.sender());
+  auto& n = win.screen.notifier();
+  const std::string gagal = "Jumlah data tidak dapat dihitung: ";
+  ASSERT_TRUE(vrtest::run_until([&] { return win.total().rfind(gagal, 0) == 0; })) << win.total();
+  EXPECT_NE(win.total().find("barang_hilang"), std::string::npos) << win.total();
+  EXPECT_EQ(win.kode(), (std::vector<std::string>{"B01", "B02", "B03"}));
+  EXPECT_FALSE(n.ada_error);
+  EXPECT_FALSE(vrtest::find<Gtk::Widget>(win, {.name = "datagrid-error"}));
+  snap(win, "data_barang_jumlah_gagal");
+
+  // the package load's count is held back until the next load has its own
+  k.ganti_jumlah.clear();
+  k.tahan_jumlah = true;
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Paket Barang"})));
+  ASSERT_TRUE(win.muat());
+  EXPECT_EQ(win.kode(), (std::vector<std::string>{"P01"}));
+  EXPECT_EQ(win.total(), "Menghitung jumlah data ...");
+  k.tahan_jumlah = false;
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Barang"})));
+  const std::string total = "Total Barang : 3,total stok : 14 ,saldo di barang: 26,000";
+  ASSERT_TRUE(vrtest::run_until([&] { return win.total() == total; })) << win.total();
+  ASSERT_EQ(k.ditahan.size(), 1u);
+  const int dijawab = k.dijawab;
+  k.ditahan[0]();
+  ASSERT_TRUE(vrtest::run_until([&] { return k.dijawab == dijawab + 1; }));
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_EQ(win.total(), total);
+  EXPECT_EQ(n.recordsTotal, 3);
 }
 
 }  // namespace

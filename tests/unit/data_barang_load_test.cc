@@ -1,6 +1,7 @@
 // The item query model's load as its three requests go out and come back: the page's codes and the
 // count together, then the page read by those codes (the page shows) and the count (the total and
-// the pager), in either order; a load that a newer one overtook changes nothing.
+// the pager), in either order; a load that a newer one overtook changes nothing; a count that fails
+// leaves the page; the item list asks for its lookup lists only when they are due.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -109,14 +110,71 @@ TEST(DataBarangLoad, OvertakenLoadAndFailuresChangeNothingElse) {
   EXPECT_EQ(n.recordsTotal, 0);
   EXPECT_TRUE(server.waiting.empty());
 
-  // a count that is not a number fails the load
-  std::string third;
-  n.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { third = h; });
+  // a count that is not a number, or that the server refused, leaves the page and says why
+  for (const char* count : {R"({"jumlah_barang":{"data":[["12x"]]}})", R"({"error":"Lock wait timeout exceeded"})"}) {
+    std::string third;
+    n.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { third = h; });
+    server.answer(kCodes);
+    server.answer(kPage, 1);
+    server.answer(count);
+    EXPECT_EQ(third, "OK");
+    EXPECT_FALSE(n.ada_error);
+    EXPECT_EQ(n.list_barang->size(), 2u);
+    EXPECT_EQ(n.barangDataSource()->rows().size(), 2u);
+    EXPECT_FALSE(n.total_siap());
+    EXPECT_EQ(n.jumlah_halaman, 1);  // the page shown, none after a page that is not full
+  }
+  EXPECT_EQ(n.pesan_hitung, "Lock wait timeout exceeded");
+
+  // a recount started while a load's count is out: the load's count, arriving after, is not used
+  std::string fourth;
+  n.generateEmployeeList("nama", "", "", "", 1, 100, [&](const std::string& h) { fourth = h; });
   server.answer(kCodes);
   server.answer(kPage, 1);
-  server.answer(R"({"jumlah_barang":{"data":[["12x"]]}})");
-  EXPECT_EQ(third, "Jumlah 'barang' bukan bilangan bulat");
-  EXPECT_TRUE(n.ada_error);
+  n.hitung_ulang_total();
+  ASSERT_EQ(server.waiting.size(), 2u);
+  server.answer(R"({"jumlah_barang":{"data":[["9"]]}})", 1);  // the recount
+  server.answer(R"({"jumlah_barang":{"data":[["8"]]}})");     // the load's own, older
+  EXPECT_EQ(fourth, "OK");
+  EXPECT_EQ(n.recordsTotal, 9);
+  EXPECT_TRUE(n.total_siap());
+}
+
+// The item list asks for its lookup lists with its first page and then only when they are due
+// again; a page that failed leaves them due. The item search brings its categories with every load.
+TEST(DataBarangLoad, LookupListsOnlyWhenDue) {
+  auto halaman = [](DataBarangChangeNotifier& n, Server& server, const std::string& reply) {
+    n.generateEmployeeList("nama", "", "", "", 1, 100);
+    server.answer(kCodes);
+    const std::string perintah = server.waiting.at(1).perintah;  // the page's batch, behind the count
+    server.answer(reply, 1);
+    server.answer(kCount);
+    return perintah;
+  };
+  Server server;
+  DataBarangChangeNotifier list("", "", {}, "SEMUA", "semua", "barang", "masterbarang", {}, server.sender());
+  EXPECT_NE(halaman(list, server, R"({"error":"Deadlock found"})").find("from kategori"), std::string::npos);
+  EXPECT_TRUE(list.ada_error);
+  nlohmann::json page = nlohmann::json::parse(kPage);
+  for (const char* nama : {"serialnumber", "stok_per_ukuran_warna", "tabelsum", "golongan", "supplier", "satuan",
+                           "ukuran", "warna", "lokasi", "grouphrgpelanggan"})
+    page[nama]["data"] = nlohmann::json::array();
+  page["kategori"]["data"] = {{"MAKANAN"}};
+  EXPECT_NE(halaman(list, server, page.dump()).find("from kategori"), std::string::npos);
+  ASSERT_FALSE(list.ada_error) << list.pesan_error;
+  EXPECT_EQ(list.list_kategori, std::vector<std::string>{"MAKANAN"});
+  page.erase("kategori");
+  const std::string tanpa = halaman(list, server, page.dump());
+  EXPECT_EQ(tanpa.find("from kategori"), std::string::npos) << tanpa;
+  EXPECT_EQ(tanpa.find("from satuanjual"), std::string::npos);
+  EXPECT_EQ(tanpa.find("from cabang"), std::string::npos);
+  EXPECT_EQ(list.list_kategori, std::vector<std::string>{"MAKANAN"});
+  list.muat_ulang_lookup();
+  EXPECT_TRUE(list.lookup_perlu());
+
+  Server cari;
+  DataBarangChangeNotifier search("", "", {}, "SEMUA", "toko", "barang", "PEMBELIAN", {}, cari.sender());
+  for (int i = 0; i < 2; ++i) EXPECT_NE(halaman(search, cari, kPage).find("from kategori"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "global/responsive.h"
 #include "models/row.h"
 #include "screens/datamaster/ModalRoute/picker_daftar_view.h"
+#include "screens/datamaster/master_list.h"
 
 namespace {
 
@@ -287,7 +288,9 @@ void CariBarang::refresh() {
   }
   grid_.set_loading(n.isLoading());
   grid_.set_error(!n.isLoading() && n.ada_error ? n.pesan_error : "");
-  grid_.set_summary(n.total_siap() ? "Total Barang : " + double_to_string_formatted(double(n.recordsTotal)) : "");
+  // a count that failed leaves the page and says so
+  grid_.set_summary(n.total_siap() ? "Total Barang : " + double_to_string_formatted(double(n.recordsTotal))
+                                   : daftar_master::teks_belum_terhitung(false, n.pesan_hitung));
   grid_.set_pager(n.jumlah_halaman, n.halaman, n.per_halaman);
   if (!n.isLoading() && refocus_) {
     refocus_ = false;

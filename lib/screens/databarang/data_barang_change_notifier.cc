@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <iostream>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -94,6 +93,26 @@ std::string teks_error(const json& reply) {
   auto it = reply.find("error");
   if (it == reply.end()) return "";
   return it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
+}
+
+// The count of a reply's result "jumlah_barang"; throws with the reason it holds none.
+long long baca_jumlah(const json& reply) {
+  if (std::string error = teks_error(reply); !error.empty()) throw std::runtime_error(error);
+  const json& rows = rows_of(reply, "jumlah_barang");
+  const std::string total = rows.empty() ? "" : cells::text(rows[0], 0);
+  if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string::npos)
+    throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
+  return std::stoll(total);
+}
+
+// Statements and their result names as one batch.
+BatchBarang gabung_batch(const std::vector<std::pair<std::string, std::string>>& st) {
+  BatchBarang b;
+  for (const auto& [tabel, perintah] : st) {
+    b.tabel += (b.tabel.empty() ? "" : ";") + tabel;
+    b.perintah += (b.perintah.empty() ? "" : ";") + perintah;
+  }
+  return b;
 }
 
 const std::string kUrutHalaman = " order by barang.nama,barang.kode";
@@ -189,7 +208,8 @@ DataBarangChangeNotifier::DataBarangChangeNotifier(const std::string& grup, cons
       kdgrouphrg(grup),
       list_barang_inputed(std::move(inputed)),
       keycari(cari),
-      sender_(sender ? std::move(sender) : Sender(kirim_query)) {
+      sender_(sender ? std::move(sender) : Sender(kirim_query)),
+      lookup_sekali_(form == "masterbarang") {
   auto kosong = [this] { return std::make_shared<BarangDataSource>(daftar_baru<Barang>(), jenis_form); };
   datasource_masterbarang = kosong();
   datasource_toko = kosong();
@@ -243,54 +263,62 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
                                                     const std::string& golongan, const std::string& supplier,
                                                     int page, int rows_per_page, Selesai done) {
   const unsigned long long urutan = ++urutan_;
+  const unsigned long long hitung = ++urutan_hitung_;
   menghitung_ = true;
-  auto selesai = [this, done](const std::string& hasil) {
-    selesai_muat(hasil);
-    if (done) done(hasil);
-  };
+  pesan_hitung.clear();
   // The page's codes and the count of every match go out together and run side by side; once the
   // codes are in, the page's rows and every child list are read by them, and the page shows. Read
   // by the codes, no child list walks the list up to the page again. Whichever of the page and
-  // the count comes second completes the load; a failed page ends it, and its count then changes
-  // nothing.
+  // the count comes second completes the load. A failed page ends it, and its count then changes
+  // nothing; a failed count leaves the page and says why.
   const std::string kunci = sql_kode_halaman(cari_by, kategori, golongan, supplier, page, rows_per_page);
-  struct Sisa {
+  const bool dengan_lookup = lookup_perlu();
+  struct Muat {
     bool halaman = false, jumlah = false, selesai = false;
-    std::string gagal;
+    std::string gagal;  // why the count failed
     long long total = 0;
   };
-  auto sisa = std::make_shared<Sisa>();
-  auto tutup = [this, sisa, selesai, done] {
-    if (sisa->selesai || !sisa->halaman || !sisa->jumlah) return;
-    sisa->selesai = true;
-    menghitung_ = false;
-    if (!sisa->gagal.empty()) return selesai(sisa->gagal);
-    recordsTotal = sisa->total;
-    const int per = per_halaman < 1 ? 1 : per_halaman;
-    jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
+  auto muat = std::make_shared<Muat>();
+  auto tutup = [this, hitung, muat, done] {
+    if (muat->selesai || !muat->halaman || !muat->jumlah) return;
+    muat->selesai = true;
+    if (hitung == urutan_hitung_) {  // else a recount started since, and its reply is the one that counts
+      menghitung_ = false;
+      if (muat->gagal.empty()) {
+        recordsTotal = muat->total;
+        set_jumlah_halaman();
+      } else {
+        pesan_hitung = muat->gagal;
+      }
+    }
     notifyListeners();
     if (done) done("OK");
   };
-  auto gagal_halaman = [sisa, selesai](const std::string& hasil) {
-    sisa->selesai = true;
-    selesai(hasil);
+  auto gagal_halaman = [this, muat, done](const std::string& hasil) {
+    muat->selesai = true;
+    selesai_muat(hasil);
+    if (done) done(hasil);
   };
-  auto baca_halaman = [this, urutan, sisa, gagal_halaman, tutup](const Reply& reply) {
-    if (urutan != urutan_ || sisa->selesai) return;
+  auto baca_halaman = [this, urutan, page, rows_per_page, dengan_lookup, muat, gagal_halaman,
+                       tutup](const Reply& reply) {
+    if (urutan != urutan_ || muat->selesai) return;
     std::string hasil;
     try {
-      hasil = proses_json(baca_balasan(reply));
+      hasil = proses_json(baca_balasan(reply), dengan_lookup);
     } catch (const std::exception& e) {
       hasil = e.what();
     }
     if (hasil != "OK") return gagal_halaman(hasil);
+    // until the count comes the pager offers this page, and the next one after a full page
+    if (menghitung_)
+      jumlah_halaman = page + (list_barang->size() >= static_cast<std::size_t>(rows_per_page) ? 1 : 0);
     selesai_muat(hasil);
-    sisa->halaman = true;
+    muat->halaman = true;
     tutup();
   };
   sender_(query_envelope(kunci, "kode_halaman"),
-          lifetime_.guard([this, urutan, sisa, gagal_halaman, baca_halaman](const Reply& reply) {
-            if (urutan != urutan_ || sisa->selesai) return;  // dropped, or overtaken by a newer load
+          lifetime_.guard([this, urutan, dengan_lookup, muat, gagal_halaman, baca_halaman](const Reply& reply) {
+            if (urutan != urutan_ || muat->selesai) return;  // dropped, or overtaken by a newer load
             std::vector<std::string> kode;
             try {
               const json j = baca_balasan(reply);
@@ -299,25 +327,20 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
             } catch (const std::exception& e) {
               return gagal_halaman(e.what());
             }
-            const BatchBarang batch = buat_batch(kode);
+            const BatchBarang batch = buat_batch(kode, dengan_lookup);
             sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard(baca_halaman));
           }));
-  sender_(query_envelope(sql_jumlah_, "jumlah_barang"), lifetime_.guard([this, urutan, sisa, tutup](const Reply& reply) {
-    if (urutan != urutan_ || sisa->selesai) return;
-    try {
-      const json j = baca_balasan(reply);
-      if (std::string error = teks_error(j); !error.empty()) throw std::runtime_error(error);
-      const json& rows = rows_of(j, "jumlah_barang");
-      const std::string total = rows.empty() ? "" : cells::text(rows[0], 0);
-      if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string::npos)
-        throw std::runtime_error("Jumlah 'barang' bukan bilangan bulat");
-      sisa->total = std::stoll(total);
-    } catch (const std::exception& e) {
-      sisa->gagal = e.what();
-    }
-    sisa->jumlah = true;
-    tutup();
-  }));
+  sender_(query_envelope(sql_jumlah_, "jumlah_barang"),
+          lifetime_.guard([this, urutan, muat, tutup](const Reply& reply) {
+            if (urutan != urutan_ || muat->selesai) return;
+            try {
+              muat->total = baca_jumlah(baca_balasan(reply));
+            } catch (const std::exception& e) {
+              muat->gagal = e.what();
+            }
+            muat->jumlah = true;
+            tutup();
+          }));
 }
 
 void DataBarangChangeNotifier::selesai_muat(const std::string& hasil) {
@@ -326,7 +349,7 @@ void DataBarangChangeNotifier::selesai_muat(const std::string& hasil) {
     sumber() = std::make_shared<BarangDataSource>(list_barang, jenis_form);
   } else {
     ada_error = true;
-    menghitung_ = false;
+    menghitung_ = false;  // the error stands in the list; its count is of no use
     pesan_error = hasil;
     sumber() = std::make_shared<BarangDataSource>(daftar_baru<Barang>(), jenis_form);
   }
@@ -374,43 +397,70 @@ std::string DataBarangChangeNotifier::sql_baris_kode(const std::string& halaman)
          kUrutHalaman;
 }
 
+void DataBarangChangeNotifier::set_jumlah_halaman() {
+  const int per = per_halaman < 1 ? 1 : per_halaman;
+  jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
+}
+
 void DataBarangChangeNotifier::hitung_ulang_total() {
   if (sql_jumlah_.empty()) return;
   const unsigned long long urutan = urutan_;
+  const unsigned long long hitung = ++urutan_hitung_;
   std::vector<std::string> kode;
   for (const Barang& b : *list_barang) kode.push_back(b.kode);
   const bool master = jenis_form == "masterbarang";
-  std::string perintah = sql_jumlah_, tabel = "jumlah_barang";
-  if (master) {
-    perintah += ";select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
-                sql_baris_kode(daftar_kode(kode)) + ") as vir_barang";
-    tabel += ";tabelsum";
-  }
+  std::vector<std::pair<std::string, std::string>> st = {{"jumlah_barang", sql_jumlah_}};
+  if (master)
+    st.push_back({"tabelsum", "select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
+                                  sql_baris_kode(daftar_kode(kode)) + ") as vir_barang"});
+  const bool dengan_lookup = lookup_perlu_;  // due after an editor closed
+  if (dengan_lookup) tambah_lookup(st);
+  const BatchBarang b = gabung_batch(st);
   menghitung_ = true;
+  pesan_hitung.clear();
   notifyListeners();
-  sender_(query_envelope(perintah, tabel), lifetime_.guard([this, urutan, master](const Reply& reply) {
-    if (urutan != urutan_) return;  // a newer load brings its own totals
-    menghitung_ = false;
-    try {
-      const json j = baca_balasan(reply);
-      if (std::string error = teks_error(j); !error.empty()) throw std::runtime_error(error);
-      const json& n = rows_of(j, "jumlah_barang");
-      recordsTotal = n.empty() ? 0 : std::stoll(cells::text(n[0], 0));
-      const int per = per_halaman < 1 ? 1 : per_halaman;
-      jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
-      if (master) {
-        const json& rows = rows_of(j, "tabelsum");
-        jumlah_saldo = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 0));
-        jumlah_stok = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 1));
-      }
-    } catch (const std::exception& e) {
-      std::cout << "total barang: " << e.what() << std::endl;  // the totals stay as they were
-    }
-    notifyListeners();
-  }));
+  sender_(query_envelope(b.perintah, b.tabel),
+          lifetime_.guard([this, urutan, hitung, master, dengan_lookup](const Reply& reply) {
+            if (urutan != urutan_ || hitung != urutan_hitung_) return;  // a newer load or count brings its own
+            menghitung_ = false;
+            try {
+              const json j = baca_balasan(reply);
+              const long long total = baca_jumlah(j);
+              double saldo = jumlah_saldo, stok = jumlah_stok;
+              if (master) {
+                const json& rows = rows_of(j, "tabelsum");
+                saldo = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 0));
+                stok = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 1));
+              }
+              if (dengan_lookup) baca_lookup(j);
+              recordsTotal = total;
+              set_jumlah_halaman();
+              jumlah_saldo = saldo;
+              jumlah_stok = stok;
+            } catch (const std::exception& e) {
+              pesan_hitung = e.what();  // the rows stay; the total area says why there is no count
+            }
+            notifyListeners();
+          }));
 }
 
-BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>& kode_halaman) {
+void DataBarangChangeNotifier::tambah_lookup(std::vector<std::pair<std::string, std::string>>& st) const {
+  st.push_back({"kategori", "select kode from kategori order by kode"});
+  if (jenis_form == "masterbarang") {
+    st.push_back({"golongan", "select kategori,kode from golongan order by kode"});
+    st.push_back({"supplier",
+                  "select kode,nama,alamat,alamat2,kota,COALESCE(saldo_piutang),tgl_saldo,nomor,telp,fax,email,no_npwp,"
+                  "saldo_deposit,kdgrouphrg from supplier order by nama"});
+    st.push_back({"satuan", "select nama from satuanjual order by nama"});
+    st.push_back({"ukuran", "select kode from ukuran order by kode"});
+    st.push_back({"warna", "select kode from warna order by kode"});
+    st.push_back({"lokasi", "select kode from lokasi order by kode"});
+    st.push_back({"grouphrgpelanggan", "select kode,nama from grouphrgpelanggan order by kode"});
+  }
+  st.push_back({"cabang", sql_cabang()});
+}
+
+BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>& kode_halaman, bool dengan_lookup) {
   const std::string halaman = daftar_kode(kode_halaman);
   // The page's rows, read by their codes.
   sql_utama_plus_limit = sql_baris_kode(halaman);
@@ -426,19 +476,7 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>&
 
   std::vector<std::pair<std::string, std::string>> st;
   st.push_back({"barang", sql_utama_plus_limit});
-  st.push_back({"kategori", "select kode from kategori order by kode"});
-  if (master) {
-    st.push_back({"golongan", "select kategori,kode from golongan order by kode"});
-    st.push_back({"supplier",
-                  "select kode,nama,alamat,alamat2,kota,COALESCE(saldo_piutang),tgl_saldo,nomor,telp,fax,email,no_npwp,"
-                  "saldo_deposit,kdgrouphrg from supplier order by nama"});
-    st.push_back({"satuan", "select nama from satuanjual order by nama"});
-    st.push_back({"ukuran", "select kode from ukuran order by kode"});
-    st.push_back({"warna", "select kode from warna order by kode"});
-    st.push_back({"lokasi", "select kode from lokasi order by kode"});
-    st.push_back({"grouphrgpelanggan", "select kode,nama from grouphrgpelanggan order by kode"});
-  }
-  st.push_back({"cabang", sql_cabang()});
+  if (dengan_lookup) tambah_lookup(st);
   std::string hrg = "kdgrouphrg,COALESCE(hrg_toko_1) as hrg_toko_1,COALESCE(hrg_toko_2) as hrg_toko_2,"
                     "COALESCE(hrg_toko_3) as hrg_toko_3";
   if (schema_price_level4) hrg += ",COALESCE(hrg_toko_4) as hrg_toko_4";
@@ -481,15 +519,8 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>&
                       sql_stok_komponen(kode_cabang == "SEMUA" ? "" : sql::teks(kode_cabang)) +
                       " from item_barang,(" + tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
                       ") as vir where vir.kode=item_barang.kode"});
-  BatchBarang b;
-  for (size_t i = 0; i < st.size(); ++i) {
-    if (i) {
-      b.tabel += ";";
-      b.perintah += ";";
-    }
-    b.tabel += st[i].first;
-    b.perintah += st[i].second;
-  }
+  BatchBarang b = gabung_batch(st);
+  b.dengan_lookup = dengan_lookup;
   return b;
 }
 
@@ -517,31 +548,43 @@ std::string sql_stok_di_cabang(const std::string& P) {
          ") as virbarang,stok_di_cabang where stok_di_cabang.kd_barang=virbarang.kode";
 }
 
-std::string DataBarangChangeNotifier::proses_json(const json& reply) {
+void DataBarangChangeNotifier::baca_lookup(const json& reply) {
+  // every list is read before any is put in place: a reply of the wrong shape changes none
+  auto kategori = baca_teks(reply, "kategori");
+  auto cabang = baca<Cabang>(reply, "cabang");
+  if (jenis_form == "masterbarang") {
+    auto golongan = baca<Golongan>(reply, "golongan");
+    auto supplier = baca<Supplier>(reply, "supplier", [](const json& r) { return Supplier::fromList(r, {}); });
+    auto satuan = baca_teks(reply, "satuan");
+    auto ukuran = baca_teks(reply, "ukuran");
+    auto warna = baca_teks(reply, "warna");
+    auto lokasi = baca_teks(reply, "lokasi");
+    auto grup = baca<Grouphrgpelanggan>(reply, "grouphrgpelanggan");
+    list_golongan = std::move(golongan);
+    list_supplier = std::move(supplier);
+    list_satuan = std::move(satuan);
+    list_ukuran = std::move(ukuran);
+    list_warna = std::move(warna);
+    list_lokasi = std::move(lokasi);
+    list_grouphrgpelanggan = std::move(grup);
+  }
+  list_kategori = std::move(kategori);
+  list_cabang = std::move(cabang);
+  lookup_perlu_ = false;
+}
+
+std::string DataBarangChangeNotifier::proses_json(const json& reply, bool dengan_lookup) {
   if (std::string error = teks_error(reply); !error.empty()) return error;
   const bool master = jenis_form == "masterbarang";
   // Everything is read first and put in place only once the whole reply has been read, so a reply
   // of the wrong shape leaves every list as it was.
-  auto kategori = baca_teks(reply, "kategori");
-  std::vector<Golongan> golongan;
-  std::vector<Supplier> supplier;
-  std::vector<std::string> satuan, ukuran, warna, lokasi;
-  std::vector<Grouphrgpelanggan> grup;
   std::vector<SerialNumber> sn;
   std::vector<Stok_Per_Ukuran_Warna> uw;
   if (master) {
-    golongan = baca<Golongan>(reply, "golongan");
-    supplier = baca<Supplier>(reply, "supplier", [](const json& r) { return Supplier::fromList(r, {}); });
-    satuan = baca_teks(reply, "satuan");
-    ukuran = baca_teks(reply, "ukuran");
-    warna = baca_teks(reply, "warna");
-    lokasi = baca_teks(reply, "lokasi");
-    grup = baca<Grouphrgpelanggan>(reply, "grouphrgpelanggan");
     sn = baca<SerialNumber>(reply, "serialnumber", [](const json& r) { return SerialNumber::fromList(r, {}); });
     uw = baca<Stok_Per_Ukuran_Warna>(reply, "stok_per_ukuran_warna",
                                      [](const json& r) { return Stok_Per_Ukuran_Warna::fromList(r, {}); });
   }
-  auto cabang = baca<Cabang>(reply, "cabang");
   auto hrg = baca<Hrgpergroup>(reply, "hrgpergroup");
   auto diskon = baca<Barang_Diskon>(reply, "barang_diskon");
   const bool web = mode_web();
@@ -563,22 +606,14 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply) {
   for (const auto& row : rows_of(reply, "barang"))
     barang->push_back(Barang::fromList(row, web ? stok_cabang : std::vector<StokDiCabang>{}, kode_cabang,
                                        &list_barang_inputed, hrg, kdgrouphrg, jenispenjualan, item));
+  if (dengan_lookup) baca_lookup(reply);  // the last read that may throw
 
-  list_kategori = std::move(kategori);
   if (master) {
-    list_golongan = std::move(golongan);
-    list_supplier = std::move(supplier);
-    list_satuan = std::move(satuan);
-    list_ukuran = std::move(ukuran);
-    list_warna = std::move(warna);
-    list_lokasi = std::move(lokasi);
-    list_grouphrgpelanggan = std::move(grup);
     list_serialnumber = std::move(sn);
     list_stok_per_ukuran_warna = std::move(uw);
     jumlah_saldo = saldo;
     jumlah_stok = stok;
   }
-  list_cabang = std::move(cabang);
   list_hrgpergroup = std::move(hrg);
   list_barang_diskon = std::move(diskon);
   list_stok_di_cabang = std::move(stok_cabang);

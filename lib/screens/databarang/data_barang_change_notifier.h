@@ -5,7 +5,13 @@
 //
 // The page's codes come first, in a request of their own, with the count of every match sent
 // beside them; the page's rows and every child list follow in a request read by those codes, so
-// every child list and the stock totals cover the current page only.
+// every child list and the stock totals cover the current page only. The page shows before its
+// count; a count that fails leaves the page and says why (pesan_hitung).
+//
+// The lookup lists (categories, groups, suppliers, units, sizes, colours, rack locations, price
+// groups, branches) do not change from page to page. In the item list (mode "masterbarang") they
+// come with the first page and then only with the request after muat_ulang_lookup ("Reload All",
+// an editor closed); the item search's loads each bring the categories and branches it shows.
 //
 // Main-loop only; no locking. Each load carries a sequence number: a reply that arrives after a
 // newer load was started is dropped unread. Dropping the notifier while a load is under way is
@@ -15,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -70,6 +77,7 @@ struct DataBarangOpsi {
 struct BatchBarang {
   std::string perintah;
   std::string tabel;
+  bool dengan_lookup = false;  // the lookup lists are part of it
 };
 
 class DataBarangChangeNotifier {
@@ -107,13 +115,15 @@ class DataBarangChangeNotifier {
   int jumlah_halaman = 0;
   long long recordsTotal = 0;
   // True once recordsTotal and jumlah_halaman belong to the rows shown: the count arrives after the
-  // page, and until then the totals are those of the previous load.
-  bool total_siap() const { return !_isLoading && !ada_error && !menghitung_; }
+  // page, and until then the totals are those of the previous load; a count that failed leaves them
+  // so (pesan_hitung says why).
+  bool total_siap() const { return !_isLoading && !ada_error && !menghitung_ && pesan_hitung.empty(); }
   double jumlah_stok = 0, jumlah_saldo = 0;
   std::string sql_utama;
   std::string sql_utama_plus_limit;
   bool _isLoading = true;
   bool menghitung_ = false;  // the count of the current load is still on its way
+  std::string pesan_hitung;  // why the last count failed; "" when it came
   bool ada_error = false;
   std::string pesan_error;
   bool maximized_formtambah = false;
@@ -142,8 +152,9 @@ class DataBarangChangeNotifier {
   // Reload at `page`, or at the current page when it is -1. Sets isLoading and notifies, then
   // starts the load without waiting.
   void bukadata(int page);
-  // The loader; the search text is always keycari. `done` gets "OK" or the error text (not for
-  // a reply a newer load has overtaken).
+  // The loader; the search text is always keycari. `done` gets the page's error text when the page
+  // fails, else "OK" once the page and its count are both in (a count that failed leaves the page
+  // and says why in pesan_hitung); it is not called for a load a newer one has overtaken.
   void generateEmployeeList(const std::string& cari_by, const std::string& kategori, const std::string& golongan,
                             const std::string& supplier, int page, int rows_per_page, Selesai done = nullptr);
   // A load is three requests. The first two go out together: this one statement (result
@@ -154,14 +165,20 @@ class DataBarangChangeNotifier {
                                const std::string& supplier, int page, int rows_per_page);
   const std::string& sql_jumlah() const { return sql_jumlah_; }
   // The third, once the codes are in: the batch of the page of these codes (sets
-  // sql_utama_plus_limit). Once its reply is in place the page shows (isLoading false, listeners
-  // notified).
-  BatchBarang buat_batch(const std::vector<std::string>& kode_halaman);
-  // Decodes the page's reply into the fields: "OK" or the reply's error text. Throws
-  // std::runtime_error on a reply of the wrong shape.
-  std::string proses_json(const nlohmann::json& reply);
-  // After an editor has changed the page's items in place: the count of every match and the
-  // page's stock sums come again (the rows stay as they are), then listeners are notified.
+  // sql_utama_plus_limit), with the lookup lists when `dengan_lookup`. Once its reply is in place
+  // the page shows (isLoading false, listeners notified).
+  BatchBarang buat_batch(const std::vector<std::string>& kode_halaman, bool dengan_lookup = true);
+  // Whether the next request brings the lookup lists.
+  bool lookup_perlu() const { return lookup_perlu_ || !lookup_sekali_; }
+  // The lookup lists come again with the next request of the item list (a load or a recount).
+  void muat_ulang_lookup() { lookup_perlu_ = true; }
+  // Decodes the page's reply into the fields (the lookup lists too when the batch had them): "OK"
+  // or the reply's error text. Throws std::runtime_error on a reply of the wrong shape.
+  std::string proses_json(const nlohmann::json& reply, bool dengan_lookup = true);
+  // After an editor has changed the page's items in place, or a delete took some away: the count
+  // of every match and the page's stock sums come again (the rows stay as they are), with the
+  // lookup lists when they are due, then listeners are notified. A count that fails says why in
+  // pesan_hitung.
   void hitung_ulang_total();
   // Asks the database for the next automatic item code; `done` gets it, or "" with the reason
   // in `gagal` when the reply held none.
@@ -192,6 +209,10 @@ class DataBarangChangeNotifier {
 
  private:
   void selesai_muat(const std::string& hasil);
+  void set_jumlah_halaman();
+  // The lookup statements of the mode, and their reading into the lists (all or nothing).
+  void tambah_lookup(std::vector<std::pair<std::string, std::string>>& st) const;
+  void baca_lookup(const nlohmann::json& reply);
   std::shared_ptr<BarangDataSource>& sumber();
   // The select of the items whose codes are in `halaman` (a set to follow " in "), in the list's
   // order.
@@ -202,6 +223,10 @@ class DataBarangChangeNotifier {
   std::shared_ptr<BarangDataSource> datasource_masterbarang, datasource_toko, datasource_partai, datasource_cabang,
       datasource_lain;
   unsigned long long urutan_ = 0;
+  // Every count (a load's or a recount's) takes the next number; only the newest one's reply counts.
+  unsigned long long urutan_hitung_ = 0;
+  const bool lookup_sekali_;  // the item list: lookup lists only when due, not with every page
+  bool lookup_perlu_ = true;
   Lifetime lifetime_;
   sigc::signal<void()> changed_;
 };

@@ -95,12 +95,12 @@ SetelanDaftar setelan_barang() {
 
 }  // namespace
 
-DataBarang::DataBarang(const std::string& jenis)
+DataBarang::DataBarang(const std::string& jenis, DataBarangChangeNotifier::Sender sender)
     : BingkaiDaftar(setelan_barang()),
       jenis_data(jenis),
       databarangChangeNotifier(std::make_shared<DataBarangChangeNotifier>(
           "", "", std::vector<BarangInputed>{}, kode_cabang, "semua", jenis, "masterbarang",
-          DataBarangOpsi{"", true})) {
+          DataBarangOpsi{"", true}, std::move(sender))) {
   set_name("data_barang");
   setelan_.buka_setup = [this](Gtk::Widget&) { buka_setup(); };
   struct Pill {
@@ -158,8 +158,10 @@ KeadaanDaftar DataBarang::keadaan() const {
   const auto& n = *databarangChangeNotifier;
   const bool filter = !n.filter_kategori.empty() || !n.filter_golongan.empty() || !n.filter_supplier.empty();
   KeadaanDaftar k = keadaan_mesin(n, (!n.keycari.empty() || filter) && !n.isLoading());
-  // the page shows before its count: the total area and the result line say it is counting
+  // the page shows before its count: the total area and the result line say it is counting, or
+  // why the count failed
   k.menghitung = n.menghitung_ && !n.isLoading();
+  k.pesan_hitung = n.pesan_hitung;
   return k;
 }
 
@@ -243,8 +245,8 @@ void DataBarang::buka_editor(int index, std::function<void()> selesai) {
       src->update_datagridrow(*notifier().list_barang);
       src->notifyListeners();
     }
+    selesai();  // the frame asks for the lookup lists again: the recount brings them
     notifier().hitung_ulang_total();  // a new item counts at once
-    selesai();
   }));
 }
 

@@ -21,7 +21,8 @@
 
 class DataBarang : public BingkaiDaftar {
  public:
-  explicit DataBarang(const std::string& jenis_data = "barang");
+  // `sender`: where the list's requests go (the gateway when empty).
+  explicit DataBarang(const std::string& jenis_data = "barang", DataBarangChangeNotifier::Sender sender = nullptr);
   ~DataBarang() override;
 
   DataBarangChangeNotifier& notifier() { return *databarangChangeNotifier; }
@@ -40,6 +41,7 @@ class DataBarang : public BingkaiDaftar {
   void lepas_cari() override;
   void set_memuat(bool memuat) override { databarangChangeNotifier->set_isLoading(memuat); }
   void segarkan_setelah_hapus(std::function<void()> selesai) override;
+  void muat_ulang_lookup() override { databarangChangeNotifier->muat_ulang_lookup(); }
   std::string sql_laporan() const override { return databarangChangeNotifier->sql_utama; }
   void ekspor() override;
   void buka_dialog_cari(std::function<void(bool)> selesai) override;

@@ -447,6 +447,8 @@ void CariBarcode::muat(const std::string& jenisbarang) {
                                  HasilBarcode h;
                                  if (hasil != "OK") {
                                    h.error = hasil;
+                                 } else if (!model_->pesan_hitung.empty()) {
+                                   h.error = model_->pesan_hitung;  // one match is told from several by the count
                                  } else {
                                    h.jumlah = static_cast<int>(model_->recordsTotal);
                                    if (h.jumlah == 1 && !model_->list_barang->empty()) {
