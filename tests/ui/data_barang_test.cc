@@ -305,8 +305,12 @@ TEST_F(ItemList, StockReportHoldsTheFilteredItems) {
   vrtest::wait_until_drawn(*filter);
   vrtest::type_text(*vrtest::find<Gtk::Entry>(*filter, {.name = "Filter Supplier"}), "Pangan");
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*filter, {.name = "Filter"})));
+  // The filter's load starts once the panel has closed: on a busy machine that can be after the
+  // first look at the list, which then still shows the earlier load's rows.
+  const std::vector<std::string> disaring{"B01", "B02"};
+  vrtest::run_until([&] { return win.kode() == disaring; }, std::chrono::seconds(15));
   ASSERT_TRUE(win.muat());
-  ASSERT_EQ(win.kode(), (std::vector<std::string>{"B01", "B02"}));
+  ASSERT_EQ(win.kode(), disaring);
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Print Laporan Stok"})));
   Laporan* l = nullptr;
