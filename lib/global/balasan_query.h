@@ -23,6 +23,12 @@ struct Reply;
 class BalasanQuery {
  public:
   explicit BalasanQuery(const Reply& reply);
+  // The same reading in one pass over the text, except that each row of result `nama` goes to
+  // `tiap` as soon as it is read and is not kept: baris(nama) is then empty, and the rest of the
+  // reply (its other results, the counts) reads as above. A long report's rows never exist as a
+  // tree this way. When the reply turns out to be no query reply (!ok()), the rows handed over
+  // so far mean nothing. What `tiap` throws ends the reading and reaches the caller.
+  BalasanQuery(const Reply& reply, const std::string& nama, const std::function<void(const nlohmann::json&)>& tiap);
   // A reply text that arrived as an answer (tests, and callers that keep only the text).
   static BalasanQuery dari_teks(const std::string& text);
 
@@ -54,6 +60,8 @@ class BalasanQuery {
 
  private:
   BalasanQuery();
+  // Keeps the tree `j` of a reply read whole (none: the text is no JSON) or the reason there is none.
+  void terima(const Reply& reply, std::shared_ptr<const nlohmann::json> j);
   bool ok_ = false;
   bool bukan_json_ = false;
   std::string error_;

@@ -1,0 +1,61 @@
+// Reading a query reply with the rows of one result handed over as the text is read: the same
+// verdict (ok, error, not JSON) and the same rows and other members as reading the whole tree,
+// whatever shape the reply has.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "global/balasan_query.h"
+#include "global/server.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+TEST(BalasanQuery, RowsReadWithTheTextMatchTheWholeTree) {
+  struct Kasus {
+    const char* nama;
+    Reply reply;
+  };
+  auto teks = [](const char* t) { return Reply::answered(t, false); };
+  const Kasus kasus[] = {
+      {"rows of every length, escapes, other cells, a second result",
+       teks(R"({"lap":{"draw":0,"recordsTotal":9,"recordsFiltered":4,"data":[["a","b\"c\\u00e9","\u0001"],)"
+            R"(["a text longer than any short string","x","y","z"],[],["1",2,-3.5,null,true,["n",["m"]],{"o":[1]}],)"
+            R"(["after","a","mixed","row"]]},"grup":{"data":[["g1","Satu"]]}})")},
+      {"elements that are no rows", teks(R"({"lap":{"data":[null,"s",7,{"k":["v"]},["r"]]}})")},
+      {"the name one level down is no result", teks(R"({"x":{"lap":{"data":[["q"]]}},"lap":{"draw":0}})")},
+      {"data that is no array", teks(R"({"lap":{"data":"teks"}})")},
+      {"cut short", teks(R"({"lap":{"data":[["a"],["b")")},
+      {"trailing text", teks(R"({"lap":{"data":[["a"]]}} x)")},
+      {"gateway error object", teks(R"({"error":"Query gagal","lap":{"data":[["a"]]}})")},
+      {"no object", teks(R"([["a"]])")},
+      {"empty", teks("")},
+      {"failed request", Reply::failed("Relay tidak menjawab dalam 30 detik")},
+  };
+  for (const Kasus& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    const BalasanQuery utuh(k.reply);
+    json rows = json::array();
+    const BalasanQuery sambil(k.reply, "lap", [&](const json& row) { rows.push_back(row); });
+    EXPECT_EQ(sambil.ok(), utuh.ok());
+    EXPECT_EQ(sambil.bukan_json(), utuh.bukan_json());
+    EXPECT_EQ(sambil.error(), utuh.error());
+    if (!utuh.ok()) {
+      EXPECT_EQ(sambil.utuh(), json::object());
+      continue;
+    }
+    json sisa = utuh.utuh();
+    if (utuh.ada("lap") && sisa["lap"].contains("data") && sisa["lap"]["data"].is_array()) {
+      EXPECT_EQ(rows, sisa["lap"]["data"]);
+      sisa["lap"]["data"] = json::array();
+    } else {
+      EXPECT_EQ(rows, json::array());
+    }
+    EXPECT_EQ(sambil.utuh(), sisa);
+  }
+}
+
+}  // namespace
