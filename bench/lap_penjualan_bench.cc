@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "bench_relay.h"
+#include "global/async.h"
 #include "global/balasan_query.h"
 #include "global/fonts.h"
 #include "global/global.h"
+#include "global/server.h"
 #include "halaman_pertama.h"
 #include "screens/laporan/laporan.h"
 #include "screens/laporan/laporan_penjualan.h"
@@ -124,11 +126,13 @@ void BM_LapPenjualanTahap(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = clock::now();
     const auto d = definisi_lap_penjualan(permintaan(state.range(0)));
-    std::shared_ptr<const BalasanQuery> balasan;
-    laporan::minta_data(d.perintah, d.tabel, [&](std::shared_ptr<const BalasanQuery> b) { balasan = std::move(b); });
-    pump_until([&] { return balasan != nullptr; });
+    std::optional<Reply> reply;
+    laporan::minta_data(d.perintah, d.tabel, [&](Reply r) {
+      run_later([&reply, r = std::move(r)]() mutable { reply = std::move(r); });
+    });
+    pump_until([&] { return reply.has_value(); });
     const auto t1 = clock::now();
-    const auto baris = d.baca(*balasan);
+    const auto baris = laporan::baca_balasan(d.baca, *reply).rows;
     const auto t2 = clock::now();
     const pdf::Dokumen doc = laporan::susun(d, baris);
     const auto t3 = clock::now();

@@ -4,13 +4,17 @@
 // header line.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "global/fonts.h"
 #include "global/global.h"
+#include "global/server.h"
 #include "screens/pdf/definisi_laporan.h"
 #include "support/pdf_check.h"
 #include "support/test_env.h"
@@ -164,6 +168,40 @@ TEST_F(DefinisiLaporan, BlocksMadeDuringTheLayoutGiveTheSameDocument) {
     EXPECT_EQ(tanpa_tanggal(bertahap), tanpa_tanggal(utuh));
     EXPECT_EQ(tanpa_tanggal(awal_bertahap), tanpa_tanggal(awal_utuh));
     EXPECT_EQ(awal_bertahap.empty(), vrtest::pdf_pages(vrtest::save_pdf(bertahap, "definisi-bertahap")) == 1);
+  }
+}
+
+// The rows come from the named result as the reply is read; anything that keeps the report from
+// reading its rows gives a document without rows, and only a reply that is no query reply fails.
+TEST_F(DefinisiLaporan, RowsAreReadFromTheReplyOrNoneAtAll) {
+  auto dari = [](const nlohmann::json& row) {
+    if (row.size() < 2) throw std::runtime_error("baris pendek");
+    return Baris{row[0].get<std::string>(), row[1].get<std::string>(), 0};
+  };
+  laporan::Baca<Baris> baca = laporan::baca_baris<Baris>("lap", dari);
+  // The other result names the groups, as the customer listing completes its rows.
+  baca.lengkapi = [](const BalasanQuery& reply, std::vector<Baris>& rows) {
+    for (Baris& b : rows) b.grup += "/" + reply.baris("grup").at(0).at(0).get<std::string>();
+  };
+  struct Case {
+    const char* text;
+    bool ok;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {R"({"lap":{"data":[["A","satu"],["B","dua"]]},"grup":{"data":[["G"]]}})", true, {"A/G satu", "B/G dua"}},
+      {R"({"lain":{"data":[["A","satu"]]}})", true, {}},
+      {R"({"lap":{"data":[["A","satu"],["B"]]},"grup":{"data":[["G"]]}})", true, {}},
+      {R"({"lap":{"data":[["A","satu"]]},"grup":{"data":[]}})", true, {}},
+      {R"({"lap":{"data":[["A","satu"],["B","du)", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto dibaca = laporan::baca_balasan(baca, Reply::answered(c.text, false));
+    EXPECT_EQ(dibaca.balasan.ok(), c.ok);
+    std::vector<std::string> rows;
+    for (const Baris& b : dibaca.rows) rows.push_back(b.grup + " " + b.nama);
+    EXPECT_EQ(rows, c.rows);
   }
 }
 

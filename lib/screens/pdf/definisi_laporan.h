@@ -22,16 +22,20 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "global/async.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
+#include "global/server.h"
 #include "screens/pdf/halaman_pdf.h"
 #include "screens/pdf/laporan_data.h"
 
@@ -113,6 +117,17 @@ struct TotalLaporan {
   std::function<double(const R&)> nilai;
 };
 
+// How a report's rows come out of its reply. The rows of result `nama` are made one at a time by
+// `baris` while the reply's text is read, so that a long report never holds its reply as a tree;
+// then `lengkapi`, when set, works on the rows with the rest of the reply (another result, or a
+// reader of its own when `nama` is empty).
+template <class R>
+struct Baca {
+  std::string nama;
+  std::function<void(const nlohmann::json& row, std::vector<R>& rows)> baris;
+  std::function<void(const BalasanQuery& reply, std::vector<R>& rows)> lengkapi;
+};
+
 template <class R>
 struct Definisi {
   std::string judul;    // the title block on page 1
@@ -120,7 +135,7 @@ struct Definisi {
   std::string tabel;     // their result names, joined by ";"
   // The rows from the reply. Throwing leaves the document without rows (the reason goes to
   // standard output); a reader that keeps part of what it read catches for itself.
-  std::function<std::vector<R>(const BalasanQuery&)> baca;
+  Baca<R> baca;
 
   std::vector<KolomLaporan<R>> kolom;
   double ukuran_caption = 8;  // caption row text size; rows are 8 pt
@@ -139,8 +154,48 @@ struct Definisi {
 
 // Reads the rows of result `nama` with `dari` (a record's fromList taking one row).
 template <class R, class F>
-std::function<std::vector<R>(const BalasanQuery&)> baca_baris(std::string nama, F dari) {
-  return [nama = std::move(nama), dari](const BalasanQuery& b) { return b.template baca<R>(nama, dari); };
+Baca<R> baca_baris(std::string nama, F dari) {
+  return {std::move(nama), [dari](const nlohmann::json& row, std::vector<R>& rows) { rows.push_back(dari(row)); }, {}};
+}
+
+// Reads the rows with `baca` from the whole reply.
+template <class R>
+Baca<R> baca_utuh(std::function<std::vector<R>(const BalasanQuery&)> baca) {
+  return {"", {}, [baca = std::move(baca)](const BalasanQuery& reply, std::vector<R>& rows) { rows = baca(reply); }};
+}
+
+// The reply read and its rows: rows only when the reply is a query reply (`balasan.ok()`).
+template <class R>
+struct Dibaca {
+  BalasanQuery balasan;
+  std::vector<R> rows;
+};
+
+// Reads `reply` with `b` on the calling thread. A reader that throws leaves no rows (its reason on
+// standard output); so does a reply without result `b.nama`.
+template <class R>
+Dibaca<R> baca_balasan(const Baca<R>& b, const Reply& reply) {
+  std::vector<R> rows;
+  std::exception_ptr salah;  // the first row that could not be read: the reading still checks the whole reply
+  auto tiap = [&](const nlohmann::json& row) {
+    if (salah) return;
+    try {
+      b.baris(row, rows);
+    } catch (...) {
+      salah = std::current_exception();
+    }
+  };
+  Dibaca<R> out{b.nama.empty() ? BalasanQuery(reply) : BalasanQuery(reply, b.nama, tiap), {}};
+  if (!out.balasan.ok()) return out;
+  try {
+    if (salah) std::rethrow_exception(salah);
+    if (!b.nama.empty()) out.balasan.baris(b.nama);  // throws naming a missing result
+    if (b.lengkapi) b.lengkapi(out.balasan, rows);
+    out.rows = std::move(rows);
+  } catch (const std::exception& e) {
+    tulis_error(e.what());
+  }
+  return out;
 }
 
 namespace rinci {
@@ -284,25 +339,16 @@ void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama 
   // The document's numbers are written in the format that holds now, when it is asked for.
   const bool indonesia = format_angka_indonesia();
   minta_data(d->perintah, d->tabel,
-             [d, indonesia, done = std::move(done), awal = std::move(halaman_pertama)](
-                 std::shared_ptr<const BalasanQuery> balasan) mutable {
-    if (!balasan->ok()) return done(gagal(alasan(*balasan)));
-    FormatAngkaTetap format(indonesia);  // taken by the worker below
-    tulis_pdf_nanti(
-        [d, dibaca = std::move(balasan)]() mutable {
-          auto rows = std::make_shared<std::vector<R>>();
-          try {
-            *rows = d->baca(*dibaca);
-          } catch (const std::exception& e) {
-            tulis_error(e.what());
-            rows->clear();
-          }
-          // The reply is read. Its tree of a long report takes as long to free as the rows took to
-          // read: let it go beside the layout, not before page 1.
-          std::thread([dibaca = std::move(dibaca)]() mutable { dibaca.reset(); }).detach();
-          return susun_bertahap<R>(d, rows);
-        },
-        std::move(done), std::move(awal));
+             [d, indonesia, done = std::move(done), awal = std::move(halaman_pertama)](Reply reply) mutable {
+    FormatAngkaTetap format(indonesia);  // this worker reads the rows and lays the document out
+    Dibaca<R> dibaca = baca_balasan(d->baca, reply);
+    reply = Reply{};  // the text is read: its memory goes back before the layout
+    if (!dibaca.balasan.ok()) {
+      run_later([done = std::move(done), r = alasan(dibaca.balasan)] { done(gagal(r)); });
+      return;
+    }
+    auto rows = std::make_shared<const std::vector<R>>(std::move(dibaca.rows));
+    tulis_pdf_di_sini([&] { return susun_bertahap<R>(d, rows); }, std::move(done), std::move(awal));
   });
 }
 

@@ -100,8 +100,7 @@ void generateLapDataPelanggan(const std::string& sql, PdfSelesai done) {
       "Total Tabungan : ", [](const PelangganGrup& r) { return r.p.saldo_tabungan; });
   // The price groups come after the customers; when only they fail, the customers stay and the
   // group lines go without names.
-  d.baca = [baca = d.baca](const BalasanQuery& reply) {
-    std::vector<PelangganGrup> rows = baca(reply);
+  d.baca.lengkapi = [](const BalasanQuery& reply, std::vector<PelangganGrup>& rows) {
     std::vector<Grouphrgpelanggan> grup;
     try {
       grup = reply.baca<Grouphrgpelanggan>("grouphrgpelanggan", Grouphrgpelanggan::fromList);
@@ -114,7 +113,6 @@ void generateLapDataPelanggan(const std::string& sql, PdfSelesai done) {
           r.nama_grup = g.nama;
           break;
         }
-    return rows;
   };
   laporan::GrupLaporan<PelangganGrup> g;
   g.kunci = [](const PelangganGrup& r) { return r.p.kdgrouphrg; };

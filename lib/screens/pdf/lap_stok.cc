@@ -116,7 +116,7 @@ laporan::Definisi<ItemStok> definisi(const std::string& sql) {
   d.judul = "Laporan stok & saldo barang";
   d.perintah = perintah_lap_stok(sql);
   d.tabel = "barang;serialnumber;stok_per_ukuran_warna;stok_di_cabang";
-  d.baca = baca;
+  d.baca = laporan::baca_utuh<ItemStok>(baca);
   // "Stok" holds a figure and its unit ("1,125 PCS") on one line: it takes its room from the name.
   d.kolom = {K{"Kode", 80, Rata::kiri, [](const ItemStok& i) { return i.b.kode; }},
              K{"Nama Barang", 195, Rata::kiri, [](const ItemStok& i) { return i.b.nama; }},

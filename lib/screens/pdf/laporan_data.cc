@@ -11,14 +11,9 @@
 
 namespace laporan {
 
-void minta_data(const std::string& perintah, const std::string& tabel,
-                std::function<void(std::shared_ptr<const BalasanQuery>)> done) {
-  sendtoServer(query_envelope(perintah, tabel), false, [done = std::move(done)](const Reply& reply) {
-    // A year's report is tens of megabytes of JSON, most of a second to read: read it on a worker.
-    std::thread([reply, done] {
-      auto balasan = std::make_shared<const BalasanQuery>(reply);
-      run_later([balasan = std::move(balasan), done]() mutable { done(std::move(balasan)); });
-    }).detach();
+void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(Reply)> baca) {
+  sendtoServer(query_envelope(perintah, tabel), false, [baca = std::move(baca)](const Reply& reply) {
+    std::thread([reply, baca]() mutable { baca(std::move(reply)); }).detach();
   });
 }
 
@@ -71,22 +66,26 @@ void tulis_pdf_nanti(std::function<pdf::Dokumen()> buat, PdfSelesai done, PdfSel
   std::thread([indonesia = format_angka_indonesia(), buat = std::move(buat), done = std::move(done),
                awal = std::move(halaman_pertama)]() mutable {
     FormatAngkaTetap format(indonesia);
-    pdf::HalamanPertama pertama;
-    if (awal)
-      pertama = [&awal](std::string bytes) {
-        auto h = std::make_shared<HasilPdf>(HasilPdf{true, std::move(bytes), "", true});
-        run_later([h, awal] { awal(*h); });
-      };
-    auto hasil = std::make_shared<HasilPdf>();
-    try {
-      hasil->bytes = pdf::tulis_pdf(buat(), pertama);
-      hasil->ok = true;
-    } catch (const std::exception& e) {
-      hasil->error = e.what();
-      std::cerr << "report: " << e.what() << std::endl;
-    }
-    run_later([hasil, done = std::move(done)] { done(*hasil); });
+    tulis_pdf_di_sini(buat, std::move(done), std::move(awal));
   }).detach();
+}
+
+void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai done, PdfSelesai awal) {
+  pdf::HalamanPertama pertama;
+  if (awal)
+    pertama = [&awal](std::string bytes) {
+      auto h = std::make_shared<HasilPdf>(HasilPdf{true, std::move(bytes), "", true});
+      run_later([h, awal] { awal(*h); });
+    };
+  auto hasil = std::make_shared<HasilPdf>();
+  try {
+    hasil->bytes = pdf::tulis_pdf(buat(), pertama);
+    hasil->ok = true;
+  } catch (const std::exception& e) {
+    hasil->error = e.what();
+    std::cerr << "report: " << e.what() << std::endl;
+  }
+  run_later([hasil, done = std::move(done)] { done(*hasil); });
 }
 
 std::string alasan(const BalasanQuery& balasan) {

@@ -11,6 +11,7 @@
 #include "screens/pdf/halaman_pdf.h"
 
 class BalasanQuery;
+struct Reply;
 
 // A finished document, or why there is none.
 struct HasilPdf {
@@ -36,10 +37,9 @@ struct Permintaan {
 };
 
 // Sends one query envelope with `perintah` (statements joined by ";") and `tabel` (result names
-// joined by ";") through the gateway; the reply is read on a worker and `done` runs later on the
-// main loop with it.
-void minta_data(const std::string& perintah, const std::string& tabel,
-                std::function<void(std::shared_ptr<const BalasanQuery>)> done);
+// joined by ";") through the gateway; `baca` gets the reply on a worker thread of its own (a long
+// report's reply is tens of megabytes: nothing of its reading runs on the main loop).
+void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(Reply)> baca);
 // The line a generator writes on standard output when it cannot read (part of) its reply.
 void tulis_error(const std::string& reason);
 
@@ -55,6 +55,8 @@ std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata)
 void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama = {});
 // The same with the document made by `buat` on that worker first.
 void tulis_pdf_nanti(std::function<pdf::Dokumen()> buat, PdfSelesai done, PdfSelesai halaman_pertama = {});
+// The same on the calling thread (a worker): `done` and `halaman_pertama` still run on the main loop.
+void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai done, PdfSelesai halaman_pertama = {});
 
 // Why a request gives no document, as the preview says it: the reply's error without the line end
 // of a relay's answer, or that the reply cannot be read.
