@@ -286,12 +286,12 @@ class Client : public std::enable_shared_from_this<Client> {
     write(std::move(reply) + "\r\n");
   }
 
-  // Writes a reply line from the main loop: what the socket does not take now goes out as it
-  // becomes writable.
-  void write(std::string line) {
+  // Writes a reply line from the main loop, from byte `from` on (the ones before it went out
+  // already): what the socket does not take now goes out as it becomes writable.
+  void write(std::string line, size_t from = 0) {
     if (closed_) return;
     outgoing_ = std::move(line);
-    written_ = 0;
+    written_ = from;
     flush();
   }
 
@@ -407,7 +407,8 @@ class Client : public std::enable_shared_from_this<Client> {
   // read gets the rest from the main loop, and the worker goes on with the next request.
   void run_on_worker(Request request, std::string operator_name) {
     struct Sent {
-      std::string rest;  // what the socket did not take
+      std::string line;  // the reply line, when the socket did not take all of it
+      size_t taken = 0;  // the bytes of it the socket took
       bool failed = false;
     };
     auto sent = std::make_shared<Sent>();
@@ -426,19 +427,19 @@ class Client : public std::enable_shared_from_this<Client> {
             self->busy_ = false;
             return self->close();
           }
-          if (sent->rest.empty()) return self->reply_sent();
-          self->write(std::move(sent->rest));
+          if (sent->line.empty()) return self->reply_sent();
+          self->write(std::move(sent->line), sent->taken);
         },
-        [fd, sent](const RequestOutcome& out) {
-          std::string line;
-          line.reserve(out.reply.size() + 2);
-          line += out.reply;
+        [fd, sent](RequestOutcome& out) {
+          std::string& line = out.reply;
           line += "\r\n";
           ssize_t n = send_now(fd, line.data(), line.size());
-          if (n < 0)
+          if (n < 0) {
             sent->failed = true;
-          else if (static_cast<size_t>(n) < line.size())
-            sent->rest = line.substr(static_cast<size_t>(n));
+          } else if (static_cast<size_t>(n) < line.size()) {
+            sent->line = std::move(line);
+            sent->taken = static_cast<size_t>(n);
+          }
         });
   }
 

@@ -1,5 +1,6 @@
 #include "global/relay/result_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -69,6 +70,16 @@ std::string time_text(std::string_view raw) {
 void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   for (size_t i = 0; i < text.size();) {
+    // The bytes that go out as they are, in one piece.
+    size_t plain = i;
+    while (plain < text.size()) {
+      auto c = static_cast<unsigned char>(text[plain]);
+      if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+      ++plain;
+    }
+    out.append(text.data() + i, plain - i);
+    i = plain;
+    if (i == text.size()) break;
     auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       size_t n = utf8_sequence(text, i);
@@ -187,6 +198,16 @@ void append_result_object(std::string& out, const ResultSet& result, Variant var
   out += ",\"recordsFiltered\":";
   out += std::to_string(result.rows.size());
   out += ",\"data\":[";
+  // Room for the rows as they mostly come (cells without escapes), so that a long result is not
+  // copied as the text grows.
+  size_t size = 0;
+  for (const auto& row : result.rows) {
+    size += 4 + 3 * row.size();
+    for (const auto& cell : row)
+      if (cell) size += cell->size();
+  }
+  const size_t need = out.size() + size + 8;  // and the reply's last bytes
+  if (need > out.capacity()) out.reserve(std::max(need, 2 * out.capacity()));
   for (size_t r = 0; r < result.rows.size(); ++r) {
     if (r) out += ", ";
     append_row(out, result.types, result.rows[r], variant);

@@ -447,14 +447,23 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
         runner.run(statements[i], nullptr);
         continue;
       }
-      std::string member;
-      runner.run(statements[i], &member);
-      if (member.empty()) continue;  // a conditional statement adds nothing
+      // The result goes straight behind its name: a long result is never copied.
+      const size_t mark = reply.size();
       if (!first_member) reply += ',';
-      first_member = false;
       append_json_string(reply, request.tabel[i]);
       reply += ':';
-      reply += member;
+      const size_t body = reply.size();
+      try {
+        runner.run(statements[i], &reply);
+      } catch (...) {
+        reply.resize(mark);
+        throw;
+      }
+      if (reply.size() == body) {  // a conditional statement adds nothing
+        reply.resize(mark);
+        continue;
+      }
+      first_member = false;
     } catch (const std::exception& e) {
       // MySQL quotes part of the statement in its failure text, and any literal may be a password
       // (an insert without column names says nothing of what it holds): none reaches the log.
@@ -481,7 +490,8 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
     return {false, failures.empty() ? std::string(e.what()) : failures};
   }
   if (request.execute) return {true, "OK"};
-  return {true, reply + "}"};
+  reply += '}';
+  return {true, std::move(reply)};
 }
 
 }  // namespace
@@ -492,7 +502,7 @@ namespace {
 // be opened sets `no_connection` instead of answering, so that the request can go elsewhere.
 void post_request(const std::shared_ptr<MysqlConnection>& conn, std::shared_ptr<const Request> request,
                   RequestContext ctx, std::function<void(RequestOutcome)> done,
-                  std::function<void(const RequestOutcome&)> on_worker, bool side = false,
+                  std::function<void(RequestOutcome&)> on_worker, bool side = false,
                   std::shared_ptr<bool> no_connection = nullptr) {
   auto outcome = std::make_shared<RequestOutcome>();
   conn->post(
@@ -539,7 +549,7 @@ class Lanes : public std::enable_shared_from_this<Lanes> {
   }
 
   void submit(Request request, RequestContext ctx, std::function<void(RequestOutcome)> done,
-              std::function<void(const RequestOutcome&)> on_worker) {
+              std::function<void(RequestOutcome&)> on_worker) {
     const bool reads = reads_only(request);
     waiting_.push_back({reads, std::make_shared<const Request>(std::move(request)), std::move(ctx), std::move(done),
                         std::move(on_worker)});
@@ -569,7 +579,7 @@ class Lanes : public std::enable_shared_from_this<Lanes> {
     std::shared_ptr<const Request> request;
     RequestContext ctx;
     std::function<void(RequestOutcome)> done;
-    std::function<void(const RequestOutcome&)> on_worker;
+    std::function<void(RequestOutcome&)> on_worker;
     // Set instead of `request` for a job of submit_alone.
     std::function<std::string(Session&)> job = nullptr;
     std::function<void(std::optional<std::string>)> job_done = nullptr;
@@ -660,7 +670,7 @@ class Lanes : public std::enable_shared_from_this<Lanes> {
 
 void run_request(std::shared_ptr<MysqlConnection> conn, Request request, RequestContext ctx,
                  std::function<void(RequestOutcome)> done,
-                 std::function<void(const RequestOutcome&)> on_worker) {
+                 std::function<void(RequestOutcome&)> on_worker) {
   if (conn)
     return post_request(conn, std::make_shared<const Request>(std::move(request)), std::move(ctx), std::move(done),
                         std::move(on_worker));

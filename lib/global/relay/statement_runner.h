@@ -72,10 +72,11 @@ bool may_change_session(const Request& request);
 
 // Runs a decoded request on the worker of `conn` (or, when `conn` is null, of the workstation's
 // connection or a connection beside it, as above) and hands the outcome to `done` on the main context. `on_worker`, when given,
-// sees the outcome first, on the worker thread.
+// sees the outcome first, on the worker thread; it may take the reply away (a long reply is then
+// never copied), and `done` gets what it leaves.
 void run_request(std::shared_ptr<MysqlConnection> conn, Request request, RequestContext ctx,
                  std::function<void(RequestOutcome)> done,
-                 std::function<void(const RequestOutcome&)> on_worker = nullptr);
+                 std::function<void(RequestOutcome&)> on_worker = nullptr);
 
 // Runs `job` on the workstation's connection `conn` in the order of the requests given to
 // run_request without a connection: after every request before it has finished, before any after
