@@ -136,7 +136,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       if (!self->done) return;  // given up on: the connection is gone
       try {
         gssize n = self->conn->get_input_stream()->read_finish(res);
-        if (n <= 0) return self->finish(self->received);
+        if (n <= 0) return self->finish(std::move(self->received));
         self->received.append(self->buf, static_cast<size_t>(n));
         if (self->received.size() > http::batas_jawaban(http::Jenis::gateway)) {
           self->received.clear();
@@ -160,12 +160,13 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       } catch (const Glib::Error&) {
         // the reply is complete; a failing close changes nothing about it
       }
-      self->finish(self->received);
+      self->finish(std::move(self->received));
     });
   }
 
-  void finish(const std::string& text) {
-    deliver(Reply::answered(text == "OK\r" || text == "OK\r\n" ? std::string("OK") : text, execute));
+  void finish(std::string text) {
+    if (text == "OK\r" || text == "OK\r\n") text = "OK";
+    deliver(Reply::answered(std::move(text), execute));
   }
   void fail(const std::string& text) { deliver(Reply::failed(text)); }
   void deliver(const Reply& reply) {
