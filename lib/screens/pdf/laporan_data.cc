@@ -58,18 +58,6 @@ std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata)
   return out + sql.substr(dari);
 }
 
-void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama) {
-  tulis_pdf_nanti([d = std::move(d)]() mutable { return std::move(d); }, std::move(done), std::move(halaman_pertama));
-}
-
-void tulis_pdf_nanti(std::function<pdf::Dokumen()> buat, PdfSelesai done, PdfSelesai halaman_pertama) {
-  std::thread([indonesia = format_angka_indonesia(), buat = std::move(buat), done = std::move(done),
-               awal = std::move(halaman_pertama)]() mutable {
-    FormatAngkaTetap format(indonesia);
-    tulis_pdf_di_sini(buat, std::move(done), std::move(awal));
-  }).detach();
-}
-
 void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai done, PdfSelesai awal) {
   pdf::HalamanPertama pertama;
   if (awal)

@@ -49,13 +49,9 @@ std::string potong_order_by(const std::string& sql);
 // `sql` without the occurrences of `kata` that stand outside quoted texts.
 std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata);
 
-// Lays the document out and writes it on a worker thread, its numbers in the format that holds on
-// the calling thread now (format_angka_indonesia); `done` runs on the main loop, and before it
-// `halaman_pertama` (when set) with page 1 alone if more pages follow.
-void tulis_pdf_nanti(pdf::Dokumen d, PdfSelesai done, PdfSelesai halaman_pertama = {});
-// The same with the document made by `buat` on that worker first.
-void tulis_pdf_nanti(std::function<pdf::Dokumen()> buat, PdfSelesai done, PdfSelesai halaman_pertama = {});
-// The same on the calling thread (a worker): `done` and `halaman_pertama` still run on the main loop.
+// Lays the document made by `buat` out and writes it on the calling thread (a worker, where the
+// report's number format is held); `done` runs on the main loop, and before it `halaman_pertama`
+// (when set) with page 1 alone if more pages follow.
 void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai done, PdfSelesai halaman_pertama = {});
 
 // Why a request gives no document, as the preview says it: the reply's error without the line end
