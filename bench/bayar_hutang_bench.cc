@@ -101,15 +101,12 @@ void BM_BayarHutangSimpan200(benchmark::State& state) {
       m.ganti_jumlah(m.jumlah_line() - 1, "1000");
     }
     state.ResumeTiming();
-    std::optional<Reply> reply;
-    const std::string salah = m.simpan([&](const Reply& r) { reply = r; });
-    if (!salah.empty()) {
-      state.SkipWithError(salah.c_str());
-      break;
-    }
-    pump_until([&] { return reply.has_value(); });
-    if (!reply->ok) {
-      state.SkipWithError(reply->text.c_str());
+    std::optional<std::string> pesan;
+    dokumen::Penyimpan penyimpan;
+    penyimpan.simpan(m, m.konteks, m.sender(), [&](const std::string& p) { pesan = p; });
+    pump_until([&] { return pesan.has_value(); });
+    if (!pesan->empty()) {
+      state.SkipWithError(pesan->c_str());
       break;
     }
   }

@@ -90,7 +90,8 @@ void BM_PurchaseSave200(benchmark::State& state) {
     }
     state.ResumeTiming();
     std::string pesan = "<none>";
-    simpan_pembelian::simpan(m, tempat, [&](const std::string& p) { pesan = p; });
+    dokumen::Penyimpan penyimpan;
+    penyimpan.simpan(m, tempat, m.sender(), [&](const std::string& p) { pesan = p; });
     vrbench::pump_until([&] { return pesan != "<none>"; });
     if (!pesan.empty()) {
       state.SkipWithError(pesan.c_str());

@@ -400,6 +400,8 @@ CREATE TABLE `itempenjualan` (
   `detail_tax` DECIMAL(15,2) DEFAULT 0,
   `barang_paket` VARCHAR(5) DEFAULT 'False',
   `lokasistok` VARCHAR(20) DEFAULT 'toko',
+  -- the discount cell the cashier typed: 'PERSEN' or 'RUPIAH' ('' for a line stored before it was kept)
+  `tipe_diskon` VARCHAR(10) DEFAULT '',
   PRIMARY KEY (`id`),
   -- The lines of a sale; the sales report and the dashboard's profit of the month read every
   -- column they sum from this index alone.
@@ -728,6 +730,9 @@ CREATE TABLE `penjualan` (
   `city_name` VARCHAR(150) DEFAULT '',
   `province_name` VARCHAR(150) DEFAULT '',
   `tanggal_kirim` DATE NULL DEFAULT NULL,
+  -- the header discount field the cashier typed: 'PERSEN' or 'RUPIAH' ('' for a sale stored before
+  -- it was kept)
+  `tipe_diskon` VARCHAR(10) DEFAULT '',
   PRIMARY KEY (`kode`),
   KEY `tanggal_kode` (`tanggal`, `kode`),
   KEY `pelanggan` (`pelanggan`),
@@ -969,7 +974,8 @@ CREATE TABLE `warna` (
 -- Everything these labels stand for is already in the tables above.
 INSERT INTO `update_database` (`version`) VALUES
   ('Zov-Lin-SP5-125'), ('Zov-Lin-SP5-126'), ('Zov-Lin-SP5-127'),
-  ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari');
+  ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
+  ('nx-tipe-diskon');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.

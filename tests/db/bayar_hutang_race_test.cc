@@ -59,17 +59,18 @@ TEST_F(BayarHutangRace, OfTwoPaymentsAtTheSameMomentOnlyTheOneTheInvoiceCarriesI
   // A third workstation holds the invoice, so that both saves are under way when it lets go.
   hold("START TRANSACTION");
   hold("update pembelian set hutang=hutang where kode='PB'");
-  std::optional<Reply> ra, rb;
-  ASSERT_EQ(pa->simpan([&](const Reply& r) { ra = r; }), "");
-  ASSERT_EQ(pb->simpan([&](const Reply& r) { rb = r; }), "");
+  std::optional<std::string> ra, rb;
+  dokumen::Penyimpan sa, sb;
+  ASSERT_TRUE(sa.simpan(*pa, pa->konteks, pa->sender(), [&](const std::string& p) { ra = p; }));
+  ASSERT_TRUE(sb.simpan(*pb, pb->konteks, pb->sender(), [&](const std::string& p) { rb = p; }));
   ASSERT_TRUE(lock_waits(2));
   hold("COMMIT");
   pump_until([&] { return ra && rb; });
   ASSERT_TRUE(ra && rb);
 
-  EXPECT_NE(ra->ok, rb->ok) << ra->text << " / " << rb->text;
-  const Reply& refused = ra->ok ? *rb : *ra;
-  EXPECT_EQ(refused.text, "Sisa hutang faktur PB tinggal " + double_to_string_formatted(200000) +
+  EXPECT_NE(ra->empty(), rb->empty()) << *ra << " / " << *rb;
+  const std::string& refused = ra->empty() ? *rb : *ra;
+  EXPECT_EQ(refused, "Sisa hutang faktur PB tinggal " + double_to_string_formatted(200000) +
                               " (sudah dibayar dari tempat lain), kurang dari jumlah " +
                               double_to_string_formatted(300000) +
                               "\nTidak ada yang disimpan: perbaiki barisnya lalu simpan lagi");
@@ -79,7 +80,7 @@ TEST_F(BayarHutangRace, OfTwoPaymentsAtTheSameMomentOnlyTheOneTheInvoiceCarriesI
   EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='K1'"), "1700000.00");
   EXPECT_EQ(vrtest::query_value("select saldo_piutang from supplier where kode='S1'"), "700000.00");
   // the refused form keeps its number reserved, and its line shows what is owed now
-  const TambahHutangChangeNotifier& kalah = ra->ok ? *pb : *pa;
+  const TambahHutangChangeNotifier& kalah = ra->empty() ? *pb : *pa;
   EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + kalah.kode() + "'"), "1");
   EXPECT_EQ(kalah.item_hutang.at(0).sisa, 200000);
 }

@@ -9,6 +9,7 @@
 #include "gateway_fixture.h"
 #include "global/global.h"
 #include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
+#include "support/simpan_dokumen.h"
 
 namespace gatewaytest {
 namespace {
@@ -60,12 +61,8 @@ class BayarHutang : public GatewayTest, public ::testing::WithParamInterface<std
     }
   }
 
-  std::optional<Reply> simpan(TambahHutangChangeNotifier& m) {
-    std::optional<Reply> reply;
-    EXPECT_EQ(m.simpan([&](const Reply& r) { reply = r; }), "");
-    EXPECT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(20)));
-    return reply;
-  }
+  // The save as the form runs it: "" once stored, else the message shown.
+  std::string simpan(TambahHutangChangeNotifier& m) { return vrtest::simpan_dokumen(m, m.konteks, m.sender()); }
 
   // Every figure a payment moves, and its rows.
   std::string keadaan() const {
@@ -102,8 +99,7 @@ TEST_P(BayarHutang, PaidInPartThenInFullAndEachDeleteRestoresEveryBalance) {
   tambah(*m, "PB", "2024-05-02", 500000);
   ASSERT_EQ(m->ganti_jumlah(1, "200000"), "");
   ASSERT_EQ(m->total, 500000);
-  auto reply = simpan(*m);
-  ASSERT_TRUE(reply && reply->ok) << (reply ? reply->text : "");
+  ASSERT_EQ(simpan(*m), "");
 
   const std::string pihak = s.pihak_tabel == std::string("supplier") ? "S1" : "P1";
   EXPECT_EQ(vrtest::query_sql(std::string("select tanggal,") + s.pihak_kolom + ",alamat,jumlah,kode_kas,ket,operator from " +
@@ -135,8 +131,7 @@ TEST_P(BayarHutang, PaidInPartThenInFullAndEachDeleteRestoresEveryBalance) {
   m->kode_kas = "K0";
   m->keterangan = "";
   tambah(*m, "PB", "2024-05-02", 300000);
-  reply = simpan(*m);
-  ASSERT_TRUE(reply && reply->ok) << reply->text;
+  ASSERT_EQ(simpan(*m), "");
   EXPECT_EQ(vrtest::query_sql(sisa + "'PB'"), (vrtest::Rows{{"0.00", "True"}}));
   EXPECT_EQ(v("select saldo from kas where kode='K0'"), s.arah_kas > 0 ? "300000.00" : "-300000.00");
   EXPECT_EQ(v("select saldo from kas where kode='K1'"), s.arah_kas > 0 ? "2500000.00" : "1500000.00");
@@ -159,8 +154,7 @@ TEST_P(BayarHutang, TwoDocumentsOnTheSameInvoiceDeletedTogetherGiveBackBoth) {
     m->pilih_pihak({pihak, "", "", "", ""});
     tambah(*m, "PC", "2024-05-03", bayar == 50000 ? 90000 : 40000);
     ASSERT_EQ(m->ganti_jumlah(0, double_to_string_english(bayar)), "");
-    auto reply = simpan(*m);
-    ASSERT_TRUE(reply && reply->ok) << reply->text;
+    ASSERT_EQ(simpan(*m), "");
     kode.push_back(m->kode());
   }
   EXPECT_EQ(vrtest::query_sql(std::string("select ") + s.mode + ",lunas from " + s.faktur + " where kode='PC'"),
@@ -177,10 +171,7 @@ TEST_P(BayarHutang, BadAmountsAndMissingPartsAreRefusedWithNothingWritten) {
   const std::string awal = keadaan();
   auto m = buka();
   m->kode_kas = "";
-  std::optional<Reply> reply;
-  auto tolak = [&](const std::string& pesan) {
-    EXPECT_EQ(m->simpan([&](const Reply& r) { reply = r; }), pesan);
-  };
+  auto tolak = [&](const std::string& pesan) { EXPECT_EQ(simpan(*m), pesan); };
   tolak(s.mode == std::string("hutang") ? "Pilih dulu kas" : "Pilih dulu kas");
   m->kode_kas = "K1";
   tolak(s.mode == std::string("hutang") ? "Pilih dulu supplier" : "Pilih dulu pelanggan");
@@ -200,7 +191,6 @@ TEST_P(BayarHutang, BadAmountsAndMissingPartsAreRefusedWithNothingWritten) {
   (m->mode_hutang() ? m->item_hutang[0].jumlah : m->item_piutang[0].jumlah) = 300001;
   m->kalkulasikan();
   tolak(std::string("Jumlah faktur PA melebihi sisa ") + s.mode + " (" + double_to_string_formatted(300000) + ")");
-  EXPECT_FALSE(reply.has_value());
   EXPECT_EQ(keadaan(), awal);
 }
 
@@ -220,16 +210,12 @@ TEST_P(BayarBersamaan, APaymentOfMoreThanIsOwedNowIsRefusedWholeAndSaysWhichInvo
   tambah(*b, "PC", "2024-05-03", 90000);
   ASSERT_EQ(b->ganti_jumlah(1, "200000"), "");
 
-  auto reply = simpan(*a);
-  ASSERT_TRUE(reply && reply->ok) << (reply ? reply->text : "");
+  ASSERT_EQ(simpan(*a), "");
   // an invoice nobody paid yet, deleted meanwhile
   vrtest::exec_sql(std::string("delete from ") + s.faktur + " where kode='PC'");
   const std::string setelah_a = keadaan();
 
-  reply = simpan(*b);
-  ASSERT_TRUE(reply.has_value());
-  EXPECT_FALSE(reply->ok);
-  EXPECT_EQ(reply->text, std::string("Sisa ") + s.mode + " faktur PB tinggal " + double_to_string_formatted(100000) +
+  EXPECT_EQ(simpan(*b), std::string("Sisa ") + s.mode + " faktur PB tinggal " + double_to_string_formatted(100000) +
                              " (sudah " + (b->mode_hutang() ? "dibayar" : "diterima") +
                              " dari tempat lain), kurang dari jumlah " + double_to_string_formatted(200000) +
                              "\nFaktur PC sudah dihapus dari tempat lain"
@@ -244,8 +230,7 @@ TEST_P(BayarBersamaan, APaymentOfMoreThanIsOwedNowIsRefusedWholeAndSaysWhichInvo
   EXPECT_NE(b->ganti_jumlah(1, "200000"), "");
   ASSERT_EQ(b->ganti_jumlah(1, "100000"), "");
   b->hapus_baris(2);
-  reply = simpan(*b);
-  ASSERT_TRUE(reply && reply->ok) << (reply ? reply->text : "");
+  ASSERT_EQ(simpan(*b), "");
   EXPECT_EQ(vrtest::query_sql(std::string("select kode,") + s.mode + ",lunas from " + s.faktur + " order by kode"),
             (vrtest::Rows{{"PA", "0.00", "True"}, {"PB", "0.00", "True"}}));
 }

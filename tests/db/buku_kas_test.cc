@@ -4,6 +4,7 @@
 // own row; the numbers are reserved and given back in every mode.
 #include "gateway_fixture.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
+#include "support/simpan_dokumen.h"
 
 namespace gatewaytest {
 namespace {
@@ -119,6 +120,46 @@ TEST_P(BukuKas, DeletingTransfersTakesEachStoredRowBackExactly) {
   // both transfers of the same two accounts came back, each with its own stored amount
   EXPECT_EQ(saldo(), "D1=7.00 K1=1000000.00 K2=499993.00 ");
   EXPECT_EQ(vrtest::query_value("select group_concat(kode) from mutasikas"), "T3");
+}
+
+// Refused before anything is sent: a transfer or an expense without its account (it would move the
+// amount on one side only, or on none). An edit of a document deleted meanwhile fails whole: the
+// delete took the stored amount back, and the edit must not book it again.
+TEST_P(BukuKas, ADocumentWithoutItsAccountOrDeletedMeanwhileStoresNothing) {
+  dokumen::Konteks k;
+  k.operator_ = "kasir";
+  const auto gateway = gateway_sender();
+  MutasiKas t;
+  t.kode = "T-1", t.tanggal = "2024-05-02", t.debet = "D1", t.rupiah = 1000;
+  Pengeluaran p;
+  p.kode = "X-1", p.tanggal = "2024-05-02", p.kd_biaya = "B1", p.jumlah = 300.5;
+  Pemasukan m;
+  m.kode = "M-1", m.tanggal = "2024-05-02", m.jumlah = 10;
+  struct Case {
+    buku_kas::DokumenKas dok;
+    const char* pesan;
+  } cases[] = {
+      {buku_kas::dokumen_kas(t, {true, "", ""}), "Kredit dari Kas belum dipilih"},
+      {buku_kas::dokumen_kas(p, {true, "", ""}), "Kas / Bank belum dipilih"},
+      {buku_kas::dokumen_kas(m, {true, "", ""}), "Kode Kas belum dipilih"},
+  };
+  for (auto& c : cases) EXPECT_EQ(vrtest::simpan_dokumen(c.dok, k, gateway), c.pesan);
+  EXPECT_EQ(saldo(), "D1=0.00 K1=1000000.00 K2=500000.00 ");
+  EXPECT_EQ(vrtest::query_value("select (select count(*) from mutasikas)+(select count(*) from pengeluaran)"), "0");
+
+  // stored, then deleted from another workstation while this one edits it
+  p.kode_kas = "K1";
+  auto simpan = [&](const buku_kas::Simpan& s) {
+    auto dok = buku_kas::dokumen_kas(p, s);
+    return vrtest::simpan_dokumen(dok, k, gateway);
+  };
+  ASSERT_EQ(simpan({true, "", ""}), "");
+  EXPECT_EQ(saldo(), "D1=0.00 K1=999699.50 K2=500000.00 ");
+  ASSERT_EQ(send(buku_kas::batch_hapus(buku_kas::pengeluaran(), {"X-1"}), true), "OK");
+  p.jumlah = 200;
+  EXPECT_NE(simpan({false, "X-1", ""}), "");
+  EXPECT_EQ(saldo(), "D1=0.00 K1=1000000.00 K2=500000.00 ");
+  EXPECT_EQ(vrtest::query_value("select count(*) from pengeluaran"), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BukuKas, ::testing::Values("mysql5", "web"));

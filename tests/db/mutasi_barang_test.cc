@@ -10,6 +10,7 @@
 #include "global/global.h"
 #include "global/login_values.h"
 #include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
+#include "support/simpan_dokumen.h"
 
 namespace gatewaytest {
 namespace {
@@ -82,9 +83,10 @@ TEST_P(StockTransfer, ShopToWarehouseMovesStockAndSerialsAndTheDeletePutsThemBac
   ASSERT_FALSE(K.empty());
   EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + K + "'"), "1");
 
-  m.pilih_cabang_dari(outlet("C01", "Pusat"));
+  // outlets only where stock is kept per outlet (elsewhere a transfer between them is refused)
+  if (web()) m.pilih_cabang_dari(outlet("C01", "Pusat"));
   m.pilih_dari("TOKO");
-  m.pilih_cabang_ke(outlet("C02", "Gudang Timur"));
+  if (web()) m.pilih_cabang_ke(outlet("C02", "Gudang Timur"));
   m.pilih_ke("GUDANG");
   m.keterangan = "rak 'A'";
   m.tambah_barang(barang("B1", "Beras", 10));
@@ -99,14 +101,12 @@ TEST_P(StockTransfer, ShopToWarehouseMovesStockAndSerialsAndTheDeletePutsThemBac
   m.tambah_barang(kaos);
   ASSERT_EQ(m.ganti_qty(2, "2"), "");
 
-  std::optional<Reply> reply;
-  ASSERT_EQ(m.simpan([&](const Reply& r) { reply = r; }), "");
-  ASSERT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(20)));
-  ASSERT_TRUE(reply->ok) << reply->text;
+  ASSERT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "");
 
   EXPECT_EQ(vrtest::query_sql("select tanggal,dari,ke,keterangan,operator,lokasi_cabang_dari,lokasi_cabang_ke "
                               "from mutasibarang where kode='" + K + "'"),
-            (std::vector<vrtest::Row>{{tanggal_sekarang(), "TOKO", "GUDANG", "rak 'A'", "kasir", "C01", "C02"}}));
+            (std::vector<vrtest::Row>{
+                {tanggal_sekarang(), "TOKO", "GUDANG", "rak 'A'", "kasir", web() ? "C01" : "", web() ? "C02" : ""}}));
   EXPECT_EQ(vrtest::query_sql("select kode_barang,qty,isi,ukuran,warna,stok_by_ukuran_warna,harga from itemmutasi "
                               "where kode='" + K + "' order by id"),
             (std::vector<vrtest::Row>{{"B1", "5.00", "1.00", "", "", "False", "0.00"},
@@ -150,6 +150,30 @@ TEST_P(StockTransfer, ShopToWarehouseMovesStockAndSerialsAndTheDeletePutsThemBac
   EXPECT_EQ(keadaan_stok(), sebelum);
   EXPECT_EQ(vrtest::query_sql("select lokasi,kd_cabang from serialnumber where sn='SN-1'"),
             (std::vector<vrtest::Row>{{"TOKO", "C01"}}));
+}
+
+// Outside mode "web" stock is not kept per outlet: a transfer between two outlets would be stored
+// and move nothing. It is refused with nothing written; in mode "web" it moves the outlets' stock.
+TEST_P(StockTransfer, BetweenTwoOutletsOnlyWhereStockIsKeptPerOutlet) {
+  const std::string sebelum = keadaan_stok();
+  TambahMutasiBarangChangeNotifier m;
+  ASSERT_TRUE(vrtest::loop_until([&] { return !m.isLoading(); }, std::chrono::seconds(20)));
+  m.pilih_cabang_dari(outlet("C01", "Pusat"));
+  m.pilih_dari("TOKO");
+  m.pilih_cabang_ke(outlet("C02", "Gudang Timur"));
+  m.pilih_ke("TOKO");
+  m.tambah_barang(barang("B1", "Beras", 10));
+  const std::string pesan = vrtest::simpan_dokumen(m, m.konteks, m.sender());
+  if (web()) {
+    EXPECT_EQ(pesan, "");
+    EXPECT_EQ(vrtest::query_value("select group_concat(kd_cabang,'=',toko order by kd_cabang) from stok_di_cabang "
+                                  "where kd_barang='B1'"),
+              "C01=9.00,C02=1.00");
+  } else {
+    EXPECT_EQ(pesan.rfind("Mutasi antar outlet hanya bisa di mode web", 0), 0u) << pesan;
+    EXPECT_EQ(keadaan_stok(), sebelum);
+    EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + m.kode() + "'"), "1");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, StockTransfer, ::testing::Values("web", "p2p", "mysql4", "mysql5"));

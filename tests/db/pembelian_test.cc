@@ -10,6 +10,7 @@
 #include "global/global.h"
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/simpan_pembelian.h"
+#include "support/simpan_dokumen.h"
 
 namespace gatewaytest {
 namespace {
@@ -67,12 +68,7 @@ class Pembelian : public GatewayTest, public ::testing::WithParamInterface<const
   simpan_pembelian::Tempat tempat() const { return {web_, web_ ? "C01" : "", "kasir", "2026-05-02"}; }
 
   // "" once saved, else the message shown.
-  std::string simpan(TambahPembelianChangeNotifier& m) {
-    std::optional<std::string> pesan;
-    simpan_pembelian::simpan(m, tempat(), [&](const std::string& p) { pesan = p; });
-    EXPECT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
-    return pesan.value_or("<no answer>");
-  }
+  std::string simpan(TambahPembelianChangeNotifier& m) { return vrtest::simpan_dokumen(m, tempat(), m.sender()); }
 
   bool web_ = false;
 };
@@ -151,6 +147,43 @@ TEST_P(Pembelian, ACashPurchaseOfSerialsAndASizeTakesTheCashAndStoresEveryTextAs
             "3.00");
   if (web_) {
     EXPECT_EQ(vrtest::query_value("select toko from stok_per_ukuran_warna where kd_cabang=''"), "2.00");
+  }
+}
+
+// Three lines of 3 x 1,001 less 7.5 %: each line 3,003 less 225.23 (225.225, half a cent up) is
+// 2,777.77; the header is their sum, 8,333.31, and so are the supplier's balance or the cash moved.
+TEST_P(Pembelian, TheHeaderIsTheSumOfItsStoredLinesToTheCent) {
+  vrtest::exec_sql("insert into barang (kode,nama,satuan,hpp) values ('R1','Rokok','PCS',1001),('R2','Roti','PCS',1001),"
+                   "('R3','Rambutan','PCS',1001)");
+  struct Case {
+    const char* pembayaran;
+    const char* kas, * supplier, * hutang;
+  } cases[] = {{"1 Minggu", "500000.00", "9333.31", "8333.31"}, {"Cash", "491666.69", "9333.31", "0.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pembayaran);
+    auto m = buka();
+    const std::string K = m->kode();
+    Supplier s;
+    s.kode = "S1", s.nama = "Toko Sumber";
+    m->pilih_supplier(s);
+    m->pembayaran = c.pembayaran;
+    m->kode_kas = "K2";
+    for (const char* kode : {"R1", "R2", "R3"}) m->tambah_barang(barang(kode, 1001));
+    for (std::size_t i = 0; i < 3; ++i) {
+      ASSERT_EQ(m->ganti_qty(static_cast<int>(i), "3"), "");
+      m->listitempembelian[i].diskon_persen = 7.5;
+      form_dokumen::hitung_baris(m->listitempembelian[i]);
+    }
+    m->kalkulasikan();
+    EXPECT_DOUBLE_EQ(m->total.total, 8333.31);
+    ASSERT_EQ(simpan(*m), "");
+    EXPECT_EQ(vrtest::query_value("select group_concat(subtotal) from itempembelian where kode='" + K + "'"),
+              "2777.77,2777.77,2777.77");
+    EXPECT_EQ(vrtest::query_sql("select jumlah,hutang,(select sum(subtotal) from itempembelian i where i.kode=p.kode) "
+                                "from pembelian p where kode='" + K + "'"),
+              (vrtest::Rows{{"8333.31", c.hutang, "8333.31"}}));
+    EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='K2'"), c.kas);
+    EXPECT_EQ(vrtest::query_value("select saldo_piutang from supplier where kode='S1'"), c.supplier);
   }
 }
 

@@ -70,7 +70,8 @@ TEST_P(SaleSave, CashSaleEditAndDeleteLeaveEverythingAsBefore) {
   m->penjualan.diskon = "10";
   m->ppn_persen = 11;
   m->kalkulasikan(-1);
-  ASSERT_DOUBLE_EQ(m->penjualan.jumlah, 54945);  // (30,000 + 25,000) - 10 % + 11 %
+  // (30,000 + 25,000) - 10 % = 49,500, and 11 % on the radio's part of it (22,500): 2,475
+  ASSERT_DOUBLE_EQ(m->penjualan.jumlah, 51975);
 
   // a payment below the total is refused and nothing is written
   EXPECT_EQ(simpan(*m, {"Budi", "", ""}, 50000).rfind("Error: Jumlah bayar", 0), 0u);
@@ -80,11 +81,12 @@ TEST_P(SaleSave, CashSaleEditAndDeleteLeaveEverythingAsBefore) {
   auto row = vrtest::query_sql("select lunas,jumlah,diskon_rupiah,bayar,kembali,jenis,visa from penjualan where kode='" +
                                K + "'");
   ASSERT_EQ(row.size(), 1u);
-  EXPECT_EQ(row[0], (vrtest::Row{"True", "54945.00", "5500.00", "60000.00", "5055.00", "PENJUALAN TOKO", "UANG PAS"}));
+  EXPECT_EQ(row[0], (vrtest::Row{"True", "51975.00", "5500.00", "60000.00", "8025.00", "PENJUALAN TOKO", "UANG PAS"}));
   EXPECT_EQ(vrtest::query_value("select sum(detail_disc_global) from itempenjualan where kode='" + K + "'"), "5500.00");
-  EXPECT_EQ(vrtest::query_value("select sum(detail_tax) from itempenjualan where kode='" + K + "'"), "5445.00");
+  EXPECT_EQ(vrtest::query_value("select group_concat(detail_tax order by id) from itempenjualan where kode='" + K + "'"),
+            "0.00,2475.00");
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "97.00");
-  EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), "54945.00");
+  EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), "51975.00");
   EXPECT_EQ(vrtest::query_value("select count(*) from labarugi where kode='" + K + "'"), "2");
   EXPECT_EQ(vrtest::query_value("select count(*) from request_faktur_penjualan"), "0");
   // only the sold item's serial is marked

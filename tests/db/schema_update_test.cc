@@ -16,6 +16,8 @@ const char* kOldDatabase =
     "alter table supplier drop index kdgrouphrg;"
     "alter table pelanggan drop index kdgrouphrg, drop column lokasi;"
     "alter table hrgpergroup drop index kodebarang;"
+    "alter table penjualan drop column tipe_diskon;"
+    "alter table itempenjualan drop column tipe_diskon;"
     // a row per sale, the rows of a day all rewritten by each new sale
     "alter table faktur_terakhir drop index tanggal_hari, add index tanggal (tanggal);"
     "insert into faktur_terakhir (faktur, tanggal) values ('PJT-010126001', '2026-01-01'), "
@@ -37,16 +39,17 @@ class SchemaUpdate : public GatewayTest {
     return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
                                "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
   }
-  const vrtest::Rows four = {{"nx-faktur-terakhir-per-hari"}, {"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"},
-                             {"Zov-Lin-SP5-131-MINOR"}};
+  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-127"},
+                             {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
 };
 
 TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   start("web", kOldDatabase);
   EXPECT_EQ(run_script({}), "OK");
-  EXPECT_EQ(labels(), four);
+  EXPECT_EQ(labels(), every_label);
   for (auto [table, column] : {std::pair{"serialnumber", "ukuran"}, {"serialnumber", "warna"}, {"biaya", "keterangan"},
-                              {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}})
+                              {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}, {"penjualan", "tipe_diskon"},
+                              {"itempenjualan", "tipe_diskon"}})
     EXPECT_EQ(has_column(table, column), "1") << table << "." << column;
   for (auto [table, index] : {std::pair{"supplier", "kdgrouphrg"}, {"pelanggan", "kdgrouphrg"}, {"hrgpergroup", "kodebarang"},
                               {"faktur_terakhir", "tanggal_hari"}})
@@ -58,7 +61,7 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
             "YES");
   // the next sign-in finds nothing to do
   EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR",
-                         "nx-faktur-terakhir-per-hari"}),
+                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon"}),
             "");
 }
 
@@ -66,15 +69,15 @@ TEST_F(SchemaUpdate, ChangesAlreadyPresentCountAsApplied) {
   // every change is there, only the labels are missing
   start("mysql5", "delete from update_database");
   EXPECT_EQ(run_script({}), "OK");
-  EXPECT_EQ(labels(), four);
+  EXPECT_EQ(labels(), every_label);
 }
 
 TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
   start("mysql4");
   EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
-                         "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari"}),
+                         "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon"}),
             "");
-  EXPECT_EQ(labels().size(), 7u);  // the fresh schema carries every label
+  EXPECT_EQ(labels().size(), 8u);  // the fresh schema carries every label
 }
 
 TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
@@ -84,13 +87,13 @@ TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
   const std::string reply = run_script({});
   EXPECT_NE(reply, "OK");
   EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
-  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"},
-                                    {"Zov-Lin-SP5-131-MINOR"}}));
+  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
+                                    {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
   EXPECT_EQ(has_column("serialnumber", "warna"), "1");
   // once the table is back, the next sign-in applies the block that failed
   vrtest::exec_sql("create table biaya (kode varchar(50) not null primary key, nama varchar(150) default '')");
   EXPECT_EQ(run_script({"Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR"}), "OK");
-  EXPECT_EQ(labels(), four);
+  EXPECT_EQ(labels(), every_label);
   EXPECT_EQ(has_column("biaya", "keterangan"), "1");
 }
 

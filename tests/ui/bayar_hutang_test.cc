@@ -242,6 +242,21 @@ const char* kPembelian =
     "insert into pembelian (kode,tanggal,supplier,jumlah,hutang,lunas) values "
     "('PA','2024-05-01','S1',300000,300000,'False'),('PB','2024-05-02','S1',500000,500000,'False');";
 
+// The payment form titled `judul` over `win`, with supplier S1 chosen from its suggestions.
+void buka_untuk_s1(Gtk::Window& win, const std::string& judul, TambahHutang*& f) {
+  std::vector<Supplier> supplier(1);
+  supplier[0].kode = "S1", supplier[0].nama = "Sumber Makmur", supplier[0].telp = "021-77";
+  (new TambahHutang(win, "hutang", judul, supplier, {}, {}))->open([](bool) {});
+  auto* form = dynamic_cast<TambahHutang*>(tunggu_jendela(judul));
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return form->cari_pihak().entry().has_focus(); }, 15s));
+  ASSERT_TRUE(vrtest::type_text(form->cari_pihak().entry(), "S1"));
+  ASSERT_TRUE(vrtest::run_until([&] { return saran(*form).get_children().size() == 1; }));
+  saran(*form).get_row_at_index(0)->activate();
+  ASSERT_TRUE(vrtest::run_until([&] { return form->grid().input().has_focus(); }));
+  f = form;
+}
+
 // The two invoices in the database and the form's parent window drawn.
 void siapkan(Gtk::Window& win) {
   vrtest::query_sql(kPembelian);
@@ -299,16 +314,9 @@ namespace {
 TEST_F(PenerimaanPiutangWindow, AnInvoicePaidElsewhereMeanwhileIsRefusedAndShowsWhatIsOwedNow) {
   Gtk::Window win;
   siapkan(win);
-  std::vector<Supplier> supplier(1);
-  supplier[0].kode = "S1", supplier[0].nama = "Sumber Makmur", supplier[0].telp = "021-77";
-  (new TambahHutang(win, "hutang", "Pembayaran Hutang", supplier, {}, {}))->open([](bool) {});
-  auto* f = dynamic_cast<TambahHutang*>(tunggu_jendela("Pembayaran Hutang"));
+  TambahHutang* f = nullptr;
+  buka_untuk_s1(win, "Pembayaran Hutang", f);
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(vrtest::run_until([&] { return f->cari_pihak().entry().has_focus(); }, 15s));
-  ASSERT_TRUE(vrtest::type_text(f->cari_pihak().entry(), "S1"));
-  ASSERT_TRUE(vrtest::run_until([&] { return saran(*f).get_children().size() == 1; }));
-  saran(*f).get_row_at_index(0)->activate();
-  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
   pilih_faktur<CariPembelian>(*f, 1, "Cari Pembelian");  // PA, 300,000 owed
   ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 1; }));
 
@@ -334,6 +342,54 @@ TEST_F(PenerimaanPiutangWindow, AnInvoicePaidElsewhereMeanwhileIsRefusedAndShows
   ASSERT_NE(sisa, nullptr);
   EXPECT_EQ(sisa->get_text(), double_to_string_formatted(100000));
   vrtest::save_screen_png(*f, "pembayaran_hutang_sisa_baru");
+}
+
+}  // namespace
+
+namespace {
+
+// 200,000 typed against 189,000 owed: the cell keeps "200,000"-as-typed in red while the line keeps
+// the last amount it took (20,000). "Simpan" names the cell and books nothing, rather than book an
+// amount the cell does not show; once a right amount is typed, the save goes through.
+TEST_F(PenerimaanPiutangWindow, AnAmountTheCellRefusedIsNeverBookedAsTheLastOneItTook) {
+  Gtk::Window win;
+  vrtest::query_sql("insert into supplier (kode,nama,saldo_piutang) values ('S1','Sumber Makmur',189000);"
+                    "insert into pembelian (kode,tanggal,supplier,jumlah,hutang,lunas) values "
+                    "('PA','2024-05-01','S1',189000,189000,'False')");
+  win.set_default_size(1300, 760);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  TambahHutang* f = nullptr;
+  buka_untuk_s1(win, "Bayar Hutang", f);
+  ASSERT_NE(f, nullptr);
+  pilih_faktur<CariPembelian>(*f, 0, "Cari Pembelian");
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 1; }));
+
+  auto& jumlah = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__JUMLAH"));
+  jumlah.set_text("");
+  for (const char* c : {"2", "0", "0", "0", "0", "0"}) ASSERT_TRUE(vrtest::type_text(jumlah, c));
+  EXPECT_TRUE(jumlah.get_style_context()->has_class("vr-sel-salah"));
+  EXPECT_EQ(f->notifier().item_hutang[0].jumlah, 20000);  // the last amount the line took
+  vrtest::save_screen_png(*f, "bayar_hutang_sel_ditolak");
+
+  const auto sebelum = keadaan();
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"),
+                               "Baris 1, Jumlah: Jumlah melebihi sisa hutang faktur PA (" +
+                                   double_to_string_formatted(189000) + ")"));
+  EXPECT_EQ(keadaan(), sebelum);
+  EXPECT_EQ(vrtest::query_value("select count(*) from hutang"), "0");
+  // F8 is the same "Simpan"
+  vrtest::send_key(f->grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Baris 1, Jumlah"));
+  EXPECT_EQ(vrtest::query_value("select count(*) from hutang"), "0");
+
+  jumlah.set_text("");
+  ASSERT_TRUE(vrtest::type_text(jumlah, "189000"));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Cetak Nota??"));
+  EXPECT_EQ(vrtest::query_sql("select hutang,lunas from pembelian where kode='PA'"), (vrtest::Rows{{"0.00", "True"}}));
+  EXPECT_EQ(vrtest::query_value("select jumlah from hutang"), "189000.00");
 }
 
 }  // namespace

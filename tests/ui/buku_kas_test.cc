@@ -1,8 +1,8 @@
 // The cash book's three lists and dialogs in real windows, against MariaDB through the relay
 // (mode "mysql5"): each dialog opened from its list, filled and saved with F8 as a user would,
 // the row in the list and the balances in the database; F8 pressed twice saves once; a date that
-// is no date and income without an account are refused with nothing written; leaving gives back
-// only the number the dialog was given.
+// is no date and a document without its account are refused with nothing written; while a save
+// runs, Escape and F8 do nothing; leaving gives back only the number the dialog was given.
 #include <gtest/gtest.h>
 
 #include <gdkmm/pixbuf.h>
@@ -13,6 +13,7 @@
 #include "global/globalchangenotifier.h"
 #include "global/login_values.h"
 #include "global/theme_view.h"
+#include "screens/transaksi/ModalRoute/buku_kas_view.h"
 #include "screens/transaksi/backoffice_kas_view.h"
 #include "screens/transaksi/transaksi_penjualan.h"
 #include "support/mode_guard.h"
@@ -267,6 +268,54 @@ TEST_F(CashBookWindow, IncomeNeedsAnAccountAndLeavingGivesBackOnlyItsOwnNumber) 
   EXPECT_EQ(saldo(), "D1=75000.00,K1=1000000.00");
   EXPECT_EQ(db("select concat(kode_kas,'|',operator,'|',jumlah) from pemasukan"), "D1|kasir1|75000.00");
   snap(win, "backoffice_pemasukan");
+}
+
+// A transfer without its paying account is refused; while its save waits for the reply, a second
+// F8 sends nothing and Escape does not leave (nor give the number back).
+TEST_F(CashBookWindow, ATransferNeedsBothAccountsAndWhileItSavesEscapeAndF8DoNothing) {
+  Gtk::Window win;
+  win.set_default_size(1300, 700);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  int execute = 0;
+  std::vector<std::function<void()>> tertahan;
+  EditorSender kirim = [&](const std::string& text, bool ex, ServerReply done) {
+    if (!ex) return gateway_sender()(text, ex, std::move(done));
+    ++execute;
+    tertahan.push_back([text, done = std::move(done)] { gateway_sender()(text, true, done); });
+  };
+  auto list = std::make_shared<std::vector<MutasiKas>>();
+  auto kas = std::make_shared<std::vector<Kas>>(2);
+  (*kas)[0].kode = "K1", (*kas)[0].nama = "Kas Toko", (*kas)[1].kode = "D1", (*kas)[1].nama = "Bank";
+  std::optional<bool> tutup;
+  (new TambahMutasiKas(win, list, kas, true, -1, std::make_shared<MutasiKas>(), kirim))->open([&](bool r) { tutup = r; });
+  auto& d = dialog("Tambah Mutasi Kas");
+  ASSERT_TRUE(nomor_datang(d));
+  const std::string nomor = entry(d, "No. Faktur").get_text();
+  pilih(d, "Debet ke", "D1");
+  ketik(d, "Jumlah", "125000");
+  vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Kredit dari Kas belum dipilih"));
+  EXPECT_EQ(execute, 0);
+
+  pilih(d, "Kredit dari Kas", "K1");
+  vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_F8);
+  ASSERT_EQ(execute, 1);
+  vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_F8);
+  vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_Escape);
+  vrtest::pump(std::chrono::milliseconds(300));
+  EXPECT_EQ(execute, 1);
+  EXPECT_FALSE(tutup.has_value());
+  EXPECT_NE(vrtest::find_window("Tambah Mutasi Kas"), nullptr);
+  EXPECT_EQ(db("select count(*) from request where kode='" + nomor + "'"), "1");
+  snap(d, "tambah_mutasi_kas_menyimpan");
+
+  for (auto& f : tertahan) f();
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Tambah data lagi??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return tutup.has_value(); }));
+  EXPECT_FALSE(*tutup);
+  EXPECT_EQ(saldo(), "D1=125000.00,K1=875000.00");
+  EXPECT_EQ(db("select group_concat(kode) from request"), "MANUAL-1");
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "screens/transaksi/form_dokumen.h"
 #include "screens/transaksi/grid_dokumen_view.h"
+#include "global/pergerakan.h"
+#include "global/sql.h"
+#include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/halaman_dokumen_view.h"
 #include "support/ui_harness_view.h"
 
@@ -21,13 +24,57 @@ namespace {
 using namespace std::chrono_literals;
 namespace fd = form_dokumen;
 
-// A form of the kind the purchase and transfer forms are: lines of an item in a unit at a price.
+// The smallest document of the save contract, as CONTRIBUTING's "Adding a document form" builds
+// one: lines of an item in a unit at a price, saved as other income into the shop's cash account.
+class DokumenUji : public dokumen::Dokumen {
+ public:
+  explicit DokumenUji(fd::NomorDokumen::Sender sender)
+      : nomor({"SELECT KODE PENJUALAN BARU", "request_faktur_penjualan", {{"kas", "select kode from kas"}}}, sender),
+        sender_(std::move(sender)) {
+    nomor.muat([](const nlohmann::json&) {});
+  }
+
+  fd::NomorDokumen nomor;
+  dokumen::Konteks konteks = dokumen::Konteks::sekarang();
+  std::vector<fd::BarisDokumen> lines;
+  fd::TotalDokumen total;
+
+  void kalkulasikan() {
+    total.hitung(lines, [](const fd::BarisDokumen& b) -> const fd::BarisDokumen& { return b; });
+  }
+  const fd::NomorDokumen::Sender& sender() const { return sender_; }
+
+  std::string periksa(const dokumen::Konteks&) const override {
+    if (nomor.kode.empty()) return "Nomor belum ada";
+    if (lines.empty()) return "Belum ada barang";
+    return "";
+  }
+  void tulis(sql::Batch& b, const dokumen::Konteks& k) const override {
+    b.tambah(sql::insert("pemasukan", {{"kode", nomor.kode},
+                                       {"tanggal", k.hari_ini},
+                                       {"kode_kas", "KAS"},
+                                       {"jumlah", total.total},
+                                       {"operator", k.operator_},
+                                       {"lokasi_cabang", k.cabang}}));
+    pergerakan::kas_masuk(b, pergerakan::KasDokumen{"pemasukan", "kode_kas", "jumlah", nomor.kode});
+  }
+  std::string perintah_lepas() const override { return nomor.perintah_lepas(); }
+  void berikutnya() override {
+    lines.clear();
+    kalkulasikan();
+    nomor.reload_kode_baru();
+  }
+
+ private:
+  fd::NomorDokumen::Sender sender_;
+};
+
+// Its form on the shared page.
 class FormUji : public HalamanDokumen {
  public:
-  explicit FormUji(Gtk::Widget& pembuka)
+  FormUji(Gtk::Widget& pembuka, fd::NomorDokumen::Sender sender)
       : HalamanDokumen(pembuka, "Form Uji"),
-        nomor_({"SELECT KODE PENJUALAN BARU", "request_faktur_penjualan", {{"kas", "select kode from kas"}}},
-               gateway_sender()),
+        dok_(std::move(sender)),
         grid_({{"Kode Barang", "__KODE", 8, KolomBaris::Jenis::label},
                {"Nama Barang", "__NAMA", 20, KolomBaris::Jenis::nama},
                {"Qty", "__QTY", 6, KolomBaris::Jenis::angka, true},
@@ -36,7 +83,7 @@ class FormUji : public HalamanDokumen {
                {"Disc Rp", "__DISKON_RUPIAH", 6, KolomBaris::Jenis::angka, true, true},
                {"Subtotal", "__SUBTOTAL", 8, KolomBaris::Jenis::label, true}},
               {[this](int i, const std::string& kunci, const std::string& teks) {
-                 fd::BarisDokumen& b = lines_.at(static_cast<size_t>(i));
+                 fd::BarisDokumen& b = dok_.lines.at(static_cast<size_t>(i));
                  const std::string pesan = kunci == "__QTY"     ? fd::ganti_qty(b, teks)
                                            : kunci == "__HARGA" ? fd::ganti_harga(b, teks)
                                                                 : fd::ganti_diskon_rupiah(b, teks);
@@ -44,22 +91,22 @@ class FormUji : public HalamanDokumen {
                  return pesan;
                },
                [this](int i, size_t k) {
-                 fd::ganti_satuan(lines_.at(static_cast<size_t>(i)), k);
+                 fd::ganti_satuan(dok_.lines.at(static_cast<size_t>(i)), k);
                  refresh();
                },
                [this](int i) {
-                 lines_.erase(lines_.begin() + i);
+                 dok_.lines.erase(dok_.lines.begin() + i);
                  refresh();
                },
                [](int, const std::string&) {},
                [this](const std::string& teks) {
                  fd::BarisDokumen b;
-                 b.kode_barang = "K" + std::to_string(lines_.size() + 1), b.nama_barang = teks;
+                 b.kode_barang = "K" + std::to_string(dok_.lines.size() + 1), b.nama_barang = teks;
                  b.satuan = "PCS", b.qty = 1, b.harga = 1000;
                  b.daftar_satuan = {SatuanPlusHargaJual::fromList("PCS", 1, 1000),
                                     SatuanPlusHargaJual::fromList("DUS", 12, 11000)};
                  fd::hitung_baris(b);
-                 lines_.push_back(b);
+                 dok_.lines.push_back(b);
                  refresh();
                },
                [this] { grid_.lompat_ke_input(); }}) {
@@ -69,27 +116,22 @@ class FormUji : public HalamanDokumen {
     pasang_grid(grid_);
     total_.set_name("Total");
     bawah().pack_start(total_, false, false);
-    set_kunci({{GDK_KEY_Escape, false, true, true, [this] { keluar_dengan(nomor_); }},
-               {GDK_KEY_F8, false, true, false, [this] {
-                  tanya_sukses([this] {
-                    lines_.clear();
-                    nomor_.reload_kode_baru();
-                  });
-                }}});
-    nomor_.signal_changed().connect([this] { refresh(); });
-    nomor_.muat([](const nlohmann::json&) {});
+    set_kunci({{GDK_KEY_Escape, false, true, true, [this] { keluar_dengan(dok_.nomor); }},
+               {GDK_KEY_F8, false, true, false, [this] { simpan_dokumen(dok_, dok_.konteks, dok_.sender()); }}});
+    dok_.nomor.signal_changed().connect([this] { refresh(); });
     refresh();
   }
 
-  fd::NomorDokumen& nomor() { return nomor_; }
+  fd::NomorDokumen& nomor() { return dok_.nomor; }
   GridDokumen& grid() { return grid_; }
 
  private:
   void refresh() {
-    tampil_muat(nomor_.isLoading, nomor_.ada_error ? nomor_.pesan_error : "");
-    no_faktur_.set_text(nomor_.kode);
+    dok_.kalkulasikan();
+    tampil_muat(dok_.nomor.isLoading, dok_.nomor.ada_error ? dok_.nomor.pesan_error : "");
+    no_faktur_.set_text(dok_.nomor.kode);
     std::vector<TampilBaris> rows;
-    for (const auto& b : lines_) {
+    for (const auto& b : dok_.lines) {
       std::vector<std::string> names;
       for (const auto& s : b.daftar_satuan) names.push_back(s.satuan);
       rows.push_back({{b.kode_barang, b.nama_barang, double_to_string_formatted(b.qty), "",
@@ -101,16 +143,34 @@ class FormUji : public HalamanDokumen {
                       false,
                       TampilBaris::Tanda::toko});
     }
-    grid_.tampilkan(rows, nomor_.isLoading);
-    fd::TotalDokumen t;
-    t.hitung(lines_, [](const fd::BarisDokumen& b) -> const fd::BarisDokumen& { return b; });
-    total_.set_text(double_to_string_formatted(t.total));
+    grid_.tampilkan(rows, dok_.nomor.isLoading);
+    total_.set_text(double_to_string_formatted(dok_.total.total));
   }
 
-  fd::NomorDokumen nomor_;
-  std::vector<fd::BarisDokumen> lines_;
+  DokumenUji dok_;
   Gtk::Label no_faktur_, total_;
   GridDokumen grid_;
+};
+
+// The gateway, with the execute requests held back while `tahan` is set: a save then runs until
+// the test lets its reply through.
+struct Tahanan {
+  bool tahan = false;
+  int execute = 0;  // execute requests sent
+  std::vector<std::function<void()>> tertahan;
+  fd::NomorDokumen::Sender sender() {
+    return [this](const std::string& text, bool ex, ServerReply done) {
+      if (!ex) return gateway_sender()(text, ex, std::move(done));
+      ++execute;
+      if (!tahan) return gateway_sender()(text, ex, std::move(done));
+      tertahan.push_back([text, done = std::move(done)] { gateway_sender()(text, true, done); });
+    };
+  }
+  void lepas() {
+    tahan = false;
+    for (auto& f : tertahan) f();
+    tertahan.clear();
+  }
 };
 
 class HalamanDokumenTest : public gatewaytest::GatewayTest {
@@ -127,19 +187,29 @@ class HalamanDokumenTest : public gatewaytest::GatewayTest {
     kode_cabang_sebelumnya.clear();
     GatewayTest::TearDown();
   }
+  // The form over the window, once its number has come; `selesai` is set when it has closed.
+  FormUji* buka(bool& selesai) {
+    auto* f = new FormUji(win_, gateway_.sender());
+    buka_halaman_dokumen(f, [&] { selesai = true; });
+    vrtest::wait_until_drawn(*f);
+    if (!vrtest::run_until([&] { return !f->nomor().isLoading && !f->nomor().kode.empty(); }, 20s)) return nullptr;
+    return f;
+  }
+
   Gtk::Window win_;
+  Tahanan gateway_;
 };
 
-std::string reservasi() { return vrtest::query_value("select group_concat(kode) from request_faktur_penjualan"); }
+std::string reservasi() {
+  return vrtest::query_value("select coalesce(group_concat(kode),'') from request_faktur_penjualan");
+}
 
 TEST_F(HalamanDokumenTest, LinesWalkRecalculateInPlaceAndTheNumberIsGivenBack) {
   kode_cabang_sebelumnya = "C01";  // picked for this document only
   kode_cabang = "C02";
   bool selesai = false;
-  auto* f = new FormUji(win_);
-  buka_halaman_dokumen(f, [&] { selesai = true; });
-  vrtest::wait_until_drawn(*f);
-  ASSERT_TRUE(vrtest::run_until([&] { return !f->nomor().isLoading && !f->nomor().kode.empty(); }, 20s));
+  FormUji* f = buka(selesai);
+  ASSERT_NE(f, nullptr);
   const std::string K = f->nomor().kode;
   EXPECT_EQ(reservasi(), K);
 
@@ -176,19 +246,67 @@ TEST_F(HalamanDokumenTest, LinesWalkRecalculateInPlaceAndTheNumberIsGivenBack) {
   vrtest::pump(200ms);
   vrtest::save_png(*f, "halaman_dokumen");
 
-  // the success question starts the next document whichever the answer
+  // the cell still holds the refused "5000": the save says which cell and books nothing
+  vrtest::send_key(input, GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Baris 2, Disc Rp: Diskon melebihi jumlah harga"));
+  EXPECT_EQ(gateway_.execute, 0);
+  EXPECT_EQ(vrtest::query_value("select count(*) from pemasukan"), "0");
+  disc.set_text("");
+  ASSERT_TRUE(vrtest::type_text(disc, "500"));
+  EXPECT_EQ(f->isian_ditolak(), "");
+
+  // the saved document, then the success question starts the next whichever the answer
   vrtest::send_key(input, GDK_KEY_F8);
   EXPECT_FALSE(vrtest::answer("Sukses", "NO").empty());
   ASSERT_TRUE(vrtest::run_until([&] { return !f->nomor().isLoading && f->nomor().kode != K; }, 20s));
+  EXPECT_EQ(vrtest::query_sql("select kode,jumlah,kode_kas from pemasukan"), (vrtest::Rows{{K, "33500.00", "KAS"}}));
+  EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), "33500.00");
   EXPECT_EQ(f->grid().jumlah_baris(), 0);
   const std::string K2 = f->nomor().kode;
+  EXPECT_EQ(reservasi(), K2);  // the save gave its number back
 
-  // Escape gives the new number back (the first stays reserved: a save gives it back) and closes
+  // Escape gives the new number back and closes
   vrtest::send_key(input, GDK_KEY_Escape);
   ASSERT_TRUE(vrtest::run_until([&] { return selesai; }, 20s));
-  EXPECT_EQ(reservasi(), K);
+  EXPECT_EQ(reservasi(), "");
   EXPECT_NE(K2, K);
   EXPECT_EQ(kode_cabang, "C01");
+}
+
+// While a save waits for its reply the form is covered: a second F8 sends nothing, Escape does
+// not leave (nor give the number back); once the reply came, the success question follows.
+TEST_F(HalamanDokumenTest, WhileASaveRunsF8AndEscapeDoNothing) {
+  bool selesai = false;
+  FormUji* f = buka(selesai);
+  ASSERT_NE(f, nullptr);
+  const std::string K = f->nomor().kode;
+  auto& input = f->grid().input();
+  ASSERT_TRUE(vrtest::type_text(input, "Kaos"));
+  vrtest::send_key(input, GDK_KEY_Return);
+  ASSERT_EQ(f->grid().jumlah_baris(), 1);
+
+  gateway_.tahan = true;
+  vrtest::send_key(input, GDK_KEY_F8);
+  ASSERT_TRUE(f->menyimpan());
+  vrtest::send_key(input, GDK_KEY_F8);
+  vrtest::send_key(input, GDK_KEY_Escape);
+  vrtest::pump(300ms);
+  EXPECT_EQ(gateway_.execute, 1);
+  EXPECT_FALSE(selesai);
+  EXPECT_EQ(vrtest::find_window("Sukses"), nullptr);
+  EXPECT_EQ(reservasi(), K);
+  EXPECT_TRUE(vrtest::find<Gtk::Widget>(*f, {.name = "muat"})->get_visible());
+  vrtest::save_png(*f, "halaman_dokumen_menyimpan");
+
+  gateway_.lepas();
+  EXPECT_FALSE(vrtest::answer("Sukses", "YES").empty());
+  EXPECT_FALSE(f->menyimpan());
+  EXPECT_EQ(gateway_.execute, 1);
+  EXPECT_EQ(vrtest::query_value("select jumlah from pemasukan where kode='" + K + "'"), "1000.00");
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->nomor().isLoading && f->nomor().kode != K; }, 20s));
+  vrtest::send_key(input, GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return selesai; }, 20s));
+  EXPECT_EQ(reservasi(), "");
 }
 
 }  // namespace

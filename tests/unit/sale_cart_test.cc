@@ -153,6 +153,7 @@ TEST(SaleCart, TotalsDiscountTaxAndShipping) {
   k.m.penjualan.diskon = "0";
   k.m.ppn_persen = 11;
   k.m.penjualan.biayakirim = 15000;
+  l.sudah_ppn = true;  // taxable goods
   l.qty = 10;
   k.m.kalkulasikan(0);
   EXPECT_DOUBLE_EQ(k.m.total_setelah_diskon, 100000);
@@ -261,17 +262,25 @@ TEST(SaleSave, SharesLeaveTheRemainderOnTheLastWeightedLine) {
     EXPECT_DOUBLE_EQ(b[1].cc, 50);
     EXPECT_DOUBLE_EQ(b[2].cc, 900);
   }
-  {  // tax only on taxable lines; the last taxable line takes the remainder, so the shares add up
-    // to the header's tax
+  {  // tax on the taxable lines only, 10 % of their 700, shared by their subtotals; the last
+    // taxable line takes the remainder, so the shares add up to the header's tax
     Keranjang k;
     k.m.ppn_persen = 10;
     isi(k, {{300, true}, {300, false}, {400, true}, {1, false}});
+    EXPECT_DOUBLE_EQ(k.m.penjualan.tax_rupiah, 70);
+    EXPECT_DOUBLE_EQ(k.m.penjualan.jumlah, 1071);
     auto b = hitung_bagian(k.m);
-    const double D = k.m.total_setelah_diskon, T = k.m.penjualan.tax_rupiah;
-    EXPECT_DOUBLE_EQ(b[0].tax, 300 / D * T);
+    EXPECT_DOUBLE_EQ(b[0].tax, 30);
     EXPECT_DOUBLE_EQ(b[1].tax, 0);
-    EXPECT_DOUBLE_EQ(b[2].tax, bulat_sen(T - b[0].tax));
+    EXPECT_DOUBLE_EQ(b[2].tax, 40);
     EXPECT_DOUBLE_EQ(b[3].tax, 0);
+  }
+  {  // a header tax on untaxed goods only is no tax: nothing a line could carry
+    Keranjang k;
+    k.m.ppn_persen = 10;
+    isi(k, {{300, false}, {400, false}});
+    EXPECT_DOUBLE_EQ(k.m.penjualan.tax_rupiah, 0);
+    EXPECT_DOUBLE_EQ(k.m.penjualan.jumlah, 700);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "global/global.h"
 #include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
 #include "support/service_host.h"
+#include "support/simpan_dokumen.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(TambahHutangState, LinesOncePerInvoiceWithTheTotalFollowing) {
   EXPECT_EQ(m.total, 0);
 }
 
-TEST(TambahHutangState, TheSaveBatchReleasesTheNumberFirstAndTheNextDocumentStartsEmpty) {
+TEST(TambahHutangState, TheSaveBatchReleasesTheNumberLastAndTheNextDocumentStartsEmpty) {
   Uji u("piutang");
   TambahHutangChangeNotifier& m = *u.m;
   m.pilih_pihak({"P1", "Bu Ani", "0812", "Jl. Mawar", ""});
@@ -101,15 +102,13 @@ TEST(TambahHutangState, TheSaveBatchReleasesTheNumberFirstAndTheNextDocumentStar
   m.input_ke_itempiutang(jual("J1", 100000));
   m.input_ke_itempiutang(jual("J2", 250000));
   const pergerakan::Perintah b = m.batch();
-  // release, header, cash, balance; per invoice its row and two updates; the check of the invoices
-  ASSERT_EQ(b.size(), 4u + 2 * 3 + 1);
-  EXPECT_EQ(b[0], "delete from request where kode='BPT-1'");
-  EXPECT_NE(b[1].find("insert into piutang (kode,tanggal,pelanggan,"), std::string::npos);
+  // header, cash, balance; per invoice its row and two updates; the check of the invoices; the
+  // number's release last (the lock order of every save)
+  ASSERT_EQ(b.size(), 3u + 2 * 3 + 1 + 1);
+  EXPECT_NE(b[0].find("insert into piutang (kode,tanggal,pelanggan,"), std::string::npos);
+  EXPECT_EQ(b[b.size() - 1], "delete from request where kode='BPT-1'");
 
-  std::optional<Reply> reply;
-  ASSERT_EQ(m.simpan([&](const Reply& r) { reply = r; }), "");
-  ASSERT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }));
-  ASSERT_TRUE(reply->ok);
+  ASSERT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "");
   m.berikutnya();
   ASSERT_TRUE(vrtest::loop_until([&] { return !m.isLoading(); }));
   EXPECT_EQ(m.kode(), "BPT-3");

@@ -11,6 +11,7 @@
 #include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
 #include "support/mode_guard.h"
 #include "support/service_host.h"
+#include "support/simpan_dokumen.h"
 
 namespace {
 
@@ -150,8 +151,10 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
     const char* pesan;
   };
   const Cabang c1 = outlet("C01", "Pusat"), c2 = outlet("C02", "Cabang");
+  // outlets only where stock is kept per outlet
   const auto lengkap = [=](TambahMutasiBarangChangeNotifier& m) {
-    m.pilih_cabang_dari(c1), m.pilih_cabang_ke(c2), m.pilih_dari("TOKO"), m.pilih_ke("GUDANG");
+    if (m.konteks.web) m.pilih_cabang_dari(c1), m.pilih_cabang_ke(c2);
+    m.pilih_dari("TOKO"), m.pilih_ke("GUDANG");
     m.tambah_barang(polos("P1", 3));
   };
   const Kasus cases[] = {
@@ -164,6 +167,14 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
       {"mysql5", "MTB-1", [](auto& m) { m.pilih_dari("TOKO"), m.pilih_ke("GUDANG"); },
        "Belum ada barang yang akan dimutasi"},
       {"mysql5", "", lengkap, "Nomor mutasi belum ada: keluar dari form lalu buka lagi"},
+      // outside mode "web" the outlets' stock is not kept: a transfer between them would move nothing
+      {"mysql5", "MTB-1",
+       [=](auto& m) {
+         lengkap(m);
+         m.pilih_cabang_dari(c1), m.pilih_cabang_ke(c2);
+       },
+       "Mutasi antar outlet hanya bisa di mode web (stok per outlet); di mode ini pilih outlet yang sama untuk asal "
+       "dan tujuan, atau kosongkan keduanya"},
       {"web", "MTB-1",
        [=](auto& m) {
          lengkap(m);
@@ -193,7 +204,7 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
     vrtest::ModeGuard mode(c.mode);
     Uji u(c.nomor);
     c.isi(*u.m);
-    EXPECT_EQ(u.m->simpan([](const Reply&) { ADD_FAILURE() << "sent"; }), c.pesan);
+    EXPECT_EQ(vrtest::simpan_dokumen(*u.m, u.m->konteks, u.m->sender()), c.pesan);
     EXPECT_TRUE(u.terkirim.empty());
     EXPECT_FALSE(u.m->isLoading());
   }
@@ -203,14 +214,12 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
   Uji u;
   lengkap(*u.m);
   ASSERT_EQ(u.m->ganti_qty(0, "7"), "");
-  std::optional<Reply> reply;
-  EXPECT_EQ(u.m->simpan([&](const Reply& r) { reply = r; }), "");
-  EXPECT_TRUE(u.m->isLoading());
-  ASSERT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }));
+  EXPECT_EQ(vrtest::simpan_dokumen(*u.m, u.m->konteks, u.m->sender()), "");
   ASSERT_EQ(u.terkirim.size(), 1u);
-  // the number's reservation goes first
-  EXPECT_EQ(u.terkirim[0].rfind("delete from request where kode='MTB-0101';insert into mutasibarang ", 0), 0u)
-      << u.terkirim[0];
+  // the header first, the number's reservation last (the lock order of every save)
+  EXPECT_EQ(u.terkirim[0].rfind("insert into mutasibarang ", 0), 0u) << u.terkirim[0];
+  const std::string lepas = ";delete from request where kode='MTB-0101'";
+  EXPECT_EQ(u.terkirim[0].substr(u.terkirim[0].size() - lepas.size()), lepas) << u.terkirim[0];
 }
 
 }  // namespace

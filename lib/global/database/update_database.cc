@@ -43,6 +43,11 @@ const std::vector<Block>& blocks() {
        true,
        {"delete f1 from faktur_terakhir f1 join faktur_terakhir f2 on f2.tanggal=f1.tanggal and f2.id>f1.id",
         "ALTER TABLE `faktur_terakhir` ADD UNIQUE INDEX `tanggal_hari` (`tanggal`)"}},
+      // The discount cell a cashier typed (percent or rupiah), so a sale reopens as it was typed.
+      {"nx-tipe-diskon",
+       true,
+       {"ALTER TABLE `penjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''",
+        "ALTER TABLE `itempenjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"}},
   };
   return all;
 }

@@ -26,13 +26,19 @@ std::string terlalu_besar() {
 
 }  // namespace
 
+double bulat_sen(double x) {
+  if (!std::isfinite(x)) return 0;
+  const double sen = std::round(x * 100) / 100;  // half a cent rounds away from zero
+  return sen == 0 ? 0 : sen;
+}
+
 void hitung_baris(BarisDokumen& b) {
   const double bruto = b.bruto();
   if (b.jenis_diskon == "PERSEN")
-    b.diskon_rp = bruto * b.diskon_persen / 100;
+    b.diskon_rp = bulat_sen(bruto * b.diskon_persen / 100);
   else
     b.diskon_persen = b.diskon_rp != 0 && bruto != 0 ? b.diskon_rp * 100 / bruto : 0;
-  b.subtotal = bruto - b.diskon_rp;
+  b.subtotal = bulat_sen(bruto - b.diskon_rp);
 }
 
 std::string ganti_qty(BarisDokumen& b, const std::string& teks) {
@@ -70,7 +76,7 @@ std::string ganti_diskon_rupiah(BarisDokumen& b, const std::string& teks) {
   if (!d) return "Diskon harus berupa angka";
   if (*d > b.bruto()) return "Diskon melebihi jumlah harga";
   b.jenis_diskon = "RUPIAH";
-  b.diskon_rp = *d;
+  b.diskon_rp = bulat_sen(*d);
   hitung_baris(b);
   return "";
 }
@@ -92,14 +98,14 @@ int satuan_terpilih(const BarisDokumen& b) {
 }
 
 void TotalDokumen::hitung(double subtotal_baris) {
-  subtotal = subtotal_baris;
+  subtotal = bulat_sen(subtotal_baris);
   if (jenis_diskon == "PERSEN")
-    diskon_rupiah = diskon_persen * subtotal / 100;
+    diskon_rupiah = bulat_sen(diskon_persen * subtotal / 100);
   else
     diskon_persen = diskon_rupiah != 0 && subtotal != 0 ? diskon_rupiah * 100 / subtotal : 0;
-  setelah_diskon = subtotal - diskon_rupiah;
-  pajak_rupiah = pajak_persen * setelah_diskon / 100;
-  total = setelah_diskon + pajak_rupiah + ongkir;
+  setelah_diskon = bulat_sen(subtotal - diskon_rupiah);
+  pajak_rupiah = bulat_sen(pajak_persen * setelah_diskon / 100);
+  total = bulat_sen(setelah_diskon + pajak_rupiah + ongkir);
 }
 
 void pilih_outlet(const std::string& kode, bool jangan_tanya) {

@@ -50,6 +50,12 @@ std::vector<std::size_t> saran_pihak(const std::vector<T>& list, const std::stri
   return out;
 }
 
+// `x` rounded to cents, half a cent away from zero (0 for what is no finite number). The one rule of
+// money in the documents: every amount is rounded where it is made (a line's discount and subtotal,
+// a header's discount, tax and total, a share), so a header equals the sum of what its lines and
+// shares store, and the figure shown is the figure stored.
+double bulat_sen(double x);
+
 // The biggest quantity and line amount a cell takes.
 inline constexpr double kQtyMaks = 1000000;
 inline constexpr double kSubtotalMaks = 1e12;
@@ -63,14 +69,14 @@ struct BarisDokumen {
   double harga = 0;                       // per `satuan`
   std::string jenis_diskon = "PERSEN";    // the discount cell typed last: "PERSEN" or "RUPIAH"
   double diskon_persen = 0, diskon_rp = 0;
-  double subtotal = 0;                    // qty x harga - diskon_rp
+  double subtotal = 0;                    // qty x harga - diskon_rp, in cents
   std::vector<SatuanPlusHargaJual> daftar_satuan;  // the units the line may take
 
   double bruto() const { return qty * harga; }
   double qty_dasar() const { return qty * (isi > 0 ? isi : 1); }
 };
 
-// The line's discount from the cell typed last, and its subtotal.
+// The line's discount from the cell typed last, and its subtotal, both in cents.
 void hitung_baris(BarisDokumen& b);
 
 // A cell typed: "" once the line has taken the text (and is recalculated), else the message
@@ -98,12 +104,13 @@ struct TotalDokumen {
   double total = 0;           // setelah_diskon + pajak_rupiah + ongkir
 
   // Recalculates from the lines' subtotal: the discount of the kind typed last gives the other
-  // (a rupiah discount over no lines is 0 %).
+  // (a rupiah discount over no lines is 0 %). Every amount is in cents, so `total` is exactly
+  // the lines' sum less the discount plus the tax and shipping.
   void hitung(double subtotal_baris);
   template <class Lines, class Baris>
   void hitung(const Lines& lines, Baris baris) {
     double s = 0;
-    for (const auto& l : lines) s += baris(l).subtotal;
+    for (const auto& l : lines) s += baris(l).subtotal;  // each in cents already
     hitung(s);
   }
 };
@@ -140,7 +147,8 @@ class NomorDokumen {
   // Leaving unsaved: gives the number back. `done` gets the reply; on a failure the number stays
   // reserved and the form stays open.
   void lepas(ServerReply done);
-  // The statement that gives the number back, also the first statement of a save batch.
+  // The statement that gives the number back, also the last statement of a save batch
+  // (dokumen::batch_simpan).
   std::string perintah_lepas() const;
 
   void set_isLoading(bool v);

@@ -101,7 +101,7 @@ class BarisGridDokumen : public Gtk::Grid {
         }
         case KolomBaris::Jenis::angka: {
           s.entry = Gtk::make_managed<Gtk::Entry>();
-          pasang_entry(*s.entry, c);
+          pasang_entry(*s.entry, c, k);
           if (tanda_dipasang) {
             w = s.entry;
             break;
@@ -135,6 +135,13 @@ class BarisGridDokumen : public Gtk::Grid {
 
   void set_index(int i) { index_ = i; }
 
+  // The caption and reason of the first cell of this line holding refused text; "" for none.
+  std::string ditolak() const {
+    for (std::size_t k = 0; k < kolom_.size(); ++k)
+      if (!sel_[k].ditolak.empty()) return std::string(kolom_[k].caption) + ": " + sel_[k].ditolak;
+    return "";
+  }
+
   void tampilkan(const TampilBaris& t) {
     // a line that shows as it did is not touched: typing in one line of a long document redraws that line
     if (tampil_ && *tampil_ == t) return;
@@ -148,7 +155,7 @@ class BarisGridDokumen : public Gtk::Grid {
         teks(*s.label, nilai);
         if (kolom_[k].jenis == KolomBaris::Jenis::label) set_kelas(*s.label, "vr-sel-ppn", t.ppn);
       } else if (s.entry) {
-        isi(*s.entry, nilai, bisa, t.ppn);
+        isi(s, nilai, bisa, t.ppn);
       } else if (s.combo) {
         // the units' drop-down, refilled only when the units differ
         if (t.satuan != s.satuan) {
@@ -197,10 +204,13 @@ class BarisGridDokumen : public Gtk::Grid {
     Gtk::Entry* entry = nullptr;
     Gtk::ComboBoxText* combo = nullptr;
     std::vector<std::string> satuan;
+    std::string ditolak;  // why the line refused the text the cell holds; "" when it took it
   };
 
-  // Shows a number in an editable cell, unless the user is typing in it.
-  void isi(Gtk::Entry& e, const std::string& t, bool bisa, bool ppn) {
+  // Shows a number in an editable cell, unless the user is typing in it: the line's value, no
+  // longer any refused text.
+  void isi(Sel& s, const std::string& t, bool bisa, bool ppn) {
+    Gtk::Entry& e = *s.entry;
     e.set_editable(bisa);
     e.set_can_focus(bisa);
     set_kelas(e, "vr-sel-edit", bisa);
@@ -208,10 +218,12 @@ class BarisGridDokumen : public Gtk::Grid {
     set_kelas(e, "vr-sel-ppn", !bisa && ppn);
     if (e.has_focus() && bisa) return;
     set_kelas(e, "vr-sel-salah", false);
+    e.set_tooltip_text("");
+    s.ditolak.clear();
     if (e.get_text() != t) e.set_text(t);
   }
 
-  void pasang_entry(Gtk::Entry& e, const KolomBaris& c) {
+  void pasang_entry(Gtk::Entry& e, const KolomBaris& c, std::size_t k) {
     const std::string kunci = c.kunci;
     const bool akhir = c.akhir_baris, ribuan = c.ribuan;
     e.set_name(kunci);
@@ -224,9 +236,11 @@ class BarisGridDokumen : public Gtk::Grid {
           if (!diam_ && !hanya_angka(t)) g_signal_stop_emission_by_name(e.gobj(), "insert-text");
         },
         false);
-    e.signal_changed().connect([this, &e, kunci, ribuan] {
+    e.signal_changed().connect([this, &e, kunci, ribuan, k] {
       if (diam_ || !e.get_editable()) return;
       const std::string pesan = aksi_.ketik(index_, kunci, e.get_text());
+      // the line may have been redrawn by the step: the cell's state is set after it
+      sel_[k].ditolak = pesan;
       set_kelas(e, "vr-sel-salah", !pesan.empty());
       e.set_tooltip_text(pesan);
       if (!ribuan || !pesan.empty()) return;
@@ -327,6 +341,12 @@ void GridDokumen::lompat_ke_input() {
   auto adj = gulung_.get_vadjustment();
   // once the rows just added have their height
   Glib::signal_idle().connect_once(sigc::track_obj([adj] { adj->set_value(adj->get_upper() - adj->get_page_size()); }, *this));
+}
+
+std::string GridDokumen::sel_ditolak() const {
+  for (std::size_t i = 0; i < baris_.size(); ++i)
+    if (std::string e = baris_[i]->ditolak(); !e.empty()) return "Baris " + std::to_string(i + 1) + ", " + e;
+  return "";
 }
 
 Gtk::Widget* GridDokumen::sel(int baris, const std::string& kunci) {

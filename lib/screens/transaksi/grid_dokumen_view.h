@@ -5,6 +5,11 @@
 // when its text changed, so typing in a long document stays as fast as in a short one.
 // Keyboard-first: Enter walks the editable cells of a line and, from the column that ends a line,
 // returns to the input row.
+//
+// A cell whose typed text the line refused turns red with the reason as its tooltip and keeps the
+// text; the line keeps its last accepted value. The grid remembers such cells until the text is
+// taken or the line is shown anew, and sel_ditolak() names the first, so a save refuses rather than
+// book a value the cell does not show.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -72,6 +77,8 @@ class GridDokumen : public Gtk::Box {
   // first name cell, "hapus" + the column's name for that of another. nullptr when there is none.
   Gtk::Widget* sel(int baris, const std::string& kunci);
   int jumlah_baris() const { return static_cast<int>(baris_.size()); }
+  // "" when no cell holds refused text, else "Baris <n>, <caption>: <why>" of the first.
+  std::string sel_ditolak() const;
   const std::vector<KolomBaris>& kolom() const { return kolom_; }
 
  private:

@@ -12,6 +12,7 @@
 #include "global/form/isian_view.h"
 #include "global/keluarkanpesan_view.h"
 #include "screens/transaksi/form_dokumen.h"
+#include "screens/transaksi/grid_dokumen_view.h"
 
 HalamanDokumen::HalamanDokumen(Gtk::Widget& pembuka, const std::string& judul) : Modal(pembuka, false) {
   set_title(judul);
@@ -44,9 +45,58 @@ HalamanDokumen::HalamanDokumen(Gtk::Widget& pembuka, const std::string& judul) :
   overlay_.add_overlay(error_);
   overlay_.set_overlay_pass_through(error_, true);
   add(overlay_);
+  penyimpan_.signal_changed().connect(
+      sigc::track_obj([this] { tampil_muat(sibuk_, error_.get_text()); }, *this));
 }
 
 void HalamanDokumen::pasang_grid(Gtk::Widget& grid) { kanan_.pack_start(grid, true, true); }
+
+void HalamanDokumen::pasang_grid(GridDokumen& grid) {
+  periksa_grid(grid);
+  pasang_grid(static_cast<Gtk::Widget&>(grid));
+}
+
+void HalamanDokumen::periksa_grid(GridDokumen& grid) { grid_.push_back(&grid); }
+
+std::string HalamanDokumen::isian_ditolak() const {
+  for (const GridDokumen* g : grid_)
+    if (std::string e = g->sel_ditolak(); !e.empty()) return e;
+  for (const auto& [f, pesan] : isian_salah_)
+    if (!pesan.empty()) return "Isian \"" + f->caption() + "\" ditolak: " + pesan;
+  return "";
+}
+
+void HalamanDokumen::tandai_isian(IsianTeks& f, const std::string& pesan) {
+  auto ctx = f.entry().get_style_context();
+  if (pesan.empty())
+    ctx->remove_class("error");
+  else
+    ctx->add_class("error");
+  f.entry().set_tooltip_text(pesan);
+  if (pesan.empty())
+    isian_salah_.erase(&f);
+  else
+    isian_salah_[&f] = pesan;
+}
+
+void HalamanDokumen::simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k,
+                                    const dokumen::Penyimpan::Sender& kirim, std::function<void()> sesudah,
+                                    std::function<void()> gagal) {
+  if (menyimpan()) return;
+  auto tolak = [this, gagal](const std::string& pesan) {
+    keluarkanpesan(*this, "Error", pesan, lifetime_.guard([gagal] {
+                     if (gagal) gagal();
+                   }));
+  };
+  if (std::string e = isian_ditolak(); !e.empty()) return tolak(e);
+  penyimpan_.simpan(d, k, kirim, lifetime_.guard([this, &d, sesudah, tolak](const std::string& pesan) {
+                      if (!pesan.empty()) return tolak(pesan);
+                      tanya_sukses([&d, sesudah] {
+                        if (sesudah) sesudah();
+                        d.berikutnya();
+                      });
+                    }));
+}
 
 void HalamanDokumen::pasang_halaman_depan(Gtk::Widget& halaman) { stack_.add(halaman, "depan"); }
 
@@ -60,13 +110,14 @@ void HalamanDokumen::tampil_halaman_depan(bool tampil) {
 
 void HalamanDokumen::tampil_muat(bool loading, const std::string& error) {
   sibuk_ = loading;
-  muat_.set_visible(loading);
-  if (loading)
+  const bool tutup = loading || menyimpan();
+  muat_.set_visible(tutup);
+  if (tutup)
     spinner_.start();
   else
     spinner_.stop();
   error_.set_text(error);
-  error_.set_visible(!loading && !error.empty());
+  error_.set_visible(!tutup && !error.empty());
 }
 
 void HalamanDokumen::tampilkan() {
@@ -91,6 +142,7 @@ void HalamanDokumen::nanti(std::function<void()> fn) {
 }
 
 void HalamanDokumen::keluar_dengan(form_dokumen::NomorDokumen& nomor) {
+  if (menyimpan()) return;  // the save's reply comes first
   tampil_muat(true, "");
   nomor.lepas(lifetime_.guard([this](const Reply& reply) {
     if (reply.ok) return close(true);
@@ -115,6 +167,7 @@ bool HalamanDokumen::jalankan(GdkEventKey* event, bool lepas) {
   const guint kecil = gdk_keyval_to_lower(event->keyval);
   for (const Kunci& k : kunci_) {
     if (k.saat_lepas != lepas || k.ctrl != ctrl || gdk_keyval_to_lower(k.keyval) != kecil) continue;
+    if (menyimpan()) return true;  // taken, and nothing done: the save's reply comes first
     if (sibuk_ && !k.saat_sibuk) return false;
     k.aksi();
     return true;
@@ -123,6 +176,11 @@ bool HalamanDokumen::jalankan(GdkEventKey* event, bool lepas) {
 }
 
 bool HalamanDokumen::on_key_press_event(GdkEventKey* event) {
+  // while a save runs the layer covers the form: no key reaches it (no cell changes under the save)
+  if (menyimpan()) {
+    tombol_ditekan_ = 0;
+    return true;
+  }
   tombol_ditekan_ = event->keyval;
   if (jalankan(event, false)) return true;
   return Modal::on_key_press_event(event);

@@ -5,6 +5,12 @@
 // table: a key acts on its press, or on the release of a key pressed in the form itself (the
 // release of a key that closed a dialog over the form is not a command of the form).
 //
+// The page runs the save contract (dokumen.h) for its form: "Simpan"/F8 refuse while a grid cell
+// or a header field holds text it refused (naming it), then save through the page's one
+// `Penyimpan`; while a save runs the layer covers the form and no key of the table acts (Escape
+// and a second F8 do nothing; a key marked `saat_sibuk` still acts while only the number loads);
+// a stored document gets the success question, whose answers both start the next one.
+//
 // A form derives from it, fills the slots, and opens through buka_halaman_dokumen(), which puts
 // back the branch the form chose for this document only before the opener's `selesai` runs.
 #pragma once
@@ -22,6 +28,7 @@
 #include <gtkmm/switch.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +36,11 @@
 #include "global/async.h"
 #include "global/modal_view.h"
 #include "models/cabang.h"
+#include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/form_dokumen.h"
+
+class GridDokumen;
+class IsianTeks;
 
 class HalamanDokumen : public Modal<bool> {
  public:
@@ -38,18 +49,23 @@ class HalamanDokumen : public Modal<bool> {
     guint keyval;              // GDK_KEY_... (a letter in either case)
     bool ctrl = false;         // with Ctrl or Meta held
     bool saat_lepas = true;    // acts on release, else on press
-    bool saat_sibuk = false;   // acts also while a request runs
+    bool saat_sibuk = false;   // acts also while the number loads (never while a save runs)
     std::function<void()> aksi;
   };
 
   // Leaves the form: gives the reserved number back, then closes with true. When the database
-  // refuses, the form stays open with the error shown.
+  // refuses, the form stays open with the error shown. Nothing while a save runs.
   void keluar_dengan(form_dokumen::NomorDokumen& nomor);
   // After a saved new document: "Penyimpanan data sukses, Cetak Nota??" with "YES" and "NO",
   // both of which start the next document (`berikut`); "YES" first prints (`cetak`) when given.
   void tanya_sukses(std::function<void()> berikut, std::function<void()> cetak = nullptr);
 
-  bool sibuk() const { return sibuk_; }
+  // A request runs: the number's load or a save.
+  bool sibuk() const { return sibuk_ || menyimpan(); }
+  bool menyimpan() const { return penyimpan_.menyimpan(); }
+  // "" when no cell of the grid and no field marked with tandai_isian holds refused text, else the
+  // message naming the first one.
+  std::string isian_ditolak() const;
 
  protected:
   HalamanDokumen(Gtk::Widget& pembuka, const std::string& judul);
@@ -58,14 +74,31 @@ class HalamanDokumen : public Modal<bool> {
   Gtk::Box& kiri() { return kiri_; }          // header fields, 250 wide, scrolling
   Gtk::Box& toolbar() { return toolbar_; }    // across the right part
   void pasang_grid(Gtk::Widget& grid);        // the line grid, taking the free height
+  void pasang_grid(GridDokumen& grid);        // the same, its refused cells checked by the save
+  void periksa_grid(GridDokumen& grid);       // a grid inside what pasang_grid got
   Gtk::Box& bawah() { return bawah_; }        // under the grid: warnings, totals
   // A page shown instead of the form while the form says so (the outlet choice).
   void pasang_halaman_depan(Gtk::Widget& halaman);
   void tampil_halaman_depan(bool tampil);
 
   void set_kunci(std::vector<Kunci> kunci) { kunci_ = std::move(kunci); }
-  // The loading layer while `loading`; the failure text in the red box when not loading and not "".
+  // The loading layer while `loading` or a save runs; the failure text in the red box when not
+  // loading and not "".
   void tampil_muat(bool loading, const std::string& error);
+
+  // A header field's typed text refused with `pesan` (red, the message as its tooltip, and the
+  // save refused naming it), or taken again ("").
+  void tandai_isian(IsianTeks& f, const std::string& pesan);
+
+  // "Simpan" and F8 of a form whose document needs no step of its own: nothing while a save runs;
+  // a refused cell or field, the document's checks or the database's refusal in "Error" (then
+  // `gagal`, say the focus back to the lines); a stored document: the success question, whose
+  // answers both start the next document (the view's `sesudah`, then d.berikutnya()). `d` outlives
+  // the save.
+  void simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k, const dokumen::Penyimpan::Sender& kirim,
+                      std::function<void()> sesudah = nullptr, std::function<void()> gagal = nullptr);
+  // The page's one save at a time, for a form with a step of its own (the sale's payment form).
+  dokumen::Penyimpan& penyimpan() { return penyimpan_; }
 
   void tampilkan() override;
   bool on_key_press_event(GdkEventKey* event) override;
@@ -81,7 +114,10 @@ class HalamanDokumen : public Modal<bool> {
 
   std::vector<Kunci> kunci_;
   guint tombol_ditekan_ = 0;  // the key whose press reached the form itself, until its release
-  bool sibuk_ = false;
+  bool sibuk_ = false;        // the form said it is loading
+  dokumen::Penyimpan penyimpan_;
+  std::vector<GridDokumen*> grid_;
+  std::map<IsianTeks*, std::string> isian_salah_;  // refused header fields and why
 
   Gtk::Overlay overlay_;
   Gtk::Stack stack_;

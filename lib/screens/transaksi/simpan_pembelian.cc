@@ -20,6 +20,7 @@ std::optional<double> biaya_kirim(const std::string& teks) {
 }  // namespace
 
 std::string periksa(const TambahPembelianChangeNotifier& m, const Tempat& t) {
+  if (m.nomor.isLoading) return "Nomor faktur sedang dimuat: tunggu sebentar lalu simpan lagi";
   if (m.kode().empty()) return "Nomor faktur belum ada: tunggu sampai nomor baru tampil, atau buka ulang form pembelian";
   if (m.listitempembelian.empty()) return "Belum ada barang yang dibeli";
   const bool cash = m.pembayaran == "Cash";
@@ -34,15 +35,13 @@ std::string periksa(const TambahPembelianChangeNotifier& m, const Tempat& t) {
   return "";
 }
 
-pergerakan::Perintah perintah(const TambahPembelianChangeNotifier& m, const Tempat& t) {
+void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& t) {
   namespace pg = pergerakan;
   const std::string& kode = m.kode();
   const double jumlah = m.total.total;
   const bool cash = m.pembayaran == "Cash";
   const std::optional<std::string> cabang = t.web ? std::optional<std::string>(t.cabang) : std::nullopt;
 
-  pg::Perintah b;
-  b.tambah(m.nomor.perintah_lepas());
   b.tambah(std::string("insert into pembelian (") + (t.web ? "lokasi_cabang," : "") +
            "kode,supplier,operator,keterangan,lunas,hutang,kode_kas,jt,tanggal,tax,diskon,jumlah,jasakirim,"
            "biayakirim) values(" +
@@ -81,28 +80,10 @@ pergerakan::Perintah perintah(const TambahPembelianChangeNotifier& m, const Temp
                       .warna = l.warna,
                       .cabang = cabang});
   }
-  return b;
 }
 
-void simpan(TambahPembelianChangeNotifier& m, const Tempat& t, std::function<void(const std::string& pesan)> done) {
-  if (m.isLoading()) return;  // one save at a time, and none before the number has come
-  std::string pesan = periksa(m, t);
-  std::string batch;
-  if (pesan.empty()) {
-    try {
-      batch = perintah(m, t).teks();
-    } catch (const std::exception& e) {
-      pesan = e.what();
-    }
-  }
-  if (!pesan.empty()) return done(pesan);
-  m.menyimpan = true;
-  m.notify();
-  m.sender()(batch, true, m.lifetime().guard([&m, done = std::move(done)](const Reply& reply) {
-    m.menyimpan = false;
-    m.notify();
-    done(reply.ok ? "" : reply.teks_gagal());
-  }));
+pergerakan::Perintah perintah(const TambahPembelianChangeNotifier& m, const Tempat& t) {
+  return dokumen::batch_simpan(m, t);
 }
 
 }  // namespace simpan_pembelian

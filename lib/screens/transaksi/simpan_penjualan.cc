@@ -19,14 +19,18 @@
 std::vector<BagianBaris> hitung_bagian(const TambahPenjualanChangeNotifier& m) {
   const auto& lines = m.listitempenjualan;
   const Penjualan& p = m.penjualan;
-  const double T = m.subtotal, D = m.total_setelah_diskon;
+  const double T = m.subtotal;
   const size_t n = lines.size();
+  // The tax is charged on the taxable lines only: it is shared among them by their subtotals.
+  double kena = 0;
+  for (const auto& l : lines)
+    if (kena_pajak(l, m.konteks)) kena += l.subtotal;
   // Each line's weight for the card and discount (w), tax (t) and shipping (h) shares.
   std::vector<double> w(n), t(n), h(n);
   for (size_t i = 0; i < n; ++i) {
     const double s = lines[i].subtotal;
     w[i] = T > 0 ? s / T * 100 : 5;
-    t[i] = D > 0 && lines[i].sudah_ppn ? s / D * 100 : 0;
+    t[i] = kena > 0 && kena_pajak(lines[i], m.konteks) ? s / kena * 100 : 0;
     h[i] = p.biayakirim > 0 && T != 0 ? s / T * 100 : 0;
   }
   // Every share is in cents; the last line with a weight takes what the others left, so the
@@ -55,7 +59,8 @@ std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m) {
   // The codes that travel as arguments of the batch's gateway commands.
   if (!m.is_baru)
     if (std::string e = alasan_kode_tidak_sah(m.penjualan.kode, "Nomor faktur"); !e.empty()) return e;
-  if (mode_web())
+  const bool web = m.konteks.web;
+  if (web)
     if (std::string e = alasan_kode_boleh_kosong(m.penjualan.lokasi_cabang, "Kode cabang"); !e.empty()) return e;
   std::string out;
   for (const auto& l : m.listitempenjualan) {
@@ -64,7 +69,7 @@ std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m) {
       out += l.nama_barang + ": " + pesan + "\r\n";
     else if (pergerakan::kolom_stok(l.lokasi).empty())
       out += l.nama_barang + ": lokasi stok \"" + l.lokasi + "\" tidak dikenal\r\n";
-    else if (!mode_web())
+    else if (!web)
       continue;
     else if (std::string e = alasan_kode_tidak_sah(l.kode_barang, "kode barang"); !e.empty())
       out += l.nama_barang + ": " + e + "\r\n";
@@ -78,8 +83,12 @@ std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m) {
 
 std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m) {
   const Penjualan& p = m.penjualan;
-  if (mode_web() && (p.lokasi_cabang.empty() || p.lokasi_cabang == "SEMUA"))
+  if (m.konteks.web && (p.lokasi_cabang.empty() || p.lokasi_cabang == "SEMUA"))
     return "Pilih dulu outlet (cabang) penjualan ini";
+  // a discount above the lines would pay the customer out of the till
+  if (p.diskon_rupiah > m.subtotal || m.total_setelah_diskon < 0 || p.jumlah < 0)
+    return "Diskon (" + double_to_string_formatted_nol(p.diskon_rupiah) + ") melebihi jumlah penjualan (" +
+           double_to_string_formatted_nol(m.subtotal) + ")";
   if (jt_dari_cara_bayar(p.cara_bayar) != "0") {
     if (p.pelanggan.empty()) return "Penjualan kredit (" + p.cara_bayar + ") harus memilih pelanggan";
   } else if (p.kode_kas.empty()) {
@@ -89,7 +98,7 @@ std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m) {
 }
 
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
-  if (stok_boleh_minus) return "";
+  if (m.konteks.stok_boleh_minus) return "";
   std::string out;
   // Checked again here, whatever the grid last drew: quantity and stock both in base units.
   for (const auto& l : m.listitempenjualan) {
@@ -102,7 +111,7 @@ std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
 }
 
 std::string pesan_harga_dibawah_modal(const TambahPenjualanChangeNotifier& m) {
-  if (proteksi_harga_jual != "Aktiv") return "";
+  if (!m.konteks.proteksi_harga) return "";
   std::string out;
   for (const auto& l : m.listitempenjualan) {
     // The price is that of the chosen unit; so is the cost to compare it with.
@@ -132,13 +141,28 @@ void siapkan_kepala(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan&
   p.jt = tunai ? 0 : std::stod(jt_dari_cara_bayar(p.cara_bayar));
 }
 
+std::string DokumenPenjualan::periksa(const dokumen::Konteks&) const {
+  for (auto* cek : {pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_dibawah_modal})
+    if (std::string e = cek(m_); !e.empty()) return e;
+  return "";
+}
+
+std::string DokumenPenjualan::perintah_lepas() const { return m_.is_baru ? m_.nomor.perintah_lepas() : ""; }
+
 std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                                    const NilaiPembayaran& bayar) {
-  Penjualan& p = m.penjualan;
-  const bool web = mode_web();
+  return dokumen::batch_simpan(DokumenPenjualan(m, checkout, isian, bayar), m.konteks).teks();
+}
+
+void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
+  const TambahPenjualanChangeNotifier& m = m_;
+  const bool checkout = checkout_;
+  const IsianLayarPenjualan& isian = isian_;
+  const NilaiPembayaran& bayar = bayar_;
+  const Penjualan& p = m.penjualan;
+  const bool web = k.web;
   const bool tunai = p.cara_bayar == "Cash";
-  const std::string K = sql::teks(p.kode), today = sql::teks(tanggal_sekarang());
-  pergerakan::Perintah b;
+  const std::string K = sql::teks(p.kode), today = sql::teks(k.hari_ini);
   if (!m.is_baru) b.tambah(vr::relay::perintah_hapus_penjualan(p.kode));
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
   // its number and the one recorded (the greater counter; a number of another day or prefix is
@@ -172,7 +196,7 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   add("pelanggan", p.pelanggan);
   add("sales", p.sales);
   add("agen", p.agen);
-  add("operator", username_program);
+  add("operator", k.operator_);
   add("keterangan", p.keterangan);
   add("nama_pelanggan", isian.nama_pelanggan);
   add("alamat_pelanggan", m.alamat_pelanggan);
@@ -194,6 +218,7 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   add("biayakirim", p.biayakirim);
   add("alamatpengiriman", p.alamatpengiriman);
   add("no_resi", p.no_resi);
+  add("tipe_diskon", m.tipe_diskon_global);
   b.tambah(sql::insert("penjualan", kolom));
 
   if (web && !m.kode_room.empty()) {
@@ -216,21 +241,20 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   std::vector<pergerakan::Stok> stok;
   const std::vector<BagianBaris> bagian = hitung_bagian(m);
   for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
-    ItemPenjualan& l = m.listitempenjualan[i];
+    const ItemPenjualan& l = m.listitempenjualan[i];
     const BagianBaris& s = bagian[i];
-    l.qty_terima = l.qty;
-    const double N = l.qty_terima * l.isi;
+    const double N = l.qty * l.isi;  // handed over whole: qty_terima is qty
     const std::string L = pergerakan::kolom_stok(l.lokasi);
     b.tambah(
         "insert into itempenjualan(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
         "qty_terima,hpp,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,detail_tax,"
-        "detail_ongkir,lokasistok,barang_paket)values(" +
+        "detail_ongkir,lokasistok,barang_paket,tipe_diskon)values(" +
         K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," + sql::teks(l.satuan) + "," +
         sql::teks(l.ukuran) + "," + sql::teks(l.warna) + "," + sql::bendera(l.ukuran_warna) + "," + sql::angka(l.isi) +
-        "," + sql::angka(l.qty) + "," + sql::angka(l.qty_terima) + "," + sql::angka(l.hpp * l.isi) + ",'KECIL'," +
+        "," + sql::angka(l.qty) + "," + sql::angka(l.qty) + "," + sql::angka(l.hpp * l.isi) + ",'KECIL'," +
         sql::angka(l.harga) + "," + sql::angka(l.diskon_persen) + "," + sql::angka(l.diskon_rp) + "," +
         sql::angka(l.subtotal) + "," + sql::angka(s.cc) + "," + sql::angka(s.diskon) + "," + sql::angka(s.tax) + "," +
-        sql::angka(s.ongkir) + "," + sql::teks(L) + "," + sql::bendera(l.paket) + ")");
+        sql::angka(s.ongkir) + "," + sql::teks(L) + "," + sql::bendera(l.paket) + "," + sql::teks(l.jenis_diskon) + ")");
     for (const Item_Jual_Serial& sn : l.serial) {
       b.tambah("insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" +
                sql::teks(sn.kd_jual) + "," + sql::teks(sn.kd_barang) + "," + sql::teks(sn.nomor_seri) + "," +
@@ -246,13 +270,16 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
                       .ukuran = l.ukuran,
                       .warna = l.warna,
                       .cabang = cabang});
-    const double S = l.qty * l.harga + s.cc + s.tax, C = l.qty * l.hpp * l.isi;
+    // The line's profit as the sales report counts it: its price less its own discount and its
+    // share of the header discount, less its cost (the tax and card shares are no profit).
+    const double bruto = bulat_sen(l.qty * l.harga), C = bulat_sen(l.qty * l.hpp * l.isi);
+    const double S = bulat_sen(bruto + s.cc + s.tax), diskon = bulat_sen(l.diskon_rp + s.diskon);
     b.tambah(
         "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
         "`operator`,`keterangan`)values(" +
         sql::teks(p.tanggal) + "," + K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," +
-        sql::angka(S) + "," + sql::angka(C) + "," + sql::angka(l.diskon_rp) + "," + sql::angka(S - C - l.diskon_rp) +
-        "," + sql::teks(username_program) + ",'PENJUALAN BARANG')");
+        sql::angka(S) + "," + sql::angka(C) + "," + sql::angka(diskon) + "," + sql::angka(bruto - diskon - C) + "," +
+        sql::teks(k.operator_) + ",'PENJUALAN BARANG')");
     if (l.paket) {
       for (const Item_Barang& c : l.item_barang) {
         // The components of every package sold on the line.
@@ -268,11 +295,6 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
     return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
   });
   for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
-  // The number's reservation goes last: a workstation looking for the next number checks the
-  // reserved ones, and a save that deleted its reservation first would hold that row while it
-  // waits for the sales table, where the number search may hold a lock in turn.
-  b.tambah("delete from request_faktur_penjualan where kode=" + K);
-  return b.teks();
 }
 
 std::string perintah_lunas_online(const std::string& kode) {
@@ -290,13 +312,21 @@ NilaiPembayaran baca_hasil_pembayaran(const std::string& hasil, std::string& sta
           copy_kata(hasil, "<bayar>", "</bayar>"), copy_kata(hasil, "<kembali>", "</kembali>")};
 }
 
+SimpanPenjualan::SimpanPenjualan(AksiSimpanPenjualan aksi, dokumen::Penyimpan* penyimpan)
+    : aksi_(std::move(aksi)),
+      sendiri_(penyimpan ? nullptr : std::make_unique<dokumen::Penyimpan>()),
+      penyimpan_(penyimpan ? penyimpan : sendiri_.get()) {}
+
 void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian) {
-  if (sedang_) return;
-  if (std::string e = pesan_kepala_salah(m); !e.empty()) return aksi_.pesan("Error", e);
-  if (std::string e = pesan_baris_salah(m); !e.empty()) return aksi_.pesan("Error", e);
-  if (std::string e = pesan_stok_kurang(m); !e.empty()) return aksi_.pesan("Stok Limit", e);
-  if (std::string e = pesan_harga_dibawah_modal(m); !e.empty()) return aksi_.pesan("Harga dibawah modal", e);
-  sedang_ = true;
+  if (!penyimpan_->mulai()) return;  // one save at a time
+  auto tolak = [this](const std::string& judul, const std::string& pesan) {
+    penyimpan_->batal();
+    aksi_.pesan(judul, pesan);
+  };
+  if (std::string e = pesan_kepala_salah(m); !e.empty()) return tolak("Error", e);
+  if (std::string e = pesan_baris_salah(m); !e.empty()) return tolak("Error", e);
+  if (std::string e = pesan_stok_kurang(m); !e.empty()) return tolak("Stok Limit", e);
+  if (std::string e = pesan_harga_dibawah_modal(m); !e.empty()) return tolak("Harga dibawah modal", e);
   siapkan_kepala(m, isian, jam_sekarang());
   const std::string nota = teks_nota(m);
   if (m.penjualan.cara_bayar != "Cash" && jt_dari_cara_bayar(m.penjualan.cara_bayar) != "0")
@@ -320,7 +350,7 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
   aksi_.bayar(m.penjualan.jumlah, m.total_qty, m.jumlah_jenis_barang, m.penjualan.kode, std::move(online),
               lifetime_.guard([this, &m, checkout, isian, nota](std::optional<std::string> hasil) {
                 auto berhenti = [this] {
-                  sedang_ = false;
+                  penyimpan_->batal();
                   if (aksi_.lompat_last) aksi_.lompat_last();
                 };
                 if (!hasil) return berhenti();
@@ -328,14 +358,14 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
                 NilaiPembayaran bayar = baca_hasil_pembayaran(*hasil, status);
                 if (bayar.visa == "TR.OTOMATIS" || bayar.visa == "WALLET" || bayar.visa == "GERAI") {
                   // The online payment stored the sale itself, unpaid until the service reports it.
-                  sedang_ = false;
+                  penyimpan_->batal();
                   if (status == "sukses") return aksi_.sukses(nota);
                   return aksi_.pesan("Info", "Penjualan " + m.penjualan.kode +
                                                  " tersimpan dan belum lunas sampai pembayaran online diterima");
                 }
                 if (status != "sukses") return berhenti();
                 if (angka_teks(bayar.bayar) < m.penjualan.jumlah) {
-                  sedang_ = false;
+                  penyimpan_->batal();
                   aksi_.pesan("Error", "Jumlah bayar (" + double_to_string_formatted_nol(angka_teks(bayar.bayar)) +
                                            ") kurang dari total belanja (" +
                                            double_to_string_formatted_nol(m.penjualan.jumlah) + ")");
@@ -348,13 +378,12 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
 
 void SimpanPenjualan::kirim(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                             const NilaiPembayaran& bayar, const std::string& nota) {
-  const std::string batch = batch_simpan_penjualan(m, checkout, isian, bayar);
-  aksi_.sender(batch, true, lifetime_.guard([this, &m, nota](const Reply& reply) {
-    sedang_ = false;
-    m.set_isLoading(false);
-    if (reply.ok)
-      aksi_.sukses(nota);
-    else
-      aksi_.pesan("Error", reply.message());
-  }));
+  dokumen_ = std::make_unique<DokumenPenjualan>(m, checkout, isian, bayar);
+  penyimpan_->lanjut(*dokumen_, m.konteks, aksi_.sender, lifetime_.guard([this, &m, nota](const std::string& pesan) {
+                       m.set_isLoading(false);
+                       if (pesan.empty())
+                         aksi_.sukses(nota);
+                       else
+                         aksi_.pesan("Error", pesan);
+                     }));
 }

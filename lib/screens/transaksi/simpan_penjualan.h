@@ -1,5 +1,11 @@
-// Saving a sale: the checks before it, the one execute batch that writes it, and the flow
-// around the payment form. GTK-free; the screen hands in its dialogs as callbacks.
+// Saving a sale, the sale's part of the document contract (dokumen.h): the checks before it, the
+// one execute batch that writes it (DokumenPenjualan), and the flow around the payment form, which
+// runs between the checks and the batch on the form's one `Penyimpan`. GTK-free; the screen hands
+// in its dialogs as callbacks.
+//
+// The reversal is the gateway command "DELETE PENJUALAN_BARANG_ANGSUR#<number>"
+// (global/relay/perintah/penjualan.cc): the sales list's delete, and the first statement of the
+// batch of an edit, which writes the sale again.
 #pragma once
 
 #include <functional>
@@ -7,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "screens/transaksi/ChangeNotifier/form_pembayaran_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+#include "screens/transaksi/dokumen.h"
 
 // Texts of the sale screen's own fields that the save writes.
 struct IsianLayarPenjualan {
@@ -37,7 +46,7 @@ std::vector<BagianBaris> hitung_bagian(const TambahPenjualanChangeNotifier& m);
 // side cannot be written.
 std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m);
 // "" when the header may be saved, else why not: no outlet in web mode, a sale on credit without
-// a customer, a cash sale without a cash account.
+// a customer, a cash sale without a cash account, a discount above the sale.
 std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m);
 // "" when the stock suffices (or may go below zero), else the "Stok Limit" message.
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m);
@@ -49,7 +58,31 @@ void siapkan_kepala(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan&
 // The days until due written with the sale: "0" for cash and for an unknown caption.
 std::string jt_dari_cara_bayar(const std::string& cara_bayar);
 
-// The whole batch, statements joined by ";". Also sets each line's no_urut and qty_terima.
+// The sale as the document of one save: the form's cart, the checkout flag, the screen's texts
+// and what the payment form returned.
+class DokumenPenjualan : public dokumen::Dokumen {
+ public:
+  DokumenPenjualan(TambahPenjualanChangeNotifier& m, bool checkout, IsianLayarPenjualan isian, NilaiPembayaran bayar)
+      : m_(m), checkout_(checkout), isian_(std::move(isian)), bayar_(std::move(bayar)) {}
+
+  // The four checks of the sale, the first that refuses.
+  std::string periksa(const dokumen::Konteks& k) const override;
+  // An edit first takes the stored sale back; then the header, the balance it moves (cash, or
+  // the customer's receivable), the lines with their serials, profit rows and package components,
+  // and the stock rows in item-code order.
+  void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
+  // A new sale's reservation; an edit holds none.
+  std::string perintah_lepas() const override;
+  void berikutnya() override { m_.reload_kode_baru(); }
+
+ private:
+  TambahPenjualanChangeNotifier& m_;
+  bool checkout_;
+  IsianLayarPenjualan isian_;
+  NilaiPembayaran bayar_;
+};
+
+// The whole batch (dokumen::batch_simpan of the sale), statements joined by ";".
 std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                                    const NilaiPembayaran& bayar);
 
@@ -77,17 +110,21 @@ struct AksiSimpanPenjualan {
   EditorSender sender = gateway_sender();
 };
 
-// The save of the sale screen. One save at a time: presses while one runs are ignored.
+// The save of the sale screen, on the form's `Penyimpan` (its own when none is given). One save
+// at a time: from the press until the payment form is dismissed or the reply has been handled,
+// presses are ignored.
 class SimpanPenjualan {
  public:
-  explicit SimpanPenjualan(AksiSimpanPenjualan aksi) : aksi_(std::move(aksi)) {}
+  explicit SimpanPenjualan(AksiSimpanPenjualan aksi, dokumen::Penyimpan* penyimpan = nullptr);
   void simpan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian);
-  bool sedang_simpan() const { return sedang_; }
+  bool sedang_simpan() const { return penyimpan_->menyimpan(); }
 
  private:
   void kirim(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
              const NilaiPembayaran& bayar, const std::string& nota);
   AksiSimpanPenjualan aksi_;
-  bool sedang_ = false;
+  std::unique_ptr<dokumen::Penyimpan> sendiri_;
+  dokumen::Penyimpan* penyimpan_;
+  std::unique_ptr<DokumenPenjualan> dokumen_;  // the document of the save under way
   Lifetime lifetime_;
 };

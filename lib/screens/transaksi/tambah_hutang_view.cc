@@ -105,7 +105,7 @@ TambahHutang::TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const 
 
   // ---- the toolbar ----
   toolbar().pack_start(*tombol_teks("Exit to Main", [this] { keluar_form(); }), false, false);
-  if (mode_web()) {
+  if (model_->konteks.web) {
     std::string m = model_->mode_hutang() ? "Hutang" : "Piutang";
     toolbar().pack_start(*themedIcon(0xE8A1, 16), false, false, 4);  // receipt
     toolbar().pack_start(*Gtk::make_managed<Gtk::Label>(m), false, false);
@@ -136,14 +136,15 @@ TambahHutang::TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const 
   gaya(total_, "font-size: 14pt; font-weight: bold;");
   bawah().pack_start(total_, false, false);
 
-  if (mode_web())
+  if (model_->konteks.web)
     pasang_halaman_depan(*Gtk::make_managed<HalamanOutlet>(
         "Lokasi Outlet / Cabang", cabang_, [this] { keluar_form(); },
         [this](const std::string& kode, bool jangan_tanya) { pilih_outlet(kode, jangan_tanya); }));
 
   set_kunci({{GDK_KEY_f, true, true, false, [this] { buka_cari_faktur(); }},
              {GDK_KEY_Escape, false, true, true, [this] { keluar_form(); }},
-             {GDK_KEY_F1, false, true, false, [this] { isikan_keterangan(); }}});
+             {GDK_KEY_F1, false, true, false, [this] { isikan_keterangan(); }},
+             {GDK_KEY_F8, false, true, false, [this] { simpan(); }}});
   model_->signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
   refresh();
 }
@@ -155,13 +156,14 @@ void TambahHutang::tampilkan() {
 
 void TambahHutang::pilih_outlet(const std::string& kode, bool jangan_tanya) {
   form_dokumen::pilih_outlet(kode, jangan_tanya);
+  model_->konteks.cabang = kode;
   lompat_ = true;
   refresh();
 }
 
 void TambahHutang::ganti_outlet(const std::string& kode) {
-  if (kode_cabang == "SEMUA" || kode_cabang.empty()) {
-    kode_cabang = kode;
+  if (model_->konteks.cabang == "SEMUA" || model_->konteks.cabang.empty()) {
+    kode_cabang = model_->konteks.cabang = kode;
     return refresh();
   }
   keluarkanpertanyaan(
@@ -169,7 +171,7 @@ void TambahHutang::ganti_outlet(const std::string& kode) {
       lifetime_.guard([this, kode](Jawaban j) {
         if (j != Jawaban::yes) return;
         reset_form();
-        kode_cabang = kode;
+        kode_cabang = model_->konteks.cabang = kode;
         refresh();
       }),
       false);
@@ -179,9 +181,9 @@ void TambahHutang::ganti_outlet(const std::string& kode) {
 
 void TambahHutang::refresh() {
   TambahHutangChangeNotifier& m = *model_;
-  tampil_halaman_depan(mode_web() && kode_cabang == "SEMUA");
+  tampil_halaman_depan(m.konteks.web && m.konteks.cabang == "SEMUA");
   tampil_muat(m.isLoading(), m.ada_error() ? m.pesan_error() : "");
-  outlet_.set_markup("<b>" + teks_markup(kode_cabang) + "</b>");
+  outlet_.set_markup("<b>" + teks_markup(m.konteks.cabang) + "</b>");
   no_faktur_.set_nilai(m.kode());
   tanggal_.set_nilai(m.tanggal);
   std::vector<std::pair<std::string, std::string>> kas;
@@ -288,23 +290,18 @@ void TambahHutang::isikan_keterangan() {
 }
 
 void TambahHutang::reset_form() {
+  if (menyimpan()) return;
   lompat_ = true;
   hapus_pihak();
 }
 
 void TambahHutang::simpan() {
-  if (sibuk()) return;
-  const std::string salah = model_->simpan(lifetime_.guard([this](const Reply& reply) {
-    lompat_ = false;
-    refresh();
-    if (!reply.ok) return keluarkanpesan(*this, "Error", reply.teks_gagal());
-    tanya_sukses([this] {
-      lompat_ = true;
-      cari_.set_nilai("");
-      model_->berikutnya();
-    });
-  }));
-  if (!salah.empty()) keluarkanpesan(*this, "Error", salah);
+  if (!model_->ada_pihak()) return;  // "Simpan" shows once a partner is chosen
+  lompat_ = false;
+  simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] {
+    lompat_ = true;
+    cari_.set_nilai("");
+  });
 }
 
 void TambahHutang::keluar_form() { keluar_dengan(model_->nomor()); }

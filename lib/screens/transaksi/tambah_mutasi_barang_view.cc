@@ -29,8 +29,8 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
     : HalamanDokumen(pembuka, "Mutasi Barang"),
       cabang_(std::move(daftar_cabang)),
       model_(std::make_unique<TambahMutasiBarangChangeNotifier>(std::move(sender))),
-      dari_(mode_web() ? "Lokasi stok" : "Dari"),
-      ke_(mode_web() ? "Lokasi stok" : "Ke"),
+      dari_(model_->konteks.web ? "Lokasi stok" : "Dari"),
+      ke_(model_->konteks.web ? "Lokasi stok" : "Ke"),
       grid_({{"Kode Barang", "__KODE", 8, KolomBaris::Jenis::label},
              {"Nama Barang", "__NAMA", 20, KolomBaris::Jenis::nama},
              {"Qty", "__QTY", 6, KolomBaris::Jenis::angka, true, true},
@@ -66,9 +66,9 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
   kiri().pack_start(tanggal_, false, false);
   kiri().pack_start(keterangan_, false, false);
   kiri().pack_start(dari_outlet_, false, false);
-  if (dual_stok) kiri().pack_start(dari_, false, false);
+  if (model_->konteks.dual_stok) kiri().pack_start(dari_, false, false);
   kiri().pack_start(ke_outlet_, false, false);
-  if (dual_stok) kiri().pack_start(ke_, false, false);
+  if (model_->konteks.dual_stok) kiri().pack_start(ke_, false, false);
 
   tanggal_.signal_berubah().connect([this] {
     model_->tanggal = tanggal_.nilai();
@@ -107,10 +107,12 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
   isi_.pack_start(ringkasan_, false, false);
   isi_.pack_start(grid_, true, true);
   pasang_grid(isi_);
+  periksa_grid(grid_);
 
   set_kunci({{GDK_KEY_f, true, true, false, [this] { buka_form_cari_barang(cari_barang::kAutoFokusCari); }},
              {GDK_KEY_Escape, false, true, true, [this] { keluar_form(); }},
-             {GDK_KEY_F1, false, true, false, [this] { isikan_keterangan(); }}});
+             {GDK_KEY_F1, false, true, false, [this] { isikan_keterangan(); }},
+             {GDK_KEY_F8, false, true, false, [this] { simpan(); }}});
   model_->signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
   refresh();
 }
@@ -203,22 +205,14 @@ void TambahMutasiBarang::isikan_keterangan() {
 }
 
 void TambahMutasiBarang::reset_form() {
+  if (menyimpan()) return;
   lompat_ = true;
   model_->reset_form();
 }
 
 void TambahMutasiBarang::simpan() {
-  if (sibuk()) return;
-  const std::string salah = model_->simpan(lifetime_.guard([this](const Reply& reply) {
-    lompat_ = false;
-    refresh();
-    if (!reply.ok) return keluarkanpesan(*this, "Error", reply.teks_gagal());
-    tanya_sukses([this] {
-      lompat_ = true;
-      model_->berikutnya();
-    });
-  }));
-  if (!salah.empty()) keluarkanpesan(*this, "Error", salah);
+  lompat_ = false;
+  simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { lompat_ = true; });
 }
 
 void TambahMutasiBarang::keluar_form() { keluar_dengan(model_->nomor()); }

@@ -27,16 +27,6 @@ std::vector<KolomBaris> kolom() {
           {"Subtotal", "__SUBTOTAL", 8, Jenis::label, true}};
 }
 
-// A refused value marks its field and says why on it.
-void tandai(IsianTeks& f, const std::string& pesan) {
-  auto ctx = f.entry().get_style_context();
-  if (pesan.empty())
-    ctx->remove_class("error");
-  else
-    ctx->add_class("error");
-  f.entry().set_tooltip_text(pesan);
-}
-
 }  // namespace
 
 TambahPembelian::TambahPembelian(Gtk::Widget& pembuka, Daftar<Supplier> supplier, std::vector<Cabang> cabang,
@@ -63,10 +53,11 @@ TambahPembelian::TambahPembelian(Gtk::Widget& pembuka, Daftar<Supplier> supplier
   bangun_toolbar();
   pasang_grid(grid_);
   bangun_bawah();
-  if (mode_web())
+  if (model_->konteks.web)
     pasang_halaman_depan(*Gtk::make_managed<HalamanOutlet>("Lokasi Outlet / Cabang", cabang_, [this] { keluar_form(); },
                                                            [this](const std::string& kode, bool jangan_tanya) {
                                                              form_dokumen::pilih_outlet(kode, jangan_tanya);
+                                                             model_->konteks.cabang = kode;
                                                              model_->lompat_ke_akhir = true;
                                                              refresh();
                                                            }));
@@ -183,10 +174,10 @@ void TambahPembelian::bangun_bawah() {
   angka->set_row_spacing(4);
   angka->set_size_request(420, -1);
   diskon_persen_.signal_berubah().connect(
-      [this] { tandai(diskon_persen_, model_->ganti_diskon_global_persen(diskon_persen_.teks())); });
+      [this] { tandai_isian(diskon_persen_, model_->ganti_diskon_global_persen(diskon_persen_.teks())); });
   diskon_rupiah_.signal_berubah().connect(
-      [this] { tandai(diskon_rupiah_, model_->ganti_diskon_global_rupiah(diskon_rupiah_.teks())); });
-  tax_.signal_berubah().connect([this] { tandai(tax_, model_->ganti_pajak(tax_.teks())); });
+      [this] { tandai_isian(diskon_rupiah_, model_->ganti_diskon_global_rupiah(diskon_rupiah_.teks())); });
+  tax_.signal_berubah().connect([this] { tandai_isian(tax_, model_->ganti_pajak(tax_.teks())); });
   for (IsianTeks* f : {&tax_rupiah_, &total_}) hanya_baca(*f);
   for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_, &tax_rupiah_, &total_}) f->set_hexpand(true);
   angka->attach(diskon_persen_, 0, 0);
@@ -213,8 +204,8 @@ void TambahPembelian::refresh() {
   TambahPembelianChangeNotifier& m = *model_;
   const bool loading = m.isLoading();
   tampil_muat(loading, m.nomor.ada_error ? m.nomor.pesan_error : "");
-  const bool web = mode_web();
-  tampil_halaman_depan(web && kode_cabang == "SEMUA");
+  const bool web = m.konteks.web;
+  tampil_halaman_depan(web && m.konteks.cabang == "SEMUA");
 
   isi_teks(no_faktur_, m.kode());
   if (tanggal_.nilai() != m.tanggal) tanggal_.set_nilai(m.tanggal);
@@ -225,7 +216,7 @@ void TambahPembelian::refresh() {
   refresh_supplier();
 
   web_.set_visible(web);
-  outlet_.set_markup("<b>" + teks_markup(kode_cabang) + "</b>");
+  outlet_.set_markup("<b>" + teks_markup(m.konteks.cabang) + "</b>");
 
   std::vector<TampilBaris> rows;
   rows.reserve(m.listitempembelian.size());
@@ -277,9 +268,9 @@ void TambahPembelian::refresh_supplier() {
   if (!biaya_kirim_.entry().has_focus() && biaya_kirim_.teks() != m.biayakirim)
     biaya_kirim_.set_nilai(string_formatted_to_double(m.biayakirim));
   std::string alamat = ::alamat;
-  if (mode_web())
+  if (m.konteks.web)
     for (const Cabang& c : cabang_)
-      if (c.kode == kode_cabang) alamat = c.nama + "\n" + c.alamat;
+      if (c.kode == m.konteks.cabang) alamat = c.nama + "\n" + c.alamat;
   if (alamat_kirim_.get_buffer()->get_text() != alamat) alamat_kirim_.get_buffer()->set_text(alamat);
 }
 
@@ -316,9 +307,9 @@ void TambahPembelian::supplier_baru() {
 }
 
 void TambahPembelian::formpencarianbarang(const std::string& teks) {
-  if (model_->menyimpan) return;
+  if (menyimpan()) return;
   cari_barang::Argumen a{teks.empty() ? cari_barang::kAutoFokusCari : teks,
-                         kode_cabang,
+                         model_->konteks.cabang,
                          "TOKO",
                          model_->kdgrouphrg,
                          "PEMBELIAN",
@@ -332,23 +323,16 @@ void TambahPembelian::formpencarianbarang(const std::string& teks) {
 }
 
 void TambahPembelian::reset_form() {
-  if (model_->menyimpan) return;
+  if (menyimpan()) return;
   cari_supplier_.set_nilai("");
   model_->reset_form();
 }
 
 void TambahPembelian::simpan() {
-  const simpan_pembelian::Tempat tempat{mode_web(), kode_cabang, username_program, tanggal_sekarang()};
-  simpan_pembelian::simpan(*model_, tempat, lifetime_.guard([this](const std::string& pesan) {
-                             if (!pesan.empty()) {
-                               keluarkanpesan(*this, "Error", pesan, lifetime_.guard([this] { lompat_last(); }));
-                               return;
-                             }
-                             tanya_sukses([this] {
-                               cari_supplier_.set_nilai("");
-                               model_->mulai_dokumen_baru();
-                             });
-                           }));
+  // the date a bought serial was last changed: the day it is saved
+  model_->konteks.hari_ini = tanggal_sekarang();
+  simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { cari_supplier_.set_nilai(""); },
+                 [this] { lompat_last(); });
 }
 
 void TambahPembelian::isikan_keterangan() {
@@ -359,22 +343,19 @@ void TambahPembelian::isikan_keterangan() {
   }));
 }
 
-void TambahPembelian::keluar_form() {
-  if (model_->menyimpan) return;  // the save's reply comes first
-  keluar_dengan(model_->nomor);
-}
+void TambahPembelian::keluar_form() { keluar_dengan(model_->nomor); }
 
 void TambahPembelian::menu_outlet() {
   auto* menu = menu_cabang(cabang_, [this](const std::string& kode) {
-    if (kode_cabang == "SEMUA" || kode_cabang.empty()) {
-      kode_cabang = kode;
+    if (model_->konteks.cabang == "SEMUA" || model_->konteks.cabang.empty()) {
+      kode_cabang = model_->konteks.cabang = kode;
       return refresh();
     }
     keluarkanpertanyaan(*this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
                         lifetime_.guard([this, kode](Jawaban j) {
                           if (j != Jawaban::yes) return;
                           reset_form();
-                          kode_cabang = kode;
+                          kode_cabang = model_->konteks.cabang = kode;
                           refresh();
                         }),
                         false);

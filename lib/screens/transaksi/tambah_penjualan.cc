@@ -110,7 +110,7 @@ void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l) {
 // ---- lines -----------------------------------------------------------------------------------
 
 void tandai_stok(TambahPenjualanChangeNotifier& m) {
-  for (ItemPenjualan& line : m.listitempenjualan) line.stok_kurang = !stok_boleh_minus && melebihi_stok(line);
+  for (ItemPenjualan& line : m.listitempenjualan) line.stok_kurang = !m.konteks.stok_boleh_minus && melebihi_stok(line);
 }
 
 void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& kolom) {
@@ -277,25 +277,34 @@ std::vector<SnInputed> sn_inputed(const TambahPenjualanChangeNotifier& m) {
 
 // ---- totals ----------------------------------------------------------------------------------
 
-void ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
+std::string ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
   l.teks_diskon_persen = teks;
-  m.tipe_diskon_global = "PERSEN";
-  m.penjualan.diskon = double_to_string_english(string_formatted_to_double(teks));
   l.kembali_ke_input = false;
+  const std::optional<double> d = angka_sel(teks);
+  if (!d) return "Diskon harus berupa angka";
+  if (*d > 100) return "Diskon paling banyak 100%";
+  m.tipe_diskon_global = "PERSEN";
+  m.penjualan.diskon = double_to_string_english(*d);
   // the other field follows this keystroke before the screen is told
   m.hitung(-1);
   l.teks_diskon_rupiah = double_to_string_formatted(m.penjualan.diskon_rupiah);
   m.notify();
+  return "";
 }
 
-void ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
+std::string ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
   l.teks_diskon_rupiah = teks;
-  m.tipe_diskon_global = "RUPIAH";
-  m.penjualan.diskon_rupiah = string_formatted_to_double(teks);
   l.kembali_ke_input = false;
+  const std::optional<double> d = angka_sel(teks);
+  if (!d) return "Diskon harus berupa angka";
+  if (bulat_sen(*d) > m.subtotal)
+    return "Diskon melebihi jumlah penjualan (" + double_to_string_formatted_nol(m.subtotal) + ")";
+  m.tipe_diskon_global = "RUPIAH";
+  m.penjualan.diskon_rupiah = bulat_sen(*d);
   m.hitung(-1);
   l.teks_diskon_persen = double_to_string_formatted(angka_teks(m.penjualan.diskon));
   m.notify();
+  return "";
 }
 
 void ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
@@ -419,14 +428,14 @@ bool perlu_pilih_outlet(const std::string& kode_invoice, const std::vector<Caban
 
 void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& kode, bool jangan_tanya) {
   form_dokumen::pilih_outlet(kode, jangan_tanya);
-  m.penjualan.lokasi_cabang = kode;
+  m.penjualan.lokasi_cabang = m.konteks.cabang = kode;
 }
 
 bool ganti_outlet_perlu_tanya() { return kode_cabang != "SEMUA" && !kode_cabang.empty(); }
 
 void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode) {
   kode_cabang = kode;
-  m.penjualan.lokasi_cabang = kode;
+  m.penjualan.lokasi_cabang = m.konteks.cabang = kode;
 }
 
 // ---- barcode lookup ----------------------------------------------------------------------------

@@ -90,8 +90,10 @@ std::vector<SnInputed> sn_inputed(const TambahPenjualanChangeNotifier& m);
 
 // ---- totals ----------------------------------------------------------------------------------
 
-void ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
-void ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
+// "Disc (%)" and "Disc (Rp)" typed: "" once the sale took it, else why not (a percent above 100, an
+// amount above the lines, text that is no number); the sale keeps its discount then.
+std::string ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
+std::string ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
 void ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
 // "Biaya Kirim" typed (manual mode).
 void ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);

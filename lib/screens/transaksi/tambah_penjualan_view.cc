@@ -36,7 +36,14 @@ TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, 
       daftar_(daftar ? std::move(daftar) : std::make_shared<DaftarPenjualan>()),
       room_(std::move(room)),
       sender_(std::move(sender)),
-      simpan_(AksiSimpanPenjualan{}),
+      simpan_(AksiSimpanPenjualan{
+                  [this](const std::string& judul, const std::string& pesan) { keluarkanpesan(*this, judul, pesan); },
+                  [this](double total, double qty, double jenis, const std::string& kode, SimpanPembayaranOnline online,
+                         std::function<void(std::optional<std::string>)> hasil) {
+                    (new FormPembayaran(*this, total, qty, jenis, kode, std::move(online)))->open(std::move(hasil));
+                  },
+                  [this](const std::string& nota) { pesan_sukses(nota); }, [this] { lompat_last(); }, sender_},
+              &penyimpan()),
       grid_(GridPenjualan::Aksi{
           [this](int i, const std::string& kolom, const std::string& teks) {
             if (kolom == "__QTY") return lp::ganti_qty(*model_, layar_, i, teks);
@@ -55,13 +62,6 @@ TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, 
           [this] { lompat_last(); }}) {
   model_ = std::make_unique<TambahPenjualanChangeNotifier>(kode, sender_);
   model_->penjualan.jenis = jenis_;
-  simpan_ = SimpanPenjualan(AksiSimpanPenjualan{
-      [this](const std::string& judul, const std::string& pesan) { keluarkanpesan(*this, judul, pesan); },
-      [this](double total, double qty, double jenis, const std::string& kode, SimpanPembayaranOnline online,
-             std::function<void(std::optional<std::string>)> hasil) {
-        (new FormPembayaran(*this, total, qty, jenis, kode, std::move(online)))->open(std::move(hasil));
-      },
-      [this](const std::string& nota) { pesan_sukses(nota); }, [this] { lompat_last(); }, sender_});
   bangun_kiri();
   bangun_toolbar();
   pasang_grid(grid_);
@@ -218,10 +218,12 @@ void TambahPenjualan::bangun_bawah() {
   panel->pack_start(total_besar_, false, false);
   auto* isian = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   diskon_persen_.signal_berubah().connect([this] {
-    lp::ganti_diskon_global_persen(*model_, layar_, diskon_persen_.teks());
+    tandai_isian(diskon_persen_, lp::ganti_diskon_global_persen(*model_, layar_, diskon_persen_.teks()));
+    tandai_isian(diskon_rupiah_, "");
   });
   diskon_rupiah_.signal_berubah().connect([this] {
-    lp::ganti_diskon_global_rupiah(*model_, layar_, diskon_rupiah_.teks());
+    tandai_isian(diskon_rupiah_, lp::ganti_diskon_global_rupiah(*model_, layar_, diskon_rupiah_.teks()));
+    tandai_isian(diskon_persen_, "");
   });
   tax_.signal_berubah().connect([this] { lp::ganti_tax(*model_, layar_, tax_.teks()); });
   for (IsianTeks* f : {&tax_rupiah_, &ongkos_kirim_, &total_}) hanya_baca(*f);
@@ -440,6 +442,8 @@ void TambahPenjualan::lompat_last() {
 
 void TambahPenjualan::reset_form() {
   lp::reset_form(*model_, layar_);
+  tandai_isian(diskon_persen_, "");
+  tandai_isian(diskon_rupiah_, "");
 }
 
 void TambahPenjualan::clear_pelanggan() {
@@ -573,7 +577,12 @@ void TambahPenjualan::menu_outlet() {
 }
 
 void TambahPenjualan::simpan(bool checkout) {
-  if (model_->isLoading) return;
+  if (model_->isLoading || menyimpan()) return;
+  // a refused cell or field: the sale would book a value that is not the one shown
+  if (std::string e = isian_ditolak(); !e.empty()) {
+    keluarkanpesan(*this, "Error", e, lifetime_.guard([this] { lompat_last(); }));
+    return;
+  }
   checkout_ = checkout;
   simpan_.simpan(*model_, checkout, IsianLayarPenjualan{layar_.nama_pelanggan, layar_.biaya_kirim,
                                                         layar_.alamat_pengiriman});
@@ -624,6 +633,7 @@ void TambahPenjualan::setelah_simpan(bool keluar) {
 }
 
 void TambahPenjualan::keluar_form(bool tanya) {
+  if (menyimpan()) return;  // the save's reply comes first
   if (!tanya) return tutup_beneran();
   keluarkanpertanyaan(
       *this, "Confirm", "Keluar dari form penjualan",
@@ -635,6 +645,7 @@ void TambahPenjualan::keluar_form(bool tanya) {
 }
 
 void TambahPenjualan::tutup_beneran() {
+  if (menyimpan()) return;
   // a new sale's reserved number goes back first
   if (!model_->is_baru) return close(true);
   keluar_dengan(model_->nomor);

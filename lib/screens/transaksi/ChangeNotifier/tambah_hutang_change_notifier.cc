@@ -146,8 +146,8 @@ bool TambahHutangChangeNotifier::input_ke_itempiutang(const Penjualan& p) {
 void TambahHutangChangeNotifier::kalkulasikan() {
   total = dengan_baris([](const auto& v) {
     double t = 0;
-    for (const auto& l : v) t += l.jumlah;
-    return t;
+    for (const auto& l : v) t += l.jumlah;  // each in cents
+    return form_dokumen::bulat_sen(t);
   });
   changed_.emit();
 }
@@ -158,6 +158,7 @@ std::string TambahHutangChangeNotifier::ganti_jumlah(std::size_t i, const std::s
   std::optional<double> d = polos.empty() ? std::optional<double>(0) : angka_isian(polos);
   if (!d) return "Jumlah harus berupa angka";
   if (*d < 0) return "Jumlah tidak boleh kurang dari 0";
+  *d = form_dokumen::bulat_sen(*d);
   const std::string pesan = dengan_baris([&](auto& v) -> std::string {
     auto& l = v[i];
     if (*d > l.sisa)
@@ -178,8 +179,9 @@ void TambahHutangChangeNotifier::hapus_baris(std::size_t i) {
 
 // ---- the save ------------------------------------------------------------------------------------
 
-std::string TambahHutangChangeNotifier::periksa() const {
+std::string TambahHutangChangeNotifier::periksa(const dokumen::Konteks&) const {
   const bool h = mode_hutang();
+  if (nomor_.isLoading) return "Nomor faktur sedang dimuat: tunggu sebentar lalu simpan lagi";
   // a document without a number could be neither listed nor deleted
   if (kode().empty()) return "Nomor faktur belum ada: keluar dari form lalu buka lagi";
   if (!tanggal_nyata(tanggal)) return "Tanggal \"" + tanggal + "\" bukan tanggal yang benar (yyyy-MM-dd)";
@@ -201,11 +203,9 @@ std::string TambahHutangChangeNotifier::periksa() const {
   return "";
 }
 
-pergerakan::Perintah TambahHutangChangeNotifier::batch() const {
+void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const bool h = mode_hutang();
   const Tabel& t = tabel(h);
-  pergerakan::Perintah b;
-  b.tambah(nomor_.perintah_lepas());
   b.tambah(sql::insert(t.dokumen, {{"kode", kode()},
                                    {"tanggal", tanggal},
                                    {t.pihak, kode_pelanggan_supplier},
@@ -213,9 +213,9 @@ pergerakan::Perintah TambahHutangChangeNotifier::batch() const {
                                    {"jumlah", total},
                                    {"kode_kas", kode_kas},
                                    {"ket", keterangan},
-                                   {"operator", username_program},
+                                   {"operator", k.operator_},
                                    {"pr", ""},
-                                   {"lokasi_cabang", kode_cabang}}));
+                                   {"lokasi_cabang", k.cabang}}));
   if (h) {
     pergerakan::kas_keluar(b, kode_kas, total);
     pergerakan::hutang_turun(b, kode_pelanggan_supplier, total);
@@ -235,29 +235,9 @@ pergerakan::Perintah TambahHutangChangeNotifier::batch() const {
     }
   });
   pergerakan::faktur_cukup(b, t.faktur, {t.item, t.kolom_faktur, kode()});
-  return b;
 }
 
-std::string TambahHutangChangeNotifier::simpan(ServerReply done) {
-  const std::string salah = periksa();
-  if (!salah.empty()) return salah;
-  nomor_.set_isLoading(true);
-  sender_(batch().teks(), true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
-            if (reply.ok) return selesai_simpan(reply, done);
-            // The database refuses a payment that would take an invoice below 0, which happens
-            // when another workstation paid it after its line was added here: read what is owed
-            // now, so the lines show it and the message says which invoice.
-            baca_sisa_lagi(reply, done);
-          }));
-  return "";
-}
-
-void TambahHutangChangeNotifier::selesai_simpan(const Reply& reply, const ServerReply& done) {
-  nomor_.set_isLoading(false);
-  if (done) done(reply);
-}
-
-void TambahHutangChangeNotifier::baca_sisa_lagi(const Reply& gagal, const ServerReply& done) {
+void TambahHutangChangeNotifier::jelaskan_gagal(const Reply& gagal, std::function<void(const std::string&)> done) {
   const bool h = mode_hutang();
   const pergerakan::Faktur& f = tabel(h).faktur;
   std::vector<std::string> kode_faktur;
@@ -269,13 +249,13 @@ void TambahHutangChangeNotifier::baca_sisa_lagi(const Reply& gagal, const Server
   sender_(query_envelope(perintah, "sisa"), false, lifetime_.guard([this, gagal, done, h](const Reply& reply) {
             std::map<std::string, double> sisa;
             BalasanQuery b(reply);
-            if (!b.ok()) return selesai_simpan(gagal, done);  // the refusal as it came
+            if (!b.ok()) return done(gagal.teks_gagal());  // the refusal as it came
             try {
               b.tiap_baris("sisa", [&](const nlohmann::json& row) {
                 sisa[cells::text(row, 0)] = cells::number(row, 1);  // read as the invoice search reads it
               });
             } catch (const std::exception&) {
-              return selesai_simpan(gagal, done);
+              return done(gagal.teks_gagal());
             }
             const std::string kata = h ? "hutang" : "piutang", oleh = h ? "dibayar" : "diterima";
             std::string pesan;
@@ -294,8 +274,8 @@ void TambahHutangChangeNotifier::baca_sisa_lagi(const Reply& gagal, const Server
               }
             });
             changed_.emit();
-            if (pesan.empty()) return selesai_simpan(gagal, done);
-            selesai_simpan(Reply::failed(pesan + "Tidak ada yang disimpan: perbaiki barisnya lalu simpan lagi"), done);
+            if (pesan.empty()) return done(gagal.teks_gagal());
+            done(pesan + "Tidak ada yang disimpan: perbaiki barisnya lalu simpan lagi");
           }));
 }
 

@@ -4,10 +4,12 @@
 // It holds the reserved number, the cash accounts, the chosen partner, the invoice lines with the
 // amount paid on each, the checks before a save and the save batch.
 //
-// A save writes the document and its lines and moves, by differences, the cash account, the
-// partner's balance and each invoice's open amount (marking an invoice paid once nothing is left);
-// it gives the number's reservation back first. The lists take a stored payment back by its own
-// rows (batch_hapus), so a figure taken back is always the figure stored.
+// It is the payment document of the save contract (dokumen.h): a save writes the document and its
+// lines and moves, by differences, the cash account, the partner's balance and each invoice's
+// open amount (marking an invoice paid once nothing is left), checks in the same request that no
+// invoice went below 0, and gives the number's reservation back last. The lists take a stored
+// payment back by its own rows (bayar_hutang::batch_hapus, below), so a figure taken back is
+// always the figure stored.
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@
 #include "models/pembelian.h"
 #include "models/penjualan.h"
 #include "models/piutang.h"
+#include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/form_dokumen.h"
 
 // A supplier or customer as the partner search offers it.
@@ -28,7 +31,7 @@ struct PihakBayar {
   std::string kode, nama, telp, alamat, alamat2;
 };
 
-class TambahHutangChangeNotifier {
+class TambahHutangChangeNotifier : public dokumen::Dokumen {
  public:
   using Sender = form_dokumen::NomorDokumen::Sender;
 
@@ -42,6 +45,7 @@ class TambahHutangChangeNotifier {
   TambahHutangChangeNotifier& operator=(const TambahHutangChangeNotifier&) = delete;
 
   std::string jenis;  // the mode as given
+  dokumen::Konteks konteks = dokumen::Konteks::sekarang();  // where and by whom, as the form opened
   bool baru = false;
   int jumlah_baris = 0;  // raised with each line added
   double total = 0;      // sum of the current mode's line amounts
@@ -75,33 +79,35 @@ class TambahHutangChangeNotifier {
   bool input_ke_itemhutang(const Pembelian& p);
   bool input_ke_itempiutang(const Penjualan& p);
   void kalkulasikan();
-  // An amount typed into line `i`: "" once the line took it, else why not (the line stays). An
-  // empty text is 0 for now; the save refuses a line of 0.
+  // An amount typed into line `i`, in cents: "" once the line took it, else why not (the line
+  // stays). An empty text is 0 for now; the save refuses a line of 0.
   std::string ganti_jumlah(std::size_t i, const std::string& teks);
   void hapus_baris(std::size_t i);
   // The line of an invoice, wherever the lines stand; -1 for none.
   int indeks_faktur(const std::string& kode_faktur) const;
 
-  // ---- the save ----
+  // ---- the document ----
   // Why the document cannot be saved as it stands, "" when it can.
-  std::string periksa() const;
-  // The save batch, in order.
-  pergerakan::Perintah batch() const;
-  // Checks, then sends the batch: returns the checks' message with nothing sent, or "" and `done`
-  // gets the reply later.
-  std::string simpan(ServerReply done);
+  std::string periksa(const dokumen::Konteks& k) const override;
+  // The header, the cash and the partner's balance, the lines with their invoices' open amounts,
+  // and the check that no invoice went below 0.
+  void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
+  std::string perintah_lepas() const override { return nomor_.perintah_lepas(); }
   // After a saved document: no partner, no lines, the next number and today's date; the cash
   // account and the note stay.
-  void berikutnya();
+  void berikutnya() override;
+  // The database refuses a payment that would take an invoice below 0, which happens when another
+  // workstation paid it after its line was added here: the lines' open amounts are read again, so
+  // the grid shows them, and the message says which invoice (or the refusal as it came).
+  void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
+  // The whole save batch (dokumen::batch_simpan).
+  pergerakan::Perintah batch() const { return dokumen::batch_simpan(*this, konteks); }
+  const Sender& sender() const { return sender_; }
 
   sigc::signal<void()>& signal_changed() { return changed_; }
 
  private:
   void muat_selesai();
-  void selesai_simpan(const Reply& reply, const ServerReply& done);
-  // After a refused save: the lines' open amounts as stored now, and the refusal told as the
-  // invoice that another workstation paid meanwhile (or the refusal as it came).
-  void baca_sisa_lagi(const Reply& gagal, const ServerReply& done);
   template <class F>
   decltype(auto) dengan_baris(F&& f);
   template <class F>

@@ -25,7 +25,7 @@ double stok_sumber(const Barang& b, const std::string& dari, bool per_ukuran_war
 }  // namespace
 
 TambahMutasiBarangChangeNotifier::TambahMutasiBarangChangeNotifier(Sender sender)
-    : dari(dual_stok ? "" : "TOKO"),
+    : dari(konteks.dual_stok ? "" : "TOKO"),
       ke(dari),
       sender_(sender ? std::move(sender) : Sender(sendtoServer)),
       nomor_({"SELECT KODE MUTASIBARANG BARU", "request", {}}, sender_) {
@@ -63,14 +63,15 @@ void TambahMutasiBarangChangeNotifier::pilih_cabang_ke(const Cabang& c) {
 }
 
 bool TambahMutasiBarangChangeNotifier::grid_tampil() const {
-  if (mode_web()) return !cabang_dari.kode.empty() && !dari.empty();
+  if (konteks.web) return !cabang_dari.kode.empty() && !dari.empty();
   return !dari.empty();
 }
 
 std::string TambahMutasiBarangChangeNotifier::ringkasan() const {
-  const std::string panah = mode_web() && dual_stok ? " -> " : "";
-  return "Memindahkan stok barang dari " + cabang_dari.nama + panah + (dual_stok ? dari : "") + " ke " +
-         cabang_ke.nama + panah + (dual_stok ? ke : "");
+  const bool dual = konteks.dual_stok;
+  const std::string panah = konteks.web && dual ? " -> " : "";
+  return "Memindahkan stok barang dari " + cabang_dari.nama + panah + (dual ? dari : "") + " ke " + cabang_ke.nama +
+         panah + (dual ? ke : "");
 }
 
 // ---- lines ---------------------------------------------------------------------------------------
@@ -162,18 +163,23 @@ std::vector<SnInputed> TambahMutasiBarangChangeNotifier::sn_inputed() const {
 
 // ---- the save ------------------------------------------------------------------------------------
 
-std::string TambahMutasiBarangChangeNotifier::periksa() const {
-  const bool web = mode_web();
+std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k) const {
+  const bool web = k.web;
+  if (nomor_.isLoading) return "Nomor mutasi sedang dimuat: tunggu sebentar lalu simpan lagi";
   if (dari.empty()) return "Pilih dulu sumber mutasi (dari)";
   if (ke.empty()) return "Pilih dulu tujuan mutasi barang (ke)";
   if (web && cabang_dari.kode.empty()) return "Pilih dulu lokasi cabang sumber mutasi (dari)";
   if (web && cabang_ke.kode.empty()) return "Pilih dulu lokasi cabang tujuan mutasi (ke)";
+  // outside mode "web" stock is kept per side only: a transfer between outlets would move nothing
+  if (!web && cabang_dari.kode != cabang_ke.kode)
+    return "Mutasi antar outlet hanya bisa di mode web (stok per outlet); di mode ini pilih outlet yang sama "
+           "untuk asal dan tujuan, atau kosongkan keduanya";
   if (listitemmutasi.empty()) return "Belum ada barang yang akan dimutasi";
   // a transfer without a number could be neither listed nor deleted
   if (kode().empty()) return "Nomor mutasi belum ada: keluar dari form lalu buka lagi";
   if (cabang_dari.kode == cabang_ke.kode && cells::upper(dari) == cells::upper(ke))
     return "Tujuan mutasi sama dengan sumbernya: pilih outlet atau lokasi stok yang lain";
-  if (!stok_boleh_minus) {
+  if (!k.stok_boleh_minus) {
     std::string kurang;
     for (const ItemMutasi& l : listitemmutasi) {
       if (l.qty <= l.stok) continue;
@@ -183,29 +189,21 @@ std::string TambahMutasiBarangChangeNotifier::periksa() const {
     }
     if (!kurang.empty()) return "Stok barang dibawah ini tidak cukup\r\n" + kurang;
   }
-  // a code, size or colour that a gateway command could not carry
-  try {
-    batch();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
   return "";
 }
 
-pergerakan::Perintah TambahMutasiBarangChangeNotifier::batch() const {
+void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   // the branches' stock and the serials' branch are kept only where stock is kept per branch;
   // there the item's own figures are not kept per branch
-  const bool web = mode_web();
+  const bool web = k.web;
   const std::optional<std::string> c_dari = web ? std::optional(cabang_dari.kode) : std::nullopt;
   const std::optional<std::string> c_ke = web ? std::optional(cabang_ke.kode) : std::nullopt;
   const std::string K = sql::teks(kode());
-  pergerakan::Perintah b;
-  b.tambah(nomor_.perintah_lepas());
   b.tambah(
       "insert into mutasibarang (kode,tanggal,dari,ke,keterangan,operator,lokasi_cabang_dari,lokasi_cabang_ke)"
       "values(" +
       K + "," + sql::teks(tanggal) + "," + sql::teks(dari) + "," + sql::teks(ke) + "," + sql::teks(keterangan) + "," +
-      sql::teks(username_program) + "," + sql::teks(cabang_dari.kode) + "," + sql::teks(cabang_ke.kode) + ")");
+      sql::teks(k.operator_) + "," + sql::teks(cabang_dari.kode) + "," + sql::teks(cabang_ke.kode) + ")");
   for (const ItemMutasi& l : listitemmutasi) {
     b.tambah(
         "insert into itemmutasi (kode,kode_barang,nama_barang,satuan,qty,isi,ukuran,warna,stok_by_ukuran_warna,"
@@ -228,19 +226,6 @@ pergerakan::Perintah TambahMutasiBarangChangeNotifier::batch() const {
                              .harga = l.harga},
                             {dari, c_dari}, {ke, c_ke});
   }
-  return b;
-}
-
-std::string TambahMutasiBarangChangeNotifier::simpan(ServerReply done) {
-  const std::string salah = periksa();
-  if (!salah.empty()) return salah;
-  const std::string teks = batch().teks();
-  nomor_.set_isLoading(true);
-  sender_(teks, true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
-            nomor_.set_isLoading(false);
-            if (done) done(reply);
-          }));
-  return "";
 }
 
 void TambahMutasiBarangChangeNotifier::berikutnya() {

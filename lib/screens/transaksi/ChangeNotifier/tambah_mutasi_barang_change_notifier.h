@@ -3,11 +3,15 @@
 // with the size and colour or the serials picked in the item search), the checks before a save and
 // the save batch itself.
 //
-// A save moves the stock by differences: in mode "web" the branches' stock through the gateway's
-// branch commands (per size and colour too), in the other modes the item's stock per side and per
-// size and colour; the moved serials take the target side (and, in mode "web", the target branch)
-// and keep the side they left. The batch gives the number's reservation back first, so a saved
-// transfer leaves no reservation behind.
+// It is the stock transfer document of the save contract (dokumen.h). A save moves the stock by
+// differences: in mode "web" the branches' stock through the gateway's branch commands (per size
+// and colour too), in the other modes the item's stock per side and per size and colour; the
+// moved serials take the target side (and, in mode "web", the target branch) and keep the side
+// they left. The number's reservation goes last, so a saved transfer leaves none behind. Outside
+// mode "web" stock is not kept per outlet: a transfer between two outlets is refused there.
+//
+// The reversal is the gateway command "HAPUS_MUTASI_BARANG#<number>" of the transfer list
+// (global/relay/perintah/mutasi_barang.cc).
 #pragma once
 
 #include <string>
@@ -21,9 +25,10 @@
 #include "models/cabang.h"
 #include "models/mutasi_barang.h"
 #include "models/serial_number.h"
+#include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/form_dokumen.h"
 
-class TambahMutasiBarangChangeNotifier {
+class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
  public:
   using Sender = form_dokumen::NomorDokumen::Sender;
 
@@ -33,6 +38,7 @@ class TambahMutasiBarangChangeNotifier {
   TambahMutasiBarangChangeNotifier(const TambahMutasiBarangChangeNotifier&) = delete;
   TambahMutasiBarangChangeNotifier& operator=(const TambahMutasiBarangChangeNotifier&) = delete;
 
+  dokumen::Konteks konteks = dokumen::Konteks::sekarang();  // where and by whom, as the form opened
   std::string tanggal;     // "yyyy-MM-dd"
   std::string keterangan;
   // Stock sides "TOKO" or "GUDANG"; both "TOKO" from the start without separate warehouse stock.
@@ -77,15 +83,17 @@ class TambahMutasiBarangChangeNotifier {
   std::vector<BarangInputed> barang_inputed() const;
   std::vector<SnInputed> sn_inputed() const;
 
+  // ---- the document ----
   // Why the transfer cannot be saved as it stands, "" when it can.
-  std::string periksa() const;
-  // The save batch, in order. Call after periksa() found nothing.
-  pergerakan::Perintah batch() const;
-  // Checks, then sends the batch: returns the checks' message with nothing sent, or "" and `done`
-  // gets the reply later.
-  std::string simpan(ServerReply done);
+  std::string periksa(const dokumen::Konteks& k) const override;
+  // The header, the lines with their serials, and the stock moved.
+  void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
+  std::string perintah_lepas() const override { return nomor_.perintah_lepas(); }
   // After a saved transfer: no lines, the next number, today's date.
-  void berikutnya();
+  void berikutnya() override;
+  // The whole save batch (dokumen::batch_simpan).
+  pergerakan::Perintah batch() const { return dokumen::batch_simpan(*this, konteks); }
+  const Sender& sender() const { return sender_; }
 
   sigc::signal<void()>& signal_changed() { return changed_; }
 

@@ -9,6 +9,7 @@
 #include "global/login_values.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "screens/transaksi/simpan_pembelian.h"
 
 namespace fd = form_dokumen;
 
@@ -241,7 +242,7 @@ std::string TambahPembelianChangeNotifier::ganti_diskon_global_rupiah(const std:
   if (!d || *d < 0) return "Diskon harus berupa angka";
   if (*d > total.subtotal) return "Diskon melebihi jumlah pembelian";
   total.jenis_diskon = "RUPIAH";
-  total.diskon_rupiah = *d;
+  total.diskon_rupiah = fd::bulat_sen(*d);
   kalkulasikan();
   return "";
 }
@@ -280,4 +281,12 @@ void TambahPembelianChangeNotifier::mulai_dokumen_baru() {
   biayakirim.clear();
   reset_form();
   reload_kode_baru();
+}
+
+std::string TambahPembelianChangeNotifier::periksa(const dokumen::Konteks& k) const {
+  return simpan_pembelian::periksa(*this, k);
+}
+
+void TambahPembelianChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
+  simpan_pembelian::tulis(b, *this, k);
 }

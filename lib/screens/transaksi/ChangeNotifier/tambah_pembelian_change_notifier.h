@@ -4,7 +4,8 @@
 // chosen in the item search becomes a new line or adds to a line already there.
 //
 // GTK-free: the purchase screen (tambah_pembelian_view) draws it and runs these steps on the
-// user's actions; the save (simpan_pembelian.h) reads it. Replies always arrive later on the main
+// user's actions. It is the purchase document of the save contract (dokumen.h); its checks and
+// batch are in simpan_pembelian.h. Replies always arrive later on the main
 // loop and do nothing once the notifier is gone.
 #pragma once
 
@@ -23,6 +24,7 @@
 #include "models/pembelian.h"
 #include "models/serial_number.h"
 #include "models/supplier.h"
+#include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/form_dokumen.h"
 
 // One purchase line: an item in one of its units (form_dokumen's line, whose `harga` is the
@@ -42,7 +44,7 @@ inline constexpr const char* kTermPembelian[] = {"Cash", "1 Minggu", "2 Minggu",
 // "0" for "Cash" and any text that is no term, else the term's days ("7" ... "90").
 std::string jt_pembelian(const std::string& pembayaran);
 
-class TambahPembelianChangeNotifier {
+class TambahPembelianChangeNotifier : public dokumen::Dokumen {
  public:
   using Sender = form_dokumen::NomorDokumen::Sender;
   using Jam = std::function<std::tm()>;
@@ -54,8 +56,9 @@ class TambahPembelianChangeNotifier {
   TambahPembelianChangeNotifier& operator=(const TambahPembelianChangeNotifier&) = delete;
 
   form_dokumen::NomorDokumen nomor;  // the reserved number and the loading state
+  dokumen::Konteks konteks = dokumen::Konteks::sekarang();  // where and by whom, as the form opened
   const std::string& kode() const { return nomor.kode; }
-  bool isLoading() const { return nomor.isLoading || menyimpan; }
+  bool isLoading() const { return nomor.isLoading; }
 
   std::string tanggal;                 // "yyyy-MM-dd"
   std::string pembayaran = "Cash";     // term of payment
@@ -69,7 +72,6 @@ class TambahPembelianChangeNotifier {
   std::vector<std::string> list_pengiriman;
   std::vector<Kas> list_kas;
   std::vector<ItemPembelian> listitempembelian;
-  bool menyimpan = false;              // a save is under way
   // The screen puts the focus into the item input and shows the end of the lines at its next
   // refresh: set when the form opens, after a reset and whenever a line is added or grows.
   bool lompat_ke_akhir = true;
@@ -118,6 +120,12 @@ class TambahPembelianChangeNotifier {
 
   // After a saved purchase: the reset, no note, courier or shipping cost, and the next number.
   void mulai_dokumen_baru();
+
+  // ---- the document (simpan_pembelian.h) ----------------------------------------------------------
+  std::string periksa(const dokumen::Konteks& k) const override;
+  void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
+  std::string perintah_lepas() const override { return nomor.perintah_lepas(); }
+  void berikutnya() override { mulai_dokumen_baru(); }
 
   const Sender& sender() const { return sender_; }
   const Lifetime& lifetime() const { return lifetime_; }

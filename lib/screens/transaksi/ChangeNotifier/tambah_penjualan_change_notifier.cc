@@ -53,11 +53,12 @@ std::optional<HargaSatuan> harga_menurut_jenis(const Barang& b, const std::strin
 
 }  // namespace
 
-double bulat_sen(double x) {
-  if (!std::isfinite(x)) return 0;
-  const double sen = std::round(x * 100) / 100;  // half a cent rounds away from zero
-  return sen == 0 ? 0 : sen;
+std::string tipe_diskon_tersimpan(const std::string& tersimpan, double persen, double dasar, double rupiah) {
+  if (tersimpan == "PERSEN" || tersimpan == "RUPIAH") return tersimpan;
+  return bulat_sen(persen * dasar / 100) == bulat_sen(rupiah) ? "PERSEN" : "RUPIAH";
 }
+
+bool kena_pajak(const ItemPenjualan& l, const dokumen::Konteks& k) { return l.sudah_ppn || k.semua_kena_pajak; }
 
 double stok_paket(const std::vector<Item_Barang>& komponen, bool toko) {
   double hasil = kQtyMaks;
@@ -164,7 +165,7 @@ std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load
   std::vector<std::string> s = {
       get_select_query_penjualan() + " where penjualan.kode=" + k,
       "select kode,kode_barang,nama_barang,satuan,qty,harga,diskon,diskon_rupiah,subtotal,qty_terima,isi,hpp,ukuran,"
-      "warna,lokasistok from itempenjualan where kode=" + k + " order by id",
+      "warna,lokasistok,tipe_diskon from itempenjualan where kode=" + k + " order by id",
       kSelectPengiriman,
       kSelectKas,
       barang,
@@ -181,12 +182,14 @@ std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load
       // The stock of the sizes and colours sold, for the stock each line may take.
       "select kode_barang,ukuran,warna,COALESCE(toko),COALESCE(gudang),COALESCE(harga),gambar,kd_cabang from "
       "stok_per_ukuran_warna where kode_barang in (select kode_barang from itempenjualan where kode=" + k + ")",
+      // the header discount's unit as the cashier typed it
+      "select tipe_diskon from penjualan where kode=" + k,
   };
   std::string perintah;
   for (const auto& st : s) perintah += (perintah.empty() ? "" : ";") + st;
   return {perintah,
           "penjualan;itempenjualan;pengiriman;kas;barang;stok_di_cabang;pelanggan;item_jual_serial;item_barang;"
-          "stok_per_ukuran_warna"};
+          "stok_per_ukuran_warna;tipe_diskon"};
 }
 
 void TambahPenjualanChangeNotifier::bukadatabase(const std::string& kode,
@@ -228,15 +231,16 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
   for (const auto& r : rows_of(reply, "barang"))
     list_barang.push_back(Barang::fromList(r, list_stok_di_cabang, penjualan.lokasi_cabang, nullptr, {}, "", "", komponen));
   penjualan.cara_bayar = jt_to_caption_bayar(penjualan.jt);
-  // The stored tax rate stays the sale's rate, and the header discount keeps the unit it was
-  // typed in: a percent that gives the stored amount was typed as a percent, any other amount
-  // (the percent is stored to two decimals only) was typed in rupiah and stays as it is.
+  // The stored tax rate stays the sale's rate, and the header discount keeps the unit it was typed
+  // in (a sale stored before the unit was kept: a percent that gives the stored amount was typed as
+  // a percent, any other amount was typed in rupiah).
   ppn_persen = penjualan.tax;
   {
     double sub = 0;
     for (const auto& r : rows_of(reply, "itempenjualan")) sub += cells::number(r, 8);
-    const double persen = angka_teks(penjualan.diskon);
-    tipe_diskon_global = bulat_sen(persen * sub / 100) == bulat_sen(penjualan.diskon_rupiah) ? "PERSEN" : "RUPIAH";
+    const auto& tipe = rows_of(reply, "tipe_diskon");
+    tipe_diskon_global = tipe_diskon_tersimpan(tipe.empty() ? "" : cells::text(tipe[0], 0), angka_teks(penjualan.diskon),
+                                               sub, penjualan.diskon_rupiah);
   }
   alamat_pelanggan = pelanggan.alamat;
   alamat2_pelanggan = pelanggan.alamat2;
@@ -249,6 +253,9 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
   listitempenjualan.clear();
   for (const auto& r : rows_of(reply, "itempenjualan")) {
     ItemPenjualan item = ItemPenjualan::fromList(r);
+    // the discount cell the cashier typed, so touching the line keeps the amount typed
+    item.jenis_diskon =
+        tipe_diskon_tersimpan(cells::text(r, 15), item.diskon_persen, item.qty * item.harga, item.diskon_rp);
     // The stored cost is that of the chosen unit; the line keeps the cost of the base unit.
     if (item.isi > 0) item.hpp /= item.isi;
     for (const Barang& b : list_barang) {
@@ -382,8 +389,17 @@ void TambahPenjualanChangeNotifier::hitung(int index) {
     p = penjualan.diskon_rupiah != 0 && subtotal != 0 ? penjualan.diskon_rupiah * 100 / subtotal : 0;
   penjualan.diskon = double_to_string_english(p);
   total_setelah_diskon = bulat_sen(subtotal - penjualan.diskon_rupiah);
+  // The header's tax rate is charged on the taxable lines only, after their part of the header
+  // discount: a sale of untaxed goods only carries no tax, and the tax always lands on lines.
+  double kena = 0;
+  for (const auto& l : listitempenjualan)
+    if (kena_pajak(l, konteks)) kena += l.subtotal;
+  kena = bulat_sen(kena);
+  const double dasar_pajak = kena == subtotal ? total_setelah_diskon
+                             : subtotal > 0   ? bulat_sen(total_setelah_diskon * kena / subtotal)
+                                              : 0;
   penjualan.tax = ppn_persen;
-  penjualan.tax_rupiah = bulat_sen(ppn_persen * total_setelah_diskon / 100);
+  penjualan.tax_rupiah = bulat_sen(ppn_persen * dasar_pajak / 100);
   penjualan.jumlah = bulat_sen(total_setelah_diskon + penjualan.tax_rupiah + penjualan.biayakirim);
 }
 

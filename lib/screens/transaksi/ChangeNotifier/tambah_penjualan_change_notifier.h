@@ -22,6 +22,7 @@
 #include "models/stok_di_cabang.h"
 #include "models/stok_per_ukuran_warna.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/form_dokumen.h"
 
 inline constexpr const char* kKodeBaru = "[baru]";
@@ -42,6 +43,8 @@ class TambahPenjualanChangeNotifier {
   // A new sale's number: reserved with the first load, given back when the form is left unsaved,
   // the next one fetched after a save. `penjualan.kode` holds it too, as the sale is saved with it.
   form_dokumen::NomorDokumen nomor;
+  // Where and by whom, as the form opened; the sale's own branch is `penjualan.lokasi_cabang`.
+  dokumen::Konteks konteks = dokumen::Konteks::sekarang();
   Penjualan penjualan;
   int baris_ditambah = 0;
   double subtotal = 0;
@@ -118,8 +121,15 @@ inline double qty_dasar(const ItemPenjualan& l) { return l.qty * (l.isi > 0 ? l.
 // The line wants more than the stock it may take.
 inline bool melebihi_stok(const ItemPenjualan& l) { return qty_dasar(l) > l.stok_tersedia; }
 
-// `x` rounded to cents, as it is written into SQL and shown.
-double bulat_sen(double x);
+// The documents' one rounding rule (form_dokumen.h).
+using form_dokumen::bulat_sen;
+
+// The discount unit of a stored sale or line: the one stored ("PERSEN" or "RUPIAH"), or for a sale
+// stored before the unit was kept, "PERSEN" when the percent of `dasar` gives the stored amount.
+std::string tipe_diskon_tersimpan(const std::string& tersimpan, double persen, double dasar, double rupiah);
+
+// The line carries tax: its item is taxable, or the company taxes every item.
+bool kena_pajak(const ItemPenjualan& l, const dokumen::Konteks& k);
 
 // How many packages the components allow, by their stock on the shop (`toko`) or warehouse side.
 double stok_paket(const std::vector<Item_Barang>& komponen, bool toko);

@@ -4,28 +4,10 @@
 #include "global/global.h"
 #include "global/sql.h"
 #include "screens/datamaster/master_list.h"
+#include "screens/transaksi/form_dokumen.h"
 
 namespace buku_kas {
 namespace {
-
-// The statements around a document's row: release and book for a new one, take back and book
-// again for an edit.
-std::string batch(const Jenis& j, const Simpan& s, const std::string& kode, std::string tulis) {
-  sql::Batch b;
-  if (s.baru) {
-    if (!s.nomor_lepas.empty()) b.tambah(perintah_lepas(s.nomor_lepas));
-  } else {
-    batalkan(b, j, s.kode_awal);
-  }
-  b.tambah(std::move(tulis));
-  bukukan(b, j, kode);
-  return b.teks();
-}
-
-// A new row, or the stored row `kode_awal` rewritten.
-std::string tulis(const char* tabel, const Simpan& s, const sql::Kolom& kolom) {
-  return s.baru ? sql::insert(tabel, kolom) : sql::update(tabel, kolom, sql::sama("kode", s.kode_awal));
-}
 
 void gerak(pergerakan::Perintah& b, const Jenis& j, const std::string& kode, bool balik) {
   for (const auto& [kolom, arah] : j.kas) {
@@ -66,27 +48,66 @@ std::string periksa(const std::string& nomor, const std::string& tanggal, const 
   return "";
 }
 
-std::string batch_mutasikas(const MutasiKas& r, const Simpan& s) {
-  sql::Kolom k = {{"kode", r.kode},       {"tanggal", r.tanggal}, {"keterangan", r.keterangan},
-                  {"debet", r.debet},     {"kredit", r.kredit},   {"rupiah", r.rupiah},
-                  {"lokasi_cabang", r.lokasi_cabang}};
-  if (s.baru) k.emplace_back("operator", r.operator_);
-  return batch(mutasikas(), s, r.kode, tulis("mutasikas", s, k));
+std::string DokumenKas::periksa(const dokumen::Konteks&) const {
+  if (std::string e = buku_kas::periksa(isi_.kode, isi_.tanggal, isi_.jumlah); !e.empty()) return e;
+  for (const Akun& a : isi_.akun)
+    if (a.kode.empty()) return std::string(a.caption) + " belum dipilih";
+  return "";
 }
 
-std::string batch_pemasukan(const Pemasukan& r, const Simpan& s) {
-  sql::Kolom k = {{"kode", r.kode},         {"tanggal", r.tanggal}, {"keterangan", r.keterangan},
-                  {"kode_kas", r.kode_kas}, {"jumlah", r.jumlah},   {"lokasi_cabang", r.lokasi_cabang}};
-  if (s.baru) k.emplace_back("operator", r.operator_);
-  return batch(pemasukan(), s, r.kode, tulis("pemasukan", s, k));
+void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
+  if (!simpan_.baru) {
+    // deleted from another workstation meanwhile: the edit stores nothing and says so
+    b.tambah(dokumen::harus_ada(jenis_.tabel, simpan_.kode_awal));
+    batalkan(b, jenis_, simpan_.kode_awal);
+  }
+  sql::Kolom kolom = {{"kode", isi_.kode}, {"tanggal", isi_.tanggal}, {"keterangan", isi_.keterangan}};
+  for (const Akun& a : isi_.akun) kolom.emplace_back(a.kolom, a.kode);
+  for (const auto& l : isi_.lain) kolom.push_back(l);
+  kolom.emplace_back(jenis_.kolom_jumlah, form_dokumen::bulat_sen(isi_.jumlah.value_or(0)));
+  kolom.emplace_back("lokasi_cabang", k.cabang);
+  if (simpan_.baru || isi_.operator_saat_edit) kolom.emplace_back("operator", k.operator_);
+  b.tambah(simpan_.baru ? sql::insert(jenis_.tabel, kolom)
+                        : sql::update(jenis_.tabel, kolom, sql::sama("kode", simpan_.kode_awal)));
+  bukukan(b, jenis_, isi_.kode);
 }
 
-std::string batch_pengeluaran(const Pengeluaran& r, const Simpan& s) {
-  const sql::Kolom k = {{"kode", r.kode},         {"tanggal", r.tanggal},   {"keterangan", r.keterangan},
-                        {"kode_kas", r.kode_kas}, {"kd_biaya", r.kd_biaya}, {"jumlah", r.jumlah},
-                        {"lokasi_cabang", r.lokasi_cabang}, {"operator", r.operator_}};
-  return batch(pengeluaran(), s, r.kode, tulis("pengeluaran", s, k));
+std::string DokumenKas::perintah_lepas() const {
+  return simpan_.baru && !simpan_.nomor_lepas.empty() ? buku_kas::perintah_lepas(simpan_.nomor_lepas) : "";
 }
+
+DokumenKas dokumen_kas(const MutasiKas& r, const Simpan& s, std::optional<double> jumlah) {
+  return {mutasikas(), s,
+          {r.kode, r.tanggal, r.keterangan,
+           {{"kredit", "Kredit dari Kas", r.kredit}, {"debet", "Debet ke", r.debet}},
+           jumlah ? jumlah : r.rupiah}};
+}
+
+DokumenKas dokumen_kas(const Pemasukan& r, const Simpan& s, std::optional<double> jumlah) {
+  return {pemasukan(), s, {r.kode, r.tanggal, r.keterangan, {{"kode_kas", "Kode Kas", r.kode_kas}}, jumlah ? jumlah : r.jumlah}};
+}
+
+DokumenKas dokumen_kas(const Pengeluaran& r, const Simpan& s, std::optional<double> jumlah) {
+  return {pengeluaran(), s,
+          {r.kode, r.tanggal, r.keterangan, {{"kode_kas", "Kas / Bank", r.kode_kas}}, jumlah ? jumlah : r.jumlah,
+           {{"kd_biaya", r.kd_biaya}}, true}};
+}
+
+namespace {
+
+template <class T>
+std::string batch_dari(const T& r, const Simpan& s) {
+  dokumen::Konteks k;
+  k.operator_ = r.operator_;
+  k.cabang = r.lokasi_cabang;
+  return dokumen::batch_simpan(dokumen_kas(r, s), k).teks();
+}
+
+}  // namespace
+
+std::string batch_mutasikas(const MutasiKas& r, const Simpan& s) { return batch_dari(r, s); }
+std::string batch_pemasukan(const Pemasukan& r, const Simpan& s) { return batch_dari(r, s); }
+std::string batch_pengeluaran(const Pengeluaran& r, const Simpan& s) { return batch_dari(r, s); }
 
 std::string batch_hapus(const Jenis& j, const std::vector<std::string>& kode) {
   if (kode.empty()) return "";

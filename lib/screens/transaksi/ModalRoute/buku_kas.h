@@ -1,11 +1,11 @@
 // The cash book without a toolkit: cash transfers between accounts, other income and expenses.
-// The notifiers of their dialogs, the checks a form passes before it is saved, the save batches
-// (new and edit) and the delete batch of their lists.
+// The notifiers of their dialogs, the documents of the save contract (dokumen.h) their dialogs
+// save (new and edit), and the delete batch of their lists (the reversal, batch_hapus).
 //
 // A document moves the balances by its own stored row: a save writes the row and then books what
 // the row holds; an edit and a delete first take back what the stored row holds. The figures moved
-// are so the figures stored, whatever a form or a grid shows, and a document whose row has gone
-// moves nothing. Each save and each delete is one request.
+// are so the figures stored, whatever a form or a grid shows. An edit of a document deleted
+// meanwhile fails whole. Each save and each delete is one request.
 #pragma once
 
 #include <optional>
@@ -16,6 +16,7 @@
 #include "global/pergerakan.h"
 #include "models/kas_keluar_masuk.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "screens/transaksi/dokumen.h"
 
 // The dialogs' notifiers: the panel's position and the busy ring of the number request and the save.
 class TambahMutasiKasChangeNotifier : public EditorChangeNotifier {};
@@ -54,9 +55,47 @@ struct Simpan {
   std::string nomor_lepas; // a new document: the reserved number the form was given ("" for none)
 };
 
-// A new document: its reservation released, its row inserted, then booked. An edit: the stored
-// document taken back, its row rewritten (number included), then booked again. The transfer and
-// the income keep the operator who recorded them; an expense takes the one who edits it.
+// One cash-book document as its dialog saves it. A new document: its row inserted, then booked,
+// then its reservation released. An edit: the check that the stored document is still there, the
+// stored document taken back, its row rewritten (number included), then booked again. The branch
+// and the operator come from the context; the transfer and the income keep the operator who
+// recorded them, an expense takes the one who edits it.
+class DokumenKas : public dokumen::Dokumen {
+ public:
+  // An account column of the row, the caption of its chooser and the code chosen.
+  struct Akun {
+    const char* kolom;
+    const char* caption;
+    std::string kode;
+  };
+  struct Isi {
+    std::string kode, tanggal, keterangan;
+    std::vector<Akun> akun;
+    std::optional<double> jumlah;  // nullopt: the amount typed is no number
+    sql::Kolom lain{};             // further columns of the row (the expense's cost type)
+    bool operator_saat_edit = false;
+  };
+  DokumenKas(const Jenis& j, Simpan s, Isi isi) : jenis_(j), simpan_(std::move(s)), isi_(std::move(isi)) {}
+
+  // periksa() below, and every account chosen.
+  std::string periksa(const dokumen::Konteks& k) const override;
+  void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
+  std::string perintah_lepas() const override;
+  void berikutnya() override {}  // the dialog starts the next one itself
+
+ private:
+  const Jenis& jenis_;
+  Simpan simpan_;
+  Isi isi_;
+};
+
+// The documents of the three dialogs; `jumlah` is the amount field as read (the record's own
+// amount when absent).
+DokumenKas dokumen_kas(const MutasiKas& r, const Simpan& s, std::optional<double> jumlah = std::nullopt);
+DokumenKas dokumen_kas(const Pemasukan& r, const Simpan& s, std::optional<double> jumlah = std::nullopt);
+DokumenKas dokumen_kas(const Pengeluaran& r, const Simpan& s, std::optional<double> jumlah = std::nullopt);
+
+// The save batches, with the record's operator and branch as the context.
 std::string batch_mutasikas(const MutasiKas& r, const Simpan& s);
 std::string batch_pemasukan(const Pemasukan& r, const Simpan& s);
 std::string batch_pengeluaran(const Pengeluaran& r, const Simpan& s);

@@ -6,6 +6,7 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
+#include "screens/transaksi/form_dokumen.h"
 
 template <class T>
 DialogBukuKas<T>::DialogBukuKas(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier,
@@ -84,26 +85,34 @@ void DialogBukuKas<T>::resetdata() {
 
 template <class T>
 void DialogBukuKas<T>::simpan() {
-  if (this->notifier().isloading || melepas_) return;  // the number or a save is on its way
+  // the number, a save or the number's release is on its way
+  if (this->notifier().isloading || penyimpan_.menyimpan() || melepas_) return;
   T r = *this->data_edit;
   r.kode = nomor_.nilai();
   r.tanggal = tanggal_.nilai();
   r.keterangan = keterangan_.nilai();
+  tangkap(r);
+  // what the save writes, into the record the list gets
+  r.lokasi_cabang = konteks_.cabang;
+  if (this->data_baru || setelan_.jenis == &buku_kas::pengeluaran()) r.operator_ = konteks_.operator_;
   const auto jumlah = jumlah_.nilai();
-  std::string salah = buku_kas::periksa(r.kode, r.tanggal, jumlah);
-  if (salah.empty()) salah = tangkap(r);
-  if (!salah.empty()) {
-    keluarkanpesan(*this, "Error", salah);
-    return;
-  }
-  r.*setelan_.jumlah = *jumlah;
-  const std::string perintah = batch(r, {this->data_baru, this->kode_lama, nomor_diberi_});
-  this->kirim_simpan(this->sender_, perintah, true, [this, r] {
-    nomor_diberi_.clear();  // its reservation went with the save
+  r.*setelan_.jumlah = form_dokumen::bulat_sen(jumlah.value_or(0));
+  dokumen_.emplace(buku_kas::dokumen_kas(r, {this->data_baru, this->kode_lama, nomor_diberi_}, jumlah));
+  EditorSender kirim = this->sender_;
+  if (setelan_.cetak_batch)
+    kirim = [s = this->sender_](const std::string& teks, bool execute, ServerReply done) {
+      std::cout << teks << std::endl;
+      s(teks, execute, std::move(done));
+    };
+  this->notifier().set_isloading(true);
+  penyimpan_.simpan(*dokumen_, konteks_, kirim, this->lifetime().guard([this, r](const std::string& pesan) {
+    this->notifier().set_isloading(false);
+    if (!pesan.empty()) return keluarkanpesan(*this, "Error", pesan);
+    nomor_diberi_.clear();     // its reservation went with the save
     this->kode_lama = r.kode;  // a second save of this edit takes back what this one stored
     this->tersimpan(r);
     this->dialog_sukses(this->data_baru, [this] { lagi(); });
-  });
+  }));
 }
 
 template <class T>
@@ -119,6 +128,7 @@ void DialogBukuKas<T>::lagi() {
 
 template <class T>
 void DialogBukuKas<T>::keluar_form() {
+  if (penyimpan_.menyimpan()) return;  // the save's reply comes first
   if (!this->data_baru || this->sudah_disimpan) return this->close(false);
   if (menunggu_nomor_) {
     keluar_setelah_nomor_ = true;  // the number is released as it arrives
@@ -168,12 +178,6 @@ void pilih(IsianPilihan& p, const std::string& kode) {
   if (p.nilai() != kode) p.set_nilai(sebelum);
 }
 
-template <class T>
-void operator_dan_cabang(T& r, bool baru) {
-  if (baru) r.operator_ = username_program;
-  r.lokasi_cabang = kode_cabang;
-}
-
 }  // namespace
 
 // ---- cash transfer ------------------------------------------------------------------------------
@@ -182,8 +186,8 @@ TambahMutasiKas::TambahMutasiKas(Gtk::Widget& opener, std::shared_ptr<std::vecto
                                  std::shared_ptr<std::vector<Kas>> kas, bool baru, int index,
                                  std::shared_ptr<MutasiKas> record, EditorSender sender)
     : DialogBukuKas(opener, std::make_unique<TambahMutasiKasChangeNotifier>(),
-                    {&buku_kas::mutasikas(), "Tambah Mutasi Kas", &MutasiKas::rupiah}, std::move(list), baru, index,
-                    std::move(record), std::move(sender)) {
+                    {&buku_kas::mutasikas(), "Tambah Mutasi Kas", &MutasiKas::rupiah, true, false, true},
+                    std::move(list), baru, index, std::move(record), std::move(sender)) {
   for (IsianPilihan* p : {&kredit_, &debet_}) {
     isi_kas(*p, *kas);
     tambah_pilihan(*p);
@@ -196,17 +200,9 @@ void TambahMutasiKas::isi_pilihan(const MutasiKas& r) {
   pilih(kredit_, r.kredit);
 }
 
-std::string TambahMutasiKas::tangkap(MutasiKas& r) const {
+void TambahMutasiKas::tangkap(MutasiKas& r) const {
   r.debet = debet_.nilai();
   r.kredit = kredit_.nilai();
-  operator_dan_cabang(r, data_baru);
-  return "";
-}
-
-std::string TambahMutasiKas::batch(const MutasiKas& r, const buku_kas::Simpan& s) const {
-  std::string b = buku_kas::batch_mutasikas(r, s);
-  std::cout << b << std::endl;
-  return b;
 }
 
 // ---- income -------------------------------------------------------------------------------------
@@ -224,16 +220,7 @@ TambahPemasukan::TambahPemasukan(Gtk::Widget& opener, std::shared_ptr<std::vecto
 
 void TambahPemasukan::isi_pilihan(const Pemasukan& r) { pilih(kas_, r.kode_kas); }
 
-std::string TambahPemasukan::tangkap(Pemasukan& r) const {
-  if (kas_.nilai().empty()) return "Kode Kas belum dipilih";
-  r.kode_kas = kas_.nilai();
-  operator_dan_cabang(r, data_baru);
-  return "";
-}
-
-std::string TambahPemasukan::batch(const Pemasukan& r, const buku_kas::Simpan& s) const {
-  return buku_kas::batch_pemasukan(r, s);
-}
+void TambahPemasukan::tangkap(Pemasukan& r) const { r.kode_kas = kas_.nilai(); }
 
 // ---- expense ------------------------------------------------------------------------------------
 
@@ -255,15 +242,7 @@ void TambahPengeluaran::isi_pilihan(const Pengeluaran& r) {
   pilih(biaya_, r.kd_biaya);
 }
 
-std::string TambahPengeluaran::tangkap(Pengeluaran& r) const {
+void TambahPengeluaran::tangkap(Pengeluaran& r) const {
   r.kode_kas = kas_.nilai();
   r.kd_biaya = biaya_.nilai();
-  // the one who edits an expense is written as its operator
-  r.operator_ = username_program;
-  r.lokasi_cabang = kode_cabang;
-  return "";
-}
-
-std::string TambahPengeluaran::batch(const Pengeluaran& r, const buku_kas::Simpan& s) const {
-  return buku_kas::batch_pengeluaran(r, s);
 }

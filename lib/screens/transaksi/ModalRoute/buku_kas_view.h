@@ -1,9 +1,10 @@
 // The cash book's three dialogs on the floating editor frame: a cash transfer (`TambahMutasiKas`),
 // other income (`TambahPemasukan`) and an expense (`TambahPengeluaran`). Each shows the number and
 // the date side by side, the description, its account and cost-type choosers and the amount; a new
-// document asks the gateway for its number first. "Simpan" or F8 checks the form and saves it
-// in one request (buku_kas.h), one save at a time; Escape or the back arrow leaves, giving back a
-// number the dialog was given and did not use.
+// document asks the gateway for its number first. "Simpan" or F8 saves it through the document
+// contract (buku_kas.h, dokumen.h): checked, one request, one save at a time; while it runs a
+// second "Simpan", Escape and the back arrow do nothing. Escape or the back arrow leaves, giving
+// back a number the dialog was given and did not use.
 //
 // The result is false after a save or an edit, true when a new document was left unsaved.
 #pragma once
@@ -18,6 +19,7 @@
 #include "models/kas_keluar_masuk.h"
 #include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
+#include "screens/transaksi/dokumen.h"
 
 // What sets one of the three apart.
 template <class T>
@@ -28,6 +30,7 @@ struct SetelanBukuKas {
   bool nomor_otomatis = true;   // a new document asks for its number (else the user types it)
   // Enter in "Keterangan" goes on to the first chooser, and another entry starts there.
   bool keterangan_lanjut = false;
+  bool cetak_batch = false;     // the batch is written on standard output as it goes
 };
 
 template <class T>
@@ -39,6 +42,7 @@ class DialogBukuKas : public MasterEditor<T> {
   void load_data();
   // Empties every field and chooser.
   void resetdata();
+  bool menyimpan() const { return penyimpan_.menyimpan(); }
 
  protected:
   DialogBukuKas(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier, SetelanBukuKas<T> setelan,
@@ -53,9 +57,8 @@ class DialogBukuKas : public MasterEditor<T> {
   // The record's accounts and cost type shown in the choosers; a code that none of the entries
   // has leaves the chooser as it was.
   virtual void isi_pilihan(const T& r) = 0;
-  // The choosers into the record, with the operator and branch the save writes; why not, or "".
-  virtual std::string tangkap(T& r) const = 0;
-  virtual std::string batch(const T& r, const buku_kas::Simpan& s) const = 0;
+  // The choosers into the record.
+  virtual void tangkap(T& r) const = 0;
 
   IsianTeks nomor_{"No. Faktur"};
   IsianTanggal tanggal_{"Tanggal"};
@@ -68,6 +71,9 @@ class DialogBukuKas : public MasterEditor<T> {
   void lagi();
 
   SetelanBukuKas<T> setelan_;
+  dokumen::Konteks konteks_ = dokumen::Konteks::sekarang();  // where and by whom, as the dialog opened
+  dokumen::Penyimpan penyimpan_;
+  std::optional<buku_kas::DokumenKas> dokumen_;  // the document of the save under way
   std::vector<IsianPilihan*> pilihan_;
   Gtk::Box kotak_pilihan_{Gtk::ORIENTATION_VERTICAL, 0};
   std::string nomor_diberi_;     // the number the gateway reserved for this new document
@@ -92,8 +98,7 @@ class TambahMutasiKas : public DialogBukuKas<MutasiKas> {
 
  protected:
   void isi_pilihan(const MutasiKas& r) override;
-  std::string tangkap(MutasiKas& r) const override;
-  std::string batch(const MutasiKas& r, const buku_kas::Simpan& s) const override;
+  void tangkap(MutasiKas& r) const override;
 
  private:
   IsianPilihan kredit_{"Kredit dari Kas"}, debet_{"Debet ke"};
@@ -107,8 +112,7 @@ class TambahPemasukan : public DialogBukuKas<Pemasukan> {
 
  protected:
   void isi_pilihan(const Pemasukan& r) override;
-  std::string tangkap(Pemasukan& r) const override;
-  std::string batch(const Pemasukan& r, const buku_kas::Simpan& s) const override;
+  void tangkap(Pemasukan& r) const override;
 
  private:
   IsianPilihan kas_{"Kode Kas"};
@@ -122,8 +126,7 @@ class TambahPengeluaran : public DialogBukuKas<Pengeluaran> {
 
  protected:
   void isi_pilihan(const Pengeluaran& r) override;
-  std::string tangkap(Pengeluaran& r) const override;
-  std::string batch(const Pengeluaran& r, const buku_kas::Simpan& s) const override;
+  void tangkap(Pengeluaran& r) const override;
 
  private:
   IsianPilihan kas_{"Kas / Bank"}, biaya_{"Jenis Biaya"};
