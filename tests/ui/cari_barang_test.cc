@@ -231,8 +231,12 @@ TEST_F(ItemSearch, PackageEditorRefusesWhatItCannotSaveAndChangesTheListOnlyOnOk
     bool muat_gagal;     // the components' load fails
     const char* kode;    // typed into "Kode"
     const char* pesan;   // the refusal, "" for a save
+    const char* qty = nullptr;  // typed into the first component's quantity
   } kasus[] = {{"components failed to load", true, "P01", "Isi paket gagal dimuat"},
                {"no code", false, " ", "Kode paket harus diisi"},
+               // a component of -1 would give stock back with every package sold
+               {"negative quantity", false, "P01", "QTY Mie Goreng harus berupa angka lebih dari 0", "-1"},
+               {"quantity no number", false, "P01", "QTY Mie Goreng harus berupa angka lebih dari 0", "abc"},
                {"a save pressed twice", false, "P01", ""}};
   for (const auto& k : kasus) {
     SCOPED_TRACE(k.nama);
@@ -256,6 +260,7 @@ TEST_F(ItemSearch, PackageEditorRefusesWhatItCannotSaveAndChangesTheListOnlyOnOk
     }
     editor->kode().set_text(k.kode);
     editor->nama().set_text("Paket Mie Baru");
+    if (k.qty) vrtest::find<Gtk::Entry>(*w, {.name = "qty-0"})->set_text(k.qty);
     ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*w, {.name = "Simpan"})));
     if (*k.pesan) {
       if (k.muat_gagal) snap(*w, "paket_barang_gagal_muat");

@@ -677,7 +677,10 @@ void TambahBarangPaket::isi_komponen() {
     qty->set_text(double_to_string_formatted(k.qty));
     qty->set_width_chars(8);
     qty->signal_changed().connect([this, i, qty] {
-      if (i < notifier_.komponen.size()) notifier_.komponen[i].qty = string_formatted_to_double(std::string(qty->get_text()));
+      // text that is no number stays NaN, which the save refuses (it is not 0)
+      if (i < notifier_.komponen.size())
+        notifier_.komponen[i].qty =
+            angka_isian(angka(std::string(qty->get_text()))).value_or(std::numeric_limits<double>::quiet_NaN());
     });
     baris->pack_start(*qty, false, false);
     auto* hapus = Gtk::make_managed<Gtk::Button>();

@@ -235,6 +235,9 @@ std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::
     return n.pesan_error.empty() ? "Isi paket belum selesai dimuat, tunggu sebentar"
                                  : "Isi paket gagal dimuat (" + n.pesan_error + "), paket tidak dapat disimpan";
   if (kode.find_first_not_of(" \t") == std::string::npos) return "Kode paket harus diisi";
+  // a component of 0 or less would give stock back with every package sold
+  for (const Item_Barang& k : n.komponen)
+    if (!(k.qty > 0)) return "QTY " + k.nama_barang + " harus berupa angka lebih dari 0";
   return "";
 }
 

@@ -81,7 +81,7 @@ std::string perintah_simpan(bool baru, const std::string& kode_lama, const Baran
 
 class TambahBarangPaketChangeNotifier;
 // "" when the package may be saved, else why not: a save already on its way, components not
-// (yet) loaded, no code.
+// (yet) loaded, no code, a component whose quantity is no number above 0.
 std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::string& kode);
 
 // The component state of the package editor.
