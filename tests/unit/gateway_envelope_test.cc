@@ -71,9 +71,13 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";delete f1 from faktur_terakhir f1 join faktur_terakhir f2 on f2.tanggal=f1.tanggal and f2.id>f1.id"
       ";ALTER TABLE `faktur_terakhir` ADD UNIQUE INDEX `tanggal_hari` (`tanggal`)"
       ";insert into update_database (version)values('nx-faktur-terakhir-per-hari')";
+  const std::string btd =
+      ";ALTER TABLE `penjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
+      ";ALTER TABLE `itempenjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
+      ";insert into update_database (version)values('nx-tipe-diskon')";
   const std::vector<std::string> all = {"Zov-Lin-SP5-125", "Zov-Lin-SP5-126",       "Zov-Lin-SP5-127",
                                         "update-18",       "Zov-Lin-SP5-131",       "Zov-Lin-SP5-131-MINOR",
-                                        "nx-faktur-terakhir-per-hari"};
+                                        "nx-faktur-terakhir-per-hari", "nx-tipe-diskon"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;
@@ -82,11 +86,14 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
   };
   const Case cases[] = {
       {"mysql5", all, "", true, true, true},
-      {"p2p", {}, "select 1" + b131 + b131m + bnx, false, false, false},
-      {"mysql5", {}, "select 1" + b127 + b18 + b131 + b131m + bnx, false, false, false},
-      {"web", {"Zov-Lin-SP5-126", "update-18", "Zov-Lin-SP5-131"}, "select 1" + b127 + b131m + bnx, false, true, false},
-      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "Zov-Lin-SP5-127"}, "select 1" + bnx, false, false, true},
-      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari"}, "", false, false, false},
+      {"p2p", {}, "select 1" + b131 + b131m + bnx + btd, false, false, false},
+      {"mysql5", {}, "select 1" + b127 + b18 + b131 + b131m + bnx + btd, false, false, false},
+      {"web", {"Zov-Lin-SP5-126", "update-18", "Zov-Lin-SP5-131"}, "select 1" + b127 + b131m + bnx + btd, false, true, false},
+      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "Zov-Lin-SP5-127"}, "select 1" + bnx + btd, false, false, true},
+      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari"}, "select 1" + btd, false, false,
+       false},
+      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon"}, "", false,
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode + " with " + std::to_string(c.versions.size()) + " labels");
