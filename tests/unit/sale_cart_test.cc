@@ -370,7 +370,7 @@ TEST(SaleSave, ChecksNameEveryOffendingLine) {
   k.m.listitempenjualan[0].qty = 3;
   EXPECT_EQ(pesan_stok_kurang(k.m), "Stok barang dibawah ini tidak cukup\r\nBarang A, stok kosong , stok yang diisi3\r\n");
 
-  proteksi_harga_jual = "Aktiv";
+  k.m.konteks.proteksi_harga = true;  // as the form found the setting when it opened
   // a DUS of 12 at 80,000 is below 12 x 7,000 = 84,000; the base unit at 7,500 is not
   ItemPenjualan& dus = k.m.listitempenjualan[1];
   dus.satuan = "DUS", dus.isi = 12, dus.harga = 80000;
@@ -378,7 +378,6 @@ TEST(SaleSave, ChecksNameEveryOffendingLine) {
   EXPECT_EQ(pesan_harga_dibawah_modal(k.m),
             "Harga jual yang diisi dibawah modal\r\nBarang B, harga jual (80,000) yang diisi dibawah harga modal "
             "(84,000)\r\n");
-  proteksi_harga_jual = "";
 
   k.m.listitempenjualan[0].lokasi = "toko=0 where 1;#";
   k.m.listitempenjualan[1].qty = 0;

@@ -72,9 +72,8 @@ TEST(TambahPenjualanLayar, EnteredItemsMergeOnlyIntoTheirOwnLine) {
 }
 
 TEST(TambahPenjualanLayar, RemovingALineNeverLeavesTheWarningOnAnotherOrMissingLine) {
-  const bool simpan = stok_boleh_minus;
-  stok_boleh_minus = false;
   auto m = model();
+  m->konteks.stok_boleh_minus = false;
   lp::Layar l;
   lp::tambah_barang(*m, l, barang("A", 3), kPenjualanToko);
   lp::tambah_barang(*m, l, barang("B", 1), kPenjualanToko);
@@ -91,11 +90,11 @@ TEST(TambahPenjualanLayar, RemovingALineNeverLeavesTheWarningOnAnotherOrMissingL
   EXPECT_EQ(l.baris_stok_lebih, -1);
   EXPECT_DOUBLE_EQ(m->penjualan.jumlah, 0);
 
-  stok_boleh_minus = true;
+  // where stock may go below zero (as the form found the rule when it opened) nothing is flagged
+  m->konteks.stok_boleh_minus = true;
   lp::tambah_barang(*m, l, barang("A", 0), kPenjualanToko);
   lp::tandai_stok(*m);
   EXPECT_EQ(lp::teks_peringatan_stok(*m, l), "");
-  stok_boleh_minus = simpan;
 }
 
 TEST(TambahPenjualanLayar, RefusedCellTextsLeaveTheLineAsItWas) {

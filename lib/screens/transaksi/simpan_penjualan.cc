@@ -147,7 +147,11 @@ std::string DokumenPenjualan::periksa(const dokumen::Konteks&) const {
   return "";
 }
 
-std::string DokumenPenjualan::perintah_lepas() const { return m_.is_baru ? m_.nomor.perintah_lepas() : ""; }
+std::string DokumenPenjualan::perintah_lepas() const {
+  // The sale is written under its own number, the one reserved for a new sale; an edit clears a
+  // reservation its number may still hold, which is a no-op when there is none.
+  return "delete from request_faktur_penjualan where kode=" + sql::teks(m_.penjualan.kode);
+}
 
 std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                                    const NilaiPembayaran& bayar) {

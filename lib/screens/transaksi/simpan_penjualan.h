@@ -71,7 +71,7 @@ class DokumenPenjualan : public dokumen::Dokumen {
   // the customer's receivable), the lines with their serials, profit rows and package components,
   // and the stock rows in item-code order.
   void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
-  // A new sale's reservation; an edit holds none.
+  // The reservation of the sale's number (for an edit, whatever may still be reserved under it).
   std::string perintah_lepas() const override;
   void berikutnya() override { m_.reload_kode_baru(); }
 
