@@ -29,7 +29,9 @@ namespace fd = form_dokumen;
 class DokumenUji : public dokumen::Dokumen {
  public:
   explicit DokumenUji(fd::NomorDokumen::Sender sender)
-      : nomor({"SELECT KODE PENJUALAN BARU", "request_faktur_penjualan", {{"kas", "select kode from kas"}}}, sender),
+      // the number of the table it is stored in: the next one is worked out from that table's
+      // numbers and the reservations, so a number stored elsewhere would be handed out again
+      : nomor({"SELECT KODE PEMASUKAN BARU", "request", {{"kas", "select kode from kas"}}}, sender),
         sender_(std::move(sender)) {
     nomor.muat([](const nlohmann::json&) {});
   }
@@ -201,7 +203,7 @@ class HalamanDokumenTest : public gatewaytest::GatewayTest {
 };
 
 std::string reservasi() {
-  return vrtest::query_value("select coalesce(group_concat(kode),'') from request_faktur_penjualan");
+  return vrtest::query_value("select coalesce(group_concat(kode),'') from request");
 }
 
 TEST_F(HalamanDokumenTest, LinesWalkRecalculateInPlaceAndTheNumberIsGivenBack) {
