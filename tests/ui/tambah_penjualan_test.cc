@@ -178,7 +178,15 @@ TEST_P(SaleEntry, StockWarningRefusedInputCustomerAndABarcodeThatFindsNothing) {
   EXPECT_DOUBLE_EQ(f.model().listitempenjualan[0].qty, 5);
   EXPECT_NE(qty.get_tooltip_text().find("terlalu besar"), std::string::npos);
 
-  // the save refuses the excess and writes nothing
+  // while the cell holds the refused text the save names it instead of booking the 5 kept
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Baris 1, Qty: "));
+  EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
+
+  // the 5 typed again: the save refuses the excess and writes nothing
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "5"));
+  EXPECT_EQ(qty.get_tooltip_text(), "");
   vrtest::send_key(f.grid().input(), GDK_KEY_F8);
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Stok Limit", "OK"), "Stok barang dibawah ini tidak cukup"));
   EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
