@@ -80,8 +80,29 @@ unsigned shared_relay() {
   return relay.port;
 }
 
-DatabaseAndRelay::DatabaseAndRelay(const std::function<void()>& prepare) {
-  prepare();
+void isi_sekali(const std::string& isi, const std::function<void()>& prepare) {
+  const char* run = std::getenv("VR_BENCH_RUN");
+  if (!run || !*run) return prepare();
+  const std::string tanda = isi + " " + std::to_string(std::hash<std::string>{}(schema())) + " " + run;
+  MYSQL* h = sambung(nullptr);
+  std::string ada;
+  if (mysql_query(h, "SELECT isi FROM toko_1_3.bench_isi") == 0)
+    if (MYSQL_RES* r = mysql_store_result(h)) {
+      if (MYSQL_ROW row = mysql_fetch_row(r); row && row[0]) ada = row[0];
+      mysql_free_result(r);
+    }
+  if (ada != tanda) {
+    prepare();
+    run_sql(h, "CREATE TABLE IF NOT EXISTS toko_1_3.bench_isi (isi VARCHAR(500)); DELETE FROM toko_1_3.bench_isi;");
+    std::string nilai(tanda.size() * 2 + 1, '\0');
+    nilai.resize(mysql_real_escape_string(h, nilai.data(), tanda.data(), tanda.size()));
+    run_sql(h, "INSERT INTO toko_1_3.bench_isi VALUES ('" + nilai + "')");
+  }
+  mysql_close(h);
+}
+
+DatabaseAndRelay::DatabaseAndRelay(const std::function<void()>& prepare, const char* isi) {
+  isi_sekali(isi, prepare);
   jenisserver = "mysql5";
   kode_api = kApi;
   shared_relay();

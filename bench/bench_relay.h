@@ -30,12 +30,20 @@ std::string program_password();
 // port. Throws when it cannot start.
 unsigned shared_relay();
 
-// Fills the database with `prepare`, then points the program's client at the shared relay (mode
-// mysql5, the benchmarks' access code). A benchmark file keeps one of these in a function-local
-// static, so its data is loaded once, before the first benchmark of that file runs.
+// Fills the database with `prepare` (once per run, see isi_sekali), then points the program's
+// client at the shared relay (mode mysql5, the benchmarks' access code). A benchmark file keeps one
+// of these in a function-local static, so its data is loaded before the first benchmark of that
+// file runs. `isi` names the data set: the calling file by default.
 struct DatabaseAndRelay {
-  explicit DatabaseAndRelay(const std::function<void()>& prepare);
+  explicit DatabaseAndRelay(const std::function<void()>& prepare, const char* isi = __builtin_FILE());
 };
+
+// Runs `prepare` (which replaces the database "toko_1_3") unless that database already holds the
+// data set `isi` of this run: scripts/bench-table.sh runs every benchmark family in a process of its
+// own and sets VR_BENCH_RUN, so the families of one file load their data once per run, not once
+// per family. Without VR_BENCH_RUN every process loads its data. The mark (table `bench_isi`) is
+// written once `prepare` has finished and names db/schema.sql's contents too.
+void isi_sekali(const std::string& isi, const std::function<void()>& prepare);
 
 inline vr::relay::ConnectionSettings program_settings(const std::string& db = "toko_1_3") {
   return {"127.0.0.1", db_port(), program_user(), program_password(), db};

@@ -74,10 +74,9 @@ void prepare_database() {
 }
 
 void relay() {
-  static vrbench::DatabaseAndRelay instance([] {
-    prepare_database();
-    registerBundleFonts(VR_SOURCE_DIR "/assets");
-  });
+  static vrbench::DatabaseAndRelay instance(prepare_database);
+  static const bool fonts = (registerBundleFonts(VR_SOURCE_DIR "/assets"), true);
+  (void)fonts;
 }
 
 const char* const kJudul[] = {"Laporan Pembelian", "Laporan Hutang", "Laporan Piutang", "Laporan Pengeluaran"};

@@ -70,10 +70,9 @@ void prepare_database() {
 }
 
 void relay() {
-  static vrbench::DatabaseAndRelay instance([] {
-    prepare_database();
-    registerBundleFonts(VR_SOURCE_DIR "/assets");
-  });
+  static vrbench::DatabaseAndRelay instance(prepare_database);
+  static const bool fonts = (registerBundleFonts(VR_SOURCE_DIR "/assets"), true);
+  (void)fonts;
 }
 
 std::string hari(std::chrono::sys_days d) { return laporan::teks_hari(d); }

@@ -12,6 +12,8 @@
 #     the privileges the program uses on `toko_1_3`: reading and writing rows, and the schema
 #     update's CREATE, ALTER and INDEX;
 #   - files read and written by the server only under DIR/files (secure_file_priv).
+# Its temporary files (sorts, internal temporary tables) go to DIR/tmp, not to the system's shared
+# temporary folder, where other programs may remove them under the running server.
 # Global sql_mode is '' like the shop servers this program meets. A data directory made by an
 # earlier version of this script (root without a password over TCP) is brought to the same state.
 set -euo pipefail
@@ -74,8 +76,8 @@ SQL
 case "$cmd" in
 start)
   if running; then echo "MariaDB already running in $dir (port $port)"; exit 0; fi
-  mkdir -p "$dir" "$dir/files"
-  chmod 700 "$dir/files"
+  mkdir -p "$dir" "$dir/files" "$dir/tmp"
+  chmod 700 "$dir/files" "$dir/tmp"
   server=$(find_bin mariadbd mysqld) || { echo "mariadbd not found: run scripts/install-deps.sh" >&2; exit 1; }
   if [ ! -d "$dir/data/mysql" ]; then
     installer=$(find_bin mariadb-install-db mysql_install_db)
@@ -90,7 +92,7 @@ start)
     --sql-mode='' --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --default-storage-engine=InnoDB --max-allowed-packet=64M --skip-name-resolve \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 --skip-log-bin \
-    --secure-file-priv="$dir/files" --log-error="$dir/error.log" >/dev/null 2>&1 &
+    --secure-file-priv="$dir/files" --tmpdir="$dir/tmp" --log-error="$dir/error.log" >/dev/null 2>&1 &
   for _ in $(seq 1 300); do
     if [ -S "$sock" ] && find_admin; then
       lock_down
