@@ -18,6 +18,7 @@ const char* kOldDatabase =
     "alter table hrgpergroup drop index kodebarang;"
     "alter table penjualan drop column tipe_diskon;"
     "alter table itempenjualan drop column tipe_diskon;"
+    "alter table penjualan drop index tanggal_jumlah_piutang;"
     // a row per sale, the rows of a day all rewritten by each new sale
     "alter table faktur_terakhir drop index tanggal_hari, add index tanggal (tanggal);"
     "insert into faktur_terakhir (faktur, tanggal) values ('PJT-010126001', '2026-01-01'), "
@@ -39,8 +40,8 @@ class SchemaUpdate : public GatewayTest {
     return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
                                "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
   }
-  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-127"},
-                             {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
+  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-tipe-diskon"},
+                                    {"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
 };
 
 TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
@@ -52,7 +53,7 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
                               {"itempenjualan", "tipe_diskon"}})
     EXPECT_EQ(has_column(table, column), "1") << table << "." << column;
   for (auto [table, index] : {std::pair{"supplier", "kdgrouphrg"}, {"pelanggan", "kdgrouphrg"}, {"hrgpergroup", "kodebarang"},
-                              {"faktur_terakhir", "tanggal_hari"}})
+                              {"faktur_terakhir", "tanggal_hari"}, {"penjualan", "tanggal_jumlah_piutang"}})
     EXPECT_EQ(has_index(table, index), "1") << table << " " << index;
   EXPECT_EQ(vrtest::query_sql("select faktur, tanggal from faktur_terakhir order by tanggal"),
             (vrtest::Rows{{"PJT-010126002", "2026-01-01"}, {"PJT-020126007", "2026-01-02"}}));
@@ -61,7 +62,7 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
             "YES");
   // the next sign-in finds nothing to do
   EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR",
-                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon"}),
+                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan"}),
             "");
 }
 
@@ -75,9 +76,9 @@ TEST_F(SchemaUpdate, ChangesAlreadyPresentCountAsApplied) {
 TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
   start("mysql4");
   EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
-                         "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon"}),
+                         "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan"}),
             "");
-  EXPECT_EQ(labels().size(), 8u);  // the fresh schema carries every label
+  EXPECT_EQ(labels().size(), 9u);  // the fresh schema carries every label
 }
 
 TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
@@ -87,7 +88,7 @@ TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
   const std::string reply = run_script({});
   EXPECT_NE(reply, "OK");
   EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
-  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
+  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
                                     {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
   EXPECT_EQ(has_column("serialnumber", "warna"), "1");
   // once the table is back, the next sign-in applies the block that failed

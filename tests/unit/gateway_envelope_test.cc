@@ -74,10 +74,15 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
   const std::string btd =
       ";ALTER TABLE `penjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
       ";ALTER TABLE `itempenjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
-      ";insert into update_database (version)values('nx-tipe-diskon')";
+      ";insert into update_database (version)values('nx-tipe-diskon')"
+      ";ALTER TABLE `penjualan` ADD INDEX `tanggal_jumlah_piutang` (`tanggal`, `jumlah`, `piutang`)"
+      ";insert into update_database (version)values('nx-indeks-daftar-penjualan')";
+  const std::string bix =
+      ";ALTER TABLE `penjualan` ADD INDEX `tanggal_jumlah_piutang` (`tanggal`, `jumlah`, `piutang`)"
+      ";insert into update_database (version)values('nx-indeks-daftar-penjualan')";
   const std::vector<std::string> all = {"Zov-Lin-SP5-125", "Zov-Lin-SP5-126",       "Zov-Lin-SP5-127",
                                         "update-18",       "Zov-Lin-SP5-131",       "Zov-Lin-SP5-131-MINOR",
-                                        "nx-faktur-terakhir-per-hari", "nx-tipe-diskon"};
+                                        "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;
@@ -90,10 +95,11 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       {"mysql5", {}, "select 1" + b127 + b18 + b131 + b131m + bnx + btd, false, false, false},
       {"web", {"Zov-Lin-SP5-126", "update-18", "Zov-Lin-SP5-131"}, "select 1" + b127 + b131m + bnx + btd, false, true, false},
       {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "Zov-Lin-SP5-127"}, "select 1" + bnx + btd, false, false, true},
-      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari"}, "select 1" + btd, false, false,
-       false},
-      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon"}, "", false,
-       false, false},
+      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon"}, "select 1" + bix,
+       false, false, false},
+      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
+               "nx-indeks-daftar-penjualan"},
+       "", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode + " with " + std::to_string(c.versions.size()) + " labels");

@@ -48,6 +48,10 @@ const std::vector<Block>& blocks() {
        true,
        {"ALTER TABLE `penjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''",
         "ALTER TABLE `itempenjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"}},
+      // The sales list's count and sums over a period, read from this index alone.
+      {"nx-indeks-daftar-penjualan",
+       true,
+       {"ALTER TABLE `penjualan` ADD INDEX `tanggal_jumlah_piutang` (`tanggal`, `jumlah`, `piutang`)"}},
   };
   return all;
 }
