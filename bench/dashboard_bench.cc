@@ -8,7 +8,7 @@
 // VR_BENCH_DASHBOARD_LINES=1000000 makes it a shop of 1,000,000 sales lines (400,000 sales); the
 // other tables stay as they are.
 //
-//   BM_DashboardServer: the 24 statements run one after the other by the relay's statement runner
+//   BM_DashboardServer: the 20 statements run one after the other by the relay's statement runner
 //                       on MariaDB and the reply text built (what the server side costs);
 //   BM_DashboardStatement/N: statement N of the batch alone on MariaDB (label: its result name);
 //   BM_DashboardMariadb: MariaDB's own time for the dashboard: the notifier's requests side by
@@ -65,13 +65,14 @@ bool pump_until(const std::function<bool()>& done) {
   return true;
 }
 
-// The busy shop, built once per process.
-void prepare_database() {
-  static bool done = false;
-  if (done) return;
+// The busy shop, built once per process (once per run under scripts/bench-table.sh).
+long sales_lines() {
   const char* env = std::getenv("VR_BENCH_DASHBOARD_LINES");
-  const long baris = env && *env ? std::atol(env) : 200000;
-  const std::string lines = std::to_string(baris), sales = std::to_string(baris * 2 / 5);
+  return env && *env ? std::atol(env) : 200000;
+}
+
+void fill_database() {
+  const std::string lines = std::to_string(sales_lines()), sales = std::to_string(sales_lines() * 2 / 5);
   MYSQL* h = mysql_init(nullptr);
   mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   if (!vrbench::admin_connect(h, nullptr, CLIENT_MULTI_STATEMENTS))
@@ -112,7 +113,14 @@ void prepare_database() {
       "2000, 1500 FROM seq_1_to_1000;"
       "ANALYZE TABLE penjualan, itempenjualan, pembelian, pengeluaran, pemasukan, barang");
   mysql_close(h);
-  done = true;
+}
+
+void prepare_database() {
+  static const bool done = [] {
+    vrbench::isi_sekali("dashboard " + std::to_string(sales_lines()), fill_database);
+    return true;
+  }();
+  (void)done;
 }
 
 std::shared_ptr<vr::relay::MysqlConnection> connection() {
@@ -179,7 +187,7 @@ void BM_DashboardStatement(benchmark::State& state) {
   mysql_close(h);
   state.SetLabel(name);
 }
-BENCHMARK(BM_DashboardStatement)->DenseRange(0, 23)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DashboardStatement)->DenseRange(0, 19)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DashboardMariadb(benchmark::State& state) {
   prepare_database();

@@ -34,11 +34,11 @@ TEST(DashboardMonths, TwentyFourConsecutiveMonthsEndingThisMonth) {
   EXPECT_EQ(DashboardChangeNotifier::month_labels(day(2026, 11, 5)).back(), "November 2026");
 }
 
-TEST(DashboardBatch, TwentyFourNamedStatementsWithTheMonthOfNow) {
+TEST(DashboardBatch, TwentyNamedStatementsWithTheMonthOfNow) {
   auto b = DashboardChangeNotifier::build_batch(day(2026, 3, 9));
   size_t names = std::count(b.tabel.begin(), b.tabel.end(), ';') + 1;
-  EXPECT_EQ(names, 24u);
-  EXPECT_EQ(std::count(b.perintah.begin(), b.perintah.end(), ';') + 1, 24);
+  EXPECT_EQ(names, 20u);
+  EXPECT_EQ(std::count(b.perintah.begin(), b.perintah.end(), ';') + 1, 20);
   EXPECT_NE(b.perintah.find("where tanggal='2026-03-09'"), std::string::npos);
   EXPECT_NE(b.perintah.find("between \"2026-03-01\" AND \"2026-03-31\""), std::string::npos);
   // the five best sellers come from the list of every item sold, not from a statement of their own

@@ -73,15 +73,16 @@ std::string kredit(bool piutang) {
          kSudahJt + "," + sisa + ",null)) from " + (piutang ? "penjualan" : "pembelian") + " where lunas='False' ";
 }
 
-// The lists of open receivables / payables by party; `syarat` narrows the join further.
-std::string daftar_terbuka(bool piutang, const std::string& syarat) {
-  if (piutang)
-    return "select kode,nama,sum(penjualan) as penjualan from (select pelanggan.kode,nama,penjualan.piutang as "
-           "penjualan from pelanggan left join penjualan on penjualan.pelanggan=pelanggan.kode and piutang>0 and "
-           "lunas='False'" + syarat + ") as vir where penjualan is not null group by vir.kode order by penjualan DESC";
-  return "select kode,nama,sum(pembelian) as pembelian from (select supplier.kode,nama,pembelian.hutang as "
-         "pembelian from supplier left join pembelian on pembelian.supplier=supplier.kode and hutang>0 and "
-         "lunas='False'" + syarat + ") as vir where pembelian is not null group by vir.kode order by pembelian DESC";
+// The open receivables (payables) by party, in one pass over the open documents: the customer's
+// (supplier's) code and name, all that is open, what of it is due and what is not yet due (NULL
+// where nothing is), largest open sum first. The screen's three lists are read from it
+// (lists_terbuka), instead of three statements that each read every open document.
+std::string daftar_terbuka(bool piutang) {
+  const std::string pihak = piutang ? "pelanggan" : "supplier", sisa = piutang ? "piutang" : "hutang";
+  return "select " + pihak + ".kode," + pihak + ".nama,vir.semua,vir.jt,vir.blmjt from (select " + pihak +
+         " as kode,sum(" + sisa + ") as semua,sum(if(" + kSudahJt + "," + sisa + ",null)) as jt,sum(if(" + kBelumJt +
+         "," + sisa + ",null)) as blmjt from " + (piutang ? "penjualan" : "pembelian") + " where lunas='False' and " +
+         sisa + ">0 group by " + pihak + ") as vir join " + pihak + " on " + pihak + ".kode=vir.kode order by vir.semua DESC";
 }
 
 // Every item sold, by the quantity sold. The lines are summed per item in the order of the
@@ -116,6 +117,19 @@ double angka(const nlohmann::json& reply, const char* name, std::size_t kolom) {
   if (d.empty() || !d[0].is_array() || d[0].size() <= kolom)
     throw std::runtime_error(std::string("no row in ") + name);
   return string_formatted_to_double(d[0][kolom]);
+}
+
+// One of the three lists of daftar_terbuka's result: the parties with a value in cell `kolom` (2 all
+// that is open, 3 what is due, 4 what is not yet due), that value largest first.
+std::vector<PelangganTerbaik> daftar_terbuka(const nlohmann::json& reply, const char* name, std::size_t kolom) {
+  std::vector<PelangganTerbaik> list;
+  for (const auto& row : rows(reply, name)) {
+    const bool ada = row.is_array() && row.size() > kolom && row[kolom].is_string() &&
+                     !row[kolom].get_ref<const std::string&>().empty();  // NULL arrives as ""
+    if (ada) list.push_back(PelangganTerbaik::fromList(nlohmann::json::array({row[0], row[1], row[kolom]})));
+  }
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.nilai > b.nilai; });
+  return list;
 }
 
 template <class R>
@@ -235,12 +249,8 @@ std::vector<std::pair<std::string, std::string>> statements(const std::tm& now) 
       {"list_barang_limit",
        "select * from (select kode,nama,toko+gudang as stok from barang where (toko < stokmin)or"
        "(gudang<stokmin_gudang) ) as vir order by stok ASC"},
-      {"list_piutang_pelanggan", daftar_terbuka(true, "")},
-      {"list_piutang_pelanggan_jt", daftar_terbuka(true, std::string(" and ") + kSudahJt)},
-      {"list_piutang_pelanggan_blmjt", daftar_terbuka(true, std::string(" and ") + kBelumJt)},
-      {"list_hutang_supplier", daftar_terbuka(false, "")},
-      {"list_hutang_supplier_jt", daftar_terbuka(false, std::string(" and ") + kSudahJt)},
-      {"list_hutang_supplier_blmjt", daftar_terbuka(false, std::string(" and ") + kBelumJt)},
+      {"list_piutang_pelanggan", daftar_terbuka(true)},
+      {"list_hutang_supplier", daftar_terbuka(false)},
       {"list_grafik_penjualan", grafik(now, "penjualan")},
       {"list_grafik_pengeluaran", grafik(now, "pengeluaran")},
       {"saldo_kas", "select sum(saldo) from kas"},
@@ -326,12 +336,12 @@ bool DashboardChangeNotifier::decode_json(const nlohmann::json& j) {
     auto pelanggan_terbaik = daftar<PelangganTerbaik>(j, "list_pelanggan_terbaik");
     auto barang_terlaris = daftar<BarangTerlaris>(j, "list_barang_terlaris");
     auto barang_limit = daftar<BarangLimit>(j, "list_barang_limit");
-    auto piutang = daftar<PelangganTerbaik>(j, "list_piutang_pelanggan");
-    auto piutang_jt = daftar<PelangganTerbaik>(j, "list_piutang_pelanggan_jt");
-    auto piutang_blmjt = daftar<PelangganTerbaik>(j, "list_piutang_pelanggan_blmjt");
-    auto hutang = daftar<PelangganTerbaik>(j, "list_hutang_supplier");
-    auto hutang_jt = daftar<PelangganTerbaik>(j, "list_hutang_supplier_jt");
-    auto hutang_blmjt = daftar<PelangganTerbaik>(j, "list_hutang_supplier_blmjt");
+    auto piutang = daftar_terbuka(j, "list_piutang_pelanggan", 2);
+    auto piutang_jt = daftar_terbuka(j, "list_piutang_pelanggan", 3);
+    auto piutang_blmjt = daftar_terbuka(j, "list_piutang_pelanggan", 4);
+    auto hutang = daftar_terbuka(j, "list_hutang_supplier", 2);
+    auto hutang_jt = daftar_terbuka(j, "list_hutang_supplier", 3);
+    auto hutang_blmjt = daftar_terbuka(j, "list_hutang_supplier", 4);
     auto grafik_penjualan = daftar<GrafikPenjualan>(j, "list_grafik_penjualan");
     auto grafik_pengeluaran = daftar<GrafikPenjualan>(j, "list_grafik_pengeluaran");
     std::vector<BarangTerlaris> top5(barang_terlaris.begin(),

@@ -1,5 +1,5 @@
 #pragma once
-// The data behind the dashboard: one batch of 24 statements sent when the notifier is created, as
+// The data behind the dashboard: one batch of 20 statements sent when the notifier is created, as
 // a few requests at once, decoded into the figures, lists and monthly series the screen shows.
 // Loaded once per notifier; there is no refresh.
 #include <nlohmann/json_fwd.hpp>
