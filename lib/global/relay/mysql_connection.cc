@@ -1,5 +1,6 @@
 #include "global/relay/mysql_connection.h"
 
+#include "global/relay/result_text.h"
 #include "global/relay/statement_text.h"
 
 #include <glib.h>
@@ -308,6 +309,69 @@ struct MysqlConnection::Worker final : Session {
     found_rows = out.rows.size();
     if (!found.rows.empty() && !found.rows[0].empty() && found.rows[0][0]) found_rows = std::stoull(*found.rows[0][0]);
     return out;
+  }
+
+  void append_query(const std::string& sql, bool found_rows, std::string& out) override {
+    static constexpr std::string_view kFoundRows = "SELECT FOUND_ROWS()";
+    require_handle();
+    using Hasil = std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)>;
+    Hasil res(nullptr, mysql_free_result);
+    unsigned long long total = 0;
+    if (!found_rows) {
+      if (mysql_real_query(handle, sql.data(), sql.size())) fail();
+      res.reset(store());
+      total = res ? mysql_num_rows(res.get()) : 0;
+    } else {
+      if (mysql_send_query(handle, sql.data(), sql.size())) fail();
+      if (mysql_send_query(handle, kFoundRows.data(), kFoundRows.size())) {
+        dead = true;  // the statement went out and its answer was never read
+        fail();
+      }
+      // Both answers are read whatever the first one says, so the connection stays in step.
+      std::optional<SqlError> error;
+      try {
+        if (mysql_read_query_result(handle)) fail();
+        res.reset(store());
+      } catch (const SqlError& e) {
+        if (dead) throw;
+        error = e;
+      }
+      if (mysql_read_query_result(handle)) fail();
+      ResultSet found = read_result();
+      if (error) throw *error;
+      total = res ? mysql_num_rows(res.get()) : 0;
+      if (!found.rows.empty() && !found.rows[0].empty() && found.rows[0][0]) total = std::stoull(*found.rows[0][0]);
+    }
+    if (!res) return append_result_object(out, ResultSet{}, variant_, total);
+    out += "{\"draw\":0,\"recordsTotal\":";
+    out += std::to_string(total);
+    out += ",\"recordsFiltered\":";
+    out += std::to_string(mysql_num_rows(res.get()));
+    out += ",\"data\":[";
+    const unsigned n = mysql_num_fields(res.get());
+    const MYSQL_FIELD* fields = mysql_fetch_fields(res.get());
+    bool first = true;
+    while (MYSQL_ROW row = mysql_fetch_row(res.get())) {
+      const unsigned long* lengths = mysql_fetch_lengths(res.get());
+      out += first ? "[" : ", [";
+      first = false;
+      for (unsigned i = 0; i < n; ++i) {
+        if (i) out += ',';
+        const std::string_view text(row[i] ? row[i] : "", row[i] ? lengths[i] : 0);
+        append_cell(out, fields[i].type, row[i] ? &text : nullptr, variant_);
+      }
+      out += ']';
+    }
+    out += "]}";
+  }
+
+  // The result set of the statement just answered, read whole, or null for a statement without
+  // one. Any further result sets are read off.
+  MYSQL_RES* store() {
+    MYSQL_RES* res = mysql_store_result(handle);
+    if (!res && mysql_field_count(handle) != 0) fail();
+    drain();
+    return res;
   }
 
   // The result of the statement just answered, read whole.

@@ -69,6 +69,10 @@ class Session {
   // Runs one statement that returns rows and counts its rows without LIMIT (SELECT FOUND_ROWS(),
   // sent right behind it: one round trip to the server for both). Throws SqlError.
   virtual ResultSet query_found_rows(const std::string& sql, unsigned long long& found_rows) = 0;
+  // Runs one statement that returns rows and appends its result object (result_text.h) to `out`,
+  // written straight from the server's reply; with `found_rows`, recordsTotal is its count without
+  // LIMIT, as query_found_rows gives it. Throws SqlError, leaving `out` as it was.
+  virtual void append_query(const std::string& sql, bool found_rows, std::string& out) = 0;
   // Runs one statement whose result (if any) is discarded. Throws SqlError.
   virtual void exec(const std::string& sql) = 0;
   // Makes sure the connection is open before a request: opens it when it was never opened and

@@ -25,7 +25,7 @@ const std::vector<PerintahGateway>& daftar() {
 bool diawali(std::string_view s, std::string_view awalan) {
   if (s.size() < awalan.size()) return false;
   for (size_t i = 0; i < awalan.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(s[i])) != static_cast<unsigned char>(awalan[i])) return false;
+    if (upper_ascii(s[i]) != awalan[i]) return false;
   return true;
 }
 

@@ -137,9 +137,12 @@ struct RelayServer::Impl : std::enable_shared_from_this<RelayServer::Impl> {
 // once the reply before it has gone out, so a client holds at most one reply in the relay.
 class Client : public std::enable_shared_from_this<Client> {
  public:
-  // `socket` owns the accepted descriptor; `peer` is "address:port" of the client.
-  Client(std::weak_ptr<RelayServer::Impl> server, Glib::RefPtr<Gio::Socket> socket, std::string peer)
-      : server_(std::move(server)), socket_(std::move(socket)), fd_(socket_->get_fd()), peer_(std::move(peer)) {}
+  // Owns the accepted descriptor `fd` (non-blocking); `peer` is "address:port" of the client.
+  Client(std::weak_ptr<RelayServer::Impl> server, int fd, std::string peer)
+      : server_(std::move(server)), fd_(fd), peer_(std::move(peer)) {}
+  ~Client() {
+    if (!closed_) ::close(fd_);
+  }
 
   void start(const Glib::RefPtr<Glib::MainContext>& context, const RelayLimits& limits) {
     context_ = context;
@@ -168,10 +171,7 @@ class Client : public std::enable_shared_from_this<Client> {
     hold(0);
     read_watch_.disconnect();
     write_watch_.disconnect();
-    try {
-      socket_->close();
-    } catch (const Glib::Error&) {
-    }
+    ::close(fd_);
     auto self = shared_from_this();
     if (auto s = server_.lock()) s->forget(self);
   }
@@ -444,7 +444,6 @@ class Client : public std::enable_shared_from_this<Client> {
   }
 
   std::weak_ptr<RelayServer::Impl> server_;
-  Glib::RefPtr<Gio::Socket> socket_;
   const int fd_;
   std::string peer_;  // "address:port" of the client, kept for the error line
   Glib::RefPtr<Glib::MainContext> context_;
@@ -503,15 +502,9 @@ bool RelayServer::Impl::on_acceptable() {
     if (clients.size() - proven >= limits.max_unproven) evict_oldest_unproven();
     char ip[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip);
-    Glib::RefPtr<Gio::Socket> socket;
-    try {
-      socket = Gio::Socket::create_from_fd(fd);
-    } catch (const Glib::Error& e) {
-      ::close(fd);
-      print_line("Relay: " + std::string(e.what()));
-      continue;
-    }
-    auto client = std::make_shared<Client>(weak_from_this(), socket, std::string(ip) + ":" + std::to_string(ntohs(from.sin_port)));
+    // The descriptor as it is: the relay reads and writes it itself (a GSocket around it would cost
+    // a handful of system calls per connection and nothing else).
+    auto client = std::make_shared<Client>(weak_from_this(), fd, std::string(ip) + ":" + std::to_string(ntohs(from.sin_port)));
     clients.insert(client);
     client->start(context, limits);
   }

@@ -1,6 +1,7 @@
 #include "global/relay/result_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -68,16 +69,19 @@ std::string time_text(std::string_view raw) {
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
+  // Bytes that go out as they are: printable ASCII but the quote and the backslash.
+  static constexpr auto kPolos = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[c] = c != '"' && c != '\\';
+    return t;
+  }();
   out += '"';
+  const char* const data = text.data();
   for (size_t i = 0; i < text.size();) {
     // The bytes that go out as they are, in one piece.
     size_t plain = i;
-    while (plain < text.size()) {
-      auto c = static_cast<unsigned char>(text[plain]);
-      if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
-      ++plain;
-    }
-    out.append(text.data() + i, plain - i);
+    while (plain < text.size() && kPolos[static_cast<unsigned char>(data[plain])]) ++plain;
+    out.append(data + i, plain - i);
     i = plain;
     if (i == text.size()) break;
     auto c = static_cast<unsigned char>(text[i]);
@@ -167,25 +171,37 @@ std::optional<std::string> proses_kolom(int type, std::string_view raw) {
   }
 }
 
+void append_cell(std::string& out, int type, const std::string_view* text, Variant variant) {
+  std::optional<std::string> converted;
+  std::string_view value;
+  if (text && variant == Variant::Mysql4) {
+    converted = proses_kolom(type, *text);
+    if (converted) value = *converted;
+    else text = nullptr;
+  } else if (text) {
+    value = *text;
+  }
+  if (!text) {
+    out += "\"\"";
+  } else if (type == kDouble || type == kNewDecimal) {
+    out += '"';
+    out += value;
+    out += '"';
+  } else {
+    append_json_string(out, value);
+  }
+}
+
 void append_row(std::string& out, const std::vector<int>& types,
                 const std::vector<std::optional<std::string>>& row, Variant variant) {
   out += '[';
   for (size_t i = 0; i < row.size(); ++i) {
     if (i) out += ',';
-    std::optional<std::string> converted;
-    const std::string* text = row[i] ? &*row[i] : nullptr;
-    if (text && variant == Variant::Mysql4) {
-      converted = proses_kolom(types[i], *text);
-      text = converted ? &*converted : nullptr;
-    }
-    if (!text) {
-      out += "\"\"";
-    } else if (types[i] == kDouble || types[i] == kNewDecimal) {
-      out += '"';
-      out += *text;
-      out += '"';
+    if (row[i]) {
+      const std::string_view text = *row[i];
+      append_cell(out, types[i], &text, variant);
     } else {
-      append_json_string(out, *text);
+      append_cell(out, types[i], nullptr, variant);
     }
   }
   out += ']';

@@ -20,6 +20,9 @@ std::string double_text(double value);
 // value for the type (written like SQL NULL).
 std::optional<std::string> proses_kolom(int type, std::string_view raw);
 
+// Appends one cell of a column of MySQL type `type`; `text` null is SQL NULL.
+void append_cell(std::string& out, int type, const std::string_view* text, Variant variant);
+
 // Appends one row: [cell,cell,…]. NULL is ""; DOUBLE and NEWDECIMAL cells are quoted as they
 // stand; every other cell is a JSON string.
 void append_row(std::string& out, const std::vector<int>& types,

@@ -80,17 +80,13 @@ struct Runner {
       if (mysql4) print_line("proses tanpa tabel");
       return;
     }
-    const bool calc = upper(statement).find("SQL_CALC_FOUND_ROWS") != std::string::npos;
-    unsigned long long found = 0;
-    ResultSet r = calc ? s.query_found_rows(statement, found) : s.query(statement);
+    const bool calc = contains_upper(statement, "SQL_CALC_FOUND_ROWS");
+    s.append_query(statement, calc, *out);
     if (mysql4) print_line("cek 0");
-    unsigned long long total = r.rows.size();
-    if (calc) {
-      if (mysql4) print_line("cek 2");
-      if (mysql4) print_line("cek 3");
-      total = found;
+    if (calc && mysql4) {
+      print_line("cek 2");
+      print_line("cek 3");
     }
-    append_result_object(*out, r, s.variant(), total);
   }
 };
 
@@ -191,8 +187,15 @@ void scan(const std::string& text, Code code, Comment comment) {
   }
 }
 
+// Whether the text holds anything that may start a comment (literals not looked into).
+bool may_comment(const std::string& text) {
+  return text.find('#') != std::string::npos || text.find("--") != std::string::npos ||
+         text.find("/*") != std::string::npos;
+}
+
 // The statement with its comments turned into blanks: what its kind is read from.
 std::string code_text(const std::string& statement) {
+  if (!may_comment(statement)) return statement;
   std::string out = statement;
   scan(statement, [](size_t) {}, [&](size_t i) { out[i] = ' '; });
   return out;
@@ -219,6 +222,7 @@ bool head_is(const std::string& head, std::string_view word) {
 // Executable comments ("/*!...*/", "/*M!...*/") run what they hold whatever kind the statement
 // seems to be.
 bool executable_comment(const std::string& statement) {
+  if (statement.find("/*") == std::string::npos) return false;
   bool found = false;
   scan(statement, [](size_t) {},
        [&](size_t i) {
