@@ -150,11 +150,11 @@ def main():
     cases = {}
     for path, tag in sources:
         cases.update(baca(path, tag))
-    # the dashboard runs at two sizes: tag both
+    # the dashboard runs at its usual size and, unless it was turned off, a larger one: tag both
+    for name, c in list(cases.items()):
+        if name.startswith("BM_Dashboard"):
+            c["tag"] = "@200000"
     if big_cases:
-        for name, c in list(cases.items()):
-            if name.startswith("BM_Dashboard"):
-                c["tag"] = "@200000"
         for name, c in baca(big, big_tag).items():
             cases[name + " " + big_tag] = c
 
