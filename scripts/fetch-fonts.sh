@@ -14,8 +14,11 @@
 # named on standard error and the script exits with 1. `fetch-fonts.sh --check DIR [LIST]` runs
 # only that check on the fonts in DIR.
 #
-# Quick and silent when the fonts are already in place. When they cannot be had, the program falls
-# back to a packaged humanist sans (Cantarell, else DejaVu Sans); this is said once on standard output.
+# Quick and silent when the fonts are already in place. When they cannot be had (no network, no
+# npm), the program falls back to a packaged humanist sans (Cantarell, else DejaVu Sans) and draws
+# its icons from its own symbol font (assets/symbols, committed). The failure is remembered in
+# assets/fonts/.unavailable, so later starts do not wait on the download again; each start says so
+# in one line. `fetch-fonts.sh --retry` forgets the failure and tries again.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,15 +78,29 @@ present() {
     [ -s "$DEST/$f.ttf" ] || return 1
   done
 }
+FAILED="$DEST/.unavailable"
 if present; then
+  rm -f "$FAILED"
   check_glyphs "$DEST" "$GLYPHS"
   exit $?
 fi
 
+sans() {
+  if fc-list -q Cantarell 2>/dev/null; then echo Cantarell; else echo "DejaVu Sans"; fi
+}
+if [ "${1:-}" = "--retry" ]; then
+  rm -f "$FAILED"
+elif [ -f "$FAILED" ] && [ "$(sed -n 1p "$FAILED")" = "$WANT" ]; then
+  echo "fonts: not fetched ($(sed -n 2p "$FAILED")); the program uses $(sans) and its own symbols" \
+    "(scripts/fetch-fonts.sh --retry tries again)"
+  exit 0
+fi
+
 fallback() {
-  local fam="DejaVu Sans"
-  if fc-list -q Cantarell 2>/dev/null; then fam="Cantarell"; fi
-  echo "fonts: $1; the program uses the packaged $fam and plain symbols instead of icon glyphs"
+  mkdir -p "$DEST"
+  printf '%s\n%s\n' "$WANT" "$1" >"$FAILED"
+  echo "fonts: $1; the program uses $(sans) and draws its icons from its own symbol font" \
+    "(assets/symbols); later starts do not try again until scripts/fetch-fonts.sh --retry"
   exit 0
 }
 
@@ -100,7 +117,7 @@ fetch() {
   local spec="$1" tgz
   tgz="$(printf '%s' "$spec" | sed -e 's/^@//' -e 's#/#-#' -e 's/@\([^@]*\)$/-\1/').tgz"
   if [ ! -s "$CACHE/$tgz" ]; then
-    (cd "$CACHE" && npm pack "$spec" --silent --fetch-retries=1 --fetch-timeout=30000 \
+    (cd "$CACHE" && npm pack "$spec" --silent --fetch-retries=1 --fetch-retry-mintimeout=2000 --fetch-retry-maxtimeout=4000 --fetch-timeout=20000 \
       >/dev/null 2>&1) || return 1
   fi
   [ -s "$CACHE/$tgz" ] || return 1
@@ -150,3 +167,4 @@ for f in "${ICON_FILES[@]}"; do cp "$work/icons/package/Fonts/$f.ttf" "$DEST/"; 
 cp "$work/out/MaterialIcons.ttf" "$work/out/Feather.ttf" "$DEST/"
 check_glyphs "$DEST" "$GLYPHS" || exit 1
 printf '%s' "$WANT" >"$STAMP"
+rm -f "$FAILED"

@@ -1,11 +1,16 @@
 #include "ui_harness_view.h"
 
 #include "test_env.h"
+#include "global/fonts.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace vrtest {
 
@@ -319,6 +324,16 @@ std::string save_screen_png(Gtk::Window& window, const std::string& name) {
   const std::string path = artifacts_dir() + "/" + name + ".png";
   shot->save(path, "png");
   return path;
+}
+
+void hanya_simbol() {
+  namespace fs = std::filesystem;
+  const fs::path assets = fs::path(artifacts_dir()) / ("assets-tanpa-font-" + std::to_string(::getpid()));
+  fs::create_directories(assets / "symbols");
+  fs::copy_file(source_dir() + "/assets/symbols/VarnoRetailSymbols.ttf", assets / "symbols/VarnoRetailSymbols.ttf",
+                fs::copy_options::overwrite_existing);
+  FcConfigAppFontClear(FcConfigGetCurrent());
+  EXPECT_FALSE(registerBundleFonts(assets.string())) << "no fetched fonts beside the symbols";
 }
 
 }  // namespace vrtest

@@ -114,4 +114,9 @@ inline std::string save_png(Gtk::Widget& widget, const std::string& name) {
 // save_png leaves out), after the drawing of the last 150 ms.
 std::string save_screen_png(Gtk::Window& window, const std::string& name);
 
+// The fonts of a first start without a network, for the rest of this process: the bundle's fonts
+// registered so far are dropped and only the committed symbol font (assets/symbols) is added, so
+// every icon family falls back to it.
+void hanya_simbol();
+
 }  // namespace vrtest

@@ -1,21 +1,23 @@
 // Every icon glyph the program uses (scripts/icon-glyphs.txt) is drawn from the font family it is
 // asked from, after the bundle's fonts are registered: none falls back to another font or to the
-// missing-glyph box.
+// missing-glyph box. Without the fetched fonts each is drawn from the program's symbol font.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "global/fonts.h"
 #include "support/test_env.h"
+#include "support/ui_harness_view.h"
 
-TEST(IconGlyphs, EachIsDrawnFromItsOwnFamily) {
-  const std::string assets = vrtest::source_dir() + "/assets";
-  if (!std::filesystem::exists(assets + "/fonts/.fetched"))
-    GTEST_SKIP() << "fonts not fetched; the program runs on the packaged fallback";
-  ASSERT_TRUE(registerBundleFonts(assets));
+namespace {
+
+// Checks that every glyph of scripts/icon-glyphs.txt is drawn, from the family `dari` names for
+// the family it is asked from; returns how many were checked.
+int periksa_glyph(const std::function<std::string(const std::string& family)>& dari) {
   std::ifstream list(vrtest::source_dir() + "/scripts/icon-glyphs.txt");
   Gtk::Label label;
   int checked = 0;
@@ -31,11 +33,32 @@ TEST(IconGlyphs, EachIsDrawnFromItsOwnFamily) {
     layout->set_font_description(font);
     EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout->gobj()), 0) << family << " U+" << code;
     PangoLayoutLine* first = pango_layout_get_line_readonly(layout->gobj(), 0);
-    ASSERT_TRUE(first && first->runs) << family << " U+" << code;
+    if (!first || !first->runs) {
+      ADD_FAILURE() << family << " U+" << code << " draws nothing";
+      continue;
+    }
     PangoFontDescription* used = pango_font_describe(static_cast<PangoGlyphItem*>(first->runs->data)->item->analysis.font);
-    EXPECT_EQ(std::string(pango_font_description_get_family(used)), family) << "U+" << code;
+    EXPECT_EQ(std::string(pango_font_description_get_family(used)), dari(family)) << family << " U+" << code;
     pango_font_description_free(used);
     ++checked;
   }
-  EXPECT_GT(checked, 40);
+  return checked;
+}
+
+}  // namespace
+
+TEST(IconGlyphs, EachIsDrawnFromItsOwnFamily) {
+  const std::string assets = vrtest::source_dir() + "/assets";
+  if (!std::filesystem::exists(assets + "/fonts/.fetched"))
+    GTEST_SKIP() << "fonts not fetched; the program runs on the packaged fallback";
+  ASSERT_TRUE(registerBundleFonts(assets));
+  EXPECT_GT(periksa_glyph([](const std::string& family) { return family; }), 40);
+}
+
+// A first start without a network: no fetched fonts, and every icon is one of the program's own
+// drawn symbols, none a box with a hex code.
+TEST(IconGlyphs, WithoutTheFetchedFontsEachIsADrawnSymbol) {
+  vrtest::hanya_simbol();
+  ASSERT_FALSE(fontFamilyAvailable("Material Icons"));
+  EXPECT_GT(periksa_glyph([](const std::string&) { return std::string(kSymbolFamily); }), 60);
 }

@@ -26,6 +26,8 @@
 #include "screens/home/home_screen_view.h"
 #include "screens/home/menu.h"
 #include "screens/setting/setting_view.h"
+#include "screens/transaksi/tambah_penjualan_view.h"
+#include "support/penjualan_view.h"
 #include "screens/login/login_view.h"
 #include "support/login_env.h"
 #include "support/test_db.h"
@@ -434,6 +436,40 @@ TEST_F(Shell, EntryWithoutTheViewRightSaysTidakAdaAkses) {
   }
   vrtest::pump(std::chrono::milliseconds(100));
   vrtest::save_png(win, "shell_home_kasir");
+}
+
+// Offline, without the fetched fonts (tests/ui/icon_glyphs_test.cc checks each glyph): the demo
+// shop's admin signs in and goes through the dashboard, the sales list and the sale form with a
+// line, whose icons are the program's own drawn symbols (PNGs of each to look at).
+TEST_F(Shell, WithoutTheIconFontsEveryIconIsADrawnSymbol) {
+  vrtest::hanya_simbol();  // a first start without a network: no fetched fonts
+  ASSERT_FALSE(fontFamilyAvailable("Material Icons"));
+
+  form_kasir_otomatis = false;
+  HomeWindow win(1200, 700);
+  login(win, "admin", "rahasia");
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Widget>(win, {.name = "loaded"}) != nullptr; },
+                                std::chrono::seconds(15)));
+  vrtest::pump(std::chrono::milliseconds(200));
+  vrtest::save_png(win, "simbol_offline_dashboard");
+
+  ASSERT_EQ(buka_menu("penjualan"), HasilBukaMenu::dibuka);
+  Gtk::Button* baru = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (baru = vrtest::find<Gtk::Button>(win, {.name = "Data baru"})) != nullptr; }));
+  vrtest::pump(std::chrono::milliseconds(1500));  // the page and its marks
+  vrtest::save_screen_png(win, "simbol_offline_penjualan");
+
+  ASSERT_TRUE(vrtest::click(*baru));
+  Gtk::Window* w = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Penjualan")) != nullptr; }, std::chrono::seconds(15)));
+  auto& form = *dynamic_cast<TambahPenjualan*>(w);
+  ASSERT_TRUE(vrtest::run_until([&] { return !form.model().isLoading && form.grid().input().has_focus(); },
+                                std::chrono::seconds(20)));
+  ASSERT_NO_FATAL_FAILURE(vrtest::scan_penjualan(form, "8992761111113", 1, 1));
+  vrtest::save_screen_png(form, "simbol_offline_form_penjualan");
+  vrtest::send_key(form.grid().input(), GDK_KEY_Escape);
+  vrtest::answer("Confirm", "Yes");
+  EXPECT_TRUE(vrtest::run_until([] { return vrtest::find_window("Penjualan") == nullptr; }, std::chrono::seconds(20)));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The glyph check of scripts/fetch-fonts.sh: it passes on the fetched fonts and names, and fails
-// on, a glyph its font lacks and a font file that is not there.
+// on, a glyph its font lacks and a font file that is not there. A download that fails is not tried
+// again at the next start.
 #include <gtest/gtest.h>
 #include <glib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/test_env.h"
 
@@ -13,26 +15,32 @@ namespace {
 
 struct ScriptRun {
   int status = -1;
-  std::string err;
+  std::string out, err;
 };
 
-ScriptRun check_glyphs(const std::string& dir, const std::string& list) {
-  const std::string script = vrtest::source_dir() + "/scripts/fetch-fonts.sh";
-  const char* argv[] = {"bash", script.c_str(), "--check", dir.c_str(), list.c_str(), nullptr};
+ScriptRun run_script(const std::string& script, std::vector<std::string> args, gchar** env = nullptr) {
+  std::vector<const char*> argv = {"bash", script.c_str()};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
   gchar* out = nullptr;
   gchar* err = nullptr;
   ScriptRun run;
   GError* error = nullptr;
-  if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
+  if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv.data()), env, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
                     &err, &run.status, &error)) {
     ADD_FAILURE() << error->message;
     g_error_free(error);
     return run;
   }
+  run.out = out ? out : "";
   run.err = err ? err : "";
   g_free(out);
   g_free(err);
   return run;
+}
+
+ScriptRun check_glyphs(const std::string& dir, const std::string& list) {
+  return run_script(vrtest::source_dir() + "/scripts/fetch-fonts.sh", {"--check", dir, list});
 }
 
 bool exited_with(const ScriptRun& run, int code) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == code; }
@@ -59,4 +67,48 @@ TEST(IconGlyphs, FetchScriptChecksEveryGlyphTheProgramUses) {
   EXPECT_NE(bad.err.find("NoSuchFont.ttf is missing"), std::string::npos) << bad.err;
   EXPECT_EQ(bad.err.find("E5C4"), std::string::npos) << "present glyphs are not named";
   EXPECT_EQ(bad.err.find("E925"), std::string::npos);
+}
+
+// Without a network the download fails once; the next start says so at once and asks npm nothing
+// until --retry.
+TEST(IconGlyphs, AFailedDownloadIsNotTriedAgainAtTheNextStart) {
+  namespace fs = std::filesystem;
+  const fs::path repo = fs::path(testing::TempDir()) / "fetch-fonts-offline";
+  fs::remove_all(repo);
+  fs::create_directories(repo / "scripts");
+  fs::create_directories(repo / "bin");
+  fs::copy_file(vrtest::source_dir() + "/scripts/fetch-fonts.sh", repo / "scripts/fetch-fonts.sh");
+  fs::copy_file(vrtest::source_dir() + "/scripts/icon-glyphs.txt", repo / "scripts/icon-glyphs.txt");
+  // an npm that cannot reach its registry, and counts its calls
+  const fs::path npm = repo / "bin/npm";
+  std::ofstream(npm) << "#!/bin/sh\necho call >> \"" << (repo / "npm-calls").string()
+                     << "\"\necho 'npm ERR! network request failed, reason: getaddrinfo EAI_AGAIN' >&2\nexit 1\n";
+  fs::permissions(npm, fs::perms::owner_all);
+  gchar** env = g_get_environ();
+  env = g_environ_setenv(env, "PATH", ((repo / "bin").string() + ":" + g_getenv("PATH")).c_str(), TRUE);
+  const std::string script = (repo / "scripts/fetch-fonts.sh").string();
+  auto calls = [&] {
+    std::ifstream in(repo / "npm-calls");
+    int n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+  };
+
+  const ScriptRun first = run_script(script, {}, env);
+  EXPECT_TRUE(exited_with(first, 0)) << first.err;
+  EXPECT_EQ(calls(), 1);
+  EXPECT_NE(first.out.find("own symbol font"), std::string::npos) << first.out;
+  EXPECT_TRUE(fs::exists(repo / "assets/fonts/.unavailable"));
+
+  const ScriptRun second = run_script(script, {}, env);
+  EXPECT_TRUE(exited_with(second, 0)) << second.err;
+  EXPECT_EQ(calls(), 1) << "the second start asked npm again";
+  EXPECT_NE(second.out.find("not fetched (could not fetch"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("--retry"), std::string::npos) << second.out;
+
+  const ScriptRun retry = run_script(script, {"--retry"}, env);
+  EXPECT_TRUE(exited_with(retry, 0)) << retry.err;
+  EXPECT_EQ(calls(), 2);
+  g_strfreev(env);
+  fs::remove_all(repo);
 }
