@@ -93,7 +93,7 @@ TEST_P(DaftarPenjualanTest, ThisMonthNewestFirstWithTotalsAndTheKindFilter) {
   const auto& j = n.jenis<JenisPenjualan>();
   EXPECT_EQ(kode_dari(j.list_penjualan), (std::vector<std::string>{"J3", "J2", "J1"}));
   EXPECT_EQ(n.recordsTotal, 3);
-  EXPECT_EQ(tp::teks_total(j), "Total transaksi : 6,300,lunas : 4,300 ,belum lunas : 2,000");
+  EXPECT_EQ(tp::teks_total(j), "Total transaksi : 6,300, lunas : 4,300, belum lunas : 2,000");
   EXPECT_EQ(j.sumber->rows().size(), 3u);
   EXPECT_EQ(j.sumber->rows()[1].cells[7].value, "2,000");
   EXPECT_FALSE(j.list_pelanggan->empty()) << "the sale form's customers come with the first load";
@@ -101,7 +101,7 @@ TEST_P(DaftarPenjualanTest, ThisMonthNewestFirstWithTotalsAndTheKindFilter) {
   n.bukadata_transaksi(-1, "PENJUALAN PARTAI", n.tgl_mulai, n.tgl_akhir);
   ASSERT_TRUE(muat(n));
   EXPECT_EQ(kode_dari(j.list_penjualan), (std::vector<std::string>{"J3"}));
-  EXPECT_EQ(tp::teks_total(j), "Total transaksi : 300,lunas : 300 ,belum lunas : ");
+  EXPECT_EQ(tp::teks_total(j), "Total transaksi : 300, lunas : 300, belum lunas : 0");
 }
 
 TEST_P(DaftarPenjualanTest, OpenInvoicesOfOneCustomerOfAnyDateNewestFirst) {

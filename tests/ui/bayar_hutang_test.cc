@@ -99,7 +99,7 @@ TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBa
   win.show_all();
   vrtest::wait_until_drawn(win);
   ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, 15s));
-  EXPECT_FALSE(vrtest::find<Gtk::Button>(win, {.name = "Edit data"})->get_sensitive());
+  EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Edit data"}), nullptr);  // a saved receipt is not edited
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Data baru"})));
   auto* f = dynamic_cast<TambahHutang*>(tunggu_jendela("Penerimaan Piutang"));
@@ -191,7 +191,8 @@ TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBa
   list.grid().set_selected_index(0);
   list.hapus_data_tahap1();
   const auto tanya = vrtest::answer("Hapus Data", "YES");
-  EXPECT_TRUE(vrtest::contains(tanya, "Hapus Penerimaan Piutang : " + row[1].value + "??"));
+  // it names the receipt's number, customer and date
+  EXPECT_TRUE(vrtest::contains(tanya, "Hapus Penerimaan Piutang : " + K + ", P1, " + row[1].value + "??"));
   ASSERT_TRUE(vrtest::run_until([&] { return list.grid().rows().empty(); }, 15s));
   EXPECT_EQ(keadaan(), sebelum);
 }
@@ -222,11 +223,12 @@ TEST_F(PenerimaanPiutangWindow, EachListGoesByItsOwnRights) {
     vrtest::wait_until_drawn(win);
     ASSERT_TRUE(vrtest::run_until([&] { return !list->notifier().isLoading() && !list->notifier().menghitung(); }, 15s));
     EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Data baru"})->get_sensitive(), hutang);
-    EXPECT_TRUE(vrtest::find<Gtk::Button>(win, {.name = "Edit data"})->get_sensitive());
+    EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Edit data"}), nullptr) << "a saved payment is not edited";
     EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Hapus data"})->get_sensitive(), !hutang);
     if (hutang) {
       ASSERT_EQ(list->grid().rows().size(), 1u);
       EXPECT_EQ(list->grid().rows()[0].cells[2].value, "S1");
+      EXPECT_NE(vrtest::find<Gtk::Label>(win, {.label = "Total transaksi : 125,000"}), nullptr);
       vrtest::save_screen_png(win, "pembayaran_hutang_list");
     }
   }

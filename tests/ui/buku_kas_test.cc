@@ -174,11 +174,14 @@ TEST_F(CashBookWindow, ATransferIsSavedOnceEditedAndDeletedFromItsList) {
   ASSERT_TRUE(win.loaded());
   EXPECT_EQ(saldo(), "D1=50000.00,K1=950000.00");  // A-1 was stored without moving anything
 
-  // the delete asks by the date and takes the stored transfer back
+  // the delete asks by number, accounts and date, and takes the stored transfer back
   const auto rows = win.kode();
   win.screen.grid().set_selected_index(int(std::find(rows.begin(), rows.end(), nomor) - rows.begin()));
+  const auto& sel = win.screen.grid().rows()[win.screen.grid().selected_index()].cells;
+  const std::string tanya = "Hapus Mutasi Kas : " + nomor + ", " + sel[2].value + ", " + sel[3].value + ", " +
+                            tanggal_sekarang() + "??";
   win.tombol("Hapus data");
-  EXPECT_TRUE(vrtest::contains(vrtest::answer("Hapus Data", "YES"), "Hapus Mutasi Kas : " + tanggal_sekarang() + "??"));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Hapus Data", "YES"), tanya));
   ASSERT_TRUE(vrtest::run_until([&] { return win.kode() == std::vector<std::string>{"A-1"}; }, std::chrono::seconds(15)));
   EXPECT_EQ(saldo(), "D1=0.00,K1=1000000.00");
 }

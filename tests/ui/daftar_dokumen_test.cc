@@ -33,7 +33,7 @@ SetelanDokumen setelan() {
   d.daftar.kata = "Pengeluaran";
   d.daftar.tombol_print.clear();
   d.daftar.sel_kode = 0;
-  d.daftar.sel_tanya = 1;  // the question names the date
+  d.daftar.sel_tanya = {1};  // the question names the date
   d.label_semua = "pengeluaran";
   d.perintah_hapus = [](const std::vector<std::string>& kode) {
     pergerakan::Perintah b;

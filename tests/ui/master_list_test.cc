@@ -101,11 +101,49 @@ class MasterLists : public relaytest::RelayTest {
   }
 };
 
+// A supplier added in the editor joins the list's count at once; the area filter keeps the
+// suppliers whose city holds the text.
+TEST_F(MasterLists, SupplierCountFollowsANewSupplierAndTheAreaFilterKeepsItsCity) {
+  vrtest::exec_sql("update supplier set kota='Sleman' where kode in ('S1','S3');"
+                   "update supplier set kota='Bantul' where kode='S2'");
+  kode_supplier_otomatis = false;
+  ListWindow<DataSupplier> win;
+  ASSERT_EQ(win.rows(), 3u);
+  EXPECT_NE(win.label("Total Supplier : 3, Total Hutang : 1,200.5, Total Deposit : 75"), nullptr);
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Data baru"})));
+  Gtk::Window* ed = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("Edit Supplier")) != nullptr; }));
+  vrtest::wait_until_drawn(*ed);
+  for (auto [name, text] : {std::pair{"Nama Supplier", "CV Baru"}, std::pair{"Kode Supplier", "S4"}}) {
+    auto* e = vrtest::find<Gtk::Entry>(*ed, {.name = name});
+    ASSERT_NE(e, nullptr) << name;
+    ASSERT_TRUE(vrtest::type_text(*e, text));
+  }
+  vrtest::send_key(*vrtest::find<Gtk::Entry>(*ed, {.name = "Kode Supplier"}), GDK_KEY_F8);
+  answer("Sukses", "NO");
+  ASSERT_TRUE(vrtest::run_until([&] { return win.rows() == 4; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(vrtest::run_until([&] { return win.label("Total Supplier : 4, Total Hutang : 1,200.5, Total Deposit : 75"); }));
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Filter data"})));
+  Gtk::Window* filter = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (filter = vrtest::find_window("Filter")) != nullptr; }));
+  vrtest::wait_until_drawn(*filter);
+  ASSERT_TRUE(vrtest::type_text(*vrtest::find<Gtk::Entry>(*filter, {.name = "filter_area"}), "slem"));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*filter, {.label = "Filter"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return win.rows() == 2; }, std::chrono::seconds(10)));
+  std::vector<std::string> kode;
+  for (const auto& r : win.screen.grid().rows()) kode.push_back(r.cells[1].value);
+  EXPECT_EQ(kode, (std::vector<std::string>{"S1", "S3"}));
+  EXPECT_TRUE(vrtest::run_until([&] { return win.label("Total Supplier : 2, Total Hutang : 0, Total Deposit : 75"); }));
+  snap(win, "master_list_supplier_area");
+}
+
 TEST_F(MasterLists, CustomersPageByButtonsAndRowsPerPageAndKeepADraggedWidth) {
   ListWindow<DataPelanggan> win;
   ASSERT_EQ(win.rows(), 100u);
   EXPECT_NE(win.label("Master Pelanggan"), nullptr);
-  EXPECT_NE(win.label("Total pelanggan : 120,total piutang : 2,500 ,total tabungan plggn : "), nullptr);
+  EXPECT_NE(win.label("Total pelanggan : 120, total piutang : 2,500, total tabungan plggn : 0"), nullptr);
   EXPECT_EQ(win.screen.grid().selected_index(), 0) << "the first load selects the first row";
   EXPECT_TRUE(win.screen.grid().view().has_focus());
   snap(win, "master_list_pelanggan");
@@ -324,7 +362,7 @@ TEST_F(MasterLists, ButtonsFollowTheRights) {
 
   ListWindow<DataBiaya> biaya;
   EXPECT_EQ(biaya.rows(), 3u);
-  EXPECT_NE(biaya.label("Total Anggaran : 1,200, Realisasi Bulan Ini : 1,050, Realisasi Bulan Lalu : "), nullptr);
+  EXPECT_NE(biaya.label("Total Anggaran : 1,200, Realisasi Bulan Ini : 1,050, Realisasi Bulan Lalu : 0"), nullptr);
   vrtest::pump(std::chrono::milliseconds(600));  // rings filled
   snap(biaya, "master_list_biaya");
 

@@ -126,7 +126,7 @@ TEST_F(SalesListWindow, ThisMonthNewestFirstWithTotalsAndTheRowMenu) {
   ListWindow win;
   EXPECT_EQ(win.kode(), (std::vector<std::string>{"J3", "J2", "J1"}));
   EXPECT_NE(win.label("Transaksi Penjualan"), nullptr);
-  EXPECT_NE(win.label("Total transaksi : 50,000,lunas : 30,000 ,belum lunas : 20,000"), nullptr);
+  EXPECT_NE(win.label("Total transaksi : 50,000, lunas : 30,000, belum lunas : 20,000"), nullptr);
   EXPECT_NE(win.label("Semua Penjualan"), nullptr);
   EXPECT_EQ(win.screen.grid().selected_index(), 0) << "the first load selects the first row";
   EXPECT_EQ(globaltheme().context_penjualan, &win.screen);
@@ -199,7 +199,7 @@ TEST_F(SalesListWindow, EnterOpensANewSaleAndTheListReloadsAfterTheForm) {
   EXPECT_EQ(win.dibuka[0].no_faktur, "[baru]");
   EXPECT_EQ(win.dibuka[0].jenis, "PENJUALAN TOKO") << "all kinds open a shop sale";
   EXPECT_EQ(win.dibuka[0].pelanggan, 3u) << "the form gets the customers of the lookup lists";
-  ASSERT_TRUE(vrtest::run_until([&] { return win.label("Total transaksi : 50,001,lunas : 30,001 ,belum lunas : 20,000"); }));
+  ASSERT_TRUE(vrtest::run_until([&] { return win.label("Total transaksi : 50,001, lunas : 30,001, belum lunas : 20,000"); }));
 
   // the kind filter reaches the form as chosen
   win.screen.pilih_jenis("PENJUALAN LAIN");
@@ -268,7 +268,7 @@ TEST_F(SalesListWindow, TwoTickedSalesAreDeletedInOneBatchAndGiveBackWhatTheyToo
   EXPECT_EQ(db("select saldo from kas where kode='KAS'"), "0.00");
   EXPECT_EQ(db("select saldo_piutang from pelanggan where kode='P1'"), "100.00");
   // the totals follow the delete without a reload by hand (J1 is a sale of nothing)
-  EXPECT_TRUE(vrtest::run_until([&] { return win.label("Total transaksi : ,lunas :  ,belum lunas : "); }));
+  EXPECT_TRUE(vrtest::run_until([&] { return win.label("Total transaksi : 0, lunas : 0, belum lunas : 0"); }));
 
   // one through the row menu: the confirmation names the invoice
   win.screen.hapus_satu("J1");

@@ -74,6 +74,11 @@ TEST(MasterListTexts, SearchLineAndDeleteQuestion) {
   EXPECT_EQ(daftar_master::teks_hasil_cari(3, ""), "ditemukan 3 data barang");
   EXPECT_EQ(daftar_master::pertanyaan_hapus("pelanggan", contoh(), {2}), "Hapus Pelanggan : P03??");
   EXPECT_EQ(daftar_master::pertanyaan_hapus("kas", contoh(), {2, 0}), "Hapus 2 kas yang dipilih??");
+  // a document's question names its cells in the list's order, leaving out an empty one
+  EXPECT_EQ(daftar_master::pertanyaan_hapus("Pembayaran Hutang", contoh(), {2}, {1, 0, 2}),
+            "Hapus Pembayaran Hutang : P03, Cici, 200??");
+  EXPECT_EQ(daftar_master::pertanyaan_hapus("Pembayaran Hutang", contoh(), {1}, {1, 2, 0}),
+            "Hapus Pembayaran Hutang : P01, ani??");
 }
 
 TEST(MasterListDelete, StatementRefusalAndReplies) {

@@ -34,7 +34,7 @@ DataBiaya::DataBiaya(std::unique_ptr<MasterDataChangeNotifier> notifier)
 
 std::string DataBiaya::teks_total() const {
   const auto& n = jenis();
-  return "Total Anggaran : " + double_to_string_formatted(n.total_anggaran_biaya) +
-         ", Realisasi Bulan Ini : " + double_to_string_formatted(n.total_realisasi_bulan_ini) +
-         ", Realisasi Bulan Lalu : " + double_to_string_formatted(n.total_realisasi_bulan_lalu);
+  return "Total Anggaran : " + double_to_string_formatted_nol(n.total_anggaran_biaya) +
+         ", Realisasi Bulan Ini : " + double_to_string_formatted_nol(n.total_realisasi_bulan_ini) +
+         ", Realisasi Bulan Lalu : " + double_to_string_formatted_nol(n.total_realisasi_bulan_lalu);
 }

@@ -34,6 +34,6 @@ DataKas::DataKas(std::unique_ptr<MasterDataChangeNotifier> notifier)
 
 std::string DataKas::teks_total() const {
   const auto& n = jenis();
-  return "Total Kas : " + double_to_string_formatted(double(masterdataChangeNotifier->recordsTotal)) + ", Total Saldo : " +
-         double_to_string_formatted(n.total_saldo_kas);
+  return "Total Kas : " + double_to_string_formatted_nol(double(masterdataChangeNotifier->recordsTotal)) +
+         ", Total Saldo : " + double_to_string_formatted_nol(n.total_saldo_kas);
 }

@@ -38,9 +38,9 @@ DataPelanggan::DataPelanggan(std::unique_ptr<MasterDataChangeNotifier> notifier)
 
 std::string DataPelanggan::teks_total() const {
   const auto& n = jenis();
-  return "Total pelanggan : " + double_to_string_formatted(double(masterdataChangeNotifier->recordsTotal)) + ",total piutang : " +
-         double_to_string_formatted(n.total_piutang_pelanggan) + " ,total tabungan plggn : " +
-         double_to_string_formatted(n.total_tabungan_pelanggan);
+  return "Total pelanggan : " + double_to_string_formatted_nol(double(masterdataChangeNotifier->recordsTotal)) +
+         ", total piutang : " + double_to_string_formatted_nol(n.total_piutang_pelanggan) +
+         ", total tabungan plggn : " + double_to_string_formatted_nol(n.total_tabungan_pelanggan);
 }
 
 std::string DataPelanggan::tolak_hapus(const std::vector<BarisGrid>& rows) const {

@@ -39,9 +39,9 @@ DataSupplier::DataSupplier(std::unique_ptr<MasterDataChangeNotifier> notifier)
 
 std::string DataSupplier::teks_total() const {
   const auto& n = jenis();
-  return "Total Supplier : " + double_to_string_formatted(double(masterdataChangeNotifier->recordsTotal)) + ", Total Hutang : " +
-         double_to_string_formatted(n.total_hutang_supplier) + " , Total Deposit : " +
-         double_to_string_formatted(n.total_deposit_supplier);
+  return "Total Supplier : " + double_to_string_formatted_nol(double(masterdataChangeNotifier->recordsTotal)) +
+         ", Total Hutang : " + double_to_string_formatted_nol(n.total_hutang_supplier) +
+         ", Total Deposit : " + double_to_string_formatted_nol(n.total_deposit_supplier);
 }
 
 void DataSupplier::hapusdata(const std::vector<BarisGrid>& rows, int index) {

@@ -42,11 +42,17 @@ const std::string& sel(const std::vector<BarisGrid>& rows, std::size_t row, std:
 }  // namespace
 
 std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGrid>& rows,
-                             const std::vector<std::size_t>& dipilih, std::size_t sel_kode, bool kapital) {
+                             const std::vector<std::size_t>& dipilih, const std::vector<std::size_t>& kolom,
+                             bool kapital) {
   if (dipilih.size() == 1) {
     std::string judul = kata;
     if (kapital && !judul.empty()) judul[0] = char(std::toupper(judul[0]));
-    return "Hapus " + judul + " : " + sel(rows, dipilih[0], sel_kode) + "??";
+    std::string nama;
+    for (std::size_t k : kolom) {
+      const std::string& isi = sel(rows, dipilih[0], k);
+      if (!isi.empty()) nama += (nama.empty() ? "" : ", ") + isi;
+    }
+    return "Hapus " + judul + " : " + nama + "??";
   }
   return "Hapus " + std::to_string(dipilih.size()) + " " + kata + " yang dipilih??";
 }

@@ -26,9 +26,10 @@ std::string teks_belum_terhitung(bool menghitung, const std::string& pesan_hitun
 
 // "Hapus <Kata> : <kode>??" for one chosen row, "Hapus <n> <kata> yang dipilih??" for several.
 // `kata` is the lower-case word ("pelanggan"), written with a capital in the one-row question
-// unless `kapital` is false ("Hapus barang : "); the rows' cell `sel_kode` holds the code.
+// unless `kapital` is false ("Hapus barang : "); the question names the row's cells `sel`, those
+// that are not empty, joined by ", " (a document: its number, party and date).
 std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGrid>& rows,
-                             const std::vector<std::size_t>& dipilih, std::size_t sel_kode = 1,
+                             const std::vector<std::size_t>& dipilih, const std::vector<std::size_t>& sel = {1},
                              bool kapital = true);
 
 // One statement deleting the rows of `tabel` with one of the codes (each escaped), in the given

@@ -395,7 +395,7 @@ void BingkaiDaftar::hapus_data_tahap1() {
   // the rows as asked about: a page that loads while the question is open changes nothing
   std::vector<BarisGrid> rows;
   for (std::size_t row : dipilih) rows.push_back(grid_.rows().at(row));
-  const std::size_t sel = setelan_.sel_tanya == SIZE_MAX ? setelan_.sel_kode : setelan_.sel_tanya;
+  const std::vector<std::size_t> sel = setelan_.sel_tanya.empty() ? std::vector{setelan_.sel_kode} : setelan_.sel_tanya;
   keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih, sel,
                                                                                   setelan_.kata_kapital),
                       lifetime_.guard([this, rows, index](Jawaban j) {

@@ -38,7 +38,9 @@ struct SetelanDaftar {
   std::string tombol_print;     // tooltip of the print button; "" for a list without one
   std::string judul_laporan;    // title of the print's report ("": "Data <Jenis>")
   std::size_t sel_kode = 1;     // the cell of a row holding its record's code
-  std::size_t sel_tanya = SIZE_MAX;  // the cell the one-row delete question names; SIZE_MAX: the code's
+  // The cells the one-row delete question names, in order (a document: number, party, date);
+  // none: the code's.
+  std::vector<std::size_t> sel_tanya;
   bool lengkap = false;         // filter, import, export and setup buttons
   bool diagnostik_ketik = false;  // announce the type-ahead search dialog on standard output
   bool tombol_huruf_kecil = false;  // key labels written to standard output in lower case

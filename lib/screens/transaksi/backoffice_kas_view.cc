@@ -44,6 +44,7 @@ SetelanDokumen setelan(const std::string& jenis, const std::string& judul, const
   SetelanDokumen d = setelan_bertanggal(jenis, judul, kata, hak, std::move(cari));
   d.daftar.edit_baris_aktif = true;
   d.label_semua = jenis;
+  d.teks_total = teks_total_jumlah;
   d.perintah_hapus = [&bk](const std::vector<std::string>& kode) { return buku_kas::batch_hapus(bk, kode); };
   return d;
 }
@@ -59,6 +60,7 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
 SetelanDokumen setelan_mutasikas() {
   SetelanDokumen d = setelan("mutasikas", "Mutasi Kas", "Mutasi Kas", buku_kas::mutasikas(),
                              {&insert_f_mutasi_kas, &edit_f_mutasi_kas, &hapus_f_mutasi_kas}, keycariController<0>());
+  d.daftar.sel_tanya = {0, 2, 3, 1};  // number, debit and credit account, date
   d.buka_form = buka_dialog<JenisMutasiKas>([](Gtk::Widget& w, JenisMutasiKas& j, bool baru, int i, auto r) {
     return new TambahMutasiKas(w, j.list, j.list_kas, baru, i, r);
   });
@@ -73,6 +75,7 @@ SetelanDokumen setelan_pemasukan() {
     std::cout << b << std::endl;
     return b;
   };
+  d.daftar.sel_tanya = {0, 7, 2, 1};  // number, customer, description, date
   d.buka_form = buka_dialog<JenisPemasukan>([](Gtk::Widget& w, JenisPemasukan& j, bool baru, int i, auto r) {
     return new TambahPemasukan(w, j.list, j.list_kas, baru, i, r);
   });
@@ -84,9 +87,7 @@ SetelanDokumen setelan_pengeluaran() {
       setelan("pengeluaran", "Pengeluaran", "Pengeluaran", buku_kas::pengeluaran(),
               {&insert_f_pengeluaran, &edit_f_pengeluaran, &hapus_f_pengeluaran}, keycariController<2>());
   d.daftar.edit_baris_aktif = false;  // "Edit data" needs exactly one chosen row
-  d.teks_total = [](const JenisDokumenData& j) {
-    return "Total transaksi : " + double_to_string_formatted(j.total_jumlah);
-  };
+  d.daftar.sel_tanya = {0, 2, 3, 1};  // number, cost type, description, date
   d.buka_form = buka_dialog<JenisPengeluaran>([](Gtk::Widget& w, JenisPengeluaran& j, bool baru, int i, auto r) {
     return new TambahPengeluaran(w, j.list, j.list_kas, j.list_biaya, baru, i, r);
   });

@@ -24,7 +24,7 @@
 // What sets one document list apart.
 struct SetelanDokumen {
   // The frame's settings: kind, title, rights, search columns, the delete question's word (`kata`)
-  // and the cell it names (`sel_tanya`), the cell of the code (`sel_kode`).
+  // and the cells it names (`sel_tanya`), the cell of the code (`sel_kode`).
   SetelanDaftar daftar;
   // The type label of the loads while no type is chosen ("SEMUA PENJUALAN", or the label the list
   // sends for a kind without types).
@@ -53,7 +53,8 @@ struct HakDaftar {
 };
 
 // The settings of a document list of kind `jenis` without search or print, whose delete question
-// names the date (the cash book's and the payments' lists); the caller adds its delete and form.
+// names the number and the date (the cash book's and the payments' lists); the caller adds the
+// party's cells to the question, its delete and its form.
 SetelanDokumen setelan_bertanggal(const std::string& jenis, const std::string& judul, const std::string& kata,
                                   HakDaftar hak, Glib::RefPtr<Gtk::EntryBuffer> cari);
 

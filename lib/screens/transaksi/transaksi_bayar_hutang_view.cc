@@ -6,12 +6,15 @@
 
 namespace {
 
-// A payment list: no search, the delete question names the date, the form opens for a new
-// document only.
+// A payment list: no search, the delete question names the number, the party and the date, the
+// form opens for a new document only (a saved payment is not edited: no "Edit data").
 SetelanDokumen setelan(const std::string& jenis, const std::string& judul, const std::string& kata,
                        const std::string& judul_form, HakDaftar hak, Glib::RefPtr<Gtk::EntryBuffer> cari) {
   SetelanDokumen d = setelan_bertanggal(jenis, judul, kata, hak, std::move(cari));
+  d.daftar.tombol_edit = false;
+  d.daftar.sel_tanya = {0, 2, 1};
   d.label_semua = "hutang";
+  d.teks_total = teks_total_jumlah;
   d.perintah_hapus = [jenis](const std::vector<std::string>& kode) { return bayar_hutang::batch_hapus(jenis, kode); };
   d.buka_form = [jenis, judul_form](Gtk::Widget& list, MasterDataChangeNotifier& n, const std::string& kode,
                                     const std::string&, std::function<void()> selesai) {
@@ -33,7 +36,7 @@ Glib::RefPtr<Gtk::EntryBuffer> keycariController() {
 }
 
 SetelanDokumen setelan_hutang() {
-  return setelan("hutang", "Pembayaran Hutang", "pelanggan", "Pembayaran Hutang",
+  return setelan("hutang", "Pembayaran Hutang", "Pembayaran Hutang", "Pembayaran Hutang",
                  {&insert_f_bayar_hutang, &edit_f_bayar_hutang, &hapus_f_bayar_hutang}, keycariController<0>());
 }
 

@@ -21,7 +21,7 @@ SetelanDokumen setelan() {
   s.tombol_print.clear();
   s.tombol_edit = false;
   s.sel_kode = 0;
-  s.sel_tanya = 1;  // the question names the purchase by its date
+  s.sel_tanya = {0, 2, 1};  // the question names the purchase's number, supplier and date
   s.diagnostik_ketik = true;
   s.kolom_cari = {{"Nama", "nama"},
                   {"Keterangan", "keterangan"},

@@ -101,8 +101,12 @@ void JenisDokumenData::baca_lookup(const json& r) {
 }
 
 std::string teks_total_dokumen(const JenisDokumenData& j) {
-  return "Total transaksi : " + double_to_string_formatted(j.total_jumlah) + ",lunas : " +
-         double_to_string_formatted(j.total_bayar) + " ,belum lunas : " + double_to_string_formatted(j.total_sisa);
+  return teks_total_jumlah(j) + ", lunas : " + double_to_string_formatted_nol(j.total_bayar) +
+         ", belum lunas : " + double_to_string_formatted_nol(j.total_sisa);
+}
+
+std::string teks_total_jumlah(const JenisDokumenData& j) {
+  return "Total transaksi : " + double_to_string_formatted_nol(j.total_jumlah);
 }
 
 // ---- the kinds ---------------------------------------------------------------------------------

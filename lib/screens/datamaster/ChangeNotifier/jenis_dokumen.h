@@ -138,8 +138,12 @@ class JenisDokumenData : public JenisDokumen {
   std::vector<KolomJenis> kolom_;
 };
 
-// "Total transaksi : <jumlah>,lunas : <bayar> ,belum lunas : <sisa>", the document lists' summary.
+// "Total transaksi : <jumlah>, lunas : <bayar>, belum lunas : <sisa>", the summary of the lists
+// of documents that can stay open (sales, purchases); zero reads "0".
 std::string teks_total_dokumen(const JenisDokumenData& j);
+// "Total transaksi : <jumlah>", the summary of the lists of documents that are settled when saved
+// (payments, receipts, the cash book).
+std::string teks_total_jumlah(const JenisDokumenData& j);
 
 // The grid row of a record by the column table: one cell per column, named after it.
 template <class T>

@@ -25,8 +25,9 @@ const std::map<std::string, JenisDaftar::Cari>& JenisSupplier::peta_cari() const
 }
 
 void JenisSupplier::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
+  const std::string area = p.n.filter_area.empty() ? "" : " and kota like " + sql::mirip(p.n.filter_area);
   b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + " from supplier where kode<>'' " + p.cari +
-            " order by nama";
+            area + " order by nama";
   b.tambah("supplier", b.utama + p.limit());
 }
 
@@ -41,6 +42,12 @@ long long JenisSupplier::baca_halaman(const json& r, const MasterDataChangeNotif
   }
   return total;
 }
+
+void JenisSupplier::lookup(IsiBatch& b) const {
+  b.tambah("area", "select distinct kota from supplier where kota<>'' order by kota");
+}
+
+void JenisSupplier::baca_lookup(const json& r) { list_area = baca_kode(r, "area"); }
 
 const std::vector<KolomJenis>& JenisSupplier::kolom() const {
   constexpr Rata L = Rata::kiri, R = Rata::kanan;

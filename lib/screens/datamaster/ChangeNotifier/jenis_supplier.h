@@ -12,11 +12,14 @@ class JenisSupplier : public JenisMaster<Supplier> {
   std::shared_ptr<SupplierDataSource>& _supplierDataSource = sumber;
   double total_hutang_supplier = 0;
   double total_deposit_supplier = 0;
-  // What the area field of the supplier filter suggests; no load fills it.
+  // What the area field of the supplier filter suggests: the suppliers' cities, loaded with the
+  // first page. The filter keeps the suppliers whose city holds the text.
   std::vector<std::string> list_area;
 
   const std::map<std::string, Cari>& peta_cari() const override;
   void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
+  void lookup(IsiBatch& b) const override;
+  void baca_lookup(const nlohmann::json& reply) override;
   const std::vector<KolomJenis>& kolom() const override;
 };

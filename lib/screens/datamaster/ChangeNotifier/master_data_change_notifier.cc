@@ -1,5 +1,6 @@
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -34,12 +35,12 @@ void kirim_query(const std::string& envelope, ServerReply done) { sendtoServer(e
 
 // What a load searched and filtered on; a change starts the list again at page 1.
 struct MasterDataChangeNotifier::Muatan {
-  std::string keycari_by, keycari, provinsi, kota, kecamatan, grouphrg, jenis_transaksi, status_lunas,
+  std::string keycari_by, keycari, provinsi, kota, kecamatan, grouphrg, area, jenis_transaksi, status_lunas,
       pelanggan_supplier, mulai, akhir, cabang;
   bool operator==(const Muatan& o) const {
-    return std::tie(keycari_by, keycari, provinsi, kota, kecamatan, grouphrg, jenis_transaksi, status_lunas,
+    return std::tie(keycari_by, keycari, provinsi, kota, kecamatan, grouphrg, area, jenis_transaksi, status_lunas,
                     pelanggan_supplier, mulai, akhir, cabang) ==
-           std::tie(o.keycari_by, o.keycari, o.provinsi, o.kota, o.kecamatan, o.grouphrg, o.jenis_transaksi,
+           std::tie(o.keycari_by, o.keycari, o.provinsi, o.kota, o.kecamatan, o.grouphrg, o.area, o.jenis_transaksi,
                     o.status_lunas, o.pelanggan_supplier, o.mulai, o.akhir, o.cabang);
   }
 };
@@ -108,7 +109,7 @@ void MasterDataChangeNotifier::bukadata_transaksi(int page, const std::string& j
 std::shared_ptr<MasterDataChangeNotifier::Muatan> MasterDataChangeNotifier::muatan(const std::string& cari_by) const {
   // Without a search text the search column changes nothing.
   return std::make_shared<Muatan>(Muatan{keycari.empty() ? "" : cari_by, keycari, filter_provinsi, filter_kota,
-                                         filter_kecamatan, filter_grouphrg, jenis_transaksi, status_lunas,
+                                         filter_kecamatan, filter_grouphrg, filter_area, jenis_transaksi, status_lunas,
                                          pelanggan_supplier, tanggal(tgl_mulai), tanggal(tgl_akhir),
                                          // the branch condition of mode "web" reads the current branch
                                          kode_cabang});
@@ -291,6 +292,12 @@ std::string MasterDataChangeNotifier::proses_json(const json& reply, bool dengan
 void MasterDataChangeNotifier::proses_hitung(const json& reply) {
   if (std::string error = teks_error(reply); !error.empty()) throw std::runtime_error(error);
   recordsTotal = jenis_->baca_hitung(reply);
+  set_jumlah_halaman();
+}
+
+void MasterDataChangeNotifier::hitung_tambahan(long long baris) {
+  if (baris == 0) return;
+  recordsTotal = std::max(0LL, recordsTotal + baris);
   set_jumlah_halaman();
 }
 

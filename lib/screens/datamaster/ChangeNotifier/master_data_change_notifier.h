@@ -80,7 +80,7 @@ class MasterDataChangeNotifier {
   bool ada_error = false;
   std::string pesan_error;
   std::string keycari_by = "nama";             // search column
-  std::string filter_area;                     // written by the supplier filter; no query reads it
+  std::string filter_area;                     // suppliers: a part of supplier.kota
   std::string filter_provinsi;                 // customers: pelanggan.area
   std::string filter_kota;                     // customers: pelanggan.kota
   std::string filter_kecamatan;                // customers: pelanggan.rayon
@@ -90,6 +90,8 @@ class MasterDataChangeNotifier {
   int per_halaman = 100;                       // rows per page
   int jumlah_halaman = 0;
   long long recordsTotal = 0;                  // matching rows over all pages (see total_siap)
+  // Counts rows an editor has added to (or taken from) the records without a reload.
+  void hitung_tambahan(long long baris);
   std::string pesan_hitung;                    // why the last load's count failed; "" when it came
   std::string sql_utama;             // list query of the last load with ORDER BY, without LIMIT
   std::string sql_utama_plus_limit;  // the same with its LIMIT

@@ -12,9 +12,10 @@
 
 namespace {
 
-// `buat` makes the editor for (records, new flag, index, record).
+// `buat` makes the editor for (records, new flag, index, record). A record the editor adds joins
+// the list's count, so the footer's total follows the rows on show.
 template <class K, class Buat>
-void buka(K& jenis, int index, Buat buat, std::function<void()> selesai) {
+void buka(MasterDataChangeNotifier& n, K& jenis, int index, Buat buat, std::function<void()> selesai) {
   auto source = jenis.sumber;
   // the rows on show belong to the source's own record list
   auto records = source ? source->records() : jenis.list;
@@ -23,7 +24,9 @@ void buka(K& jenis, int index, Buat buat, std::function<void()> selesai) {
   if (!records || (!baru && static_cast<size_t>(index) >= records->size())) return;
   auto record = baru ? std::make_shared<T>() : std::make_shared<T>((*records)[static_cast<size_t>(index)]);
   FloatingEditor* editor = buat(records, baru, index, record);
-  editor->open([source, records, selesai = std::move(selesai)](bool) {
+  const auto sebelum = static_cast<long long>(records->size());
+  editor->open([&n, source, records, sebelum, selesai = std::move(selesai)](bool) {
+    n.hitung_tambahan(static_cast<long long>(records->size()) - sebelum);
     if (source) {
       source->update_datagridrow(*records);
       source->notifyListeners();
@@ -38,7 +41,7 @@ void buka_editor_pelanggan(Gtk::Widget& opener, MasterDataChangeNotifier& n, int
                            std::function<void()> selesai) {
   auto& p = n.jenis<JenisPelanggan>();
   buka(
-      p, index,
+      n, p, index,
       [&](auto records, bool baru, int i, auto record) {
         return new TambahPelanggan(opener, baru ? "MASTER_PELANGGAN" : "MASTER_BARANG", p.list_grouphrgpelanggan, baru,
                                    record, i, records, p.list_provinsi, p.list_kota, p.list_kecamatan, p.list_sales,
@@ -50,14 +53,14 @@ void buka_editor_pelanggan(Gtk::Widget& opener, MasterDataChangeNotifier& n, int
 void buka_editor_supplier(Gtk::Widget& opener, MasterDataChangeNotifier& n, int index,
                           std::function<void()> selesai) {
   buka(
-      n.jenis<JenisSupplier>(), index,
+      n, n.jenis<JenisSupplier>(), index,
       [&](auto records, bool baru, int i, auto record) { return new TambahSupplier(opener, records, baru, i, record); },
       std::move(selesai));
 }
 
 void buka_editor_kas(Gtk::Widget& opener, MasterDataChangeNotifier& n, int index, std::function<void()> selesai) {
   buka(
-      n.jenis<JenisKas>(), index,
+      n, n.jenis<JenisKas>(), index,
       [&](auto records, bool baru, int i, auto record) { return new TambahKas(opener, records, baru, i, record); },
       std::move(selesai));
 }
@@ -66,7 +69,7 @@ void buka_editor_biaya(Gtk::Widget& opener, MasterDataChangeNotifier& n, int ind
   auto& b = n.jenis<JenisBiaya>();
   auto* notifier = &n;
   buka(
-      b, index,
+      n, b, index,
       [&](auto records, bool baru, int i, auto record) { return new TambahBiaya(opener, records, baru, i, record); },
       [notifier, &b, records = b.sumber ? b.sumber->records() : b.list, selesai = std::move(selesai)] {
         // the budget and this month's spending, summed over the records as they now stand

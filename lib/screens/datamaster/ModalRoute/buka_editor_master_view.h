@@ -4,7 +4,8 @@
 // Each opens the kind's editor over `opener`: for a new record when `index` is -1, else for the
 // record at that row of the list's records. When the editor has closed, whatever its result, the
 // grid rows are rebuilt from the records (a saved new record stands at the top, a saved edit at
-// its row; nothing is reloaded) and `selesai` runs. Does nothing for a row that is not there.
+// its row; nothing is reloaded), the list's count takes in a record added, and `selesai` runs.
+// Does nothing for a row that is not there.
 #pragma once
 
 #include <gtkmm/widget.h>

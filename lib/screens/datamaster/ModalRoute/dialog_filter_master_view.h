@@ -5,7 +5,8 @@
 //
 // The customer list filters by province, city and district: each field suggests the entries of
 // the region above it and stores the chosen entry's code (or, while typing, the text itself). The
-// supplier list's area field stores its text in filter_area.
+// supplier list's area field suggests the suppliers' cities and stores its text in filter_area; the
+// list then keeps the suppliers whose city holds that text.
 #pragma once
 
 #include <gtkmm/box.h>
