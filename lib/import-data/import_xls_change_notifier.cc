@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <tuple>
 #include <thread>
 
+#include "global/balasan_query.h"
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/server.h"
@@ -54,6 +56,8 @@ std::vector<Import_XlsChangeNotifier::Event> baca_events(const std::string& path
   }
   std::vector<std::vector<std::string>> data;
   data.reserve(std::size_t(rowcount));
+  std::vector<std::vector<bool>> sel_angka;
+  if (sheet.angka.size() > 1) sel_angka.assign(sheet.angka.begin() + 1, sheet.angka.end());
   for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
     for (auto& c : sheet.rows[r]) {
       if (c == "true") c = "True";
@@ -62,7 +66,8 @@ std::vector<Import_XlsChangeNotifier::Event> baca_events(const std::string& path
     data.push_back(std::move(sheet.rows[r]));
   }
   return {{"rowcount", rowcount},         {"colcount", colcount},
-          {"data", std::move(data)},      {"caption_header", std::move(caption)},
+          {"data", std::move(data)},      {"sel_angka", std::move(sel_angka)},
+          {"caption_header", std::move(caption)},
           {"panjang_header", std::move(panjang)}, {"result", std::string("complete")}};
 }
 
@@ -72,6 +77,7 @@ void Import_XlsChangeNotifier::terima(std::vector<Event> events,
     if (nama == "rowcount") rowcount = std::any_cast<int>(isi);
     else if (nama == "colcount") colcount = std::any_cast<int>(isi);
     else if (nama == "data") data = std::move(std::any_cast<std::vector<std::vector<std::string>>&>(isi));
+    else if (nama == "sel_angka") sel_angka = std::move(std::any_cast<std::vector<std::vector<bool>>&>(isi));
     else if (nama == "caption_header") caption_header = std::move(std::any_cast<std::vector<std::string>&>(isi));
     else if (nama == "panjang_header") panjang_header = std::move(std::any_cast<std::vector<double>&>(isi));
     else if (nama == "result") {
@@ -194,8 +200,12 @@ std::string Import_XlsChangeNotifier::periksa_isi() {
   if (!kunci.empty() && !ada_kunci)
     return "Kolom kode (" + std::string(kind == "barang" ? "KODE_BARANG" : "KODE") +
            ") belum dipilih: tanpa kode tidak ada yang diimport";
+  auto angka = [&](std::size_t r, int i) {
+    return r < sel_angka.size() && std::size_t(i) < sel_angka[r].size() && sel_angka[r][std::size_t(i)];
+  };
   // Every value is read first; the sheet takes the values as stored only when all of them are.
   std::vector<std::tuple<std::size_t, std::size_t, std::string>> ganti;
+  std::map<std::string, std::size_t> kode_di;  // a code as the database compares it -> its row
   for (std::size_t r = 0; r < data.size(); ++r) {
     const auto& row = data[r];
     if (kosong(row)) continue;
@@ -204,9 +214,19 @@ std::string Import_XlsChangeNotifier::periksa_isi() {
       const std::string v = sel(row, d.i);
       const bool kode = replace_field(kecil(d.caption)) == kunci;
       if (kode && v.find_first_not_of(" \t") == std::string::npos) return baris + ", kolom " + d.caption + ": kode kosong. Tidak ada yang diimport.";
+      if (kode) {
+        // the key compares without case and trailing blanks
+        gchar* lipat = g_utf8_casefold(v.c_str(), -1);
+        std::string k = lipat;
+        g_free(lipat);
+        k.erase(k.find_last_not_of(' ') + 1);
+        if (const auto [it, baru] = kode_di.emplace(k, r); !baru)
+          return baris + ", kolom " + d.caption + ": kode \"" + v + "\" sudah ada di baris " +
+                 std::to_string(it->second + 2) + ". Tidak ada yang diimport.";
+      }
       if (v.empty()) continue;
       std::string sebab;
-      const auto nilai = kolom_import::nilai_sel(d.tipe, v, sebab);
+      const auto nilai = kolom_import::nilai_sel(d.tipe, v, sebab, angka(r, d.i));
       if (!nilai)
         return baris + ", kolom " + d.caption + ": \"" + v + "\" " + sebab + ". Tidak ada yang diimport.";
       if (*nilai != v) ganti.emplace_back(r, std::size_t(d.i), *nilai);
@@ -231,7 +251,55 @@ void Import_XlsChangeNotifier::fetchData(std::function<void(bool, const std::str
     run_later(lifetime_.guard([done, pesan] { done(false, pesan); }));
     return;
   }
-  kirim_kiriman(std::move(kiriman), 0, std::move(done));
+  if (kiriman->size() == 1) return kirim_kiriman(std::move(kiriman), 0, std::move(done));
+  // Each request is one transaction, but a sheet of several is not: a code the database already
+  // holds would stop it half way. Such codes are looked for first, and refused with nothing sent.
+  const std::vector<std::string> kode = kode_sheet();
+  std::string perintah, tabel;
+  const std::string awal = "select kode from " + kecil(kind) + " where kode in (";
+  for (std::size_t i = 0; i < kode.size(); i += kBarisPerKiriman) {
+    std::string daftar;
+    for (std::size_t j = i; j < std::min(kode.size(), i + kBarisPerKiriman); ++j)
+      daftar += (daftar.empty() ? "" : ",") + sql::teks(kode[j]);
+    perintah += (perintah.empty() ? "" : ";") + awal + daftar + ")";
+    tabel += (tabel.empty() ? "" : ";") + ("ada_" + std::to_string(i / kBarisPerKiriman));
+  }
+  if (perintah.empty()) return kirim_kiriman(std::move(kiriman), 0, std::move(done));
+  sendtoServer(query_envelope(perintah, tabel), false,
+               lifetime_.guard([this, kiriman, tabel, done = std::move(done)](const Reply& reply) mutable {
+                 std::vector<std::string> ada;
+                 try {
+                   const BalasanQuery b(reply);
+                   if (!b.ok()) return done(false, "Tidak ada yang diimport: " + b.error());
+                   std::size_t awal = 0;
+                   while (awal <= tabel.size()) {
+                     const std::size_t akhir = std::min(tabel.find(';', awal), tabel.size());
+                     for (const auto& row : b.baris(tabel.substr(awal, akhir - awal)))
+                       if (!row.empty() && row[0].is_string()) ada.push_back(row[0].get<std::string>());
+                     awal = akhir + 1;
+                   }
+                 } catch (const std::exception& e) {
+                   return done(false, std::string("Tidak ada yang diimport: ") + e.what());
+                 }
+                 if (ada.empty()) return kirim_kiriman(std::move(kiriman), 0, std::move(done));
+                 std::string nama;
+                 for (std::size_t i = 0; i < ada.size() && i < 5; ++i) nama += (i ? ", " : "") + ada[i];
+                 if (ada.size() > 5) nama += " dan " + std::to_string(ada.size() - 5) + " lainnya";
+                 done(false, "Kode sudah ada di database: " + nama + ". Tidak ada yang diimport.");
+               }));
+}
+
+std::vector<std::string> Import_XlsChangeNotifier::kode_sheet() const {
+  const std::string kunci = kolom_import::kolom_kunci(kind);
+  std::vector<std::string> out;
+  for (int i = 0; i < colcount && i < int(caption_header.size()); ++i) {
+    const std::string& cap = caption_header[std::size_t(i)];
+    if (cap.empty() || replace_field(kecil(cap)) != kunci) continue;
+    for (const auto& row : data)
+      if (std::size_t(i) < row.size() && !row[std::size_t(i)].empty()) out.push_back(row[std::size_t(i)]);
+    break;
+  }
+  return out;
 }
 
 void Import_XlsChangeNotifier::kirim_kiriman(std::shared_ptr<std::vector<Kiriman>> kiriman, std::size_t i,
@@ -252,7 +320,7 @@ void Import_XlsChangeNotifier::kirim_kiriman(std::shared_ptr<std::vector<Kiriman
       return done(true, reply.text);
     }
     kemajuan.clear();
-    if (i == 0) return done(false, reply.message());
+    if (i == 0) return done(false, "Tidak ada yang diimport: " + reply.message());
     // The requests before this one are stored: say so, and which rows were not.
     import_selesai = true;
     done(false, "Baris data 1 - " + std::to_string((*kiriman)[i - 1].baris_akhir) +

@@ -2,12 +2,13 @@
 // imported into, and the import itself.
 //
 // A file is read on a worker thread, which reports back by named events on the main loop
-// ("rowcount", "colcount", "data", "caption_header", "panjang_header", then "result", or only
-// "error"). "Import" sends one insert per data row in execute requests of at most
+// ("rowcount", "colcount", "data", "sel_angka", "caption_header", "panjang_header", then "result",
+// or only "error"). "Import" sends one insert per data row in execute requests of at most
 // kBarisPerKiriman rows (and 4 MB), one after the other: the relay and the gateway run each
 // request as one transaction and answer other requests between them. A sheet that fits one request
-// stores all or nothing; a larger one stops at the first failing request and says which rows were
-// stored before it.
+// stores all or nothing. For a larger one the codes the database already holds are looked for
+// first and refused with nothing sent; a request that still fails (a code taken meanwhile, a lost
+// connection) stops the import, which says which rows were stored before it.
 //
 //   Import_XlsChangeNotifier n("pelanggan");
 //   n.signal_changed().connect([&] { rebuild(); });
@@ -41,6 +42,10 @@ class Import_XlsChangeNotifier {
   std::vector<std::string> caption_header;
   std::vector<double> panjang_header;
   std::vector<std::vector<std::string>> data{{}};  // rows as long as their last value
+  // The number cells of `data` (sel_angka[r][c]): their text is a plain number, read as such
+  // whatever the number format; a text cell holding a number is read as the program reads a
+  // typed one.
+  std::vector<std::vector<bool>> sel_angka;
   std::string kemajuan;  // while a large import runs: how far it has come
 
   // Rows per execute request of the import.
@@ -67,7 +72,7 @@ class Import_XlsChangeNotifier {
   // Checks every cell of the chosen columns against what its column stores, before anything is
   // built: "" when the sheet may be imported (its numbers, dates and flags then stand as stored),
   // else the refusal naming the row, the column and the value. A sheet without its code column,
-  // or a row without a code, is refused.
+  // a row without a code, or a code that stands in two rows, is refused.
   std::string periksa_isi();
 
   // The same rows cut into requests of at most `baris_per_kiriman` rows and 4 MB; each knows the
@@ -98,6 +103,8 @@ class Import_XlsChangeNotifier {
   void terima(std::vector<Event> events, const std::function<void(const std::string&)>& onError);
 
  private:
+  // The codes of the code column's rows, as the sheet holds them.
+  std::vector<std::string> kode_sheet() const;
   void kirim_kiriman(std::shared_ptr<std::vector<Kiriman>> kiriman, std::size_t i,
                      std::function<void(bool ok, const std::string& text)> done);
   sigc::signal<void()> changed_;

@@ -125,11 +125,21 @@ const std::vector<Kolom>& pelanggan() {
   return k;
 }
 
+const std::vector<Kolom>& supplier() {
+  static const std::vector<Kolom> k = {
+      {"KODE", "kode"},       {"NAMA", "nama"},       {"ALAMAT", "alamat"},   {"ALAMAT2", "alamat2"},
+      {"KOTA", "kota"},       {"TELP", "telp"},       {"FAX", "fax"},         {"EMAIL", "email"},
+      {"NO_NPWP", "no_npwp"}, {"SALDO_PIUTANG", "saldo_piutang"}, {"SALDO_DEPOSIT", "saldo_deposit"},
+  };
+  return k;
+}
+
 namespace {
 
 const std::vector<Kolom>* kolom_jenis(const std::string& kind) {
   if (kind == "barang") return &barang();
   if (kind == "pelanggan") return &pelanggan();
+  if (kind == "supplier") return &supplier();
   return nullptr;
 }
 
@@ -142,9 +152,10 @@ std::vector<std::string> entri(const std::vector<Kolom>& k) {
 }  // namespace
 
 const std::vector<std::string>& get_itemfield(const std::string& kind) {
-  static const std::vector<std::string> b = entri(barang()), p = entri(pelanggan()), kosong;
+  static const std::vector<std::string> b = entri(barang()), p = entri(pelanggan()), s = entri(supplier()), kosong;
   if (kind == "barang") return b;
   if (kind == "pelanggan") return p;
+  if (kind == "supplier") return s;
   return kosong;
 }
 
@@ -170,6 +181,7 @@ TipeKolom tipe_kolom(const std::string& kind, const std::string& kolom) {
       "point",         "jum_diskon_member", "jum_komisi_sales"};
   static const char* const angka_pelanggan[] = {"max_piutang", "saldo_piutang", "saldo_tabungan", "diskn_penjualan",
                                                 "point"};
+  static const char* const angka_supplier[] = {"saldo_piutang", "saldo_deposit"};
   static const char* const flag[] = {"nol_price", "nol_price_diskon", "sudah_ppn", "stok_by_ukuran_warna",
                                      "pelanggan_kena_pajak"};
   static const char* const tanggal[] = {"tgl_terakhir", "tgl_lahir", "join_date"};
@@ -182,7 +194,9 @@ TipeKolom tipe_kolom(const std::string& kind, const std::string& kolom) {
       if (kolom == k) return true;
     return false;
   };
-  if (kind == "barang" ? di(angka_barang) : di(angka_pelanggan)) return {JenisIsi::angka, 0};
+  if (kind == "barang" ? di(angka_barang) : kind == "supplier" ? di(angka_supplier) : di(angka_pelanggan))
+    return {JenisIsi::angka, 0};
+  if (kind == "supplier" && kolom == "kota") return {JenisIsi::teks, 100};
   if (di(flag)) return {JenisIsi::flag, 5};
   if (di(tanggal)) return {JenisIsi::tanggal, 0};
   for (const auto& [k, n] : panjang)
@@ -201,8 +215,8 @@ std::string tanpa_spasi_tepi(const std::string& s) {
 }
 
 // A number as the program reads a typed one, or as a plain number (the form the sheet reader
-// gives number cells); nullopt for anything else.
-std::optional<std::string> baca_angka_sel(std::string t) {
+// gives number cells, and the only one read for them: `polos`); nullopt for anything else.
+std::optional<std::string> baca_angka_sel(std::string t, bool polos) {
   t = tanpa_spasi_tepi(t);
   // a currency sign in front: "Rp 12.500", "Rp. 12.500"
   if (t.size() >= 2 && (t[0] == 'R' || t[0] == 'r') && (t[1] == 'p' || t[1] == 'P')) {
@@ -215,7 +229,10 @@ std::optional<std::string> baca_angka_sel(std::string t) {
   static const std::regex kelompok_id("\\d{1,3}(\\.\\d{3})+(,\\d+)?"), desimal_id("\\d+,\\d+"),
       kelompok_en("\\d{1,3}(,\\d{3})+(\\.\\d+)?"), biasa("\\d+(\\.\\d+)?([eE][-+]?\\d+)?");
   std::string plain;
-  if (indonesian_number_format && (std::regex_match(t, kelompok_id) || std::regex_match(t, desimal_id))) {
+  if (polos) {
+    if (!std::regex_match(t, biasa)) return std::nullopt;
+    plain = t;
+  } else if (indonesian_number_format && (std::regex_match(t, kelompok_id) || std::regex_match(t, desimal_id))) {
     for (char c : t)
       if (c != '.') plain += c == ',' ? '.' : c;
   } else if (!indonesian_number_format && std::regex_match(t, kelompok_en)) {
@@ -233,10 +250,10 @@ std::optional<std::string> baca_angka_sel(std::string t) {
 
 }  // namespace
 
-std::optional<std::string> nilai_sel(TipeKolom t, const std::string& teks, std::string& sebab) {
+std::optional<std::string> nilai_sel(TipeKolom t, const std::string& teks, std::string& sebab, bool sel_angka) {
   switch (t.jenis) {
     case JenisIsi::angka:
-      if (auto a = baca_angka_sel(teks)) return a;
+      if (auto a = baca_angka_sel(teks, sel_angka)) return a;
       sebab = "bukan angka";
       return std::nullopt;
     case JenisIsi::tanggal: {

@@ -1,5 +1,5 @@
-// The spreadsheet captions of items and customers: the field names the import recognises in a
-// sheet's first row, and the database columns they fill. The item and customer exports write the
+// The spreadsheet captions of items, customers and suppliers: the field names the import
+// recognises in a sheet's first row, and the database columns they fill. The exports write the
 // same captions, so that an exported file can be edited and imported again.
 #pragma once
 
@@ -30,8 +30,12 @@ const std::vector<std::string>& caption_export_barang();
 // "KECAMATAN" fills `rayon`, every other caption the column of its lower-cased name).
 const std::vector<Kolom>& pelanggan();
 
+// The 11 supplier captions, the columns of the supplier export, each filling the `supplier`
+// column of its lower-cased name ("SALDO_PIUTANG" is the payable balance).
+const std::vector<Kolom>& supplier();
+
 // The grid's entries for a kind: "--Pilih Kolom--" followed by the kind's captions (62 for
-// "barang", 25 for "pelanggan"); empty for any other kind.
+// "barang", 25 for "pelanggan", 12 for "supplier"); empty for any other kind.
 const std::vector<std::string>& get_itemfield(const std::string& kind);
 
 // The column a lower-cased caption fills for a kind; any other text comes back unchanged.
@@ -47,10 +51,13 @@ TipeKolom tipe_kolom(const std::string& kind, const std::string& kolom);
 // The column every imported row must have ("kode"), "" for a kind without captions.
 std::string kolom_kunci(const std::string& kind);
 
-// A non-empty cell as the value its column stores: a number in plain form (the cell read as a
-// plain number, or in the number format the program is set to: "15.000", "1,5", "Rp 12.500"
-// with the Indonesian format), a date "yyyy-MM-dd" (a time of day is dropped), "True" or
-// "False" (any case), or text as it is. nullopt, with the reason in `sebab`, when it is none.
-std::optional<std::string> nilai_sel(TipeKolom t, const std::string& teks, std::string& sebab);
+// A non-empty cell as the value its column stores: a number in plain form, a date "yyyy-MM-dd"
+// (a time of day is dropped), "True" or "False" (any case), or text as it is. nullopt, with the
+// reason in `sebab`, when it is none. A number cell of the sheet (`sel_angka`) holds a plain
+// number ("0.125") and is read as one; a text cell is read as the program reads a typed number,
+// in the number format it is set to ("15.000", "1,5", "Rp 12.500" with the Indonesian format),
+// or as a plain number where that format does not read it.
+std::optional<std::string> nilai_sel(TipeKolom t, const std::string& teks, std::string& sebab,
+                                     bool sel_angka = false);
 
 }  // namespace kolom_import

@@ -373,7 +373,7 @@ Sheet read_first_sheet(const std::string& bytes, const Batas& batas) {
   long baris = -1;      // current row, 0-based
   long kolom_next = 0;  // column of a cell without a reference
   // Only cells holding a value count against the limits: formatting far out is no data.
-  auto taruh = [&](long r, long c, std::string v) {
+  auto taruh = [&](long r, long c, std::string v, bool angka) {
     if (v.empty() || r < 0 || c < 0) return;
     if (std::size_t(r) >= batas.baris)
       throw ReadError("File memuat lebih dari " + std::to_string(batas.baris) + " baris (isi di baris " +
@@ -385,6 +385,12 @@ Sheet read_first_sheet(const std::string& bytes, const Batas& batas) {
     auto& row = out.rows[std::size_t(r)];
     if (std::size_t(c) >= row.size()) row.resize(std::size_t(c) + 1);
     row[std::size_t(c)] = std::move(v);
+    if (angka) {
+      if (std::size_t(r) >= out.angka.size()) out.angka.resize(std::size_t(r) + 1);
+      auto& tanda = out.angka[std::size_t(r)];
+      if (std::size_t(c) >= tanda.size()) tanda.resize(std::size_t(c) + 1);
+      tanda[std::size_t(c)] = true;
+    }
     out.colcount = std::max(out.colcount, std::size_t(c) + 1);
   };
   bool di_data = false;
@@ -418,6 +424,7 @@ Sheet read_first_sheet(const std::string& bytes, const Batas& batas) {
         }
       }
       std::string isi;
+      bool angka = false;
       if (t == "s") {
         const long i = v.empty() ? -1 : std::atol(v.c_str());
         if (i < 0 || std::size_t(i) >= shared.size()) throw ReadError("File rusak: teks sel tidak ada di " + path);
@@ -436,9 +443,9 @@ Sheet read_first_sheet(const std::string& bytes, const Batas& batas) {
             ec == std::errc() && p == v.data() + v.size() && serial >= 0 && serial < 2958466)
           isi = serial_to_date(serial, date1904);
         else
-          isi = angka_teks(v);
+          isi = angka_teks(v), angka = true;
       }
-      taruh(baris, c, std::move(isi));
+      taruh(baris, c, std::move(isi), angka);
     }
   }
   return out;

@@ -19,6 +19,10 @@ struct Sheet {
   // Up to the last row holding a value; each row up to its own last value (sparse cells stay
   // sparse: a missing cell is an empty one).
   std::vector<std::vector<std::string>> rows;
+  // Which cells are number cells (their text is the plain number, whatever the sheet's or the
+  // program's number format): angka[r][c], each row as long as its last number cell.
+  std::vector<std::vector<bool>> angka;
+  bool is_angka(std::size_t r, std::size_t c) const { return r < angka.size() && c < angka[r].size() && angka[r][c]; }
 };
 
 // What a workbook may hold. Each is checked while the file is read, and a file that passes one is

@@ -13,6 +13,8 @@
 #include "import-data/kolom_import.h"
 #include "relay_fixture.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/databarang/data_barang_change_notifier.h"
+#include "screens/databarang/data_barang_ops.h"
 #include "screens/datamaster/ChangeNotifier/master_data_export.h"
 #include "support/mode_guard.h"
 #include "support/xlsx_fixture.h"
@@ -43,6 +45,27 @@ class ImportXls : public relaytest::RelayTest {
     EXPECT_TRUE(n.isLoading);
     pump_until([&] { return !n.isLoading; });
     return error;
+  }
+  // The exports write their workbook to `file` (no save dialog).
+  static void simpan_ke(const std::string& file) {
+    export_master::set_simpan([file](const std::string& bytes, std::function<void(const std::string&)> done) {
+      std::ofstream(file, std::ios::binary) << bytes;
+      done("");
+    });
+  }
+  // The customer or supplier list's export of its first page into `file`: "" when written, else
+  // why not.
+  static std::string ekspor(const std::string& kind, const std::string& file) {
+    simpan_ke(file);
+    MasterDataChangeNotifier m(kind);
+    std::string hasil = "<pending>";
+    m.generateEmployeeList(m.keycari_by, 1, 100, [&](const std::string& h) { hasil = h; });
+    pump_until([&] { return hasil != "<pending>"; });
+    if (hasil != "OK") return hasil;
+    m.exportxls();
+    pump_until([&] { return !m.sedang_export; });
+    export_master::set_simpan(nullptr);
+    return m.ada_error ? m.pesan_error : "";
   }
   // Runs the import; returns the dialog it ends with, "title: text".
   static std::string impor(Import_XlsChangeNotifier& n) {
@@ -84,17 +107,25 @@ TEST_F(ImportXls, ItemsFromALibreOfficeSheetLandExactly) {
 }
 
 TEST_F(ImportXls, ABadRowStoresNothingAndSaysWhy) {
-  // B1 twice: the second insert fails on the key, and the first is rolled back with it
+  // b1 after B1: the same key to the database; refused before anything is sent
   const std::string path =
-      vrtest::tulis_xlsx(dir, {{"KODE_BARANG", "NAMA_BARANG"}, {"B1", "Satu"}, {"B2", "Dua"}, {"B1", "Lagi"}});
+      vrtest::tulis_xlsx(dir, {{"KODE_BARANG", "NAMA_BARANG"}, {"B1", "Satu"}, {"B2", "Dua"}, {"b1 ", "Lagi"}});
   Import_XlsChangeNotifier n("barang");
   ASSERT_EQ(baca(n, path), "");
-  const std::string pesan = impor(n);
-  EXPECT_EQ(pesan.rfind("Error: ", 0), 0u) << pesan;
-  EXPECT_NE(pesan.find("Duplicate"), std::string::npos) << pesan;
+  EXPECT_EQ(impor(n), "Error: Baris 4, kolom KODE_BARANG: kode \"b1 \" sudah ada di baris 2. Tidak ada yang diimport.");
   EXPECT_FALSE(n.import_selesai);
   EXPECT_TRUE(n.bisa_import());
   EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
+
+  // B2 is in the database already: the insert fails on the key and B3 is rolled back with it
+  vrtest::exec_sql("insert into barang (kode,nama) values ('B2','Lama')");
+  Import_XlsChangeNotifier ada("barang");
+  ASSERT_EQ(baca(ada, vrtest::tulis_xlsx(dir, {{"KODE_BARANG", "NAMA_BARANG"}, {"B3", "Tiga"}, {"B2", "Dua"}}, "ada.xlsx")), "");
+  const std::string pesan = impor(ada);
+  EXPECT_EQ(pesan.rfind("Error: Tidak ada yang diimport: ", 0), 0u) << pesan;
+  EXPECT_NE(pesan.find("Duplicate"), std::string::npos) << pesan;
+  EXPECT_EQ(vrtest::query_sql("select kode,nama from barang"), (vrtest::Rows{{"B2", "Lama"}}));
+  vrtest::exec_sql("delete from barang");
 
   // no mapped column, or nothing to send: said, and nothing is sent
   Import_XlsChangeNotifier kosong("barang");
@@ -105,21 +136,33 @@ TEST_F(ImportXls, ABadRowStoresNothingAndSaysWhy) {
   EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
 }
 
-// A large sheet goes in requests of 1,000 rows: other requests are answered between them, and a
-// failing request says which rows were stored before it.
+// A large sheet goes in requests of 1,000 rows: a code the database holds already is refused
+// before anything is sent; other requests are answered between them; and a request that fails
+// all the same (a code taken meanwhile) says which rows were stored before it.
 TEST_F(ImportXls, ALargeSheetLeavesTheRelayAnsweringAndSaysWhatWasStored) {
   std::vector<std::vector<std::string>> rows = {{"KODE_BARANG", "NAMA_BARANG"}};
   for (int i = 1; i <= 2500; ++i) {
     char kode[16];
-    std::snprintf(kode, sizeof kode, "B%05d", i == 2401 ? 1 : i);  // row 2,401 repeats the first code
+    std::snprintf(kode, sizeof kode, "B%05d", i);
     rows.push_back({kode, "Barang " + std::to_string(i)});
   }
+  const std::string path = vrtest::tulis_xlsx(dir, rows);
+  vrtest::exec_sql("insert into barang (kode,nama) values ('B02401','Lama'),('B00007','Lama')");
+  Import_XlsChangeNotifier ada("barang");
+  ASSERT_EQ(baca(ada, path), "");
+  EXPECT_EQ(impor(ada), "Error: Kode sudah ada di database: B00007, B02401. Tidak ada yang diimport.");
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "2");
+  vrtest::exec_sql("delete from barang");
+
   Import_XlsChangeNotifier n("barang");
-  ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, rows)), "");
+  ASSERT_EQ(baca(n, path), "");
   std::string pesan;
   std::vector<std::string> kemajuan;
   n.signal_changed().connect([&] {
-    if (!n.kemajuan.empty()) kemajuan.push_back(n.kemajuan);
+    if (n.kemajuan.empty()) return;
+    kemajuan.push_back(n.kemajuan);
+    // another workstation takes a code of the third request after the check
+    if (kemajuan.size() == 2) vrtest::exec_sql("insert into barang (kode,nama) values ('B02401','Lain')");
   });
   n.importdata([&](const std::string& t, const std::string& x) { pesan = t + ": " + x; });
   int dijawab_selama_import = 0;
@@ -131,7 +174,7 @@ TEST_F(ImportXls, ALargeSheetLeavesTheRelayAnsweringAndSaysWhatWasStored) {
   EXPECT_EQ(pesan.substr(0, pesan.find(':', 7)),
             "Error: Baris data 1 - 2000 sudah tersimpan. Baris 2001 - 2500 gagal dan tidak tersimpan");
   EXPECT_NE(pesan.find("Duplicate"), std::string::npos) << pesan;
-  EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "2000");
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "2001");
   EXPECT_TRUE(n.import_selesai);  // the list reloads: rows were stored
   EXPECT_EQ(kemajuan, (std::vector<std::string>{"Mengimport 2500 baris...", "Baris 1 - 1000 dari 2500 tersimpan",
                                                 "Baris 1 - 2000 dari 2500 tersimpan"}));
@@ -181,19 +224,7 @@ INSERT INTO pelanggan (kode, nama, alamat, alamat2, telp, email, kdgrouphrg, tgl
   const vrtest::Rows sebelum = vrtest::query_sql("select " + kolom + " from pelanggan order by kode");
 
   const std::string file = dir + "/ImportData.xlsx";
-  export_master::set_simpan([&](const std::string& bytes, std::function<void(const std::string&)> done) {
-    std::ofstream(file, std::ios::binary) << bytes;
-    done("");
-  });
-  MasterDataChangeNotifier m("pelanggan");
-  std::string hasil = "<pending>";
-  m.generateEmployeeList(m.keycari_by, 1, 100, [&](const std::string& h) { hasil = h; });
-  pump_until([&] { return hasil != "<pending>"; });
-  ASSERT_EQ(hasil, "OK");
-  m.exportxls();
-  pump_until([&] { return !m.sedang_export; });
-  export_master::set_simpan(nullptr);
-  ASSERT_FALSE(m.ada_error) << m.pesan_error;
+  ASSERT_EQ(ekspor("pelanggan", file), "");
 
   vrtest::exec_sql("delete from pelanggan");
   Import_XlsChangeNotifier n("pelanggan");
@@ -217,6 +248,7 @@ TEST_F(ImportXls, CellsAreReadAsTheirColumnsStoreThemOrTheSheetIsRefused) {
     const char* nama;
     vrtest::Lembar lembar;
     std::string hasil;
+    std::vector<std::size_t> kolom_angka = {};  // columns of number cells
   } kasus[] = {
       {"a number that is no number",
        {kepala, {"B1", "Teh", "15.000", "1", "", ""}, {"B2", "Kopi", "abc", "1", "", ""}},
@@ -238,11 +270,13 @@ TEST_F(ImportXls, CellsAreReadAsTheirColumnsStoreThemOrTheSheetIsRefused) {
         {"B2", "Kopi", "Rp 12.500", "2.25", "2024-03-01 10:00:00", "FALSE"},
         {"B3", "Gula", "1.234.567,5", "-3", "", ""}},
        "Sukses: Import data sukses"},
+      // number cells hold plain numbers: 0.125 is an eighth whatever the number format
+      {"number cells", {kepala, {"B4", "Kopi", "1500", "0.125", "", ""}}, "Sukses: Import data sukses", {2, 3}},
   };
   for (const auto& k : kasus) {
     SCOPED_TRACE(k.nama);
     Import_XlsChangeNotifier n("barang");
-    ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, k.lembar, std::string(k.nama) + ".xlsx")), "");
+    ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, k.lembar, std::string(k.nama) + ".xlsx", k.kolom_angka)), "");
     EXPECT_EQ(impor(n), k.hasil);
     if (k.hasil.rfind("Error", 0) == 0) {
       EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
@@ -251,7 +285,71 @@ TEST_F(ImportXls, CellsAreReadAsTheirColumnsStoreThemOrTheSheetIsRefused) {
   EXPECT_EQ(vrtest::query_sql("select kode,hpp,toko,tgl_terakhir,nol_price from barang order by kode"),
             (vrtest::Rows{{"B1", "15000.00", "1.50", "2024-02-29", "True"},
                           {"B2", "12500.00", "2.25", "2024-03-01", "False"},
-                          {"B3", "1234567.50", "-3.00", "<NULL>", "False"}}));
+                          {"B3", "1234567.50", "-3.00", "<NULL>", "False"},
+                          {"B4", "1500.00", "0.13", "<NULL>", "False"}}));
+  indonesian_number_format = format;
+}
+
+// What a shop does with its lists: export them, open the file in LibreOffice, save it there, and
+// import it into an empty table: the same rows come back, for suppliers, customers and items.
+TEST_F(ImportXls, ExportsSavedByLibreOfficeImportBackToTheSameRows) {
+  schema_customer_address2 = true;
+  const bool format = indonesian_number_format;
+  indonesian_number_format = true;  // number cells are read as numbers in every format
+  vrtest::exec_sql(R"SQL(
+INSERT INTO supplier (kode, nama, alamat, alamat2, kota, telp, fax, email, no_npwp, saldo_piutang, saldo_deposit) VALUES
+  ('S1', 'CV "Maju"; Jaya', 'Jl. Mawar 1', 'Blok \\ B', 'Sleman', '0274 1', '0274 2', 's@x.id', '01.234', 1234567.5, 10.25),
+  ('S2', 'UD Bùmi', '', '', '', '', '', '', '', 0, 0);
+INSERT INTO pelanggan (kode, nama, alamat, telp, kdgrouphrg, tgl_lahir, max_piutang, saldo_piutang, point,
+  pelanggan_kena_pajak) VALUES
+  ('P1', 'Ani', 'Jl. A', '0811', '1', '1990-05-17', 5000000, 1234.5, 7, 'True'),
+  ('P2', 'Budi', '', '', '0', NULL, 0, 0, 0, 'False');
+INSERT INTO barang (kode, nama, kategori, golongan, supplier, tgl_terakhir, isi2, satuan, satuan2, nama2, toko,
+  gudang, hpp, harga_toko, harga_toko2, harga_partai, kode_barcode, kode_barcode2, merk, lokasi, stokmin, nol_price,
+  sudah_ppn, point_m, tipe_disc_member, jum_diskon_member, diskon_toko) VALUES
+  ('B1', 'Beras 5 kg', 'SEMBAKO', 'BERAS', 'S1', '2024-02-29', 12, 'SAK', 'DUS', 'Dus isi 12', 1.25, 1234.5, 62000.5,
+   72000, 850000, 70000, '899001', '899002', 'Rojo', 'R1', 3, 'True', 'True', 2, 'persen', 2.5, '5'),
+  ('B2', 'Gula', '', '', '', NULL, 0, 'PCS', '', '', 0, 0, 0, 0, 0, 0, '', '', '', '', 0, 'False', 'False', 0, '', 0, '');
+)SQL");
+  auto kembali = [&](const std::string& kind, const std::string& file, const std::string& kolom) {
+    SCOPED_TRACE(kind);
+    const vrtest::Rows sebelum = vrtest::query_sql("select " + kolom + " from " + kind + " order by kode");
+    const std::string lagi = vrtest::simpan_ulang_libreoffice(file);
+    vrtest::exec_sql("delete from " + kind);
+    Import_XlsChangeNotifier n(kind);
+    ASSERT_EQ(baca(n, lagi), "");
+    const auto& field = n.get_itemfield();
+    for (const auto& c : n.caption_header)
+      EXPECT_NE(std::find(field.begin(), field.end(), c), field.end()) << "not offered: " << c;
+    EXPECT_EQ(impor(n), "Sukses: Import data sukses");
+    EXPECT_EQ(vrtest::query_sql("select " + kolom + " from " + kind + " order by kode"), sebelum);
+  };
+
+  for (const std::string kind : {"supplier", "pelanggan"}) {
+    const std::string file = dir + "/" + kind + ".xlsx";
+    ASSERT_EQ(ekspor(kind, file), "");
+    kembali(kind, file,
+            kind == "supplier" ? "kode,nama,alamat,alamat2,kota,telp,fax,email,no_npwp,saldo_piutang,saldo_deposit"
+                               : "kode,nama,alamat,telp,kdgrouphrg,tgl_lahir,max_piutang,saldo_piutang,point,"
+                                 "pelanggan_kena_pajak");
+  }
+
+  const std::string file = dir + "/barang.xlsx";
+  simpan_ke(file);
+  DataBarangChangeNotifier b("", "", {}, "SEMUA", "toko", "barang", "masterbarang", DataBarangOpsi{"masterbarang", false});
+  std::string hasil = "<pending>";
+  b.generateEmployeeList(b.keycari_by, b.filter_kategori, b.filter_golongan, b.filter_supplier, 1, b.per_halaman,
+                         [&](const std::string& h) { hasil = h; });
+  pump_until([&] { return hasil != "<pending>"; });
+  ASSERT_EQ(hasil, "OK");
+  export_barang::jalankan(b);
+  pump_until([&] { return !b.sedang_export; });
+  ASSERT_FALSE(b.ada_error) << b.pesan_error;
+  kembali("barang", file,
+          "kode,nama,kategori,golongan,supplier,tgl_terakhir,isi2,satuan,satuan2,nama2,toko,gudang,hpp,harga_toko,"
+          "harga_toko2,harga_partai,kode_barcode,kode_barcode2,merk,lokasi,stokmin,nol_price,sudah_ppn,point_m,"
+          "tipe_disc_member,jum_diskon_member,diskon_toko,diskon2");
+  export_master::set_simpan(nullptr);
   indonesian_number_format = format;
 }
 

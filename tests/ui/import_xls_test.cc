@@ -13,6 +13,7 @@
 #include "import-data/import_xls_view.h"
 #include "main_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
+#include "screens/datamaster/data_supplier_view.h"
 #include "screens/login/nilai_login.h"
 #include "support/xlsx_fixture.h"
 
@@ -224,6 +225,72 @@ TEST_F(ImportXlsScreen, TheCustomerListImportsWithItsInsertRight) {
   insert_f_master_pelanggan = saved;
   EXPECT_EQ(vrtest::query_sql("select kode, nama, alamat from pelanggan order by kode"),
             (vrtest::Rows{{"P1", "Ani", "Jl. Mawar"}, {"P2", "Budi", ""}}));
+}
+
+// The supplier list's "Import data" offers the supplier's columns: a sheet with a code twice is
+// refused with nothing stored; the sheet put right lands, and the list's count follows.
+TEST_F(ImportXlsScreen, TheSupplierListOffersItsColumnsAndRefusesACodeTwice) {
+  start("INSERT INTO supplier (kode, nama) VALUES ('S0', 'Lama');");
+  const bool saved = insert_f_master_supplier;
+  insert_f_master_supplier = true;
+  Gtk::Window w;
+  DataSupplier list;
+  w.set_default_size(1200, 700);
+  w.add(list);
+  w.show_all();
+  vrtest::wait_until_drawn(w);
+  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(10)));
+  EXPECT_NE(vrtest::find<Gtk::Label>(w, {.label = "Total Supplier : 1, Total Hutang : 0, Total Deposit : 0"}), nullptr);
+
+  pilih->path = vrtest::tulis_xlsx(dir, {{"KODE", "NAMA", "KOTA", "SALDO_PIUTANG", "Catatan"},
+                                         {"S1", "CV Maju", "Sleman", "1500", "x"},
+                                         {"S2", "UD Jaya", "Bantul", "0", ""},
+                                         {"S1", "CV Maju Lagi", "", "", ""}},
+                                   "supplier.xlsx", {3});
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(w, {.tooltip = "Import data"})));
+  Gtk::Window* win_imp = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (win_imp = vrtest::find_window("IMPORT EXCELL")) != nullptr; }));
+  auto& imp = *dynamic_cast<Import_Xls*>(win_imp);
+  vrtest::wait_until_drawn(imp);
+  buka_file(imp);
+  // every column offers the supplier's fields; the recognised captions are chosen, the other not
+  ASSERT_NE(imp.head(), nullptr);
+  auto* kota = imp.head()->kolom(2);
+  ASSERT_NE(kota, nullptr);
+  EXPECT_EQ(kota->get_active_text(), "KOTA");
+  std::vector<std::string> entri;
+  for (int i = 0; kota->get_model() && i < kota->get_model()->children().size(); ++i) {
+    kota->set_active(i);
+    entri.push_back(kota->get_active_text());
+  }
+  kota->set_active_text("KOTA");
+  EXPECT_EQ(entri, (std::vector<std::string>{"--Pilih Kolom--", "KODE", "NAMA", "ALAMAT", "ALAMAT2", "KOTA", "TELP", "FAX",
+                                             "EMAIL", "NO_NPWP", "SALDO_PIUTANG", "SALDO_DEPOSIT"}));
+  ASSERT_NE(imp.head()->kolom(4), nullptr);
+  EXPECT_EQ(imp.head()->kolom(4)->get_active_text(), "--Pilih Kolom--");
+  vrtest::save_png(imp, "import_supplier");
+
+  vrtest::click(*vrtest::find<Gtk::Button>(imp, {.label = "Import"}));
+  EXPECT_NE(jawab("Error", "OK").find("Baris 4, kolom KODE: kode \"S1\" sudah ada di baris 2. Tidak ada yang diimport."),
+            std::string::npos);
+  EXPECT_EQ(vrtest::query_value("select count(*) from supplier"), "1");
+
+  // the sheet put right
+  pilih->path = vrtest::tulis_xlsx(dir, {{"KODE", "NAMA", "KOTA", "SALDO_PIUTANG"},
+                                         {"S1", "CV Maju", "Sleman", "1500.5"},
+                                         {"S2", "UD Jaya", "Bantul", "0"}},
+                                   "supplier-2.xlsx", {3});
+  buka_file(imp);
+  vrtest::click(*vrtest::find<Gtk::Button>(imp, {.label = "Import"}));
+  EXPECT_NE(jawab("Sukses", "OK").find("Import data sukses"), std::string::npos);
+  vrtest::click(*vrtest::find<Gtk::Button>(imp, {.tooltip = "Kembali"}));
+  EXPECT_TRUE(vrtest::run_until([&] { return list.grid().rows().size() == 3; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(vrtest::run_until([&] {
+    return vrtest::find<Gtk::Label>(w, {.label = "Total Supplier : 3, Total Hutang : 1,500.5, Total Deposit : 0"}) != nullptr;
+  }));
+  EXPECT_EQ(vrtest::query_sql("select kode, nama, kota, saldo_piutang from supplier order by kode"),
+            (vrtest::Rows{{"S0", "Lama", "", "0.00"}, {"S1", "CV Maju", "Sleman", "1500.50"}, {"S2", "UD Jaya", "Bantul", "0.00"}}));
+  insert_f_master_supplier = saved;
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ export_master::Baris baris(const Barang& b, const std::string& kode_supplier) {
           n(b.hpp),           n(b.harga_toko),    n(b.harga_toko2),   n(b.harga_toko3),   n(b.harga_toko4),
           n(b.harga_partai),  n(b.harga_partai2), n(b.harga_partai3), n(b.harga_partai4), n(b.harga_cabang),
           n(b.harga_cabang2), n(b.harga_cabang3), n(b.harga_cabang4), n(b.harga_lain),    n(b.harga_lain2),
-          n(b.harga_lain3),   n(b.harga_lain4),   t(b.satuan2),       t(b.satuan3),       t(b.satuan4),
+          n(b.harga_lain3),   n(b.harga_lain4),   t(b.nama2),         t(b.nama3),         t(b.nama4),
           t(b.kode_barcode),  t(b.kode_barcode2), t(b.kode_barcode3), t(b.kode_barcode4), t(b.ukuran),
           t(b.warna),         t(b.merk),          t(b.lokasi),        n(b.stokmin),       n(b.stokmax),
           n(b.stokmin_gudang), n(b.stokmax_gudang), f(b.nol_price),   f(b.nol_price_diskon), f(b.sudah_ppn),
-          f(b.stok_by_ukuran_warna), t(b.diskon_toko), n(b.point_m),  n(b.point),         t(b.tipe_disc_member),
+          f(b.stok_by_ukuran_warna), t(""),        n(b.point_m),       n(b.point),         t(b.tipe_disc_member),
           n(b.jum_diskon_member), n(b.jum_komisi_sales), t(b.diskon_toko), t(""),         t("")};
 }
 

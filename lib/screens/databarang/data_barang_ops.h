@@ -23,8 +23,10 @@ KirimBarang kirim_gateway();
 
 namespace export_barang {
 
-// The 60 cells of one item under the export's captions. `kode_supplier` is the item's supplier
-// code, which the item rows of the list do not carry.
+// The 60 cells of one item under the export's captions, each the column the import fills from it
+// (NAMA_SAT_2..4 the units' names; DISKON, DISKON_PARTAI and DISKON_CABANG empty, as nothing
+// reads those columns), so that an exported file imports back to the same rows. `kode_supplier`
+// is the item's supplier code, which the item rows of the list do not carry.
 export_master::Baris baris(const Barang& b, const std::string& kode_supplier);
 
 // The export request for the list's unpaged statement: the items, their branch stock (web mode;
