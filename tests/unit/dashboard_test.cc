@@ -45,8 +45,8 @@ TEST(DashboardBatch, TwentyNamedStatementsWithTheMonthOfNow) {
   EXPECT_EQ(b.tabel.find("top_5_barang"), std::string::npos);
 }
 
-// A reply that cannot be read leaves the dashboard loading and unchanged.
-TEST(DashboardDecode, UnreadableRepliesKeepLoading) {
+// A reply that cannot be read changes no figure and says why.
+TEST(DashboardDecode, UnreadableRepliesChangeNothingAndSayWhy) {
   auto tabel = DashboardChangeNotifier::build_batch(day(2026, 3, 9)).tabel;
   nlohmann::json ok = nlohmann::json::object();
   for (size_t a = 0; a <= tabel.size();) {
@@ -59,12 +59,16 @@ TEST(DashboardDecode, UnreadableRepliesKeepLoading) {
   missing.erase("saldo_kas");
   nlohmann::json no_row = ok;
   no_row["penjualan_hari_ini"]["data"] = nlohmann::json::array();
-  const std::string bad[] = {"Table 'toko_1_3.kas' doesn't exist\r\n", R"({"error":"koneksi gagal"})",
-                             missing.dump(), no_row.dump()};
-  for (const auto& reply : bad) {
+  const std::pair<std::string, std::string> bad[] = {
+      {"Table 'toko_1_3.kas' doesn't exist\r\n", "Table 'toko_1_3.kas' doesn't exist"},
+      {R"({"error":"koneksi gagal"})", "koneksi gagal"},
+      {missing.dump(), "saldo_kas"},
+      {no_row.dump(), "penjualan_hari_ini"}};
+  for (const auto& [reply, sebab] : bad) {
     DashboardChangeNotifier d([](const std::string&, ServerReply) {}, day(2026, 3, 9));
-    EXPECT_FALSE(d.decode(reply)) << reply.substr(0, 60);
+    EXPECT_FALSE(d.decode(std::vector<std::string>{reply})) << reply.substr(0, 60);
     EXPECT_TRUE(d.isLoading);
+    EXPECT_NE(d.pesan_gagal.find(sebab), std::string::npos) << d.pesan_gagal;
     EXPECT_EQ(d.penjualan_hari_ini, 0);
   }
   DashboardChangeNotifier d([](const std::string&, ServerReply) {}, day(2026, 3, 9));
@@ -75,8 +79,9 @@ TEST(DashboardDecode, UnreadableRepliesKeepLoading) {
 }
 
 // The batch goes out as several requests at once, each statement in exactly one; the screen is
-// notified once every reply is in, in whatever order they come, and stays loading when any failed.
-TEST(DashboardRequests, NotifiedOnceAllRepliesAreInAndNeverAfterAFailure) {
+// notified once every reply is in, in whatever order they come. A failed request ends the load
+// with its reason (the later replies change nothing), and the load can be sent again.
+TEST(DashboardRequests, NotifiedOnceAllRepliesAreInOrOnceWithTheFailure) {
   const auto batch = DashboardChangeNotifier::build_batch(day(2026, 3, 9));
   for (int gagal = -1; gagal < 3; ++gagal) {
     SCOPED_TRACE(gagal);
@@ -94,21 +99,35 @@ TEST(DashboardRequests, NotifiedOnceAllRepliesAreInAndNeverAfterAFailure) {
     }
     EXPECT_EQ(std::count(tabel.begin(), tabel.end(), ';'), std::count(batch.tabel.begin(), batch.tabel.end(), ';'));
     EXPECT_EQ(perintah.size(), batch.perintah.size());
-    for (size_t i = sent.size(); i-- > 0;) {  // the last request answers first
-      const std::string names = sent[i].first["tabel"];
-      nlohmann::json reply = nlohmann::json::object();
-      for (size_t a = 0; a <= names.size();) {
-        size_t e = std::min(names.find(';', a), names.size());
-        reply[names.substr(a, e - a)] = {{"data", nlohmann::json::array({nlohmann::json::array({"7", "x", "2", "0"})})}};
-        a = e + 1;
+    auto jawab = [&](std::size_t dari, int gagal_di) {
+      for (size_t i = sent.size(); i-- > dari;) {  // the last request answers first
+        const std::string names = sent[i].first["tabel"];
+        nlohmann::json reply = nlohmann::json::object();
+        for (size_t a = 0; a <= names.size();) {
+          size_t e = std::min(names.find(';', a), names.size());
+          reply[names.substr(a, e - a)] = {{"data", nlohmann::json::array({nlohmann::json::array({"7", "x", "2", "0"})})}};
+          a = e + 1;
+        }
+        sent[i].second(static_cast<int>(i - dari) == gagal_di ? Reply::failed("Lock wait timeout exceeded")
+                                                              : Reply::answered(reply.dump(), false));
       }
-      EXPECT_EQ(notified, 0);
-      sent[i].second(static_cast<int>(i) == gagal ? Reply::failed("Lock wait timeout exceeded")
-                                                  : Reply::answered(reply.dump(), false));
+    };
+    jawab(0, gagal);
+    EXPECT_EQ(notified, 1);
+    EXPECT_FALSE(d.isLoading);
+    EXPECT_EQ(d.pesan_gagal, gagal < 0 ? "" : "Lock wait timeout exceeded");
+    if (gagal >= 0) {
+      EXPECT_EQ(d.laba_bulan_ini, 0);
+      d.muat();  // "Muat Ulang"
+      EXPECT_EQ(notified, 2);
+      EXPECT_TRUE(d.isLoading);
+      EXPECT_EQ(d.pesan_gagal, "");
+      ASSERT_EQ(sent.size(), 6u);
+      jawab(3, -1);
+      EXPECT_EQ(notified, 3);
+      EXPECT_FALSE(d.isLoading);
     }
-    EXPECT_EQ(notified, gagal < 0 ? 1 : 0);
-    EXPECT_EQ(d.isLoading, gagal >= 0);
-    if (gagal < 0) {
+    {
       EXPECT_EQ(d.laba_bulan_ini, 7);
       EXPECT_EQ(d.list_barang_terlaris.size(), 1u);
       EXPECT_EQ(d.list_grafik_penjualan.size(), 1u);

@@ -153,26 +153,42 @@ DashboardChangeNotifier::DashboardChangeNotifier()
             return now;
           }()) {}
 
-DashboardChangeNotifier::DashboardChangeNotifier(Sender sender, const std::tm& now) {
-  const std::vector<Batch> parts = requests(now);
-  replies_.resize(parts.size());
+DashboardChangeNotifier::DashboardChangeNotifier(Sender sender, const std::tm& now)
+    : sender_(std::move(sender)), now_(now) {
+  muat();
+}
+
+void DashboardChangeNotifier::muat() {
+  const bool lagi = urutan_ > 0;
+  const unsigned long long urutan = ++urutan_;
+  isLoading = true;
+  pesan_gagal.clear();
+  const std::vector<Batch> parts = requests(now_);
+  replies_.assign(parts.size(), std::string());
   outstanding_ = parts.size();
+  if (lagi) notifyListeners();
   for (size_t i = 0; i < parts.size(); ++i) {
     // a reply for a dashboard that has been closed changes nothing
-    sender(query_envelope(parts[i].perintah, parts[i].tabel), lifetime_.guard([this, i](const Reply& reply) {
-      if (outstanding_ == 0) return;  // another request failed: the dashboard stays loading
-      if (!reply.ok) {
-        outstanding_ = 0;
-        replies_.clear();
-        return;
-      }
+    sender_(query_envelope(parts[i].perintah, parts[i].tabel), lifetime_.guard([this, i, urutan](const Reply& reply) {
+      // another request of this load failed already, or a newer load runs
+      if (urutan != urutan_ || outstanding_ == 0) return;
+      if (!reply.ok) return gagal(reply.message());
       replies_[i] = reply.text;
       if (--outstanding_ > 0) return;
       const bool read = decode(replies_);
       replies_.clear();
       if (read) notifyListeners();
+      else if (isLoading) gagal(pesan_gagal.empty() ? "balasan server tidak bisa dibaca" : pesan_gagal);
     }));
   }
+}
+
+void DashboardChangeNotifier::gagal(const std::string& sebab) {
+  outstanding_ = 0;
+  replies_.clear();
+  isLoading = false;
+  pesan_gagal = sebab.empty() ? "server tidak menjawab" : sebab;
+  notifyListeners();
 }
 
 DashboardChangeNotifier::~DashboardChangeNotifier() = default;
@@ -305,7 +321,16 @@ bool DashboardChangeNotifier::decode(const std::vector<std::string>& replies) {
   nlohmann::json j = nlohmann::json::object();
   for (const std::string& reply : replies) {
     nlohmann::json part = nlohmann::json::parse(reply, nullptr, false);
-    if (!part.is_object()) return false;
+    if (!part.is_object()) {
+      // a relay's or gateway's error arrives as its text
+      pesan_gagal = reply.substr(0, 300);
+      while (!pesan_gagal.empty() && (pesan_gagal.back() == '\n' || pesan_gagal.back() == '\r')) pesan_gagal.pop_back();
+      return false;
+    }
+    if (auto e = part.find("error"); e != part.end() && !e->is_null()) {
+      pesan_gagal = e->is_string() ? e->get<std::string>() : e->dump();
+      return false;
+    }
     j.update(part);
   }
   return decode_json(j);
@@ -364,9 +389,11 @@ bool DashboardChangeNotifier::decode_json(const nlohmann::json& j) {
     list_grafik_penjualan = std::move(grafik_penjualan);
     list_grafik_pengeluaran = std::move(grafik_pengeluaran);
     top_5_barang = std::move(top5);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    pesan_gagal = std::string("balasan server tidak bisa dibaca (") + e.what() + ")";
     return false;
   }
   isLoading = false;
+  pesan_gagal.clear();
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The data behind the dashboard: one batch of 20 statements sent when the notifier is created, as
 // a few requests at once, decoded into the figures, lists and monthly series the screen shows.
-// Loaded once per notifier; there is no refresh.
+// Loaded once per notifier; a load that fails says why (`pesan_gagal`) and can be sent again
+// (`muat`).
 #include <nlohmann/json_fwd.hpp>
 #include <sigc++/signal.h>
 
@@ -31,6 +32,11 @@ class DashboardChangeNotifier {
   DashboardChangeNotifier& operator=(const DashboardChangeNotifier&) = delete;
 
   bool isLoading = true;
+  // Why the last load failed (the request's failure, or a reply that cannot be read); "" while
+  // loading and once loaded. The screen then offers to load again.
+  std::string pesan_gagal;
+  // Sends the batch again (after a failed load): loading, no failure, notified at once.
+  void muat();
 
   // Pointer-over flags of six sales values; only the screen sets them.
   bool hover_piutang_blm_jt = false;
@@ -96,17 +102,22 @@ class DashboardChangeNotifier {
   // The query envelope of the whole batch in one request.
   static std::string envelope(const std::tm& now);
 
-  // Reads a reply into the fields. False, with nothing changed, when the reply cannot be read
-  // (not JSON, a result missing, a figure without a row); then the screen keeps loading.
+  // Reads a reply into the fields. False, with no figure changed and the reason in pesan_gagal,
+  // when the reply cannot be read (not JSON, the gateway's error, a result missing, a figure
+  // without a row).
   bool decode(const std::string& reply);
   // The same for the replies of requests(), read as one.
   bool decode(const std::vector<std::string>& replies);
 
  private:
   bool decode_json(const nlohmann::json& reply);
+  void gagal(const std::string& sebab);
 
+  Sender sender_;
+  std::tm now_{};
   sigc::signal<void()> changed_;
   std::vector<std::string> replies_;  // of requests(), in their order
   size_t outstanding_ = 0;            // requests still to answer; none once one has failed
+  unsigned long long urutan_ = 0;     // the load the replies belong to; an earlier one's are dropped
   Lifetime lifetime_;
 };

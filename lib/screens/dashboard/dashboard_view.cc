@@ -1,11 +1,14 @@
 #include "screens/dashboard/dashboard_view.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+
+#include <cmath>
 
 #include "global/chart_view.h"
 #include "global/color_constants.h"
@@ -96,12 +99,16 @@ Gtk::Widget* ringkasan(const std::string& caption, Baris a, Baris b, unsigned ic
   return kartu(row);
 }
 
-Gtk::Widget* angka_kartu(const std::string& caption, double value, unsigned icon) {
+// `catatan`: a small line under the value saying what the figure is.
+Gtk::Widget* angka_kartu(const std::string& caption, double value, unsigned icon, const std::string& catatan = "") {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   if (icon) row->pack_start(*ikon_pudar(icon), false, false);
   auto* col = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   col->pack_start(*teks(caption, 10, false, white70()), false, false);
-  col->pack_start(*teks(double_to_string_formatted_with_nol(value), 16, true), false, false);
+  auto* nilai = teks(double_to_string_formatted_with_nol(value), 16, true);
+  nilai->set_name(caption);
+  col->pack_start(*nilai, false, false);
+  if (!catatan.empty()) col->pack_start(*teks(catatan, 8, false, white70()), false, false);
   row->pack_start(*col, true, true);
   return kartu(row);
 }
@@ -199,6 +206,27 @@ Dashboard::~Dashboard() = default;
 void Dashboard::build() {
   tema_ = currentTheme();
   DashboardChangeNotifier& d = *notifier_;
+  if (!d.pesan_gagal.empty()) {
+    // a failed load says why and offers to load again
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    box->set_name("gagal");
+    box->set_halign(Gtk::ALIGN_CENTER);
+    box->set_valign(Gtk::ALIGN_CENTER);
+    auto* pesan = teks("Dashboard tidak bisa dimuat: " + d.pesan_gagal, 11, false);
+    pesan->set_line_wrap(true);
+    pesan->set_max_width_chars(70);
+    pesan->set_justify(Gtk::JUSTIFY_CENTER);
+    box->pack_start(*pesan, false, false);
+    auto* ulang = Gtk::make_managed<Gtk::Button>("Muat Ulang");
+    ulang->set_name("Muat Ulang");
+    ulang->set_halign(Gtk::ALIGN_CENTER);
+    ulang->get_style_context()->add_class("suggested-action");
+    ulang->signal_clicked().connect([this] { notifier_->muat(); });
+    box->pack_start(*ulang, false, false);
+    ganti_isi(*this, *box);
+    box->show_all();
+    return;
+  }
   if (d.isLoading) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(36, 36);
@@ -267,7 +295,10 @@ void Dashboard::build() {
   first->attach(*angka_kartu("Saldo di Barang", d.saldo_di_barang, 0xE1DB), 4, 0, 3, 1);
   block->pack_start(*first, false, false);
   block->pack_start(*baris_sama({angka_kartu("Pengeluaran Bulan Ini", d.pengeluaran_bulan_ini, 0),
-                                 angka_kartu("Laba Bulan Ini", d.laba_bulan_ini, 0)}),
+                                 // whole rupiah; the month's net profit, which the profit
+                                 // report (gross, from sales alone) does not take expenses from
+                                 angka_kartu("Laba Bulan Ini", std::round(d.laba_bulan_ini), 0,
+                                             "bersih: setelah biaya, ditambah pemasukan lain")}),
                     false, false);
   block->pack_start(*baris_sama({angka_kartu("Pemasukan Bulan Ini", d.pemasukan_bulan_ini, 0),
                                  angka_kartu("Saldo Kas", d.saldo_kas, 0)}),
