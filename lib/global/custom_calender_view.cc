@@ -153,7 +153,9 @@ CustomCalendar::CustomCalendar(Day minDate, Day maxDate, OptionalDay start, Opti
   for (int i = 0; i < 42; ++i) {
     auto cell = std::make_unique<DayCell>(*this);
     cell->signal_clicked().connect([this, c = cell.get()] {
-      if (state_.tap(c->day())) grid_.queue_draw();
+      if (!state_.tap(c->day())) return;
+      grid_.queue_draw();
+      tap_.emit();
     });
     grid_.attach(*cell, i % 7, i / 7);
     cells_.push_back(std::move(cell));

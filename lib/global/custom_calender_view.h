@@ -17,12 +17,15 @@ class CustomCalendar : public Gtk::Box {
   ~CustomCalendar() override;
 
   const CustomCalendarState& state() const { return state_; }
+  // After every tap that a day took: the period may now be one day (a start without an end).
+  sigc::signal<void()>& signal_tap() { return tap_; }
 
  private:
   class DayCell;
   void refresh();
 
   CustomCalendarState state_;
+  sigc::signal<void()> tap_;
   Gtk::Box title_row_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Button previous_{"<"};
   Gtk::Button next_{">"};

@@ -97,6 +97,12 @@ CustomDateRangePicker::CustomDateRangePicker(Gtk::Window& parent, Day minDate, D
     if (cancel_) cancel_();
     close(false);
   });
+  // one day marked is a period of that day
+  calendar_.signal_tap().connect([this] {
+    start_ = calendar_.state().start();
+    end_ = calendar_.state().end() ? calendar_.state().end() : start_;
+    show_header();
+  });
   apply_button_.signal_clicked().connect([this] {
     if (!start_ || !end_) return;
     if (apply_) apply_(*start_, *end_);

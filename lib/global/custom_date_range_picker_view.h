@@ -1,6 +1,7 @@
 #pragma once
 // The date-range picker: a modal card over the dimmed screen with the chosen period in its header,
-// the month calendar and the buttons "Semua", "Cancel" and "Apply". It returns at once; the
+// the month calendar and the buttons "Semua", "Cancel" and "Apply". One day marked on the calendar
+// is a period of that day alone. It returns at once; the
 // outcome reaches the opener only through the three actions (its result as a modal,
 // global/modal_view.h, is only whether a period was applied).
 #include <gtkmm.h>

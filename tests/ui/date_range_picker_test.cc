@@ -147,6 +147,23 @@ TEST(DateRangePicker, PickSeptemberThirdToTenth) {
   vrtest::pump(50ms);
 }
 
+// One day tapped is a period of that day: the header names it twice and Apply hands it over.
+TEST(DateRangePicker, OneDayTappedIsAPeriodOfThatDay) {
+  Screen screen;
+  Outcome out;
+  auto* picker = screen.open(out);
+  ASSERT_TRUE(picker);
+  auto* previous = vrtest::find<Gtk::Button>(*picker, {.label = "<"});
+  for (int i = 0; i < 40 && !label_named(*picker, "September, 2024"); ++i) vrtest::click(*previous);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*picker, {.name = "day-2024-09-05"})));
+  EXPECT_EQ(vrtest::find_all(GTK_WIDGET(picker->gobj()), {.label = "Thu, 05 Sep"}).size(), 2u);
+  EXPECT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*picker, {.label = "Apply"})));
+  EXPECT_EQ(out.applied, 1);
+  EXPECT_EQ(out.start, d(2024, 9, 5));
+  EXPECT_EQ(out.end, d(2024, 9, 5));
+  vrtest::pump(50ms);
+}
+
 TEST(DateRangePicker, EachWayOutCallsItsOwnAction) {
   const struct {
     const char* button;  // nullptr: a click on the dimmed area
