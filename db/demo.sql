@@ -289,8 +289,6 @@ DROP TEMPORARY TABLE demo_n;
 -- Items kept by size and colour, items with serial numbers, and two packages.
 INSERT INTO ukuran (kode) VALUES ('S'), ('M'), ('L'), ('XL');
 INSERT INTO warna (kode) VALUES ('Merah'), ('Hitam'), ('Putih');
-INSERT INTO kategori (kode) SELECT 'PAKAIAN' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM kategori WHERE kode = 'PAKAIAN');
-INSERT INTO kategori (kode) SELECT 'ELEKTRONIK' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM kategori WHERE kode = 'ELEKTRONIK');
 INSERT INTO barang (kode, kode_barcode, nama, kategori, golongan, supplier, satuan, hpp, harga_toko, harga_partai,
                     toko, gudang, sn, stok_by_ukuran_warna, paket) VALUES
   ('00000026', '8990000260001', 'Kaos Polos Katun', 'PAKAIAN', 'KAOS', '00000006', 'PCS', 32000, 45000, 42000, 14, 10, 'False', 'True', 'False'),
@@ -298,6 +296,9 @@ INSERT INTO barang (kode, kode_barcode, nama, kategori, golongan, supplier, satu
   ('00000028', '8990000280001', 'Ponsel Android 4G', 'ELEKTRONIK', 'PONSEL', '00000006', 'UNIT', 1150000, 1450000, 1400000, 3, 1, 'True', 'False', 'False'),
   ('00000029', '', 'Paket Sarapan Hemat', '', '', '', 'PAKET', 0, 35000, 0, 0, 0, 'False', 'False', 'True'),
   ('00000030', '', 'Paket Sembako Keluarga', '', '', '', 'PAKET', 0, 150000, 0, 0, 0, 'False', 'False', 'True');
+-- Every category and group the items use, so that the item editor and the filters offer them.
+INSERT IGNORE INTO kategori (kode) SELECT DISTINCT kategori FROM barang WHERE kategori <> '';
+INSERT IGNORE INTO golongan (kategori, kode) SELECT DISTINCT kategori, golongan FROM barang WHERE golongan <> '';
 INSERT INTO stok_per_ukuran_warna (kode_barang, ukuran, warna, toko, gudang, harga) VALUES
   ('00000026', 'M', 'Merah', 5, 4, 45000), ('00000026', 'L', 'Merah', 3, 2, 47000),
   ('00000026', 'XL', 'Hitam', 6, 4, 49000), ('00000026', 'S', 'Putih', 0, 0, 45000),

@@ -519,6 +519,17 @@ class DemoShop : public relaytest::RelayTest {
   }
 };
 
+// The item editor and the filters offer the categories and groups of `kategori` and `golongan`:
+// every one the demo's items use is there.
+TEST_F(DemoShop, EveryCategoryAndGroupOfTheItemsIsListed) {
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang where kategori<>'' and kategori not in "
+                                "(select kode from kategori)"),
+            "0");
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang b where golongan<>'' and not exists (select 1 from "
+                                "golongan g where g.kategori=b.kategori and g.kode=b.golongan)"),
+            "0");
+}
+
 TEST_F(DemoShop, CustomersShowTheirRegionsAndSomeHaveAPlaceOnTheMap) {
   M m("pelanggan", {}, nullptr, [] { return kMaret; });
   ASSERT_EQ(load(m, 1), "OK") << m.pesan_error;
