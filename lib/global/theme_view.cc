@@ -21,7 +21,9 @@ std::string elevationShadow(double elevation, Argb colour) {
 std::string themeCss(const std::string& t) {
   const bool light = paletteTheme(t) == PaletteTheme::light;
   const Argb primary = greenColor(t);
-  const Argb text = light ? Argb(0x8A000000) : Argb(0xFFFFFFFF);
+  // Black 87 % on the light theme's white: at 54 % captions, forms and working buttons looked
+  // pale grey, like buttons that are off.
+  const Argb text = light ? Argb(0xDE000000) : Argb(0xFFFFFFFF);
   const Argb page = light ? Argb(0xFFFFFFFF) : secondaryColor2(t);
   const Argb bar = light ? Argb(0xFF2370B0) : bgColor(t);
   const double barElevation = light ? 5 : 15;
@@ -86,7 +88,17 @@ std::string themeCss(const std::string& t) {
   rule("button.primary, button.suggested-action",
        "  background-image: none;\n  background-color: " + primary.css() +
            ";\n  border-color: " + primary.css() + ";\n");
+  // The pickers' buttons on a ground of their own, with white text in every theme: "Pilih" and
+  // "Simpan" on green, "Exit" and "Cari" on blue grey.
+  for (const auto& [kelas, ground] : {std::pair{"aksi-hijau", Argb(0xFF2E7D32)}, std::pair{"aksi-abu", Argb(0xFF546E7A)}}) {
+    rule(std::string("button.") + kelas,
+         "  background-image: none;\n  background-color: " + ground.css() + ";\n  border-color: " + ground.css() + ";\n");
+    rule(std::string("button.") + kelas + " label", "  color: #ffffff;\n");
+  }
   rule("button.primary label, button.suggested-action label", "  color: " + onPrimary.css() + ";\n");
+  // a button that is off looks off: dimmed text, whatever the rules above give it
+  rule("button:disabled label, button.primary:disabled label, button.suggested-action:disabled label",
+       "  color: " + text.withOpacity(0.38).css() + ";\n");
   rule("checkbutton check:checked, radiobutton radio:checked, switch:checked",
        "  background-image: none;\n  background-color: " + primary.css() + ";\n  border-color: " +
            primary.css() + ";\n");

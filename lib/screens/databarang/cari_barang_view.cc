@@ -21,7 +21,7 @@ Gtk::Button* tombol_teks(const std::string& teks, bool hijau = false) {
   auto* b = Gtk::make_managed<Gtk::Button>(teks);
   b->set_name(teks);
   b->set_can_focus(false);
-  if (hijau) gaya(*b, "background-image: none; background-color: #2e7d32; color: white;");
+  if (hijau) b->get_style_context()->add_class("aksi-hijau");  // white on green (global/theme_view.cc)
   return b;
 }
 

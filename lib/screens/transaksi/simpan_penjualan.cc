@@ -104,7 +104,7 @@ std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
   for (const auto& l : m.listitempenjualan) {
     if (!melebihi_stok(l)) continue;
     out += l.nama_barang + (l.stok_tersedia <= 0 ? ", stok kosong " : ", stok tersedia ") +
-           double_to_string_formatted(l.stok_tersedia) + ", stok yang diisi" +
+           double_to_string_formatted(l.stok_tersedia) + ", stok yang diisi " +
            double_to_string_formatted(qty_dasar(l)) + "\r\n";
   }
   return out.empty() ? "" : "Stok barang dibawah ini tidak cukup\r\n" + out;

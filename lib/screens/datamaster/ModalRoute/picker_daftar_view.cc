@@ -8,11 +8,12 @@
 
 namespace {
 
-Gtk::Button* tombol_teks(const std::string& teks, const char* warna) {
+// `kelas`: the theme's class of its ground, "aksi-abu" or "aksi-hijau" (white text on either).
+Gtk::Button* tombol_teks(const std::string& teks, const char* kelas) {
   auto* b = Gtk::make_managed<Gtk::Button>(teks);
   b->set_name(teks);
   b->set_can_focus(false);
-  gaya(*b, std::string("background-image: none; color: white; background-color: ") + warna + ";");
+  b->get_style_context()->add_class(kelas);
   return b;
 }
 
@@ -44,7 +45,7 @@ PickerDaftar::PickerDaftar(MasterDataChangeNotifier& notifier, Setelan setelan)
   gulung->add(menu_);
   pack_start(*gulung, false, false);
 
-  auto* keluar = tombol_teks("Exit", "#546e7a");
+  auto* keluar = tombol_teks("Exit", "aksi-abu");
   keluar->signal_clicked().connect([this] { s_.keluar(); });
   bar_.pack_start(*keluar, false, false);
   cari_.set_placeholder_text(s_.hint);
@@ -52,10 +53,10 @@ PickerDaftar::PickerDaftar(MasterDataChangeNotifier& notifier, Setelan setelan)
   cari_.set_size_request(-1, 42);
   cari_.signal_activate().connect([this] { s_.cari(); });
   bar_.pack_start(cari_, true, true);
-  auto* c = tombol_teks("Cari", "#546e7a");
+  auto* c = tombol_teks("Cari", "aksi-abu");
   c->signal_clicked().connect([this] { s_.cari(); });
   bar_.pack_start(*c, false, false);
-  auto* p = tombol_teks("Pilih", "#2e7d32");
+  auto* p = tombol_teks("Pilih", "aksi-hijau");
   p->signal_clicked().connect([this] { s_.pilih(); });
   bar_.pack_start(*p, false, false);
   kanan_.pack_start(bar_, false, false);
