@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "global/color_constants.h"
 
@@ -59,6 +60,14 @@ std::string caption_lines(std::string caption) {
   return caption;
 }
 
+// The marks in front of a cell's text ("Lunas", waiting, size and colour...), as drawn.
+Glib::RefPtr<Pango::Layout> layout_tanda(Gtk::Widget& widget, const std::string& tanda) {
+  auto marks = widget.create_pango_layout("");
+  marks->set_markup("<span font_family=\"Material Icons\" size=\"large\" letter_spacing=\"3072\">" +
+                    Glib::Markup::escape_text(tanda) + "</span>");
+  return marks;
+}
+
 }  // namespace
 
 // Draws one cell of a list: one line of text cut with an ellipsis, a read-only checkbox, or an
@@ -112,9 +121,7 @@ class DataGridCellRenderer : public Gtk::CellRenderer {
 
     double text_x = area.get_x() + xpad;
     if (!cell.tanda.empty()) {
-      auto marks = widget.create_pango_layout("");
-      marks->set_markup("<span font_family=\"Material Icons\" size=\"large\" letter_spacing=\"3072\">" +
-                        Glib::Markup::escape_text(cell.tanda) + "</span>");
+      auto marks = layout_tanda(widget, cell.tanda);
       int mw, mh;
       marks->get_pixel_size(mw, mh);
       if (cell.warna_tanda == WarnaTanda::hijau)
@@ -360,6 +367,17 @@ void DataGrid::apply_widths() {
         natural = std::max(natural, w);
         if (rows_[r].cells[i].jenis == JenisSel::cincin) ring = true;
       }
+      // the widest marks of the column stand in front of the text (a "Lunas" beside an amount)
+      std::set<std::string> tanda;
+      for (const auto& row : rows_)
+        if (i < row.cells.size() && !row.cells[i].tanda.empty()) tanda.insert(row.cells[i].tanda);
+      int lebar_tanda = 0;
+      for (const auto& t : tanda) {
+        int w, h;
+        layout_tanda(view_, t)->get_pixel_size(w, h);
+        lebar_tanda = std::max(lebar_tanda, w + 3);
+      }
+      natural += lebar_tanda;
       natural += 32 + 8;
       if (ring) natural += int(ring_gap + 2 * (ring_radius + ring_line));
       if (!rows_.empty()) auto_widths_[i] = natural;
