@@ -107,7 +107,7 @@ TEST_F(MutasiBarangWindow, ShopToWarehouseFromTheListAndBackByItsDelete) {
   vrtest::wait_until_drawn(win);
   ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, 15s));
   EXPECT_TRUE(vrtest::find<Gtk::Label>(win, {.label = "atau transfer stok antar lokasi"}));
-  EXPECT_FALSE(vrtest::find<Gtk::Button>(win, {.name = "Edit data"})->get_sensitive());
+  EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Edit data"}), nullptr);  // a saved transfer is not edited
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Data baru"})));
   auto* f = dynamic_cast<TambahMutasiBarang*>(tunggu_jendela("Mutasi Barang"));
@@ -154,7 +154,9 @@ TEST_F(MutasiBarangWindow, ShopToWarehouseFromTheListAndBackByItsDelete) {
   list.grid().set_selected_index(0);
   list.hapus_data_tahap1();
   const auto tanya = vrtest::answer("Hapus Data", "YES");
-  EXPECT_TRUE(vrtest::contains(tanya, "Hapus Mutasi Barang : " + row[1].value + "??"));
+  // it names the transfer's number, its two places and its date
+  EXPECT_TRUE(vrtest::contains(tanya, "Hapus Mutasi Barang : " + K + ", .TOKO, .GUDANG, " + row[1].value + "??"))
+      << ::testing::PrintToString(tanya);
   ASSERT_TRUE(vrtest::run_until([&] { return list.grid().rows().empty(); }, 15s));
   // the serial is back in the shop, which its side before still names
   EXPECT_EQ(sebelum, "B1:10.00/0.00,B2:1.00/0.00 TOKO/");

@@ -52,6 +52,20 @@ class PurchaseEntry : public gatewaytest::GatewayTest, public ::testing::WithPar
     vrtest::save_screen_png(w, name + "_" + GetParam());
   }
 
+  // Ctrl+F in the item input, "beras" and Enter in the search, Enter on its one row: the line.
+  static void beras_lewat_cari(TambahPembelian& f) {
+    vrtest::send_key(f.grid().input(), GDK_KEY_f, GDK_CONTROL_MASK);
+    Gtk::Window* c = nullptr;
+    ASSERT_TRUE(vrtest::run_until([&] { return (c = vrtest::find_window("Cari Barang")) != nullptr; }));
+    auto& cari = *dynamic_cast<CariBarang*>(c);
+    ASSERT_TRUE(vrtest::run_until([&] { return cari.search_entry().is_focus(); }, 20s));
+    ASSERT_TRUE(vrtest::type_text(cari.search_entry(), "beras"));
+    vrtest::send_key(cari.search_entry(), GDK_KEY_Return);
+    ASSERT_TRUE(vrtest::run_until([&] { return cari.grid().rows().size() == 1 && cari.grid().selected_index() == 0; }, 20s));
+    vrtest::send_key(cari.grid().view(), GDK_KEY_Return);
+    ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempembelian.size() == 1; }, 20s));
+  }
+
   bool web_ = false;
   Gtk::Window win_;
 };
@@ -90,16 +104,7 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
 
   // Ctrl+F opens the item search with its own field focused
   ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
-  vrtest::send_key(f.grid().input(), GDK_KEY_f, GDK_CONTROL_MASK);
-  Gtk::Window* c = nullptr;
-  ASSERT_TRUE(vrtest::run_until([&] { return (c = vrtest::find_window("Cari Barang")) != nullptr; }));
-  auto& cari = *dynamic_cast<CariBarang*>(c);
-  ASSERT_TRUE(vrtest::run_until([&] { return cari.search_entry().is_focus(); }, 20s));
-  ASSERT_TRUE(vrtest::type_text(cari.search_entry(), "beras"));
-  vrtest::send_key(cari.search_entry(), GDK_KEY_Return);
-  ASSERT_TRUE(vrtest::run_until([&] { return cari.grid().rows().size() == 1 && cari.grid().selected_index() == 0; }, 20s));
-  vrtest::send_key(cari.grid().view(), GDK_KEY_Return);
-  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempembelian.size() == 1; }, 20s));
+  ASSERT_NO_FATAL_FAILURE(beras_lewat_cari(f));
 
   auto* satuan = dynamic_cast<Gtk::ComboBoxText*>(f.grid().sel(0, "__SATUAN"));
   ASSERT_TRUE(satuan);
@@ -133,11 +138,12 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
   EXPECT_EQ(list.grid().rows()[0].cells[0].value, K);
   png(win_, "pembelian_list");
 
-  // "Hapus data" names the purchase by its date and takes everything back
+  // "Hapus data" names the purchase by its number, supplier and date, and takes everything back
   list.grid().set_selected_index(0);
   const std::string tanggal = list.grid().rows()[0].cells[1].value;
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.name = "Hapus data"})));
-  EXPECT_TRUE(vrtest::contains(vrtest::answer("Hapus Data", "YES"), "Hapus Pembelian : " + tanggal + "??"));
+  const auto tanya = vrtest::answer("Hapus Data", "YES");
+  EXPECT_TRUE(vrtest::contains(tanya, "Hapus Pembelian : " + K + ", Sumber Rejeki, " + tanggal + "??")) << ::testing::PrintToString(tanya);
   ASSERT_TRUE(vrtest::run_until([&] { return list.grid().rows().empty(); }, 20s));
   EXPECT_EQ(vrtest::query_value("select count(*) from pembelian"), "0");
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "5.00");
@@ -145,6 +151,34 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
   if (web_) {
     EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kode='B1C01'"), "5.00");
   }
+}
+
+// Escape on a purchase with a typed line asks first: "No" keeps the line, the number and the
+// focus; "Yes" gives the number back and closes with nothing stored.
+TEST_P(PurchaseEntry, EscapeOnATypedPurchaseAsksBeforeClosing) {
+  auto* f = new TambahPembelian(win_, std::make_shared<std::vector<Supplier>>(), {});
+  win_.show_all();
+  buka_halaman_dokumen(f, nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && f->grid().input().has_focus(); }, 20s));
+  const std::string K = f->model().kode();
+  ASSERT_NO_FATAL_FAILURE(beras_lewat_cari(*f));
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
+
+  vrtest::send_key(f->grid().input(), GDK_KEY_Escape);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Confirm", "No"),
+                               "Keluar dari form pembelian? Data yang belum disimpan akan hilang."));
+  EXPECT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
+  EXPECT_EQ(f->model().listitempembelian.size(), 1u);
+  EXPECT_NE(vrtest::find_window("Pembelian"), nullptr);
+  EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + K + "'"), "1");
+  png(*f, "pembelian_escape");
+
+  vrtest::send_key(f->grid().input(), GDK_KEY_Escape);
+  vrtest::answer("Confirm", "Yes");
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
+  EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + K + "'"), "0");
+  EXPECT_EQ(vrtest::query_value("select count(*) from pembelian"), "0");
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "5.00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, PurchaseEntry, ::testing::Values("mysql5", "web"));

@@ -56,6 +56,10 @@ class HalamanDokumen : public Modal<bool> {
   // Leaves the form: gives the reserved number back, then closes with true. When the database
   // refuses, the form stays open with the error shown. Nothing while a save runs.
   void keluar_dengan(form_dokumen::NomorDokumen& nomor);
+  // The same, but a form holding what was typed and is not saved yet (`ada_isian`) first asks
+  // "Keluar dari form <nama>?"; on "No" it stays as it was and `tetap` runs (the focus back).
+  void keluar_tanya(bool ada_isian, const std::string& nama, form_dokumen::NomorDokumen& nomor,
+                    std::function<void()> tetap = nullptr);
   // After a saved new document: "Penyimpanan data sukses, Cetak Nota??" with "YES" and "NO",
   // both of which start the next document (`berikut`); "YES" first prints (`cetak`) when given.
   void tanya_sukses(std::function<void()> berikut, std::function<void()> cetak = nullptr);

@@ -304,4 +304,12 @@ void TambahHutang::simpan() {
   });
 }
 
-void TambahHutang::keluar_form() { keluar_dengan(model_->nomor()); }
+void TambahHutang::keluar_form() {
+  const auto& m = *model_;
+  const bool ada_isian = !m.item_hutang.empty() || !m.item_piutang.empty() || !m.kode_pelanggan_supplier.empty() ||
+                         !grid_.input().get_text().empty();
+  keluar_tanya(ada_isian, m.mode_hutang() ? "pembayaran hutang" : "penerimaan piutang", model_->nomor(), [this] {
+    lompat_ = true;
+    lompat();
+  });
+}

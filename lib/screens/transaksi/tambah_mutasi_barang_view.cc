@@ -215,4 +215,11 @@ void TambahMutasiBarang::simpan() {
   simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { lompat_ = true; });
 }
 
-void TambahMutasiBarang::keluar_form() { keluar_dengan(model_->nomor()); }
+void TambahMutasiBarang::keluar_form() {
+  const auto& m = *model_;
+  const bool ada_isian = !m.listitemmutasi.empty() || !grid_.input().get_text().empty();
+  keluar_tanya(ada_isian, "mutasi barang", model_->nomor(), [this] {
+    lompat_ = true;
+    lompat_last();
+  });
+}

@@ -343,7 +343,12 @@ void TambahPembelian::isikan_keterangan() {
   }));
 }
 
-void TambahPembelian::keluar_form() { keluar_dengan(model_->nomor); }
+void TambahPembelian::keluar_form() {
+  const auto& m = *model_;
+  const bool ada_isian = !m.listitempembelian.empty() || !m.kode_supplier.empty() ||
+                         string_formatted_to_double(m.biayakirim) != 0 || !grid_.input().get_text().empty();
+  keluar_tanya(ada_isian, "pembelian", model_->nomor, [this] { lompat_last(); });
+}
 
 void TambahPembelian::menu_outlet() {
   auto* menu = menu_cabang(cabang_, [this](const std::string& kode) {
