@@ -130,7 +130,8 @@ std::string get_select_field_kota() { return "kode, nama, kode_pos, kode_provins
 
 std::string get_select_field_kecamatan() { return "kode,nama,kode_kabupaten,kode_provinsi"; }
 
-std::string get_select_field_karyawan() { return "kode,nama,level," + web_or_blank("telp", "telp"); }
+// The phone in every mode: an editor that showed it empty would store it empty.
+std::string get_select_field_karyawan() { return "kode,nama,level,telp"; }
 
 std::string get_select_field_sn() {
   std::string s =

@@ -20,6 +20,58 @@ namespace {
 class SettingScreenTest : public settingtest::SettingUiTest {
  protected:
   settingtest::ConfigDir config;
+
+  // "Ubah User" on Sari (phone 0812): an outlet chosen and saved, then the editor opened again and
+  // saved with no change. The phone stays; the outlet shows again, and after a fresh load where the
+  // mode stores one (`outlet`: the branch then, "" where nothing stores it).
+  void ubah_user_tanpa_perubahan(const std::string& mode, const std::string& outlet) {
+    start(mode, std::string(settingtest::kToko) + ";update karyawan set telp='0812' where kode='sari'");
+    auto* screen = &buka<Setting>();
+    ASSERT_TRUE(vrtest::run_until([&] { return screen->notifier().sudah_dimuat && !screen->notifier().isLoading; },
+                                  std::chrono::seconds(20)));
+    vrtest::click(cari<Gtk::Button>(win, "tab:User & Akses"));
+    auto ubah = [&] {
+      vrtest::click(cari<Gtk::Button>(win, "row:Sari (sari)"));
+      vrtest::click(cari<Gtk::Button>(win, "Ubah User"));
+      Gtk::Window& ed = editor("No. Handphone");
+      tunggu_gambar(ed);
+      return &ed;
+    };
+    auto tertutup = [&] {
+      for (auto* w : Gtk::Window::list_toplevels())
+        if (w != &win && w->get_visible() && vrtest::find<Gtk::Entry>(*w, {.name = "No. Handphone"})) return false;
+      return true;
+    };
+    Gtk::Window* ed = ubah();
+    EXPECT_EQ(cari<Gtk::Entry>(*ed, "No. Handphone").get_text(), "0812");
+    auto* lokasi = vrtest::find<Gtk::ComboBoxText>(*ed, {.name = "Lokasi"});
+    if (!outlet.empty()) {
+      ASSERT_NE(lokasi, nullptr);
+      lokasi->set_active_id(outlet);
+    } else {
+      EXPECT_TRUE(lokasi == nullptr || !lokasi->is_visible()) << "an outlet nothing stores";
+    }
+    vrtest::save_png(*ed, "setting_ubah_user_" + mode);
+    vrtest::click(cari<Gtk::Button>(*ed, "simpan"));
+    ASSERT_TRUE(vrtest::run_until(tertutup, std::chrono::seconds(20)));
+
+    ed = ubah();
+    EXPECT_EQ(cari<Gtk::Entry>(*ed, "No. Handphone").get_text(), "0812");
+    if (!outlet.empty()) EXPECT_EQ(cari<Gtk::ComboBoxText>(*ed, "Lokasi").get_active_id(), outlet);
+    vrtest::click(cari<Gtk::Button>(*ed, "simpan"));
+    ASSERT_TRUE(vrtest::run_until(tertutup, std::chrono::seconds(20)));
+    EXPECT_EQ(vrtest::query_value("select concat(nama,'/',level,'/',telp) from karyawan where kode='sari'"),
+              "Sari/KASIR/0812");
+
+    SettingChangeNotifier123 lagi;
+    ASSERT_TRUE(vrtest::run_until([&] { return lagi.sudah_dimuat && !lagi.isLoading; }, std::chrono::seconds(20)));
+    const Karyawan* sari = nullptr;
+    for (const Karyawan& k : lagi.listkaryawan)
+      if (k.kode == "sari") sari = &k;
+    ASSERT_NE(sari, nullptr);
+    EXPECT_EQ(sari->telp, "0812");
+    EXPECT_EQ(sari->kd_cabang, outlet);
+  }
 };
 
 TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
@@ -169,6 +221,13 @@ TEST_F(SettingScreenTest, WebAddsAndDeletesAUserThroughTheGateway) {
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "add-user mode,username,password,user_baru,kode_baru,pass_baru,level_baru,kd_cabang_baru,telp_baru",
                        "delete-user mode,username,password,user_del"}));
+}
+
+TEST_F(SettingScreenTest, EditingAUserWithoutAChangeKeepsThePhone) { ubah_user_tanpa_perubahan("mysql5", ""); }
+
+TEST_F(SettingScreenTest, WebEditingAUserKeepsThePhoneAndStoresTheOutlet) {
+  vrtest::ModeGuard web{"web"};
+  ubah_user_tanpa_perubahan("web", "C1");
 }
 
 }  // namespace

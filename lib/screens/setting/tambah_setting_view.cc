@@ -1,5 +1,6 @@
 #include "screens/setting/tambah_setting_view.h"
 
+#include "global/config.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
@@ -15,8 +16,10 @@ TambahUser::TambahUser(Gtk::Widget& opener, std::vector<Cabang> cabang, std::vec
   auto& isi = badan_form(gap);
   for (const auto& c : cabang_) lokasi_.tambah(c.kode, c.nama);
   for (const auto& l : level_) akses_.tambah(l.kode, l.nama);
+  // A user's outlet is kept by the web gateway only; in the MySQL modes the outlet is this
+  // computer's choice, and a field nothing stores is not offered.
   for (IsianForm* f : std::initializer_list<IsianForm*>{&kode_, &nama_, &telp_, &lokasi_, &akses_})
-    isi.pack_start(*f, false, false);
+    if (f != &lokasi_ || mode_web()) isi.pack_start(*f, false, false);
   if (baru_) isi.pack_start(password_, false, false);
   if (!baru_) {
     kode_.set_nilai(user.kode);
@@ -37,7 +40,7 @@ void TambahUser::simpan() {
   in.telp = telp_.nilai();
   in.password = baru_ ? password_.nilai() : "";
   in.kode_level = akses_.nilai();
-  in.kode_cabang = lokasi_.nilai();
+  in.kode_cabang = mode_web() ? lokasi_.nilai() : "";
   in.baru = baru_;
   simpan_user(in, selesai());
 }
