@@ -96,6 +96,10 @@ TEST_P(SaleSave, CashSaleEditAndDeleteLeaveEverythingAsBefore) {
     EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kd_barang='B1' and kd_cabang='C01'"), "97.00");
   }
 
+  // another cashier's sale, rung up earlier: the edit keeps its cashier and time
+  vrtest::exec_sql("update penjualan set operator='kasir1',jam='08:15:00' where kode='" + K + "'");
+  ASSERT_NE(username_program, "kasir1");
+
   // loaded again, the sale keeps its serial and flags; saving it with 5 kg books it once
   auto e = buka(K);
   ASSERT_EQ(e->listitempenjualan.size(), 2u);
@@ -112,6 +116,8 @@ TEST_P(SaleSave, CashSaleEditAndDeleteLeaveEverythingAsBefore) {
   EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), double_to_string_english(e->penjualan.jumlah) + ".00");
   EXPECT_EQ(vrtest::query_value("select count(*) from labarugi"), "2");
   EXPECT_EQ(vrtest::query_value("select status from serialnumber where kd_barang='B2' and sn='SN-1'"), "TERJUAL");
+  EXPECT_EQ(vrtest::query_value("select concat(operator,' ',jam) from penjualan where kode='" + K + "'"), "kasir1 08:15:00");
+  EXPECT_EQ(vrtest::query_value("select group_concat(distinct operator) from labarugi where kode='" + K + "'"), "kasir1");
 
   EXPECT_EQ(send("DELETE PENJUALAN_BARANG_ANGSUR#" + K, true), "OK");
   EXPECT_EQ(keadaan(), sebelum);

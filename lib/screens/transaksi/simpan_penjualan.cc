@@ -133,7 +133,9 @@ std::string jt_dari_cara_bayar(const std::string& cara_bayar) {
 
 void siapkan_kepala(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan& isian, const std::string& jam) {
   Penjualan& p = m.penjualan;
-  p.jam = jam;
+  // An edited sale keeps the cashier and the time its receipt showed; a new one is this user's, now.
+  if (m.is_baru || p.jam.empty()) p.jam = jam;
+  if (m.is_baru) p.operator_.clear();  // the signed-in user's, from the save's context
   p.biayakirim = string_formatted_to_double(isian.biaya_kirim);
   if (!deteksi_ongkir_otomatis) p.alamatpengiriman = isian.alamat_pengiriman;
   const bool tunai = p.cara_bayar == "Cash";
@@ -167,6 +169,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const bool web = k.web;
   const bool tunai = p.cara_bayar == "Cash";
   const std::string K = sql::teks(p.kode), today = sql::teks(k.hari_ini);
+  const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
   if (!m.is_baru) b.tambah(vr::relay::perintah_hapus_penjualan(p.kode));
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
   // its number and the one recorded (the greater counter; a number of another day or prefix is
@@ -200,7 +203,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   add("pelanggan", p.pelanggan);
   add("sales", p.sales);
   add("agen", p.agen);
-  add("operator", k.operator_);
+  add("operator", kasir);
   add("keterangan", p.keterangan);
   add("nama_pelanggan", isian.nama_pelanggan);
   add("alamat_pelanggan", m.alamat_pelanggan);
@@ -283,7 +286,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
         "`operator`,`keterangan`)values(" +
         sql::teks(p.tanggal) + "," + K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," +
         sql::angka(S) + "," + sql::angka(C) + "," + sql::angka(diskon) + "," + sql::angka(bruto - diskon - C) + "," +
-        sql::teks(k.operator_) + ",'PENJUALAN BARANG')");
+        sql::teks(kasir) + ",'PENJUALAN BARANG')");
     if (l.paket) {
       for (const Item_Barang& c : l.item_barang) {
         // The components of every package sold on the line.
