@@ -245,7 +245,10 @@ std::optional<std::string> baca_angka_sel(std::string t, bool polos) {
   }
   const double d = std::strtod(plain.c_str(), nullptr);
   if (!std::isfinite(d) || std::fabs(d) >= 1e13) return std::nullopt;  // DECIMAL(15,2)
-  return double_to_string_english(tanda.empty() ? d : -d);
+  // Every digit as read: the column rounds it as it rounds a typed amount (0.125 to 0.13).
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", tanda.empty() ? d : -d);
+  return std::string(buf);
 }
 
 }  // namespace

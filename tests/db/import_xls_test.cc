@@ -295,7 +295,7 @@ TEST_F(ImportXls, CellsAreReadAsTheirColumnsStoreThemOrTheSheetIsRefused) {
 TEST_F(ImportXls, ExportsSavedByLibreOfficeImportBackToTheSameRows) {
   schema_customer_address2 = true;
   const bool format = indonesian_number_format;
-  indonesian_number_format = true;  // number cells are read as numbers in every format
+  indonesian_number_format = false;
   vrtest::exec_sql(R"SQL(
 INSERT INTO supplier (kode, nama, alamat, alamat2, kota, telp, fax, email, no_npwp, saldo_piutang, saldo_deposit) VALUES
   ('S1', 'CV "Maju"; Jaya', 'Jl. Mawar 1', 'Blok \\ B', 'Sleman', '0274 1', '0274 2', 's@x.id', '01.234', 1234567.5, 10.25),
@@ -316,12 +316,14 @@ INSERT INTO barang (kode, nama, kategori, golongan, supplier, tgl_terakhir, isi2
     const vrtest::Rows sebelum = vrtest::query_sql("select " + kolom + " from " + kind + " order by kode");
     const std::string lagi = vrtest::simpan_ulang_libreoffice(file);
     vrtest::exec_sql("delete from " + kind);
+    indonesian_number_format = true;  // number cells are read as numbers in every format
     Import_XlsChangeNotifier n(kind);
     ASSERT_EQ(baca(n, lagi), "");
     const auto& field = n.get_itemfield();
     for (const auto& c : n.caption_header)
       EXPECT_NE(std::find(field.begin(), field.end(), c), field.end()) << "not offered: " << c;
     EXPECT_EQ(impor(n), "Sukses: Import data sukses");
+    indonesian_number_format = false;
     EXPECT_EQ(vrtest::query_sql("select " + kolom + " from " + kind + " order by kode"), sebelum);
   };
 

@@ -165,7 +165,7 @@ TEST_P(SaleEdit, SaveRefusesWhatItCannotBookAndSellsWhatIsInStock) {
   } kasus[] = {
       {"two boxes of 12 against 20 pieces", {"222"},
        [](TambahPenjualanChangeNotifier& m, lp::Layar& l) { lp::ganti_satuan(m, 0, 1), lp::ganti_qty(m, l, 0, "2"); },
-       "Stok Limit: Stok barang dibawah ini tidak cukup\r\nSusu, stok tersedia 20, stok yang diisi24"},
+       "Stok Limit: Stok barang dibawah ini tidak cukup\r\nSusu, stok tersedia 20, stok yang diisi 24"},
       {"21 packages need 21 pieces of milk", {"333"},
        [](TambahPenjualanChangeNotifier& m, lp::Layar& l) { lp::ganti_qty(m, l, 0, "21"); },
        "Stok Limit: Stok barang dibawah ini tidak cukup\r\nPaket Sarapan, stok tersedia 20"},

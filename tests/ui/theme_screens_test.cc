@@ -12,15 +12,18 @@
 #include "global/config.h"
 #include "global/fonts.h"
 #include "global/globalchangenotifier.h"
+#include "global/login_values.h"
 #include "screens/databarang/data_barang_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/dataroom/data_room_view.h"
 #include "screens/laporan/laporan_view.h"
 #include "screens/login/nilai_login.h"
 #include "screens/setting/setting_view.h"
+#include "screens/transaksi/backoffice_kas_view.h"
 #include "screens/transaksi/buka_penjualan_view.h"
 #include "screens/transaksi/form_pembayaran_view.h"
 #include "screens/transaksi/tambah_penjualan_view.h"
+#include "screens/transaksi/transaksi_bayar_hutang_view.h"
 #include "screens/transaksi/transaksi_penjualan_view.h"
 #include "support/kontras_view.h"
 #include "support/mode_guard.h"
@@ -39,6 +42,11 @@ INSERT INTO barang (kode, kode_barcode, nama, kategori, satuan, hpp, harga_toko,
 INSERT INTO pelanggan (kode, nama) VALUES ('P1', 'Budi');
 INSERT INTO penjualan (kode, tanggal, jam, pelanggan, nama_pelanggan, kode_kas, jumlah, jenis) VALUES
   ('J1', CURDATE(), '09:00:00', 'P1', 'Budi', 'KAS', 3000, 'PENJUALAN TOKO');
+INSERT INTO supplier (kode, nama) VALUES ('S1', 'Sumber Rejeki');
+INSERT INTO hutang (kode, tanggal, supplier, jumlah, kode_kas) VALUES ('BH-1512260001', CURDATE(), 'S1', 350000, 'KAS');
+INSERT INTO piutang (kode, tanggal, pelanggan, jumlah, kode_kas) VALUES ('TP-1512260001', CURDATE(), 'P1', 125000, 'KAS');
+INSERT INTO pemasukan (kode, tanggal, keterangan, kode_kas, jumlah) VALUES ('PM-1512260001', CURDATE(), 'Sewa', 'KAS', 50000);
+INSERT INTO pengeluaran (kode, tanggal, keterangan, kode_kas, jumlah) VALUES ('PG-1512260001', CURDATE(), 'Listrik', 'KAS', 75000);
 INSERT INTO room (kode, jenis, tipe, nomor, kiri, atas, lokasi_cabang) VALUES
   ('_TABLE_1', 'TABLE', 'Teras', '1', 10, 10, ''), ('_ROOM_2', 'ROOM', 'VIP', '2', 140, 10, '');
 )SQL";
@@ -130,6 +138,29 @@ TEST_P(ThemeScreens, SalesListSaleFormAndPayment) {
   vrtest::send_key(form.grid().input(), GDK_KEY_Escape);
   vrtest::answer("Confirm", "Yes");
   ASSERT_TRUE(vrtest::run_until([&] { return ditutup; }, 20s));
+}
+
+// The cash lists at 1200 x 700: the payments, the receipts, the income and the expenses, each
+// with its row and its footer of totals.
+TEST_P(ThemeScreens, CashLists) {
+  const std::pair<std::string, std::function<DaftarDokumen*()>> daftar[] = {
+      {"bayar_hutang", [] { return Gtk::make_managed<TransaksiBayarHutang>(); }},
+      {"penerimaan_piutang", [] { return Gtk::make_managed<TransaksiPenerimaanPiutang>(); }},
+      {"pemasukan", [] { return Gtk::make_managed<BackofficePemasukan>(); }},
+      {"pengeluaran", [] { return Gtk::make_managed<BackofficePengeluaran>(); }},
+  };
+  for (bool* hak : {&insert_f_bayar_hutang, &hapus_f_bayar_hutang, &insert_f_bayar_piutang, &hapus_f_bayar_piutang,
+                    &insert_f_pemasukan, &hapus_f_pemasukan, &insert_f_pengeluaran, &hapus_f_pengeluaran})
+    *hak = true;
+  for (const auto& [nama, buat] : daftar) {
+    SCOPED_TRACE(nama);
+    if (win.get_child()) win.remove();
+    DaftarDokumen* list = buat();
+    tampilkan(*list, [&] {
+      return !list->notifier().isLoading() && !list->notifier().menghitung() && list->grid().rows().size() == 1;
+    });
+    lihat(win, nama);
+  }
 }
 
 TEST_P(ThemeScreens, FloorPlanAndReportPreview) {
