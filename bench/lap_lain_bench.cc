@@ -1,11 +1,14 @@
-// The purchase, payables, receivables and expense reports, each over 1,000,000 rows of its table
-// (purchase lines, purchases, sales, expense entries, spread over the last 1,000 days), from
+// The purchase, payables, receivables and expense reports over 1,000,000 rows: a year of 1,000,000
+// purchase lines (333,334 purchases of three lines over the last 365 days, a fifth of them with a
+// discount, tax and shipping of their own, a third on credit: the payables report reads these),
+// and 1,000,000 sales and expense entries over the last 1,000 days; from
 // "Proses" to page 1 on screen: the query of the screen's choices, the request through the gateway
 // client and the relay (mode mysql5), the rows read, the document laid out and written, and page 1
 // read and drawn as the preview draws it.
 //   LapLain/<laporan>/<kasus>         laporan 0 purchases, 1 payables, 2 receivables, 3 expenses;
 //                                     kasus 0 detail for last month, 1 summary for the last 365 days
-//                                     (target under 3 s each)
+//                                     (target under 3 s each; page 1 of the purchase summary by
+//                                     invoice within 1.3 times MariaDB's own time)
 //   MariaDbLapLain/<laporan>/<kasus>  MariaDB's own time for the same query on a direct connection
 // Against the private test MariaDB (run it alone: it replaces the database the other report
 // benchmarks fill):
@@ -51,15 +54,21 @@ void prepare_database() {
           "INSERT INTO karyawan (kode, nama, level) VALUES ('admin', 'Ani', '1'), ('kasir1', 'Budi', '2'), "
           "('kasir2', 'Cici', '2');"
           "INSERT INTO biaya (kode, nama) SELECT concat('BY', seq), concat('Biaya ', seq) FROM seq_1_to_30;"
-          "INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, hutang, jumlah) SELECT "
-          "concat('PB-', LPAD(seq, 8, '0')), DATE_SUB(CURDATE(), INTERVAL FLOOR(RAND(seq) * " + hari + ") DAY), "
+          // a year of purchases of three lines each, a third on a month's credit
+          "INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, hutang, diskon, tax, biayakirim) "
+          "SELECT concat('PB-', LPAD(seq, 8, '0')), DATE_SUB(CURDATE(), INTERVAL FLOOR(RAND(seq) * 365) DAY), "
           "IF(seq % 3 = 0, 30, 0), concat('S', seq % 50), 'KAS', ELT(seq % 3 + 1, 'admin', 'kasir1', 'kasir2'), "
-          "IF(seq % 6 = 0, 'False', 'True'), IF(seq % 6 = 0, 5000 + seq % 9000, 0), 5000 + seq % 9000 "
-          "FROM seq_1_to_" + n + ";"
+          "IF(seq % 3 = 0, 'False', 'True'), 0, IF(seq % 5 = 0, 2.5, 0), IF(seq % 5 = 0, 11, 0), "
+          "IF(seq % 5 = 0, 15000, 0) FROM seq_1_to_" + std::to_string(kBaris / 3 + 1) + ";"
           "INSERT INTO itempembelian (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, harga_beli, subtotal) "
-          "SELECT concat('PB-', LPAD(seq, 8, '0')), concat('B', LPAD(b, 5, '0')), concat('Barang nomor ', b), 'PCS', 1, "
-          "1 + seq % 5, 1 + seq % 5, 1000 + b % 4000, (1 + seq % 5) * (1000 + b % 4000) FROM (SELECT seq, "
-          "FLOOR(1 + RAND(seq + 7) * 5000) AS b FROM seq_1_to_" + n + ") AS baris;"
+          "SELECT concat('PB-', LPAD((seq - 1) DIV 3 + 1, 8, '0')), concat('B', LPAD(b, 5, '0')), "
+          "concat('Barang nomor ', b), 'PCS', 1, 1 + seq % 5, 1 + seq % 5, 1000 + b % 4000, (1 + seq % 5) * (1000 + b % 4000) "
+          "FROM (SELECT seq, FLOOR(1 + RAND(seq + 7) * 5000) AS b FROM seq_1_to_" + n + ") AS baris;"
+          // each purchase's total as the purchase form makes it: lines, less discount, with tax and shipping
+          "UPDATE pembelian p JOIN (SELECT kode, sum(subtotal) AS s FROM itempembelian GROUP BY kode) t ON t.kode = p.kode "
+          "SET p.jumlah = ROUND(ROUND(t.s - ROUND(t.s * p.diskon / 100, 2), 2) * (1 + p.tax / 100), 2) + p.biayakirim, "
+          "p.hutang = IF(p.lunas = 'False', ROUND(ROUND(t.s - ROUND(t.s * p.diskon / 100, 2), 2) * (1 + p.tax / 100), 2) + "
+          "p.biayakirim, 0);"
           "INSERT INTO penjualan (kode, tanggal, jt, pelanggan, nama_pelanggan, kode_kas, piutang, lunas, operator, "
           "jenis, jumlah) SELECT concat('PJT-', LPAD(seq, 8, '0')), DATE_SUB(CURDATE(), INTERVAL FLOOR(RAND(seq) * " +
               hari + ") DAY), IF(seq % 3 = 0, 30, 0), concat('PL', LPAD(seq % 2000 + 1, 5, '0')), concat('Pelanggan ', "

@@ -1,10 +1,14 @@
-// The sales report over 1,000,000 sale lines (about 333,000 sales of three lines over the last
-// 1,000 days: some 30,000 lines a month), from "Proses" to page 1 on screen: the query of the
-// screen's choices, the request through the gateway client and the relay (mode mysql5), the rows
-// read, the document laid out and written, and page 1 read and drawn as the preview draws it.
-//   LapPenjualan/0   detail by invoice for last month (target under 3 s)
-//   LapPenjualan/1   summary by item for the last 365 days (target under 3 s)
+// The sales report over a year of 1,000,000 sale lines (about 333,000 sales of three lines over the
+// last 365 days), from "Proses" to page 1 on screen: the query of the screen's choices, the request
+// through the gateway client and the relay (mode mysql5), the rows read, the document laid out and
+// written, and page 1 read and drawn as the preview draws it.
+//   LapPenjualan/0   detail by invoice for last month
+//   LapPenjualan/1   summary by item for the last 365 days
+//   LapPenjualan/2   summary by invoice for the last 365 days (the screen's start grouping): some
+//                    9,300 pages; its counter whole_ms is the whole document, ready for "Print"
 //   MariaDbLapPenjualan/<case>  MariaDB's own time for the same query on a direct connection
+//   (page 1 of cases 1 and 2 within 1.3 times MariaDB's own time; the whole document of case 2
+//   under 15 s)
 //   LapPenjualanTahap/<case>    the same road step by step, each step's share as a counter (ms)
 // Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
@@ -39,7 +43,7 @@ using vrbench::run_sql;
 
 constexpr int kBaris = 1000000;
 constexpr int kPerFaktur = 3;
-constexpr int kHari = 1000;
+constexpr int kHari = 365;
 
 void prepare_database() {
   MYSQL* h = vrbench::sambung(nullptr);
@@ -77,7 +81,8 @@ void relay() {
 
 std::string hari(std::chrono::sys_days d) { return laporan::teks_hari(d); }
 
-// The screen's choices: 0 detail by invoice for last month, 1 summary by item for a year.
+// The screen's choices: 0 detail by invoice for last month, 1 summary by item for a year, 2 summary
+// by invoice for a year.
 laporan::Permintaan permintaan(long kasus) {
   using namespace std::chrono;
   const std::time_t t = std::time(nullptr);
@@ -92,7 +97,7 @@ laporan::Permintaan permintaan(long kasus) {
     p.tanggal_awal = hari(sys_days(awal));
     p.tanggal_akhir = hari(sys_days(year_month_day{awal.year() / awal.month() / last}));
   } else {
-    p.group_by = "Barang";
+    p.group_by = kasus == 1 ? "Barang" : "Faktur";
     p.detail = false;
     p.tanggal_awal = hari(sys_days(hari_ini) - days(364));
     p.tanggal_akhir = hari(sys_days(hari_ini));
@@ -101,7 +106,7 @@ laporan::Permintaan permintaan(long kasus) {
 }
 
 void kasus(benchmark::internal::Benchmark* b) {
-  b->ArgName("kasus")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+  b->ArgName("kasus")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
 
 void BM_LapPenjualan(benchmark::State& state) {

@@ -30,25 +30,20 @@ std::vector<Baris> rows_listing(int rows) {
 // The customer listing's definition: six columns, groups of 50 with their total lines, two totals.
 laporan::Definisi<Baris> definisi_listing() {
   using K = laporan::KolomLaporan<Baris>;
-  auto nol = [](double x) { return double_to_string_formatted_nol(x); };
   laporan::Definisi<Baris> d;
   d.judul = "Laporan data pelanggan";
   d.kolom = {K{"Nama Pelanggan", 245, pdf::Rata::kiri, [](const Baris& b) { return b.nama; }},
              K{"Kode", 60, pdf::Rata::kiri, [](const Baris& b) { return b.kode; }},
              K{"Telp", 60, pdf::Rata::kiri, [](const Baris& b) { return b.telp; }},
-             K{"Piutang", 60, pdf::Rata::kanan, [nol](const Baris& b) { return nol(b.piutang); }},
-             K{"Tabungan", 60, pdf::Rata::kanan, [nol](const Baris& b) { return nol(b.tabungan); }},
-             K{"Point", 40, pdf::Rata::kanan, [nol](const Baris& b) { return nol(b.point); }}};
+             laporan::kolom_angka<Baris>("Piutang", 60, [](const Baris& b) { return b.piutang; }, true),
+             laporan::kolom_angka<Baris>("Tabungan", 60, [](const Baris& b) { return b.tabungan; }, true),
+             laporan::kolom_angka<Baris>("Point", 40, [](const Baris& b) { return b.point; }, true)};
   d.ukuran_caption = 10;
   d.garis = 0.5;
   laporan::GrupLaporan<Baris> g;
   g.kunci = [](const Baris& b) { return b.grup; };
   g.kepala = [](const Baris& b) { return laporan::Kepala{"Grup " + b.grup.substr(1), ""}; };
-  g.jumlah = [](const Baris& b) { return std::vector<double>{b.piutang, b.tabungan, b.point}; };
-  g.kolom_total = {{"", 365}, {"", 60, pdf::Rata::kanan}, {"", 60, pdf::Rata::kanan}, {"", 40, pdf::Rata::kanan}};
-  g.total = [nol](const std::string& key, const Baris&, const std::vector<double>& j) {
-    return std::vector<std::string>{"Total " + key, nol(j[0]), nol(j[1]), nol(j[2])};
-  };
+  g.label = [](const std::string& key, const Baris&) { return "Total " + key; };
   d.grup = std::move(g);
   d.total = {{"Total Piutang : ", pdf::hex(0xF9A825), [](const Baris& b) { return b.piutang; }},
              {"Total Tabungan : ", pdf::hex(0xEF6C00), [](const Baris& b) { return b.tabungan; }}};

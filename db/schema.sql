@@ -658,7 +658,8 @@ CREATE TABLE `pembelian` (
   `lokasi_cabang` VARCHAR(50) DEFAULT '',
   `jenis` VARCHAR(50) DEFAULT '',
   PRIMARY KEY (`kode`),
-  KEY `tanggal_kode` (`tanggal`, `kode`, `supplier`),
+  -- The purchase report's summary by invoice reads its purchases from this index alone.
+  KEY `tanggal_kode` (`tanggal`, `kode`, `supplier`, `jumlah`, `tax`, `biayakirim`),
   KEY `supplier` (`supplier`),
   KEY `lokasi_cabang` (`lokasi_cabang`),
   KEY `lunas` (`lunas`),

@@ -13,6 +13,7 @@
 
 #include "global/global.h"
 #include "laporan_fixture.h"
+#include "screens/pdf/definisi_laporan.h"
 #include "screens/laporan/laporan_hutang.h"
 #include "support/pdf_check.h"
 #include "support/test_env.h"
@@ -145,7 +146,8 @@ TEST_F(LaporanHutangDb, SummaryByOperatorGivesOneRowPerOperator) {
 
 
 // The documents through the relay: the footer's totals are the sums of every document with a term;
-// in detail each supplier's documents under its header with its sums after them.
+// in detail each supplier's documents under its header with its sums after them. What was paid and
+// what is open stand as of today, and the captions and footer say so.
 TEST_F(LaporanHutangDb, TheDocumentsTotalTheOpenAmounts) {
   PilihanLaporan p = awal(jenis_hutang());
   p.detail = true;
@@ -153,10 +155,13 @@ TEST_F(LaporanHutangDb, TheDocumentsTotalTheOpenAmounts) {
   ASSERT_TRUE(hutang.ok) << hutang.error;
   const std::string path = vrtest::save_pdf(hutang.bytes, "lap-hutang-rinci");
   const std::string t = vrtest::pdf_text(path);
-  for (const char* s : {"Supplier Bebas", "Total Supplier Bebas 25,000 0.00 25,000", "S1 - Suplai Satu",
-                        "Total S1 100,000 50,000 50,000", "Total Hutang : 165,000", "Total bayar : 90,000",
-                        "Total Sisa : 75,000"})
+  const std::string per = "per " + laporan::tanggal_hari_ini();
+  for (const std::string& s : {std::string("Supplier Bebas"), std::string("Total Supplier Bebas 25,000 0 25,000"),
+                               std::string("S1 - Suplai Satu"), std::string("Total S1 100,000 50,000 50,000"),
+                               std::string("Total Hutang : 165,000"), "Total bayar " + per + " : 90,000",
+                               "Total Sisa " + per + " : 75,000"})
     EXPECT_TRUE(std::regex_search(t, std::regex(pola(s)))) << s << "\n" << t;
+  EXPECT_EQ(vrtest::count_of(t, laporan::tanggal_hari_ini()), 4) << t;  // two captions, two footer boxes
   EXPECT_EQ(t.find("B4"), std::string::npos);
   vrtest::pdf_png(path, 1, "lap-hutang-rinci");
 
@@ -166,7 +171,8 @@ TEST_F(LaporanHutangDb, TheDocumentsTotalTheOpenAmounts) {
   ASSERT_TRUE(piutang.ok) << piutang.error;
   const std::string u = vrtest::pdf_text(vrtest::save_pdf(piutang.bytes, "lap-piutang-ringkas"));
   const auto sisa = vrtest::query_sql("select sum(piutang) from penjualan where jt<>0")[0][0];
-  EXPECT_NE(u.find("Total Sisa : " + double_to_string_formatted(angka(sisa))), std::string::npos) << u;
+  EXPECT_NE(u.find("Total Sisa per " + laporan::tanggal_hari_ini() + " : " + laporan::angka(angka(sisa))), std::string::npos)
+      << u;
   EXPECT_TRUE(std::regex_search(u, std::regex(pola("03/01/2026 80,000 50,000 30,000")))) << u;
   EXPECT_LT(u.find("03/01/2026"), u.find("01/02/2026"));
 }

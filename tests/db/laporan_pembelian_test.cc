@@ -26,23 +26,28 @@ using laporantest::teks;
 
 // B1 cash from S1 with two lines of Teh at one price and a box of 12; B2 on a month's credit from a
 // supplier whose code has a quote and ends in a backslash, with a line bought below its list price
-// (an older document's line discount); B3 last year without a supplier, of an item without one.
+// (an older document's line discount); B3 last year without a supplier, of an item without one;
+// B4 on credit from S1 with a discount typed as 10,000 (stored as its rounded rate, 11.11 %), 11 %
+// tax and 2,500 shipping: 90,000 - 10,000 + 8,800 + 2,500 = 91,300.
 const char* kSeed = R"SQL(
 INSERT INTO supplier (kode, nama) VALUES ('S1', 'Suplai Satu'), ('S''\\', 'Aneh');
 INSERT INTO karyawan (kode, nama, level) VALUES ('admin', 'Ani', '1'), ('kasir', 'Zaenal', '2');
 INSERT INTO kas (kode, nama) VALUES ('K1', 'Kas Toko'), ('K2', 'Bank');
 INSERT INTO barang (kode, nama, kategori, supplier, satuan) VALUES
   ('T1', 'Teh', 'MINUMAN', 'S1', 'PCS'), ('G1', 'Gula', 'SEMBAKO', '', 'KG'), ('K1', 'Kopi', 'MINUMAN', NULL, 'PCS');
-INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, hutang, jumlah) VALUES
-  ('B1', '2026-01-02', 0, 'S1', 'K1', 'admin', 'True', 0, 174000),
-  ('B2', '2026-02-01', 30, 'S''\\', 'K2', 'kasir', 'False', 9000, 9000),
-  ('B3', '2025-12-20', 0, '', 'K1', 'admin', 'True', 0, 6000);
+INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, hutang, diskon, tax, biayakirim, jumlah) VALUES
+  ('B1', '2026-01-02', 0, 'S1', 'K1', 'admin', 'True', 0, 0, 0, 0, 174000),
+  ('B2', '2026-02-01', 30, 'S''\\', 'K2', 'kasir', 'False', 9000, 0, 0, 0, 9000),
+  ('B3', '2025-12-20', 0, '', 'K1', 'admin', 'True', 0, 0, 0, 0, 6000),
+  ('B4', '2026-02-03', 30, 'S1', 'K1', 'admin', 'False', 91300, 11.11, 11, 2500, 91300);
 INSERT INTO itempembelian (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, harga_beli, diskon, subtotal) VALUES
   ('B1', 'T1', 'Teh', 'PCS', 1, 2, 2, 5000, 0, 10000),
   ('B1', 'T1', 'Teh', 'PCS', 1, 1, 1, 5000, 0, 5000),
   ('B1', 'T1', 'Teh', 'BOX', 12, 3, 3, 53000, 0, 159000),
   ('B2', 'G1', 'Gula', 'KG', 1, 1, 1, 10000, 0, 9000),
-  ('B3', 'K1', 'Kopi', 'PCS', 1, 3, 3, 2000, 0, 6000);
+  ('B3', 'K1', 'Kopi', 'PCS', 1, 3, 3, 2000, 0, 6000),
+  ('B4', 'T1', 'Teh', 'PCS', 1, 10, 10, 5000, 0, 50000),
+  ('B4', 'G1', 'Gula', 'KG', 1, 4, 4, 10000, 0, 40000);
 )SQL";
 
 class LaporanPembelianDb : public laporantest::LaporanDb {
@@ -62,9 +67,13 @@ class LaporanPembelianDb : public laporantest::LaporanDb {
   }
 };
 
-TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceWithItsGroupTogether) {
+// Every grouping, detail and summary, both branch meanings: each line once, each group's rows
+// together, and the rows with the purchases' own discount, tax and shipping come to the purchases'
+// stored totals to the cent.
+TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceAndComesToThePurchasesTotals) {
   const auto sum = vrtest::query_sql(
       "select sum(subtotal), sum(qty_terima*harga_beli-subtotal), sum(qty_terima) from itempembelian")[0];
+  const double jumlah = angka(vrtest::query_sql("select sum(jumlah) from pembelian")[0][0]);
   const std::map<std::string, std::size_t> kolom_kunci = {{"Faktur", 0},    {"Barang", 1},   {"Cabang", 10},
                                                           {"Supplier", 12}, {"Operator", 9}, {"Kategori", 15}};
   for (bool web : {false, true})
@@ -75,20 +84,24 @@ TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceWithItsGroupTogether) 
         p.group_by = g;
         p.detail = detail;
         const auto rows = vrtest::query_sql(query_pembelian(p, web));
-        double subtotal = 0, diskon = 0, qty = 0;
+        double subtotal = 0, diskon = 0, qty = 0, total = 0, tax = 0;
         std::vector<std::string> kunci;
         for (const auto& r : rows) {
-          ASSERT_EQ(r.size(), 16u);
+          ASSERT_EQ(r.size(), 19u);
           qty += angka(r[4]), diskon += angka(r[6]), subtotal += angka(r[7]);
+          total += angka(r[7]) - angka(r[16]) + angka(r[17]) + angka(r[18]);
+          tax += angka(r[17]);
           const std::string k = teks(r[kolom_kunci.at(g)]);
           if (kunci.empty() || kunci.back() != k) kunci.push_back(k);
         }
         EXPECT_DOUBLE_EQ(subtotal, angka(sum[0]));
         EXPECT_DOUBLE_EQ(diskon, angka(sum[1]));
         EXPECT_DOUBLE_EQ(qty, angka(sum[2]));
+        EXPECT_NEAR(total, jumlah, 0.001);
+        EXPECT_NEAR(tax, 8800, 0.001);
         EXPECT_EQ(std::set<std::string>(kunci.begin(), kunci.end()).size(), kunci.size()) << "a group split in two";
         if (detail) {
-          EXPECT_EQ(rows.size(), 4u);  // B1's two lines of Teh at 5,000 are one row
+          EXPECT_EQ(rows.size(), 6u);  // B1's two lines of Teh at 5,000 are one row
         }
       }
   // the supplier summary: items without a supplier (NULL) and with '' are one row
@@ -113,7 +126,7 @@ TEST_F(LaporanPembelianDb, DetailRowsTakeTheUnitPriceAndTheSupplierName) {
       EXPECT_DOUBLE_EQ(angka(r[6]), 1000);  // a real discount is positive
     }
   }
-  EXPECT_EQ(urut, (std::vector<std::string>{"B3", "B1", "B2"}));  // by date, not by "dd/mm/yyyy"
+  EXPECT_EQ(urut, (std::vector<std::string>{"B3", "B1", "B2", "B4"}));  // by date, not by "dd/mm/yyyy"
   EXPECT_EQ(nama["B1"], "Suplai Satu");
   EXPECT_EQ(nama["B2"], "Aneh");
   EXPECT_EQ(nama["B3"], "");
@@ -127,16 +140,18 @@ TEST_F(LaporanPembelianDb, FiltersNarrowThePurchases) {
     Set faktur;
   };
   const Case cases[] = {
-      {"Semua dates include last year", [](PilihanLaporan&) {}, {"B1", "B2", "B3"}},
+      {"Semua dates include last year", [](PilihanLaporan&) {}, {"B1", "B2", "B3", "B4"}},
       {"January", [](PilihanLaporan& p) { p.tanggal_awal = "2026-01-01", p.tanggal_akhir = "2026-01-31"; }, {"B1"}},
-      {"Belum Lunas", [](PilihanLaporan& p) { p.pilihan["status_lunas"] = "Belum Lunas"; }, {"B2"}},
+      {"Belum Lunas", [](PilihanLaporan& p) { p.pilihan["status_lunas"] = "Belum Lunas"; }, {"B2", "B4"}},
       {"Cash", [](PilihanLaporan& p) { p.pilihan["jenis_pembayaran"] = "Cash"; }, {"B1", "B3"}},
-      {"1 Bulan", [](PilihanLaporan& p) { p.pilihan["jenis_pembayaran"] = "1 Bulan"; }, {"B2"}},
-      {"Kas", [](PilihanLaporan& p) { p.kode_kas = "K2"; }, {"B2"}},
+      {"1 Bulan", [](PilihanLaporan& p) { p.pilihan["jenis_pembayaran"] = "1 Bulan"; }, {"B2", "B4"}},
+      // a credit purchase names an account too, but paid nothing from it
+      {"Kas", [](PilihanLaporan& p) { p.kode_kas = "K1"; }, {"B1", "B3"}},
+      {"Kas of credit purchases only", [](PilihanLaporan& p) { p.kode_kas = "K2"; }, {}},
       {"Kas hidden by a credit term counts not",
-       [](PilihanLaporan& p) { p.kode_kas = "K1", p.pilihan["jenis_pembayaran"] = "1 Bulan"; }, {"B2"}},
+       [](PilihanLaporan& p) { p.kode_kas = "K1", p.pilihan["jenis_pembayaran"] = "1 Bulan"; }, {"B2", "B4"}},
       {"supplier with a quote and trailing backslash", [](PilihanLaporan& p) { p.pihak = {"S'\\"}; }, {"B2"}},
-      {"two suppliers", [](PilihanLaporan& p) { p.pihak = {"S1", "S'\\"}; }, {"B1", "B2"}},
+      {"two suppliers", [](PilihanLaporan& p) { p.pihak = {"S1", "S'\\"}; }, {"B1", "B2", "B4"}},
       {"item", [](PilihanLaporan& p) { p.barang = {"K1"}; }, {"B3"}},
       {"operator", [](PilihanLaporan& p) { p.kode_operator = "kasir"; }, {"B2"}},
       {"hostile codes", [](PilihanLaporan& p) { p.pihak = {"x' or '1'='1", "\\"}; }, {}},
@@ -149,18 +164,22 @@ TEST_F(LaporanPembelianDb, FiltersNarrowThePurchases) {
   }
 }
 
-// The documents through the relay: the summary by invoice (gross, discount, GrandTotal as the SQL
-// sums, each purchase with its supplier's name) and the detail by item.
-TEST_F(LaporanPembelianDb, TheDocumentsTotalThePurchaseLines) {
-  const auto sum = vrtest::query_sql("select sum(subtotal), sum(qty_terima*harga_beli-subtotal) from itempembelian")[0];
+// The documents through the relay. The summary by invoice: each purchase with its supplier's name,
+// its amount before discount, its discounts, tax, shipping and total, and the footer's totals come
+// to the purchases' stored totals (B4's discount read back whole from its total, not from its
+// rounded rate). The detail by item shares B4's own amounts among its lines; a filter on an item
+// takes that item's share only; a supplier that no longer exists gives a document of zeros.
+TEST_F(LaporanPembelianDb, TheDocumentsComeToThePurchasesStoredTotals) {
+  const auto sum = vrtest::query_sql("select sum(jumlah) from pembelian")[0];
   PilihanLaporan p = awal();
   const HasilPdf ringkas = buat({"Laporan Pembelian", query_pembelian(p, false), "Faktur", false});
   ASSERT_TRUE(ringkas.ok) << ringkas.error;
   const std::string path = vrtest::save_pdf(ringkas.bytes, "lap-pembelian-ringkas");
   const std::string t = vrtest::pdf_text(path);
-  EXPECT_NE(t.find("GrandTotal : " + double_to_string_formatted(angka(sum[0]))), std::string::npos) << t;
-  EXPECT_NE(t.find("Total Diskon : " + double_to_string_formatted(angka(sum[1]))), std::string::npos) << t;
-  for (const char* s : {"B1 Suplai Satu 174,000 0.00 174,000", "B2 Aneh 10,000 1,000 9,000", "B3 Supplier Bebas 6,000"})
+  EXPECT_DOUBLE_EQ(angka(sum[0]), 280300);
+  for (const char* s : {"GrandTotal : 280,300", "Total Tax : 8,800", "Total Ongkir : 2,500", "Total Diskon : 11,000",
+                        "B1 Suplai Satu 174,000 0 0 0 174,000", "B2 Aneh 10,000 1,000 0 0 9,000", "B3 Supplier Bebas 6,000",
+                        "B4 Suplai Satu 90,000 10,000 8,800 2,500 91,300"})
     EXPECT_TRUE(std::regex_search(t, std::regex(pola(s)))) << s << "\n" << t;
   vrtest::pdf_png(path, 1, "lap-pembelian-ringkas");
 
@@ -170,11 +189,27 @@ TEST_F(LaporanPembelianDb, TheDocumentsTotalThePurchaseLines) {
   ASSERT_TRUE(rinci.ok) << rinci.error;
   const std::string path_rinci = vrtest::save_pdf(rinci.bytes, "lap-pembelian-barang");
   const std::string d = vrtest::pdf_text(path_rinci);
-  for (const char* s : {"T1 - Teh", "Total T1 0.00 174,000", "G1 - Gula", "Total G1 1,000 9,000", "K1 - Kopi",
-                        "Suplai Satu / S1", "3 PCS 5,000 0.00 15,000", "3 BOX 53,000 0.00 159,000"})
+  // B4's 10,000 discount, 8,800 tax and 2,500 shipping shared 5:4 between its Teh and its Gula
+  for (const char* s : {"T1 - Teh", "Total T1 5,555.56 4,888.89 1,388.89 224,722.22", "G1 - Gula",
+                        "Total G1 5,444.44 3,911.11 1,111.11 49,577.78", "K1 - Kopi", "Suplai Satu / S1",
+                        "3 PCS 5,000 0 0 0 15,000", "3 BOX 53,000 0 0 0 159,000", "GrandTotal : 280,300"})
     EXPECT_TRUE(std::regex_search(d, std::regex(pola(s)))) << s << "\n" << d;
   EXPECT_EQ(vrtest::count_of(d, "T1 - Teh"), 1) << d;  // the item's lines under one header
   vrtest::pdf_png(path_rinci, 1, "lap-pembelian-barang");
+
+  p = awal();
+  p.barang = {"T1"};
+  const std::string teh = vrtest::pdf_text(vrtest::save_pdf(
+      buat({"Laporan Pembelian", query_pembelian(p, false), "Faktur", false}).bytes, "lap-pembelian-teh"));
+  EXPECT_TRUE(std::regex_search(teh, std::regex(pola("B4 Suplai Satu 50,000 5,555.56 4,888.89 1,388.89 50,722.22"))))
+      << teh;
+
+  p = awal();
+  p.pihak = {"S9"};  // deleted since it was chosen
+  const HasilPdf kosong = buat({"Laporan Pembelian", query_pembelian(p, false), "Faktur", false});
+  ASSERT_TRUE(kosong.ok) << kosong.error;
+  const std::string k = vrtest::pdf_text(vrtest::save_pdf(kosong.bytes, "lap-pembelian-kosong"));
+  for (const char* s : {"Last Page", "Total Tax : 0", "GrandTotal : 0"}) EXPECT_NE(k.find(s), std::string::npos) << s << k;
 }
 
 }  // namespace

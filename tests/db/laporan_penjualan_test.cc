@@ -28,7 +28,7 @@ using relaytest::pump_until;
 
 // Five sales: J1 cash with a typed customer name, a line of the same item and price twice and a
 // discounted line; J2 on credit, a box of 12 with its stored box cost, taxed; J3 last year without
-// a customer; J4 to a customer whose code ends in a backslash; J5 a branch sale to branch CB2.
+// a customer; J4 to a customer whose code ends in a backslash, its Kopi entered before its Gula; J5 a branch sale to branch CB2.
 const char* kSeed = R"SQL(
 INSERT INTO pelanggan (kode, nama) VALUES ('C1', 'Budi'), ('C2', 'Sari'), ('C''\\', 'Aneh');
 INSERT INTO karyawan (kode, nama, level) VALUES ('admin', 'Ani', '1'), ('kasir', 'Zaenal', '2');
@@ -54,6 +54,7 @@ INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty
   ('J1', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 5000, 500, 0, 0),
   ('J2', 'B1', 'Teh', 'BOX', 12, 1, 1, 72000, 110000, 0, 0, 1000),
   ('J3', 'B3', 'Kopi', 'PCS', 1, 3, 3, 1500, 2000, 0, 0, 0),
+  ('J4', 'B3', 'Kopi', 'PCS', 1, 1, 1, 1500, 2000, 0, 0, 0),
   ('J4', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 5000, 0, 200, 0),
   ('J5', 'B3', 'Kopi', 'PCS', 1, 2, 2, 1500, 2000, 0, 0, 0);
 )SQL";
@@ -131,11 +132,13 @@ TEST_F(LaporanPenjualanDb, EveryGroupingCoversEachLineOnceWithItsGroupTogether) 
         EXPECT_DOUBLE_EQ(qty, angka(sum[5]));
         EXPECT_EQ(std::set<std::string>(kunci.begin(), kunci.end()).size(), kunci.size()) << "a group split in two";
         if (detail) {
-          EXPECT_EQ(rows.size(), 6u);  // J1's two lines of one item and price are one row
+          EXPECT_EQ(rows.size(), 7u);  // J1's two lines of one item and price are one row
         }
       }
 }
 
+// Sales by their date, and the lines of one sale in the order they were entered (J4's Kopi before
+// its Gula, against the order of their codes and names), whichever grouping lists them.
 TEST_F(LaporanPenjualanDb, RowsComeByTheSaleDateNotItsText) {
   PilihanLaporan p = awal();
   p.detail = true;
@@ -143,6 +146,14 @@ TEST_F(LaporanPenjualanDb, RowsComeByTheSaleDateNotItsText) {
   for (const auto& r : vrtest::query_sql(query_penjualan(p, false)))
     if (urut.empty() || urut.back() != r[0]) urut.push_back(r[0]);
   EXPECT_EQ(urut, (std::vector<std::string>{"J3", "J1", "J4", "J5", "J2"}));
+  for (const char* g : {"Faktur", "Pelanggan", "Operator"}) {
+    p.group_by = g;
+    std::vector<std::string> baris_j4;
+    for (const auto& r : vrtest::query_sql(query_penjualan(p, false)))
+      if (r[0] == "J4") baris_j4.push_back(r[1]);
+    EXPECT_EQ(baris_j4, (std::vector<std::string>{"B3", "B2"})) << g;
+  }
+  p.group_by = "Faktur";
   p.detail = false;
   urut.clear();
   for (const auto& r : vrtest::query_sql(query_penjualan(p, false))) urut.push_back(r[0]);
@@ -166,11 +177,13 @@ TEST_F(LaporanPenjualanDb, FiltersNarrowTheSales) {
       {"Cash", [](PilihanLaporan& p) { p.pilihan["jenis_pembayaran"] = "Cash"; }, {"J1", "J3", "J4", "J5"}},
       {"1 Bulan", [](PilihanLaporan& p) { p.pilihan["jenis_pembayaran"] = "1 Bulan"; }, {"J2"}},
       {"Kas", [](PilihanLaporan& p) { p.kode_kas = "K2"; }, {"J3", "J4"}},
+      {"Kas names a credit sale too, but its money went nowhere", [](PilihanLaporan& p) { p.kode_kas = "K1"; },
+       {"J1", "J5"}},
       {"Kas hidden by a credit term counts not",
        [](PilihanLaporan& p) { p.kode_kas = "K2", p.pilihan["jenis_pembayaran"] = "1 Bulan"; }, {"J2"}},
       {"quote and trailing backslash", [](PilihanLaporan& p) { p.pihak = {"C'\\"}; }, {"J4"}},
       {"two customers", [](PilihanLaporan& p) { p.pihak = {"C2", "C1"}; }, {"J1", "J2"}},
-      {"item", [](PilihanLaporan& p) { p.barang = {"B3"}; }, {"J3", "J5"}},
+      {"item", [](PilihanLaporan& p) { p.barang = {"B3"}; }, {"J3", "J4", "J5"}},
       {"operator", [](PilihanLaporan& p) { p.kode_operator = "kasir"; }, {"J2", "J4"}},
       {"sale kind", [](PilihanLaporan& p) { p.pilihan["jenis_penjualan"] = "PENJUALAN CABANG"; }, {"J5"}},
       {"shipped", [](PilihanLaporan& p) { p.pilihan["status_pengiriman"] = "Sudah Dikirim"; }, {"J1"}},
@@ -241,7 +254,7 @@ TEST_F(LaporanPenjualanDb, TheDocumentsTotalsAndProfitEqualTheSqlSums) {
   EXPECT_EQ(cari(t, "Total Modal : "), f(sum[1]));
   EXPECT_EQ(cari(t, "Labarugi : "), double_to_string_formatted(angka(sum[2]) - angka(sum[3]) - angka(sum[1])));
   // the box of 12: its stored box cost once, not twelve times
-  EXPECT_TRUE(std::regex_search(t, std::regex("Teh +1 BOX +110,000 +0\\.00 +72,000 +38,000")))
+  EXPECT_TRUE(std::regex_search(t, std::regex("Teh +1 BOX +110,000 +0 +72,000 +38,000")))
       << t;
   // J1's two lines of Teh at 10,000: one row of 3 at the unit price
   EXPECT_TRUE(std::regex_search(t, std::regex("Teh +3 PCS +30,000 "))) << t;

@@ -54,6 +54,20 @@ void pdf_png(const std::string& path, int page, const std::string& name) {
        artifacts_dir() + "/" + name});
 }
 
+std::vector<KataPdf> pdf_words(const std::string& path, int page) {
+  const std::string html = run({"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), path, "-"});
+  static const std::regex kata(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::vector<KataPdf> out;
+  for (std::sregex_iterator it(html.begin(), html.end(), kata), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    std::string t = m[5];
+    t = std::regex_replace(t, std::regex("&amp;"), "&");
+    out.push_back({t, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+  }
+  return out;
+}
+
 int count_of(const std::string& text, const std::string& what) {
   int n = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;

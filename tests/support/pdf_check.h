@@ -2,8 +2,15 @@
 // Reading a report document the way an outside reader does: poppler's pdftotext and pdfinfo on a
 // copy under the artifact folder.
 #include <string>
+#include <vector>
 
 namespace vrtest {
+
+// A word of a page as pdftotext -bbox reads it, with its box in points from the page's top left.
+struct KataPdf {
+  std::string teks;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
 
 // Writes the bytes to <artifacts>/<name>.pdf and returns that path.
 std::string save_pdf(const std::string& bytes, const std::string& name);
@@ -15,6 +22,8 @@ int pdf_pages(const std::string& path);
 std::string pdf_fonts(const std::string& path);
 // Renders page `page` as <artifacts>/<name>.png (pdftoppm, 60 dpi) for looking at.
 void pdf_png(const std::string& path, int page, const std::string& name);
+// The words of page `page` (1-based) with their boxes, in reading order.
+std::vector<KataPdf> pdf_words(const std::string& path, int page);
 // How often `what` occurs in `text`.
 int count_of(const std::string& text, const std::string& what);
 

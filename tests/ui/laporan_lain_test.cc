@@ -78,8 +78,8 @@ TEST_F(LaporanLainLayar, EachScreenProcessesItsReport) {
   };
   const Case cases[] = {
       {"lap_pembelian", "Laporan Pembelian", "Faktur", "select itempembelian.kode,", {"PB-1", "Suplai Satu", "GrandTotal : 12,000"}},
-      {"lap_hutang", "Laporan Hutang", "Supplier", "select pembelian.kode,", {"S1", "Suplai Satu", "Total Sisa : 12,000"}},
-      {"lap_piutang", "Laporan Piutang", "Pelanggan", "select penjualan.kode,", {"Pelanggan Bebas", "Total Sisa : 8,000"}},
+      {"lap_hutang", "Laporan Hutang", "Supplier", "select pembelian.kode,", {"S1", "Suplai Satu", "Total Sisa per " + laporan::tanggal_hari_ini() + " : 12,000"}},
+      {"lap_piutang", "Laporan Piutang", "Pelanggan", "select penjualan.kode,", {"Pelanggan Bebas", "Total Sisa per " + laporan::tanggal_hari_ini() + " : 8,000"}},
       {"lap_pengeluaran", "Laporan Pengeluaran", "Kategori", "select pengeluaran.kode,", {"Listrik", "Total Jumlah : 35,000"}},
   };
   for (const Case& c : cases) {

@@ -122,8 +122,8 @@ TEST_F(LaporanPreview, CustomerListPrintsEveryCustomerAndHandsTheDocumentOver) {
   EXPECT_TRUE(list.is_visible());
 }
 
-// The stock report's three statements on a missing table fail each: the notice names each one on
-// a line of its own under the heading.
+// The stock report's three statements on a missing table fail each: the notice says why in
+// Indonesian, then gives the server's text of each on a line of its own.
 TEST_F(LaporanPreview, AFailingQueryShowsItsReasonAndBackStillWorks) {
   Gtk::Window win;
   win.set_default_size(900, 600);
@@ -138,7 +138,7 @@ TEST_F(LaporanPreview, AFailingQueryShowsItsReasonAndBackStillWorks) {
   std::istringstream in(gagal->get_text());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 4u) << gagal->get_text();
-  EXPECT_EQ(lines[0], "Laporan gagal dibuat:");
+  EXPECT_EQ(lines[0], "Laporan gagal dibuat: tabel 'toko_1_3.barang_hilang' tidak ada");
   for (std::size_t i = 1; i < lines.size(); ++i)
     EXPECT_EQ(lines[i], "Table 'toko_1_3.barang_hilang' doesn't exist") << i;
   EXPECT_FALSE(vrtest::find<Gtk::Button>(*l, {.name = "print"})->get_sensitive());

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -34,16 +36,12 @@ laporan::Definisi<Baris> definisi(bool detail) {
   laporan::Definisi<Baris> d;
   d.judul = "Laporan Uji";
   d.kolom = {K{"Nama", 300, pdf::Rata::kiri, [](const Baris& b) { return b.nama; }},
-             K{"Jumlah", 60, pdf::Rata::kanan, [](const Baris& b) { return double_to_string_formatted(b.jumlah); }}};
+             laporan::kolom_angka<Baris>("Jumlah", 60, [](const Baris& b) { return b.jumlah; }, true)};
   if (detail) {
     laporan::GrupLaporan<Baris> g;
     g.kunci = [](const Baris& b) { return b.grup; };
     g.kepala = [](const Baris& b) { return laporan::Kepala{"Grup " + b.grup, "kanan " + b.grup}; };
-    g.jumlah = [](const Baris& b) { return std::vector<double>{b.jumlah}; };
-    g.kolom_total = {{"", 300}, {"", 60, pdf::Rata::kanan}};
-    g.total = [](const std::string& key, const Baris&, const std::vector<double>& j) {
-      return std::vector<std::string>{"Total " + key, double_to_string_formatted_with_nol(j[0])};
-    };
+    g.label = [](const std::string& key, const Baris&) { return "Total " + key; };
     d.grup = std::move(g);
   }
   d.total = {{"Total Jumlah : ", pdf::hex(0xEF6C00), [](const Baris& b) { return b.jumlah; }}};
@@ -84,8 +82,7 @@ TEST_F(DefinisiLaporan, EachGroupHasItsHeaderAndTotalOnceWhereverThePagesBreak) 
     EXPECT_EQ(count_of(text, "baris-"), int(r.size()));
     double semua = 0;
     for (const auto& b : r) semua += b.jumlah;
-    const std::string total = "Total Jumlah :" + (semua ? " " + double_to_string_formatted(semua) : "");  // zero: no figure
-    EXPECT_NE(text.find(total), std::string::npos) << text;
+    EXPECT_NE(text.find("Total Jumlah : " + laporan::angka(semua)), std::string::npos) << text;
     std::size_t sebelum = 0;
     for (std::size_t g = 0; g < c.grup.size(); ++g) {
       const std::string key = c.grup[g];
@@ -106,7 +103,7 @@ TEST_F(DefinisiLaporan, EachGroupHasItsHeaderAndTotalOnceWhereverThePagesBreak) 
       ASSERT_TRUE(std::regex_search(rest, m, std::regex("Total " + key + " +(\\S+)"))) << rest;
       double sum = 0;
       for (int i = 0; i < c.per_grup; ++i) sum += r[g * c.per_grup + i].jumlah;
-      EXPECT_EQ(m[1], double_to_string_formatted_with_nol(sum));
+      EXPECT_EQ(m[1], laporan::angka(sum));
       EXPECT_EQ(count_of(text, "Total " + key + " "), 1);
       sebelum = text.find("Total " + key + " ");
     }
@@ -144,7 +141,8 @@ TEST_F(DefinisiLaporan, PageOneComesAheadOfALongerDocument) {
 }
 
 // The body made a block at a time while the pages are laid out gives the document made whole
-// before: the same bytes but for the moment of writing, and the same page 1 handed out early.
+// before: the same bytes but for the moment of writing, and the same page 1 handed out early; the
+// layout tells how far it has come, up to the end.
 TEST_F(DefinisiLaporan, BlocksMadeDuringTheLayoutGiveTheSameDocument) {
   struct Case {
     bool detail;
@@ -163,11 +161,94 @@ TEST_F(DefinisiLaporan, BlocksMadeDuringTheLayoutGiveTheSameDocument) {
     SCOPED_TRACE(testing::Message() << "detail " << c.detail << ", " << r->size() << " rows");
     std::string awal_utuh, awal_bertahap;
     const std::string utuh = pdf::tulis_pdf(laporan::susun(*d, *r), [&](std::string b) { awal_utuh = std::move(b); });
-    const std::string bertahap =
-        pdf::tulis_pdf(laporan::susun_bertahap(d, r), [&](std::string b) { awal_bertahap = std::move(b); });
+    std::vector<double> kemajuan;  // how far the layout has come, as the preview's bar shows it
+    const std::string bertahap = pdf::tulis_pdf(
+        laporan::susun_bertahap(d, r), [&](std::string b) { awal_bertahap = std::move(b); },
+        [&](double x) { kemajuan.push_back(x); });
+    ASSERT_FALSE(kemajuan.empty());
+    EXPECT_TRUE(std::is_sorted(kemajuan.begin(), kemajuan.end()));
+    EXPECT_EQ(kemajuan.back(), 1.0);
     EXPECT_EQ(tanpa_tanggal(bertahap), tanpa_tanggal(utuh));
     EXPECT_EQ(tanpa_tanggal(awal_bertahap), tanpa_tanggal(awal_utuh));
     EXPECT_EQ(awal_bertahap.empty(), vrtest::pdf_pages(vrtest::save_pdf(bertahap, "definisi-bertahap")) == 1);
+  }
+}
+
+// Rows of figures in as many amount columns as a case asks for, each column's figures as wide as a
+// case makes them; the footer carries a box for each column.
+struct Angka {
+  std::string nama;
+  std::vector<double> nilai;
+};
+
+laporan::Definisi<Angka> definisi_angka(std::size_t kolom) {
+  using K = laporan::KolomLaporan<Angka>;
+  laporan::Definisi<Angka> d;
+  d.judul = "Laporan Angka";
+  d.kolom = {K{"Kode Pelanggan", 70, pdf::Rata::kiri, [](const Angka& a) { return a.nama; }},
+             K{"Nama Pelanggan", 200, pdf::Rata::kiri, [](const Angka& a) { return "nama " + a.nama; }}};
+  for (std::size_t j = 0; j < kolom; ++j) {
+    d.kolom.push_back(laporan::kolom_angka<Angka>("Jumlah" + std::to_string(j), 50, [j](const Angka& a) { return a.nilai[j]; }));
+    d.total.push_back({"Total Jumlah Nomor " + std::to_string(j) + " : ", pdf::hex(0xEF6C00),
+                       [j](const Angka& a) { return a.nilai[j]; }});
+  }
+  return d;
+}
+
+// Every figure stays whole and apart from its neighbours, however wide the document's figures are
+// (at the widest the columns' text shrinks); captions never run into each other; the footer's boxes
+// stay on the paper, clear of the page label, in a second row where one is not enough; and zero is
+// written "0" in a cell and in the footer alike.
+TEST_F(DefinisiLaporan, FiguresStayWholeAndApartAndTheFooterWraps) {
+  struct Case {
+    std::size_t kolom;
+    double besar;
+  };
+  for (const Case c : {Case{3, 1400000000.55}, Case{5, 1400000000.55}, Case{8, -1400000000.55}, Case{3, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.kolom << " columns of " << c.besar);
+    std::vector<Angka> rows;
+    for (int i = 0; i < 3; ++i) {
+      Angka a{"K" + std::to_string(i), {}};
+      for (std::size_t j = 0; j < c.kolom; ++j) a.nilai.push_back(i == 1 ? c.besar : 156950 + double(j));
+      rows.push_back(a);
+    }
+    const std::string path = vrtest::save_pdf(pdf::tulis_pdf(laporan::susun(definisi_angka(c.kolom), rows)),
+                                              "angka-" + std::to_string(c.kolom));
+    ASSERT_EQ(vrtest::pdf_pages(path), 1);
+    const std::string text = pdf_text(path);
+    std::string baris = "K1 +nama K1";
+    for (std::size_t j = 0; j < c.kolom; ++j) baris += " +" + std::regex_replace(laporan::angka(c.besar), std::regex("[.]"), "\\.");
+    EXPECT_TRUE(std::regex_search(text, std::regex(baris + "\n"))) << baris << "\n" << text;
+    for (std::size_t j = 0; j < c.kolom; ++j)
+      EXPECT_EQ(count_of(text, "Nomor " + std::to_string(j) + " : " + laporan::angka(2 * (156950 + double(j)) + c.besar)), 1)
+          << text;
+    EXPECT_EQ(count_of(text, "PelangganNama"), 0) << text;  // a caption wraps, never runs into the next
+
+    const auto kata = vrtest::pdf_words(path, 1);
+    auto angka = [](const std::string& t) { return std::regex_match(t, std::regex("-?[0-9][0-9,.]*")); };
+    const vrtest::KataPdf* label = nullptr;  // "Page" of the footer's "Last Page"
+    for (std::size_t i = 0; i + 1 < kata.size(); ++i)
+      if (kata[i].teks == "Last" && kata[i + 1].teks == "Page") label = &kata[i + 1];
+    ASSERT_NE(label, nullptr);
+    int baris_kaki = 0;
+    double y_kaki = -1;
+    for (std::size_t i = 0; i < kata.size(); ++i) {
+      const auto& k = kata[i];
+      EXPECT_GE(k.x1, pdf::kMargin - 0.5) << k.teks;
+      EXPECT_LE(k.x2, pdf::kLebarHalaman - pdf::kMargin + 0.5) << k.teks;
+      const bool sebaris = i + 1 < kata.size() && std::abs(kata[i + 1].y1 - k.y1) < 1 && kata[i + 1].x1 > k.x1;
+      if (sebaris && angka(k.teks) && angka(kata[i + 1].teks)) {  // neighbouring figures stand apart
+        EXPECT_GE(kata[i + 1].x1 - k.x2, 4.0) << k.teks << " | " << kata[i + 1].teks;
+      }
+      if (std::abs(k.y1 - label->y1) < 1 && &k != label && k.teks != "Last") {  // clear of the page label
+        EXPECT_GE(k.x1, label->x2 + 3) << k.teks;
+      }
+      if (k.teks == "Total" && std::abs(k.y1 - y_kaki) > 1) ++baris_kaki, y_kaki = k.y1;
+    }
+    if (c.kolom >= 5) {
+      EXPECT_GE(baris_kaki, 2) << "more boxes than one row holds";
+    }
+    vrtest::pdf_png(path, 1, "angka-" + std::to_string(c.kolom));
   }
 }
 

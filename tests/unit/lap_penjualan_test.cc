@@ -9,6 +9,7 @@
 
 #include "global/fonts.h"
 #include "global/global.h"
+#include "screens/pdf/halaman_pdf.h"
 #include "screens/pdf/lap_penjualan.h"
 #include "support/pdf_check.h"
 #include "support/test_env.h"
@@ -86,10 +87,40 @@ TEST_F(LapPenjualanDokumen, ProfitTotalsSumTheirColumns) {
   for (const char* caption : {"Penjualan", "Modal", "Laba Rugi"}) EXPECT_NE(t.find(caption), std::string::npos) << caption;
   EXPECT_EQ(count_of(t, "Tax"), 0);
   // J1: 30,000 + 5,000 sold, 500 discount, 21,000 cost, 13,500 profit
-  EXPECT_TRUE(std::regex_search(t, std::regex("Nama B1 +3 PCS +30,000 +0\\.00 +18,000 +12,000"))) << t;
+  EXPECT_TRUE(std::regex_search(t, std::regex("Nama B1 +3 +PCS +30,000 +0 +18,000 +12,000"))) << t;
   EXPECT_TRUE(std::regex_search(t, std::regex("Total J1 +35,000 +500 +21,000 +13,500"))) << t;
   EXPECT_NE(t.find("Total Penjualan : 39,000"), std::string::npos) << t;
   EXPECT_NE(t.find("Labarugi : 14,500"), std::string::npos) << t;
+}
+
+// A year's profit summary of a shop whose totals run to hundreds of millions: the four footer boxes
+// stay on the paper and clear of the page label (a second row takes those that do not fit beside
+// it), and the figures of a month stand whole in their columns.
+TEST_F(LapPenjualanDokumen, AYearsProfitSummaryKeepsItsFooterOnThePaper) {
+  std::vector<LapPenjualan> bulan;
+  for (int m = 1; m <= 12; ++m) {
+    LapPenjualan r = baris("J" + std::to_string(m), "B1", 1, 11927366.67 + m, 95000.5, 9544000.25 + m, "C1", "Budi");
+    r.pelanggan = "2026-" + std::to_string(m);
+    bulan.push_back(r);
+  }
+  const auto d = definisi_lap_penjualan({"Laporan Penjualan + Laba", "", "Pelanggan", false});
+  const std::string path = vrtest::save_pdf(pdf::tulis_pdf(laporan::susun(d, bulan)), "lap-penjualan-laba-tahunan");
+  const std::string t = vrtest::pdf_text(path);
+  for (const char* s : {"Total Penjualan : 143,128,478.04", "Total Diskon : 1,140,006", "Total Modal : 114,528,081",
+                        "Labarugi : 27,460,391.04", "11,927,367.67"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+  const auto kata = vrtest::pdf_words(path, 1);
+  const vrtest::KataPdf* page = nullptr;
+  for (std::size_t i = 0; i + 1 < kata.size(); ++i)
+    if (kata[i].teks == "Last" && kata[i + 1].teks == "Page") page = &kata[i + 1];
+  ASSERT_NE(page, nullptr);
+  for (const auto& k : kata) {
+    EXPECT_LE(k.x2, pdf::kLebarHalaman - pdf::kMargin + 0.5) << k.teks;
+    if (&k != page && k.teks != "Last" && k.y2 > page->y1 && k.y1 < page->y2) {
+      EXPECT_GT(k.x1, page->x2) << k.teks << " over the page label";
+    }
+  }
+  vrtest::pdf_png(path, 1, "lap-penjualan-laba-tahunan");
 }
 
 }  // namespace

@@ -21,3 +21,22 @@ TEST(LaporanSql, CutsAtTheFirstOrderByOutsideQuotedText) {
                                          " SQL_CALC_FOUND_ROWS"),
             "select a from t where n=' SQL_CALC_FOUND_ROWS'");
 }
+
+// A failed report says why in Indonesian, then what the server said, as the server said it.
+TEST(LaporanSql, AFailedReportSaysWhyThenTheServersOwnText) {
+  struct Case {
+    const char* server;
+    const char* sebab;
+  };
+  const Case cases[] = {
+      {"Unknown column 'penjualan.xyz' in 'field list'", "kolom 'penjualan.xyz' tidak dikenal"},
+      {"Table 'toko_1_3.barang_hilang' doesn't exist", "tabel 'toko_1_3.barang_hilang' tidak ada"},
+      {"You have an error in your SQL syntax; check the manual near 'form' at line 1",
+       "perintah laporan tidak dapat dibaca server"},
+      {"Could not connect to 127.0.0.1: Connection refused", "server tidak dapat dihubungi"},
+      {"Relay tidak menjawab dalam 30 detik", "waktu habis sebelum server selesai"},
+      {"Something else entirely", "server menolak perintah laporan"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(laporan::pesan_gagal(c.server), std::string("Laporan gagal dibuat: ") + c.sebab + "\n" + c.server);
+}

@@ -15,7 +15,7 @@ const JenisLaporanHutang& jenis_hutang() {
                                 "",
                                 "Kode Supplier\r\nNama Supplier",
                                 "Jumlah\r\nHutang",
-                                "Jumlah\r\nSisa Hutang",
+                                "Sisa Hutang",
                                 "Total Hutang : "};
   return j;
 }
@@ -33,7 +33,7 @@ const JenisLaporanHutang& jenis_piutang() {
                                 " as sisa",
                                 "Kode Pelanggan\r\nNama Pelanggan",
                                 "Jumlah\r\nPiutang",
-                                "Jumlah\r\nSisa Piutang",
+                                "Sisa Piutang",
                                 "Total Piutang : "};
   return j;
 }

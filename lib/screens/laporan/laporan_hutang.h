@@ -24,8 +24,8 @@ struct JenisLaporanHutang {
   std::string kolom_sisa;                  // "hutang" / "piutang"
   std::string tabel_pihak;                 // "supplier" / "pelanggan"
   std::string as_jumlah, as_sisa;          // the names of the total and open-amount cells ("" none)
-  // Captions of the documents: the partner column, the first and third amount column, the
-  // footer's first box.
+  // Captions of the documents: the partner column, the first and third amount column (the
+  // document adds the day the open amounts stand at), the footer's first box.
   std::string caption_pihak, caption_jumlah, caption_sisa, label_total;
 };
 

@@ -26,7 +26,22 @@ namespace {
 // The summary of these keys is read from an outer query over the grouped rows (see below).
 const char* const kKolomLuar =
     "kode,kode_barang,nama_barang,satuan,sum(qty),max(harga),sum(diskon),sum(subtotal),tanggal,operator,"
-    "lokasi_cabang,nama_cabang,kode_supplier,nama_supplier,'' as nama_operator,'' as kategori";
+    "lokasi_cabang,nama_cabang,kode_supplier,nama_supplier,'' as nama_operator,'' as kategori,sum(diskon_faktur),"
+    "sum(tax),sum(ongkir)";
+
+// A purchase stores its lines' subtotals, its total (`jumlah`), its tax rate and its shipping; its
+// discount may have been typed as an amount, so the rate stored beside it is rounded. What the
+// purchase came to after its discount is therefore read back from what it stores exactly: the
+// total less shipping, without the tax at its rate (to the cent, as the purchase rounded it).
+// Its discount is what its lines came to above that, its tax what the total holds above it and
+// the shipping. The three are then the purchase's own amounts, so its lines, less the discount,
+// with tax and shipping, come to its stored total.
+// (A column an older database left NULL reads as 0.)
+const char* const kJumlah = "IFNULL(pembelian.jumlah,0)";
+const char* const kOngkir = "IFNULL(pembelian.biayakirim,0)";
+const char* const kSetelahDiskon =
+    "IFNULL(ROUND((IFNULL(pembelian.jumlah,0)-IFNULL(pembelian.biayakirim,0))/NULLIF(1+IFNULL(pembelian.tax,0)/100,0),2),"
+    "IFNULL(pembelian.jumlah,0)-IFNULL(pembelian.biayakirim,0))";
 
 }  // namespace
 
@@ -36,8 +51,10 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
 
   // The summary by invoice has a line per purchase and shows only its code, supplier and sums: it
   // leaves the line and operator texts empty, so MariaDB reads the purchases and their lines from
-  // the (tanggal, kode, supplier) and (kode, qty_terima, harga_beli, subtotal) indexes alone.
+  // the (tanggal, kode, supplier, jumlah, tax, biayakirim) and (kode, qty_terima, harga_beli,
+  // subtotal) indexes alone. Without an item filter its group is the whole purchase.
   const bool per_faktur = !p.detail && g == "Faktur";
+  const bool utuh = per_faktur && p.barang.empty();
   // A detail row merges the lines of one item, unit and price: its price is that price. The
   // discount is what the lines' subtotals fall short of quantity times price.
   std::string s = "select itempembelian.kode,";
@@ -54,8 +71,27 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
                        : ",pembelian.supplier as kode_supplier,IFNULL(supplier.nama,'') as nama_supplier";
   s += g == "Operator" ? ",karyawan.nama as nama_operator" : ",'' as nama_operator";
   s += g == "Kategori" ? ",barang.kategori as kategori" : ",'' as kategori";
+  // The purchase's discount, tax and shipping: whole on the line of a whole purchase, else shared
+  // among its lines by their subtotals (evenly where they come to nothing), each line's share
+  // multiplied out before it is divided, so that the shares of a purchase add up to its amounts.
+  const std::string setelah = kSetelahDiskon, jumlah = kJumlah, ongkir = kOngkir;
+  const std::string tax = jumlah + "-" + ongkir + "-" + setelah;
+  if (utuh) {
+    s += ",sum(itempembelian.subtotal)-max(" + setelah + ") as diskon_faktur,max(" + tax + ") as tax,max(" + ongkir +
+         ") as ongkir";
+  } else {
+    auto bagian = [](const std::string& x) {
+      return "sum(IF(semua.s=0,(" + x + ")/semua.n,itempembelian.subtotal*(" + x + ")/semua.s))";
+    };
+    s += "," + bagian("semua.s-" + setelah) + " as diskon_faktur," + bagian(tax) + " as tax," + bagian(ongkir) + " as ongkir";
+  }
 
   s += " from itempembelian join pembelian on pembelian.kode = itempembelian.kode";
+  // Every line of the purchase, filtered or not, for the shares (read per purchase from the lines'
+  // code index).
+  if (!utuh)
+    s += " join (select kode,sum(subtotal) as s,count(*) as n from itempembelian group by kode) as semua"
+         " on semua.kode = pembelian.kode";
   if (g == "Cabang") s += " left join cabang on cabang.kode=" + cabang;
   if (g == "Supplier" || g == "Kategori") s += " left join barang on barang.kode=itempembelian.kode_barang";
   s += g == "Supplier" ? " left join supplier on supplier.kode = barang.supplier"
@@ -70,24 +106,25 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
   s += laporan::kondisi_lunas("pembelian.hutang", p);
   if (web) s += laporan::kondisi_kode("pembelian.lokasi_cabang", p.kode_cabang);
   s += laporan::kondisi_kode("pembelian.operator", p.kode_operator);
-  s += laporan::kondisi_kas("pembelian.kode_kas", p);
+  // A cash purchase paid from the account when it was made.
+  s += laporan::kondisi_kas("pembelian.kode_kas", "pembelian.jt=0", p);
 
   // Rows come by the purchase's date, never by its "dd/mm/yyyy" text; each group's rows together.
   if (p.detail) {
     s += " group by pembelian.kode,itempembelian.kode_barang,itempembelian.satuan,itempembelian.harga_beli order by ";
-    const std::string lanjut = " ASC,pembelian.tanggal ASC,pembelian.kode,itempembelian.nama_barang";
+    const std::string lanjut = " ASC,pembelian.tanggal ASC,pembelian.kode";
     if (g == "Barang") s += "itempembelian.kode_barang ASC,pembelian.tanggal ASC,pembelian.kode";
     else if (g == "Cabang") s += cabang + lanjut;
     else if (g == "Supplier") s += "barang.supplier" + lanjut;
     else if (g == "Operator") s += "pembelian.operator" + lanjut;
     else if (g == "Kategori") s += "barang.kategori" + lanjut;
     else s += "pembelian.tanggal ASC,pembelian.kode ASC";
-    // Rows alike in every key above keep the order their lines were entered in.
+    // A purchase's lines in the order they were entered, the same on every run.
     s += ",min(itempembelian.id)";
     return s;
   }
   auto per = [&](const std::string& kolom, const std::string& urut) { s += " group by " + kolom + " order by " + urut; };
-  if (g == "Barang") per("itempembelian.kode_barang", "itempembelian.nama_barang");
+  if (g == "Barang") per("itempembelian.kode_barang", "itempembelian.nama_barang,itempembelian.kode_barang");
   else if (g == "Cabang") per(cabang, cabang);
   else if (g == "Supplier") per("barang.supplier", "barang.supplier");
   else if (g == "Operator") per("pembelian.operator", "pembelian.operator");

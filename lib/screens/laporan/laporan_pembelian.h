@@ -2,7 +2,8 @@
 // (group-by, detail, period, payment term with the cash account beside it, paid status, supplier
 // and item filters, branch, operator) and its query over `pembelian` and `itempembelian`, one row
 // per purchase line merged by item, unit and price (detail) or one row per group (summary), in the
-// 16 cells the purchase document reads.
+// 19 cells the purchase document reads: the 16 of the lines, then the purchases' discount, tax and
+// shipping (each line's share), so that a period's rows come to its purchases' stored totals.
 //
 // GTK-free: the query is a pure function of the choices and the connection mode.
 #pragma once

@@ -54,15 +54,20 @@ std::string query_penjualan(const PilihanLaporan& p, bool web) {
 
   // A detail row merges the lines of one item, unit and price: its price is that price. Cost is
   // the stored cost of the chosen unit (the sale writes hpp per unit sold) times the quantity.
-  std::string s =
-      "select itempenjualan.kode,itempenjualan.kode_barang,itempenjualan.nama_barang,itempenjualan.satuan,"
+  // The summary by invoice shows only the sale's code, its customer and its sums: it leaves the
+  // line and operator texts empty, which a year's worth of sales would carry for nothing.
+  const bool per_faktur = !p.detail && g == "Faktur";
+  std::string s = "select itempenjualan.kode,";
+  s += per_faktur ? "'' as kode_barang,'' as nama_barang,'' as satuan,"
+                  : "itempenjualan.kode_barang,itempenjualan.nama_barang,itempenjualan.satuan,";
+  s +=
       "sum(itempenjualan.qty_terima) as qty,max(itempenjualan.harga) as harga,"
       "sum((itempenjualan.detail_disc_global+itempenjualan.diskon_rupiah)) as diskon,sum(detail_tax) as tax,"
       "sum(((itempenjualan.qty_terima*itempenjualan.harga)-(itempenjualan.detail_disc_global+itempenjualan.diskon_rupiah)"
       "+detail_tax)) as subtotal,DATE_FORMAT(penjualan.tanggal,'%d/%m/%Y') as tanggal,";
   s += master ? "pelanggan.kode,pelanggan.nama" : "penjualan.pelanggan,penjualan.nama_pelanggan";
-  s += ",penjualan.operator,";
-  s += web ? "penjualan.lokasi_cabang" : lokasi + " as lokasi_cabang";
+  s += per_faktur ? ",'' as operator," : ",penjualan.operator,";
+  s += per_faktur ? "'' as lokasi_cabang" : web ? "penjualan.lokasi_cabang" : lokasi + " as lokasi_cabang";
   s += g == "Cabang" ? ",cabang.nama as nama_cabang" : ",'' as nama_cabang";
   s += g == "Supplier" ? ",IF(barang.supplier is null,'',barang.supplier) as kode_supplier,supplier.nama as nama_supplier"
                        : ",'' as kode_supplier,'' as nama_supplier";
@@ -97,16 +102,18 @@ std::string query_penjualan(const PilihanLaporan& p, bool web) {
     s += " and ((tanggal_kirim='1899-12-30') or (tanggal_kirim is null)) ";
   if (web) s += laporan::kondisi_kode("penjualan.lokasi_cabang", p.kode_cabang);
   s += laporan::kondisi_kode("penjualan.operator", p.kode_operator);
-  s += laporan::kondisi_kas("penjualan.kode_kas", p);
+  // A cash sale brought its money into the account once it was paid (an online payment may still
+  // be awaited).
+  s += laporan::kondisi_kas("penjualan.kode_kas", "penjualan.jt=0 and penjualan.lunas='True'", p);
 
   // Rows come by the sale's date, never by its "dd/mm/yyyy" text; each group's rows together.
   const std::string pelanggan_urut = master ? "pelanggan.nama,pelanggan.kode" : "penjualan.pelanggan, penjualan.nama_pelanggan";
   if (p.detail) {
     s += " group by penjualan.kode,itempenjualan.kode_barang,itempenjualan.satuan,itempenjualan.harga order by ";
-    const std::string lanjut = " ASC,penjualan.tanggal ASC,penjualan.kode,itempenjualan.nama_barang";
+    const std::string lanjut = " ASC,penjualan.tanggal ASC,penjualan.kode";
     if (g == "Faktur") s += "penjualan.tanggal ASC,penjualan.kode ASC";
-    else if (g == "Pelanggan") s += pelanggan_urut + ",penjualan.tanggal ASC,nama_barang";
-    else if (g == "Barang") s += "itempenjualan.kode_barang ASC,penjualan.tanggal ASC";
+    else if (g == "Pelanggan") s += pelanggan_urut + ",penjualan.tanggal ASC,penjualan.kode";
+    else if (g == "Barang") s += "itempenjualan.kode_barang ASC,penjualan.tanggal ASC,penjualan.kode";
     else if (g == "Cabang") s += lokasi + lanjut;
     else if (g == "Supplier") s += "barang.supplier" + lanjut;
     else if (g == "Operator") s += "penjualan.operator" + lanjut;
@@ -114,12 +121,14 @@ std::string query_penjualan(const PilihanLaporan& p, bool web) {
     else if (g == "Sales") s += "penjualan.sales" + lanjut;
     else if (g == "Agen") s += "penjualan.agen" + lanjut;
     else s += "penjualan.tanggal ASC,penjualan.kode ASC";
+    // A sale's lines in the order they were entered, the same on every run.
+    s += ",min(itempenjualan.id)";
     return s;
   }
   auto per = [&](const std::string& kolom, const std::string& urut) { s += " group by " + kolom + " order by " + urut; };
   if (g == "Faktur") per("penjualan.kode", "penjualan.tanggal ASC,penjualan.kode ASC");
   else if (g == "Pelanggan") per(master ? "pelanggan.kode" : "penjualan.pelanggan", pelanggan_urut + ",min(penjualan.tanggal) ASC");
-  else if (g == "Barang") per("itempenjualan.kode_barang", "itempenjualan.nama_barang");
+  else if (g == "Barang") per("itempenjualan.kode_barang", "itempenjualan.nama_barang,itempenjualan.kode_barang");
   else if (g == "Cabang") per(cabang, cabang);
   else if (g == "Supplier") per("barang.supplier", "barang.supplier");
   else if (g == "Operator") per("penjualan.operator", "penjualan.operator");

@@ -19,13 +19,22 @@ namespace {
 constexpr double kJarak = 12;      // between pages and around them
 constexpr std::size_t kCache = 8;  // pages kept drawn
 
+// The size of the document's pages (its first page's), in points.
 double lebar_pt(PopplerDocument* doc) {
-  double w = 595.28, h = 0;
+  double w = 595.28, h = 841.89;
   if (PopplerPage* p = poppler_document_get_page(doc, 0)) {
     poppler_page_get_size(p, &w, &h);
     g_object_unref(p);
   }
   return w;
+}
+double tinggi_pt(PopplerDocument* doc) {
+  double w = 595.28, h = 841.89;
+  if (PopplerPage* p = poppler_document_get_page(doc, 0)) {
+    poppler_page_get_size(p, &w, &h);
+    g_object_unref(p);
+  }
+  return h;
 }
 
 }  // namespace
@@ -90,7 +99,13 @@ Laporan::Laporan(Gtk::Widget& context, std::string sql, std::string title, std::
   menyusun_.set_name("menyusun");
   menyusun_.set_xalign(0);
   menyusun_.set_no_show_all(true);
-  aksi_.pack_start(menyusun_, true, true);
+  kemajuan_.set_name("kemajuan");
+  kemajuan_.set_no_show_all(true);
+  kemajuan_.set_valign(Gtk::ALIGN_CENTER);
+  kemajuan_.set_size_request(240, -1);
+  aksi_.pack_start(menyusun_, false, false);
+  aksi_.pack_start(kemajuan_, false, false);
+  aksi_.pack_start(*Gtk::manage(new Gtk::Box), true, true);
   aksi_.pack_start(print_, false, false);
   aksi_.pack_start(share_, false, false);
   kolom_.pack_start(aksi_, false, false);
@@ -112,6 +127,12 @@ void Laporan::muat() {
   share_.set_sensitive(false);
   laporan::Permintaan p{title_, sql_, group_by_, detail_};
   p.halaman_pertama = lifetime_.guard([this](const HasilPdf& h) { tampilkan(h); });
+  kemajuan_.set_fraction(0);
+  p.kemajuan = lifetime_.guard([this](double x) {
+    if (x <= kemajuan_.get_fraction()) return;
+    kemajuan_.set_fraction(x);
+    kemajuan_.show();  // shown from the first step on, also before page 1 is on screen
+  });
   buat_laporan(p, lifetime_.guard([this](const HasilPdf& h) { tampilkan(h); }));
 }
 
@@ -143,6 +164,8 @@ void Laporan::tampilkan(const HasilPdf& hasil) {
   }
   spinner_.stop();
   menyusun_.hide();
+  kemajuan_.hide();
+  if (hasil.ok) kemajuan_.set_fraction(1);
   if (hasil.ok) {
     baca_dokumen(hasil.bytes, error);
   } else if (dokumen_) {
@@ -150,8 +173,8 @@ void Laporan::tampilkan(const HasilPdf& hasil) {
     dokumen_ = nullptr;
   }
   if (!dokumen_) {
-    // one line per failed statement, under the heading
-    gagal_.set_text("Laporan gagal dibuat:\n" + error);
+    // why, in a line of its own, then the server's own text: a line per failed statement
+    gagal_.set_text(laporan::pesan_gagal(error));
     isi_.set_visible_child("gagal");
     return;
   }
@@ -190,18 +213,12 @@ double Laporan::skala() const {
   return lebar / lebar_pt(dokumen_);
 }
 
+// Every page of a report is one A4 sheet: the pages stand one under the other at a fixed pitch,
+// so a document of 10,000 pages is sized and scrolled without asking poppler for each page.
 void Laporan::atur_ukuran() {
   if (!dokumen_) return;
   const double s = skala();
-  double tinggi = kJarak;
-  for (int i = 0; i < jumlah_halaman(); ++i) {
-    double w = 0, h = 0;
-    if (PopplerPage* p = poppler_document_get_page(dokumen_, i)) {
-      poppler_page_get_size(p, &w, &h);
-      g_object_unref(p);
-    }
-    tinggi += h * s + kJarak;
-  }
+  const double tinggi = kJarak + jumlah_halaman() * (tinggi_pt(dokumen_) * s + kJarak);
   halaman_.set_size_request(int(lebar_pt(dokumen_) * s + 2 * kJarak), int(tinggi));
 }
 
@@ -214,38 +231,36 @@ bool Laporan::gambar(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   double x1, y1, x2, y2;
   cr->get_clip_extents(x1, y1, x2, y2);
-  const double kiri = std::max(kJarak, (halaman_.get_allocated_width() - lebar_pt(dokumen_) * s) / 2);
-  double y = kJarak;
-  for (int i = 0; i < jumlah_halaman() && y < y2; ++i) {
-    PopplerPage* p = poppler_document_get_page(dokumen_, i);
-    if (!p) break;
-    double w = 0, h = 0;
-    poppler_page_get_size(p, &w, &h);
-    const double pw = w * s, ph = h * s;
-    if (y + ph >= y1) {  // only the pages in view are drawn
-      auto it = cache_.find(i);
-      if (it == cache_.end()) {
-        if (cache_.size() >= kCache) cache_.erase(cache_.begin());
-        auto img = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, int(pw + 0.5), int(ph + 0.5));
-        auto ic = Cairo::Context::create(img);
-        ic->set_source_rgb(1, 1, 1);
-        ic->paint();
-        ic->scale(s, s);
-        poppler_page_render(p, ic->cobj());
-        it = cache_.emplace(i, img).first;
-      }
-      cr->set_source_rgba(0, 0, 0, 0.25);
-      cr->rectangle(kiri + 1, y + 1, pw + 2, ph + 2);
-      cr->fill();
-      cr->set_source(it->second, kiri, y);
-      cr->paint();
-      if (i == 0 && !pertama_digambar_) {
-        pertama_digambar_ = true;
-        waktu_pertama_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - diterima_);
-      }
+  const double pw = lebar_pt(dokumen_) * s, ph = tinggi_pt(dokumen_) * s, jarak = ph + kJarak;
+  const double kiri = std::max(kJarak, (halaman_.get_allocated_width() - pw) / 2);
+  const int n = jumlah_halaman();
+  for (int i = std::max(0, int((y1 - kJarak) / jarak)); i < n; ++i) {
+    const double y = kJarak + i * jarak;
+    if (y >= y2) break;
+    if (y + ph < y1) continue;  // only the pages in view are drawn
+    auto it = cache_.find(i);
+    if (it == cache_.end()) {
+      PopplerPage* p = poppler_document_get_page(dokumen_, i);
+      if (!p) break;
+      if (cache_.size() >= kCache) cache_.erase(cache_.begin());
+      auto img = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, int(pw + 0.5), int(ph + 0.5));
+      auto ic = Cairo::Context::create(img);
+      ic->set_source_rgb(1, 1, 1);
+      ic->paint();
+      ic->scale(s, s);
+      poppler_page_render(p, ic->cobj());
+      g_object_unref(p);
+      it = cache_.emplace(i, img).first;
     }
-    g_object_unref(p);
-    y += ph + kJarak;
+    cr->set_source_rgba(0, 0, 0, 0.25);
+    cr->rectangle(kiri + 1, y + 1, pw + 2, ph + 2);
+    cr->fill();
+    cr->set_source(it->second, kiri, y);
+    cr->paint();
+    if (i == 0 && !pertama_digambar_) {
+      pertama_digambar_ = true;
+      waktu_pertama_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - diterima_);
+    }
   }
   return true;
 }

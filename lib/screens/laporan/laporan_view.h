@@ -3,7 +3,8 @@
 // the other (each at most 80 % of the window width, drawn only as they scroll into view), with
 // "Print" (job "Document") and "Save as" ("document.pdf"); a failed document shows its reason.
 // A long document shows its page 1 as soon as that page is laid out, with "Menyusun halaman
-// berikutnya ..." until the whole document replaces it; "Print" and "Save as" wait for the whole.
+// berikutnya ..." and a progress bar of the layout until the whole document replaces it; "Print"
+// and "Save as" wait for the whole.
 //
 //   (new Laporan(*this, notifier.sql_utama, "Data Kas", "", true))->open({});
 //
@@ -14,6 +15,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
+#include <gtkmm/progressbar.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
@@ -40,6 +42,9 @@ class Laporan : public Modal<bool> {
   // "Print" and "Save as", as their buttons run them.
   void print();
   void share();
+
+  // How far the layout of the document has come (0 to 1), as its progress bar shows it.
+  double kemajuan() const { return kemajuan_.get_fraction(); }
 
   // How long the last document took from its bytes to page 1 on screen.
   std::chrono::microseconds waktu_halaman_pertama() const { return waktu_pertama_; }
@@ -73,5 +78,6 @@ class Laporan : public Modal<bool> {
   Gtk::DrawingArea halaman_;
   Gtk::Box aksi_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Label menyusun_{"Menyusun halaman berikutnya ..."};
+  Gtk::ProgressBar kemajuan_;  // how far the layout has come, while it runs
   Gtk::Button print_, share_;
 };

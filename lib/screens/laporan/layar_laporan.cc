@@ -160,8 +160,9 @@ std::string kondisi_lunas(const std::string& sisa, const PilihanLaporan& p) {
   return lunas == "Lunas" ? " and " + sisa + "<=0" : " and " + sisa + ">0";
 }
 
-std::string kondisi_kas(const std::string& kolom, const PilihanLaporan& p) {
-  return kas_berlaku(p) ? kondisi_kode(kolom, p.kode_kas) : "";
+std::string kondisi_kas(const std::string& kolom, const std::string& tunai, const PilihanLaporan& p) {
+  if (!kas_berlaku(p) || p.kode_kas == "SEMUA") return "";
+  return kondisi_kode(kolom, p.kode_kas) + " and " + tunai;
 }
 
 std::optional<vr::Day> hari(const std::string& teks) {

@@ -139,8 +139,11 @@ std::string jt_to_string(const std::string& label);
 std::string kondisi_jt(const std::string& kolom, const PilihanLaporan& p);
 // " and <sisa><=0" for "Lunas", " and <sisa>>0" for "Belum Lunas"; nothing for "SEMUA".
 std::string kondisi_lunas(const std::string& sisa, const PilihanLaporan& p);
-// kondisi_kode on the cash account while the choice counts (kas_berlaku).
-std::string kondisi_kas(const std::string& kolom, const PilihanLaporan& p);
+// kondisi_kode on the cash account while the choice counts (kas_berlaku), and then only over the
+// documents whose money went through an account when they were made: `tunai` is that condition
+// ("penjualan.jt=0 and penjualan.lunas='True'"). A credit document names an account too, but no
+// money moved there with it.
+std::string kondisi_kas(const std::string& kolom, const std::string& tunai, const PilihanLaporan& p);
 
 // "yyyy-MM-dd" as a day, and back.
 std::optional<vr::Day> hari(const std::string& teks);

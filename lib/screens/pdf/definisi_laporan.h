@@ -21,6 +21,8 @@
 // out, so a row that starts a new page still counts once and its group's lines appear once.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -74,9 +76,21 @@ inline std::string judul_total(const std::string& group_by, const std::string& k
   return key.empty() || key == " - " ? "Total " + group_by + " Bebas" : "Total " + key;
 }
 
+// How every report document writes a figure: thousands grouped, cents only where there are
+// some, and zero as "0" in cells, group total lines and the footer alike.
+inline std::string angka(double x) { return double_to_string_formatted_nol(x); }
+
 // One column of the row line: caption, width (points, padding included), alignment of caption and
-// cell, and the cell's text for a row (numbers formatted by the report). `kiri`: space kept on the
-// left of the cell and its caption (the first column always keeps 7 pt).
+// cell, and the cell's text for a row. `kiri`: space kept on the left of the cell and its caption
+// (the first column always keeps 7 pt).
+//
+// An amount column has `nilai`: its cells are that figure written with `angka`, right-aligned, and
+// its width is made to hold the widest figure the document holds (its caption's longest word at
+// least), so that no figure is ever split; when the figures need more room than the page has, the
+// amount columns' text shrinks instead. The width then given is only where the layout starts: the
+// widest text column gives and takes the room. A column with `nilai` and its own `isi` (a figure
+// with its unit) keeps its width and writes `isi`; its `nilai` still counts in the group sums.
+// `dijumlah`: the group total line shows the group's sum of `nilai` under this column.
 template <class R>
 struct KolomLaporan {
   std::string caption;
@@ -84,7 +98,22 @@ struct KolomLaporan {
   pdf::Rata rata = pdf::Rata::kiri;
   std::function<std::string(const R&)> isi;
   double kiri = 0;
+  std::function<double(const R&)> nilai = {};
+  bool dijumlah = false;
 };
+
+// An amount column (see KolomLaporan).
+template <class R>
+KolomLaporan<R> kolom_angka(std::string caption, double lebar, std::function<double(const R&)> nilai,
+                            bool dijumlah = false) {
+  KolomLaporan<R> k;
+  k.caption = std::move(caption);
+  k.lebar = lebar;
+  k.rata = pdf::Rata::kanan;
+  k.nilai = std::move(nilai);
+  k.dijumlah = dijumlah;
+  return k;
+}
 
 // A group header line: bold, its text at the left end and, when set, a second text at the right end.
 struct Kepala {
@@ -93,28 +122,25 @@ struct Kepala {
 };
 
 // Rows with the same key, in reply order, form a group: a header line above its first row, a total
-// line after its last (the query orders the rows so that each group comes together).
+// line after its last (the query orders the rows so that each group comes together). The total
+// line holds `label` in a box over the columns left of the first summed column, then under each
+// column from there on the group's sum where the column is `dijumlah`.
 template <class R>
 struct GrupLaporan {
   std::function<std::string(const R&)> kunci;
   // The header line of the group that a row opens; nullopt draws none.
   std::function<std::optional<Kepala>(const R&)> kepala;
-  // The amounts a row adds to its group's sums.
-  std::function<std::vector<double>(const R&)> jumlah;
-  // The total line: its boxes (label first) and their texts for the group's key, its last row and
-  // its sums.
-  std::vector<pdf::Kolom> kolom_total;
-  std::function<std::vector<std::string>(const std::string& kunci, const R& baris, const std::vector<double>& jumlah)>
-      total;
+  // The total line's label for the group's key and its last row.
+  std::function<std::string(const std::string& kunci, const R& baris)> label;
 };
 
 // A total box of the last page's footer: the label followed by the sum of `nilai` over every row,
-// written with double_to_string_formatted (a zero total leaves the label alone).
+// written with `angka`.
 template <class R>
 struct TotalLaporan {
   std::string label;
   pdf::Warna warna;
-  std::function<double(const R&)> nilai;
+  std::function<double(const R&)> nilai = {};
 };
 
 // How a report's rows come out of its reply. The rows of result `nama` are made one at a time by
@@ -200,31 +226,168 @@ Dibaca<R> baca_balasan(const Baca<R>& b, const Reply& reply) {
 
 namespace rinci {
 
-inline std::vector<pdf::Kolom> kolom_pdf(const std::vector<pdf::Kolom>& k) { return k; }
-template <class R>
-std::vector<pdf::Kolom> kolom_pdf(const std::vector<KolomLaporan<R>>& kolom) {
-  std::vector<pdf::Kolom> out;
-  for (const auto& k : kolom) out.push_back({k.caption, k.lebar, k.rata});
+// What the figures of a column come to: the largest size, and whether any has cents or a sign.
+struct Sebaran {
+  double maks = 0;
+  bool sen = false, minus = false;
+
+  void tambah(double x) {
+    if (!std::isfinite(x)) return;
+    const double a = std::fabs(x);
+    if (a > maks) maks = a;
+    if (x <= -0.005) minus = true;
+    if (!sen && a < 1e15) {
+      const long long c = std::llround(a * 100);
+      sen = c % 100 != 0;
+    }
+  }
+};
+
+// A text at least as wide as any figure of `s` written with `angka`: its digits all the widest
+// digit of the font.
+inline std::string contoh_angka(const Sebaran& s, char digit) {
+  std::string t = angka(std::floor(s.maks + 0.005));
+  for (char& c : t)
+    if (c >= '0' && c <= '9') c = digit;
+  if (s.sen) t += std::string(1, format_angka_indonesia() ? ',' : '.') + digit + digit;
+  return s.minus ? "-" + t : t;
+}
+
+inline char digit_terlebar(pdf::Pengukur& u, double ukuran, bool tebal) {
+  char out = '0';
+  double w = 0;
+  for (char c = '0'; c <= '9'; ++c)
+    if (const double x = u.lebar(std::string(1, c), ukuran, tebal); x > w) w = x, out = c;
   return out;
 }
 
-// Cells of a row, group total or caption line, with the definition's sizes and paddings.
+// The columns as laid out for these rows: each amount column as wide as its widest figure (row or
+// group sum) or its caption's longest word, with its padding; the widest text column takes what
+// is left of the layout's width (never less than its caption's longest word, nor than 90 pt where
+// it was wider), and what it has beyond the width it was given keeps the amounts' captions on one
+// line. When the figures do not fit on the page, the amount columns' text shrinks until they do. `skala`: per column, the share of the definition's text size its cells are written in.
+struct Tata {
+  std::vector<pdf::Kolom> kolom;
+  std::vector<double> skala;
+};
+
+template <class R>
+Tata tata(const Definisi<R>& d, const std::vector<R>& rows) {
+  const std::size_t n = d.kolom.size();
+  Tata t;
+  t.skala.assign(n, 1.0);
+  for (const auto& k : d.kolom) t.kolom.push_back({k.caption, k.lebar, k.rata});
+  std::vector<std::size_t> angka_kol;  // the pure amount columns
+  for (std::size_t j = 0; j < n; ++j)
+    if (d.kolom[j].nilai && !d.kolom[j].isi) angka_kol.push_back(j);
+  if (angka_kol.empty()) return t;
+
+  std::vector<Sebaran> baris(n), jumlah(n);
+  for (const R& r : rows)
+    for (std::size_t j : angka_kol) baris[j].tambah(d.kolom[j].nilai(r));
+  if (d.grup) {  // the running sums of each group, as its total line will show them
+    std::vector<double> sum(n, 0.0);
+    std::string kunci;
+    bool ada = false;
+    for (const R& r : rows) {
+      std::string k = d.grup->kunci(r);
+      if (!ada || k != kunci) {
+        std::fill(sum.begin(), sum.end(), 0.0);
+        kunci = std::move(k);
+        ada = true;
+      }
+      for (std::size_t j : angka_kol)
+        if (d.kolom[j].dijumlah) jumlah[j].tambah(sum[j] += d.kolom[j].nilai(r));
+    }
+  }
+
+  pdf::Pengukur u;
+  const char biasa = digit_terlebar(u, d.ukuran, false), tebal = digit_terlebar(u, d.ukuran, true);
+  std::vector<double> pad(n), isi(n, 0.0), kata(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    pad[j] = std::max(pdf::kiri_sel(j, d.kolom[j].rata), d.kolom[j].kiri) + (j + 1 == n ? d.kanan_akhir : 0);
+    kata[j] = u.lebar_kata(d.kolom[j].caption, d.ukuran_caption, true);
+  }
+  for (std::size_t j : angka_kol) {
+    isi[j] = u.lebar(contoh_angka(baris[j], biasa), d.ukuran, false);
+    if (d.grup && d.kolom[j].dijumlah) isi[j] = std::max(isi[j], u.lebar(contoh_angka(jumlah[j], tebal), d.ukuran, true));
+    isi[j] = std::max(isi[j], kata[j]) + 0.5;  // a hair of room against rounding in the layout
+  }
+
+  auto murni = [&](std::size_t j) { return d.kolom[j].nilai && !d.kolom[j].isi; };
+  std::ptrdiff_t lentur = -1;
+  for (std::size_t j = 0; j < n; ++j)
+    if (!murni(j) && (lentur < 0 || d.kolom[j].lebar > d.kolom[std::size_t(lentur)].lebar)) lentur = std::ptrdiff_t(j);
+  double semula = 0;
+  for (const auto& k : d.kolom) semula += k.lebar;
+  semula = std::min(semula, pdf::kLebarIsi);
+
+  std::vector<double> lebar(n);
+  double tetap = 0, angka_isi = 0, angka_pad = 0;  // text columns other than the flexible one; amounts
+  for (std::size_t j = 0; j < n; ++j) {
+    if (murni(j)) {
+      lebar[j] = isi[j] + pad[j];
+      angka_isi += isi[j];
+      angka_pad += pad[j];
+    } else if (std::ptrdiff_t(j) != lentur) {
+      lebar[j] = std::max(d.kolom[j].lebar, kata[j] + pad[j]);
+      tetap += lebar[j];
+    }
+  }
+  double min_lentur = 0;
+  if (lentur >= 0) {
+    const std::size_t f = std::size_t(lentur);
+    min_lentur = std::max(kata[f] + pad[f], std::min(d.kolom[f].lebar, 90.0));
+  }
+  const double ruang = pdf::kLebarIsi - tetap - min_lentur - angka_pad;
+  if (angka_isi > ruang && ruang > 0) {  // the figures shrink to the room there is
+    const double s = ruang / angka_isi;
+    for (std::size_t j : angka_kol) {
+      t.skala[j] = s;
+      lebar[j] = isi[j] * s + pad[j];
+      t.kolom[j].ukuran = d.ukuran * s;
+    }
+  }
+  if (lentur >= 0) {
+    const std::size_t f = std::size_t(lentur);
+    double lain = 0;
+    for (std::size_t j = 0; j < n; ++j)
+      if (j != f) lain += lebar[j];
+    // Room the text column has beyond its own width keeps the amounts' captions on one line.
+    double sisa = semula - lain - d.kolom[f].lebar;
+    for (std::size_t j : angka_kol) {
+      if (sisa <= 0 || t.skala[j] < 1) break;
+      const double tambah = std::min(sisa, u.lebar(d.kolom[j].caption, d.ukuran_caption, true) + 0.5 + pad[j] - lebar[j]);
+      if (tambah <= 0) continue;
+      lebar[j] += tambah;
+      lain += tambah;
+      sisa -= tambah;
+    }
+    lebar[f] = std::max(min_lentur, semula - lain);
+  }
+  for (std::size_t j = 0; j < n; ++j) t.kolom[j].lebar = lebar[j];
+  return t;
+}
+
+// Cells of a row, group total or caption line, with the definition's sizes and paddings; a column
+// with a size of its own keeps it.
 template <class R>
 std::vector<pdf::Sel> sel(const Definisi<R>& d, const std::vector<pdf::Kolom>& kolom, const std::vector<std::string>& teks,
                           bool tebal, double ukuran) {
   std::vector<pdf::Sel> out = pdf::sel_baris(kolom, teks, tebal);
-  for (auto& s : out) s.ukuran = ukuran;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (kolom[i].ukuran <= 0) out[i].ukuran = ukuran;
   if (!out.empty() && d.kanan_akhir > 0) out.back().kanan = d.kanan_akhir;
   return out;
 }
 
 template <class R>
-pdf::Baris kepala(const Definisi<R>& d, const Kepala& k, double atas) {
+pdf::Baris kepala(const Definisi<R>& d, const std::vector<pdf::Kolom>& kolom, const Kepala& k, double atas) {
   pdf::Baris b = pdf::baris_kepala(k.kiri, atas);
   b.sel[0].ukuran = d.ukuran;
   if (k.kanan.empty()) return b;
   double lebar = 0;
-  for (const auto& kol : d.kolom) lebar += kol.lebar;
+  for (const auto& kol : kolom) lebar += kol.lebar;
   pdf::Sel kanan = b.sel[0];
   b.sel[0].lebar = kanan.lebar = lebar / 2;
   kanan.teks = k.kanan;
@@ -243,22 +406,51 @@ pdf::Baris kepala(const Definisi<R>& d, const Kepala& k, double atas) {
 template <class R>
 class Penyusun {
  public:
-  Penyusun(const Definisi<R>& d, const std::vector<R>& rows) : d_(d), rows_(rows), kolom_(rinci::kolom_pdf(d.kolom)) {}
+  Penyusun(const Definisi<R>& d, const std::vector<R>& rows) : d_(d), rows_(rows) {
+    rinci::Tata t = rinci::tata(d, rows);
+    kolom_ = std::move(t.kolom);
+    skala_ = std::move(t.skala);
+    for (std::size_t j = 0; j < d.kolom.size(); ++j)
+      if (d.kolom[j].dijumlah && d.kolom[j].nilai) dijumlah_.push_back(j);
+    if (d.grup && !dijumlah_.empty()) {
+      double label = 0;
+      for (std::size_t j = 0; j < dijumlah_.front(); ++j) label += kolom_[j].lebar;
+      kolom_total_.push_back({"", label});
+      for (std::size_t j = dijumlah_.front(); j < kolom_.size(); ++j) kolom_total_.push_back(kolom_[j]);
+    } else if (d.grup) {
+      double label = 0;
+      for (const auto& k : kolom_) label += k.lebar;
+      kolom_total_.push_back({"", label});
+    }
+  }
 
   // The document without its body.
   pdf::Dokumen kepala() const {
     pdf::Dokumen doc;
     doc.judul = d_.judul;
     doc.caption = pdf::sel_caption(kolom_, d_.ukuran_caption);
-    for (std::size_t i = 0; i < d_.kolom.size(); ++i)
+    for (std::size_t i = 0; i < d_.kolom.size(); ++i) {
+      doc.caption[i].ukuran = d_.ukuran_caption * skala_[i];
       if (d_.kolom[i].kiri > doc.caption[i].kiri) doc.caption[i].kiri = d_.kolom[i].kiri;
+    }
     if (!doc.caption.empty() && d_.kanan_akhir > 0) doc.caption.back().kanan = d_.kanan_akhir;
     for (const auto& t : d_.total) {
       double jumlah = 0;
       for (const R& r : rows_) jumlah += t.nilai(r);
-      doc.total.push_back({t.label + double_to_string_formatted(jumlah), t.warna});
+      doc.total.push_back({t.label + angka(jumlah), t.warna});
     }
     return doc;
+  }
+
+  // How much of the body has been made, 0 to 1.
+  double bagian() const { return rows_.empty() ? 1.0 : double(i_) / double(rows_.size()); }
+
+  // Starts the body again from its first block.
+  void ulang() {
+    i_ = 0;
+    selesai_ = false;
+    k_ = pdf::Kelompok{0};
+    terakhir_ = nullptr;
   }
 
   // Fills `blok` (empty) with the next block of the body; false after the last.
@@ -278,11 +470,12 @@ class Penyusun {
       const bool pertama = k_.baris == 0;
       if (k_.ganti(d_.grup->kunci(r))) {
         total_kategori(blok.baris, k_.kategori_sebelumnya);
-        if (auto kp = d_.grup->kepala(r)) blok.baris.push_back(rinci::kepala(d_, *kp, pertama ? 7 : 20));
+        if (auto kp = d_.grup->kepala(r)) blok.baris.push_back(rinci::kepala(d_, kolom_, *kp, pertama ? 7 : 20));
       }
     }
     std::vector<std::string> teks;
-    for (const auto& kol : d_.kolom) teks.push_back(kol.isi(r));
+    teks.reserve(d_.kolom.size());
+    for (const auto& kol : d_.kolom) teks.push_back(kol.isi ? kol.isi(r) : kol.nilai ? angka(kol.nilai(r)) : std::string());
     pdf::Baris baris{rinci::sel(d_, kolom_, teks, false, d_.ukuran)};
     for (std::size_t i = 0; i < d_.kolom.size(); ++i)
       if (d_.kolom[i].kiri > baris.sel[i].kiri) baris.sel[i].kiri = d_.kolom[i].kiri;
@@ -290,7 +483,10 @@ class Penyusun {
     if (d_.ulang_baris) blok.lanjutan.push_back(std::move(baris));
     if (d_.rincian) d_.rincian(r, blok.baris);
     if (d_.grup) {
-      k_.tambah(d_.grup->jumlah(r));
+      std::vector<double> nilai;
+      nilai.reserve(dijumlah_.size());
+      for (std::size_t j : dijumlah_) nilai.push_back(d_.kolom[j].nilai(r));
+      k_.tambah(nilai);
       terakhir_ = &r;
     }
     return true;
@@ -299,12 +495,19 @@ class Penyusun {
  private:
   void total_kategori(std::vector<pdf::Baris>& out, const std::string& key) {
     if (!d_.grup || !terakhir_ || pdf::Kelompok::belum_set(key)) return;
-    out.push_back({rinci::sel(d_, d_.grup->kolom_total, d_.grup->total(key, *terakhir_, k_.jumlah), true, d_.ukuran)});
+    std::vector<std::string> teks = {d_.grup->label(key, *terakhir_)};
+    std::size_t s = 0;
+    for (std::size_t j = dijumlah_.empty() ? kolom_.size() : dijumlah_.front(); j < kolom_.size(); ++j)
+      teks.push_back(s < dijumlah_.size() && dijumlah_[s] == j ? angka(k_.jumlah[s++]) : std::string());
+    out.push_back({rinci::sel(d_, kolom_total_, teks, true, d_.ukuran)});
   }
 
   const Definisi<R>& d_;
   const std::vector<R>& rows_;
-  const std::vector<pdf::Kolom> kolom_;
+  std::vector<pdf::Kolom> kolom_;        // the columns as laid out for these rows
+  std::vector<double> skala_;            // their text sizes against the definition's
+  std::vector<std::size_t> dijumlah_;    // the columns the group total line sums, in order
+  std::vector<pdf::Kolom> kolom_total_;  // the group total line: the label box, then the columns from the first sum
   std::size_t i_ = 0;
   bool selesai_ = false;
   pdf::Kelompok k_{0};
@@ -326,20 +529,25 @@ pdf::Dokumen susun_bertahap(std::shared_ptr<const Definisi<R>> d, std::shared_pt
   auto p = std::make_shared<Penyusun<R>>(*d, *rows);
   pdf::Dokumen doc = p->kepala();
   doc.berikut = [d, rows, p](pdf::Blok& b) { return p->berikut(b); };
+  doc.bagian_dibuat = [p] { return p->bagian(); };
+  doc.ulang = [p] { p->ulang(); };
   return doc;
 }
 
 // Sends the definition's request; a request that fails (or a reply that is no query reply) gives
 // no document and its reason. Otherwise a worker reads the rows and lays the document out while
 // its blocks are made, so page 1 is written as soon as it is full. `done` runs later on the main
-// loop; `halaman_pertama` (when set) before it with page 1 alone, when more pages follow.
+// loop; `halaman_pertama` (when set) before it with page 1 alone, when more pages follow, and
+// `kemajuan` (when set) as the layout goes on.
 template <class R>
-void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama = {}) {
+void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama = {},
+              std::function<void(double)> kemajuan = {}) {
   auto d = std::make_shared<const Definisi<R>>(std::move(definisi));
   // The document's numbers are written in the format that holds now, when it is asked for.
   const bool indonesia = format_angka_indonesia();
   minta_data(d->perintah, d->tabel,
-             [d, indonesia, done = std::move(done), awal = std::move(halaman_pertama)](Reply reply) mutable {
+             [d, indonesia, done = std::move(done), awal = std::move(halaman_pertama),
+              kemajuan = std::move(kemajuan)](Reply reply) mutable {
     FormatAngkaTetap format(indonesia);  // this worker reads the rows and lays the document out
     Dibaca<R> dibaca = baca_balasan(d->baca, reply);
     reply = Reply{};  // the text is read: its memory goes back before the layout
@@ -348,7 +556,7 @@ void jalankan(Definisi<R> definisi, PdfSelesai done, PdfSelesai halaman_pertama 
       return;
     }
     auto rows = std::make_shared<const std::vector<R>>(std::move(dibaca.rows));
-    tulis_pdf_di_sini([&] { return susun_bertahap<R>(d, rows); }, std::move(done), std::move(awal));
+    tulis_pdf_di_sini([&] { return susun_bertahap<R>(d, rows); }, std::move(done), std::move(awal), std::move(kemajuan));
   });
 }
 

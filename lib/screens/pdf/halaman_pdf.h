@@ -6,6 +6,14 @@
 // hands it to `tulis_pdf`; the sums and group lines are the report's own business, worked out
 // before the layout (see `Kelompok`), so a page break never counts a row twice.
 //
+// The last page's total boxes are laid right to left beside the page label and go on in rows above
+// it when they do not fit beside each other; the body of the last page keeps clear of them.
+//
+// The body is laid out twice: once to count the pages (page 1 is written alone as soon as it is
+// full), then again straight into the PDF with every page's label. A cell of plain text (printable
+// ASCII whose lines fit their box) is measured and drawn from the font's glyphs directly; any other
+// text goes through Pango, which wraps it and finds fonts for letters the bundled one lacks.
+//
 // Text is Pango in the "Ubuntu" family with fontconfig's fallback for letters it lacks; sizes
 // are in points. GTK-free; safe to run on a worker thread (each call has its own font map).
 #pragma once
@@ -80,9 +88,15 @@ struct Dokumen {
   std::vector<Blok> isi;       // the body
   // Blocks that follow `isi`, made one at a time while the pages are laid out: each call fills
   // the next block (handed over empty) and returns true, or returns false after the last (unset:
-  // none follow). A long report then shows page 1 before its last block is made.
+  // none follow). A long report then shows page 1 before its last block is made. The pages are
+  // counted in a first pass over the blocks and written in a second: `ulang` starts `berikut`
+  // again from the first block (required with `berikut`).
   std::function<bool(Blok&)> berikut;
+  std::function<void()> ulang;
   std::vector<KotakTotal> total;  // the total boxes of the last page's footer
+  // How much of the body has been made so far, 0 to 1, while `berikut` makes it (unset: the
+  // blocks placed against all of `isi`).
+  std::function<double()> bagian_dibuat;
 };
 
 // The document's failure: a line taller than a whole page, or cairo unable to write.
@@ -94,20 +108,49 @@ struct GagalPdf : std::runtime_error {
 // page label (the number of pages is not known yet). Called once, and only when more pages follow.
 using HalamanPertama = std::function<void(std::string bytes)>;
 
+// How far the writing of a document has come, 0 to 1: called on the writing thread, a few hundred
+// times at most, the last time with 1.
+using Kemajuan = std::function<void(double)>;
+
 // Lays the document out and returns the bytes of the PDF. Throws GagalPdf.
-std::string tulis_pdf(const Dokumen& d, const HalamanPertama& halaman_pertama = {});
+std::string tulis_pdf(const Dokumen& d, const HalamanPertama& halaman_pertama = {}, const Kemajuan& kemajuan = {});
+
+// Widths of texts as the pages write them (its own font map: one per thread).
+class Pengukur {
+ public:
+  Pengukur();
+  ~Pengukur();
+  Pengukur(const Pengukur&) = delete;
+  Pengukur& operator=(const Pengukur&) = delete;
+  // The width of `teks` on one line.
+  double lebar(const std::string& teks, double ukuran, bool tebal);
+  // The width of the widest word of `teks` (words apart at blanks and line breaks).
+  double lebar_kata(const std::string& teks, double ukuran, bool tebal);
+
+ private:
+  struct Isi;
+  Isi* isi_;
+};
 
 // ---- building blocks shared by the report documents ----------------------------------------
 
-// A column of a report: caption, width and alignment of caption and cells.
+// A column of a report: caption, width and alignment of caption and cells, and the size of its
+// text where it differs from the line's (0: the line's size; a column of wide figures shrinks).
 struct Kolom {
   std::string caption;
   double lebar = 0;
   Rata rata = Rata::kiri;
+  double ukuran = 0;
 };
 
+// Space on the left of a cell after the first: texts of neighbouring cells never touch, and a
+// right-aligned figure keeps a wider gap from the figure before it.
+inline constexpr double kJarakTeks = 4, kJarakAngka = 7;
+// The left padding of cell `i` of alignment `rata` (the first cell keeps 7 pt).
+double kiri_sel(std::size_t i, Rata rata);
+
 // Cells of one line under `kolom` with the given texts, in the row style (8 pt, padding 6 top
-// and bottom, 7 left in the first cell). `tebal` for group lines.
+// and bottom, 7 left in the first cell, kiri_sel in the others). `tebal` for group lines.
 std::vector<Sel> sel_baris(const std::vector<Kolom>& kolom, const std::vector<std::string>& teks,
                            bool tebal = false);
 // The caption cells of `kolom` (bold, white, `ukuran` pt).

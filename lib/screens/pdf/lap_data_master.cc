@@ -18,8 +18,6 @@ using pdf::Rata;
 
 constexpr pdf::Warna kTotal1 = pdf::hex(0xF9A825), kTotal2 = pdf::hex(0xEF6C00);
 
-std::string nol(double x) { return double_to_string_formatted_nol(x); }
-
 // What the four listings share: the list's query cut before its ORDER BY and put in the listing's
 // own order, rows read from the first result, 10 pt captions, a 0.5 pt rule under each row, and
 // two total boxes.
@@ -54,8 +52,8 @@ void generateLapDataSupplier(const std::string& sql, PdfSelesai done) {
                         [](const nlohmann::json& row) { return Supplier::fromList(row, {}); },
                         {K{"Nama Supplier", 345, Rata::kiri, [](const Supplier& s) { return s.nama; }},
                          K{"Kode", 60, Rata::kiri, [](const Supplier& s) { return s.kode; }},
-                         K{"Saldo Deposit", 60, Rata::kanan, [](const Supplier& s) { return nol(s.saldo_deposit); }},
-                         K{"Saldo Hutang", 60, Rata::kanan, [](const Supplier& s) { return nol(s.saldo_piutang); }}},
+                         laporan::kolom_angka<Supplier>("Saldo Deposit", 60, [](const Supplier& s) { return s.saldo_deposit; }),
+                         laporan::kolom_angka<Supplier>("Saldo Hutang", 60, [](const Supplier& s) { return s.saldo_piutang; })},
                         "Total Saldo Deposit : ", [](const Supplier& s) { return s.saldo_deposit; },
                         "Total Saldo Hutang : ", [](const Supplier& s) { return s.saldo_piutang; }),
       std::move(done));
@@ -66,7 +64,7 @@ void generateLapDataKas(const std::string& sql, PdfSelesai done) {
   laporan::jalankan(listing<Kas>(sql, " order by nama", "kas", "Laporan data kas", Kas::fromList,
                                  {K{"Nama Kas", 405, Rata::kiri, [](const Kas& k) { return k.nama; }},
                                   K{"Kode", 60, Rata::kiri, [](const Kas& k) { return k.kode; }},
-                                  K{"Saldo", 60, Rata::kanan, [](const Kas& k) { return nol(k.saldo); }}},
+                                  laporan::kolom_angka<Kas>("Saldo", 60, [](const Kas& k) { return k.saldo; })},
                                  "Total Saldo Kas : ", [](const Kas& k) { return k.saldo; },
                                  "Total Saldo Kas Real : ", [](const Kas& k) { return k.kasreal ? k.saldo : 0.0; }),
                     std::move(done));
@@ -93,9 +91,9 @@ void generateLapDataPelanggan(const std::string& sql, PdfSelesai done) {
       {K{"Nama Pelanggan", 245, Rata::kiri, [](const PelangganGrup& r) { return r.p.nama; }},
        K{"Kode", 60, Rata::kiri, [](const PelangganGrup& r) { return r.p.kode; }},
        K{"Telp", 60, Rata::kiri, [](const PelangganGrup& r) { return r.p.telp; }},
-       K{"Piutang", 60, Rata::kanan, [](const PelangganGrup& r) { return nol(r.p.saldo_piutang); }},
-       K{"Tabungan", 60, Rata::kanan, [](const PelangganGrup& r) { return nol(r.p.saldo_tabungan); }},
-       K{"Point", 40, Rata::kanan, [](const PelangganGrup& r) { return nol(r.p.point); }}},
+       laporan::kolom_angka<PelangganGrup>("Piutang", 60, [](const PelangganGrup& r) { return r.p.saldo_piutang; }, true),
+       laporan::kolom_angka<PelangganGrup>("Tabungan", 60, [](const PelangganGrup& r) { return r.p.saldo_tabungan; }, true),
+       laporan::kolom_angka<PelangganGrup>("Point", 40, [](const PelangganGrup& r) { return r.p.point; }, true)},
       "Total Piutang : ", [](const PelangganGrup& r) { return r.p.saldo_piutang; },
       "Total Tabungan : ", [](const PelangganGrup& r) { return r.p.saldo_tabungan; });
   // The price groups come after the customers; when only they fail, the customers stay and the
@@ -119,11 +117,8 @@ void generateLapDataPelanggan(const std::string& sql, PdfSelesai done) {
   g.kepala = [](const PelangganGrup& r) {
     return laporan::Kepala{r.p.kdgrouphrg.empty() ? "{Unknow Group}" : r.nama_grup, ""};
   };
-  g.jumlah = [](const PelangganGrup& r) { return std::vector<double>{r.p.saldo_piutang, r.p.saldo_tabungan, r.p.point}; };
-  g.kolom_total = {{"", 365}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan}, {"", 40, Rata::kanan}};
-  g.total = [](const std::string& key, const PelangganGrup& r, const std::vector<double>& j) {
-    return std::vector<std::string>{key.empty() ? "Total {Unknow Group}" : "Total " + r.nama_grup, nol(j[0]), nol(j[1]),
-                                    nol(j[2])};
+  g.label = [](const std::string& key, const PelangganGrup& r) {
+    return key.empty() ? "Total {Unknow Group}" : "Total " + r.nama_grup;
   };
   d.grup = std::move(g);
   laporan::jalankan(std::move(d), std::move(done));

@@ -43,7 +43,6 @@ laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, co
   d.perintah = p.sql;
   d.tabel = "lappenjualan";
   d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
-  const auto f = [](double x) { return double_to_string_formatted(x); };
 
   if (p.detail) {
     d.kolom = {K{"No.Faktur\rOperator", 70, Rata::kiri, [](const R& r) { return r.kode + "\r\n" + r.operator_; }},
@@ -62,9 +61,13 @@ laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, co
                    return kode_grup(j, g, r).empty() ? g + " Bebas" : nama_grup(j, g, r);
                  }}};
   }
-  d.kolom.push_back(K{j.caption_jumlah, 60, Rata::kanan, [f](const R& r) { return f(r.jumlah); }});
-  d.kolom.push_back(K{"Jumlah\r\nPembayaran", 60, Rata::kanan, [f](const R& r) { return f(r.bayar); }});
-  d.kolom.push_back(K{j.caption_sisa, 60, Rata::kanan, [f](const R& r) { return f(r.sisa); }});
+  // What was paid and what is open are read as they stand now, whatever the period's end: their
+  // captions say as of which day.
+  const std::string hari_ini = "per " + laporan::tanggal_hari_ini();
+  using laporan::kolom_angka;
+  d.kolom.push_back(kolom_angka<R>(j.caption_jumlah, 60, [](const R& r) { return r.jumlah; }, true));
+  d.kolom.push_back(kolom_angka<R>("Pembayaran\r\n" + hari_ini, 60, [](const R& r) { return r.bayar; }, true));
+  d.kolom.push_back(kolom_angka<R>(j.caption_sisa + "\r\n" + hari_ini, 60, [](const R& r) { return r.sisa; }, true));
 
   if (p.detail) {
     laporan::GrupLaporan<R> gl;
@@ -74,27 +77,21 @@ laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, co
       const std::string kode = kode_grup(j, g, r);
       return laporan::Kepala{kode.empty() ? g + " Bebas" : kode + " - " + nama_grup(j, g, r), ""};
     };
-    gl.jumlah = [](const R& r) { return std::vector<double>{r.jumlah, r.bayar, r.sisa}; };
-    gl.kolom_total = {{"", 345}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan}};
-    gl.total = [g](const std::string& key, const R&, const std::vector<double>& s) {
-      std::vector<std::string> out = {laporan::judul_total(g, key)};
-      for (double x : s) out.push_back(double_to_string_formatted_with_nol(x));
-      return out;
-    };
+    gl.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(gl);
   }
 
   constexpr pdf::Warna kKuning = pdf::hex(0xF9A825), kJingga = pdf::hex(0xEF6C00);
   d.total = {{j.label_total, kKuning, [](const R& r) { return r.jumlah; }},
-             {"Total bayar : ", kJingga, [](const R& r) { return r.bayar; }},
-             {"Total Sisa : ", kJingga, [](const R& r) { return r.sisa; }}};
+             {"Total bayar " + hari_ini + " : ", kJingga, [](const R& r) { return r.bayar; }},
+             {"Total Sisa " + hari_ini + " : ", kJingga, [](const R& r) { return r.sisa; }}};
   return d;
 }
 
 void generateLapHutang(const laporan::Permintaan& p, PdfSelesai done) {
-  laporan::jalankan(definisi_lap_hutang(jenis_hutang(), p), std::move(done), p.halaman_pertama);
+  laporan::jalankan(definisi_lap_hutang(jenis_hutang(), p), std::move(done), p.halaman_pertama, p.kemajuan);
 }
 
 void generateLapPiutang(const laporan::Permintaan& p, PdfSelesai done) {
-  laporan::jalankan(definisi_lap_hutang(jenis_piutang(), p), std::move(done), p.halaman_pertama);
+  laporan::jalankan(definisi_lap_hutang(jenis_piutang(), p), std::move(done), p.halaman_pertama, p.kemajuan);
 }

@@ -10,15 +10,13 @@ LapPembelian LapPembelian::fromList(const nlohmann::json& row) {
   return cells::baca<R>(row, {&R::kode, &R::kode_barang, &R::nama_barang, &R::satuan, &R::qty, &R::harga,
                               &R::diskon, &R::subtotal, &R::tanggal, &R::operator_, &R::lokasi_cabang,
                               &R::nama_cabang, &R::kode_supplier, &R::nama_supplier, &R::nama_operator,
-                              &R::kategori});
+                              &R::kategori, &R::diskon_faktur, &R::tax, &R::ongkir});
 }
 
 namespace {
 
 using R = LapPembelian;
 using pdf::Rata;
-
-std::string f(double x) { return double_to_string_formatted_with_nol(x); }
 
 // Where each group-by key finds a row's group code and name.
 constexpr laporan::KolomGrup<R> kGrup[] = {
@@ -53,6 +51,7 @@ std::optional<laporan::Kepala> kepala(const std::string& g, const R& r) {
 
 laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan& p) {
   using K = laporan::KolomLaporan<R>;
+  using laporan::kolom_angka;
   const std::string g = p.group_by;
   const bool detail = p.detail;
 
@@ -69,54 +68,51 @@ laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan
                                                  : "Kode Brg / Operator\r\nNama Barang";
     d.kolom = {K{caption1, 81, Rata::kiri,
                  [g](const R& r) { return g == "Faktur" ? r.kode_barang : r.kode + "\n" + r.tanggal; }},
-               K{caption2, 231, Rata::kiri,
+               K{caption2, 141, Rata::kiri,
                  [g](const R& r) {
                    if (g == "Faktur") return r.nama_barang;
                    if (g == "Barang")
                      return r.operator_ + "\n" + supplier(r) + (r.kode_supplier.empty() ? "" : " / " + r.kode_supplier);
                    return r.kode_barang + " / " + r.operator_ + "\n" + r.nama_barang;
                  }},
-               K{"Qty", 30, Rata::kanan, [](const R& r) { return f(r.qty); }},
+               kolom_angka<R>("Qty", 30, [](const R& r) { return r.qty; }),
                K{"", 5, Rata::kiri, [](const R&) { return std::string(); }},
                K{"Sat.", 22, Rata::kiri, [](const R& r) { return r.satuan; }},
-               K{"Harga", 50, Rata::kanan, [](const R& r) { return f(r.harga); }},
-               K{"Disc.", 45, Rata::kanan, [](const R& r) { return f(r.diskon); }},
-               K{"Subtotal", 60, Rata::kanan, [](const R& r) { return f(r.subtotal); }}};
+               kolom_angka<R>("Harga", 50, [](const R& r) { return r.harga; })};
 
     laporan::GrupLaporan<R> grup;
     grup.kunci = [g](const R& r) { return kolom_grup(g) ? kode_grup(g, r) : r.kode_barang; };
     grup.kepala = [g](const R& r) { return kepala(g, r); };
-    grup.jumlah = [](const R& r) { return std::vector<double>{r.diskon, r.subtotal}; };
-    grup.kolom_total = {{"", 419}, {"", 45, Rata::kanan}, {"", 60, Rata::kanan}};
-    grup.total = [g](const std::string& key, const R&, const std::vector<double>& j) {
-      return std::vector<std::string>{laporan::judul_total(g, key), f(j[0]), f(j[1])};
-    };
+    grup.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(grup);
   } else {
-    // "Subtotal": the amount before discount; "Grandtotal" what the purchase lines come to.
     d.kolom = {K{"Kode " + g, 81, Rata::kiri,
                  [g](const R& r) {
                    const std::string k = kode_grup(g, r);
                    return k.empty() ? std::string("--") : k;
                  }},
-               K{"Nama " + g, 278, Rata::kiri,
+               K{"Nama " + g, 188, Rata::kiri,
                  [g](const R& r) {
                    if (g == "Faktur") return supplier(r);
                    const std::string n = nama_grup(g, r);
                    return n.empty() ? g + " Bebas" : n;
                  }},
-               K{"Subtotal", 60, Rata::kanan, [](const R& r) { return f(r.bruto()); }},
-               K{"Disc.", 45, Rata::kanan, [](const R& r) { return f(r.diskon); }},
-               K{"Grandtotal", 60, Rata::kanan, [](const R& r) { return f(r.subtotal); }}};
+               // the amount before any discount
+               kolom_angka<R>("Subtotal", 60, [](const R& r) { return r.bruto(); })};
   }
+  d.kolom.push_back(kolom_angka<R>("Disc.", 45, [](const R& r) { return r.semua_diskon(); }, true));
+  d.kolom.push_back(kolom_angka<R>("Tax", 45, [](const R& r) { return r.tax; }, true));
+  d.kolom.push_back(kolom_angka<R>("Ongkir", 45, [](const R& r) { return r.ongkir; }, true));
+  d.kolom.push_back(kolom_angka<R>(detail ? "Subtotal" : "Grandtotal", 60, [](const R& r) { return r.total(); }, true));
 
   constexpr pdf::Warna kKuning = pdf::hex(0xF9A825), kJingga = pdf::hex(0xEF6C00);
-  d.total = {{"Total Diskon : ", kKuning, [](const R& r) { return r.diskon; }},
-             {"Total Tax : ", kJingga, [](const R&) { return 0.0; }},
-             {"GrandTotal : ", kJingga, [](const R& r) { return r.subtotal; }}};
+  d.total = {{"Total Diskon : ", kKuning, [](const R& r) { return r.semua_diskon(); }},
+             {"Total Tax : ", kJingga, [](const R& r) { return r.tax; }},
+             {"Total Ongkir : ", kJingga, [](const R& r) { return r.ongkir; }},
+             {"GrandTotal : ", kJingga, [](const R& r) { return r.total(); }}};
   return d;
 }
 
 void generateLapPembelian(const laporan::Permintaan& p, PdfSelesai done) {
-  laporan::jalankan(definisi_lap_pembelian(p), std::move(done), p.halaman_pertama);
+  laporan::jalankan(definisi_lap_pembelian(p), std::move(done), p.halaman_pertama, p.kemajuan);
 }

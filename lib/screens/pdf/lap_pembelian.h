@@ -1,7 +1,9 @@
 // The purchase report document ("Laporan Pembelian"). Detail layouts list the merged purchase
-// lines under a header per group with the group's discount and subtotal after them; summary
-// layouts give one line per group with its amount before discount, the discount and the total.
-// The footer of the last page carries the report's totals.
+// lines under a header per group with the group's sums after them; summary layouts give one line
+// per group with its amount before discount, the discount, tax, shipping and the total. The
+// purchases' own discount, tax and shipping stand with their lines' shares, as the sales report
+// shows a sale's, so the rows of a period come to its purchases' stored totals. The footer of the
+// last page carries the report's totals.
 #pragma once
 
 #include <string>
@@ -11,15 +13,22 @@
 #include "screens/pdf/definisi_laporan.h"
 #include "screens/pdf/laporan_data.h"
 
-// One row of the purchase report query (its 16 cells, in order).
+// One row of the purchase report query (its 19 cells, in order).
 struct LapPembelian {
   std::string kode, kode_barang, nama_barang, satuan;
-  double qty = 0, harga = 0, diskon = 0, subtotal = 0;
+  double qty = 0, harga = 0;
+  double diskon = 0;    // the lines' own discounts
+  double subtotal = 0;  // the lines' subtotals, after their own discounts
   std::string tanggal;  // "dd/mm/yyyy"
   std::string operator_, lokasi_cabang, nama_cabang, kode_supplier, nama_supplier, nama_operator, kategori;
+  double diskon_faktur = 0, tax = 0, ongkir = 0;  // the row's share of its purchases' own amounts
 
   // The amount before discount: quantity times price of the row's lines.
   double bruto() const { return subtotal + diskon; }
+  // Every discount of the row: the lines' and its share of the purchase's.
+  double semua_diskon() const { return diskon + diskon_faktur; }
+  // What the row comes to in its purchases' totals.
+  double total() const { return subtotal - diskon_faktur + tax + ongkir; }
 
   static LapPembelian fromList(const nlohmann::json& row);
 };

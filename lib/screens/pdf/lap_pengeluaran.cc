@@ -53,7 +53,7 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
   d.perintah = p.sql;
   d.tabel = "lappenjualan";
   d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
-  const auto jumlah = [](const R& r) { return double_to_string_formatted(r.jumlah); };
+  const auto jumlah = laporan::kolom_angka<R>("Jumlah", 50, [](const R& r) { return r.jumlah; }, true);
 
   if (!p.detail) {
     d.kolom = {K{"Keterangan Group", 475, Rata::kiri,
@@ -61,7 +61,7 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
                    const std::string& s = r.*(grup->ringkas);
                    return s.empty() ? std::string("--") : s;
                  }},
-               K{"Jumlah", 50, Rata::kanan, jumlah}};
+               jumlah};
   } else {
     d.ukuran = d.ukuran_caption = 7;
     d.kolom = {K{"No. Faktur", 60, Rata::kiri, [](const R& r) { return r.kode; }},
@@ -70,18 +70,14 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
                K{"Lokasi", 90, Rata::kiri, [](const R& r) { return r.nama_cabang; }, 7},
                K{"Jenis Biaya", 90, Rata::kiri, [](const R& r) { return r.nama_biaya; }, 7},
                K{"Keterangan", 130, Rata::kiri, [](const R& r) { return r.keterangan; }, 7},
-               K{"Jumlah", 50, Rata::kanan, jumlah}};
+               jumlah};
     laporan::GrupLaporan<R> gl;
     gl.kunci = [grup](const R& r) { return r.*(grup->kunci); };
     gl.kepala = [grup, g](const R& r) {
       return laporan::Kepala{(r.*(grup->kunci)).empty() ? g + " Bebas" : grup->kepala(r), ""};
     };
-    gl.jumlah = [](const R& r) { return std::vector<double>{r.jumlah}; };
-    gl.kolom_total = {{"", 475}, {"", 50, Rata::kanan}};
     // A cost-type group is totalled under its code, while its header shows its name.
-    gl.total = [g](const std::string& key, const R&, const std::vector<double>& j) {
-      return std::vector<std::string>{laporan::judul_total(g, key), double_to_string_formatted_with_nol(j[0])};
-    };
+    gl.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(gl);
   }
   d.total = {{"Total Jumlah : ", pdf::hex(0xEF6C00), [](const R& r) { return r.jumlah; }}};
@@ -89,5 +85,5 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
 }
 
 void generateLapPengeluaran(const laporan::Permintaan& p, PdfSelesai done) {
-  laporan::jalankan(definisi_lap_pengeluaran(p), std::move(done), p.halaman_pertama);
+  laporan::jalankan(definisi_lap_pengeluaran(p), std::move(done), p.halaman_pertama, p.kemajuan);
 }

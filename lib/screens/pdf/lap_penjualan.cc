@@ -19,8 +19,6 @@ namespace {
 using R = LapPenjualan;
 using pdf::Rata;
 
-std::string f(double x) { return double_to_string_formatted_with_nol(x); }
-
 // Where each group-by key finds a row's group code and name.
 constexpr laporan::KolomGrup<R> kGrup[] = {
     {"Faktur", &R::kode, &R::nama_pelanggan},        {"Pelanggan", &R::pelanggan, &R::nama_pelanggan},
@@ -112,37 +110,26 @@ laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan
                         if (per_barang(g)) return r.kode_barang + " / " + r.operator_ + "\n" + r.nama_barang;
                         return std::string();
                       }});
+  using laporan::kolom_angka;
   if (detail) {
-    d.kolom.push_back(K{"Qty", 30, Rata::kanan, [](const R& r) { return f(r.qty); }});
+    d.kolom.push_back(kolom_angka<R>("Qty", 30, [](const R& r) { return r.qty; }));
     d.kolom.push_back(K{"", 5, Rata::kiri, [](const R&) { return std::string(); }});
     d.kolom.push_back(K{"Sat.", 22, Rata::kiri, [](const R& r) { return r.satuan; }});
   }
+  // In profit mode the group's first sum stands under "Penjualan": the sum of that column.
   const std::string caption6 = laba ? "Penjualan" : detail ? "Harga" : "Subtotal";
-  d.kolom.push_back(K{caption6, detail ? 50.0 : 60.0, Rata::kanan, [laba, detail](const R& r) {
-                        return f(laba || !detail ? r.penjualan() : r.harga);
-                      }});
-  d.kolom.push_back(K{"Disc.", 45, Rata::kanan, [](const R& r) { return f(r.diskon); }});
-  d.kolom.push_back(K{laba ? "Modal" : "Tax", 45, Rata::kanan, [laba](const R& r) { return f(laba ? r.modal : r.tax); }});
-  d.kolom.push_back(K{laba ? "Laba Rugi" : detail ? "Subtotal" : "Grandtotal", 60, Rata::kanan,
-                      [laba](const R& r) { return f(laba ? r.laba() : r.subtotal); }});
+  d.kolom.push_back(kolom_angka<R>(caption6, detail ? 50.0 : 60.0,
+                                   [laba, detail](const R& r) { return laba || !detail ? r.penjualan() : r.harga; }, laba));
+  d.kolom.push_back(kolom_angka<R>("Disc.", 45, [](const R& r) { return r.diskon; }, true));
+  d.kolom.push_back(kolom_angka<R>(laba ? "Modal" : "Tax", 45, [laba](const R& r) { return laba ? r.modal : r.tax; }, true));
+  d.kolom.push_back(kolom_angka<R>(laba ? "Laba Rugi" : detail ? "Subtotal" : "Grandtotal", 60,
+                                   [laba](const R& r) { return laba ? r.laba() : r.subtotal; }, true));
 
   if (detail) {
     laporan::GrupLaporan<R> grup;
     grup.kunci = [g](const R& r) { return kunci(g, r); };
     grup.kepala = [g](const R& r) { return kepala(g, r); };
-    // In profit mode the first sum stands under "Penjualan": the sum of that column.
-    if (laba) {
-      grup.jumlah = [](const R& r) { return std::vector<double>{r.penjualan(), r.diskon, r.modal, r.laba()}; };
-      grup.kolom_total = {{"", 329}, {"", 45, Rata::kanan}, {"", 45, Rata::kanan}, {"", 45, Rata::kanan}, {"", 60, Rata::kanan}};
-    } else {
-      grup.jumlah = [](const R& r) { return std::vector<double>{r.diskon, r.tax, r.subtotal}; };
-      grup.kolom_total = {{"", 374}, {"", 45, Rata::kanan}, {"", 45, Rata::kanan}, {"", 60, Rata::kanan}};
-    }
-    grup.total = [g](const std::string& key, const R&, const std::vector<double>& j) {
-      std::vector<std::string> out = {laporan::judul_total(g, key)};
-      for (double x : j) out.push_back(f(x));
-      return out;
-    };
+    grup.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(grup);
   }
 
@@ -160,5 +147,5 @@ laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan
 }
 
 void generateLapPenjualan(const laporan::Permintaan& p, PdfSelesai done) {
-  laporan::jalankan(definisi_lap_penjualan(p), std::move(done), p.halaman_pertama);
+  laporan::jalankan(definisi_lap_penjualan(p), std::move(done), p.halaman_pertama, p.kemajuan);
 }

@@ -23,7 +23,7 @@ const std::vector<Kolom> kKolomUkuran = {{">>Ukuran", 50}, {"Warna", 50}, {"Toko
 const std::vector<Kolom> kKolomSn = {{">>Serial Number", 80}, {"Lokasi", 50}, {"Before", 50}, {"Transaksi", 80},
                                      {"Ukuran", 45},          {"Warna", 45},  {"Keterangan", 160}};
 
-std::string f(double x) { return double_to_string_formatted(x); }
+std::string f(double x) { return laporan::angka(x); }
 
 // One item of the report with its own size-and-colour rows and serial numbers.
 struct ItemStok {
@@ -121,9 +121,11 @@ laporan::Definisi<ItemStok> definisi(const std::string& sql) {
   d.kolom = {K{"Kode", 80, Rata::kiri, [](const ItemStok& i) { return i.b.kode; }},
              K{"Nama Barang", 195, Rata::kiri, [](const ItemStok& i) { return i.b.nama; }},
              K{"Stok", 70, Rata::kiri, [](const ItemStok& i) { return f(i.stok()) + " " + i.b.satuan; }},
-             K{"Modal", 60, Rata::kanan, [](const ItemStok& i) { return f(i.b.hpp); }},
-             K{"Jual", 60, Rata::kanan, [](const ItemStok& i) { return f(i.b.harga_toko); }},
-             K{"Saldo", 65, Rata::kanan, [](const ItemStok& i) { return f(i.stok() * i.b.hpp); }}};
+             laporan::kolom_angka<ItemStok>("Modal", 60, [](const ItemStok& i) { return i.b.hpp; }),
+             laporan::kolom_angka<ItemStok>("Jual", 60, [](const ItemStok& i) { return i.b.harga_toko; }),
+             laporan::kolom_angka<ItemStok>("Saldo", 65, [](const ItemStok& i) { return i.stok() * i.b.hpp; }, true)};
+  d.kolom[2].nilai = [](const ItemStok& i) { return i.stok(); };  // summed per category, written with its unit
+  d.kolom[2].dijumlah = true;
   d.ukuran_caption = 10;
   d.garis = 0.5;
   d.kanan_akhir = 7;
@@ -134,10 +136,8 @@ laporan::Definisi<ItemStok> definisi(const std::string& sql) {
   };
   // A category's stock and stock value; a sum of unit prices means nothing, so "Modal" and "Jual"
   // stay empty there.
-  g.jumlah = [](const ItemStok& i) { return std::vector<double>{i.stok(), i.stok() * i.b.hpp}; };
-  g.kolom_total = {{"", 275}, {"", 70}, {"", 60, Rata::kanan}, {"", 60, Rata::kanan}, {"", 65, Rata::kanan}};
-  g.total = [](const std::string& key, const ItemStok&, const std::vector<double>& j) {
-    return std::vector<std::string>{key.empty() ? "Total {Unknow Category}" : "Total " + key, f(j[0]), "", "", f(j[1])};
+  g.label = [](const std::string& key, const ItemStok&) {
+    return key.empty() ? "Total {Unknow Category}" : "Total " + key;
   };
   d.grup = std::move(g);
   d.rincian = rincian;

@@ -1,5 +1,6 @@
 #include "screens/pdf/laporan_data.h"
 
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -58,7 +59,10 @@ std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata)
   return out + sql.substr(dari);
 }
 
-void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai done, PdfSelesai awal) {
+void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai done, PdfSelesai awal,
+                       std::function<void(double)> kemajuan) {
+  pdf::Kemajuan lapor;
+  if (kemajuan) lapor = [&kemajuan](double x) { run_later([kemajuan, x] { kemajuan(x); }); };
   pdf::HalamanPertama pertama;
   if (awal)
     pertama = [&awal](std::string bytes) {
@@ -67,13 +71,22 @@ void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai don
     };
   auto hasil = std::make_shared<HasilPdf>();
   try {
-    hasil->bytes = pdf::tulis_pdf(buat(), pertama);
+    hasil->bytes = pdf::tulis_pdf(buat(), pertama, lapor);
     hasil->ok = true;
   } catch (const std::exception& e) {
     hasil->error = e.what();
     std::cerr << "report: " << e.what() << std::endl;
   }
   run_later([hasil, done = std::move(done)] { done(*hasil); });
+}
+
+std::string tanggal_hari_ini() {
+  const std::time_t t = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&t, &now);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y", &now);
+  return buf;
 }
 
 std::string alasan(const BalasanQuery& balasan) {
@@ -86,6 +99,50 @@ std::string alasan(const BalasanQuery& balasan) {
 HasilPdf gagal(const std::string& reason) {
   tulis_error(reason);
   return HasilPdf{false, "", reason};
+}
+
+namespace {
+
+// The text between the first pair of single quotes after `awal` in `s` ("" when there is none).
+std::string kutipan(const std::string& s, std::size_t awal) {
+  const std::size_t a = s.find('\'', awal);
+  if (a == std::string::npos) return "";
+  const std::size_t b = s.find('\'', a + 1);
+  return b == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+bool ada(const std::string& s, const char* kata) { return s.find(kata) != std::string::npos; }
+
+}  // namespace
+
+std::string pesan_gagal(const std::string& reason) {
+  std::string sebab;
+  const std::string& r = reason;
+  if (std::size_t at = r.find("Unknown column"); at != std::string::npos)
+    sebab = "kolom " + kutipan(r, at) + " tidak dikenal";
+  else if (std::size_t at = r.find("Table '"); at != std::string::npos && ada(r, "doesn't exist"))
+    sebab = "tabel " + kutipan(r, at) + " tidak ada";
+  else if (std::size_t at = r.find("Unknown table"); at != std::string::npos)
+    sebab = "tabel " + kutipan(r, at) + " tidak dikenal";
+  else if (ada(r, "error in your SQL syntax"))
+    sebab = "perintah laporan tidak dapat dibaca server";
+  else if (ada(r, "denied"))
+    sebab = "akses ke database ditolak";
+  else if (ada(r, "Lock wait timeout") || ada(r, "Deadlock"))
+    sebab = "database sedang sibuk, coba lagi sebentar lagi";
+  else if (ada(r, "interrupted") || ada(r, "max_statement_time") || ada(r, "timed out") || ada(r, "tidak menjawab"))
+    sebab = "waktu habis sebelum server selesai";
+  else if (ada(r, "Lost connection") || ada(r, "gone away") || ada(r, "Can't connect") || ada(r, "ould not connect") ||
+           ada(r, "onnection refused") ||
+           ada(r, "tidak dapat dihubungi"))
+    sebab = "server tidak dapat dihubungi";
+  else if (ada(r, "Jawaban server tidak dapat dibaca"))
+    sebab = "jawaban server tidak dapat dibaca";
+  else if (ada(r, "lebih tinggi dari satu halaman"))
+    sebab = "dokumen tidak dapat disusun";
+  else
+    sebab = "server menolak perintah laporan";
+  return "Laporan gagal dibuat: " + sebab + (reason.empty() ? "" : "\n" + reason);
 }
 
 }  // namespace laporan

@@ -34,6 +34,9 @@ struct Permintaan {
   // Where page 1 goes as soon as it is laid out, ahead of a longer document (unset: the whole
   // document only). A generator that supports it calls it at most once, before its `done`.
   PdfSelesai halaman_pertama = {};
+  // How far the document's layout has come, 0 to 1, on the main loop while it is laid out (a
+  // generator that supports it; unset: not told).
+  std::function<void(double)> kemajuan = {};
 };
 
 // Sends one query envelope with `perintah` (statements joined by ";") and `tabel` (result names
@@ -51,13 +54,22 @@ std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata)
 
 // Lays the document made by `buat` out and writes it on the calling thread (a worker, where the
 // report's number format is held); `done` runs on the main loop, and before it `halaman_pertama`
-// (when set) with page 1 alone if more pages follow.
-void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai done, PdfSelesai halaman_pertama = {});
+// (when set) with page 1 alone if more pages follow, and `kemajuan` (when set) as the layout goes.
+void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai done, PdfSelesai halaman_pertama = {},
+                       std::function<void(double)> kemajuan = {});
+
+// Today as the report documents write dates: "dd/mm/yyyy".
+std::string tanggal_hari_ini();
 
 // Why a request gives no document, as the preview says it: the reply's error without the line end
 // of a relay's answer, or that the reply cannot be read.
 std::string alasan(const BalasanQuery& balasan);
 // A failed request as a document result: the reason on standard output and in `error`.
 HasilPdf gagal(const std::string& reason);
+
+// What the preview says of a document that failed for `reason`: "Laporan gagal dibuat: " with what
+// went wrong in Indonesian (a column or table the server does not know, a statement it cannot
+// read, a server out of reach ...), then the reason itself as the server gave it.
+std::string pesan_gagal(const std::string& reason);
 
 }  // namespace laporan
