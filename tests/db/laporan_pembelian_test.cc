@@ -118,11 +118,11 @@ TEST_F(LaporanPembelianDb, DetailRowsTakeTheUnitPriceAndTheSupplierName) {
   for (const auto& r : vrtest::query_sql(query_pembelian(p, false))) {
     if (urut.empty() || urut.back() != r[0]) urut.push_back(r[0]);
     nama[r[0]] = teks(r[13]);
-    if (r[1] == "T1" && r[3] == "PCS") {
+    if (r[0] == "B1" && r[1] == "T1" && r[3] == "PCS") {
       EXPECT_DOUBLE_EQ(angka(r[4]), 3);
       EXPECT_DOUBLE_EQ(angka(r[5]), 5000);  // the unit price, not the sum of both lines' prices
     }
-    if (r[1] == "G1") {
+    if (r[0] == "B2") {
       EXPECT_DOUBLE_EQ(angka(r[6]), 1000);  // a real discount is positive
     }
   }

@@ -254,10 +254,10 @@ TEST_F(LaporanPenjualanDb, TheDocumentsTotalsAndProfitEqualTheSqlSums) {
   EXPECT_EQ(cari(t, "Total Modal : "), f(sum[1]));
   EXPECT_EQ(cari(t, "Labarugi : "), double_to_string_formatted(angka(sum[2]) - angka(sum[3]) - angka(sum[1])));
   // the box of 12: its stored box cost once, not twelve times
-  EXPECT_TRUE(std::regex_search(t, std::regex("Teh +1 BOX +110,000 +0 +72,000 +38,000")))
+  EXPECT_TRUE(std::regex_search(t, std::regex("Teh +1 +BOX +110,000 +0 +72,000 +38,000")))
       << t;
   // J1's two lines of Teh at 10,000: one row of 3 at the unit price
-  EXPECT_TRUE(std::regex_search(t, std::regex("Teh +3 PCS +30,000 "))) << t;
+  EXPECT_TRUE(std::regex_search(t, std::regex("Teh +3 +PCS +30,000 "))) << t;
   // the invoice's total line: its sales, discount, cost and profit
   EXPECT_TRUE(std::regex_search(t, std::regex("Total J1 +35,000 +500 +21,000 +13,500"))) << t;
   vrtest::pdf_png(path_laba, 1, "lap-penjualan-laba");
