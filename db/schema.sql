@@ -556,6 +556,7 @@ CREATE TABLE `mutasibarang` (
   `operator` VARCHAR(50) DEFAULT '',
   `lokasi_cabang_dari` VARCHAR(50) DEFAULT '',
   `lokasi_cabang_ke` VARCHAR(50) DEFAULT '',
+  `stok_cabang` VARCHAR(5) NULL DEFAULT NULL,
   PRIMARY KEY (`kode`),
   KEY `tanggal_kode` (`tanggal`, `kode`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -657,6 +658,7 @@ CREATE TABLE `pembelian` (
   `lokasistok` VARCHAR(20) DEFAULT '',
   `lokasi_cabang` VARCHAR(50) DEFAULT '',
   `jenis` VARCHAR(50) DEFAULT '',
+  `stok_cabang` VARCHAR(5) NULL DEFAULT NULL,
   PRIMARY KEY (`kode`),
   -- The purchase report's summary by invoice reads its purchases from this index alone.
   KEY `tanggal_kode` (`tanggal`, `kode`, `supplier`, `jumlah`, `tax`, `biayakirim`),
@@ -734,6 +736,8 @@ CREATE TABLE `penjualan` (
   -- the header discount field the cashier typed: 'PERSEN' or 'RUPIAH' ('' for a sale stored before
   -- it was kept)
   `tipe_diskon` VARCHAR(10) DEFAULT '',
+  -- 'True': the save moved the stock of lokasi_cabang (mode "web"); 'False': the items' own stock
+  `stok_cabang` VARCHAR(5) NULL DEFAULT NULL,
   PRIMARY KEY (`kode`),
   KEY `tanggal_kode` (`tanggal`, `kode`),
   KEY `pelanggan` (`pelanggan`),
@@ -976,7 +980,7 @@ CREATE TABLE `warna` (
 INSERT INTO `update_database` (`version`) VALUES
   ('Zov-Lin-SP5-125'), ('Zov-Lin-SP5-126'), ('Zov-Lin-SP5-127'),
   ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
-  ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan');
+  ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.

@@ -1,9 +1,16 @@
 #include "global/pergerakan.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
 
 #include "core/extensions.h"
+#include "global/balasan_query.h"
 #include "global/global.h"
+#include "global/server.h"
 #include "global/relay/perintah/mutasi_barang.h"
 #include "global/relay/perintah/penjualan.h"
 #include "global/sql.h"
@@ -74,6 +81,118 @@ void pindah_stok(Perintah& b, Stok s, const Ujung& dari, const Ujung& ke) {
   beri_stok(b, s);
 }
 
+// ---- stock limits --------------------------------------------------------------------------------
+
+namespace {
+
+// The rows one movement takes from, as ubah_stok moves them.
+void baris_dari(const Stok& s, std::vector<BarisStok>& out) {
+  if (!s.cabang && !s.total_barang) return;  // moves nothing
+  const std::string L = kolom(s.lokasi), B = teks(s.barang);
+  const std::string uw = " and ukuran=" + teks(s.ukuran) + " and warna=" + teks(s.warna);
+  // Where stock is kept per branch, the branch's stock is the limit, whatever the item's total.
+  if (s.cabang) {
+    const std::string C = " and kd_cabang=" + teks(*s.cabang);
+    out.push_back({"stok_di_cabang", "kd_barang=" + B + C, L, s.barang, false, "", "", *s.cabang, s.qty});
+    if (s.per_ukuran_warna)
+      out.push_back({"stok_per_ukuran_warna", "kode_barang=" + B + C + uw, L, s.barang, true, s.ukuran, s.warna,
+                     *s.cabang, s.qty});
+    return;
+  }
+  out.push_back({"barang", "kode=" + B, L, s.barang, false, "", "", "", s.qty});
+  if (s.per_ukuran_warna)
+    out.push_back({"stok_per_ukuran_warna", "kode_barang=" + B + uw, L, s.barang, true, s.ukuran, s.warna, "", s.qty});
+}
+
+}  // namespace
+
+std::vector<BarisStok> baris_stok(const std::vector<Stok>& diambil) {
+  std::vector<BarisStok> semua;
+  for (const Stok& s : diambil)
+    if (s.qty != 0) baris_dari(s, semua);
+  // one row once, its quantities summed; item code order, the item's own row before its sizes
+  std::map<std::tuple<std::string, std::string, std::string, std::string>, BarisStok> per;
+  for (BarisStok& b : semua) {
+    auto [it, baru] = per.try_emplace({b.barang, b.per_ukuran_warna ? "1" : "0", b.syarat, b.kolom}, b);
+    if (!baru) it->second.qty += b.qty;
+  }
+  std::vector<BarisStok> out;
+  for (auto& [k, b] : per)
+    if (b.qty > 0) out.push_back(std::move(b));
+  return out;
+}
+
+void stok_cukup(Perintah& b, const std::vector<Stok>& diambil) {
+  std::string syarat;
+  for (const BarisStok& r : baris_stok(diambil)) {
+    const std::string dari = " from " + r.tabel + " where " + r.syarat;
+    syarat += std::string(syarat.empty() ? "" : " or ") + "not exists (select 1" + dari + " for update) or exists (select 1" +
+              dari + " and " + r.kolom + "<0 for update)";
+  }
+  if (syarat.empty()) return;
+  // A scalar subquery that finds two rows is an error in every MySQL, whatever its sql_mode: the
+  // request stops there and is rolled back whole.
+  b.tambah("select (select 1 from (select 1 union all select 2) dua where " + syarat + ")");
+}
+
+std::string perintah_baca_stok(const std::vector<BarisStok>& baris, const std::string& penjualan_lama) {
+  std::string out;
+  for (size_t i = 0; i < baris.size(); ++i) {
+    const BarisStok& r = baris[i];
+    const std::string B = teks(r.barang), L = teks(r.kolom);
+    std::string stok = "coalesce((select sum(" + r.kolom + ") from " + r.tabel + " where " + r.syarat + "),0)";
+    if (!penjualan_lama.empty()) {
+      // what the stored sale took of this item and side, given back before the sale is written again
+      const std::string K = teks(penjualan_lama);
+      stok += "+coalesce((select sum(qty_terima*isi) from itempenjualan where kode=" + K + " and kode_barang=" + B +
+              " and barang_paket<>'True' and lokasistok=" + L +
+              (r.per_ukuran_warna ? " and ukuran=" + teks(r.ukuran) + " and warna=" + teks(r.warna) : "") + "),0)";
+      if (!r.per_ukuran_warna)
+        stok += "+coalesce((select sum(qty) from itempenjualan_paket where kode=" + K + " and kode_barang=" + B +
+                " and lokasi=" + L + "),0)";
+    }
+    out += std::string(i ? " union all " : "") + "select " + std::to_string(i) + ",coalesce((select nama from barang where kode=" +
+           B + "),''),round(" + stok + ",2)";
+  }
+  return out;
+}
+
+std::string pesan_stok_kurang(const std::vector<BarisStok>& baris,
+                              const std::vector<std::pair<std::string, double>>& sekarang, const std::string& diisi) {
+  std::string out;
+  for (size_t i = 0; i < baris.size() && i < sekarang.size(); ++i) {
+    const BarisStok& r = baris[i];
+    const auto& [nama, stok] = sekarang[i];
+    if (stok + 1e-9 >= r.qty) continue;
+    out += (nama.empty() ? r.barang : nama) + (r.per_ukuran_warna ? "|" + r.ukuran + "|" + r.warna : "") +
+           (r.cabang.empty() ? "" : " di " + r.cabang) +
+           (stok <= 0 ? ", stok kosong" : ", stok tersedia " + double_to_string_formatted(stok)) +
+           ", " + diisi + " " + double_to_string_formatted(r.qty) + "\r\n";
+  }
+  return out.empty() ? "" : "Stok barang dibawah ini tidak cukup\r\n" + out;
+}
+
+void baca_stok_kurang(const KirimQuery& kirim, const std::vector<Stok>& diambil, const std::string& penjualan_lama,
+                      std::function<void(const std::string& pesan)> done) {
+  std::vector<BarisStok> baris = baris_stok(diambil);
+  if (baris.empty()) return done("");
+  const std::string q = query_envelope(perintah_baca_stok(baris, penjualan_lama), "stok");
+  kirim(q, [baris = std::move(baris), done = std::move(done)](const Reply& reply) {
+    BalasanQuery b(reply);
+    if (!b.ok()) return done("");
+    std::vector<std::pair<std::string, double>> sekarang(baris.size(), {"", 0.0});
+    try {
+      b.tiap_baris("stok", [&](const nlohmann::json& row) {
+        const size_t i = static_cast<size_t>(cells::number(row, 0));
+        if (i < sekarang.size()) sekarang[i] = {cells::text(row, 1), cells::number(row, 2)};
+      });
+    } catch (const std::exception&) {
+      return done("");
+    }
+    done(pesan_stok_kurang(baris, sekarang));
+  });
+}
+
 void serial_keluar(Perintah& b, const std::string& barang, const std::string& sn, const std::string& status) {
   b.tambah("update serialnumber set status=" + teks(status) + ",lokasi_before=lokasi where sn=" + teks(sn) +
            " and kd_barang=" + teks(barang));
@@ -140,7 +259,70 @@ void faktur_cukup(Perintah& b, const Faktur& f, const ItemBayar& i) {
   // every MySQL, whatever its sql_mode: the request stops there and is rolled back whole.
   b.tambah("select (select 1 from (select 1 union all select 2) dua where exists (select 1 from " + i.tabel_item +
            " i where i.kode=" + teks(i.kode) + " and not exists (select 1 from " + f.tabel + " f where f.kode=i." +
-           i.kolom_faktur + " and f." + f.kolom_sisa + ">=0 for update)))");
+           i.kolom_faktur + " and f." + f.kolom_sisa + ">=0" + (f.syarat.empty() ? "" : " and f." + f.syarat) +
+           " for update)))");
+}
+
+// ---- a sale written again ----------------------------------------------------------------------
+
+namespace {
+// The session variables of an edit (execute requests get a fresh session each).
+constexpr const char* kDiterima = "@vr_penjualan_diterima";
+constexpr const char* kUangMuka = "@vr_penjualan_uang_muka";
+constexpr const char* kPelanggan = "@vr_penjualan_pelanggan";
+}  // namespace
+
+void penjualan_lama(Perintah& b, const std::string& kode) {
+  // An aggregate gives one row also when the sale is gone: nothing received then.
+  b.tambah(std::string("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0),coalesce(max(if(jt<>0,bayar,0)),0),"
+                       "coalesce(max(pelanggan),'') into ") +
+           kDiterima + "," + kUangMuka + "," + kPelanggan + " from penjualan where kode=" + teks(kode) + " for update");
+}
+
+void tetap_diterima(Perintah& b, const std::string& kode, bool kredit, const std::string& pelanggan) {
+  const std::string K = teks(kode), D = kDiterima;
+  if (kredit) {
+    // assignments run left to right: lunas sees the new open amount
+    b.tambah("update penjualan set piutang=piutang-" + D + ",bayar=" + kUangMuka +
+             ",lunas=if(piutang<=0,'True','False') where kode=" + K);
+    b.tambah("update pelanggan set saldo_piutang=saldo_piutang-" + D + " where kode=" + teks(pelanggan));
+  }
+  const std::string tidak_boleh =
+      kredit ? "(" + std::string(kPelanggan) + "<>" + teks(pelanggan) + " or " + D +
+                   ">(select jumlah from penjualan where kode=" + K + "))"
+             : "1";
+  b.tambah("select (select 1 from (select 1 union all select 2) dua where " + D + ">0 and " + tidak_boleh + ")");
+}
+
+std::string pesan_diterima(const std::string& kode, double diterima, const std::string& pelanggan_lama, double jumlah,
+                           bool kredit, const std::string& pelanggan) {
+  if (diterima <= 0) return "";
+  const std::string awal = "Penjualan " + kode + " sudah menerima pembayaran " + double_to_string_formatted(diterima) +
+                           " (uang muka dan penerimaan piutang): ";
+  if (!kredit) return awal + "tidak dapat diubah menjadi penjualan tunai";
+  if (pelanggan_lama != pelanggan) return awal + "pelanggannya tidak dapat diganti";
+  if (jumlah + 1e-9 < diterima)
+    return awal + "total baru " + double_to_string_formatted(jumlah) + " tidak boleh kurang dari itu";
+  return "";
+}
+
+void baca_diterima(const KirimQuery& kirim, const std::string& kode, double jumlah, bool kredit,
+                   const std::string& pelanggan, std::function<void(const std::string& pesan)> done) {
+  const std::string q = query_envelope(
+      "select if(jt<>0,jumlah-piutang,0),pelanggan from penjualan where kode=" + teks(kode), "penjualan");
+  kirim(q, [=, done = std::move(done)](const Reply& reply) {
+    BalasanQuery b(reply);
+    std::string pesan;
+    try {
+      if (b.ok())
+        b.tiap_baris("penjualan", [&](const nlohmann::json& row) {
+          pesan = pesan_diterima(kode, cells::number(row, 0), cells::text(row, 1), jumlah, kredit, pelanggan);
+        });
+    } catch (const std::exception&) {
+      pesan.clear();
+    }
+    done(pesan);
+  });
 }
 
 void faktur_kembali(Perintah& b, const Faktur& f, const ItemBayar& i) {

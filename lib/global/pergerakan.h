@@ -17,11 +17,14 @@
 // document checks its lines before it builds the batch). GTK-free.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "global/sql.h"
+
+struct Reply;
 
 namespace pergerakan {
 
@@ -49,6 +52,52 @@ struct Stok {
 // Takes `s.qty` off the stock (sale, transfer out) or gives it (purchase, reversal, transfer in).
 void ambil_stok(Perintah& b, const Stok& s);
 void beri_stok(Perintah& b, const Stok& s);
+
+// ---- stock limits, checked inside the request ------------------------------------------------
+//
+// Where negative stock is forbidden, a document's save ends its stock movements with stok_cukup:
+// the updates before it read and wrote the stored figures, so the lines of one item (two lines, a
+// unit of 12 beside loose pieces, a package's components beside a loose component) add up, and of
+// two workstations taking the last pieces at once only the one the stock carries gets through.
+
+// A stock row a movement takes from: the branch's row where stock is kept per branch (and its row
+// of the size and colour), else the item's own stock (and its rows of the size and colour).
+struct BarisStok {
+  std::string tabel;    // "barang", "stok_di_cabang", "stok_per_ukuran_warna"
+  std::string syarat;   // the where clause of the row(s), values escaped
+  std::string kolom;    // "toko" or "gudang"
+  std::string barang;   // item code
+  bool per_ukuran_warna = false;  // a row of one size and colour
+  std::string ukuran{}, warna{};
+  std::string cabang;   // the branch, "" for the item's own stock
+  double qty = 0;       // what the document takes from it, summed over its lines
+};
+// The rows that `diambil` (as given to ambil_stok) takes from, each once, in item-code order. A
+// `Stok` with total_barang false and a branch (a transfer's source) takes from the branch only.
+std::vector<BarisStok> baris_stok(const std::vector<Stok>& diambil);
+
+// The last statement of a document's stock movements, where negative stock is forbidden: it fails,
+// and with it the whole request, when a row that `diambil` took from now holds less than 0, or
+// when there is no such row (nothing of that size and colour). Nothing when `diambil` is empty.
+void stok_cukup(Perintah& b, const std::vector<Stok>& diambil);
+
+// After a save with stok_cukup was refused: reads the stock of the rows again and gives `done` the
+// message naming every item that is short now ("Stok barang dibawah ini tidak cukup" and a line
+// per item with what is there and what the document takes), or "" when every row carries its
+// share now (the request failed for another reason, or the stock came back meanwhile; its own
+// text then stands). `penjualan_lama`: the stored sale that the save rewrites ("" for a new
+// document): what it took counts as there, since the save gives it back first. `kirim` sends a
+// query envelope (a form's sender with execute false).
+using KirimQuery = std::function<void(const std::string& envelope, std::function<void(const Reply&)> done)>;
+void baca_stok_kurang(const KirimQuery& kirim, const std::vector<Stok>& diambil, const std::string& penjualan_lama,
+                      std::function<void(const std::string& pesan)> done);
+
+// The message of baca_stok_kurang from the stock now in each row (in the order of baris_stok),
+// and that reader's query (one result "stok": the row's index, the item's name, its stock).
+std::string perintah_baca_stok(const std::vector<BarisStok>& baris, const std::string& penjualan_lama);
+// `sekarang`: the item's name and the stock there is for the document; `diisi` names the quantity.
+std::string pesan_stok_kurang(const std::vector<BarisStok>& baris, const std::vector<std::pair<std::string, double>>& sekarang,
+                              const std::string& diisi = "stok yang diisi");
 
 // One end of a transfer: a stock side, and in mode "web" its branch (nullopt in the other modes).
 struct Ujung {
@@ -117,11 +166,36 @@ struct SaldoDokumen {
 void piutang_naik(Perintah& b, const SaldoDokumen& d);  // the partner is a customer
 void hutang_naik(Perintah& b, const SaldoDokumen& d);   // the partner is a supplier
 
+// ---- a sale written again ----------------------------------------------------------------------
+//
+// An edit takes the stored sale back and writes it anew in one request. What a sale on credit has
+// received (its down payment and the receipts since: its total less what is still open) stays
+// received: the open amount after the edit is the new total less that. An edit that would leave
+// less than was received open (a new total below it), make such a sale a cash sale or move it to
+// another customer (whose receipts would then pay for a sale that is not theirs) is refused.
+
+// Before the stored sale is taken back: what it has received, its down payment and its customer,
+// read from its row as it stands now (locked), into the request's session.
+void penjualan_lama(Perintah& b, const std::string& kode);
+// After the new header and its balance: the open amount and the customer's receivable less what
+// was received, the down payment kept; then the check that fails the request when the edit may
+// not keep it. `kredit`: the new sale is on the customer's balance.
+void tetap_diterima(Perintah& b, const std::string& kode, bool kredit, const std::string& pelanggan);
+// After such a refusal: reads the stored sale again and gives `done` why ("" when the rule is kept
+// now: the request failed for another reason).
+void baca_diterima(const KirimQuery& kirim, const std::string& kode, double jumlah, bool kredit,
+                   const std::string& pelanggan, std::function<void(const std::string& pesan)> done);
+// That message, from the stored sale's received amount and customer.
+std::string pesan_diterima(const std::string& kode, double diterima, const std::string& pelanggan_lama, double jumlah,
+                           bool kredit, const std::string& pelanggan);
+
 // The invoices a payment settles. `tabel` "pembelian" with `kolom_sisa` "hutang", or "penjualan"
-// with "piutang".
+// with "piutang" and `syarat` "jt<>0": only a sale on credit (or an opening receivable) is on the
+// customer's balance; a cash sale still waiting for its online payment is settled by that payment.
 struct Faktur {
   std::string tabel;
   std::string kolom_sisa;
+  std::string syarat{};  // what else an invoice a payment may settle must meet ("" nothing)
 };
 // `jumlah` paid on invoice `kode`: its open amount goes down, and it is marked paid ('True') once
 // nothing is left. A payment ends with faktur_cukup.
@@ -137,7 +211,8 @@ struct ItemBayar {
 };
 void faktur_kembali(Perintah& b, const Faktur& f, const ItemBayar& item);
 // The last statement of a payment, after its lines and faktur_bayar: it fails, and with it the
-// whole request, when an invoice a line names is gone or now owes less than 0. Another workstation
+// whole request, when an invoice a line names is gone, does not meet `f.syarat`, or now owes less
+// than 0. Another workstation
 // paid it in the meantime, and what the form read as owed no longer stands.
 void faktur_cukup(Perintah& b, const Faktur& f, const ItemBayar& item);
 

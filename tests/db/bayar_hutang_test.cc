@@ -22,9 +22,9 @@ const char* kFixture =
     "('PA','2024-05-01','S1',300000,300000,'False'),('PB','2024-05-02','S1',500000,500000,'False'),"
     "('PC','2024-05-03','S1',90000,90000,'False');"
     "insert into pelanggan (kode,nama,alamat,saldo_piutang) values ('P1','Bu Ani','Jl. Mawar 2',1000000);"
-    "insert into penjualan (kode,tanggal,pelanggan,jumlah,piutang,lunas) values "
-    "('PA','2024-05-01','P1',300000,300000,'False'),('PB','2024-05-02','P1',500000,500000,'False'),"
-    "('PC','2024-05-03','P1',90000,90000,'False');";
+    "insert into penjualan (kode,tanggal,jt,pelanggan,jumlah,piutang,lunas) values "
+    "('PA','2024-05-01',30,'P1',300000,300000,'False'),('PB','2024-05-02',30,'P1',500000,500000,'False'),"
+    "('PC','2024-05-03',30,'P1',90000,90000,'False');";
 
 // Quotes, backslashes and ";" stay text.
 const char* kCatatan = "giro 'BCA' \"x\" \\; lunas";

@@ -96,6 +96,15 @@ class GatewayTest : public ::testing::Test {
   void start(const std::string& mode, const std::string& fixture_sql = "") {
     vrtest::fresh_database("insert into karyawan (kode,password,nama,level) values ('kasir',md5('ra\"ha\\\\sia\\''),"
                            "'Kasir','ADMIN');" + fixture_sql);
+    layani(mode);
+  }
+
+  // From now on the workstation works in `mode` on the database as it is: the stand-in or the
+  // relay that serves it (the one that served before is stopped), signed in.
+  void layani(const std::string& mode) {
+    standin.reset();
+    relay.reset();
+    vr::relay::set_current_connection(nullptr);
     jenisserver = mode;
     kode_api = kApi;
     username_program = "kasir";

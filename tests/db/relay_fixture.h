@@ -22,7 +22,9 @@
 
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
+#include "global/relay/statement_runner.h"
 #include "global/config.h"
+#include "global/server.h"
 #include "support/mode_guard.h"
 #include "support/test_db.h"
 #include "support/test_env.h"
@@ -130,6 +132,20 @@ inline std::shared_ptr<vr::relay::MysqlConnection> open_connection(
   pump_until([&] { return error != "<pending>"; });
   EXPECT_EQ(error, "");
   return conn;
+}
+
+// The screens' sender whose requests run on `conn`, as on a workstation of its own.
+inline std::function<void(const std::string&, bool, std::function<void(const Reply&)>)> sender_lewat(
+    std::shared_ptr<vr::relay::MysqlConnection> conn) {
+  return [conn](const std::string& text, bool execute, std::function<void(const Reply&)> done) {
+    std::string error;
+    std::optional<vr::relay::Request> r =
+        execute ? vr::relay::Request{true, text, {}} : vr::relay::parse_request(text, error);
+    ASSERT_TRUE(r) << error;
+    vr::relay::run_request(conn, *r, {"kasir"}, [done, execute](vr::relay::RequestOutcome o) {
+      done(Reply::answered(o.reply, execute));
+    });
+  };
 }
 
 // Runs `sql` on `conn` without ending its transaction: a workstation that holds rows while others

@@ -6,6 +6,7 @@
 
 #include "gateway_fixture.h"
 #include "global/global.h"
+#include "global/login_values.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 #include "screens/transaksi/simpan_penjualan.h"
 #include "screens/transaksi/tambah_penjualan.h"
@@ -19,6 +20,36 @@ inline std::unique_ptr<TambahPenjualanChangeNotifier> buka_penjualan(const std::
   EXPECT_FALSE(m->is_error) << m->pesan_error;
   return m;
 }
+
+// An item entered by its barcode in unit `satuan_ke` (1: the base unit), as the sale form enters
+// it (priced and stocked by the item search's own query).
+inline void pindai(TambahPenjualanChangeNotifier& m, layar_penjualan::Layar& l, const std::string& barcode,
+                   int satuan_ke = 1) {
+  namespace lp = layar_penjualan;
+  std::optional<lp::HasilBarcode> hasil;
+  lp::CariBarcode cari({barcode, m.penjualan.lokasi_cabang, m.kdgrouphrg, m.jenis_penjualan(), lp::barang_inputed(m)},
+                       [&](lp::HasilBarcode h) { hasil = std::move(h); });
+  ASSERT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(hasil->barang.has_value()) << barcode << " " << hasil->error;
+  lp::tambah_barang(m, l, *hasil->barang, m.jenis_penjualan(), satuan_ke);
+}
+
+// The sale settings of a test: the branch of mode "web" (C01), negative stock forbidden as the demo
+// shop has it, no price protection, the delivery address typed; put back when it goes.
+struct SetelanPenjualan {
+  explicit SetelanPenjualan(bool web) {
+    kode_cabang = web ? "C01" : "";
+    stok_boleh_minus = false;
+    proteksi_harga_jual = "Non Aktiv";
+    deteksi_ongkir_otomatis = false;
+  }
+  ~SetelanPenjualan() {
+    kode_cabang = "";
+    stok_boleh_minus = minus;
+    deteksi_ongkir_otomatis = ongkir;
+  }
+  bool minus = stok_boleh_minus, ongkir = deteksi_ongkir_otomatis;
+};
 
 // Saves `m`; a cash sale pays `bayar`, or the total as shown when it is absent. Returns "sukses"
 // or the message shown ("title: text"). `form_shown` tells whether the payment form was asked for.

@@ -31,9 +31,9 @@ const char* kFixture =
     "('K0','Bank',0,'False');"
     "insert into pelanggan (kode,nama,telp,alamat,saldo_piutang) values ('P1','Bu Ani','0812-555','Jl. Mawar 2',1000000),"
     "('P2','Pak Budi','0813','Jl. Melati',0);"
-    "insert into penjualan (kode,tanggal,pelanggan,jumlah,piutang,lunas) values "
-    "('J1','2024-05-01','P1',300000,300000,'False'),('J2','2024-05-02','P1',500000,500000,'False'),"
-    "('J3','2024-05-03','P2',70000,70000,'False');";
+    "insert into penjualan (kode,tanggal,jt,pelanggan,jumlah,piutang,lunas) values "
+    "('J1','2024-05-01',30,'P1',300000,300000,'False'),('J2','2024-05-02',30,'P1',500000,500000,'False'),"
+    "('J3','2024-05-03',30,'P2',70000,70000,'False');";
 
 std::string keadaan() {
   std::string out;

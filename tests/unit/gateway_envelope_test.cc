@@ -71,18 +71,27 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";delete f1 from faktur_terakhir f1 join faktur_terakhir f2 on f2.tanggal=f1.tanggal and f2.id>f1.id"
       ";ALTER TABLE `faktur_terakhir` ADD UNIQUE INDEX `tanggal_hari` (`tanggal`)"
       ";insert into update_database (version)values('nx-faktur-terakhir-per-hari')";
+  const std::string bstok =
+      ";ALTER TABLE `penjualan` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
+      ";ALTER TABLE `pembelian` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
+      ";ALTER TABLE `mutasibarang` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
+      ";insert into update_database (version)values('nx-stok-cabang-dokumen')";
   const std::string btd =
       ";ALTER TABLE `penjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
       ";ALTER TABLE `itempenjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
       ";insert into update_database (version)values('nx-tipe-diskon')"
       ";ALTER TABLE `penjualan` ADD INDEX `tanggal_jumlah_piutang` (`tanggal`, `jumlah`, `piutang`)"
-      ";insert into update_database (version)values('nx-indeks-daftar-penjualan')";
+      ";insert into update_database (version)values('nx-indeks-daftar-penjualan')" +
+      bstok;
   const std::string bix =
       ";ALTER TABLE `penjualan` ADD INDEX `tanggal_jumlah_piutang` (`tanggal`, `jumlah`, `piutang`)"
-      ";insert into update_database (version)values('nx-indeks-daftar-penjualan')";
-  const std::vector<std::string> all = {"Zov-Lin-SP5-125", "Zov-Lin-SP5-126",       "Zov-Lin-SP5-127",
-                                        "update-18",       "Zov-Lin-SP5-131",       "Zov-Lin-SP5-131-MINOR",
-                                        "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan"};
+      ";insert into update_database (version)values('nx-indeks-daftar-penjualan')" +
+      bstok;
+  const std::vector<std::string> all = {"Zov-Lin-SP5-125",        "Zov-Lin-SP5-126",
+                                        "Zov-Lin-SP5-127",        "update-18",
+                                        "Zov-Lin-SP5-131",        "Zov-Lin-SP5-131-MINOR",
+                                        "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
+                                        "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;
@@ -99,6 +108,9 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
        false, false, false},
       {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
                "nx-indeks-daftar-penjualan"},
+       "select 1" + bstok, false, false, false},
+      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
+               "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen"},
        "", false, false, false},
   };
   for (const Case& c : cases) {

@@ -324,18 +324,21 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
     const bool web = std::string(mode) == "web";
 
-    EXPECT_EQ(s.at(0), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1");
+    // an edit reads what the stored sale received (its row locked), then takes the sale back to
+    // write it again
+    EXPECT_EQ(s.at(0).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(0);
+    EXPECT_EQ(s.at(1), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1#__#UBAH");
     EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-1'");
-    EXPECT_NE(s.at(1).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(1);
+    EXPECT_NE(s.at(2).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(2);
     // 2 DUS of 12 take 24 base units; the line costs hpp x 12 per unit
     EXPECT_TRUE(has(s, "update barang set toko=toko-(24) where kode='B1'"));
-    EXPECT_NE(s.at(3).find("'12','2','2','84000','KECIL','105000'"), std::string::npos) << s.at(3);
+    EXPECT_NE(s.at(5).find("'12','2','2','84000','KECIL','105000'"), std::string::npos) << s.at(5);
     EXPECT_TRUE(has(s, "update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn='SN-2' and kd_barang='B1'"));
     // two packages of three components each
     EXPECT_TRUE(has(s, "update barang set gudang=gudang-(6) where kode='K1'"));
     EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#toko#__#24#__#B1#__#C01#__#-"), web);
     EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#gudang#__#6#__#K1#__#C01#__#-"), web);
-    EXPECT_EQ(s.at(1).find("lokasi_cabang") != std::string::npos, web);
+    EXPECT_EQ(s.at(2).find("lokasi_cabang") != std::string::npos, web);
     // an edit keeps its number and leaves the day's last number alone
     for (const auto& st : s) EXPECT_EQ(st.find("faktur_terakhir"), std::string::npos);
   }

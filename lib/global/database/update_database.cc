@@ -52,6 +52,13 @@ const std::vector<Block>& blocks() {
       {"nx-indeks-daftar-penjualan",
        true,
        {"ALTER TABLE `penjualan` ADD INDEX `tanggal_jumlah_piutang` (`tanggal`, `jumlah`, `piutang`)"}},
+      // Where a document moved its stock ('True': its branch's, in mode "web"), so that its delete
+      // moves the same stock back in whatever mode it runs. Older documents keep NULL.
+      {"nx-stok-cabang-dokumen",
+       true,
+       {"ALTER TABLE `penjualan` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL",
+        "ALTER TABLE `pembelian` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL",
+        "ALTER TABLE `mutasibarang` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"}},
   };
   return all;
 }

@@ -2,8 +2,10 @@
 
 #include <cctype>
 
+#include "global/global.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/statement_text.h"
+#include "models/row.h"
 
 namespace vr::relay {
 namespace {
@@ -64,6 +66,34 @@ void jalankan_pergerakan(Session& s, const sql::Batch& statements, const Request
     if (std::string salah = periksa_perintah(st, *p); !salah.empty()) throw SqlError(0, salah);
     p->jalankan(s, argumen_perintah(st, *p), ctx);
   }
+}
+
+bool stok_cabang_tercatat(const std::optional<std::string>& flag, const RequestContext& ctx) {
+  const std::string f = flag.value_or("");
+  return f == "True" ? true : f == "False" ? false : ctx.stok_cabang;
+}
+
+void stok_cukup(Session& s, const std::vector<pergerakan::Stok>& diambil, const std::string& awal) {
+  const std::vector<pergerakan::BarisStok> baris = pergerakan::baris_stok(diambil);
+  if (baris.empty()) return;
+  ResultSet setup = s.query("select stok_boleh_minus from setup_perusahaan limit 1");
+  if (!setup.rows.empty() && strtobool(setup.rows[0][0].value_or(""))) return;
+  std::vector<std::pair<std::string, double>> ada;
+  bool kurang = false;
+  for (const pergerakan::BarisStok& r : baris) {
+    // The rows were written by this request: what they hold now is what the request left.
+    ResultSet q = s.query("select count(*),coalesce(min(" + r.kolom + "),0),coalesce(sum(" + r.kolom +
+                          "),0),coalesce((select nama from barang where kode=" + sql::teks(r.barang) + "),'') from " +
+                          r.tabel + " where " + r.syarat + " for update");
+    const auto& h = q.rows.at(0);
+    const bool ada_baris = cells::desimal(h[0].value_or("0")).value_or(0) > 0;
+    const double min = cells::desimal(h[1].value_or("0")).value_or(0), sum = cells::desimal(h[2].value_or("0")).value_or(0);
+    // a row that is not there was given nothing, and has nothing taken
+    const bool baris_kurang = ada_baris && min < 0;
+    kurang = kurang || baris_kurang;
+    ada.push_back({h[3].value_or(""), baris_kurang ? sum + r.qty : r.qty});
+  }
+  if (kurang) throw SqlError(0, awal + ": " + pergerakan::pesan_stok_kurang(baris, ada, "yang diambil kembali"));
 }
 
 std::vector<std::string_view> pecah_argumen(std::string_view s, std::string_view sep) {

@@ -12,12 +12,14 @@
 //
 // Adding a command: CONTRIBUTING.md, "Adding a gateway command".
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "global/format_kode.h"
+#include "global/pergerakan.h"
 #include "global/relay/statement_runner.h"
 #include "global/sql.h"
 
@@ -53,6 +55,18 @@ std::string periksa_perintah(std::string_view statement, const PerintahGateway& 
 // transaction: their gateway commands through their entries, checked first, the rest as they are.
 // Throws SqlError.
 void jalankan_pergerakan(Session& s, const sql::Batch& statements, const RequestContext& ctx);
+
+// Whether a stored document moved the stock of its branch, by its flag `stok_cabang`: 'True' the
+// branch's stock (its save ran in mode "web"), 'False' the item's own; a document stored without
+// the flag (before it was kept, or written by hand) as the connection taking it back keeps stock.
+// Its reversal moves the same stock, whatever mode reverses it.
+bool stok_cabang_tercatat(const std::optional<std::string>& flag, const RequestContext& ctx);
+
+// Where the company's setup forbids negative stock (`setup_perusahaan.stok_boleh_minus`), run after
+// the movements that took `diambil`: throws SqlError (`awal` and the items, with what there was
+// and what the document took back) when a stock row they took from now holds less than 0. The
+// commands that take stock back (a purchase's or a transfer's delete) end with it.
+void stok_cukup(Session& s, const std::vector<pergerakan::Stok>& diambil, const std::string& awal);
 
 // ---- argument formats, shared by the builders and the checks -----------------------------------
 

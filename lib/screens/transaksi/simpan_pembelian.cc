@@ -44,13 +44,13 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
 
   b.tambah(std::string("insert into pembelian (") + (t.web ? "lokasi_cabang," : "") +
            "kode,supplier,operator,keterangan,lunas,hutang,kode_kas,jt,tanggal,tax,diskon,jumlah,jasakirim,"
-           "biayakirim) values(" +
+           "biayakirim,stok_cabang) values(" +
            (t.web ? sql::teks(t.cabang) + "," : "") + sql::teks(kode) + "," + sql::teks(m.kode_supplier) + "," +
            sql::teks(t.operator_) + "," + sql::teks(m.keterangan) + "," + sql::bendera(cash) + "," +
            sql::angka(cash ? 0 : jumlah) + "," + sql::teks(m.kode_kas) + "," + sql::teks(jt_pembelian(m.pembayaran)) +
            "," + sql::teks(m.tanggal) + "," + sql::angka(m.total.pajak_persen) + "," +
            sql::angka(m.total.diskon_persen) + "," + sql::angka(jumlah) + "," + sql::teks(m.jasakirim) + ", " +
-           sql::angka(biaya_kirim(m.biayakirim).value_or(0)) + ")");
+           sql::angka(biaya_kirim(m.biayakirim).value_or(0)) + "," + sql::bendera(t.web) + ")");
   if (cash)
     pg::kas_keluar(b, m.kode_kas, jumlah);
   else

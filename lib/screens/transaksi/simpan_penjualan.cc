@@ -155,6 +155,32 @@ std::string DokumenPenjualan::perintah_lepas() const {
   return "delete from request_faktur_penjualan where kode=" + sql::teks(m_.penjualan.kode);
 }
 
+std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
+  // the sale's branch stock moves too where stock is kept per branch
+  const std::optional<std::string> cabang = k.web ? std::optional(m.penjualan.lokasi_cabang) : std::nullopt;
+  std::vector<pergerakan::Stok> stok;
+  for (const ItemPenjualan& l : m.listitempenjualan) {
+    const double N = l.qty * l.isi;
+    const std::string L = pergerakan::kolom_stok(l.lokasi);
+    // A package is no stock of its own: its components move, for every package of the line.
+    if (!l.paket)
+      stok.push_back({.barang = l.kode_barang,
+                      .lokasi = L,
+                      .qty = N,
+                      .per_ukuran_warna = l.ukuran_warna,
+                      .ukuran = l.ukuran,
+                      .warna = l.warna,
+                      .cabang = cabang});
+    else
+      for (const Item_Barang& c : l.item_barang)
+        stok.push_back({.barang = c.kode_barang, .lokasi = L, .qty = c.qty * N, .cabang = cabang});
+  }
+  std::stable_sort(stok.begin(), stok.end(), [](const pergerakan::Stok& a, const pergerakan::Stok& z) {
+    return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
+  });
+  return stok;
+}
+
 std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                                    const NilaiPembayaran& bayar) {
   return dokumen::batch_simpan(DokumenPenjualan(m, checkout, isian, bayar), m.konteks).teks();
@@ -170,7 +196,11 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const bool tunai = p.cara_bayar == "Cash";
   const std::string K = sql::teks(p.kode), today = sql::teks(k.hari_ini);
   const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
-  if (!m.is_baru) b.tambah(vr::relay::perintah_hapus_penjualan(p.kode));
+  // An edit takes the stored sale back first, keeping what it received (locked and read first).
+  if (!m.is_baru) {
+    pergerakan::penjualan_lama(b, p.kode);
+    b.tambah(vr::relay::perintah_ubah_penjualan(p.kode));
+  }
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
   // its number and the one recorded (the greater counter; a number of another day or prefix is
   // replaced). An edit keeps its old number and records nothing.
@@ -226,6 +256,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   add("alamatpengiriman", p.alamatpengiriman);
   add("no_resi", p.no_resi);
   add("tipe_diskon", m.tipe_diskon_global);
+  add("stok_cabang", web);  // where the stock below moves: what the sale's delete gives back
   b.tambah(sql::insert("penjualan", kolom));
 
   if (web && !m.kode_room.empty()) {
@@ -240,12 +271,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   } else {
     pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
   }
-  // the sale's branch stock moves too where stock is kept per branch
-  const std::optional<std::string> cabang = web ? std::optional(p.lokasi_cabang) : std::nullopt;
-
-  // The stock rows are written after the lines, in item code order: saves running at the same
-  // time then take their locks in one order and never wait for each other in a circle.
-  std::vector<pergerakan::Stok> stok;
+  if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
   const std::vector<BagianBaris> bagian = hitung_bagian(m);
   for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
     const ItemPenjualan& l = m.listitempenjualan[i];
@@ -268,15 +294,6 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
                sql::teks(sn.transaksi) + "," + sql::teks(sn.lok_before) + ")");
       pergerakan::serial_keluar(b, sn.kd_barang, sn.nomor_seri, "TERJUAL");
     }
-    // A package is no stock of its own: its components below move.
-    if (!l.paket)
-      stok.push_back({.barang = l.kode_barang,
-                      .lokasi = L,
-                      .qty = N,
-                      .per_ukuran_warna = l.ukuran_warna,
-                      .ukuran = l.ukuran,
-                      .warna = l.warna,
-                      .cabang = cabang});
     // The line's profit as the sales report counts it: its price less its own discount and its
     // share of the header discount, less its cost (the tax and card shares are no profit).
     const double bruto = bulat_sen(l.qty * l.harga), C = bulat_sen(l.qty * l.hpp * l.isi);
@@ -294,14 +311,15 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
         b.tambah("insert into itempenjualan_paket (kode,kode_barang,nama_barang,qty,harga_jual,lokasi)values(" + K +
                  "," + sql::teks(c.kode_barang) + "," + sql::teks(c.nama_barang) + "," + sql::angka(qc) + "," +
                  sql::angka(c.harga) + "," + sql::teks(L) + ")");
-        stok.push_back({.barang = c.kode_barang, .lokasi = L, .qty = qc, .cabang = cabang});
       }
     }
   }
-  std::stable_sort(stok.begin(), stok.end(), [](const pergerakan::Stok& a, const pergerakan::Stok& z) {
-    return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
-  });
+  // The stock rows are written after the lines, in item code order: saves running at the same
+  // time then take their locks in one order and never wait for each other in a circle. Where
+  // negative stock is forbidden, the stock they leave is checked right after them.
+  const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
   for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
+  if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
 }
 
 std::string perintah_lunas_online(const std::string& kode) {
@@ -386,11 +404,39 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
 void SimpanPenjualan::kirim(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                             const NilaiPembayaran& bayar, const std::string& nota) {
   dokumen_ = std::make_unique<DokumenPenjualan>(m, checkout, isian, bayar);
+  dokumen_->kirim_query = [sender = aksi_.sender](const std::string& q, ServerReply done) {
+    sender(q, false, std::move(done));
+  };
   penyimpan_->lanjut(*dokumen_, m.konteks, aksi_.sender, lifetime_.guard([this, &m, nota](const std::string& pesan) {
                        m.set_isLoading(false);
                        if (pesan.empty())
                          aksi_.sukses(nota);
                        else
-                         aksi_.pesan("Error", pesan);
+                         aksi_.pesan(dokumen_ ? dokumen_->judul_gagal() : "Error", pesan);
                      }));
+}
+
+void DokumenPenjualan::jelaskan_gagal(const Reply& gagal, std::function<void(const std::string& pesan)> done) {
+  // The database refuses what the stored figures no longer carry (the stock, what an edited sale
+  // received), which another workstation may have changed since the form read them: read them
+  // again, so that the message says what is there now.
+  judul_ = "Error";
+  if (!kirim_query) return done(gagal.teks_gagal());
+  const TambahPenjualanChangeNotifier& m = m_;
+  const Penjualan& p = m.penjualan;
+  auto tampil = [this, gagal, done](const std::string& judul, const std::string& pesan) {
+    if (pesan.empty()) return done(gagal.teks_gagal());
+    judul_ = judul;
+    done(pesan + (pesan.back() == '\n' ? "" : "\r\n") + "Tidak ada yang disimpan");
+  };
+  auto stok = [this, &m, tampil] {
+    pergerakan::baca_stok_kurang(kirim_query, stok_penjualan(m, m.konteks), m.is_baru ? "" : m.penjualan.kode,
+                                 lifetime_.guard([tampil](const std::string& pesan) { tampil("Stok Limit", pesan); }));
+  };
+  if (m.is_baru) return stok();
+  pergerakan::baca_diterima(kirim_query, p.kode, p.jumlah, p.cara_bayar != "Cash", p.pelanggan,
+                            lifetime_.guard([tampil, stok](const std::string& pesan) {
+                              if (pesan.empty()) return stok();
+                              tampil("Error", pesan);
+                            }));
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "global/pergerakan.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "screens/transaksi/ChangeNotifier/form_pembayaran_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
@@ -74,13 +75,26 @@ class DokumenPenjualan : public dokumen::Dokumen {
   // The reservation of the sale's number (for an edit, whatever may still be reserved under it).
   std::string perintah_lepas() const override;
   void berikutnya() override { m_.reload_kode_baru(); }
+  // A refused save reads again what the stored figures carry now (the stock; what an edited sale
+  // received) and names what is short; judul_gagal() is the title to show it under.
+  void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
+  const std::string& judul_gagal() const { return judul_; }
+
+  // The reads of jelaskan_gagal; without it a refusal shows the reply's message.
+  pergerakan::KirimQuery kirim_query;
 
  private:
   TambahPenjualanChangeNotifier& m_;
   bool checkout_;
   IsianLayarPenjualan isian_;
   NilaiPembayaran bayar_;
+  std::string judul_ = "Error";
+  Lifetime lifetime_;
 };
+
+// The stock the sale takes, in base units, in item-code order: each line's item, or each component
+// of a package line (its quantity per package times the line's).
+std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k);
 
 // The whole batch (dokumen::batch_simpan of the sale), statements joined by ";".
 std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,

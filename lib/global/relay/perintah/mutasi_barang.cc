@@ -27,32 +27,40 @@ double angka(const std::optional<std::string>& cell) { return cells::desimal(sel
 // target to source, with the branches only where stock is kept per branch, as the save did.
 void hapus_mutasi_barang(Session& s, const std::string& kode, const RequestContext& ctx) {
   const std::string k = sql::teks(kode);
-  ResultSet kepala =
-      s.query("select dari,ke,lokasi_cabang_dari,lokasi_cabang_ke from mutasibarang where kode=" + k + " for update");
+  ResultSet kepala = s.query("select dari,ke,lokasi_cabang_dari,lokasi_cabang_ke,stok_cabang from mutasibarang where kode=" +
+                             k + " for update");
   if (kepala.rows.empty()) return;
   const auto& h = kepala.rows[0];
+  // The branches' stock moved only where the save moved it (mode "web"), whatever mode deletes it.
+  const bool per_cabang = stok_cabang_tercatat(h[4], ctx);
   const auto cabang = [&](const std::optional<std::string>& c) {
-    return ctx.stok_cabang ? std::optional(sel(c)) : std::nullopt;
+    return per_cabang ? std::optional(sel(c)) : std::nullopt;
   };
   const pergerakan::Ujung dari{sel(h[0]), cabang(h[2])}, ke{sel(h[1]), cabang(h[3])};
 
   pergerakan::Perintah b;
-  ResultSet baris = s.query(
-      "select kode_barang,qty*isi,stok_by_ukuran_warna,ukuran,warna,harga from itemmutasi where kode=" + k + " order by id");
+  std::vector<pergerakan::Stok> diambil;  // what goes back leaves the target
+  ResultSet baris = s.query("select kode_barang,qty*isi,stok_by_ukuran_warna,ukuran,warna,harga from itemmutasi where kode=" +
+                            k + " order by kode_barang,ukuran,warna,id");
   try {
-    for (const auto& r : baris.rows)
-      pergerakan::pindah_stok(b,
-                              {.barang = sel(r[0]),
-                               .qty = angka(r[1]),
-                               .per_ukuran_warna = strtobool(sel(r[2])),
-                               .ukuran = sel(r[3]),
-                               .warna = sel(r[4]),
-                               .harga = angka(r[5])},
-                              ke, dari);
+    for (const auto& r : baris.rows) {
+      const pergerakan::Stok st{.barang = sel(r[0]),
+                                .qty = angka(r[1]),
+                                .per_ukuran_warna = strtobool(sel(r[2])),
+                                .ukuran = sel(r[3]),
+                                .warna = sel(r[4]),
+                                .harga = angka(r[5])};
+      pergerakan::pindah_stok(b, st, ke, dari);
+      if (ke.cabang || pergerakan::kolom_stok(ke.lokasi) != pergerakan::kolom_stok(dari.lokasi)) {
+        diambil.push_back(st);
+        diambil.back().lokasi = ke.lokasi, diambil.back().cabang = ke.cabang, diambil.back().total_barang = !ke.cabang;
+      }
+    }
   } catch (const std::exception& e) {  // a stored side or code no movement can carry
     throw SqlError(0, "Mutasi " + kode + " tidak dapat dibatalkan: " + e.what());
   }
   jalankan_pergerakan(s, b, ctx);
+  stok_cukup(s, diambil, "Mutasi " + kode + " tidak dapat dibatalkan");
   // every moved serial back to the side it was on, and to the source branch where it moved with one
   s.exec("update serialnumber,item_mutasi_serial set serialnumber.lokasi=item_mutasi_serial.lok_before" +
          (dari.cabang ? ",serialnumber.kd_cabang=" + sql::teks(*dari.cabang) : "") + " where item_mutasi_serial.kd_jual=" + k +

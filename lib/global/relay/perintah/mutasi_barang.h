@@ -2,11 +2,14 @@
 // and by the web gateway stand-in alike, inside the batch's transaction:
 //
 //   "HAPUS_MUTASI_BARANG#<number>": takes the transfer back by its stored rows: every line's
-//     quantity goes from the target side to the source side again (where stock is kept per
-//     branch, from the target branch's stock to the source branch's, per size and colour too;
-//     elsewhere between the item's two stock columns), every moved serial returns to the side it
-//     was on (and, per branch, to the source branch), and the header, lines and serial rows are
-//     removed. A number that is not stored changes nothing.
+//     quantity goes from the target side to the source side again (where the save moved the
+//     branches' stock, `mutasibarang.stok_cabang` 'True', from the target branch's stock to the
+//     source branch's, per size and colour too; else between the item's two stock columns; a
+//     transfer stored without that record as the deleting mode keeps stock), every moved serial
+//     returns to the side it was on (and, per branch, to the source branch), and the header,
+//     lines and serial rows are removed. A number that is not stored changes nothing; where the
+//     company forbids negative stock, a transfer whose goods have left the target since is
+//     refused, naming the items.
 //   "UBAH_STOK_UKURAN_WARNA#<side>#__#<qty>#__#<item>#__#<branch>#__#<size>#__#<colour>#__#<price>#__#<sign>":
 //     changes the branch's stock of that size and colour on that side ("toko" or "gudang", any
 //     case) by qty ("+" or "-"), adding the branch's row of it when it has none.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "global/format_kode.h"
 #include "global/global.h"
@@ -28,29 +29,37 @@ double angka(const std::optional<std::string>& cell) {
 
 void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& ctx) {
   const std::string k = sql::teks(kode);
-  ResultSet kepala =
-      s.query("select kode_kas,supplier,jumlah,hutang,lunas,lokasi_cabang from pembelian where kode=" + k + " for update");
+  ResultSet kepala = s.query("select kode_kas,supplier,jumlah,hutang,lunas,lokasi_cabang,stok_cabang from pembelian where kode=" +
+                             k + " for update");
   if (kepala.rows.empty()) return;
-  if (!s.query("select 1 from itemhutang where kode_hutang=" + k + " limit 1").rows.empty())
+  // Read as the payments stand now (a locking read): a payment another workstation stored while
+  // this request waited is seen, where the request's snapshot (taken by an earlier purchase of
+  // the same request) would miss it.
+  if (!s.query("select 1 from itemhutang where kode_hutang=" + k + " limit 1 for update").rows.empty())
     throw SqlError(0, "Pembelian " + kode + " sudah ada pembayaran hutangnya: hapus dulu pembayarannya");
   const auto& h = kepala.rows[0];
-  // Only the web gateway keeps stock per branch; a purchase saved there names its branch.
+  // The stock goes back where the save put it: a purchase saved with branch stock ('True', mode
+  // "web") names its branch; one stored without the record, as the deleting mode keeps stock.
   const std::optional<std::string> cabang =
-      ctx.stok_cabang && !sel(h[5]).empty() ? std::optional(sel(h[5])) : std::nullopt;
+      stok_cabang_tercatat(h[6], ctx) && !sel(h[5]).empty() ? std::optional(sel(h[5])) : std::nullopt;
 
-  // The save gave every line's quantity in base units to the shop side: the same movements, taken.
+  // The save gave every line's quantity in base units to the shop side: the same movements, taken,
+  // in item-code order.
   pergerakan::Perintah b;
-  ResultSet baris =
-      s.query("select kode_barang,qty_terima*isi,stok_by_ukuran_warna,ukuran,warna from itempembelian where kode=" + k);
+  std::vector<pergerakan::Stok> diambil;
+  ResultSet baris = s.query("select kode_barang,qty_terima*isi,stok_by_ukuran_warna,ukuran,warna from itempembelian "
+                            "where kode=" + k + " order by kode_barang,ukuran,warna");
   try {
-    for (const auto& r : baris.rows)
-      pergerakan::ambil_stok(b, {.barang = sel(r[0]),
-                                 .lokasi = "TOKO",
-                                 .qty = angka(r[1]),
-                                 .per_ukuran_warna = strtobool(sel(r[2])),
-                                 .ukuran = sel(r[3]),
-                                 .warna = sel(r[4]),
-                                 .cabang = cabang});
+    for (const auto& r : baris.rows) {
+      diambil.push_back({.barang = sel(r[0]),
+                         .lokasi = "TOKO",
+                         .qty = angka(r[1]),
+                         .per_ukuran_warna = strtobool(sel(r[2])),
+                         .ukuran = sel(r[3]),
+                         .warna = sel(r[4]),
+                         .cabang = cabang});
+      pergerakan::ambil_stok(b, diambil.back());
+    }
     if (strtobool(sel(h[4])))
       pergerakan::kas_masuk(b, sel(h[0]), angka(h[2]));
     else
@@ -59,6 +68,7 @@ void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& 
     throw SqlError(0, "Pembelian " + kode + " tidak dapat dihapus: " + e.what());
   }
   jalankan_pergerakan(s, b, ctx);
+  stok_cukup(s, diambil, "Pembelian " + kode + " tidak dapat dihapus");
   // serials this purchase registered and that are still in stock; those it found in stock stay
   s.exec("delete serialnumber from serialnumber join item_beli_serial on item_beli_serial.kd_jual=" + k +
          " and item_beli_serial.kd_barang=serialnumber.kd_barang and item_beli_serial.nomor_seri=serialnumber.sn"

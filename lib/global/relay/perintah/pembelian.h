@@ -2,11 +2,14 @@
 // the web gateway stand-in alike, inside the batch's transaction:
 //
 //   "DELETE PEMBELIAN_BARANG#<purchase>": takes the bought stock back off the shop side (per size
-//     and colour, and per branch when the purchase was made at one), removes the serials the
-//     purchase brought into stock, gives the amount back to the cash account (a cash purchase) or
-//     takes the open payable off the supplier's balance (on credit), and removes the header, the
-//     lines and the serial links. A purchase that is not stored changes nothing; one that already
-//     has a payment is refused (the payment would be left pointing at nothing).
+//     and colour, and per branch where the purchase gave it to its branch: `pembelian.stok_cabang`
+//     'True', whatever mode deletes it; a purchase stored without that record as the deleting
+//     mode keeps stock), removes the serials the purchase brought into stock, gives the amount
+//     back to the cash account (a cash purchase) or takes the open payable off the supplier's
+//     balance (on credit), and removes the header, the lines and the serial links. A purchase
+//     that is not stored changes nothing; one that already has a payment is refused (the payment
+//     would be left pointing at nothing), and so is one whose stock would go below 0 where the
+//     company forbids negative stock (the message names the items).
 #pragma once
 
 #include <string>

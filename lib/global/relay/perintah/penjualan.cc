@@ -49,23 +49,30 @@ double angka(const std::optional<std::string>& cell) {
   return *d;
 }
 
-void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& ctx) {
+void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& ctx, bool ubah) {
   const std::string k = sql::teks(kode);
-  ResultSet kepala = s.query("select kode_kas,pelanggan,jumlah,piutang,lokasi_cabang,jt from penjualan where kode=" +
+  ResultSet kepala = s.query("select kode_kas,pelanggan,jumlah,piutang,lokasi_cabang,jt,stok_cabang from penjualan where kode=" +
                              k + " for update");
   if (kepala.rows.empty()) return;
+  // A receipt pays this sale: deleting it would leave the receipt pointing at nothing. Read as the
+  // receipts stand now (a locking read), not as the request's snapshot saw them. An edit keeps the
+  // sale and what it received (pergerakan::tetap_diterima).
+  if (!ubah && !s.query("select 1 from itempiutang where kode_piutang=" + k + " limit 1 for update").rows.empty())
+    throw SqlError(0, "Penjualan " + kode + " sudah ada penerimaan piutangnya: hapus dulu penerimaannya");
   const auto& h = kepala.rows[0];
-  // Only the web gateway keeps stock per branch; a sale saved there names its branch.
+  // The sale gives back the stock it took where it took it: a sale saved with branch stock names
+  // its branch.
   const std::optional<std::string> cabang =
-      ctx.stok_cabang && !sel(h[4]).empty() ? std::optional(sel(h[4])) : std::nullopt;
+      stok_cabang_tercatat(h[6], ctx) && !sel(h[4]).empty() ? std::optional(sel(h[4])) : std::nullopt;
 
   pergerakan::Perintah b;
   // A package line took nothing of the package item itself: its components' rows below say
-  // what it took.
+  // what it took. Lines and components together in item-code order, the order every save and
+  // delete takes stock rows in.
   ResultSet baris = s.query(
       "select kode_barang,qty_terima*isi,lokasistok,stok_by_ukuran_warna,ukuran,warna from itempenjualan where kode=" +
-      k + " and barang_paket<>'True'");
-  ResultSet paket = s.query("select kode_barang,qty,lokasi from itempenjualan_paket where kode=" + k);
+      k + " and barang_paket<>'True' union all select kode_barang,qty,lokasi,'False','','' from itempenjualan_paket "
+      "where kode=" + k + " order by 1,5,6");
   // The sale's own kind of payment says where its amount went. A sale on credit (days until due)
   // put its amount on the customer's receivable, of which the open balance is still there (what
   // was received since is booked by its own receipt). A cash sale put into its cash account what
@@ -81,8 +88,6 @@ void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& 
                                 .ukuran = sel(r[4]),
                                 .warna = sel(r[5]),
                                 .cabang = cabang});
-    for (const auto& r : paket.rows)
-      pergerakan::beri_stok(b, {.barang = sel(r[0]), .lokasi = sel(r[2]), .qty = angka(r[1]), .cabang = cabang});
     if (kredit) {
       if (piutang != 0) pergerakan::piutang_turun(b, sel(h[1]), piutang);
     } else if (jumlah - piutang != 0) {
@@ -115,10 +120,21 @@ namespace {
 
 constexpr std::string_view kPisah = "#__#";
 
-std::string periksa_hapus(std::string_view argumen) { return alasan_kode_tidak_sah(argumen, "Nomor faktur"); }
+constexpr std::string_view kUbah = "#__#UBAH";
+
+// The invoice of "<invoice>" or "<invoice>#__#UBAH", and whether it is the edit's form.
+std::pair<std::string_view, bool> faktur_dan_ubah(std::string_view argumen) {
+  const bool ubah = argumen.size() > kUbah.size() && argumen.substr(argumen.size() - kUbah.size()) == kUbah;
+  return {ubah ? argumen.substr(0, argumen.size() - kUbah.size()) : argumen, ubah};
+}
+
+std::string periksa_hapus(std::string_view argumen) {
+  return alasan_kode_tidak_sah(faktur_dan_ubah(argumen).first, "Nomor faktur");
+}
 
 std::string hapus(Session& s, std::string_view argumen, const RequestContext& ctx) {
-  hapus_penjualan(s, std::string(argumen), ctx);
+  const auto [faktur, ubah] = faktur_dan_ubah(argumen);
+  hapus_penjualan(s, std::string(faktur), ctx, ubah);
   return "";
 }
 
@@ -157,9 +173,11 @@ std::vector<PerintahGateway> perintah_penjualan() {
 }
 
 std::string perintah_hapus_penjualan(const std::string& kode) {
-  if (std::string salah = periksa_hapus(kode); !salah.empty()) throw ArgumenTidakSah(salah);
+  if (std::string salah = alasan_kode_tidak_sah(kode, "Nomor faktur"); !salah.empty()) throw ArgumenTidakSah(salah);
   return "DELETE PENJUALAN_BARANG_ANGSUR#" + kode;
 }
+
+std::string perintah_ubah_penjualan(const std::string& kode) { return perintah_hapus_penjualan(kode) + std::string(kUbah); }
 
 std::string perintah_ubah_stok_di_cabang(const std::string& side, double qty, const std::string& barang,
                                          const std::string& cabang, char tanda) {

@@ -2,14 +2,19 @@
 // web gateway stand-in alike, inside the batch's transaction:
 //
 //   "DELETE PENJUALAN_BARANG_ANGSUR#<invoice>": gives back the stock of every line and package
-//     component (shop or warehouse side, per size and colour, and at the web gateway per branch
-//     of the sale), returns the serials to stock, takes back what the sale booked (a cash sale:
-//     what it put into its cash account; a sale on credit: its open balance off the customer's
-//     receivable), frees the room holding it, and removes the header, lines, serial links,
-//     package rows and profit rows. An invoice that is not stored changes nothing. Only the web
-//     gateway keeps stock per branch (`RequestContext::stok_cabang`), and only for mode "web";
-//     in mode "p2p" and at the relay of the MySQL modes the sale's save moved the item's own
-//     stock, and so does its delete, whatever branch the sale has stored.
+//     component (shop or warehouse side, per size and colour, and per branch where the sale took
+//     it from its branch), returns the serials to stock, takes back what the sale booked (a cash
+//     sale: what it put into its cash account; a sale on credit: its open balance off the
+//     customer's receivable), frees the room holding it, and removes the header, lines, serial
+//     links, package rows and profit rows. An invoice that is not stored changes nothing; one
+//     that a receipt pays is refused (the receipt would be left pointing at nothing). Where the
+//     stock goes back is what the sale recorded (`penjualan.stok_cabang`: 'True' when its save
+//     moved its branch's stock, in mode "web"), whatever mode deletes it; a sale stored without
+//     that record goes back as the deleting mode keeps stock (`RequestContext::stok_cabang`: the
+//     web gateway in mode "web" only).
+//   "DELETE PENJUALAN_BARANG_ANGSUR#<invoice>#__#UBAH": the same, for an edit that writes the
+//     sale again in the same request: a sale with receipts is taken back too (what it received
+//     stays received: pergerakan::penjualan_lama and tetap_diterima).
 //   "UBAH_STOK_DI_CABANG#<side>#__#<qty>#__#<item>#__#<branch>#__#<sign>": changes the branch's
 //     stock of that side ("toko" or "gudang", any case) by qty ("+" or "-"), adding the branch's
 //     row when it has none.
@@ -25,6 +30,8 @@ namespace vr::relay {
 
 // "DELETE PENJUALAN_BARANG_ANGSUR#" + kode. Throws ArgumenTidakSah for a number that is no code.
 std::string perintah_hapus_penjualan(const std::string& kode);
+// The edit's form: "DELETE PENJUALAN_BARANG_ANGSUR#" + kode + "#__#UBAH".
+std::string perintah_ubah_penjualan(const std::string& kode);
 
 // "UBAH_STOK_DI_CABANG#<side>#__#<qty>#__#<item>#__#<branch>#__#<sign>". Throws ArgumenTidakSah
 // for a side other than toko/gudang, an item code or branch code that is no code, or a sign other

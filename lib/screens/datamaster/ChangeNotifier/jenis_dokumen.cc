@@ -44,7 +44,10 @@ std::string JenisDokumenData::syarat(const PermintaanHalaman& p) const {
   std::string s = " where " + t + ".kode<>'' " + p.cari;
   if (*dasar_.kolom_jenis && !n.jenis_transaksi.empty() && n.jenis_transaksi != dasar_.semua_jenis)
     s += std::string(" and ") + dasar_.kolom_jenis + " =" + sql::teks(n.jenis_transaksi);
-  if (*dasar_.kolom_sisa && !n.status_lunas.empty()) s += std::string(" and ") + dasar_.kolom_sisa + " > 0 ";
+  if (*dasar_.kolom_sisa && !n.status_lunas.empty()) {
+    s += std::string(" and ") + dasar_.kolom_sisa + " > 0 ";
+    if (*dasar_.syarat_sisa) s += std::string(" and ") + dasar_.syarat_sisa;
+  }
   if (*dasar_.kolom_pihak && !n.pelanggan_supplier.empty())
     s += std::string(" and ") + dasar_.kolom_pihak + "=" + sql::teks(n.pelanggan_supplier);
   s += p.tanggal_batas;
@@ -125,6 +128,9 @@ const DefinisiDokumen<Penjualan>& definisi_penjualan() {
                 {"keterangan", like_on("keterangan")}},
        .kolom_pihak = "pelanggan",
        .kolom_sisa = "piutang",
+       // only sales on the customer's balance are open invoices: a cash sale waiting for its
+       // online payment is settled by that payment, never by a receipt
+       .syarat_sisa = "penjualan.jt<>0",
        .kolom_jenis = "jenis",
        .semua_jenis = "SEMUA PENJUALAN",
        .kolom_cabang = "penjualan.lokasi_cabang",

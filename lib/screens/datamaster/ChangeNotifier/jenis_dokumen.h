@@ -73,6 +73,7 @@ struct DasarDokumen {
   // Columns of the conditions, as the select list's joins leave them unambiguous.
   const char* kolom_pihak = "";       // customer or supplier column (`pelanggan_supplier`); "" none
   const char* kolom_sisa = "";        // open balance: `status_lunas` keeps documents where it is > 0
+  const char* syarat_sisa = "";       // and what else an open document must meet ("" nothing)
   const char* kolom_jenis = "";       // document type (`jenis_transaksi`); "" none
   const char* semua_jenis = "";       // the type label that means every type
   const char* kolom_cabang = "lokasi_cabang";  // branch column of mode "web"; "" none

@@ -30,8 +30,10 @@ struct Tabel {
 const Tabel& tabel(bool hutang) {
   static const Tabel h{"hutang", "supplier", "itemhutang", "kode_hutang", "tgl_hutang", "jumlah_hutang",
                        {"pembelian", "hutang"}};
+  // only a sale on the customer's balance: a cash sale waiting for its online payment is settled
+  // by that payment
   static const Tabel p{"piutang", "pelanggan", "itempiutang", "kode_piutang", "tgl_piutang", "jumlah_piutang",
-                       {"penjualan", "piutang"}};
+                       {"penjualan", "piutang", "jt<>0"}};
   return hutang ? h : p;
 }
 

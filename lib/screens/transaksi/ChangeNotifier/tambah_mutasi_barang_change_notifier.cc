@@ -1,5 +1,8 @@
 #include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 #include "global/config.h"
@@ -200,10 +203,11 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
   const std::optional<std::string> c_ke = web ? std::optional(cabang_ke.kode) : std::nullopt;
   const std::string K = sql::teks(kode());
   b.tambah(
-      "insert into mutasibarang (kode,tanggal,dari,ke,keterangan,operator,lokasi_cabang_dari,lokasi_cabang_ke)"
-      "values(" +
+      "insert into mutasibarang (kode,tanggal,dari,ke,keterangan,operator,lokasi_cabang_dari,lokasi_cabang_ke,"
+      "stok_cabang)values(" +
       K + "," + sql::teks(tanggal) + "," + sql::teks(dari) + "," + sql::teks(ke) + "," + sql::teks(keterangan) + "," +
-      sql::teks(k.operator_) + "," + sql::teks(cabang_dari.kode) + "," + sql::teks(cabang_ke.kode) + ")");
+      sql::teks(k.operator_) + "," + sql::teks(cabang_dari.kode) + "," + sql::teks(cabang_ke.kode) + "," +
+      sql::bendera(web) + ")");
   for (const ItemMutasi& l : listitemmutasi) {
     b.tambah(
         "insert into itemmutasi (kode,kode_barang,nama_barang,satuan,qty,isi,ukuran,warna,stok_by_ukuran_warna,"
@@ -217,15 +221,41 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
                sql::teks(s.lok_before) + ")");
       pergerakan::serial_pindah(b, l.kode_barang, s.nomor_seri, ke, c_ke);
     }
-    pergerakan::pindah_stok(b,
-                            {.barang = l.kode_barang,
-                             .qty = l.qty * l.isi,
-                             .per_ukuran_warna = l.stok_by_ukuran_warna,
-                             .ukuran = l.ukuran,
-                             .warna = l.warna,
-                             .harga = l.harga},
-                            {dari, c_dari}, {ke, c_ke});
   }
+  // The stock rows after the lines, in item-code order (the order every save takes them in), and
+  // where negative stock is forbidden the source's stock they leave checked right after them.
+  const std::vector<pergerakan::Stok> keluar = stok_keluar(k);
+  for (const pergerakan::Stok& s : keluar) pergerakan::pindah_stok(b, s, {dari, c_dari}, {ke, c_ke});
+  if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, keluar);
+}
+
+std::vector<pergerakan::Stok> TambahMutasiBarangChangeNotifier::stok_keluar(const dokumen::Konteks& k) const {
+  const std::optional<std::string> c_dari = k.web ? std::optional(cabang_dari.kode) : std::nullopt;
+  std::vector<pergerakan::Stok> out;
+  for (const ItemMutasi& l : listitemmutasi)
+    out.push_back({.barang = l.kode_barang,
+                   .lokasi = dari,
+                   .qty = l.qty * l.isi,
+                   .per_ukuran_warna = l.stok_by_ukuran_warna,
+                   .ukuran = l.ukuran,
+                   .warna = l.warna,
+                   .harga = l.harga,
+                   .cabang = c_dari,
+                   .total_barang = !c_dari});
+  std::stable_sort(out.begin(), out.end(), [](const pergerakan::Stok& a, const pergerakan::Stok& z) {
+    return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
+  });
+  return out;
+}
+
+void TambahMutasiBarangChangeNotifier::jelaskan_gagal(const Reply& r, std::function<void(const std::string&)> done) {
+  // The database refuses stock that another workstation took since the lines were read: read it
+  // again, so that the message says what is there now.
+  pergerakan::baca_stok_kurang(
+      [this](const std::string& q, ServerReply d) { sender_(q, false, std::move(d)); }, stok_keluar(konteks), "",
+      lifetime_.guard([r, done = std::move(done)](const std::string& pesan) {
+        done(pesan.empty() ? r.teks_gagal() : pesan + "Tidak ada yang disimpan");
+      }));
 }
 
 void TambahMutasiBarangChangeNotifier::berikutnya() {

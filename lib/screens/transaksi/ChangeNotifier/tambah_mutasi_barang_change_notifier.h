@@ -89,6 +89,10 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   // The header, the lines with their serials, and the stock moved.
   void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
   std::string perintah_lepas() const override { return nomor_.perintah_lepas(); }
+  // What the transfer takes from its source, in item-code order.
+  std::vector<pergerakan::Stok> stok_keluar(const dokumen::Konteks& k) const;
+  // A refused save names the items short as the stock stands now.
+  void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
   // After a saved transfer: no lines, the next number, today's date.
   void berikutnya() override;
   // The whole save batch (dokumen::batch_simpan).
