@@ -30,6 +30,7 @@ const Sisi kPenjualan{"piutang", "DELETE PENJUALAN_BARANG_ANGSUR#", "JB", "JD", 
                       "Penjualan JD sudah ada penerimaan piutangnya: hapus dulu penerimaannya",
                       "select concat(piutang,' ',(select saldo_piutang from pelanggan where kode='P2')) from penjualan "
                       "where kode='JD'"};
+void PrintTo(const Sisi& s, std::ostream* os) { *os << s.mode; }
 
 // Each side: invoice b of 10 kg rice, invoice d of 10 kg sugar, both open on credit, and an older
 // invoice c paid before (its payment line sits between b and d in the payments' index).
