@@ -131,36 +131,44 @@ TEST_F(EditorTest, AClickOnAnotherFieldClosesTheSuggestionsAndTakesTheKeys) {
   vrtest::wait_until_drawn(*ed);
   auto& provinsi = entry(*ed, "Provinsi");
   auto& kode = entry(*ed, "Kode / ID Pelanggan");
-  kode.set_text("");
-  // typed on the keyboard, through the toolkit's own event path: the list opens for a key that
-  // comes from a device, not for text put in by a program
-  provinsi.grab_focus();
-  for (auto type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* e = gdk_event_new(type);
-    e->key.window = GDK_WINDOW(g_object_ref(ed->get_window()->gobj()));
-    e->key.time = GDK_CURRENT_TIME;
-    e->key.keyval = GDK_KEY_D;
-    GdkKeymapKey* keys = nullptr;
-    gint n = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), GDK_KEY_D, &keys, &n) && n > 0)
-      e->key.hardware_keycode = guint16(keys[0].keycode);
-    g_free(keys);
-    gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(e);
-    gdk_event_free(e);
-  }
+  auto* caption = vrtest::find<Gtk::Label>(*ed, {.label = "Kode / ID Pelanggan"});
+  ASSERT_NE(caption, nullptr);
   auto daftar_terbuka = [&] {
     for (auto* w : Gtk::Window::list_toplevels())
       if (w->get_mapped() && gtk_window_get_attached_to(w->gobj()) == GTK_WIDGET(provinsi.gobj())) return true;
     return false;
   };
-  ASSERT_TRUE(vrtest::run_until(daftar_terbuka));
-  ASSERT_TRUE(vrtest::click_at(kode, 5, 5));
-  EXPECT_FALSE(daftar_terbuka());
-  EXPECT_TRUE(kode.has_focus());
-  ASSERT_TRUE(vrtest::type_text(kode, "P7"));
-  EXPECT_EQ(kode.get_text(), "P7");
-  EXPECT_EQ(provinsi.get_text(), "D");
+  // the click lands on the other field's input, or on its caption above it
+  for (Gtk::Widget* klik : {static_cast<Gtk::Widget*>(&kode), static_cast<Gtk::Widget*>(caption)}) {
+    SCOPED_TRACE(klik == caption ? "caption" : "input");
+    kode.set_text("");
+    provinsi.set_text("");
+    // typed on the keyboard, through the toolkit's own event path: the list opens for a key that
+    // comes from a device, not for text put in by a program
+    provinsi.grab_focus();
+    for (auto type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+      GdkEvent* e = gdk_event_new(type);
+      e->key.window = GDK_WINDOW(g_object_ref(ed->get_window()->gobj()));
+      e->key.time = GDK_CURRENT_TIME;
+      e->key.keyval = GDK_KEY_D;
+      GdkKeymapKey* keys = nullptr;
+      gint n = 0;
+      if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), GDK_KEY_D, &keys, &n) && n > 0)
+        e->key.hardware_keycode = guint16(keys[0].keycode);
+      g_free(keys);
+      gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+      gtk_main_do_event(e);
+      gdk_event_free(e);
+    }
+    ASSERT_TRUE(vrtest::run_until(daftar_terbuka));
+    ASSERT_TRUE(vrtest::click_at(*klik, 3, 3));
+    EXPECT_FALSE(daftar_terbuka());
+    EXPECT_TRUE(kode.has_focus());
+    // the keys that follow, as the keyboard gives them to the focused field
+    for (guint k : {GDK_KEY_P, GDK_KEY_7}) vrtest::send_key(*ed, k);
+    EXPECT_EQ(kode.get_text(), "P7");
+    EXPECT_EQ(provinsi.get_text(), "D");
+  }
   ed->keluar_form();
   ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
 }

@@ -96,8 +96,8 @@ class Shell : public ::testing::Test {
   }
   void TearDown() override { vrtest::pump(std::chrono::milliseconds(50)); }  // let dropped screens go
 
-  // Types the credentials into the login screen and presses "Login".
-  void login(Gtk::Window& win, const std::string& user, const std::string& pass) {
+  // Types the credentials into the login screen and presses "Login", or Enter in the password.
+  void login(Gtk::Window& win, const std::string& user, const std::string& pass, bool enter = false) {
     auto* u = vrtest::find<Gtk::Entry>(win, {.name = "username"});
     auto* p = vrtest::find<Gtk::Entry>(win, {.name = "password"});
     ASSERT_TRUE(u && p);
@@ -105,7 +105,10 @@ class Shell : public ::testing::Test {
     p->set_text("");
     vrtest::type_text(*u, user);
     vrtest::type_text(*p, pass);
-    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "Login"})));
+    if (enter)
+      vrtest::send_key(*p, GDK_KEY_Return);
+    else
+      ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.label = "Login"})));
   }
 };
 
@@ -157,7 +160,7 @@ TEST_F(Shell, WrongPasswordShowsTheRefusalAndKeepsTheForm) {
 TEST_F(Shell, LoginReachesTheDashboardThenThemesAboutAndLogout) {
   HomeWindow win(1280, 800);
   vrtest::save_png(win, "shell_home_login");
-  login(win, "admin", "rahasia");
+  login(win, "admin", "rahasia", true);  // Enter in the password signs in
   ASSERT_TRUE(vrtest::run_until([] { return globaltheme().main_menu == "dashboard"; }, std::chrono::seconds(15)));
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Widget>(win, {.name = "loaded"}) != nullptr; },
                                 std::chrono::seconds(15)));

@@ -216,9 +216,17 @@ gboolean klik_di_luar_saran(GtkWidget* popup, GdkEvent* event, gpointer) {
   if (!target || target == popup || gtk_widget_is_ancestor(target, popup)) return FALSE;  // a choice in the list
   GtkWidget* entry = gtk_window_get_attached_to(GTK_WINDOW(popup));
   if (!entry || gtk_widget_get_toplevel(target) != gtk_widget_get_toplevel(entry)) return FALSE;
-  // the focusable widget clicked, or the nearest one around it
+  // the focusable widget clicked, or the nearest one around it; a click on a field's caption or
+  // margin lands on the field's own box, which hands the focus to its input
   GtkWidget* fokus = target;
-  while (fokus && !gtk_widget_get_can_focus(fokus)) fokus = gtk_widget_get_parent(fokus);
+  while (fokus && !gtk_widget_get_can_focus(fokus)) {
+    auto* isian = dynamic_cast<IsianForm*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(fokus)));
+    if (isian && isian->input().is_sensitive() && isian->input().get_can_focus()) {
+      fokus = isian->input().gobj();
+      break;
+    }
+    fokus = gtk_widget_get_parent(fokus);
+  }
   if (!fokus || fokus == entry) return FALSE;
   gtk_widget_grab_focus(fokus);  // the entry's focus-out closes its list and lets go of the pointer
   if (gtk_widget_get_mapped(popup)) return FALSE;

@@ -43,9 +43,9 @@ Gtk::Widget* tag(const std::string& text, const std::string& ground, Argb color,
   return box;
 }
 
-// A labelled field whose text lives in `store`; `changed` runs after every edit.
+// A labelled field whose text lives in `store`; `changed` runs after every edit, `enter` on Enter.
 Gtk::Widget* field(const std::string& label, std::string& store, bool secret, const std::string& name,
-                   std::function<void()> changed = {}) {
+                   std::function<void()> changed = {}, std::function<void()> enter = {}) {
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   box->pack_start(*teks(label, 9, false, white70()), false, false);
   auto* entry = Gtk::make_managed<Gtk::Entry>();
@@ -59,6 +59,7 @@ Gtk::Widget* field(const std::string& label, std::string& store, bool secret, co
     store = entry->get_text();
     if (changed) changed();
   });
+  if (enter) entry->signal_activate().connect(enter);
   box->pack_start(*entry, false, false);
   return box;
 }
@@ -193,7 +194,12 @@ Gtk::Widget* Login::form_view() {
   if (jenisserver == "mysql4" || jenisserver == "mysql5")
     fields->pack_start(*field("Hostname (IP Server)", server, false, "server"), false, false);
   fields->pack_start(*field("Username", user_, false, "username"), false, false);
-  fields->pack_start(*field("Password", pass_, true, "password"), false, false);
+  // Enter in the password signs in, as the button does (a sign-up still goes through its button)
+  fields->pack_start(*field("Password", pass_, true, "password", {},
+                            [this] {
+                              if (!mode_daftar && !sedang_login) tombol_utama();
+                            }),
+                     false, false);
   if (mode_daftar) {
     fields->pack_start(*field("Konfirmasi Password", konfirmasi_, true, "konfirmasi"), false, false);
     fields->pack_start(*field("No. Handphone", telp_, false, "telp"), false, false);
