@@ -17,6 +17,7 @@
 
 #include "bench_relay.h"
 #include "global/config.h"
+#include "screens/databarang/cari_barang.h"
 #include "screens/transaksi/tambah_penjualan.h"
 
 namespace {
@@ -58,9 +59,9 @@ void BM_SaleEntryBarcodeScan(benchmark::State& state) {
   for (auto _ : state) {
     // a different item each time, spread over the whole table
     const std::string barcode = "899" + std::to_string((n++ * 7907) % 100000 + 1);
-    std::optional<lp::HasilBarcode> hasil;
-    lp::CariBarcode cari({barcode, kode_cabang, "", kPenjualanToko, lp::barang_inputed(*m)},
-                         [&](lp::HasilBarcode h) { hasil = std::move(h); });
+    std::optional<cari_barang::HasilBarcode> hasil;
+    cari_barang::CariBarcode cari({barcode, kode_cabang, "", kPenjualanToko, lp::barang_inputed(*m)},
+                                  [&](cari_barang::HasilBarcode h) { hasil = std::move(h); });
     vrbench::pump_until([&] { return hasil.has_value(); });
     if (!hasil->error.empty() || !hasil->barang) {
       state.SkipWithError((barcode + ": " + hasil->error).c_str());

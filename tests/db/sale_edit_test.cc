@@ -7,6 +7,7 @@
 #include "global/global.h"
 #include "global/login_values.h"
 #include "sale_fixture.h"
+#include "screens/databarang/cari_barang.h"
 
 namespace gatewaytest {
 namespace {
@@ -51,9 +52,10 @@ class SaleEdit : public GatewayTest, public ::testing::WithParamInterface<const 
   // An item entered by its barcode, as the sale form enters it (priced and stocked by the item
   // search's own query).
   static void scan(TambahPenjualanChangeNotifier& m, lp::Layar& l, const std::string& barcode) {
-    std::optional<lp::HasilBarcode> hasil;
-    lp::CariBarcode cari({barcode, m.penjualan.lokasi_cabang, m.kdgrouphrg, m.jenis_penjualan(), lp::barang_inputed(m)},
-                         [&](lp::HasilBarcode h) { hasil = std::move(h); });
+    std::optional<cari_barang::HasilBarcode> hasil;
+    cari_barang::CariBarcode cari(
+        {barcode, m.penjualan.lokasi_cabang, m.kdgrouphrg, m.jenis_penjualan(), lp::barang_inputed(m)},
+        [&](cari_barang::HasilBarcode h) { hasil = std::move(h); });
     ASSERT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
     ASSERT_EQ(hasil->error, "");
     ASSERT_TRUE(hasil->barang.has_value()) << barcode;

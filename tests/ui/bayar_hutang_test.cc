@@ -20,6 +20,7 @@
 #include "screens/transaksi/cari_penjualan_view.h"
 #include "screens/transaksi/tambah_hutang_view.h"
 #include "screens/transaksi/transaksi_bayar_hutang_view.h"
+#include "support/spooler.h"
 #include "support/ui_harness_view.h"
 
 namespace {
@@ -293,8 +294,16 @@ TEST_F(PenerimaanPiutangWindow, PayTwoPurchaseInvoicesOfASupplier) {
   for (const char* c : {"1", "5", "0", "0", "0", "0"}) ASSERT_TRUE(vrtest::type_text(jumlah, c));
   EXPECT_EQ(f->notifier().total, 450000);
   vrtest::save_screen_png(*f, "pembayaran_hutang_form");
+  vrtest::Spooler spooler;
+  ASSERT_TRUE(spooler.ok());
+  const std::string K = f->notifier().kode();
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses, Cetak Nota??"));
+  // "YES" printed the payment's slip: the supplier, the invoices and what was paid on each
+  ASSERT_TRUE(vrtest::run_until([&] { return spooler.isi().find(K) != std::string::npos; }, 20s));
+  for (const char* baris : {"\nPEMBAYARAN HUTANG\n", "\nSupplier   : Sumber Makmur\n", "\nFaktur PB ",
+                            "\nFaktur PA ", "\nTotal    :     450,000"})
+    EXPECT_NE(spooler.isi().find(baris), std::string::npos) << baris << "\n" << spooler.isi();
   ASSERT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading() && !f->notifier().ada_pihak(); }, 15s));
   EXPECT_EQ(vrtest::query_sql("select kode,hutang,lunas from pembelian order by kode"),
             (vrtest::Rows{{"PA", "0.00", "True"}, {"PB", "350000.00", "False"}}));

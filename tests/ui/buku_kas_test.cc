@@ -17,6 +17,7 @@
 #include "screens/transaksi/backoffice_kas_view.h"
 #include "screens/transaksi/transaksi_penjualan.h"
 #include "support/mode_guard.h"
+#include "support/spooler.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
 
@@ -137,10 +138,18 @@ TEST_F(CashBookWindow, ATransferIsSavedOnceEditedAndDeletedFromItsList) {
   pilih(d, "Debet ke", "D1");
   ketik(d, "Jumlah", "100000");
   snap(d, "tambah_mutasi_kas");
-  // F8 twice before the reply: one save
+  // F8 twice before the reply: one save; "YES" prints its slip, then the next question comes
+  vrtest::Spooler spooler;
+  ASSERT_TRUE(spooler.ok());
   vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_F8);
   vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses, Cetak Nota??"));
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Tambah data lagi??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return spooler.isi().find(nomor) != std::string::npos; }, std::chrono::seconds(20)));
+  for (const std::string baris : {"\nMUTASI KAS\nNo. Faktur : " + nomor + "\n", std::string("\nDari Kas   : Kas Toko\n"),
+                                  std::string("\nKe Kas     : Bank\n"), std::string("\nOperator   : kasir1\n"),
+                                  std::string("\nJumlah   :     100,000        \n")})
+    EXPECT_NE(spooler.isi().find(baris), std::string::npos) << baris << "\n" << spooler.isi();
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Tambah Mutasi Kas") == nullptr; }));
   EXPECT_EQ(vrtest::find_window("Error"), nullptr);
   ASSERT_TRUE(win.loaded());
@@ -211,6 +220,7 @@ TEST_F(CashBookWindow, AnExpenseWithATypedNumberIsRefusedWithAWrongDateAndAnothe
   ketik(d, "Tanggal", "2024-02-29");
   snap(d, "tambah_pengeluaran");
   vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Cetak Nota??"));
   vrtest::answer("Sukses", "YES");
   // another expense: an empty form, the focus in "Keterangan"
   EXPECT_EQ(entry(d, "No. Faktur").get_text(), "");
@@ -254,6 +264,7 @@ TEST_F(CashBookWindow, IncomeNeedsAnAccountAndLeavingGivesBackOnlyItsOwnNumber) 
   pilih(d, "Kode Kas", "D1");
   snap(d, "tambah_pemasukan");
   vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Cetak Nota??"));
   vrtest::answer("Sukses", "YES");
   // the next income gets a number of its own; leaving gives back that one, not the one typed over it
   ASSERT_TRUE(vrtest::run_until([&] {

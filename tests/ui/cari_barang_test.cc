@@ -123,6 +123,33 @@ TEST_F(ItemSearch, DoubleClickOnARowPicksIt) {
   EXPECT_EQ(hasil->kode, kedua);
 }
 
+// Down then Enter picks the row Down went to, whether the keys come as soon as the rows show or
+// after a pause.
+TEST_F(ItemSearch, DownThenEnterPicksTheRowDownWentTo) {
+  for (bool segera : {true, false}) {
+    SCOPED_TRACE(segera ? "at once" : "after a pause");
+    cari_barang::Argumen a;
+    a.keycari = "Mie";
+    a.kode_cabang = "SEMUA";
+    a.jenis = "PENJUALAN TOKO";
+    std::optional<std::optional<Barang>> hasil;
+    auto* cari = new CariBarang(box, a);
+    cari->open([&](std::optional<Barang> b) { hasil = std::move(b); });
+    Gtk::Window* w = nullptr;
+    ASSERT_TRUE(vrtest::run_until(
+        [&] { return (w = vrtest::find_window("Cari Barang")) && w->get_mapped() && cari->grid().rows().size() == 2; },
+        std::chrono::seconds(10)));
+    if (!segera) vrtest::pump(std::chrono::milliseconds(300));
+    const std::string kedua = cari->grid().rows()[1].cells[1].value;
+    vrtest::send_key(*w, GDK_KEY_Down);  // to the focused widget, wherever the keyboard is
+    vrtest::send_key(*w, GDK_KEY_Return);
+    ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+    ASSERT_TRUE(*hasil);
+    EXPECT_EQ((*hasil)->kode, kedua);
+    ASSERT_TRUE(vrtest::run_until([] { return vrtest::find_window("Cari Barang") == nullptr; }));
+  }
+}
+
 TEST_F(ItemSearch, SizeAndColourThenSerialsOfThatSize) {
   cari_barang::Argumen a;
   a.keycari = "Kaos";

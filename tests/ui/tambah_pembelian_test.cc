@@ -17,6 +17,7 @@
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/transaksi/tambah_pembelian_view.h"
 #include "screens/transaksi/transaksi_pembelian_view.h"
+#include "support/spooler.h"
 #include "support/ui_harness_view.h"
 
 namespace {
@@ -71,6 +72,8 @@ class PurchaseEntry : public gatewaytest::GatewayTest, public ::testing::WithPar
 };
 
 TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePurchase) {
+  vrtest::Spooler spooler;
+  ASSERT_TRUE(spooler.ok());
   TransaksiPembelian list;
   win_.add(list);
   win_.show_all();
@@ -117,6 +120,14 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
 
   vrtest::send_key(f.grid().input(), GDK_KEY_F8);
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses, Cetak Nota??"));
+  // "YES" printed the purchase's slip on the receipt printer
+  ASSERT_TRUE(vrtest::run_until([&] { return spooler.isi().find(K) != std::string::npos; }, 20s));
+  const std::string slip = spooler.isi();
+  for (const std::string baris : {"\nPEMBELIAN BARANG\nNo. Faktur : " + K + "\n", std::string("\nSupplier   : Sumber Rejeki\n"),
+                                  std::string("\nPembayaran : 1 Minggu\n"), "\nOperator   : " + username_program + "\n",
+                                  std::string("\nBeras\n** 2 BOX  12,000    24,000      \n"),
+                                  std::string("\nTotal    :     24,000         \n")})
+    EXPECT_NE(slip.find(baris), std::string::npos) << baris << "\n" << slip;
   EXPECT_EQ(vrtest::query_sql("select supplier,jt,lunas,hutang,jumlah from pembelian where kode='" + K + "'"),
             (vrtest::Rows{{"S1", "7", "False", "24000.00", "24000.00"}}));
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "29.00");
@@ -179,6 +190,58 @@ TEST_P(PurchaseEntry, EscapeOnATypedPurchaseAsksBeforeClosing) {
   EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + K + "'"), "0");
   EXPECT_EQ(vrtest::query_value("select count(*) from pembelian"), "0");
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "5.00");
+}
+
+// The item input takes what a scanner or a clerk gives it: the piece's barcode, the box's barcode
+// (the line comes in boxes at the box's price), the item's code; anything else opens the search
+// with the typed text.
+TEST_P(PurchaseEntry, BarcodesOfThePieceAndTheBoxAndTheItemCodeAddLinesWithoutTheSearch) {
+  vrtest::exec_sql("update barang set kode_barcode2='899012' where kode='B1'");
+  win_.show_all();
+  vrtest::wait_until_drawn(win_);
+  auto* f = new TambahPembelian(win_, std::make_shared<std::vector<Supplier>>(), {});
+  buka_halaman_dokumen(f, nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && f->grid().input().has_focus(); }, 20s));
+  // `teks` entered: `baris` lines, line `di` holding `qty`
+  auto masuk = [&](const std::string& teks, std::size_t baris, std::size_t di, double qty) {
+    ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }, 20s));
+    ASSERT_TRUE(vrtest::type_text(f->grid().input(), teks));
+    vrtest::send_key(f->grid().input(), GDK_KEY_Return);
+    ASSERT_TRUE(vrtest::run_until(
+        [&] {
+          const auto& l = f->model().listitempembelian;
+          return l.size() == baris && l[di].qty == qty;
+        },
+        20s))
+        << teks;
+    EXPECT_EQ(vrtest::find_window("Cari Barang"), nullptr) << teks;
+  };
+  masuk("899001", 1, 0, 1);
+  masuk("899012", 2, 1, 1);
+  masuk("899012", 2, 1, 2);  // the box line, raised
+  masuk("B1", 2, 0, 2);      // the piece's line, raised by the item's code
+  const auto& l = f->model().listitempembelian;
+  EXPECT_EQ(l[0].satuan, "PCS");
+  EXPECT_DOUBLE_EQ(l[0].qty, 2);
+  EXPECT_EQ(l[1].satuan, "BOX");
+  EXPECT_DOUBLE_EQ(l[1].harga, 12000);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(*f, {.name = "Total"})->get_text() == "26,000"; }));
+  png(*f, "pembelian_barcode");
+
+  // a text that is no barcode and no code: the search, with that text
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }, 20s));
+  ASSERT_TRUE(vrtest::type_text(f->grid().input(), "bera"));
+  vrtest::send_key(f->grid().input(), GDK_KEY_Return);
+  Gtk::Window* c = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (c = vrtest::find_window("Cari Barang")) != nullptr; }, 20s));
+  auto& cari = *dynamic_cast<CariBarang*>(c);
+  ASSERT_TRUE(vrtest::run_until([&] { return cari.grid().rows().size() == 1; }, 20s));
+  EXPECT_EQ(cari.search_entry().get_text(), "bera");
+  vrtest::send_key(*c, GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Cari Barang") == nullptr; }));
+  f->keluar_form();
+  vrtest::answer("Confirm", "Yes");  // the typed lines are dropped
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, PurchaseEntry, ::testing::Values("mysql5", "web"));

@@ -226,7 +226,7 @@ TEST_P(SaleEntry, StockWarningRefusedInputCustomerAndABarcodeThatFindsNothing) {
 
 // The unit's own barcode adds the line in that unit; "Disc (%)" follows each keystroke in
 // "Disc (Rp)"; printing without a chosen printer says so; the next sale starts without the last
-// one's discount.
+// one's discount; an item's code adds the item as its barcode does.
 TEST_P(SaleEntry, UnitBarcodeDiscountFollowsTheTextAndTheNextSaleStartsWithoutIt) {
   vrtest::exec_sql("update barang set kode_barcode2='899001-BOX' where kode='B1'");
   auto& f = buka();
@@ -258,6 +258,11 @@ TEST_P(SaleEntry, UnitBarcodeDiscountFollowsTheTextAndTheNextSaleStartsWithoutIt
   ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
   scan(f, "899002", 1, 1);
   EXPECT_EQ(total.get_text(), "900");
+  // an item's exact code, typed as a cashier types it, adds the item without the search
+  scan(f, "b1", 2, 1);
+  EXPECT_EQ(f.model().listitempenjualan[1].kode_barang, "B1");
+  EXPECT_EQ(vrtest::find_window("Cari Barang"), nullptr);
+  EXPECT_EQ(total.get_text(), "1,900");
 }
 
 TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {

@@ -19,6 +19,7 @@
 #include "screens/transaksi/transaksi_penjualan.h"
 #include "screens/transaksi/transaksi_penjualan_view.h"
 #include "support/mode_guard.h"
+#include "support/spooler.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
 
@@ -253,6 +254,47 @@ TEST_F(SalesListWindow, AReceiptNumberIsStoredAndShowsTrackingWithoutAReload) {
   EXPECT_EQ(db("select no_resi from penjualan where kode='J2'"), "JNE-77");
   EXPECT_EQ(win.kode(), (std::vector<std::string>{"J3", "J2", "J1"})) << "no reload";
   deteksi_ongkir_otomatis = saved;
+}
+
+// "Cetak Ulang Nota" prints the stored sale's receipt again through the receipt printer, marked as
+// a copy and with the sale's own operator; a sale deleted meanwhile and a missing printer are told.
+TEST_F(SalesListWindow, ReprintSendsTheStoredReceiptMarkedAsACopy) {
+  vrtest::exec_sql(
+      "update itempenjualan set nama_barang='Beras Pandan',satuan='KG',harga=10000,subtotal=30000 where kode='J2';"
+      "update penjualan set operator='kasir9' where kode='J2';"
+      "insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before) values "
+      "('J2','B1','SN-77','PENJUALAN TOKO','toko')");
+  ListWindow win;
+  auto cetak_ulang = [&](const std::string& kode) {
+    const auto rows = win.kode();
+    const int baris = int(std::find(rows.begin(), rows.end(), kode) - rows.begin());
+    auto* menu = win.screen.menu_baris(baris);
+    ASSERT_NE(menu, nullptr);
+    auto* item = vrtest::find<Gtk::MenuItem>(*menu, {.name = "Cetak Ulang Nota", .visible_only = false});
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->get_sensitive());
+    item->activate();
+  };
+  {
+    vrtest::Spooler spooler;
+    ASSERT_TRUE(spooler.ok());
+    cetak_ulang("J2");
+    ASSERT_TRUE(vrtest::run_until([&] { return contains({spooler.isi()}, "SALINAN"); }, std::chrono::seconds(20)));
+    const std::string nota = spooler.isi();
+    for (const char* baris : {"\n*** SALINAN NOTA ***\nNo. Faktur : J2\n", "\nOperator   : kasir9\n",
+                              "\nBeras Pandan\n** 3 KG   10,000    30,000      \n*** SN-77\n",
+                              "\nTotal    :     30,000         \n"})
+      EXPECT_NE(nota.find(baris), std::string::npos) << baris << "\n" << nota;
+    EXPECT_EQ(nota.substr(nota.size() - 3), "\n\n\n") << "the paper feed";
+
+    // another workstation deleted J3 after this list was loaded
+    vrtest::exec_sql("delete from itempenjualan where kode='J3';delete from penjualan where kode='J3'");
+    cetak_ulang("J3");
+    EXPECT_TRUE(contains(answer("Error", "OK"), "Penjualan dengan No. Faktur J3 tidak ada lagi (sudah dihapus)"));
+    EXPECT_EQ(spooler.isi(), nota) << "nothing printed";
+  }
+  cetak_ulang("J2");
+  EXPECT_TRUE(contains(answer("Error", "OK"), "Printer nota belum dipilih"));
 }
 
 TEST_F(SalesListWindow, TwoTickedSalesAreDeletedInOneBatchAndGiveBackWhatTheyTook) {

@@ -70,6 +70,8 @@ TEST(TambahPembelianState, PickedItemsMergeIntoTheirLineOrStartANewOne) {
     int ganti_ke_box;  // the line whose unit becomes BOX after the first pick; -1 none
     std::vector<double> qty;
     std::vector<size_t> serial;
+    std::vector<int> satuan_ke = {};  // the unit of each pick (a box's barcode: 2); none: the base unit
+    std::vector<std::string> satuan = {};
   } cases[] = {
       {"same plain item three times", {barang("B1"), barang("B1"), barang("B1")}, -1, {3}, {0}},
       {"a line in another unit is left alone", {barang("B1"), barang("B1")}, 0, {1, 1}, {0, 0}},
@@ -77,12 +79,15 @@ TEST(TambahPembelianState, PickedItemsMergeIntoTheirLineOrStartANewOne) {
        {2, 1}, {0, 0}},
       {"serials add up and one picked again counts once",
        {serial("B3", {"S1", "S2"}), serial("B3", {"S2", "S3"})}, -1, {3}, {3}},
+      {"a box's barcode twice, then the piece's", {barang("B1"), barang("B1"), barang("B1")}, -1, {2, 1}, {0, 0},
+       {2, 2, 1}, {"BOX", "PCS"}},
+      {"a fourth unit the item lacks comes as the piece", {barang("B1")}, -1, {1}, {0}, {4}, {"PCS"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nama);
     auto m = buka();
     for (size_t i = 0; i < c.pilih.size(); ++i) {
-      m->tambah_barang(c.pilih[i]);
+      m->tambah_barang(c.pilih[i], c.satuan_ke.empty() ? 1 : c.satuan_ke[i]);
       if (i == 0 && c.ganti_ke_box >= 0) m->ganti_satuan(c.ganti_ke_box, 1);
     }
     ASSERT_EQ(m->listitempembelian.size(), c.qty.size());
@@ -92,6 +97,10 @@ TEST(TambahPembelianState, PickedItemsMergeIntoTheirLineOrStartANewOne) {
       EXPECT_DOUBLE_EQ(l.qty, c.qty[i]);
       EXPECT_EQ(l.list_serial.size(), c.serial[i]);
       EXPECT_DOUBLE_EQ(l.subtotal, l.qty * l.harga);
+      if (!c.satuan.empty()) {
+        EXPECT_EQ(l.satuan, c.satuan[i]);
+        EXPECT_DOUBLE_EQ(l.harga, l.satuan == "BOX" ? 12000 : 1000);
+      }
       total += l.subtotal;
     }
     EXPECT_DOUBLE_EQ(m->total.total, total);

@@ -111,6 +111,47 @@ Barang lengkapi(Barang b, const std::string& lokasi, const std::vector<Barang_Di
   return b;
 }
 
+// ---- barcode lookup ----------------------------------------------------------------------------
+
+CariBarcode::CariBarcode(ArgumenBarcode a, std::function<void(HasilBarcode)> done, DataBarangChangeNotifier::Sender sender)
+    : a_(std::move(a)), done_(std::move(done)), sender_(std::move(sender)) {
+  muat("BARANG");
+}
+
+void CariBarcode::muat(const std::string& jenisbarang) {
+  model_ = std::make_unique<DataBarangChangeNotifier>(a_.kdgrouphrg, a_.barcode, a_.inputed, a_.kode_cabang, "toko",
+                                                      "barang", a_.jenis, DataBarangOpsi{a_.jenis, false}, sender_);
+  model_->set_jenisbarang(jenisbarang);
+  model_->keycari_by = "barcode_atau_kode";
+  // two rows tell one match from several
+  model_->generateEmployeeList("barcode_atau_kode", "", "", "", 1, 2,
+                               lifetime_.guard([this, jenisbarang](const std::string& hasil) {
+                                 HasilBarcode h;
+                                 if (hasil != "OK") {
+                                   h.error = hasil;
+                                 } else if (!model_->pesan_hitung.empty()) {
+                                   h.error = model_->pesan_hitung;  // one match is told from several by the count
+                                 } else {
+                                   h.jumlah = static_cast<int>(model_->recordsTotal);
+                                   if (h.jumlah == 1 && !model_->list_barang->empty()) {
+                                     h.barang = lengkapi(model_->list_barang->front(), "toko",
+                                                         model_->list_barang_diskon, a_.jenis, nullptr, nullptr);
+                                     const Barang& b = *h.barang;
+                                     const std::string* kode[] = {&b.kode_barcode, &b.kode_barcode2,
+                                                                  &b.kode_barcode3, &b.kode_barcode4};
+                                     for (int k = 4; k >= 1; --k)
+                                       if (*kode[k - 1] == a_.barcode) h.satuan_ke = k;
+                                   }
+                                 }
+                                 // the model that answers is not replaced or dropped under its own reply
+                                 run_later(lifetime_.guard([this, h, jenisbarang] {
+                                   if (h.error.empty() && h.jumlah == 0 && jenisbarang == "BARANG") return muat("PAKET");
+                                   auto done = done_;  // the owner may drop this lookup from `done`
+                                   done(h);
+                                 }));
+                               }));
+}
+
 // ---- size and colour ---------------------------------------------------------------------------
 
 CariBarang_UkuranWarnaChangeNotifier::CariBarang_UkuranWarnaChangeNotifier(

@@ -12,6 +12,7 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
+#include "models/barang_inputed.h"
 #include "models/barang.h"
 #include "models/stok_per_ukuran_warna.h"
 #include "screens/databarang/data_barang_change_notifier.h"
@@ -54,6 +55,43 @@ Langkah langkah_pilih(const Barang& b, const Argumen& a);
 // serial choice, the serials.
 Barang lengkapi(Barang b, const std::string& lokasi, const std::vector<Barang_Diskon>& diskon, const std::string& jenis,
                 const Stok_Per_Ukuran_Warna* ukuran_warna, const std::vector<SerialNumber_Lokasi>* serial);
+
+// ---- barcode lookup ----------------------------------------------------------------------------
+
+// What the barcode lookup found: exactly one item (priced and stocked as the item search prices
+// and stocks it, with its tier rows), or the number of items that matched.
+struct HasilBarcode {
+  std::string error;          // "" when the lookup itself worked
+  std::optional<Barang> barang;
+  int satuan_ke = 1;  // the unit (1 to 4) whose barcode it is
+  int jumlah = 0;
+};
+
+struct ArgumenBarcode {
+  std::string barcode;
+  std::string kode_cabang;
+  std::string kdgrouphrg;
+  std::string jenis;  // sale kind, or "PEMBELIAN"
+  std::vector<BarangInputed> inputed;
+};
+
+// Looks the text up among the items and then among the package items, through the item search's
+// own query model, so a line added by barcode carries the same price-group prices, branch stock
+// and branch prices as one picked in the search. The text is a barcode of any of an item's four
+// units, or an item's own code as a cashier types it. `done` runs later on the main loop, not at
+// all once the returned handle is dropped.
+class CariBarcode {
+ public:
+  CariBarcode(ArgumenBarcode a, std::function<void(HasilBarcode)> done, DataBarangChangeNotifier::Sender sender = nullptr);
+
+ private:
+  void muat(const std::string& jenisbarang);
+  ArgumenBarcode a_;
+  std::function<void(HasilBarcode)> done_;
+  DataBarangChangeNotifier::Sender sender_;
+  std::unique_ptr<DataBarangChangeNotifier> model_;
+  Lifetime lifetime_;
+};
 
 // ---- the size and colour picker ----------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <iostream>
 #include <limits>
 
@@ -102,6 +103,33 @@ bool kunci_picker(GdkEventKey* event, Gtk::Entry& cari, const std::function<void
 }  // namespace
 
 // ---- the item search ------------------------------------------------------------------------
+
+void lanjut_pilih(Gtk::Widget& context, const Barang& b, const std::vector<Barang_Diskon>& diskon,
+                  const cari_barang::Argumen& arg, const std::string& lokasi, const std::string& keycari,
+                  std::function<void(std::optional<Barang>)> done) {
+  const std::string jenis = arg.jenis;
+  switch (cari_barang::langkah_pilih(b, arg)) {
+    case cari_barang::Langkah::selesai:
+      return done(cari_barang::lengkapi(b, lokasi, diskon, jenis, nullptr, nullptr));
+    case cari_barang::Langkah::pilih_ukuran_warna: {
+      auto* p = new CariBarang_UkuranDanWarna(context, jenis, lokasi, arg.kode_cabang, keycari, b, arg.barang_inputed,
+                                              arg.sn_inputed);
+      p->open([b, diskon, jenis, lokasi, done](std::optional<Stok_Per_Ukuran_Warna> uw) {
+        if (!uw) return done(std::nullopt);
+        done(cari_barang::lengkapi(b, lokasi, diskon, jenis, &*uw, nullptr));
+      });
+      return;
+    }
+    case cari_barang::Langkah::pilih_serial: {
+      auto* p = new CariBarang_SerialNumber(context, keycari, b.kode, "", "", lokasi, arg.kode_cabang, arg.sn_inputed);
+      p->open([b, diskon, jenis, lokasi, done](std::optional<std::vector<SerialNumber_Lokasi>> sn) {
+        if (!sn) return done(std::nullopt);
+        done(cari_barang::lengkapi(b, lokasi, diskon, jenis, nullptr, &*sn));
+      });
+      return;
+    }
+  }
+}
 
 CariBarang::CariBarang(Gtk::Widget& context, cari_barang::Argumen argumen)
     : Modal(context, std::nullopt), arg_(std::move(argumen)), lokasi_(arg_.lokasi_stok) {
@@ -305,6 +333,8 @@ void CariBarang::fokus_ke_grid() {
     cari_.grab_focus();
     return;
   }
+  // a row the keyboard already went to in these rows stays chosen
+  if (grid_.view().has_focus() && grid_.selected_index() >= 0) return;
   if (!grid_.rows().empty()) grid_.set_selected_index(0);
   grid_.grab_grid_focus();
 }
@@ -315,37 +345,28 @@ void CariBarang::pilih_barang() {
   if (i < 0 || i >= int(n.list_barang->size())) return;
   Barang b = n.list_barang->at(std::size_t(i));
   b.lokasi_stok = lokasi_;
-  const auto diskon = n.list_barang_diskon;
-  switch (cari_barang::langkah_pilih(b, arg_)) {
-    case cari_barang::Langkah::selesai:
-      close(cari_barang::lengkapi(b, lokasi_, diskon, arg_.jenis, nullptr, nullptr));
-      return;
-    case cari_barang::Langkah::pilih_ukuran_warna: {
-      auto* p = new CariBarang_UkuranDanWarna(*this, arg_.jenis, lokasi_, arg_.kode_cabang,
-                                              cari_barang::keycari_awal(arg_.keycari), b, arg_.barang_inputed,
-                                              arg_.sn_inputed);
-      p->open(lifetime_.guard([this, b, diskon](std::optional<Stok_Per_Ukuran_Warna> uw) {
-        if (!uw) return fokus_ke_grid();
-        close(cari_barang::lengkapi(b, lokasi_, diskon, arg_.jenis, &*uw, nullptr));
-      }));
-      return;
-    }
-    case cari_barang::Langkah::pilih_serial: {
-      auto* p = new CariBarang_SerialNumber(*this, cari_barang::keycari_awal(arg_.keycari), b.kode, "", "", lokasi_,
-                                            arg_.kode_cabang, arg_.sn_inputed);
-      p->open(lifetime_.guard([this, b, diskon](std::optional<std::vector<SerialNumber_Lokasi>> sn) {
-        if (!sn) return fokus_ke_grid();
-        close(cari_barang::lengkapi(b, lokasi_, diskon, arg_.jenis, nullptr, &*sn));
-      }));
-      return;
-    }
-  }
+  lanjut_pilih(*this, b, n.list_barang_diskon, arg_, lokasi_, cari_barang::keycari_awal(arg_.keycari),
+               lifetime_.guard([this](std::optional<Barang> hasil) {
+                 if (!hasil) return fokus_ke_grid();
+                 close(std::move(hasil));
+               }));
 }
 
 bool CariBarang::on_key_press_event(GdkEventKey* event) {
   if (ctrl_f(event)) {
     cari_.set_text("");
     cari_.grab_focus();
+    return true;
+  }
+  // Down or Up outside the grid (the rows have come but the focus has not moved to them yet)
+  // moves in the grid as if it had: from the first row, which the grid takes the focus with
+  const bool turun = event->keyval == GDK_KEY_Down || event->keyval == GDK_KEY_KP_Down;
+  const bool naik = event->keyval == GDK_KEY_Up || event->keyval == GDK_KEY_KP_Up;
+  if ((turun || naik) && !grid_.view().has_focus() && !grid_.rows().empty() && !notifier().isLoading()) {
+    const int n = int(grid_.rows().size());
+    const int dari = grid_.selected_index() < 0 ? 0 : grid_.selected_index();
+    grid_.set_selected_index(std::clamp(dari + (turun ? 1 : -1), 0, n - 1));
+    grid_.grab_grid_focus();
     return true;
   }
   return Modal::on_key_press_event(event);

@@ -11,6 +11,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/listbox.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@
 #include "global/datagrid/datagrid_view.h"
 #include "global/modal_view.h"
 #include "screens/databarang/cari_barang.h"
+
+// A picked item (in the search, or found by its barcode) goes on as the search hands it back: the
+// size-and-colour or the serial picker opens over `context` where the item needs one (`keycari`
+// their search text). `done` gets the completed item with the tier rows of `diskon`, or nothing
+// when a picker was left.
+void lanjut_pilih(Gtk::Widget& context, const Barang& b, const std::vector<Barang_Diskon>& diskon,
+                  const cari_barang::Argumen& arg, const std::string& lokasi, const std::string& keycari,
+                  std::function<void(std::optional<Barang>)> done);
 
 class CariBarang : public Modal<std::optional<Barang>> {
  public:

@@ -365,11 +365,11 @@ std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_b
   std::string s = "  where barang.kode<>''";
   if (!keycari.empty()) {
     if (cari_by == "kode") s += sama("barang.kode", keycari);
-    else if (cari_by == "kode_barcode") {
-      // the barcode of any of the item's four units
+    else if (cari_by == "kode_barcode" || cari_by == "barcode_atau_kode") {
+      // the barcode of any of the item's four units (or the item's own code, as typed at a till)
       const std::string v = sql::teks(keycari);
       s += " and (barang.kode_barcode=" + v + " or barang.kode_barcode2=" + v + " or barang.kode_barcode3=" + v +
-           " or barang.kode_barcode4=" + v + ")";
+           " or barang.kode_barcode4=" + v + (cari_by == "kode_barcode" ? ")" : " or barang.kode=" + v + ")");
     }
     else if (cari_by == "nama")
       s += " and (barang.nama like " + sql::mirip(keycari) + " or barang.kode=" + sql::teks(keycari) + ")";

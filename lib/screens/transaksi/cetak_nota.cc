@@ -3,17 +3,23 @@
 #include <cups/cups.h>
 #include <glib.h>
 
+#include <cmath>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "global/async.h"
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/sql.h"
+#include "global/sql_columns.h"
+#include "models/penjualan.h"
+#include "models/row.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 
 namespace {
-
-constexpr const char* kGaris = "====================";
 
 // Sends the bytes to the spooler; "" or the failure text. Blocking: runs on its own thread.
 std::string kirim_ke_printer(const std::string& printer, const std::string& bytes) {
@@ -32,26 +38,99 @@ std::string kirim_ke_printer(const std::string& printer, const std::string& byte
 
 }  // namespace
 
-std::string teks_nota(const TambahPenjualanChangeNotifier& m) {
-  const Penjualan& p = m.penjualan;
+std::string kolom_nota(double qty, const std::string& satuan, double harga, double subtotal) {
+  return "** " + panjang(6, double_to_string_formatted(qty) + " " + satuan) + " " +
+         panjang(9, double_to_string_formatted(harga)) + " " + panjang(12, double_to_string_formatted(subtotal));
+}
+
+std::string teks_nota(const IsiNota& n) {
   std::string t = nama + "\n" + alamat + "\n";
-  t += "\nNo. Faktur : " + p.kode;
-  t += "\nTanggal    : " + p.tanggal;
-  t += "\nOperator   : " + username_program;
-  t += std::string("\n") + kGaris;
-  for (const ItemPenjualan& l : m.listitempenjualan) {
+  if (n.salinan) t += std::string("\n") + kTandaSalinan;
+  t += "\nNo. Faktur : " + n.kode;
+  t += "\nTanggal    : " + n.tanggal;
+  t += "\nOperator   : " + n.operator_;
+  t += std::string("\n") + kGarisNota;
+  for (const ItemPenjualan& l : n.baris) {
     t += "\n" + l.nama_barang;
-    t += "\n** " + panjang(6, double_to_string_formatted(l.qty) + " " + l.satuan) + " " +
-         panjang(9, double_to_string_formatted(l.harga)) + " " + panjang(12, double_to_string_formatted(l.subtotal));
+    t += "\n" + kolom_nota(l.qty, l.satuan, l.harga, l.subtotal);
     for (const Item_Jual_Serial& s : l.serial) t += "\n*** " + s.nomor_seri;
   }
-  t += std::string("\n") + kGaris;
-  t += "\n" + panjang(15, "SubTotal : ") + panjang(15, double_to_string_formatted(m.subtotal));
-  t += "\n" + panjang(15, "Diskon   : ") + panjang(15, double_to_string_formatted(p.diskon_rupiah));
-  t += "\n" + panjang(15, "Total    : ") + panjang(15, double_to_string_formatted(p.jumlah));
-  t += std::string("\n") + kGaris;
+  t += std::string("\n") + kGarisNota;
+  t += "\n" + panjang(15, "SubTotal : ") + panjang(15, double_to_string_formatted(n.subtotal));
+  t += "\n" + panjang(15, "Diskon   : ") + panjang(15, double_to_string_formatted(n.diskon_rupiah));
+  t += "\n" + panjang(15, "Total    : ") + panjang(15, double_to_string_formatted(n.jumlah));
+  t += std::string("\n") + kGarisNota;
   t += "\n" + footer_penjualan_toko;
   return t;
+}
+
+std::string teks_nota(const TambahPenjualanChangeNotifier& m) {
+  IsiNota n;
+  n.kode = m.penjualan.kode;
+  n.tanggal = m.penjualan.tanggal;
+  n.operator_ = username_program;
+  n.baris = m.listitempenjualan;
+  n.subtotal = m.subtotal;
+  n.diskon_rupiah = m.penjualan.diskon_rupiah;
+  n.jumlah = m.penjualan.jumlah;
+  return teks_nota(n);
+}
+
+void bagi_serial(std::vector<ItemPenjualan>& baris, std::vector<Item_Jual_Serial> serial) {
+  for (Item_Jual_Serial& s : serial) {
+    ItemPenjualan* tujuan = nullptr;
+    for (auto& item : baris) {
+      if (item.kode_barang != s.kd_barang) continue;
+      tujuan = &item;
+      if (static_cast<double>(item.serial.size()) < item.qty) break;
+    }
+    if (tujuan) tujuan->serial.push_back(std::move(s));
+  }
+}
+
+std::pair<std::string, std::string> perintah_nota_tersimpan(const std::string& kode) {
+  const std::string k = sql::teks(kode);
+  return {get_select_query_penjualan() + " where penjualan.kode=" + k +
+              ";select kode,kode_barang,nama_barang,satuan,qty,harga,diskon,diskon_rupiah,subtotal,qty_terima,isi,hpp,"
+              "ukuran,warna,lokasistok from itempenjualan where kode=" + k + " order by id" +
+              ";select kd_jual,kd_barang,nomor_seri,transaksi,lok_before from item_jual_serial where kd_jual=" + k +
+              " order by id",
+          "penjualan;itempenjualan;item_jual_serial"};
+}
+
+IsiNota baca_nota_tersimpan(const BalasanQuery& b, const std::string& kode, std::string& pesan) {
+  IsiNota n;
+  pesan.clear();
+  if (!b.ok()) {
+    pesan = b.error().empty() ? "Balasan server kosong" : b.error();
+    return n;
+  }
+  try {
+    const auto kepala = b.baca<Penjualan>("penjualan", Penjualan::fromList);
+    if (kepala.empty()) {
+      pesan = "Penjualan dengan No. Faktur " + kode + " tidak ada lagi (sudah dihapus), nota tidak dicetak";
+      return n;
+    }
+    const Penjualan& p = kepala.front();
+    n.kode = p.kode;
+    n.tanggal = p.tanggal;
+    n.operator_ = p.operator_;
+    n.diskon_rupiah = p.diskon_rupiah;
+    n.jumlah = p.jumlah;
+    n.salinan = true;
+    n.baris = b.baca<ItemPenjualan>("itempenjualan", ItemPenjualan::fromList);
+    double sub = 0;
+    for (const ItemPenjualan& l : n.baris) sub += l.subtotal;
+    n.subtotal = std::round(sub * 100) / 100;
+    std::vector<Item_Jual_Serial> serial;
+    b.tiap_baris("item_jual_serial", [&](const nlohmann::json& r) {
+      serial.push_back({cells::text(r, 0), cells::text(r, 1), cells::text(r, 2), cells::text(r, 3), cells::text(r, 4)});
+    });
+    bagi_serial(n.baris, std::move(serial));
+  } catch (const std::exception& e) {
+    pesan = e.what();
+  }
+  return n;
 }
 
 std::string ke_latin1(const std::string& utf8) {
@@ -84,4 +163,14 @@ void doPrint(const std::string& text, std::function<void(const std::string& erro
     if (!error.empty()) error = "Nota tidak tercetak di printer \"" + printer + "\": " + error;
     if (done) run_later([done, error] { done(error); });
   }).detach();
+}
+
+void cetak_ulang_nota(const std::string& kode, const KirimQuery& sender, std::function<void(const std::string&)> done) {
+  auto [perintah, tabel] = perintah_nota_tersimpan(kode);
+  sender(query_envelope(perintah, tabel), [kode, done = std::move(done)](const Reply& reply) {
+    std::string pesan;
+    const IsiNota n = baca_nota_tersimpan(BalasanQuery(reply), kode, pesan);
+    if (!pesan.empty()) return done(pesan);
+    doPrint(teks_nota(n) + kUmpanKertas, done);
+  });
 }

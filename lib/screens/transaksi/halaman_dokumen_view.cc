@@ -11,6 +11,7 @@
 #include "global/gaya_view.h"
 #include "global/form/isian_view.h"
 #include "global/keluarkanpesan_view.h"
+#include "screens/transaksi/cetak_nota_view.h"
 #include "screens/transaksi/form_dokumen.h"
 #include "screens/transaksi/grid_dokumen_view.h"
 
@@ -81,7 +82,7 @@ void HalamanDokumen::tandai_isian(IsianTeks& f, const std::string& pesan) {
 
 void HalamanDokumen::simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k,
                                     const dokumen::Penyimpan::Sender& kirim, std::function<void()> sesudah,
-                                    std::function<void()> gagal) {
+                                    std::function<void()> gagal, std::function<std::string()> slip) {
   if (menyimpan()) return;
   auto tolak = [this, gagal](const std::string& pesan) {
     keluarkanpesan(*this, "Error", pesan, lifetime_.guard([gagal] {
@@ -89,12 +90,14 @@ void HalamanDokumen::simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks&
                    }));
   };
   if (std::string e = isian_ditolak(); !e.empty()) return tolak(e);
-  penyimpan_.simpan(d, k, kirim, lifetime_.guard([this, &d, sesudah, tolak](const std::string& pesan) {
+  penyimpan_.simpan(d, k, kirim, lifetime_.guard([this, &d, sesudah, tolak, slip](const std::string& pesan) {
                       if (!pesan.empty()) return tolak(pesan);
-                      tanya_sukses([&d, sesudah] {
-                        if (sesudah) sesudah();
-                        d.berikutnya();
-                      });
+                      tanya_sukses(
+                          [&d, sesudah] {
+                            if (sesudah) sesudah();
+                            d.berikutnya();
+                          },
+                          slip ? langkah_cetak(*this, lifetime_, slip()) : nullptr);
                     }));
 }
 

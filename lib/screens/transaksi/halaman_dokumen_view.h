@@ -97,10 +97,12 @@ class HalamanDokumen : public Modal<bool> {
   // "Simpan" and F8 of a form whose document needs no step of its own: nothing while a save runs;
   // a refused cell or field, the document's checks or the database's refusal in "Error" (then
   // `gagal`, say the focus back to the lines); a stored document: the success question, whose
-  // answers both start the next document (the view's `sesudah`, then d.berikutnya()). `d` outlives
-  // the save.
+  // answers both start the next document (the view's `sesudah`, then d.berikutnya()); "YES" first
+  // prints the slip `slip` writes, read while the form still holds the stored document. `d`
+  // outlives the save.
   void simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k, const dokumen::Penyimpan::Sender& kirim,
-                      std::function<void()> sesudah = nullptr, std::function<void()> gagal = nullptr);
+                      std::function<void()> sesudah = nullptr, std::function<void()> gagal = nullptr,
+                      std::function<std::string()> slip = nullptr);
   // The page's one save at a time, for a form with a step of its own (the sale's payment form).
   dokumen::Penyimpan& penyimpan() { return penyimpan_; }
 

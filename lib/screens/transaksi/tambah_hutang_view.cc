@@ -12,6 +12,7 @@
 #include "global/shared_controls_view.h"
 #include "screens/transaksi/cari_pembelian_view.h"
 #include "screens/transaksi/cari_penjualan_view.h"
+#include "screens/transaksi/slip_dokumen.h"
 
 namespace {
 
@@ -298,10 +299,13 @@ void TambahHutang::reset_form() {
 void TambahHutang::simpan() {
   if (!model_->ada_pihak()) return;  // "Simpan" shows once a partner is chosen
   lompat_ = false;
-  simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] {
-    lompat_ = true;
-    cari_.set_nilai("");
-  });
+  simpan_dokumen(
+      *model_, model_->konteks, model_->sender(),
+      [this] {
+        lompat_ = true;
+        cari_.set_nilai("");
+      },
+      nullptr, [this] { return slip_dokumen::pembayaran(slip_dokumen::kop_sekarang(), *model_, cari_.nilai()); });
 }
 
 void TambahHutang::keluar_form() {

@@ -9,6 +9,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "models/row.h"
 #include "screens/databarang/cari_barang_view.h"
+#include "screens/transaksi/slip_dokumen.h"
 
 namespace {
 
@@ -212,7 +213,8 @@ void TambahMutasiBarang::reset_form() {
 
 void TambahMutasiBarang::simpan() {
   lompat_ = false;
-  simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { lompat_ = true; });
+  simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { lompat_ = true; }, nullptr,
+                 [this] { return slip_dokumen::mutasi_barang(slip_dokumen::kop_sekarang(), *model_); });
 }
 
 void TambahMutasiBarang::keluar_form() {

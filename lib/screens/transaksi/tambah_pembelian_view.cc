@@ -10,6 +10,7 @@
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier_view.h"
 #include "screens/transaksi/simpan_pembelian.h"
+#include "screens/transaksi/slip_dokumen.h"
 
 namespace {
 
@@ -307,15 +308,43 @@ void TambahPembelian::supplier_baru() {
 }
 
 void TambahPembelian::formpencarianbarang(const std::string& teks) {
-  if (menyimpan()) return;
-  cari_barang::Argumen a{teks.empty() ? cari_barang::kAutoFokusCari : teks,
-                         model_->konteks.cabang,
-                         "TOKO",
-                         model_->kdgrouphrg,
-                         "PEMBELIAN",
-                         model_->barang_inputed(),
-                         model_->sn_inputed()};
-  auto* cari = new CariBarang(*this, std::move(a));
+  if (menyimpan() || cari_barcode_) return;  // one lookup at a time
+  if (teks.empty() || teks == cari_barang::kAutoFokusCari) return buka_form_cari_barang(teks);
+  // a unit's or a box's barcode, or the item's code, adds the item in that unit without the search
+  cari_barang::ArgumenBarcode a{teks, model_->konteks.cabang, model_->kdgrouphrg, "PEMBELIAN", model_->barang_inputed()};
+  auto kirim = [s = model_->sender()](const std::string& envelope, ServerReply done) {
+    s(envelope, false, std::move(done));
+  };
+  cari_barcode_ = std::make_unique<cari_barang::CariBarcode>(
+      std::move(a),
+      lifetime_.guard([this, teks](cari_barang::HasilBarcode h) {
+        cari_barcode_.reset();
+        if (!h.error.empty()) {
+          keluarkanpesan(*this, "Error", "Pencarian barcode gagal: " + h.error, lifetime_.guard([this] { lompat_last(); }));
+          return;
+        }
+        if (!h.barang) return buka_form_cari_barang(teks);
+        lanjut_pilih(*this, *h.barang, h.barang->barang_diskon, argumen_cari(teks), "TOKO", "",
+                     lifetime_.guard([this, satuan_ke = h.satuan_ke](std::optional<Barang> b) {
+                       if (!b) return lompat_last();
+                       model_->tambah_barang(*b, satuan_ke);
+                     }));
+      }),
+      kirim);
+}
+
+cari_barang::Argumen TambahPembelian::argumen_cari(const std::string& teks) const {
+  return {teks.empty() ? cari_barang::kAutoFokusCari : teks,
+          model_->konteks.cabang,
+          "TOKO",
+          model_->kdgrouphrg,
+          "PEMBELIAN",
+          model_->barang_inputed(),
+          model_->sn_inputed()};
+}
+
+void TambahPembelian::buka_form_cari_barang(const std::string& teks) {
+  auto* cari = new CariBarang(*this, argumen_cari(teks));
   cari->open(lifetime_.guard([this](std::optional<Barang> b) {
     if (!b) return lompat_last();
     model_->tambah_barang(*b);
@@ -331,8 +360,9 @@ void TambahPembelian::reset_form() {
 void TambahPembelian::simpan() {
   // the date a bought serial was last changed: the day it is saved
   model_->konteks.hari_ini = tanggal_sekarang();
-  simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { cari_supplier_.set_nilai(""); },
-                 [this] { lompat_last(); });
+  simpan_dokumen(
+      *model_, model_->konteks, model_->sender(), [this] { cari_supplier_.set_nilai(""); }, [this] { lompat_last(); },
+      [this] { return slip_dokumen::pembelian(slip_dokumen::kop_sekarang(), *model_); });
 }
 
 void TambahPembelian::isikan_keterangan() {

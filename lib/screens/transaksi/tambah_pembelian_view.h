@@ -5,7 +5,8 @@
 // unit, price, line discounts, subtotal; the item input under the lines) and the totals card
 // (discount, tax, total). In mode "web" with every outlet current, the outlet page comes first.
 //
-// Keys: Ctrl+F the item search, Enter in the item input the search with the typed text, F1 the
+// Keys: Ctrl+F the item search, Enter in the item input a barcode or an item code (else the search
+// with the typed text), F1 the
 // note, F8 the save, Escape (released) leaves after giving the unused number back, Backspace in the
 // supplier field clears a chosen supplier. A saved purchase asks "Sukses" and the form starts the
 // next one with a new number; its result is true once it has been left.
@@ -24,6 +25,7 @@
 #include "global/form/isian_view.h"
 #include "models/cabang.h"
 #include "models/supplier.h"
+#include "screens/databarang/cari_barang.h"
 #include "screens/datamaster/ChangeNotifier/master_data_grid.h"
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/grid_dokumen_view.h"
@@ -44,8 +46,10 @@ class TambahPembelian : public HalamanDokumen {
   void reset_form();
   void simpan();
   void isikan_keterangan();
-  // The item search with this text, or with the search marker for an empty text.
+  // An item entered in the item input: a barcode of one of its units (or its code) adds it in that
+  // unit at once; any other text opens the item search with it, an empty text with the marker.
   void formpencarianbarang(const std::string& teks);
+  void buka_form_cari_barang(const std::string& teks);
   void supplier_baru();
   // After 100 ms: the focus to the item input and the lines to their end.
   void lompat_last();
@@ -62,10 +66,12 @@ class TambahPembelian : public HalamanDokumen {
   void refresh_saran();
   void pilih_supplier(std::size_t index);
   void menu_outlet();
+  cari_barang::Argumen argumen_cari(const std::string& teks) const;
 
   Daftar<Supplier> supplier_;
   std::vector<Cabang> cabang_;
   std::unique_ptr<TambahPembelianChangeNotifier> model_;
+  std::unique_ptr<cari_barang::CariBarcode> cari_barcode_;
   std::string kunci_kas_, kunci_kurir_;
   bool di_refresh_ = false;
 

@@ -1,6 +1,6 @@
 // What the sale entry form does besides drawing: its own texts and flags, the customer choice,
 // the line edits, merging an entered item into the cart, the stock warning, reset, the outlet
-// choice, the shipping panel's preparation and rate choice, and the barcode lookup. GTK-free; the
+// choice, and the shipping panel's preparation and rate choice. GTK-free; the
 // form (tambah_penjualan_view) draws this state and runs these steps on the user's actions.
 #pragma once
 
@@ -130,41 +130,5 @@ void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& k
 // Whether choosing another outlet from the toolbar menu must first ask (and reset the cart).
 bool ganti_outlet_perlu_tanya();
 void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode);
-
-// ---- barcode lookup ----------------------------------------------------------------------------
-
-// What the barcode lookup found: exactly one item (priced and stocked as the item search prices
-// and stocks it, with its tier rows), or the number of items that matched.
-struct HasilBarcode {
-  std::string error;          // "" when the lookup itself worked
-  std::optional<Barang> barang;
-  int satuan_ke = 1;  // the unit (1 to 4) whose barcode it is
-  int jumlah = 0;
-};
-
-struct ArgumenBarcode {
-  std::string barcode;
-  std::string kode_cabang;
-  std::string kdgrouphrg;
-  std::string jenis;  // sale kind
-  std::vector<BarangInputed> inputed;
-};
-
-// Looks the barcode up among the items and then among the package items, through the item
-// search's own query model, so a line added by barcode carries the same price-group prices,
-// branch stock and branch prices as one picked in the search. `done` runs later on the main loop,
-// not at all once the returned handle is dropped.
-class CariBarcode {
- public:
-  CariBarcode(ArgumenBarcode a, std::function<void(HasilBarcode)> done, DataBarangChangeNotifier::Sender sender = nullptr);
-
- private:
-  void muat(const std::string& jenisbarang);
-  ArgumenBarcode a_;
-  std::function<void(HasilBarcode)> done_;
-  DataBarangChangeNotifier::Sender sender_;
-  std::unique_ptr<DataBarangChangeNotifier> model_;
-  Lifetime lifetime_;
-};
 
 }  // namespace layar_penjualan

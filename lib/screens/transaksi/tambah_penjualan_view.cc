@@ -14,7 +14,7 @@
 #include "models/row.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan_view.h"
-#include "screens/transaksi/cetak_nota.h"
+#include "screens/transaksi/cetak_nota_view.h"
 #include "screens/transaksi/form_pembayaran_view.h"
 #include "screens/transaksi/pengiriman/alamat_pengiriman_view.h"
 
@@ -497,42 +497,25 @@ void TambahPenjualan::formpencarianbarang(const std::string& teks) {
   if (teks.empty() || teks == cari_barang::kAutoFokusCari) return buka_form_cari_barang(teks);
   // Items are looked up with the stock of the sale's own branch (a stored sale keeps its branch).
   const std::string cabang = model_->penjualan.lokasi_cabang.empty() ? kode_cabang : model_->penjualan.lokasi_cabang;
-  lp::ArgumenBarcode a{teks, cabang, model_->kdgrouphrg, model_->jenis_penjualan(), lp::barang_inputed(*model_)};
+  cari_barang::ArgumenBarcode a{teks, cabang, model_->kdgrouphrg, model_->jenis_penjualan(), lp::barang_inputed(*model_)};
   auto kirim = [s = sender_](const std::string& envelope, ServerReply done) { s(envelope, false, std::move(done)); };
-  cari_barcode_ = std::make_unique<lp::CariBarcode>(
+  cari_barcode_ = std::make_unique<cari_barang::CariBarcode>(
       std::move(a),
-      lifetime_.guard([this, teks, cabang](lp::HasilBarcode h) {
+      lifetime_.guard([this, teks, cabang](cari_barang::HasilBarcode h) {
         cari_barcode_.reset();
         if (!h.error.empty()) {
           keluarkanpesan(*this, "Error", "Pencarian barcode gagal: " + h.error, lifetime_.guard([this] { lompat_last(); }));
           return;
         }
         if (!h.barang) return buka_form_cari_barang(teks);
-        const Barang& b = *h.barang;
         const cari_barang::Argumen arg{teks, cabang, "toko", model_->kdgrouphrg, model_->jenis_penjualan(),
                                        lp::barang_inputed(*model_), lp::sn_inputed(*model_)};
         // an item kept per size and colour, or by serial number, goes through the search's pickers
-        switch (cari_barang::langkah_pilih(b, arg)) {
-          case cari_barang::Langkah::selesai:
-            return tambah_barang(b, h.satuan_ke);
-          case cari_barang::Langkah::pilih_ukuran_warna: {
-            auto* p = new CariBarang_UkuranDanWarna(*this, arg.jenis, "toko", cabang, "", b, arg.barang_inputed,
-                                                    arg.sn_inputed);
-            p->open(lifetime_.guard([this, b, arg](std::optional<Stok_Per_Ukuran_Warna> uw) {
-              if (!uw) return lompat_last();
-              tambah_barang(cari_barang::lengkapi(b, "toko", b.barang_diskon, arg.jenis, &*uw, nullptr));
-            }));
-            return;
-          }
-          case cari_barang::Langkah::pilih_serial: {
-            auto* p = new CariBarang_SerialNumber(*this, "", b.kode, "", "", "toko", cabang, arg.sn_inputed);
-            p->open(lifetime_.guard([this, b, arg](std::optional<std::vector<SerialNumber_Lokasi>> sn) {
-              if (!sn) return lompat_last();
-              tambah_barang(cari_barang::lengkapi(b, "toko", b.barang_diskon, arg.jenis, nullptr, &*sn));
-            }));
-            return;
-          }
-        }
+        lanjut_pilih(*this, *h.barang, h.barang->barang_diskon, arg, "toko", "",
+                     lifetime_.guard([this, satuan_ke = h.satuan_ke](std::optional<Barang> b) {
+                       if (!b) return lompat_last();
+                       tambah_barang(*b, satuan_ke);
+                     }));
       }),
       kirim);
 }
@@ -611,12 +594,7 @@ void TambahPenjualan::pesan_sukses(const std::string& nota) {
   // stored it first: the receipt is offered and the next sale follows.
   if (m.is_baru || kode_ == kKodeBaru) {
     std::function<void()> cetak;
-    if (!room_)
-      cetak = [this, nota] {
-        doPrint(nota + "\n\n\n", lifetime_.guard([this](const std::string& e) {
-                  if (!e.empty()) keluarkanpesan(*this, "Error", "Nota tidak tercetak: " + e);
-                }));
-      };
+    if (!room_) cetak = langkah_cetak(*this, lifetime_, nota);
     return tanya_sukses([this] { setelah_simpan(room_.has_value()); }, std::move(cetak));
   }
   const std::string teks = checkout_ ? "Checkout sukses" : !room_ ? "Edit data sukses" : "Penyimpanan Data Sukses";

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "global/form/isian_view.h"
+#include "screens/databarang/cari_barang.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 #include "screens/transaksi/buka_penjualan_view.h"
@@ -89,7 +90,7 @@ class TambahPenjualan : public HalamanDokumen {
   std::unique_ptr<TambahPenjualanChangeNotifier> model_;
   layar_penjualan::Layar layar_;
   BiayaPengirimanChangeNotifier ongkir_;
-  std::unique_ptr<layar_penjualan::CariBarcode> cari_barcode_;
+  std::unique_ptr<cari_barang::CariBarcode> cari_barcode_;
   SimpanPenjualan simpan_;
   bool checkout_ = false;
   bool di_refresh_ = false;

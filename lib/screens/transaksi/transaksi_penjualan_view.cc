@@ -12,6 +12,9 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
 #include "global/shared_controls_view.h"
+#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "screens/transaksi/cetak_nota.h"
+#include "screens/transaksi/cetak_nota_view.h"
 #include "screens/transaksi/pengiriman/input_resi_view.h"
 #include "screens/transaksi/pengiriman/lacak_pengiriman_view.h"
 #include "screens/transaksi/setup_penjualan_view.h"
@@ -199,7 +202,7 @@ Gtk::Menu* TransaksiPenjualan::menu_baris(int row) {
     if (p) buka_penjualan(kode, p->jenis.empty() ? jenis_filter_ : p->jenis);
   });
   entri("Hapus", hapus_f_penjualan_toko, [this, kode] { hapus_satu(kode); });
-  entri("Cetak Ulang Nota", true, nullptr);
+  entri("Cetak Ulang Nota", true, [this, kode] { cetak_ulang_nota(kode); });
   entri("Isi Nomor Resi", edit_f_penjualan_toko, [this, kode] { isi_nomor_resi(kode); });
   menu->show_all();
   return menu;
@@ -235,6 +238,13 @@ void TransaksiPenjualan::isi_nomor_resi(const std::string& kode) {
     if (Penjualan* q = tp::cari_kode(*jenis().list, kode)) q->no_resi = *resi;
     pilih_berubah();
   }));
+}
+
+void TransaksiPenjualan::cetak_ulang_nota(const std::string& kode) {
+  // read afresh: the receipt shows the sale as stored, also when another workstation changed it
+  ::cetak_ulang_nota(
+      kode, [kirim = gateway_sender()](const std::string& envelope, ServerReply done) { kirim(envelope, false, std::move(done)); },
+      lifetime_.guard([this](const std::string& e) { pesan_cetak(*this, e); }));
 }
 
 void TransaksiPenjualan::lacak_pengiriman() {

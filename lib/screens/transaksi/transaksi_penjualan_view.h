@@ -39,6 +39,8 @@ class TransaksiPenjualan : public DaftarDokumen {
   Gtk::Menu* menu_baris(int row);
   void hapus_satu(const std::string& no_faktur);
   void isi_nomor_resi(const std::string& no_faktur);
+  // "Cetak Ulang Nota": the stored sale's receipt again, marked as a copy.
+  void cetak_ulang_nota(const std::string& no_faktur);
   void lacak_pengiriman();
 
  protected:

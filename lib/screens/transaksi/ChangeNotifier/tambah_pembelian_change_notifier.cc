@@ -170,9 +170,20 @@ void TambahPembelianChangeNotifier::input_ke_itempenjualan(const Barang& b) {
   kalkulasikan();
 }
 
-void TambahPembelianChangeNotifier::tambah_barang(const Barang& b) {
+void TambahPembelianChangeNotifier::tambah_barang(const Barang& b, int satuan_ke) {
   if (b.sn && b.sn_terpilih.empty()) return;  // a serial item comes with the serials bought
-  if (!kode_sudah_ada(b)) input_ke_itempenjualan(b);
+  const std::string* satuan[] = {&b.satuan, &b.satuan2, &b.satuan3, &b.satuan4};
+  const double isi[] = {1, b.isi2, b.isi3, b.isi4};
+  const bool lain = satuan_ke >= 2 && satuan_ke <= 4 && !satuan[satuan_ke - 1]->empty() && isi[satuan_ke - 1] > 1;
+  Barang dalam_satuan = b;
+  if (lain) dalam_satuan.satuan = *satuan[satuan_ke - 1];
+  if (kode_sudah_ada(dalam_satuan)) return;
+  input_ke_itempenjualan(b);
+  if (!lain) return;
+  const auto& daftar = listitempembelian.back().daftar_satuan;
+  for (std::size_t k = 0; k < daftar.size(); ++k)
+    if (daftar[k].satuan == *satuan[satuan_ke - 1] && daftar[k].isi == isi[satuan_ke - 1])
+      return ganti_satuan(static_cast<int>(listitempembelian.size()) - 1, k);
 }
 
 std::vector<BarangInputed> TambahPembelianChangeNotifier::barang_inputed() const {

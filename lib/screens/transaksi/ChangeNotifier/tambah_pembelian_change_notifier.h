@@ -87,7 +87,9 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
 
   // An item chosen in the item search (with its picked size and colour, or its picked serials):
   // adds to a line already there (kode_sudah_ada) or becomes a new line (input_ke_itempenjualan).
-  void tambah_barang(const Barang& b);
+  // With `satuan_ke` (2 to 4, a box's barcode) the item comes in that unit: it adds to the first
+  // line of the item in that unit, or becomes a new line switched to it.
+  void tambah_barang(const Barang& b, int satuan_ke = 1);
   // Adds the item to the first line of the same item in its base unit (and the same size and
   // colour): one more, or its serials not yet on the line. False when no line matched.
   bool kode_sudah_ada(const Barang& b);

@@ -14,6 +14,7 @@
 #include "models/row.h"
 #include "models/stok_per_ukuran_warna.h"
 #include "screens/databarang/data_barang_change_notifier.h"
+#include "screens/transaksi/cetak_nota.h"
 
 namespace {
 
@@ -276,16 +277,10 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
     listitempenjualan.push_back(std::move(item));
   }
   // Each serial goes back to a line of its item that still lacks serials for its quantity.
-  for (const auto& r : rows_of(reply, "item_jual_serial")) {
-    Item_Jual_Serial s{cells::text(r, 0), cells::text(r, 1), cells::text(r, 2), cells::text(r, 3), cells::text(r, 4)};
-    ItemPenjualan* tujuan = nullptr;
-    for (auto& item : listitempenjualan) {
-      if (item.kode_barang != s.kd_barang) continue;
-      tujuan = &item;
-      if (static_cast<double>(item.serial.size()) < item.qty) break;
-    }
-    if (tujuan) tujuan->serial.push_back(std::move(s));
-  }
+  std::vector<Item_Jual_Serial> serial;
+  for (const auto& r : rows_of(reply, "item_jual_serial"))
+    serial.push_back({cells::text(r, 0), cells::text(r, 1), cells::text(r, 2), cells::text(r, 3), cells::text(r, 4)});
+  bagi_serial(listitempenjualan, std::move(serial));
   kalkulasikan(-1);
   return "OK";
 }

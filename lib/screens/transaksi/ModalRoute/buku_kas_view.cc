@@ -7,6 +7,8 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
 #include "screens/transaksi/form_dokumen.h"
+#include "screens/transaksi/cetak_nota_view.h"
+#include "screens/transaksi/slip_dokumen.h"
 
 template <class T>
 DialogBukuKas<T>::DialogBukuKas(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier,
@@ -111,7 +113,16 @@ void DialogBukuKas<T>::simpan() {
     nomor_diberi_.clear();     // its reservation went with the save
     this->kode_lama = r.kode;  // a second save of this edit takes back what this one stored
     this->tersimpan(r);
-    this->dialog_sukses(this->data_baru, [this] { lagi(); });
+    auto lanjut = [this, baru = this->data_baru] { this->dialog_sukses(baru, [this] { lagi(); }); };
+    if (!this->data_baru) return lanjut();
+    // a new document's slip first, then the next entry as before
+    auto cetak = langkah_cetak(*this, this->lifetime(), slip(r));
+    keluarkanpertanyaan(*this, "Sukses", "Penyimpanan data sukses, Cetak Nota??",
+                        this->lifetime().guard([cetak, lanjut](Jawaban j) {
+                          if (j == Jawaban::yes) cetak();
+                          lanjut();
+                        }),
+                        false);
   }));
 }
 
@@ -200,6 +211,11 @@ void TambahMutasiKas::isi_pilihan(const MutasiKas& r) {
   pilih(kredit_, r.kredit);
 }
 
+std::string TambahMutasiKas::slip(const MutasiKas& r) {
+  return slip_dokumen::mutasi_kas(slip_dokumen::kop_sekarang(), r, kredit_.combo().get_active_text(),
+                                  debet_.combo().get_active_text());
+}
+
 void TambahMutasiKas::tangkap(MutasiKas& r) const {
   r.debet = debet_.nilai();
   r.kredit = kredit_.nilai();
@@ -219,6 +235,10 @@ TambahPemasukan::TambahPemasukan(Gtk::Widget& opener, std::shared_ptr<std::vecto
 }
 
 void TambahPemasukan::isi_pilihan(const Pemasukan& r) { pilih(kas_, r.kode_kas); }
+
+std::string TambahPemasukan::slip(const Pemasukan& r) {
+  return slip_dokumen::pemasukan(slip_dokumen::kop_sekarang(), r, kas_.combo().get_active_text());
+}
 
 void TambahPemasukan::tangkap(Pemasukan& r) const { r.kode_kas = kas_.nilai(); }
 
@@ -240,6 +260,11 @@ TambahPengeluaran::TambahPengeluaran(Gtk::Widget& opener, std::shared_ptr<std::v
 void TambahPengeluaran::isi_pilihan(const Pengeluaran& r) {
   pilih(kas_, r.kode_kas);
   pilih(biaya_, r.kd_biaya);
+}
+
+std::string TambahPengeluaran::slip(const Pengeluaran& r) {
+  return slip_dokumen::pengeluaran(slip_dokumen::kop_sekarang(), r, kas_.combo().get_active_text(),
+                                   biaya_.combo().get_active_text());
 }
 
 void TambahPengeluaran::tangkap(Pengeluaran& r) const {

@@ -59,6 +59,8 @@ class DialogBukuKas : public MasterEditor<T> {
   virtual void isi_pilihan(const T& r) = 0;
   // The choosers into the record.
   virtual void tangkap(T& r) const = 0;
+  // The slip of the saved record, with the names its choosers show.
+  virtual std::string slip(const T& r) = 0;
 
   IsianTeks nomor_{"No. Faktur"};
   IsianTanggal tanggal_{"Tanggal"};
@@ -99,6 +101,7 @@ class TambahMutasiKas : public DialogBukuKas<MutasiKas> {
  protected:
   void isi_pilihan(const MutasiKas& r) override;
   void tangkap(MutasiKas& r) const override;
+  std::string slip(const MutasiKas& r) override;
 
  private:
   IsianPilihan kredit_{"Kredit dari Kas"}, debet_{"Debet ke"};
@@ -113,6 +116,7 @@ class TambahPemasukan : public DialogBukuKas<Pemasukan> {
  protected:
   void isi_pilihan(const Pemasukan& r) override;
   void tangkap(Pemasukan& r) const override;
+  std::string slip(const Pemasukan& r) override;
 
  private:
   IsianPilihan kas_{"Kode Kas"};
@@ -127,6 +131,7 @@ class TambahPengeluaran : public DialogBukuKas<Pengeluaran> {
  protected:
   void isi_pilihan(const Pengeluaran& r) override;
   void tangkap(Pengeluaran& r) const override;
+  std::string slip(const Pengeluaran& r) override;
 
  private:
   IsianPilihan kas_{"Kas / Bank"}, biaya_{"Jenis Biaya"};
