@@ -285,6 +285,112 @@ TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {
   EXPECT_FALSE(f.model().isLoading);
 }
 
+// "Hold" parks the open sale (lines, customer, discount) on this workstation and starts the next
+// one under the same number; the parked sale survives closing the form, comes back whole and is
+// saved then; nothing of it is stored or booked before. A parked sale whose item was deleted
+// meanwhile is not taken back and stays parked.
+TEST_P(SaleEntry, HoldParksTheSaleServesAnotherAndTakesItBackAfterAClose) {
+  const std::string dir = vrtest::artifacts_dir() + "/penjualan_hold_" + GetParam();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  setenv("VR_CONFIG_DIR", dir.c_str(), 1);
+  const std::string file = dir + "/penjualan_ditahan.json";
+  auto menu_hold = [](TambahPenjualan& f) -> Gtk::Menu* {
+    auto* hold = vrtest::find<Gtk::Button>(f, {.name = "Hold"});
+    EXPECT_TRUE(hold && hold->get_sensitive());
+    if (!hold || !vrtest::click_at(*hold, 5, 5)) return nullptr;
+    Gtk::Menu* menu = nullptr;
+    vrtest::run_until([&] {
+      GList* l = gtk_menu_get_for_attach_widget(GTK_WIDGET(hold->gobj()));
+      for (GList* i = l; i; i = i->next)
+        if (gtk_widget_get_mapped(GTK_WIDGET(i->data))) menu = Glib::wrap(GTK_MENU(i->data));
+      return menu != nullptr;
+    });
+    return menu;
+  };
+  auto pilih = [](Gtk::Menu* menu, const std::string& awal) {
+    ASSERT_NE(menu, nullptr);
+    for (auto* w : menu->get_children())
+      if (std::string(w->get_name()).rfind(awal, 0) == 0) {
+        ASSERT_TRUE(w->get_sensitive()) << awal;
+        static_cast<Gtk::MenuItem*>(w)->activate();
+        menu->popdown();
+        return;
+      }
+    FAIL() << awal;
+  };
+
+  double total_ditahan = 0;
+  {
+    auto& f = buka();
+    const std::string K = f.model().penjualan.kode;
+    scan(f, "899001", 1, 1);
+    scan(f, "899001", 1, 2);
+    scan(f, "899002", 2, 1);
+    auto* pel = vrtest::find<Gtk::Entry>(f, {.name = "Cari Pelanggan"});
+    ASSERT_TRUE(vrtest::type_text(*pel, "2233"));
+    vrtest::send_key(*pel, GDK_KEY_Return);
+    ASSERT_TRUE(vrtest::run_until([&] { return f.model().penjualan.pelanggan == "P1"; }));
+    ASSERT_TRUE(vrtest::type_text(*vrtest::find<Gtk::Entry>(f, {.name = "Disc (Rp)"}), "100"));
+    total_ditahan = f.model().penjualan.jumlah;
+    ASSERT_EQ(total_ditahan, 2800);
+
+    pilih(menu_hold(f), "Tahan penjualan ini");
+    ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty(); }, 20s));
+    EXPECT_EQ(f.model().penjualan.pelanggan, "");
+    EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "Disc (Rp)"})->get_text(), "");
+    EXPECT_EQ(f.model().penjualan.kode, K) << "the next sale takes the number the parked one had not used";
+    EXPECT_NE(isi_file(file).find("Beras"), std::string::npos);
+    EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
+    EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "100.00");
+
+    // the next customer, served and saved meanwhile
+    ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+    scan(f, "899002", 1, 1);
+    ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "900"));
+    vrtest::answer("Sukses", "NO");
+    ASSERT_TRUE(vrtest::run_until([&] { return !f.model().isLoading && f.model().penjualan.kode != K; }, 20s));
+    vrtest::send_key(f.grid().input(), GDK_KEY_Escape);
+    vrtest::answer("Confirm", "Yes");
+    ASSERT_TRUE(vrtest::run_until([&] { return ditutup_; }, 20s));
+  }
+
+  // a form opened afresh lists the parked sale and takes it back whole
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  auto* menu = menu_hold(f);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->get_children().front()->get_sensitive()) << "an empty sale has nothing to park";
+  png(f, "penjualan_hold_menu");
+  pilih(menu, "ambil ");
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.size() == 2; }, 20s));
+  EXPECT_EQ(f.model().penjualan.pelanggan, "P1");
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "Cari Pelanggan"})->get_text(), "Budi");
+  EXPECT_EQ(f.model().listitempenjualan[0].qty, 2);
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "Disc (Rp)"})->get_text(), "100");
+  EXPECT_EQ(f.model().penjualan.jumlah, total_ditahan);
+  EXPECT_EQ(isi_file(file).find("Beras"), std::string::npos) << "taken back: no longer parked";
+  png(f, "penjualan_hold_kembali");
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "2800"));
+  vrtest::answer("Sukses", "NO");
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty() && !f.model().isLoading; }, 20s));
+  EXPECT_EQ(vrtest::query_sql("select pelanggan,jumlah from penjualan where kode='" + K + "'"),
+            (vrtest::Rows{{"P1", "2800.00"}}));
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "98.00");
+
+  // parked, then its item deleted: a clear message, nothing taken back, still parked
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  scan(f, "899002", 1, 1);
+  pilih(menu_hold(f), "Tahan penjualan ini");
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty(); }, 20s));
+  vrtest::exec_sql("delete from stok_di_cabang where kd_barang='B2';delete from barang where kode='B2'");
+  pilih(menu_hold(f), "ambil ");
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Barang Gula (B2) sudah dihapus"));
+  EXPECT_TRUE(f.model().listitempenjualan.empty());
+  EXPECT_TRUE(vrtest::run_until([&] { return isi_file(file).find("Gula") != std::string::npos; }));
+  unsetenv("VR_CONFIG_DIR");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SaleEntry, ::testing::Values("mysql5", "web"));
 
 class SaleEntryOutlet : public SaleEntry {};

@@ -2,6 +2,7 @@
 
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -183,9 +184,10 @@ void TambahPenjualan::bangun_toolbar() {
   simpan_b->get_style_context()->add_class("primary");
   simpan_b->signal_clicked().connect([this] { simpan(false); });
   bar.pack_end(*simpan_b, false, false);
-  auto* hold = tombol("Hold", "Belum tersedia");
-  hold->set_sensitive(false);
-  bar.pack_end(*hold, false, false);
+  tombol_tahan_ = tombol("Hold", "Tahan penjualan ini, atau ambil penjualan yang ditahan");
+  tombol_tahan_->signal_clicked().connect([this] { buka_menu_tahan(); });
+  muat_ditahan();
+  bar.pack_end(*tombol_tahan_, false, false);
   auto* reset = tombol("Reset");
   reset->signal_clicked().connect([this] { reset_form(); });
   bar.pack_end(*reset, false, false);
@@ -288,6 +290,8 @@ void TambahPenjualan::refresh() {
   outlet_label_.set_markup("<b>" + teks_markup(p.lokasi_cabang) + "</b>");
   tombol_outlet_.set_visible(web && m.is_baru);
   checkout_tombol_.set_visible(room_.has_value());
+  // only a new sale is parked: a stored one stays what it is until it is saved again
+  if (tombol_tahan_) tombol_tahan_->set_sensitive(m.is_baru && !loading);
 
   lp::tandai_stok(m);
   grid_.tampilkan(m.listitempenjualan, loading, semua_barang_kena_pajak);
@@ -599,6 +603,103 @@ void TambahPenjualan::pesan_sukses(const std::string& nota) {
   }
   const std::string teks = checkout_ ? "Checkout sukses" : !room_ ? "Edit data sukses" : "Penyimpanan Data Sukses";
   keluarkanpesan(*this, "Sukses", teks, lifetime_.guard([this] { setelah_simpan(true); }));
+}
+
+// ---- hold --------------------------------------------------------------------------------------
+
+Gtk::Menu* TambahPenjualan::menu_tahan(const std::vector<penjualan_ditahan::Ditahan>& daftar) {
+  auto* menu = Gtk::make_managed<Gtk::Menu>();
+  menu->set_name("menu-hold");
+  auto* tahan_ini = Gtk::make_managed<Gtk::MenuItem>("Tahan penjualan ini");
+  tahan_ini->set_name("Tahan penjualan ini");
+  tahan_ini->set_sensitive(!model_->listitempenjualan.empty());
+  tahan_ini->signal_activate().connect(lifetime_.guard([this] { tahan(); }));
+  menu->append(*tahan_ini);
+  if (!daftar.empty()) menu->append(*Gtk::make_managed<Gtk::SeparatorMenuItem>());
+  for (const auto& d : daftar) {
+    std::string teks = "Ambil: " + d.waktu + "  " + (d.nama_pelanggan.empty() ? "-" : d.nama_pelanggan);
+    if (d.meja) teks += "  " + d.meja->jenis + " " + d.meja->nomor;
+    teks += "  " + std::to_string(d.baris.size()) + " barang  " + double_to_string_formatted(d.jumlah);
+    auto* item = Gtk::make_managed<Gtk::MenuItem>(teks);
+    item->set_name("ambil " + d.id);
+    item->signal_activate().connect(lifetime_.guard([this, d] { ambil_ditahan(d); }));
+    menu->append(*item);
+  }
+  menu->show_all();
+  return menu;
+}
+
+void TambahPenjualan::muat_ditahan() {
+  penjualan_ditahan::baca(lifetime_.guard([this](std::vector<penjualan_ditahan::Ditahan> daftar, std::string e) {
+    ditahan_ = std::move(daftar);
+    galat_ditahan_ = e;
+  }));
+}
+
+void TambahPenjualan::buka_menu_tahan() {
+  if (tahan_sibuk_ || !model_->is_baru || model_->isLoading) return;
+  if (!galat_ditahan_.empty()) return keluarkanpesan(*this, "Error", galat_ditahan_);
+  // the list read beforehand, so that the menu opens under the click that asked for it
+  auto* menu = menu_tahan(ditahan_);
+  menu->attach_to_widget(*tombol_tahan_);
+  menu->popup_at_widget(tombol_tahan_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  muat_ditahan();  // what another form of this workstation parked meanwhile shows next time
+}
+
+void TambahPenjualan::tahan() {
+  if (tahan_sibuk_ || model_->listitempenjualan.empty()) return;
+  tahan_sibuk_ = true;
+  auto d = penjualan_ditahan::dari_form(*model_, layar_, room_);
+  penjualan_ditahan::tambah(d, lifetime_.guard([this, d](std::string e) {
+                              tahan_sibuk_ = false;
+                              if (e.empty()) ditahan_.push_back(d);  // in the menu at once; the file follows
+                              muat_ditahan();
+                              if (!e.empty()) return keluarkanpesan(*this, "Error", "Penjualan tidak ditahan: " + e);
+                              // the next customer's sale, under the number this one had not used
+                              reset_form();
+                              refresh();
+                              lompat_last();
+                            }));
+}
+
+void TambahPenjualan::ambil_ditahan(const penjualan_ditahan::Ditahan& d) {
+  if (tahan_sibuk_) return;
+  if (!model_->listitempenjualan.empty())
+    return keluarkanpesan(*this, "Error", "Tahan atau simpan dulu penjualan yang sedang diisi");
+  // the customer first, so that nothing is taken back half
+  if (!d.pelanggan.empty() && std::none_of(daftar_->pelanggan.begin(), daftar_->pelanggan.end(),
+                                           [&](const Pelanggan& c) { return c.kode == d.pelanggan; }))
+    return keluarkanpesan(*this, "Error",
+                          "Pelanggan " + d.nama_pelanggan + " (" + d.pelanggan +
+                              ") sudah dihapus; penjualan yang ditahan tidak diambil");
+  tahan_sibuk_ = true;
+  // out of the file first: a parked sale is never taken back twice
+  penjualan_ditahan::hapus(d.id, lifetime_.guard([this, d](std::string e) {
+    if (!e.empty()) {
+      tahan_sibuk_ = false;
+      muat_ditahan();
+      return keluarkanpesan(*this, "Error", "Penjualan yang ditahan tidak diambil: " + e);
+    }
+    model_->ambil_ditahan(d.baris, d.serial, lifetime_.guard([this, d](const std::string& hasil) {
+      if (hasil != "OK") {
+        // it stays parked, as it was
+        penjualan_ditahan::tambah(d, lifetime_.guard([this, hasil](std::string) {
+          tahan_sibuk_ = false;
+          muat_ditahan();
+          keluarkanpesan(*this, "Error", hasil, lifetime_.guard([this] { lompat_last(); }));
+        }));
+        return;
+      }
+      tahan_sibuk_ = false;
+      std::erase_if(ditahan_, [&](const penjualan_ditahan::Ditahan& x) { return x.id == d.id; });
+      muat_ditahan();
+      penjualan_ditahan::ke_form(d, *model_, layar_, daftar_->pelanggan);
+      room_ = d.meja;
+      model_->kalkulasikan(-1);
+      refresh();
+      lompat_last();
+    }));
+  }));
 }
 
 void TambahPenjualan::setelah_simpan(bool keluar) {

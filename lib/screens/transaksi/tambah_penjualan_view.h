@@ -27,6 +27,7 @@
 #include "screens/transaksi/buka_penjualan_view.h"
 #include "screens/transaksi/grid_penjualan_view.h"
 #include "screens/transaksi/halaman_dokumen_view.h"
+#include "screens/transaksi/penjualan_ditahan.h"
 #include "screens/transaksi/simpan_penjualan.h"
 #include "screens/transaksi/tambah_penjualan.h"
 
@@ -54,6 +55,13 @@ class TambahPenjualan : public HalamanDokumen {
   // An item entered by barcode, name or code (the input row, or Ctrl+F with the search marker).
   void formpencarianbarang(const std::string& teks);
   void simpan(bool checkout);
+  // "Hold": the menu that parks the open sale or takes a parked one back.
+  Gtk::Menu* menu_tahan(const std::vector<penjualan_ditahan::Ditahan>& daftar);
+  void buka_menu_tahan();
+  // Parks the open sale on this workstation and starts the next one under the same number.
+  void tahan();
+  // Takes the parked sale `d` back into this (empty) sale.
+  void ambil_ditahan(const penjualan_ditahan::Ditahan& d);
   // The remark dialog.
   void isikan_keterangan();
   // Where the courier cost lookup for a district starts (automatic shipping mode).
@@ -94,6 +102,12 @@ class TambahPenjualan : public HalamanDokumen {
   SimpanPenjualan simpan_;
   bool checkout_ = false;
   bool di_refresh_ = false;
+  bool tahan_sibuk_ = false;  // a park or a take-back is under way
+  // The parked sales as last read (or why the file could not be read), for the "Hold" menu.
+  std::vector<penjualan_ditahan::Ditahan> ditahan_;
+  std::string galat_ditahan_;
+  void muat_ditahan();
+  Gtk::Button* tombol_tahan_ = nullptr;
   std::string kunci_otomatis_, kunci_kas_, kunci_pengiriman_;
 
   // left column

@@ -1,6 +1,8 @@
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
@@ -248,6 +250,12 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
   kdgrouphrg = pelanggan.kdgrouphrg;
   belum_isi_data_setelah_load_database = true;
 
+  isi_baris(reply, true);
+  kalkulasikan(-1);
+  return "OK";
+}
+
+void TambahPenjualanChangeNotifier::isi_baris(const nlohmann::json& reply, bool tersimpan) {
   std::vector<Stok_Per_Ukuran_Warna> uw;
   for (const auto& r : rows_of(reply, "stok_per_ukuran_warna"))
     uw.push_back(Stok_Per_Ukuran_Warna::fromList(r, {}));
@@ -271,8 +279,16 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
       item.stok_tersedia = stok_barang(b, item, uw);
       break;
     }
-    // What the line took is given back before the sale is written again: it is available to it.
-    item.stok_tersedia += item.qty * (item.isi > 0 ? item.isi : 1);
+    // What a stored line took is given back before the sale is written again: it is available to it.
+    if (tersimpan) item.stok_tersedia += item.qty * (item.isi > 0 ? item.isi : 1);
+    // a parked line carries what the stored columns do not: its price before tiers, how its
+    // discount was typed and whether its price was typed
+    if (r.size() > 17) {
+      item.harga = cells::number(r, 5);
+      item.harga_normal = cells::number(r, 15);
+      item.jenis_diskon = cells::text(r, 16, "PERSEN");
+      item.harga_diketik = cells::text(r, 17) == "True";
+    }
     isi_list_satuan(item);
     listitempenjualan.push_back(std::move(item));
   }
@@ -281,8 +297,93 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
   for (const auto& r : rows_of(reply, "item_jual_serial"))
     serial.push_back({cells::text(r, 0), cells::text(r, 1), cells::text(r, 2), cells::text(r, 3), cells::text(r, 4)});
   bagi_serial(listitempenjualan, std::move(serial));
-  kalkulasikan(-1);
-  return "OK";
+}
+
+nlohmann::json TambahPenjualanChangeNotifier::baris_ditahan() const {
+  nlohmann::json rows = nlohmann::json::array();
+  for (const ItemPenjualan& l : listitempenjualan) {
+    auto angka = [](double x) {
+      char t[32];
+      std::snprintf(t, sizeof t, "%.15g", x);
+      return std::string(t);
+    };
+    rows.push_back({"", l.kode_barang, l.nama_barang, l.satuan, angka(l.qty), angka(l.harga), angka(l.diskon_persen),
+                    angka(l.diskon_rp), angka(l.subtotal), angka(l.qty_terima), angka(l.isi),
+                    angka(l.hpp * (l.isi > 0 ? l.isi : 1)), l.ukuran, l.warna, l.lokasi, angka(l.harga_normal),
+                    l.jenis_diskon, l.harga_diketik ? "True" : "False"});
+  }
+  return rows;
+}
+
+nlohmann::json TambahPenjualanChangeNotifier::serial_ditahan() const {
+  nlohmann::json rows = nlohmann::json::array();
+  for (const ItemPenjualan& l : listitempenjualan)
+    for (const Item_Jual_Serial& s : l.serial) rows.push_back({"", s.kd_barang, s.nomor_seri, s.transaksi, s.lok_before});
+  return rows;
+}
+
+void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, const nlohmann::json& serial,
+                                                  std::function<void(const std::string&)> done) {
+  std::vector<std::string> kode;
+  for (const auto& r : baris) {
+    const std::string k = cells::text(r, 1);
+    if (std::find(kode.begin(), kode.end(), k) == kode.end()) kode.push_back(k);
+  }
+  std::string daftar;
+  for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
+  if (daftar.empty()) daftar = "''";
+  const std::string cabang = penjualan.lokasi_cabang.empty() ? kode_cabang : penjualan.lokasi_cabang;
+  const std::string barang = select_query_barang(kode_cabang, "BARANG") + " where barang.kode in (" + daftar + ")";
+  std::string stok = "select 0";
+  if (mode_web())
+    stok = "select kode,kd_barang,kd_cabang,COALESCE(toko),COALESCE(gudang) from stok_di_cabang where kd_barang in (" +
+           daftar + ")";
+  const std::string perintah =
+      barang + ";" + stok + ";select kdbuat,tglbuat,kode,kode_barang,nama_barang,satuan,qty,harga,hpp,harga_jual," +
+      sql_stok_komponen(sql::teks(cabang)) + " from item_barang where kode in (" + daftar + ") order by id" +
+      ";select kode_barang,ukuran,warna,COALESCE(toko),COALESCE(gudang),COALESCE(harga),gambar,kd_cabang from "
+      "stok_per_ukuran_warna where kode_barang in (" + daftar + ")";
+  sender_(query_envelope(perintah, "barang;stok_di_cabang;item_barang;stok_per_ukuran_warna"), false,
+          lifetime_.guard([this, kode, baris, serial, done](const Reply& reply) {
+            std::string hasil = "OK";
+            try {
+              if (!reply.ok) throw std::runtime_error(reply.message().empty() ? reply.text : reply.message());
+              nlohmann::json j = nlohmann::json::parse(reply.text, nullptr, false);
+              if (j.is_discarded() || !j.is_object())
+                throw std::runtime_error(reply.text.empty() ? "Balasan server kosong" : reply.text);
+              if (auto e = j.find("error"); e != j.end() && !blank_jika_null(*e).empty())
+                throw std::runtime_error(blank_jika_null(*e));
+              std::vector<StokDiCabang> stok;
+              if (mode_web())
+                for (const auto& r : rows_of(j, "stok_di_cabang")) stok.push_back(StokDiCabang::fromList(r));
+              std::vector<Item_Barang> komponen;
+              for (const auto& r : rows_of(j, "item_barang")) komponen.push_back(Item_Barang::fromList(r));
+              std::vector<Barang> ada;
+              for (const auto& r : rows_of(j, "barang"))
+                ada.push_back(Barang::fromList(r, stok, penjualan.lokasi_cabang, nullptr, {}, "", "", komponen));
+              // an item deleted since the sale was parked: nothing is taken back
+              std::string hilang;
+              for (const auto& r : baris) {
+                const std::string k = cells::text(r, 1);
+                const bool masih = std::any_of(ada.begin(), ada.end(), [&](const Barang& b) { return b.kode == k; });
+                if (!masih && hilang.find("(" + k + ")") == std::string::npos)
+                  hilang += (hilang.empty() ? "" : ", ") + cells::text(r, 2) + " (" + k + ")";
+              }
+              if (!hilang.empty())
+                throw std::runtime_error("Barang " + hilang +
+                                         " sudah dihapus dari data barang; penjualan yang ditahan tidak diambil");
+              list_stok_di_cabang = std::move(stok);
+              list_barang = std::move(ada);
+              nlohmann::json isi = {{"itempenjualan", {{"data", baris}}},
+                                    {"item_jual_serial", {{"data", serial}}},
+                                    {"stok_per_ukuran_warna", j.value("stok_per_ukuran_warna", nlohmann::json::object())}};
+              isi_baris(isi, false);
+              kalkulasikan(-1);
+            } catch (const std::exception& e) {
+              hasil = e.what();
+            }
+            if (done) done(hasil);
+          }));
 }
 
 double TambahPenjualanChangeNotifier::stok_barang(const Barang& b, const ItemPenjualan& item,

@@ -102,12 +102,25 @@ class TambahPenjualanChangeNotifier {
   // The statements and result names of the load of the stored invoice `kode`.
   static std::pair<std::string, std::string> perintah_load(const std::string& kode);
 
+  // The lines of a parked sale ("Hold"): rows of the stored line's cells (then the price before
+  // tiers, how the discount was typed and whether the price was typed), and the serials' rows.
+  nlohmann::json baris_ditahan() const;
+  nlohmann::json serial_ditahan() const;
+  // Takes such lines back into this sale with their items as they are now (stock, units,
+  // components). An item deleted meanwhile takes nothing back: `done` gets the message naming it,
+  // else "OK" (or the failure of the lookup); the lines then stand in the sale, recalculated.
+  void ambil_ditahan(const nlohmann::json& baris, const nlohmann::json& serial,
+                     std::function<void(const std::string&)> done);
+
  private:
   // A new number (with the lookup lists when `baca_daftar`) into the sale; `done` gets "OK" or the
   // failure text once the form's loading state has ended.
   void muat_nomor(bool baca_daftar, std::function<void(const std::string&)> done);
   void isi_daftar(const nlohmann::json& reply);
   void isi_list_satuan(ItemPenjualan& item) const;
+  // The lines of `reply` ("itempenjualan", "item_jual_serial", "stok_per_ukuran_warna") with the
+  // items of `list_barang`; a stored sale's own lines (`tersimpan`) may take back what they hold.
+  void isi_baris(const nlohmann::json& reply, bool tersimpan);
   // The stock the line of item `b` may take now, in base units (a package line: packages).
   double stok_barang(const Barang& b, const ItemPenjualan& item, const std::vector<Stok_Per_Ukuran_Warna>& uw) const;
 
