@@ -23,9 +23,10 @@ namespace {
 
 // One worker for the file, so a park and a take-back right after it never cross.
 void di_pekerja(std::function<void()> kerja) {
-  static std::mutex mu;
-  static std::condition_variable cv;
-  static std::deque<std::function<void()>> antre;
+  // never destroyed: the worker still waits on them while the program exits
+  static auto& mu = *new std::mutex;
+  static auto& cv = *new std::condition_variable;
+  static auto& antre = *new std::deque<std::function<void()>>;
   static bool jalan = false;
   std::lock_guard<std::mutex> lock(mu);
   antre.push_back(std::move(kerja));
