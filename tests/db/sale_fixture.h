@@ -7,6 +7,7 @@
 #include "gateway_fixture.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "screens/databarang/cari_barang.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 #include "screens/transaksi/simpan_penjualan.h"
 #include "screens/transaksi/tambah_penjualan.h"
@@ -26,9 +27,10 @@ inline std::unique_ptr<TambahPenjualanChangeNotifier> buka_penjualan(const std::
 inline void pindai(TambahPenjualanChangeNotifier& m, layar_penjualan::Layar& l, const std::string& barcode,
                    int satuan_ke = 1) {
   namespace lp = layar_penjualan;
-  std::optional<lp::HasilBarcode> hasil;
-  lp::CariBarcode cari({barcode, m.penjualan.lokasi_cabang, m.kdgrouphrg, m.jenis_penjualan(), lp::barang_inputed(m)},
-                       [&](lp::HasilBarcode h) { hasil = std::move(h); });
+  std::optional<cari_barang::HasilBarcode> hasil;
+  cari_barang::CariBarcode cari(
+      {barcode, m.penjualan.lokasi_cabang, m.kdgrouphrg, m.jenis_penjualan(), lp::barang_inputed(m)},
+      [&](cari_barang::HasilBarcode h) { hasil = std::move(h); });
   ASSERT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
   ASSERT_TRUE(hasil->barang.has_value()) << barcode << " " << hasil->error;
   lp::tambah_barang(m, l, *hasil->barang, m.jenis_penjualan(), satuan_ke);
