@@ -288,14 +288,15 @@ TEST_F(Laporan, StockReportShowsSizesSerialsCategoriesAndTotals) {
   vrtest::pdf_png(path, 1, "stock-1");
 }
 
-TEST_F(Laporan, StockReportOfNoItemsIsOnePageWithEmptyTotals) {
+TEST_F(Laporan, StockReportOfNoItemsIsOnePageWithZeroTotals) {
   const HasilPdf h = buat([&](PdfSelesai done) { generateLapStok(query_barang(" and barang.nama like '%x order by y%'"), done); });
   ASSERT_TRUE(h.ok) << h.error;
   const std::string path = vrtest::save_pdf(h.bytes, "stock-empty");
   EXPECT_EQ(vrtest::pdf_pages(path), 1);
   const std::string text = pdf_text(path);
   for (const char* t : {"Kode", "Nama Barang", "Saldo", "Last Page"}) EXPECT_EQ(count_of(text, t), 1) << t;
-  EXPECT_TRUE(std::regex_search(text, std::regex("Total stok :\\s+Total saldo :\\s*\n"))) << text;
+  // zero prints as "0", in the footer as in every cell
+  EXPECT_TRUE(std::regex_search(text, std::regex("Total stok : 0\\s+Total saldo : 0\\s*\n"))) << text;
 }
 
 // The preview's choice by exact title: an unknown title (any other letter case, or none) gives the

@@ -72,6 +72,7 @@ INSERT INTO penjualan (kode, tanggal, pelanggan, nama_pelanggan, alamat_pelangga
   ('J3', '2026-03-02', 'P1', 'Ani', 'Jl. Mawar', 'sore', 70000, 70000, 'PENJUALAN TOKO'),
   ('J4', '2026-03-10', 'P3', 'Citra', '', '', 30000, 0, 'PENJUALAN TOKO'),
   ('J5', '2026-02-28', 'P1', 'Ani', '', '', 90000, 90000, 'PENJUALAN TOKO');
+UPDATE penjualan SET jt=30 WHERE piutang>0;
 INSERT INTO pembelian (kode, tanggal, supplier, keterangan, jumlah, hutang, jenis) VALUES
   ('B1', '2026-03-01', 'S1', '', 60000, 0, 'PEMBELIAN'),
   ('B2', '2026-03-04', 'S1', 'titip', 40000, 25000, 'PEMBELIAN'),

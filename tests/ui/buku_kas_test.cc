@@ -325,6 +325,7 @@ TEST_F(CashBookWindow, ATransferNeedsBothAccountsAndWhileItSavesEscapeAndF8DoNot
   snap(d, "tambah_mutasi_kas_menyimpan");
 
   for (auto& f : tertahan) f();
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Cetak Nota??"));
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Tambah data lagi??"));
   ASSERT_TRUE(vrtest::run_until([&] { return tutup.has_value(); }));
   EXPECT_FALSE(*tutup);

@@ -51,7 +51,9 @@ std::string supplier_reply(const std::vector<std::string>& kode, long long total
                            const char* deposit = "0") {
   std::vector<std::vector<std::string>> rows;
   for (const auto& k : kode) rows.push_back({k, "Nama " + k, "", "", "", hutang, "", "", "", "", "", "", deposit, ""});
-  return json{{"supplier", result(rows, total)}}.dump();
+  // The cities of the area filter come with the first page and after a reload; a page alone
+  // does not ask for them, and a result nobody asked for is not read.
+  return json{{"supplier", result(rows, total)}, {"area", result({{"BANDUNG"}}, 1)}}.dump();
 }
 
 std::vector<std::string> kode(const MasterDataChangeNotifier& m) {
@@ -84,9 +86,10 @@ TEST_F(MasterDataLoad, ConstructionLoadsOnlyWhenAskedAndNotifiesNobody) {
   auto m = buat("supplier", true);
   m->signal_changed().connect([&] { ++notified; });
   ASSERT_EQ(kirim.antre.size(), 1u);
-  EXPECT_EQ(kirim.antre[0].envelope.at("tabel"), "supplier");  // the page's totals come from its rows
+  // the page's totals come from its rows; the area filter's cities come along with the first page
+  EXPECT_EQ(kirim.antre[0].envelope.at("tabel"), "supplier;area");
   EXPECT_EQ(kirim.antre[0].envelope.at("api"), "RAHASIA-API");
-  EXPECT_TRUE(kirim.perintah(0).ends_with(" order by nama limit 0,100"));
+  EXPECT_NE(kirim.perintah(0).find(" order by nama limit 0,100;"), std::string::npos) << kirim.perintah(0);
   kirim.antre[0].done(supplier_reply({"S1"}, 1, "1500.5", "7"));
   EXPECT_EQ(notified, 1);
   EXPECT_FALSE(m->isLoading());
