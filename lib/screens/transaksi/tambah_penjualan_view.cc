@@ -448,6 +448,11 @@ void TambahPenjualan::reset_form() {
   lp::reset_form(*model_, layar_);
   tandai_isian(diskon_persen_, "");
   tandai_isian(diskon_rupiah_, "");
+  // A new sale empties the header's typed fields even where the cursor still stands (the refresh
+  // leaves a focused field alone, so a discount typed just before "Hold" or "Reset" would stay).
+  diskon_persen_.set_nilai(layar_.teks_diskon_persen);
+  diskon_rupiah_.set_nilai(layar_.teks_diskon_rupiah);
+  tax_.set_nilai(layar_.teks_tax);
 }
 
 void TambahPenjualan::clear_pelanggan() {
