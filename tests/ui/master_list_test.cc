@@ -130,7 +130,7 @@ TEST_F(MasterLists, SupplierCountFollowsANewSupplierAndTheAreaFilterKeepsItsCity
   ASSERT_TRUE(vrtest::run_until([&] { return (filter = vrtest::find_window("Filter")) != nullptr; }));
   vrtest::wait_until_drawn(*filter);
   ASSERT_TRUE(vrtest::type_text(*vrtest::find<Gtk::Entry>(*filter, {.name = "filter_area"}), "slem"));
-  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*filter, {.label = "Filter"})));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*filter, {.name = "Filter"})));
   ASSERT_TRUE(vrtest::run_until([&] { return win.rows() == 2; }, std::chrono::seconds(10)));
   std::vector<std::string> kode;
   for (const auto& r : win.screen.grid().rows()) kode.push_back(r.cells[1].value);
