@@ -284,6 +284,29 @@ TEST_F(CashBookWindow, IncomeNeedsAnAccountAndLeavingGivesBackOnlyItsOwnNumber) 
   snap(win, "backoffice_pemasukan");
 }
 
+// A typed amount is not lost to a stray Escape: the dialog asks, and "Yes" leaves with nothing
+// stored and the dialog's number given back.
+TEST_F(CashBookWindow, EscapeOnATypedAmountAsksBeforeLeaving) {
+  ListWindow<BackofficePemasukan> win;
+  win.tombol("Data baru");
+  auto& d = dialog("Tambah Pemasukan");
+  ASSERT_TRUE(nomor_datang(d));
+  const std::string nomor = entry(d, "No. Faktur").get_text();
+  entry(d, "Jumlah").set_text("");
+  vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_7);
+  ASSERT_EQ(entry(d, "Jumlah").get_text(), "7");
+  vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_Escape);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Confirm", "No"), "Data yang belum disimpan akan hilang"));
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_NE(vrtest::find_window("Tambah Pemasukan"), nullptr);
+  EXPECT_EQ(entry(d, "Jumlah").get_text(), "7");
+  vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_Escape);
+  vrtest::answer("Confirm", "Yes");
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Tambah Pemasukan") == nullptr; }));
+  EXPECT_EQ(db("select count(*) from pemasukan"), "0");
+  EXPECT_EQ(db("select count(*) from request where kode='" + nomor + "'"), "0");
+}
+
 // A transfer without its paying account is refused; while its save waits for the reply, a second
 // F8 sends nothing and Escape does not leave (nor give the number back).
 TEST_F(CashBookWindow, ATransferNeedsBothAccountsAndWhileItSavesEscapeAndF8DoNothing) {

@@ -97,6 +97,39 @@ TEST_F(EditorTest, SupplierEditUpdatesTheRowOfTheOldCodeOnly) {
   EXPECT_EQ((*list)[1].nama, "BARU");
 }
 
+// Escape or the back arrow on a form the user typed into asks first; "No" keeps what was typed,
+// "Yes" leaves with nothing stored. A form nobody touched is left at once.
+TEST_F(EditorTest, LeavingATypedFormAsksFirstAndAnUntouchedOneClosesAtOnce) {
+  start();
+  kode_supplier_otomatis = false;
+  auto buka = [&] {
+    hasil.reset();
+    auto* ed = new TambahSupplier(isi, std::make_shared<std::vector<Supplier>>(), true, -1,
+                                  std::make_shared<Supplier>(), sender());
+    ed->open(simpan_hasil());
+    vrtest::wait_until_drawn(*ed);
+    return ed;
+  };
+  auto* ed = buka();
+  vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_EQ(vrtest::find_window("Confirm"), nullptr);
+
+  ed = buka();
+  vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_B);
+  ASSERT_EQ(entry(*ed, "Nama Supplier").get_text(), "B");
+  vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_Escape);
+  EXPECT_NE(jawab("Confirm", "No").find("Data yang belum disimpan akan hilang"), std::string::npos);
+  vrtest::pump(std::chrono::milliseconds(100));
+  EXPECT_FALSE(hasil.has_value());
+  EXPECT_EQ(entry(*ed, "Nama Supplier").get_text(), "B");
+
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "kembali"}));
+  jawab("Confirm", "Yes");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_EQ(query_value("SELECT COUNT(*) FROM supplier"), "0");
+}
+
 }  // namespace
 
 namespace {

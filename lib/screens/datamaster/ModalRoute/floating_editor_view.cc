@@ -6,6 +6,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/settings.h>
 
+#include <gtk/gtk.h>
+
 #include <cmath>
 #include <iostream>
 
@@ -40,7 +42,7 @@ FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChange
   kembali_.set_can_focus(false);
   kembali_.set_name("kembali");
   kembali_.add(*ikon("Material Icons", kArrowBack, 16, white()));  // black 54 % on the light theme's white
-  kembali_.signal_clicked().connect([this] { keluar_form(); });
+  kembali_.signal_clicked().connect([this] { keluar_tanya(); });
   judulbar_.pack_start(kembali_, false, false);
   judul_.set_xalign(0);
   judul_.get_style_context()->add_class("dialog-title");
@@ -106,6 +108,12 @@ FloatingEditor::FloatingEditor(Gtk::Widget& opener, std::unique_ptr<EditorChange
     return false;
   });
   add(seret_);
+
+  // The fields' state is taken before the first click acts on them.
+  klik_ = Gtk::GestureMultiPress::create(*this);
+  klik_->set_button(0);
+  klik_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  klik_->signal_pressed().connect([this](int, double, double) { catat_awal(); });
 
   notifier_.signal_changed().connect(sigc::track_obj(
       [this] {
@@ -219,7 +227,7 @@ bool FloatingEditor::tombol(GdkEventKey* event) {
   if (opsi_.cetak_tombol) std::cout << label << std::endl;
   label = huruf_kecil(label);
   if (label == "escape") {
-    keluar_form();
+    keluar_tanya();
     return true;
   }
   if (label == "f8") {
@@ -229,7 +237,68 @@ bool FloatingEditor::tombol(GdkEventKey* event) {
   return false;
 }
 
+namespace {
+
+void sidik_dari(GtkWidget* w, std::string& out) {
+  if (GTK_IS_ENTRY(w)) {
+    out += "e:";
+    out += gtk_entry_get_text(GTK_ENTRY(w));
+    out += '\x1f';
+  } else if (GTK_IS_TEXT_VIEW(w)) {
+    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(w));
+    GtkTextIter a, z;
+    gtk_text_buffer_get_bounds(b, &a, &z);
+    gchar* t = gtk_text_buffer_get_text(b, &a, &z, FALSE);
+    out += "t:";
+    out += t ? t : "";
+    out += '\x1f';
+    g_free(t);
+  } else if (GTK_IS_TOGGLE_BUTTON(w)) {
+    out += gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)) ? "b:1\x1f" : "b:0\x1f";
+  } else if (GTK_IS_SWITCH(w)) {
+    out += gtk_switch_get_active(GTK_SWITCH(w)) ? "s:1\x1f" : "s:0\x1f";
+  } else if (GTK_IS_COMBO_BOX(w)) {
+    out += "c:" + std::to_string(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+    const gchar* id = gtk_combo_box_get_active_id(GTK_COMBO_BOX(w));
+    out += id ? id : "";
+    out += '\x1f';
+  }
+  // a combo box's own entry is reached through the container walk below
+  if (GTK_IS_CONTAINER(w))
+    gtk_container_forall(
+        GTK_CONTAINER(w), [](GtkWidget* anak, gpointer data) { sidik_dari(anak, *static_cast<std::string*>(data)); },
+        &out);
+}
+
+}  // namespace
+
+std::string FloatingEditor::sidik() {
+  std::string out;
+  sidik_dari(GTK_WIDGET(body_.gobj()), out);
+  return out;
+}
+
+void FloatingEditor::catat_awal() {
+  if (!tanya_keluar || sidik_awal_ || bertanya_) return;
+  sidik_awal_ = sidik();
+}
+
+void FloatingEditor::keluar_tanya() {
+  if (bertanya_) return;
+  const bool berubah = tanya_keluar && !menyimpan_ && !notifier_.isloading && !sedang_menyimpan() &&
+                       sidik_awal_ && *sidik_awal_ != sidik();
+  if (!berubah) return keluar_form();
+  bertanya_ = true;
+  keluarkanpertanyaan(*this, "Confirm", "Keluar dari form? Data yang belum disimpan akan hilang.",
+                      lifetime_.guard([this](Jawaban j) {
+                        bertanya_ = false;
+                        if (j == Jawaban::yes) keluar_form();
+                      }),
+                      true, {"Yes", "No"});
+}
+
 bool FloatingEditor::on_key_press_event(GdkEventKey* event) {
+  catat_awal();
   if (!opsi_.tombol_dilepas) {
     if (tombol(event)) return true;
     return Gtk::Window::on_key_press_event(event);

@@ -17,11 +17,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtkmm/entry.h>
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/grid.h>
 
 #include "global/async.h"
@@ -68,6 +70,14 @@ class FloatingEditor : public Modal<bool> {
   // The scrolling column of a form, with the insets of the master-data editors, in the body.
   Gtk::Box& badan_form(int gap);
 
+  // With `tanya_keluar`, Escape and the back arrow ask before leaving a form whose fields the
+  // user changed since it was last saved; the fields' state is taken at the first key or click.
+  bool tanya_keluar = false;
+  // The fields as they stand now count as saved (after a save, or a form filled afresh).
+  void isian_tersimpan() { sidik_awal_.reset(); }
+  // A save of the editor's own whose reply is awaited: leaving waits for it.
+  virtual bool sedang_menyimpan() const { return false; }
+
  protected:
   void tampilkan() override;
   bool on_key_press_event(GdkEventKey* event) override;
@@ -75,6 +85,11 @@ class FloatingEditor : public Modal<bool> {
 
  private:
   bool tombol(GdkEventKey* event);
+  // Escape and the back arrow: leave, after a question when typed input would be lost.
+  void keluar_tanya();
+  // The text, choices and switches of every field of the body, as one string.
+  std::string sidik();
+  void catat_awal();
   void tata_letak();
   void perbarui_tombol();
 
@@ -97,6 +112,9 @@ class FloatingEditor : public Modal<bool> {
   bool ditekan_ = false, diseret_ = false;
   guint tombol_ditekan_ = 0;  // the key whose press reached the form itself, until its release
   double x0_ = 0, y0_ = 0;
+  std::optional<std::string> sidik_awal_;  // the fields before the user's first key or click
+  Glib::RefPtr<Gtk::GestureMultiPress> klik_;
+  bool bertanya_ = false;
   Lifetime lifetime_;
 };
 
@@ -116,7 +134,9 @@ class MasterEditor : public FloatingEditor {
         index_edit(index),
         data_edit(std::move(record)),
         list_data(std::move(list)),
-        sender_(std::move(sender)) {}
+        sender_(std::move(sender)) {
+    tanya_keluar = true;
+  }
 
   // Closes with true when a new form is left without a save since it was last loaded.
   void keluar_form() override { close(data_baru && !sudah_disimpan); }
@@ -134,6 +154,7 @@ class MasterEditor : public FloatingEditor {
     *data_edit = record;
     terapkan_ke_daftar(*list_data, data_baru, index_edit, record);
     sudah_disimpan = true;
+    isian_tersimpan();
   }
 
   EditorSender sender_;

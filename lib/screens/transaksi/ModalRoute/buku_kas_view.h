@@ -43,6 +43,7 @@ class DialogBukuKas : public MasterEditor<T> {
   // Empties every field and chooser.
   void resetdata();
   bool menyimpan() const { return penyimpan_.menyimpan(); }
+  bool sedang_menyimpan() const override { return penyimpan_.menyimpan() || melepas_; }
 
  protected:
   DialogBukuKas(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier, SetelanBukuKas<T> setelan,
