@@ -1,4 +1,5 @@
 // The application's entry and its start-up chain: window options, configuration, relay, root view.
+#include "core/catat.h"
 #include "main_view.h"
 #include "global/service_channel.h"
 
@@ -40,9 +41,9 @@ std::unique_ptr<AppState>& mounted_app_state() {
 }
 
 void print_entry_arguments(const std::vector<std::string>& args) {
-  std::printf("entry arguments: [");
-  for (size_t i = 0; i < args.size(); ++i) std::printf("%s%s", i ? ", " : "", args[i].c_str());
-  std::printf("]\n");
+  std::string daftar;
+  for (size_t i = 0; i < args.size(); ++i) daftar += (i ? ", " : "") + args[i];
+  catat::info("entry arguments: [" + daftar + "]");
   std::fflush(stdout);
 }
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -20,6 +19,7 @@
 #include <glib.h>
 #include <libsecret/secret.h>
 
+#include "core/catat.h"
 #include "core/ini.h"
 
 namespace {
@@ -216,8 +216,8 @@ const SecretSchema* password_schema() {
 void say_kept_in_file(const std::string& why) {
   static std::atomic<bool> said{false};
   if (!said.exchange(true))
-    std::cout << "Keyring not available (" << why
-              << "): the program user's password is kept in config.ini, readable only by you" << std::endl;
+    catat::info("Keyring not available (" + why +
+                "): the program user's password is kept in config.ini, readable only by you");
 }
 
 std::string error_text(GError* error) { return error ? error->message : "no secret service"; }
@@ -275,8 +275,7 @@ void keep_password(IniConfig& config, const std::optional<std::string>& fresh) {
     } else {
       // a password with a line break cannot live in the file: it is not remembered
       config.remove(kPasswordSection, kPasswordKey);
-      std::cout << "Keyring not available (" << why << ") and config.ini cannot hold this password: "
-                << "it is not remembered" << std::endl;
+      catat::info("Keyring not available (" + why + ") and config.ini cannot hold this password: it is not remembered");
     }
     return;
   }
@@ -313,7 +312,7 @@ std::string config_assets_dir() {
 }
 
 void loadAsset(std::function<void(const std::string& text, const std::string& error)> done) {
-  std::cout << config_path() << std::endl;
+  catat::info(config_path());
   on_worker([done = std::move(done)] {
     remove_stale_temporaries();
     std::string error;

@@ -5,7 +5,8 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <filesystem>
-#include <iostream>
+
+#include "core/catat.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr const char* kIconFamilies[] = {"Material Icons",      "Feather",  "Fon
 
 bool add_dir(FcConfig* config, const std::filesystem::path& dir) {
   if (FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()))) return true;
-  std::cerr << "fonts: could not add " << dir.string() << std::endl;
+  catat::gagal("fonts: could not add " + dir.string());
   return false;
 }
 
@@ -33,7 +34,7 @@ void add_symbol_fallback(FcConfig* config) {
              kSymbolFamily + "</string></edit></match>";
   rules += "</fontconfig>";
   done = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue);
-  if (!done) std::cerr << "fonts: could not set the symbol fallback" << std::endl;
+  if (!done) catat::gagal("fonts: could not set the symbol fallback");
 }
 
 }  // namespace
@@ -46,12 +47,11 @@ bool registerBundleFonts(const std::string& assetsDir) {
   if (std::filesystem::is_directory(root / "symbols", ec)) {
     if (add_dir(config, root / "symbols")) add_symbol_fallback(config);
   } else {
-    std::cerr << "fonts: no symbol font in " << (root / "symbols").string() << std::endl;
+    catat::gagal("fonts: no symbol font in " + (root / "symbols").string());
   }
   const std::filesystem::path dir = root / "fonts";
   if (!std::filesystem::is_directory(dir, ec)) {
-    std::cerr << "fonts: no bundled fonts in " << dir.string() << "; using the packaged fonts and "
-              << kSymbolFamily << std::endl;
+    catat::gagal("fonts: no bundled fonts in " + dir.string() + "; using the packaged fonts and " + kSymbolFamily);
     ok = false;
   } else if (!add_dir(config, dir)) {
     ok = false;

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <regex>
 
 #include <glib.h>
 #include <nlohmann/json.hpp>
 
+#include "core/catat.h"
 #include "global/sql.h"
 
 std::atomic<bool> indonesian_number_format = false;
@@ -67,7 +67,7 @@ double read_double(const std::string& s) {
   double d = 0;
   auto r = std::from_chars(t.data(), t.data() + t.size(), d);
   if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
-    std::cout << "Error invalid number: " << t << std::endl;
+    catat::gagal("Error invalid number", t);
     return 0;
   }
   return d;
@@ -112,7 +112,7 @@ long long read_whole(const std::string& plain) {
   long long n = 0;
   auto r = std::from_chars(t.data(), t.data() + t.size(), n);
   if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
-    std::cout << "Error invalid whole number: " << t << std::endl;
+    catat::gagal("Error invalid whole number", t);
     return 0;
   }
   return n;

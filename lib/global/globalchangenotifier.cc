@@ -1,10 +1,10 @@
 #include "global/globalchangenotifier.h"
 
-#include <iostream>
 #include <memory>
 
 #include <glibmm/main.h>
 
+#include "core/catat.h"
 #include "global/config.h"
 
 namespace {
@@ -66,14 +66,14 @@ bool GlobalChangeNotifier::tick() {
 
 void GlobalChangeNotifier::connectivity_changed(Connectivity kind) {
   if (kind == Connectivity::none) {
-    std::cout << "No internet connection" << std::endl;
+    catat::info("No internet connection");
     if (service_channel_hook.clear_connected) service_channel_hook.clear_connected();
     return;
   }
-  std::cout << "Internet is available" << std::endl;
+  catat::info("Internet is available");
   const bool connected = service_channel_hook.connected && service_channel_hook.connected();
   if (!connected) {
-    std::cout << "Reconnecting..." << std::endl;
+    catat::info("Reconnecting...");
     connect_service_channel();
   }
 }

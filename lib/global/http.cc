@@ -239,6 +239,7 @@ struct Websocket::Impl {
   Terbuka terbuka;
   std::size_t batas = 0;
   std::string alasan_salah;  // the error the connection ended on
+  int status_ditolak = 0;    // the status of an upgrade answered with anything but 101
 
   void lapor_tertutup(const std::string& alasan) {
     if (!tertutup) return;
@@ -252,7 +253,9 @@ struct Websocket::Impl {
     SoupWebsocketConnection* ws = soup_session_websocket_connect_finish(SOUP_SESSION(session), res, &error);
     auto self = weak->lock();
     if (!ws) {
-      const std::string alasan = error ? error->message : "tidak tersambung";
+      std::string alasan = error ? error->message : "tidak tersambung";
+      if (self && self->status_ditolak)
+        alasan = "server menjawab HTTP " + std::to_string(self->status_ditolak) + ", bukan websocket";
       if (error) g_error_free(error);
       if (self) self->lapor_tertutup(alasan);
       return;
@@ -268,6 +271,16 @@ struct Websocket::Impl {
     g_signal_connect(ws, "error", G_CALLBACK(&Impl::salah), self.get());
     g_signal_connect(ws, "closed", G_CALLBACK(&Impl::ditutup), self.get());
     if (self->terbuka) std::exchange(self->terbuka, nullptr)();
+  }
+  // The upgrade's answer, when it is not 101 (that one comes as an informational reply): the host
+  // is no websocket. It is dropped here, before the session reads a body that may never end (the
+  // header block itself is bounded by the session); the connection then closes with the reason
+  // "server menjawab HTTP <status>, bukan websocket".
+  static void kepala_jawaban(SoupMessage* msg, gpointer data) {
+    auto self = static_cast<std::weak_ptr<Impl>*>(data)->lock();
+    if (!self || msg->status_code == SOUP_STATUS_SWITCHING_PROTOCOLS) return;
+    self->status_ditolak = static_cast<int>(msg->status_code);
+    soup_session_cancel_message(sesi(), msg, SOUP_STATUS_CANCELLED);
   }
   // Comes before "closed" when the connection ends on an error of ours or the peer's.
   static void salah(SoupWebsocketConnection*, GError* error, gpointer p) {
@@ -319,6 +332,9 @@ std::unique_ptr<Websocket> Websocket::buka(const std::string& url, Jenis jenis, 
       if (auto self = weak.lock()) self->lapor_tertutup("alamat tidak valid");
     });
   } else {
+    g_signal_connect_data(msg, "got-headers", G_CALLBACK(&Impl::kepala_jawaban), new std::weak_ptr<Impl>(impl),
+                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Impl>*>(data); },
+                          GConnectFlags(0));
     soup_session_websocket_connect_async(sesi(), msg, nullptr, nullptr, impl->batal, &Impl::terhubung,
                                          new std::weak_ptr<Impl>(impl));
     g_object_unref(msg);

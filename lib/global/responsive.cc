@@ -1,6 +1,20 @@
 #include "global/responsive.h"
 
-#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "core/catat.h"
+
+namespace {
+
+// A height as a stream writes it (700, 589.9).
+std::string angka_jejak(double h) {
+  std::ostringstream o;
+  o << h;
+  return o.str();
+}
+
+}  // namespace
 
 double defaultPadding(double h) {
   if (h < 643) return 12;
@@ -9,7 +23,7 @@ double defaultPadding(double h) {
 }
 
 double jumlah_border(double h) {
-  std::cout << "tinggi_layar = " << h << std::endl;
+  catat::jejak("tinggi_layar = " + angka_jejak(h));
   if (h < 643) return 14;
   if (h <= 700) return 28;
   // Upper bound of each band (inclusive) and its margin.
@@ -24,7 +38,7 @@ double jumlah_border(double h) {
 }
 
 double jumlah_border_supplier(double h) {
-  std::cout << h << std::endl;
+  catat::jejak(angka_jejak(h));
   if (h < 590) return 78.4;
   if (h < 642) return 100.8;
   if (h <= 670) return 112;

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 
+#include "core/catat.h"
 #include "global/async.h"
 #include "global/config.h"
 #include "global/global.h"
@@ -342,7 +342,7 @@ void sendtoServer(const std::string& text, bool execute, ServerReply done) {
 
 void login_user(const std::string& user, const std::string& pass, LoginReply done) {
   if (web_mode(jenisserver)) {
-    std::cout << gateway_url() << std::endl;
+    catat::jejak(gateway_url());
     post_to_gateway(json_text_object({{"mode", "login"}, {"username", user}, {"password", pass}, {"perangkat", "linux"}}),
                     false, [done](const Reply& reply) { done(reply.text, !reply.ok); });
     return;
@@ -359,7 +359,7 @@ void login_user(const std::string& user, const std::string& pass, LoginReply don
     check_login_on_mysql(user, pass, done);
   };
   if (jenisserver == "mysql5") {
-    std::cout << "Connecting to mysql5 server..." << std::endl;
+    catat::info("Connecting to mysql5 server...");
     vr::relay::konek_mysql5(settings, then);
   } else {
     vr::relay::konek_ulang_my4(settings, then);

@@ -1,9 +1,9 @@
 #include "global/service_channel.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
+#include "core/catat.h"
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
 #include "global/server.h"
@@ -19,7 +19,7 @@ constexpr unsigned kReconnectMs = 5000;
 constexpr unsigned kUnresolvedMaxMs = 5 * 60 * 1000;
 constexpr gsize kReadChunk = 4096;
 
-void say(const std::string& text) { std::cout << text << std::endl; }
+void say(const std::string& text) { catat::info(text); }
 
 constexpr std::size_t kMaxLine = 64 * 1024;
 
@@ -241,7 +241,7 @@ void ServiceChannel::handle_line(const std::string& line) {
   if (line.empty()) return;
   const bool registration = line.find(kReplyMarker) != std::string::npos;
   // A registration reply carries the website password: it is not echoed.
-  if (!registration) say("Received: " + line);
+  if (!registration) catat::jejak("Received: " + line);
   if (line == "VERSION") {
     write_line(std::string("VERSION#") + kServiceVersion);
   } else if (registration) {

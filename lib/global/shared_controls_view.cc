@@ -3,9 +3,9 @@
 #include <gtkmm.h>
 
 #include <chrono>
-#include <iostream>
 #include <memory>
 
+#include "core/catat.h"
 #include "global/aplikasi.h"
 #include "global/keluarkanpesan_view.h"
 #include "url_launcher/url_launcher_plugin.h"
@@ -51,7 +51,7 @@ void launchLink(const std::string& uri, const std::string& notLaunched,
     std::string error;
     if (!launcher->launch(uri, &error)) failure = notLaunched + (error.empty() ? "" : ": " + error);
   }
-  if (!failure.empty()) std::cerr << failure << std::endl;
+  if (!failure.empty()) catat::gagal(failure);
   if (done) done(failure);
 }
 

@@ -3,8 +3,8 @@
 #include <gtkmm.h>
 
 #include <array>
-#include <iostream>
 
+#include "core/catat.h"
 #include "global/color_constants.h"
 
 namespace {
@@ -113,7 +113,7 @@ Glib::RefPtr<Gtk::CssProvider> providerFor(PaletteTheme which, const std::string
     try {
       p->load_from_data(themeCss(name));
     } catch (const Glib::Error& e) {
-      std::cerr << "theme " << name << ": " << e.what() << std::endl;
+      catat::gagal("theme " + name + ": " + e.what());
     }
   }
   return p;

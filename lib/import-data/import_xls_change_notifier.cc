@@ -3,11 +3,11 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <tuple>
 #include <thread>
 
+#include "core/catat.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
 #include "global/login_values.h"
@@ -96,7 +96,7 @@ void Import_XlsChangeNotifier::terima(std::vector<Event> events,
 
 void Import_XlsChangeNotifier::baca_file(const std::string& path,
                                          std::function<void(const std::string&)> onError) {
-  std::cout << "output file = " << path << std::endl;
+  catat::jejak("output file = " + path);
   fileopened = false;
   isLoading = true;
   notifyListeners();

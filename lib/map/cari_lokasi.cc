@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <thread>
 
+#include "core/catat.h"
 #include "global/async.h"
 #include "models/row.h"
 
@@ -27,9 +27,9 @@ std::vector<LatLng> getlok(std::vector<Lokasi>& list, const std::string& koordin
   std::vector<LatLng> pindah;
   for (auto& l : list) l.selected = false;
   if (koordinat.empty()) return pindah;
-  std::cout << "pindah map sendiri" << std::endl;
+  catat::jejak("pindah map sendiri");
   for (auto& l : list) {
-    std::cout << teks_posisi(l.lokasi) << std::endl;
+    catat::jejak(teks_posisi(l.lokasi));
     const auto koma = koordinat.find(',');
     if (koma == std::string::npos) break;
     const auto lat = cells::desimal(koordinat.substr(0, koma));
@@ -38,7 +38,7 @@ std::vector<LatLng> getlok(std::vector<Lokasi>& list, const std::string& koordin
     if (l.lokasi && l.lokasi->latitude == *lat && l.lokasi->longitude == *lng) {
       l.selected = true;
       pindah.push_back(*l.lokasi);
-      std::cout << "pindah map sendiri" << std::endl;
+      catat::jejak("pindah map sendiri");
     }
   }
   return pindah;
@@ -217,29 +217,29 @@ void set_layanan_lokasi(std::shared_ptr<LayananLokasi> layanan) { terpasang() = 
 
 void langkah_lokasi(std::shared_ptr<LayananLokasi> layanan, std::string koordinat, std::function<bool()> hidup,
                     std::function<void(LatLng, int)> pindah, std::function<void(const std::string&)> getlok) {
-  std::cout << "try  location.serviceEnabled" << std::endl;
+  catat::jejak("try  location.serviceEnabled");
   layanan->serviceEnabled([=](bool gagal, bool enabled) {
     if (!hidup()) return;
     if (gagal) {
-      std::cout << "except enabled lokasi" << std::endl;
+      catat::jejak("except enabled lokasi");
       return;
     }
     if (!enabled) {
-      std::cout << "servis lokasi tidak enabled" << std::endl;
+      catat::jejak("servis lokasi tidak enabled");
       layanan->requestService();
       return;
     }
-    std::cout << "service enable" << std::endl;
+    catat::jejak("service enable");
     layanan->hasPermission([=](Izin izin) {
       if (!hidup()) return;
       if (izin == Izin::denied) {
-        std::cout << "ga izin akses lokasi" << std::endl;
+        catat::jejak("ga izin akses lokasi");
         return;
       }
-      std::cout << "izin akses lokasi" << std::endl;
+      catat::jejak("izin akses lokasi");
       layanan->getLocation([=](std::optional<LatLng> pos) {
         if (!hidup() || !pos) return;
-        std::cout << "titik lokasi sekarang adalah " << koordinat << std::endl;
+        catat::jejak("titik lokasi sekarang adalah " + koordinat);
         if (koordinat.empty()) pindah(*pos, 14);
         else getlok(koordinat);
       });

@@ -3,9 +3,9 @@
 #include <osm-gps-map.h>
 
 #include <cmath>
-#include <iostream>
 #include <set>
 
+#include "core/catat.h"
 #include "global/color_constants.h"
 #include "global/gaya_view.h"
 #include "global/responsive.h"
@@ -61,7 +61,7 @@ GdkPixbuf* gambar_marker(Gtk::Widget& w, const Lokasi& l) {
 // there). Its messages become plain diagnostic lines, each text once per run.
 void pesan_peta(const gchar*, GLogLevelFlags, const gchar* pesan, gpointer) {
   static std::set<std::string> sudah;
-  if (sudah.insert(pesan ? pesan : "").second) std::cout << "Peta: " << (pesan ? pesan : "") << std::endl;
+  if (sudah.insert(pesan ? pesan : "").second) catat::gagal(std::string("Peta: ") + (pesan ? pesan : ""));
 }
 
 }  // namespace

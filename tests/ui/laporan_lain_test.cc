@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/catat.h"
 #include "db/relay_fixture.h"
 #include "global/config.h"
 #include "global/fonts.h"
@@ -98,9 +99,12 @@ TEST_F(LaporanLainLayar, EachScreenProcessesItsReport) {
     vrtest::pump(std::chrono::milliseconds(100));
     vrtest::save_png(win, std::string("laporan_") + (c.key + 4));
 
+    // the query is written in the trace
+    catat::set_jejak_aktif(true);
     testing::internal::CaptureStdout();
     vrtest::click(di<Gtk::Button>(win, "Proses"));
     const std::string keluar = testing::internal::GetCapturedStdout();
+    catat::set_jejak_aktif(false);
     EXPECT_NE(keluar.find(c.query), std::string::npos) << keluar;
     Laporan* l = nullptr;
     ASSERT_TRUE(vrtest::run_until([&] { return (l = dynamic_cast<Laporan*>(vrtest::find_window(c.judul))); }));

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "core/catat.h"
 #include "db/relay_fixture.h"
 #include "embedding/plugin_registry.h"
 #include "global/fonts.h"
@@ -120,9 +121,12 @@ TEST_F(LaporanPenjualanLayar, ProsesShowsPageOneOfTheChosenPeriod) {
   ASSERT_TRUE(vrtest::run_until([&] { return di<Gtk::Entry>(win, "Tanggal Awal").get_text() == laporan::teks_hari(sys_days(awal_lalu)); }));
   EXPECT_EQ(di<Gtk::Entry>(win, "Tanggal Akhir").get_text(), laporan::teks_hari(sys_days(akhir_ini)));
 
+  // the query is written in the trace
+  catat::set_jejak_aktif(true);
   testing::internal::CaptureStdout();
   vrtest::click(di<Gtk::Button>(win, "Proses"));
   const std::string keluar = testing::internal::GetCapturedStdout();
+  catat::set_jejak_aktif(false);
   EXPECT_NE(keluar.find("select itempenjualan.kode,"), std::string::npos);  // the query, on one line
   Laporan* l = nullptr;
   ASSERT_TRUE(vrtest::run_until([&] { return (l = dynamic_cast<Laporan*>(vrtest::find_window("Laporan Penjualan"))); }));

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/blinkbutton_view.h"
+#include "core/catat.h"
 #include "global/fonts.h"
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
@@ -203,7 +204,7 @@ TEST(ThemeControls, LayoutMetricsReadTheContextsWindow) {
   ASSERT_TRUE(vrtest::wait_until_drawn(win));
   testing::internal::CaptureStdout();
   EXPECT_EQ(jumlah_border(inner), 28);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tinggi_layar = 700\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), catat::jejak_aktif() ? "tinggi_layar = 700\n" : "");
   EXPECT_EQ(defaultPadding(inner), 13);
   EXPECT_EQ(defaultPadding_timepickerrange(inner), 350);
   EXPECT_TRUE(Responsive::isTablet(inner));

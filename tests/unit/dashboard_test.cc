@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -131,6 +134,79 @@ TEST(DashboardRequests, NotifiedOnceAllRepliesAreInOrOnceWithTheFailure) {
       EXPECT_EQ(d.laba_bulan_ini, 7);
       EXPECT_EQ(d.list_barang_terlaris.size(), 1u);
       EXPECT_EQ(d.list_grafik_penjualan.size(), 1u);
+    }
+  }
+}
+
+// Each money figure follows the right that opens the screen holding the same figure (a figure made
+// of others needs each one's right); a figure the user may not see is not even kept. Counts and
+// quantities show to everyone.
+TEST(DashboardRights, MoneyFiguresFollowTheRightsOfTheirOwnScreens) {
+  const auto tabel = DashboardChangeNotifier::build_batch(day(2026, 3, 9)).tabel;
+  nlohmann::json reply = nlohmann::json::object();
+  for (size_t a = 0; a <= tabel.size();) {
+    size_t e = std::min(tabel.find(';', a), tabel.size());
+    reply[tabel.substr(a, e - a)] = {{"data", nlohmann::json::array({nlohmann::json::array({"7", "7", "7", "7", "7"})})}};
+    a = e + 1;
+  }
+  using D = DashboardChangeNotifier;
+  const std::pair<const char*, std::function<double(const D&)>> ubin[] = {
+      {"penjualan_hari_ini", [](const D& d) { return d.penjualan_hari_ini; }},
+      {"total_penjualan_kredit", [](const D& d) { return d.total_penjualan_kredit; }},
+      {"list_grafik_penjualan", [](const D& d) { return double(d.list_grafik_penjualan.size()); }},
+      {"piutang_sudah_jt", [](const D& d) { return d.piutang_sudah_jt; }},
+      {"list_piutang_pelanggan", [](const D& d) { return double(d.list_piutang_pelanggan_blmjt.size()); }},
+      {"total_pembelian_bulan_ini", [](const D& d) { return d.total_pembelian_bulan_ini; }},
+      {"hutang_sudah_jt", [](const D& d) { return d.hutang_sudah_jt; }},
+      {"list_hutang_supplier", [](const D& d) { return double(d.list_hutang_supplier_jt.size()); }},
+      {"saldo_kas", [](const D& d) { return d.saldo_kas; }},
+      {"pengeluaran_bulan_ini", [](const D& d) { return d.pengeluaran_bulan_ini; }},
+      {"list_grafik_pengeluaran", [](const D& d) { return double(d.list_grafik_pengeluaran.size()); }},
+      {"pemasukan_bulan_ini", [](const D& d) { return d.pemasukan_bulan_ini; }},
+      {"laba_bulan_ini", [](const D& d) { return d.laba_bulan_ini; }},
+      {"saldo_di_barang", [](const D& d) { return d.saldo_di_barang; }},
+      {"total_pelanggan", [](const D& d) { return d.total_pelanggan; }},
+  };
+  auto hak = [](std::initializer_list<bool HakDashboard::*> ada) {
+    HakDashboard h;
+    for (auto a : ada) h.*a = true;
+    return h;
+  };
+  using H = HakDashboard;
+  HakDashboard tanpa_kas = HakDashboard::semua();
+  tanpa_kas.kas = false;
+  std::set<std::string> semua;
+  for (const auto& u : ubin) semua.insert(u.first);
+  std::set<std::string> semua_kecuali_kas = semua;
+  semua_kecuali_kas.erase("saldo_kas");
+  const struct {
+    const char* nama;
+    HakDashboard hak;
+    std::set<std::string> tampil;
+  } kasus[] = {
+      {"every right", HakDashboard::semua(), semua},
+      {"no right", {}, {"total_pelanggan"}},
+      {"cashier", hak({&H::penjualan}),
+       {"penjualan_hari_ini", "total_penjualan_kredit", "list_grafik_penjualan", "total_pelanggan"}},
+      {"all but the cash accounts", tanpa_kas, semua_kecuali_kas},
+      {"sales and other income", hak({&H::penjualan, &H::pemasukan}),
+       {"penjualan_hari_ini", "total_penjualan_kredit", "list_grafik_penjualan", "pemasukan_bulan_ini",
+        "total_pelanggan"}},
+      {"receipts", hak({&H::piutang}), {"piutang_sudah_jt", "list_piutang_pelanggan", "total_pelanggan"}},
+      {"purchases and payments", hak({&H::pembelian, &H::hutang}),
+       {"total_pembelian_bulan_ini", "hutang_sudah_jt", "list_hutang_supplier", "total_pelanggan"}},
+      {"expenses", hak({&H::pengeluaran}), {"pengeluaran_bulan_ini", "list_grafik_pengeluaran", "total_pelanggan"}},
+      {"items", hak({&H::barang}), {"saldo_di_barang", "total_pelanggan"}},
+      {"cash accounts", hak({&H::kas}), {"saldo_kas", "total_pelanggan"}},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    DashboardChangeNotifier d([](const std::string&, ServerReply) {}, day(2026, 3, 9), k.hak);
+    ASSERT_TRUE(d.decode(reply.dump()));
+    for (const auto& [nama, nilai] : ubin) {
+      const bool tampil = k.tampil.count(nama) > 0;
+      EXPECT_EQ(d.boleh_lihat(nama), tampil) << nama;
+      EXPECT_EQ(nilai(d) != 0, tampil) << nama << " = " << nilai(d);
     }
   }
 }

@@ -28,6 +28,7 @@
 #include "global/server.h"
 #include "screens/databarang/tambah_barang_gambar.h"
 #include "screens/setting/setting_website.h"
+#include "screens/transaksi/ChangeNotifier/form_pembayaran_change_notifier.h"
 #include "screens/transaksi/pengiriman/gateway_kurir.h"
 #include "support/service_host.h"
 #include "support/standin_process.h"
@@ -319,6 +320,45 @@ TEST(HttpWebsocket, AMessageBeyondTheBoundClosesTheConnection) {
   EXPECT_EQ(*tutup, "pesan terlalu besar");
   EXPECT_EQ(pesan, (std::vector<std::string>{"INVOICE_STATUS#kecil"}));
   EXPECT_FALSE(ws->terbuka());
+}
+
+}  // namespace
+
+namespace {
+
+// A status host that answers the upgrade with an ordinary reply is dropped at its headers, however
+// its body goes on, and an endless header block ends too; the payment form names the refusal.
+TEST_F(HttpBatas, AStatusHostThatIsNoWebsocketIsDroppedAtItsHeaders) {
+  const long awal = rss_puncak_kb();
+  for (Ulah ulah : {Ulah::tanpa_akhir, Ulah::sangat_besar, Ulah::menetes, Ulah::kepala_tanpa_akhir}) {
+    SCOPED_TRACE("hostile kind " + std::to_string(static_cast<int>(ulah)));
+    PeerJahat peer(ulah);
+    std::optional<std::string> tutup;
+    const auto mulai = Clock::now();
+    auto ws = http::Websocket::buka(peer.url() + "/status", http::Jenis::layanan, [](const std::string&) {},
+                                    [&](const std::string& a) { tutup = a; });
+    ASSERT_TRUE(vrtest::loop_until([&] { return tutup.has_value(); }, std::chrono::seconds(15)));
+    EXPECT_LT(Clock::now() - mulai, std::chrono::seconds(5));
+    EXPECT_TRUE(vrtest::loop_until([&] { return peer.ditinggal() > 0; }, std::chrono::seconds(3)));
+    EXPECT_FALSE(ws->terbuka());
+    if (ulah == Ulah::kepala_tanpa_akhir) {
+      EXPECT_FALSE(tutup->empty());
+      EXPECT_EQ(tutup->find("bukan websocket"), std::string::npos) << *tutup;
+    } else {
+      EXPECT_EQ(*tutup, "server menjawab HTTP 200, bukan websocket");
+    }
+  }
+  const long tumbuh_mb = (rss_puncak_kb() - awal) / 1024;
+  EXPECT_LT(tumbuh_mb, 50);
+
+  PeerJahat peer(Ulah::tanpa_akhir);
+  PengaturanPembayaran setelan;
+  setelan.url_status = peer.url() + "/status";
+  setelan.jeda_sambung_ms = 50;
+  FormPembayaranChangeNotifier form_uji(10000, "PJ-1", {}, setelan);
+  ASSERT_TRUE(vrtest::loop_until([&] { return form_uji.jumlah_sambung() >= 3; }, std::chrono::seconds(10)));
+  EXPECT_EQ(form_uji.pesan_error,
+            "Saluran status pembayaran tidak dapat dibuka (server menjawab HTTP 200, bukan websocket), mencoba lagi");
 }
 
 }  // namespace

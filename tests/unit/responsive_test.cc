@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/catat.h"
 #include "global/responsive.h"
 
 TEST(Responsive, DefaultPaddingBands) {
@@ -13,18 +14,25 @@ TEST(Responsive, JumlahBorderBandsIncludeTheirUpperBound) {
       {750.5, 61.6},  {880, 112},   {880.1, 123.2}, {966, 162.4},   {999, 168},
       {1030, 196},    {1031, 224},
   };
-  testing::internal::CaptureStdout();
-  for (auto [h, want] : cases) EXPECT_DOUBLE_EQ(jumlah_border(h), want) << h;
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.substr(0, out.find('\n')), "tinggi_layar = 642");
+  // the height asked for is a line of the trace only: quiet by default, "tinggi_layar = 642" with it
+  for (bool jejak : {false, true}) {
+    catat::set_jejak_aktif(jejak);
+    testing::internal::CaptureStdout();
+    for (auto [h, want] : cases) EXPECT_DOUBLE_EQ(jumlah_border(h), want) << h;
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(0, out.find('\n')), jejak ? "tinggi_layar = 642" : "");
+  }
+  catat::set_jejak_aktif(false);
 }
 
 TEST(Responsive, JumlahBorderSupplierBands) {
   const std::pair<double, double> cases[] = {
       {589.9, 78.4}, {590, 100.8}, {641.9, 100.8}, {642, 112}, {670, 112}, {670.1, 128.8}};
+  catat::set_jejak_aktif(true);
   testing::internal::CaptureStdout();
   for (auto [h, want] : cases) EXPECT_DOUBLE_EQ(jumlah_border_supplier(h), want) << h;
   EXPECT_EQ(testing::internal::GetCapturedStdout().substr(0, 6), "589.9\n");
+  catat::set_jejak_aktif(false);
 }
 
 TEST(Responsive, DatePickerMarginNarrowWindowsGetTheWideValue) {

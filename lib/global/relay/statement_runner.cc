@@ -74,18 +74,18 @@ struct Runner {
   }
 
   void plain(const std::string& statement, std::string* out) {
-    if (mysql4) print_line("proses perintah mysql 4:" + trace_text(statement));
+    if (mysql4) catat::jejak("proses perintah mysql 4:" + trace_text(statement));
     if (!out) {
       s.exec(statement);
-      if (mysql4) print_line("proses tanpa tabel");
+      if (mysql4) catat::jejak("proses tanpa tabel");
       return;
     }
     const bool calc = contains_upper(statement, "SQL_CALC_FOUND_ROWS");
     s.append_query(statement, calc, *out);
-    if (mysql4) print_line("cek 0");
+    if (mysql4) catat::jejak("cek 0");
     if (calc && mysql4) {
-      print_line("cek 2");
-      print_line("cek 3");
+      catat::jejak("cek 2");
+      catat::jejak("cek 3");
     }
   }
 };
@@ -438,7 +438,7 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
     else
       session.ensure_open();
   } catch (const SqlError& e) {
-    print_line(e.what());
+    print_line(trace_text(e.what()));
     return {false, e.what()};
   }
   Runner runner{session, ctx, session.variant() == Variant::Mysql4};
@@ -490,7 +490,7 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
     }
     if (transaction) session.exec("COMMIT");
   } catch (const SqlError& e) {
-    print_line(e.what());
+    print_line(trace_text(e.what()));
     return {false, failures.empty() ? std::string(e.what()) : failures};
   }
   if (request.execute) return {true, "OK"};

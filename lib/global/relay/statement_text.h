@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/catat.h"
+
 namespace vr::relay {
 
 inline std::string_view trim_left(std::string_view s) {
@@ -40,10 +42,6 @@ inline bool contains_upper(std::string_view s, std::string_view word) {
 }
 
 // One diagnostic line on standard output, written whole (the worker and the main loop both log).
-inline void print_line(const std::string& line) {
-  std::string out = line + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
-}
+inline void print_line(const std::string& line) { catat::info(line); }
 
 }  // namespace vr::relay

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "global/global.h"
+#include "global/login_values.h"
 #include "global/server.h"
 #include "global/sql.h"
 
@@ -151,11 +152,60 @@ DashboardChangeNotifier::DashboardChangeNotifier()
             std::tm now{};
             localtime_r(&t, &now);
             return now;
-          }()) {}
+          }(),
+          HakDashboard::sekarang()) {}
 
-DashboardChangeNotifier::DashboardChangeNotifier(Sender sender, const std::tm& now)
-    : sender_(std::move(sender)), now_(now) {
+DashboardChangeNotifier::DashboardChangeNotifier(Sender sender, const std::tm& now, HakDashboard hak)
+    : sender_(std::move(sender)), now_(now), hak_(hak) {
   muat();
+}
+
+HakDashboard HakDashboard::sekarang() {
+  HakDashboard h;
+  h.penjualan = f_penjualan_toko;
+  h.piutang = f_bayar_piutang;
+  h.pembelian = f_pembelian;
+  h.hutang = f_bayar_hutang;
+  h.kas = f_master_kas;
+  h.pengeluaran = f_pengeluaran;
+  h.pemasukan = f_pemasukan;
+  h.barang = f_master_barang_qty;
+  return h;
+}
+
+HakDashboard HakDashboard::semua() { return {true, true, true, true, true, true, true, true}; }
+
+bool DashboardChangeNotifier::boleh_lihat(const std::string& nama) const {
+  using H = bool HakDashboard::*;
+  // Each money figure and the rights it needs; a figure made of others needs each one's right.
+  static const std::vector<std::pair<std::string, std::vector<H>>> penjaga = {
+      {"penjualan_hari_ini", {&HakDashboard::penjualan}},
+      {"penjualan_bulan_ini", {&HakDashboard::penjualan}},
+      {"total_penjualan_kredit", {&HakDashboard::penjualan}},
+      {"bayar_penjualan_kredit", {&HakDashboard::penjualan}},
+      {"list_grafik_penjualan", {&HakDashboard::penjualan}},
+      {"piutang_blm_jt", {&HakDashboard::piutang}},
+      {"piutang_sudah_jt", {&HakDashboard::piutang}},
+      {"list_piutang_pelanggan", {&HakDashboard::piutang}},
+      {"total_pembelian_hari_ini", {&HakDashboard::pembelian}},
+      {"total_pembelian_bulan_ini", {&HakDashboard::pembelian}},
+      {"total_pembelian_kredit", {&HakDashboard::pembelian}},
+      {"bayar_pembelian_kredit", {&HakDashboard::pembelian}},
+      {"hutang_blm_jt", {&HakDashboard::hutang}},
+      {"hutang_sudah_jt", {&HakDashboard::hutang}},
+      {"list_hutang_supplier", {&HakDashboard::hutang}},
+      {"saldo_kas", {&HakDashboard::kas}},
+      {"pengeluaran_bulan_ini", {&HakDashboard::pengeluaran}},
+      {"list_grafik_pengeluaran", {&HakDashboard::pengeluaran}},
+      // the month's sales plus other income
+      {"pemasukan_bulan_ini", {&HakDashboard::penjualan, &HakDashboard::pemasukan}},
+      // sales less their cost, less expenses, plus other income
+      {"laba_bulan_ini", {&HakDashboard::penjualan, &HakDashboard::pengeluaran, &HakDashboard::pemasukan}},
+      {"saldo_di_barang", {&HakDashboard::barang}},
+  };
+  for (const auto& [n, hak] : penjaga)
+    if (n == nama) return std::all_of(hak.begin(), hak.end(), [this](H h) { return hak_.*h; });
+  return true;  // counts and quantities
 }
 
 void DashboardChangeNotifier::muat() {
@@ -389,6 +439,7 @@ bool DashboardChangeNotifier::decode_json(const nlohmann::json& j) {
     list_grafik_penjualan = std::move(grafik_penjualan);
     list_grafik_pengeluaran = std::move(grafik_pengeluaran);
     top_5_barang = std::move(top5);
+    tahan_yang_tidak_boleh();
   } catch (const std::exception& e) {
     pesan_gagal = std::string("balasan server tidak bisa dibaca (") + e.what() + ")";
     return false;
@@ -396,4 +447,40 @@ bool DashboardChangeNotifier::decode_json(const nlohmann::json& j) {
   isLoading = false;
   pesan_gagal.clear();
   return true;
+}
+
+void DashboardChangeNotifier::tahan_yang_tidak_boleh() {
+  const std::pair<const char*, double*> angka[] = {
+      {"penjualan_hari_ini", &penjualan_hari_ini},
+      {"penjualan_bulan_ini", &penjualan_bulan_ini},
+      {"total_penjualan_kredit", &total_penjualan_kredit},
+      {"bayar_penjualan_kredit", &bayar_penjualan_kredit},
+      {"piutang_blm_jt", &piutang_blm_jt},
+      {"piutang_sudah_jt", &piutang_sudah_jt},
+      {"saldo_di_barang", &saldo_di_barang},
+      {"total_pembelian_hari_ini", &total_pembelian_hari_ini},
+      {"total_pembelian_bulan_ini", &total_pembelian_bulan_ini},
+      {"total_pembelian_kredit", &total_pembelian_kredit},
+      {"bayar_pembelian_kredit", &bayar_pembelian_kredit},
+      {"hutang_blm_jt", &hutang_blm_jt},
+      {"hutang_sudah_jt", &hutang_sudah_jt},
+      {"saldo_kas", &saldo_kas},
+      {"pengeluaran_bulan_ini", &pengeluaran_bulan_ini},
+      {"pemasukan_bulan_ini", &pemasukan_bulan_ini},
+      {"laba_bulan_ini", &laba_bulan_ini},
+  };
+  for (const auto& [nama, nilai] : angka)
+    if (!boleh_lihat(nama)) *nilai = 0;
+  if (!boleh_lihat("list_piutang_pelanggan")) {
+    list_piutang_pelanggan.clear();
+    list_piutang_pelanggan_jt.clear();
+    list_piutang_pelanggan_blmjt.clear();
+  }
+  if (!boleh_lihat("list_hutang_supplier")) {
+    list_hutang_supplier.clear();
+    list_hutang_supplier_jt.clear();
+    list_hutang_supplier_blmjt.clear();
+  }
+  if (!boleh_lihat("list_grafik_penjualan")) list_grafik_penjualan.clear();
+  if (!boleh_lihat("list_grafik_pengeluaran")) list_grafik_pengeluaran.clear();
 }

@@ -18,15 +18,34 @@
 #include "models/grafik_penjualan.h"
 #include "models/pelanggan_terbaik.h"
 
+// The rights the dashboard's money figures follow: a figure shows only to a user who may open the
+// screen that holds the same figure (the sales, purchase, receipt and payment lists, the cash
+// accounts, other income, expenses, the items with their cost).
+struct HakDashboard {
+  bool penjualan = false;    // sales: the sales figures and their series
+  bool piutang = false;      // receipts of receivables: open receivables and their lists
+  bool pembelian = false;    // purchases
+  bool hutang = false;       // payments of payables: open payables and their lists
+  bool kas = false;          // cash accounts: the cash balance
+  bool pengeluaran = false;  // expenses: the month's and their series
+  bool pemasukan = false;    // other income
+  bool barang = false;       // items: the stock's value at cost
+
+  // The signed-in user's rights.
+  static HakDashboard sekarang();
+  static HakDashboard semua();
+};
+
 class DashboardChangeNotifier {
  public:
   // Sends a query envelope and hands the reply back on the main loop.
   using Sender = std::function<void(const std::string& envelope, ServerReply done)>;
 
-  // Sends the batch's requests through the database gateway at once; dates from the local clock.
+  // Sends the batch's requests through the database gateway at once; dates from the local clock,
+  // the signed-in user's rights.
   DashboardChangeNotifier();
-  // Same, with the sender and the moment given (tests, benchmark).
-  DashboardChangeNotifier(Sender sender, const std::tm& now);
+  // Same, with the sender, the moment and the rights given (tests, benchmark).
+  DashboardChangeNotifier(Sender sender, const std::tm& now, HakDashboard hak = HakDashboard::semua());
   ~DashboardChangeNotifier();
   DashboardChangeNotifier(const DashboardChangeNotifier&) = delete;
   DashboardChangeNotifier& operator=(const DashboardChangeNotifier&) = delete;
@@ -79,6 +98,11 @@ class DashboardChangeNotifier {
   std::vector<GrafikPenjualan> list_grafik_pengeluaran;
   std::vector<BarangTerlaris> top_5_barang;
 
+  // Whether the user may see the figure or list read from result `nama` ("saldo_kas",
+  // "list_piutang_pelanggan", ...; the receivables' and payables' lists by that first name). A
+  // figure the user may not see is never kept: it stays 0 (a list empty) after the decoding.
+  bool boleh_lihat(const std::string& nama) const;
+
   // Emitted once, when the reply has been decoded.
   sigc::signal<void()>& signal_changed() { return changed_; }
   void notifyListeners() { changed_.emit(); }
@@ -111,10 +135,13 @@ class DashboardChangeNotifier {
 
  private:
   bool decode_json(const nlohmann::json& reply);
+  // Drops what was read of the figures and lists the user may not see.
+  void tahan_yang_tidak_boleh();
   void gagal(const std::string& sebab);
 
   Sender sender_;
   std::tm now_{};
+  HakDashboard hak_;
   sigc::signal<void()> changed_;
   std::vector<std::string> replies_;  // of requests(), in their order
   size_t outstanding_ = 0;            // requests still to answer; none once one has failed

@@ -21,6 +21,10 @@ namespace {
 
 constexpr uint32_t kTeal = 0xFF009889, kBiru = 0xFF2697FF;
 
+// What a figure shows to a user without the right to see it, as every screen guarded by that
+// right says.
+constexpr const char* kTanpaAkses = "Tidak Ada Akses";
+
 Gtk::Label* teks(const std::string& text, double size, bool bold = false, Argb color = white()) {
   auto* l = Gtk::make_managed<Gtk::Label>();
   l->set_markup(markup(text, color, size, bold));
@@ -82,7 +86,8 @@ struct Baris {
   bool* hover;  // nullptr: the value does not react to the pointer
 };
 
-Gtk::Widget* ringkasan(const std::string& caption, Baris a, Baris b, unsigned icon) {
+// `boleh`: whether the user may see the two figures; else each reads kTanpaAkses.
+Gtk::Widget* ringkasan(const std::string& caption, Baris a, Baris b, unsigned icon, bool boleh) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   if (icon) row->pack_start(*ikon_pudar(icon), false, false);
   auto* col = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
@@ -90,8 +95,9 @@ Gtk::Widget* ringkasan(const std::string& caption, Baris a, Baris b, unsigned ic
   for (const Baris& r : {a, b}) {
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
     line->pack_start(*teks(r.label, 10, false, white70()), true, true);
-    const std::string v = double_to_string_formatted_with_nol(r.value);
-    if (r.hover) line->pack_end(*nilai_hover(v, *r.hover, Argb(kTeal), [] { return greenColor(); }, 11, true, 1), false, false);
+    const std::string v = boleh ? double_to_string_formatted_with_nol(r.value) : kTanpaAkses;
+    if (!boleh) line->pack_end(*teks(v, 10, false, white54()), false, false);
+    else if (r.hover) line->pack_end(*nilai_hover(v, *r.hover, Argb(kTeal), [] { return greenColor(); }, 11, true, 1), false, false);
     else line->pack_end(*teks(v, 11, true, Argb(kTeal)), false, false);
     col->pack_start(*line, false, false);
   }
@@ -100,12 +106,14 @@ Gtk::Widget* ringkasan(const std::string& caption, Baris a, Baris b, unsigned ic
 }
 
 // `catatan`: a small line under the value saying what the figure is.
-Gtk::Widget* angka_kartu(const std::string& caption, double value, unsigned icon, const std::string& catatan = "") {
+// `boleh`: whether the user may see the figure; else it reads kTanpaAkses.
+Gtk::Widget* angka_kartu(const std::string& caption, double value, unsigned icon, bool boleh,
+                         const std::string& catatan = "") {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   if (icon) row->pack_start(*ikon_pudar(icon), false, false);
   auto* col = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   col->pack_start(*teks(caption, 10, false, white70()), false, false);
-  auto* nilai = teks(double_to_string_formatted_with_nol(value), 16, true);
+  auto* nilai = boleh ? teks(double_to_string_formatted_with_nol(value), 16, true) : teks(kTanpaAkses, 12, false, white54());
   nilai->set_name(caption);
   col->pack_start(*nilai, false, false);
   if (!catatan.empty()) col->pack_start(*teks(catatan, 8, false, white70()), false, false);
@@ -127,9 +135,10 @@ struct Item {
   bool* hover;
 };
 
-// A list card: caption, a header line and the rows in a box of fixed height 300.
+// A list card: caption, a header line and the rows in a box of fixed height 300; kTanpaAkses
+// instead of the rows when the user may not see them.
 Gtk::Widget* daftar(const std::string& caption, const std::string& kolom1, const std::string& kolom2,
-                    const std::vector<Item>& items) {
+                    const std::vector<Item>& items, bool boleh = true) {
   auto* col = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   col->pack_start(*teks(caption, 11, true), false, false);
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -145,6 +154,7 @@ Gtk::Widget* daftar(const std::string& caption, const std::string& kolom1, const
   auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto* rows = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  if (!boleh) rows->pack_start(*teks(kTanpaAkses, 10, false, white54()), false, false);
   for (const Item& it : items) {
     auto* g = Gtk::make_managed<Gtk::Grid>();
     g->set_column_homogeneous(true);  // the name takes three quarters
@@ -252,12 +262,13 @@ void Dashboard::build() {
   line.data_labels = true;
   vr::chart::Series jual{"Penjualan", {}, vr::chart::Color::argb(0xFF2196F3)};
   vr::chart::Series biaya{"Pengeluaran", {}, vr::chart::Color::argb(0xFFFF5722)};
-  for (const auto& g : d.list_grafik_penjualan) {
-    line.categories.push_back(g.bulan);
-    jual.values.push_back(g.jumlah);
-  }
+  // a series the user may not see is left out
+  for (const auto& g : d.list_grafik_penjualan) jual.values.push_back(g.jumlah);
   for (const auto& g : d.list_grafik_pengeluaran) biaya.values.push_back(g.jumlah);
-  line.series = {jual, biaya};
+  for (const auto& g : d.list_grafik_penjualan.empty() ? d.list_grafik_pengeluaran : d.list_grafik_penjualan)
+    line.categories.push_back(g.bulan);
+  if (d.boleh_lihat("list_grafik_penjualan")) line.series.push_back(jual);
+  if (d.boleh_lihat("list_grafik_pengeluaran")) line.series.push_back(biaya);
   auto* chart = Gtk::make_managed<vr::chart::CartesianChartView>(line, gaya_grafik());
   chart->set_size_request(-1, 330);
   chart->set_name("grafik");
@@ -266,13 +277,16 @@ void Dashboard::build() {
 
   // 2: sales
   col->pack_start(*baris_sama({ringkasan("TOTAL PENJUALAN", {"Hari Ini", d.penjualan_hari_ini, &d.hover_penjualan_hari_ini},
-                                         {"Bulan Ini", d.penjualan_bulan_ini, &d.hover_penjualan_bulan_ini}, 0xE8CB),
+                                         {"Bulan Ini", d.penjualan_bulan_ini, &d.hover_penjualan_bulan_ini}, 0xE8CB,
+                                         d.boleh_lihat("penjualan_hari_ini")),
                                ringkasan("Belum Lunas",
                                          {"Total Penjualan", d.total_penjualan_kredit, &d.hover_total_penjualan_kredit},
-                                         {"Total Pembayaran", d.bayar_penjualan_kredit, &d.hover_bayar_penjualan_kredit}, 0),
+                                         {"Total Pembayaran", d.bayar_penjualan_kredit, &d.hover_bayar_penjualan_kredit}, 0,
+                                         d.boleh_lihat("total_penjualan_kredit")),
                                ringkasan("Piutang Pelanggan",
                                          {"Piutang Jatuh Tempo", d.piutang_sudah_jt, &d.hover_piutang_sudah_jt},
-                                         {"Belum Jatuh Tempo", d.piutang_blm_jt, &d.hover_piutang_blm_jt}, 0)}),
+                                         {"Belum Jatuh Tempo", d.piutang_blm_jt, &d.hover_piutang_blm_jt}, 0,
+                                         d.boleh_lihat("piutang_blm_jt"))}),
                   false, false);
 
   // 3: the pie beside seven figures
@@ -290,18 +304,20 @@ void Dashboard::build() {
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   auto* first = Gtk::make_managed<Gtk::Grid>();
   first->set_column_homogeneous(true);
-  first->attach(*angka_kartu("Total Barang", d.total_stok_barang, 0xE8F9), 0, 0, 2, 1);
-  first->attach(*angka_kartu("Pelanggan", d.total_pelanggan, 0xE7FB), 2, 0, 2, 1);
-  first->attach(*angka_kartu("Saldo di Barang", d.saldo_di_barang, 0xE1DB), 4, 0, 3, 1);
+  first->attach(*angka_kartu("Total Barang", d.total_stok_barang, 0xE8F9, true), 0, 0, 2, 1);
+  first->attach(*angka_kartu("Pelanggan", d.total_pelanggan, 0xE7FB, true), 2, 0, 2, 1);
+  first->attach(*angka_kartu("Saldo di Barang", d.saldo_di_barang, 0xE1DB, d.boleh_lihat("saldo_di_barang")), 4, 0, 3, 1);
   block->pack_start(*first, false, false);
-  block->pack_start(*baris_sama({angka_kartu("Pengeluaran Bulan Ini", d.pengeluaran_bulan_ini, 0),
+  block->pack_start(*baris_sama({angka_kartu("Pengeluaran Bulan Ini", d.pengeluaran_bulan_ini, 0,
+                                             d.boleh_lihat("pengeluaran_bulan_ini")),
                                  // whole rupiah; the month's net profit, which the profit
                                  // report (gross, from sales alone) does not take expenses from
-                                 angka_kartu("Laba Bulan Ini", std::round(d.laba_bulan_ini), 0,
+                                 angka_kartu("Laba Bulan Ini", std::round(d.laba_bulan_ini), 0, d.boleh_lihat("laba_bulan_ini"),
                                              "bersih: setelah biaya, ditambah pemasukan lain")}),
                     false, false);
-  block->pack_start(*baris_sama({angka_kartu("Pemasukan Bulan Ini", d.pemasukan_bulan_ini, 0),
-                                 angka_kartu("Saldo Kas", d.saldo_kas, 0)}),
+  block->pack_start(*baris_sama({angka_kartu("Pemasukan Bulan Ini", d.pemasukan_bulan_ini, 0,
+                                             d.boleh_lihat("pemasukan_bulan_ini")),
+                                 angka_kartu("Saldo Kas", d.saldo_kas, 0, d.boleh_lihat("saldo_kas"))}),
                     false, false);
   auto* third = Gtk::make_managed<Gtk::Grid>();
   third->set_column_homogeneous(true);
@@ -311,14 +327,18 @@ void Dashboard::build() {
 
   // 4: purchases
   col->pack_start(*baris_sama({ringkasan("TOTAL PEMBELIAN", {"Hari Ini", d.total_pembelian_hari_ini, nullptr},
-                                         {"Bulan Ini", d.total_pembelian_bulan_ini, nullptr}, 0xEFF0),
+                                         {"Bulan Ini", d.total_pembelian_bulan_ini, nullptr}, 0xEFF0,
+                                         d.boleh_lihat("total_pembelian_hari_ini")),
                                ringkasan("Belum Lunas", {"Total Pembelian", d.total_pembelian_kredit, nullptr},
-                                         {"Total Pembayaran", d.bayar_pembelian_kredit, nullptr}, 0),
+                                         {"Total Pembayaran", d.bayar_pembelian_kredit, nullptr}, 0,
+                                         d.boleh_lihat("total_pembelian_kredit")),
                                ringkasan("Hutang Supplier", {"Hutang Jatuh Tempo", d.hutang_sudah_jt, nullptr},
-                                         {"Belum Jatuh Tempo", d.hutang_blm_jt, nullptr}, 0)}),
+                                         {"Belum Jatuh Tempo", d.hutang_blm_jt, nullptr}, 0,
+                                         d.boleh_lihat("hutang_blm_jt"))}),
                   false, false);
 
   // 5-7: the lists
+  const bool piutang = d.boleh_lihat("list_piutang_pelanggan"), hutang = d.boleh_lihat("list_hutang_supplier");
   col->pack_start(
       *baris_sama({daftar("Pelanggan Terbaik", "Nama Pelanggan", "Terjual",
                           items(d.list_pelanggan_terbaik, &PelangganTerbaik::nilai, true)),
@@ -328,18 +348,18 @@ void Dashboard::build() {
                           items(d.list_barang_limit, &BarangLimit::stok, true, double_to_string_formatted_nol))}),
       false, false);
   col->pack_start(*baris_sama({daftar("Semua Piutang Pelanggan", "Nama Pelanggan", "Jumlah",
-                                      items(d.list_piutang_pelanggan, &PelangganTerbaik::nilai, false)),
+                                      items(d.list_piutang_pelanggan, &PelangganTerbaik::nilai, false), piutang),
                                daftar("Piutang Jatuh Tempo", "Nama Pelanggan", "Jumlah",
-                                      items(d.list_piutang_pelanggan_jt, &PelangganTerbaik::nilai, false)),
+                                      items(d.list_piutang_pelanggan_jt, &PelangganTerbaik::nilai, false), piutang),
                                daftar("Piutang Belum Jatuh Tempo", "Nama Pelanggan", "Jumlah",
-                                      items(d.list_piutang_pelanggan_blmjt, &PelangganTerbaik::nilai, false))}),
+                                      items(d.list_piutang_pelanggan_blmjt, &PelangganTerbaik::nilai, false), piutang)}),
                   false, false);
   col->pack_start(*baris_sama({daftar("Semua Hutang Supplier", "Nama Supplier", "Jumlah",
-                                      items(d.list_hutang_supplier, &PelangganTerbaik::nilai, false)),
+                                      items(d.list_hutang_supplier, &PelangganTerbaik::nilai, false), hutang),
                                daftar("Hutang Jatuh Tempo", "Nama Supplier", "Jumlah",
-                                      items(d.list_hutang_supplier_jt, &PelangganTerbaik::nilai, false)),
+                                      items(d.list_hutang_supplier_jt, &PelangganTerbaik::nilai, false), hutang),
                                daftar("Hutang Belum Jatuh Tempo", "Nama Supplier", "Jumlah",
-                                      items(d.list_hutang_supplier_blmjt, &PelangganTerbaik::nilai, false))}),
+                                      items(d.list_hutang_supplier_blmjt, &PelangganTerbaik::nilai, false), hutang)}),
                   false, false);
 
   scroll->add(*col);

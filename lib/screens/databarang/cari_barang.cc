@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/catat.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/sql.h"
@@ -32,7 +33,6 @@ std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
-
 
 // The rows of the result "barang" of a picker's reply; throws with the text to show.
 const json& baris_reply(const json& j) {
@@ -202,7 +202,7 @@ std::string CariBarang_UkuranWarnaChangeNotifier::proses(const std::string& repl
 }
 
 void CariBarang_UkuranWarnaChangeNotifier::generateEmployeeList() {
-  std::printf("jenistransaksi = %s\n%s\n", jenis.c_str(), sql().c_str());
+  catat::jejak("jenistransaksi = " + jenis + "\n" + sql());
   muat(*this, kirim_, urutan_, lifetime_);
 }
 
@@ -234,8 +234,8 @@ std::string CariBarang_SerialNumberChangeNotifier::proses(const std::string& rep
       SerialNumber s = SerialNumber::fromList(r, sn_inputed);
       if (!s.selected) out.push_back(std::move(s));
     }
-    std::printf("cek element inputed %zu\n", sn_inputed.size());
-    for (const auto& s : sn_inputed) std::printf("%s-%s\n", s.kode_barang.c_str(), s.sn.c_str());
+    catat::jejak("cek element inputed " + std::to_string(sn_inputed.size()));
+    for (const auto& s : sn_inputed) catat::jejak(s.kode_barang + "-" + s.sn);
     list = std::move(out);
     return "OK";
   } catch (const std::exception& e) {

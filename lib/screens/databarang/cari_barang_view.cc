@@ -1,10 +1,10 @@
 #include "screens/databarang/cari_barang_view.h"
+#include "core/catat.h"
 #include "core/extensions.h"
 
 #include <gtkmm.h>
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 
 #include "global/config.h"
@@ -786,7 +786,7 @@ void TambahBarangPaket::simpan() {
 void TambahBarangPaket::keluar_form() { close(data_baru_ && !sudah_disimpan_); }
 
 bool TambahBarangPaket::on_key_press_event(GdkEventKey* event) {
-  if (const char* n = gdk_keyval_name(event->keyval)) std::cout << huruf_kecil(n) << std::endl;
+  if (const char* n = gdk_keyval_name(event->keyval)) catat::jejak(huruf_kecil(n));
   if (event->keyval == GDK_KEY_Escape) {
     keluar_form();
     return true;

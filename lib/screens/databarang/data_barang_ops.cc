@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/catat.h"
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/global.h"
@@ -17,8 +18,6 @@
 using nlohmann::json;
 
 namespace {
-
-
 
 // The reply as a JSON object; throws with the text to show when it is none, or holds an error.
 json baca_json(const std::string& reply) {
@@ -267,7 +266,7 @@ TambahBarangPaketChangeNotifier::TambahBarangPaketChangeNotifier(const std::stri
 
 void TambahBarangPaketChangeNotifier::set_isloading(bool v) {
   isloading = v;
-  std::printf("isloading set %s\n", v ? "True" : "False");
+  catat::jejak(std::string("isloading set ") + (v ? "True" : "False"));
   notifyListeners();
 }
 

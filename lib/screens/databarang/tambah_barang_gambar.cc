@@ -1,4 +1,5 @@
 #include "screens/databarang/tambah_barang_gambar.h"
+#include "core/catat.h"
 #include "core/extensions.h"
 
 #include <gio/gio.h>
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -45,8 +45,8 @@ std::string jenis_mime(const std::string& ext) {
 
 // The diagnostic line of a reply; the request's credentials never appear in it.
 void cetak(const HasilGambar& h) {
-  if (h.status == 200) std::cout << "Response: " << h.teks << std::endl;
-  else std::cout << "Error: " << h.teks << std::endl;
+  if (h.status == 200) catat::jejak("Response: " + h.teks);
+  else catat::gagal("Error: gambar", h.teks);
 }
 
 // POSTs the form to the host's upload endpoint and prints the reply's diagnostic line.

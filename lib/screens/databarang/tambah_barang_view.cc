@@ -8,8 +8,8 @@
 #include <gtkmm/spinner.h>
 
 #include <chrono>
-#include <iostream>
 
+#include "core/catat.h"
 #include "embedding/plugin_registry.h"
 #include "file_selector/file_selector_plugin.h"
 #include "core/configuration_saving.h"
@@ -141,7 +141,7 @@ class SlotGambar : public Gtk::Overlay {
       memuat_.stop();
       memuat_.hide();
       if (!pasang(pb)) {
-        if (!alasan.empty()) std::cout << "Gambar: " << alasan << std::endl;
+        if (!alasan.empty()) catat::gagal("Gambar tidak dapat ditampilkan", alasan);
         placeholder();
       }
     };

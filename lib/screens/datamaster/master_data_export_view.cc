@@ -2,9 +2,9 @@
 
 #include <gtkmm.h>
 
-#include <iostream>
 #include <memory>
 
+#include "core/catat.h"
 #include "global/keluarkanpesan_view.h"
 #include "screens/datamaster/ChangeNotifier/master_data_export.h"
 
@@ -97,7 +97,7 @@ void simpan_dengan_dialog(const std::string& bytes, std::function<void(const std
     buka_terpasang()(path, [path, done](const std::string& gagal) {
       if (!gagal.empty()) {
         // the file is written; only no application here opens it: say so calmly, the list stays
-        std::cerr << gagal << std::endl;
+        catat::gagal(gagal);
         if (Gtk::Window* parent = jendela_kerja())
           keluarkanpesan(*parent, "Export data",
                          "File sudah disimpan di:\r\n" + path +

@@ -2,8 +2,7 @@
 
 #include <gtkmm.h>
 
-#include <iostream>
-
+#include "core/catat.h"
 #include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/globalchangenotifier.h"
@@ -339,7 +338,7 @@ bool BingkaiDaftar::handleKey123(GdkEventKey* event) {
   std::string label = label_tombol(event);
   if (setelan_.tombol_huruf_kecil)
     for (char& c : label) c = char(std::tolower(static_cast<unsigned char>(c)));
-  std::cout << label << std::endl;
+  catat::jejak(label);
   if (multi_select) return false;
   const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
   if (tekan) {
@@ -380,7 +379,7 @@ bool BingkaiDaftar::handleKey123(GdkEventKey* event) {
 void BingkaiDaftar::ketik_selesai() {
   if (Clock::now() - waktu_ketik < std::chrono::milliseconds(500)) return;
   if (dialog_cari_terbuka || teks_ketik.empty()) return;
-  if (setelan_.diagnostik_ketik) std::cout << "tampilkan dialog pencarian" << std::endl;
+  if (setelan_.diagnostik_ketik) catat::jejak("tampilkan dialog pencarian");
   setelan_.keycariController->set_text(teks_ketik);
   teks_ketik.clear();
   judul_.set_text(setelan_.judul);

@@ -5,10 +5,10 @@
 #include <gtkmm/expander.h>
 #include <gtkmm/label.h>
 
-#include <iostream>
 #include <optional>
 #include <vector>
 
+#include "core/catat.h"
 #include "global/color_constants.h"
 #include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
@@ -246,7 +246,7 @@ void HomeScreen::update_pane() {
     if (!l.widget) l.widget.reset(layar_kosong(key));
     l.key = key;
   }
-  if (key == "penerimaan_piutang") std::cout << "TransaksiPenerimaanPiutang" << std::endl;
+  if (key == "penerimaan_piutang") catat::jejak("TransaksiPenerimaanPiutang");
   if (l.widget->get_parent() != &pane_) {
     if (l.widget->get_parent()) l.widget->get_parent()->remove(*l.widget);
     pane_.pack_start(*l.widget, true, true);

@@ -5,9 +5,9 @@
 #include <poppler.h>
 
 #include <algorithm>
-#include <iostream>
 #include <unistd.h>
 
+#include "core/catat.h"
 #include "embedding/plugin_registry.h"
 #include "global/keluarkanpesan_view.h"
 #include "main_view.h"
@@ -195,7 +195,7 @@ void Laporan::tampilkan(const HasilPdf& hasil) {
           print_.set_sensitive(true);
           share_.set_sensitive(true);
         } catch (const Glib::Error& e) {
-          std::cerr << "report: " << e.what() << std::endl;
+          catat::gagal("report", e.what());
         }
       }),
       data->data(), data->size(), "");

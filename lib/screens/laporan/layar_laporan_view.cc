@@ -3,8 +3,8 @@
 #include <gtkmm/entry.h>
 
 #include <chrono>
-#include <iostream>
 
+#include "core/catat.h"
 #include "global/config.h"
 #include "global/custom_date_range_picker_view.h"
 #include "global/form/isian_view.h"
@@ -306,6 +306,6 @@ void LayarLaporan::ganti_tanggal() {
 void LayarLaporan::proses() {
   if (const std::string salah = salah_pilihan(pilihan_); !salah.empty()) return keluarkanpesan(*this, "Error", salah);
   const std::string sql = setelan_.query(pilihan_);
-  std::cout << sql << std::endl;
+  catat::jejak(sql);
   (new Laporan(*this, sql, judul_preview(setelan_, pilihan_), pilihan_.group_by, pilihan_.detail))->open({});
 }

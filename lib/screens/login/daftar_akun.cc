@@ -1,7 +1,6 @@
 #include "screens/login/daftar_akun.h"
 
-#include <iostream>
-
+#include "core/catat.h"
 #include "global/http.h"
 
 #include "screens/home/pembuat.h"
@@ -14,7 +13,7 @@ void daftar_akun(const std::string& username, const std::string& password, const
   p.form = {{"username", username}, {"password", password}, {"telp", telp}, {"seller_by", pembuat::kHost}};
   http::kirim(std::move(p), [done = std::move(done)](const http::Hasil& h) {
     if (!h.dijawab) return done(h.teks, true);
-    std::cout << "response = " << h.teks << std::endl;
+    catat::jejak("response = " + h.teks);
     done(h.teks, false);
   });
 }

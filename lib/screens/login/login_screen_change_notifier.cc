@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <iostream>
 #include <stdexcept>
 #include <vector>
 
+#include "core/catat.h"
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/database/update_database.h"
@@ -260,7 +260,7 @@ void LoginScreenChangeNotifier::balasan_data(const Reply& reply) {
 
 void LoginScreenChangeNotifier::selesai(const std::string& script) {
   if (script.empty()) {
-    std::cout << "tidak ada yang harus diupdate" << std::endl;
+    catat::info("tidak ada yang harus diupdate");
     berjalan_ = false;
     globaltheme().connect_pending = true;
     isLoading = false;

@@ -1,10 +1,10 @@
 #include "screens/pdf/laporan_data.h"
 
 #include <ctime>
-#include <iostream>
 #include <memory>
 #include <thread>
 
+#include "core/catat.h"
 #include "global/async.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
@@ -18,7 +18,7 @@ void minta_data(const std::string& perintah, const std::string& tabel, std::func
   });
 }
 
-void tulis_error(const std::string& reason) { std::cout << "error " << reason << std::endl; }
+void tulis_error(const std::string& reason) { catat::gagal("error membuat laporan", reason); }
 
 namespace {
 
@@ -75,7 +75,7 @@ void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai don
     hasil->ok = true;
   } catch (const std::exception& e) {
     hasil->error = e.what();
-    std::cerr << "report: " << e.what() << std::endl;
+    catat::gagal("report", e.what());
   }
   run_later([hasil, done = std::move(done)] { done(*hasil); });
 }

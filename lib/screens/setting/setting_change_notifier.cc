@@ -1,11 +1,11 @@
 #include "screens/setting/setting_change_notifier.h"
 
-#include <iostream>
 #include <iterator>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "core/catat.h"
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/global.h"
@@ -35,8 +35,6 @@ const char* const kKolomLevel[] = {
     "f_bayar_hutang", "insert_f_bayar_hutang", "edit_f_bayar_hutang", "hapus_f_bayar_hutang",
     "f_bayar_piutang", "insert_f_bayar_piutang", "edit_f_bayar_piutang", "hapus_f_bayar_piutang"};
 static_assert(std::size(kKolomLevel) == SettingChangeNotifier123::kJumlahKolomLevel);
-
-
 
 const json& data_of(const json& reply, const char* name) { return reply.at(name).at("data"); }
 
@@ -160,7 +158,7 @@ void SettingChangeNotifier123::generateEmployeeList(std::function<void(const std
             hasil = proses_json(json::parse(reply.text));
           } catch (const std::exception& e) {
             hasil = reply.ok ? std::string(e.what()) : reply.message();
-            std::cout << "Error " << hasil << std::endl;
+            catat::gagal("Error setting", hasil);
           }
           set_isLoading(false);
           muat_printer();
@@ -284,7 +282,7 @@ void SettingChangeNotifier123::buka_data_dompet(int page) {
               rows.push_back(DataInvoice::fromList(row));
             listinvoice = std::move(rows);
           } catch (const std::exception& e) {
-            std::cout << "Error " << (reply.ok ? std::string(e.what()) : reply.message()) << std::endl;
+            catat::gagal("Error daftar invoice", reply.ok ? std::string(e.what()) : reply.message());
           }
           set_isLoading(false);
         }));

@@ -11,8 +11,7 @@
 
 #include <gtkmm/frame.h>
 
-#include <iostream>
-
+#include "core/catat.h"
 #include "global/config.h"
 #include "global/ganti_isi_view.h"
 #include "global/global.h"
@@ -184,7 +183,7 @@ void Setting::simpan() {
       if (n.menu_akun == "PROFILE")
         return n.simpan_profile(nama_depan_.get_text(), nama_belakang_.get_text(), email_.get_text(), telp_.get_text(), done);
       return;
-    case 3: std::cout << "tab index 3" << std::endl; return;
+    case 3: catat::jejak("tab index 3"); return;
     default: return n.simpan_pengiriman(jasa_.get_text(), done);
   }
 }

@@ -4,10 +4,10 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entrybuffer.h>
 
-#include <iostream>
 #include <memory>
 #include <utility>
 
+#include "core/catat.h"
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/shared_controls_view.h"
@@ -72,7 +72,7 @@ SetelanDokumen setelan_pemasukan() {
                              {&insert_f_pemasukan, &edit_f_pemasukan, &hapus_f_pemasukan}, keycariController<1>());
   d.perintah_hapus = [](const std::vector<std::string>& kode) {
     std::string b = buku_kas::batch_hapus(buku_kas::pemasukan(), kode);
-    std::cout << b << std::endl;
+    catat::jejak(b);
     return b;
   };
   d.daftar.sel_tanya = {0, 7, 2, 1};  // number, customer, description, date

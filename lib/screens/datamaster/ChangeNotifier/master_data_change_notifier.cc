@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/catat.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/server.h"
@@ -148,8 +149,8 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
   const bool hitung_apart = !batch.perintah_hitung.empty();
   if (pakai_kunci) batch.perintah_hitung.clear();
   const bool apart = !batch.perintah_hitung.empty();
-  std::printf("%s\n%s\n", batch.perintah.c_str(), batch.tabel.c_str());
-  if (apart) std::printf("%s\n%s\n", batch.perintah_hitung.c_str(), batch.tabel_hitung.c_str());
+  catat::jejak(batch.perintah + "\n" + batch.tabel);
+  if (apart) catat::jejak(batch.perintah_hitung + "\n" + batch.tabel_hitung);
   std::fflush(stdout);
   menghitung_ = apart;
   pesan_hitung.clear();
@@ -169,7 +170,7 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
           lifetime_.guard([this, urutan, page, rows_per_page, hitung_apart, muat, akhir,
                            dengan_lookup = batch.dengan_lookup](const Reply& reply) {
             if (urutan != urutan_) return;  // overtaken by a newer load
-            std::printf("%s\n", reply.text.c_str());
+            catat::jejak(reply.text);
             std::fflush(stdout);
             std::string hasil;
             try {
@@ -194,7 +195,7 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
   sender_(query_envelope(batch.perintah_hitung, batch.tabel_hitung),
           lifetime_.guard([this, urutan, muat, akhir, rows_per_page, dimuat = terakhir_](const Reply& reply) {
             if (urutan != urutan_ || muat->hitung) return;  // overtaken, or the page failed
-            std::printf("%s\n", reply.text.c_str());
+            catat::jejak(reply.text);
             std::fflush(stdout);
             try {
               const json j = baca_json(reply);

@@ -2,10 +2,9 @@
 
 #include <glib.h>
 
-#include <iostream>
-
 #include <nlohmann/json.hpp>
 
+#include "core/catat.h"
 #include "global/global.h"
 
 EditorSender gateway_sender() {
@@ -49,7 +48,7 @@ void minta_nomor(const std::string& perintah, EditorChangeNotifier& notifier, co
            std::string salah;
            if (kode.empty()) {
              salah = reply.ok ? "Server tidak memberi nomor baru" : reply.teks_gagal();
-             std::cerr << perintah << ": " << reply.text << std::endl;
+             catat::gagal("Nomor baru tidak diberikan", perintah + ": " + reply.text);
            }
            notifier.set_isloading(false);
            done(kode, salah);

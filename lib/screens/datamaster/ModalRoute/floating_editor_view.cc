@@ -1,4 +1,5 @@
 #include "screens/datamaster/ModalRoute/floating_editor_view.h"
+#include "core/catat.h"
 #include "core/extensions.h"
 
 #include <glibmm/main.h>
@@ -9,7 +10,6 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
-#include <iostream>
 
 #include "global/color_constants.h"
 #include "global/config.h"
@@ -224,7 +224,7 @@ Gtk::Box& FloatingEditor::badan_form(int gap) {
 bool FloatingEditor::tombol(GdkEventKey* event) {
   const char* name = gdk_keyval_name(event->keyval);
   std::string label = name ? name : "";
-  if (opsi_.cetak_tombol) std::cout << label << std::endl;
+  if (opsi_.cetak_tombol) catat::jejak(label);
   label = huruf_kecil(label);
   if (label == "escape") {
     keluar_tanya();

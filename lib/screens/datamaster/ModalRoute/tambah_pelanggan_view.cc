@@ -5,8 +5,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include <iostream>
-
+#include "core/catat.h"
 #include "global/format_kode.h"
 #include "global/color_constants.h"
 #include "global/config.h"
@@ -92,7 +91,7 @@ TambahPelanggan::TambahPelanggan(Gtk::Widget& opener, std::string mode, std::vec
                                  },
                              .baru_boleh = true,
                              .nilai_teks = true}) {
-  std::cout << (data_baru ? "true" : "false") << std::endl;
+  catat::jejak(data_baru ? "true" : "false");
   set_judul(data_baru ? "Tambah Pelanggan" : "Edit Pelanggan");
   const int gap = static_cast<int>(defaultPadding(opener));
 
@@ -345,6 +344,6 @@ void TambahPelanggan::sukses() {
     nama_.entry().grab_focus();
     data_edit = std::make_shared<Pelanggan>();
     load_data(data_edit);
-    std::cout << "true" << std::endl;
+    catat::jejak("true");
   });
 }

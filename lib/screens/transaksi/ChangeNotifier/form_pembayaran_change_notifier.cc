@@ -194,12 +194,16 @@ void FormPembayaranChangeNotifier::sambung_lagi() {
                         this);
 }
 
-// The channel could not be opened (no service yet: the form stays usable and tries again), or it
-// closed: the service closed it, or it closed itself on a frame it could not read or a message
-// too big. A status may still come: say so and open the channel again.
+// The channel could not be opened (no service yet: the form stays usable and tries again; a host
+// that answers with no websocket is named), or it closed: the service closed it, or it closed
+// itself on a frame it could not read or a message too big. A status may still come: say so and
+// open the channel again.
 void FormPembayaranChangeNotifier::putus(const std::string& alasan) {
-  if (tersambung_) {
-    pesan_putus_ = "Saluran status pembayaran terputus (" + alasan + "), menyambung ulang";
+  // http::Websocket names a host that answered the upgrade with no websocket this way
+  const bool bukan_websocket = alasan.rfind("server menjawab HTTP ", 0) == 0;
+  if (tersambung_ || bukan_websocket) {
+    pesan_putus_ = tersambung_ ? "Saluran status pembayaran terputus (" + alasan + "), menyambung ulang"
+                               : "Saluran status pembayaran tidak dapat dibuka (" + alasan + "), mencoba lagi";
     pesan_error = pesan_putus_;
     notify();
   }

@@ -7,7 +7,7 @@
 // only. A status message is applied only when it carries the request id the service gave for this
 // sale, this sale's invoice number and its whole total; the sale is then marked paid
 // (`tandai_lunas`). A status channel that closes (a frame that cannot be read, a message too big,
-// the service gone) says so and is opened again.
+// the service gone) or whose host answers with no websocket says so and is opened again.
 #pragma once
 
 #include <sigc++/signal.h>

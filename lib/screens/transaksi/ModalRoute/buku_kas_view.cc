@@ -1,7 +1,6 @@
 #include "screens/transaksi/ModalRoute/buku_kas_view.h"
 
-#include <iostream>
-
+#include "core/catat.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
@@ -103,7 +102,7 @@ void DialogBukuKas<T>::simpan() {
   EditorSender kirim = this->sender_;
   if (setelan_.cetak_batch)
     kirim = [s = this->sender_](const std::string& teks, bool execute, ServerReply done) {
-      std::cout << teks << std::endl;
+      catat::jejak(teks);
       s(teks, execute, std::move(done));
     };
   this->notifier().set_isloading(true);
