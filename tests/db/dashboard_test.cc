@@ -6,8 +6,11 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "global/config.h"
+#include "global/login_values.h"
 #include "relay_fixture.h"
 #include "screens/dashboard/dashboard_change_notifier.h"
 #include "support/mode_guard.h"
@@ -59,8 +62,16 @@ class DashboardTest : public relaytest::RelayTest {
  protected:
   vrtest::ModeGuard mode_guard{"mysql5"};
   std::string saved_api = kode_api;
-  void SetUp() override { kode_api = relaytest::kApi; }
+  // the owner is signed in: every money figure is theirs to see
+  std::vector<bool*> hak_ = {&f_penjualan_toko, &f_bayar_piutang, &f_pembelian,  &f_bayar_hutang,
+                             &f_master_kas,     &f_pengeluaran,   &f_pemasukan, &f_master_barang_qty};
+  std::vector<bool> hak_lama_;
+  void SetUp() override {
+    kode_api = relaytest::kApi;
+    for (bool* h : hak_) hak_lama_.push_back(std::exchange(*h, true));
+  }
   void TearDown() override {
+    for (size_t i = 0; i < hak_.size(); ++i) *hak_[i] = hak_lama_[i];
     kode_api = saved_api;
     RelayTest::TearDown();
   }
