@@ -264,7 +264,7 @@ TEST_P(PurchaseEntry, ASerialItemTakesItsNewSerialsTypedOnePerPiece) {
   Gtk::Window* w = nullptr;
   ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Serial Number Pembelian")) != nullptr; }, 20s));
   auto& d = *dynamic_cast<DialogSerialPembelian*>(w);
-  ASSERT_TRUE(vrtest::run_until([&] { return d.isian().has_focus(); }));
+  ASSERT_TRUE(vrtest::run_until([&] { return d.isian().is_focus(); }));
   for (const char* sn : {"SN-1", "SN'2;", "sn'2; "}) {
     d.isian().set_text("");
     ASSERT_TRUE(vrtest::type_text(d.isian(), sn));
