@@ -38,7 +38,11 @@ void ubah_stok(Perintah& b, const Stok& s, char tanda) {
     return;
   }
   b.tambah("update barang set " + L + "=" + L + t + "(" + N + ") where kode=" + teks(s.barang));
-  if (s.per_ukuran_warna)
+  if (!s.per_ukuran_warna) return;
+  // A branch given a size and colour it holds no row of yet (bought there first) gets the row.
+  if (s.cabang && tanda == '+')
+    b.tambah(vr::relay::perintah_ubah_stok_ukuran_warna(L, s.qty, s.barang, *s.cabang, s.ukuran, s.warna, s.harga, tanda));
+  else
     b.tambah("update stok_per_ukuran_warna set " + L + "=" + L + t + "(" + N + ") where kode_barang=" + teks(s.barang) +
              (s.cabang ? " and kd_cabang=" + teks(*s.cabang) : "") + " and ukuran=" + teks(s.ukuran) +
              " and warna=" + teks(s.warna));
@@ -202,8 +206,15 @@ void serial_masuk(Perintah& b, const Serial& s) {
   // serials keep their side in capitals, as the serial picker shows it
   const std::string L = cells::upper(kolom(s.lokasi)),
                     syarat = " where kd_barang=" + teks(s.barang) + " and sn=" + teks(s.sn);
+  // Read as stored now and locked: of two workstations bringing the same serial in, the second
+  // sees the first's row (or the two wait in a circle and one is refused). A scalar subquery that
+  // finds two rows is an error in every MySQL: the request stops there and is rolled back whole.
+  b.tambah("select (select 1 from (select 1 union all select 2) dua where exists (select 1 from serialnumber" + syarat +
+           " and status='READY STOK' for update))");
+  // a serial sold before comes back on its own row, which names the document that brought it now
   b.tambah("update serialnumber set status='READY STOK',lokasi_before=lokasi,lokasi=" + teks(L) +
-           ",kd_cabang=" + teks(s.cabang) + syarat);
+           ",kd_cabang=" + teks(s.cabang) + ",no_faktur=" + teks(s.no_faktur) + ",jenistrx=" + teks(s.jenistrx) +
+           ",update_terakhir=" + safe_date(s.tanggal) + ",ukuran=" + teks(s.ukuran) + ",warna=" + teks(s.warna) + syarat);
   b.tambah(
       "insert into serialnumber (kd_barang,sn,sn_plus_kd_brg,status,lokasi_before,lokasi,no_faktur,update_terakhir,"
       "jenistrx,ukuran,warna,kd_cabang) select " +

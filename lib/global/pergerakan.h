@@ -124,8 +124,10 @@ struct Serial {
 // The serial leaves the stock with `status` ("TERJUAL" for a sale); its side is kept as the side
 // before.
 void serial_keluar(Perintah& b, const std::string& barang, const std::string& sn, const std::string& status);
-// The serial is in stock ("READY STOK") on `s.lokasi`: the item's row of that serial when there is
-// one, else a new row. Never a second row for the same item and serial.
+// A serial brought in by a document (a purchase): it is in stock ("READY STOK") on `s.lokasi`,
+// on the item's row of that serial when there is one (sold before), else on a new row; the row
+// names the document. Never a second row for the same item and serial. A serial of the item that
+// is in stock already fails the request (a locking read of what is stored).
 void serial_masuk(Perintah& b, const Serial& s);
 // The serial moves to side `ke`, and to branch `cabang_ke` unless that is nullopt (the modes
 // without branch stock keep its branch), its state unchanged.

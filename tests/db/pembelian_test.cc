@@ -19,7 +19,9 @@ const char* kFixture =
     "insert into barang (kode,nama,satuan,satuan2,isi2,hpp,toko,gudang,sn,stok_by_ukuran_warna) values "
     "('B1','Beras','PCS','BOX',12,1000,5,0,'False','False'),('B2','Radio','PCS','',0,20000,1,0,'True','False'),"
     "('B3','Kaos','PCS','',0,30000,2,0,'False','True');"
-    "insert into serialnumber (kd_barang,sn,status,lokasi,no_faktur) values ('B2','SN-1','READY STOK','TOKO','AWAL');"
+    "insert into serialnumber (kd_barang,sn,status,lokasi,lokasi_before,no_faktur) values "
+    "('B2','SN-1','READY STOK','TOKO','[none]','AWAL'),('B2','SN-0','TERJUAL','GUDANG','GUDANG','AWAL');"
+    "insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,lok_before) values ('PJ-0','B2','SN-0','GUDANG');"
     "insert into stok_per_ukuran_warna (kode_barang,kd_cabang,ukuran,warna,toko) values ('B3','','L','MERAH',2),"
     "('B3','C01','L','MERAH',2);"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',5,0);"
@@ -125,7 +127,7 @@ TEST_P(Pembelian, ACashPurchaseOfSerialsAndASizeTakesTheCashAndStoresEveryTextAs
   m->keterangan = "Nota 'A' \\ 5;#__#é";
   Barang radio = barang("B2", 20000);
   radio.sn = true;
-  radio.sn_terpilih = {{"SN-1", "TOKO"}, {"SN'2;#__#é\\", "TOKO"}};
+  radio.sn_terpilih = {{"SN-5", "TOKO"}, {"SN'2;#__#é\\", "TOKO"}};
   m->tambah_barang(radio);
   Barang kaos = barang("B3", 30000);
   kaos.stok_by_ukuran_warna = true, kaos.ukuran_terpilih = "L", kaos.warna_terpilih = "MERAH";
@@ -136,9 +138,9 @@ TEST_P(Pembelian, ACashPurchaseOfSerialsAndASizeTakesTheCashAndStoresEveryTextAs
             (vrtest::Rows{{"True", "0.00", "70000.00", "0", "Nota 'A' \\ 5;#__#é"}}));
   EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='K2'"), "430000.00");
   EXPECT_EQ(vrtest::query_value("select saldo_piutang from supplier where kode='S1'"), "1000.00");
-  // the serial in stock already keeps its row; the new one arrives with its item, ready to sell
-  EXPECT_EQ(vrtest::query_sql("select sn,status,lokasi,no_faktur from serialnumber where kd_barang='B2' order by id"),
-            (vrtest::Rows{{"SN-1", "READY STOK", "TOKO", "AWAL"}, {"SN'2;#__#é\\", "READY STOK", "TOKO", K}}));
+  // the new serials arrive with their item, ready to sell
+  EXPECT_EQ(vrtest::query_sql("select sn,status,lokasi,no_faktur from serialnumber where no_faktur='" + K + "' order by id"),
+            (vrtest::Rows{{"SN-5", "READY STOK", "TOKO", K}, {"SN'2;#__#é\\", "READY STOK", "TOKO", K}}));
   EXPECT_EQ(vrtest::query_value("select count(*) from item_beli_serial where kd_jual='" + K + "' and kd_barang='B2'"), "2");
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B2'"), "3.00");
   // the size's stock of the purchase's branch in mode "web", of the shop otherwise
@@ -220,7 +222,7 @@ TEST_P(Pembelian, DeletingPurchasesPutsStockSerialsCashAndPayableBackExactly) {
     auto m = buka();
     Barang radio = barang("B2", 20000);
     radio.sn = true;
-    radio.sn_terpilih = {{"SN-1", "TOKO"}, {"SN-9", "TOKO"}};
+    radio.sn_terpilih = {{"SN-0", "TOKO"}, {"SN-9", "TOKO"}};  // SN-0 sold before, bought back
     m->tambah_barang(radio);
     Barang kaos = barang("B3", 30000);
     kaos.stok_by_ukuran_warna = true, kaos.ukuran_terpilih = "L", kaos.warna_terpilih = "MERAH";
@@ -245,9 +247,87 @@ TEST_P(Pembelian, DeletingPurchasesPutsStockSerialsCashAndPayableBackExactly) {
   EXPECT_EQ(keadaan(), dibayar);
 
   vrtest::exec_sql("delete from itemhutang");
+  // a serial it brought in sold meanwhile keeps it too, named
+  vrtest::exec_sql("update serialnumber set status='TERJUAL' where sn='SN-9'");
+  const std::string terjual = keadaan();
+  kirim("DELETE PEMBELIAN_BARANG#" + kode[1] + ";DELETE PEMBELIAN_BARANG#" + kode[0]);
+  EXPECT_FALSE(reply->ok);
+  EXPECT_NE(reply->message().find("serial number dibawah ini sudah terjual\r\nRadio: SN-9"), std::string::npos) << reply->text;
+  EXPECT_EQ(keadaan(), terjual);
+
+  // back in stock: the delete takes SN-9 out and SN-0 back to the sale that sold it first
+  vrtest::exec_sql("update serialnumber set status='READY STOK' where sn='SN-9'");
   kirim("DELETE PEMBELIAN_BARANG#" + kode[1] + ";DELETE PEMBELIAN_BARANG#" + kode[0]);
   EXPECT_TRUE(reply->ok) << reply->text;
+  EXPECT_EQ(vrtest::query_value("select concat(status,'/',lokasi) from serialnumber where sn='SN-0'"), "TERJUAL/GUDANG");
+  // the row names the purchase that brought it in last
+  EXPECT_EQ(vrtest::query_value("select no_faktur from serialnumber where sn='SN-0'"), kode[1]);
+  vrtest::exec_sql("update serialnumber set no_faktur='AWAL' where sn='SN-0'");
   EXPECT_EQ(keadaan(), sebelum);
+}
+
+// The serials a purchase brings in are new ones: a serial of the item in stock already refuses the
+// whole save inside its request (the form never asked), naming it, and nothing is stored; one sold
+// before comes back on its row; quotes, ";" and the gateway's separator are stored exactly, and a
+// serial longer than the column is refused before anything is sent.
+TEST_P(Pembelian, ASerialInStockRefusesThePurchaseNamingItAndANewOneComesIn) {
+  const std::string mega(1 << 20, 'x');
+  const struct {
+    const char* nama;
+    std::vector<std::string> sn;
+    std::string pesan;  // "" stored; else the start of the message
+  } cases[] = {
+      {"in stock", {"SN-7", "SN-1"}, "Serial number dibawah ini sudah ada di stok\r\nRadio: SN-1\r\nTidak ada yang disimpan"},
+      {"in stock, written in another case with a blank", {"sn-1 "}, "Serial number dibawah ini sudah ada di stok\r\nRadio: SN-1"},
+      {"1 MB", {mega}, "Serial number terlalu panjang (maksimal 100 karakter): B2"},
+      {"sold before, and quotes", {"SN-0", "SN';--#__#é\\"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nama);
+    const std::string sebelum = keadaan();
+    auto m = buka();
+    Barang radio = barang("B2", 20000);
+    radio.sn = true;
+    for (const std::string& s : c.sn) radio.sn_terpilih.push_back({s, "TOKO"});
+    m->tambah_barang(radio);
+    const std::string pesan = simpan(*m);
+    EXPECT_EQ(pesan.rfind(c.pesan, 0), 0u) << pesan;
+    if (!c.pesan.empty()) {
+      EXPECT_EQ(keadaan(), sebelum);
+      continue;
+    }
+    const std::string K = m->kode();
+    EXPECT_EQ(pesan, "");
+    EXPECT_EQ(vrtest::query_sql("select sn,status,lokasi,no_faktur,jenistrx,kd_cabang from serialnumber where kd_barang='B2' "
+                                "order by id"),
+              (vrtest::Rows{{"SN-1", "READY STOK", "TOKO", "AWAL", "", ""},
+                            {"SN-0", "READY STOK", "TOKO", K, "PEMBELIAN", web_ ? "C01" : ""},
+                            {"SN';--#__#é\\", "READY STOK", "TOKO", K, "PEMBELIAN", web_ ? "C01" : ""}}));
+    EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B2'"), "3.00");
+  }
+}
+
+// In mode "web" a size and colour comes to a branch that holds no row of it yet: the row is made
+// with the price it has elsewhere; outside it every row of the size and colour grows.
+TEST_P(Pembelian, ASizeBoughtAtABranchWithoutItsRowGetsTheRow) {
+  vrtest::exec_sql("update stok_per_ukuran_warna set harga=45000");
+  auto m = buka();
+  Barang kaos = barang("B3", 30000);
+  kaos.stok_by_ukuran_warna = true, kaos.ukuran_terpilih = "L", kaos.warna_terpilih = "MERAH";
+  m->tambah_barang(kaos);
+  ASSERT_EQ(m->ganti_qty(0, "4"), "");
+  simpan_pembelian::Tempat t = tempat();
+  if (web_) t.cabang = "C02";
+  ASSERT_EQ(vrtest::simpan_dokumen(*m, t, m->sender()), "");
+  EXPECT_EQ(vrtest::query_sql("select kd_cabang,ukuran,warna,toko,harga from stok_per_ukuran_warna order by id"),
+            web_ ? (vrtest::Rows{{"", "L", "MERAH", "2.00", "45000.00"},
+                                 {"C01", "L", "MERAH", "2.00", "45000.00"},
+                                 {"C02", "L", "MERAH", "4.00", "45000.00"}})
+                 : (vrtest::Rows{{"", "L", "MERAH", "6.00", "45000.00"}, {"C01", "L", "MERAH", "6.00", "45000.00"}}));
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B3'"), "6.00");
+  if (web_) {
+    EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kd_barang='B3' and kd_cabang='C02'"), "4.00");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, Pembelian, ::testing::Values("mysql5", "web"));

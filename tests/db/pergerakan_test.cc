@@ -66,7 +66,8 @@ TEST_P(Pergerakan, SerialsLeaveComeBackOnceAndMove) {
   pg::serial_masuk(b, {"B1", "SN-2", "TOKO", "C01", "PB-1", "PEMBELIAN", "", "", "2026-03-01"});
   pg::serial_masuk(b, {"B1", "SN-3'\\", "gudang", "C01", "PB-1", "PEMBELIAN", "L", "Merah", "2026-03-01"});
   ASSERT_EQ(kirim(b), "OK");
-  ASSERT_EQ(kirim(b), "OK");
+  // once in stock, a serial cannot come in again: the whole batch is refused
+  EXPECT_NE(kirim(b), "OK");
   pg::Perintah p;
   pg::serial_pindah(p, "B1", "SN-2", "GUDANG", "C02");
   ASSERT_EQ(kirim(p), "OK");
@@ -75,7 +76,7 @@ TEST_P(Pergerakan, SerialsLeaveComeBackOnceAndMove) {
             (vrtest::Rows{{"B1", "SN-1", "TERJUAL", "TOKO", "TOKO", ""},
                           {"B1", "SN-2", "READY STOK", "GUDANG", "TOKO", "C02"},
                           {"B9", "SN-2", "READY STOK", "GUDANG", "", ""},
-                          {"B1", "SN-3'\\", "READY STOK", "GUDANG", "GUDANG", "C01"}}));
+                          {"B1", "SN-3'\\", "READY STOK", "GUDANG", "[none]", "C01"}}));
   EXPECT_EQ(vrtest::query_value("select concat(no_faktur,'|',update_terakhir,'|',jenistrx,'|',ukuran) from "
                                 "serialnumber where sn like 'SN-3%'"),
             "PB-1|2026-03-01|PEMBELIAN|L");

@@ -15,6 +15,7 @@
 #include "global/globalchangenotifier.h"
 #include "global/theme_view.h"
 #include "screens/databarang/cari_barang_view.h"
+#include "screens/transaksi/serial_pembelian_view.h"
 #include "screens/transaksi/tambah_pembelian_view.h"
 #include "screens/transaksi/transaksi_pembelian_view.h"
 #include "support/spooler.h"
@@ -27,6 +28,9 @@ using namespace std::chrono_literals;
 const char* kFixture =
     "insert into barang (kode,kode_barcode,nama,satuan,satuan2,isi2,hpp,toko,gudang) values "
     "('B1','899001','Beras','PCS','BOX',12,1000,5,0);"
+    "insert into barang (kode,kode_barcode,nama,satuan,hpp,toko,sn) values ('B2','899002','Radio','PCS',20000,1,'True');"
+    "insert into serialnumber (kd_barang,sn,status,lokasi,no_faktur) values ('B2','SN-1','READY STOK','TOKO','AWAL');"
+    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B2C01','B2','C01',1,0);"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',5,0);"
     "insert into supplier (kode,nama,telp,alamat) values ('S1','Sumber Rejeki','0811','Jl. Pasar 2'),"
     "('S2','Abadi','0822','');"
@@ -241,6 +245,59 @@ TEST_P(PurchaseEntry, BarcodesOfThePieceAndTheBoxAndTheItemCodeAddLinesWithoutTh
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Cari Barang") == nullptr; }));
   f->keluar_form();
   vrtest::answer("Confirm", "Yes");  // the typed lines are dropped
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
+}
+
+// A serial item scanned into the item input asks for its new serials, one per piece: a serial
+// typed twice is refused there and then, "OK" names the one in stock already and stays open; with
+// that one deleted the line comes with two pieces, and F8 stores both serials in stock under the
+// purchase.
+TEST_P(PurchaseEntry, ASerialItemTakesItsNewSerialsTypedOnePerPiece) {
+  win_.show_all();
+  vrtest::wait_until_drawn(win_);
+  auto* f = new TambahPembelian(win_, std::make_shared<std::vector<Supplier>>(), {});
+  buka_halaman_dokumen(f, nullptr);
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && f->grid().input().has_focus(); }, 20s));
+  const std::string K = f->model().kode();
+  ASSERT_TRUE(vrtest::type_text(f->grid().input(), "899002"));
+  vrtest::send_key(f->grid().input(), GDK_KEY_Return);
+  Gtk::Window* w = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Serial Number Pembelian")) != nullptr; }, 20s));
+  auto& d = *dynamic_cast<DialogSerialPembelian*>(w);
+  ASSERT_TRUE(vrtest::run_until([&] { return d.isian().is_focus(); }));
+  for (const char* sn : {"SN-1", "SN'2;", "sn'2; "}) {
+    d.isian().set_text("");
+    ASSERT_TRUE(vrtest::type_text(d.isian(), sn));
+    vrtest::send_key(d.isian(), GDK_KEY_Return);
+  }
+  EXPECT_EQ(d.pesan(), "Serial number sn'2;  sudah dimasukkan");
+  d.isian().set_text("");
+  ASSERT_TRUE(vrtest::type_text(d.isian(), "SN-3"));
+  vrtest::send_key(d.isian(), GDK_KEY_Return);
+  EXPECT_EQ(d.daftar(), (std::vector<std::string>{"SN-1", "SN'2;", "SN-3"}));
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(d, {.name = "OK"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return !d.memeriksa() && !d.pesan().empty(); }, 20s));
+  EXPECT_EQ(d.pesan(), "Serial number dibawah ini sudah ada di stok\r\nRadio: SN-1");
+  png(d, "pembelian_serial");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(d, {.name = "Hapus serial"})));  // the first: SN-1
+  ASSERT_TRUE(vrtest::run_until([&] { return d.daftar().size() == 2; }));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(d, {.name = "OK"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Serial Number Pembelian") == nullptr; }, 20s));
+  ASSERT_EQ(f->model().listitempembelian.size(), 1u);
+  EXPECT_DOUBLE_EQ(f->model().listitempembelian[0].qty, 2);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(*f, {.name = "Total"})->get_text() == "40,000"; }));
+  png(*f, "pembelian_serial_baris");
+
+  vrtest::send_key(f->grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Cetak Nota??"));
+  EXPECT_EQ(vrtest::query_sql("select sn,status,lokasi,no_faktur from serialnumber where kd_barang='B2' order by id"),
+            (vrtest::Rows{{"SN-1", "READY STOK", "TOKO", "AWAL"}, {"SN'2;", "READY STOK", "TOKO", K}, {"SN-3", "READY STOK", "TOKO", K}}));
+  EXPECT_EQ(vrtest::query_value("select group_concat(nomor_seri order by id) from item_beli_serial where kd_jual='" + K + "'"),
+            "SN'2;,SN-3");
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B2'"), "3.00");
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && f->model().kode() != K; }, 20s));
+  f->keluar_form();
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
 }
 

@@ -21,7 +21,7 @@ TEST(CariBarangProfiles, SubPickerAndPriceFollowTheCaller) {
       {"PENJUALAN PARTAI", "", Langkah::pilih_ukuran_warna, Langkah::pilih_serial, 1, 99, 3, 4, true},
       {"PENJUALAN CABANG", "", Langkah::pilih_ukuran_warna, Langkah::pilih_serial, 1, 2, 99, 4, true},
       {"PENJUALAN LAIN", "", Langkah::pilih_ukuran_warna, Langkah::pilih_serial, 1, 2, 3, 99, true},
-      {"PEMBELIAN", "", Langkah::pilih_ukuran_warna, Langkah::pilih_serial, 1, 2, 3, 4, true},
+      {"PEMBELIAN", "", Langkah::pilih_ukuran_warna, Langkah::selesai, 1, 2, 3, 4, true},
       {"MUTASIBARANG", "", Langkah::pilih_ukuran_warna, Langkah::pilih_serial, 1, 2, 3, 4, false},
       // the report screens take the item at once, whatever it keeps
       {"PENJUALAN TOKO", cari_barang::kSnDisableView, Langkah::selesai, Langkah::selesai, 99, 2, 3, 4, true},

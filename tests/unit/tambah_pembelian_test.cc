@@ -6,6 +6,7 @@
 
 #include "global/global.h"
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
+#include "screens/transaksi/serial_pembelian.h"
 #include "screens/transaksi/simpan_pembelian.h"
 #include "support/service_host.h"
 
@@ -126,6 +127,32 @@ TEST(TambahPembelianState, AUnitOfTwelveAtTwelveThousandMakesTwoBoxes24000AndRes
   EXPECT_DOUBLE_EQ(m->total.diskon_rupiah, 0);
 }
 
+// One serial per entry: what the serial dialog takes, and what it refuses before anything is sent.
+TEST(TambahPembelianState, TheSerialDialogTakesEachNewSerialOnceAndExactlyAsTyped) {
+  serial_pembelian::IsianSerial isian({"SN-1"});  // on another line of the item already
+  const struct {
+    std::string teks;
+    const char* pesan;  // "" taken
+  } cases[] = {
+      {"SN'2;#__#\\é", ""},
+      {"sn-1", "Serial number sn-1 sudah dimasukkan"},
+      {"sn'2;#__#\\É ", "Serial number sn'2;#__#\\É  sudah dimasukkan"},
+      {"", "Serial number harus diisi"},
+      {"   ", "Serial number harus diisi"},
+      {"SN-3\tSN-4", "Serial number tidak boleh berisi baris baru atau tab"},
+      {std::string(100, 'x'), ""},
+      {std::string(101, 'x'), "Serial number terlalu panjang (maksimal 100 karakter)"},
+      {std::string("SN-\xff"), "Serial number berisi huruf yang tidak dikenal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.teks.substr(0, 20));
+    const std::string pesan = isian.tambah(c.teks);
+    EXPECT_EQ(pesan.rfind(c.pesan, 0), 0u) << pesan;
+    EXPECT_EQ(pesan.empty(), std::string(c.pesan).empty());
+  }
+  EXPECT_EQ(isian.daftar, (std::vector<std::string>{"SN'2;#__#\\é", std::string(100, 'x')}));
+}
+
 TEST(TambahPembelianState, TheSaveRefusesWhatWouldBeWrongInTheBooks) {
   const simpan_pembelian::Tempat mysql{false, "", "kasir", "2026-05-02"};
   const struct {
@@ -139,6 +166,26 @@ TEST(TambahPembelianState, TheSaveRefusesWhatWouldBeWrongInTheBooks) {
       {"cash without account", [](auto& m) { m.kode_kas.clear(); }, "Pilih kas untuk pembelian tunai"},
       {"a line of 0", [](auto& m) { m.listitempembelian[0].qty = 0; }, "Jumlah Barang B1 harus lebih dari 0"},
       {"shipping cost with letters", [](auto& m) { m.biayakirim = "12a"; }, "Biaya Kirim harus berupa angka"},
+      // a serial line: one serial per piece, each stored exactly as typed, none twice for the item
+      {"a serial typed twice on two lines of one item",
+       [](auto& m) {
+         m.tambah_barang(serial("B3", {"SN-1"}));
+         m.listitempembelian.push_back(m.listitempembelian.back());
+         m.listitempembelian.back().list_serial[0].nomor_seri = "sn-1 ";
+       },
+       "Serial number sn-1  untuk Barang B3 dimasukkan dua kali"},
+      {"a serial of 1 MB",
+       [](auto& m) {
+         m.tambah_barang(serial("B3", {"SN-1"}));
+         m.listitempembelian.back().list_serial[0].nomor_seri = std::string(1 << 20, 'x');
+       },
+       "Serial number terlalu panjang (maksimal 100 karakter): Barang B3"},
+      {"more pieces than serials",
+       [](auto& m) {
+         m.tambah_barang(serial("B3", {"SN-1"}));
+         m.listitempembelian.back().qty = 2;
+       },
+       "Jumlah Barang B3 harus sama dengan jumlah serial numbernya"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nama);

@@ -85,7 +85,7 @@ std::vector<std::string> kategori_tampil(const std::vector<std::string>& semua, 
 Langkah langkah_pilih(const Barang& b, const Argumen& a) {
   if (a.kdgrouphrg == kSnDisableView) return Langkah::selesai;
   if (b.stok_by_ukuran_warna) return Langkah::pilih_ukuran_warna;
-  if (b.sn) return Langkah::pilih_serial;
+  if (b.sn && a.jenis != "PEMBELIAN") return Langkah::pilih_serial;
   return Langkah::selesai;
 }
 
@@ -166,6 +166,16 @@ CariBarang_UkuranWarnaChangeNotifier::CariBarang_UkuranWarnaChangeNotifier(
 
 std::string CariBarang_UkuranWarnaChangeNotifier::sql() const {
   const bool web = mode_web();
+  if (web && jenis == "PEMBELIAN") {
+    // A purchase may bring a size and colour to a branch that holds none of it yet: every size and
+    // colour the item has at any branch, with this branch's stock (0 without a row) and price.
+    const std::string C = sql::teks(kode_cabang), di = "kd_cabang=" + C;
+    std::string s = "select kode_barang,ukuran,warna,sum(if(" + di + ",toko,0)),sum(if(" + di + ",gudang,0)),"
+                    "coalesce(max(if(" + di + ",harga,null)),max(harga)),max(gambar)," + C +
+                    " from stok_per_ukuran_warna where kode_barang=" + sql::teks(kode_barang);
+    if (!keycari.empty()) s += " and (ukuran like " + sql::mirip(keycari) + " or warna like " + sql::mirip(keycari) + ")";
+    return s + " group by kode_barang,ukuran,warna order by min(id)";
+  }
   std::string s = "select stok_per_ukuran_warna.kode_barang,stok_per_ukuran_warna.ukuran,stok_per_ukuran_warna.warna,"
                   "COALESCE(stok_per_ukuran_warna.toko),COALESCE(stok_per_ukuran_warna.gudang),"
                   "COALESCE(stok_per_ukuran_warna.harga),stok_per_ukuran_warna.gambar";

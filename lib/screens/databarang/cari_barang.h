@@ -46,7 +46,8 @@ bool popup_lokasi(const std::string& jenis);
 // The categories of `semua` that occur as the category of an item of the page, in list order.
 std::vector<std::string> kategori_tampil(const std::vector<std::string>& semua, const std::vector<Barang>& page);
 
-// What picking an item does next.
+// What picking an item does next. A purchase picks no serials: the ones it buys are new, and the
+// purchase form asks for them.
 enum class Langkah { selesai, pilih_ukuran_warna, pilih_serial };
 Langkah langkah_pilih(const Barang& b, const Argumen& a);
 

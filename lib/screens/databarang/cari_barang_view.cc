@@ -445,7 +445,7 @@ void CariBarang_UkuranDanWarna::pilih_barang() {
   const int i = grid_.selected_index();
   if (i < 0 || i >= int(notifier_.list.size())) return;
   Stok_Per_Ukuran_Warna row = notifier_.list.at(std::size_t(i));
-  if (!barang_.sn) return close(row);
+  if (!barang_.sn || jenis_ == "PEMBELIAN") return close(row);  // a purchase types its new serials itself
   auto* p = new CariBarang_SerialNumber(*this, keycari_, barang_.kode, row.ukuran, row.warna, lokasi_, kode_cabang_,
                                         sn_inputed_);
   p->open(lifetime_.guard([this, row](std::optional<std::vector<SerialNumber_Lokasi>> sn) mutable {

@@ -1,10 +1,13 @@
 #include "screens/transaksi/simpan_pembelian.h"
 
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "global/global.h"
 #include "global/sql.h"
 #include "models/row.h"
+#include "screens/transaksi/serial_pembelian.h"
 
 namespace simpan_pembelian {
 namespace {
@@ -15,6 +18,24 @@ std::optional<double> biaya_kirim(const std::string& teks) {
   const std::optional<double> d = angka_isian(angka(teks));
   if (!d || *d < 0) return std::nullopt;
   return d;
+}
+
+// The serials of the lines: one per unit of a serial item, each storable as typed, none twice for
+// one item.
+std::string periksa_serial(const TambahPembelianChangeNotifier& m) {
+  std::set<std::pair<std::string, std::string>> ada;
+  for (const ItemPembelian& l : m.listitempembelian) {
+    if (l.sn && (l.isi != 1 || l.qty != static_cast<double>(l.list_serial.size())))
+      return "Jumlah " + l.nama_barang + " harus sama dengan jumlah serial numbernya (satu serial number per " +
+             l.satuan + ")";
+    for (const Item_Beli_Serial& s : l.list_serial) {
+      if (std::string salah = serial_pembelian::periksa(s.nomor_seri); !salah.empty())
+        return salah + ": " + l.nama_barang;
+      if (!ada.insert({s.kd_barang, serial_pembelian::kunci(s.nomor_seri)}).second)
+        return "Serial number " + s.nomor_seri + " untuk " + l.nama_barang + " dimasukkan dua kali";
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -30,6 +51,7 @@ std::string periksa(const TambahPembelianChangeNotifier& m, const Tempat& t) {
   if (m.tanggal.empty()) return "Tanggal pembelian belum diisi";
   for (const ItemPembelian& l : m.listitempembelian)
     if (l.qty <= 0) return "Jumlah " + l.nama_barang + " harus lebih dari 0";
+  if (std::string salah = periksa_serial(m); !salah.empty()) return salah;
   if (!biaya_kirim(m.biayakirim)) return "Biaya Kirim harus berupa angka";
   if (m.total.total < 0) return "Diskon melebihi jumlah pembelian";
   return "";

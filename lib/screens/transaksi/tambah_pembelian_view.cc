@@ -9,6 +9,7 @@
 #include "global/login_values.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier_view.h"
+#include "screens/transaksi/serial_pembelian_view.h"
 #include "screens/transaksi/simpan_pembelian.h"
 #include "screens/transaksi/slip_dokumen.h"
 
@@ -327,7 +328,7 @@ void TambahPembelian::formpencarianbarang(const std::string& teks) {
         lanjut_pilih(*this, *h.barang, h.barang->barang_diskon, argumen_cari(teks), "TOKO", "",
                      lifetime_.guard([this, satuan_ke = h.satuan_ke](std::optional<Barang> b) {
                        if (!b) return lompat_last();
-                       model_->tambah_barang(*b, satuan_ke);
+                       terima_barang(*b, satuan_ke);
                      }));
       }),
       kirim);
@@ -347,7 +348,25 @@ void TambahPembelian::buka_form_cari_barang(const std::string& teks) {
   auto* cari = new CariBarang(*this, argumen_cari(teks));
   cari->open(lifetime_.guard([this](std::optional<Barang> b) {
     if (!b) return lompat_last();
-    model_->tambah_barang(*b);
+    terima_barang(*b, 1);
+  }));
+}
+
+void TambahPembelian::terima_barang(Barang b, int satuan_ke) {
+  if (!b.sn) return model_->tambah_barang(b, satuan_ke);
+  // a serial item comes with its new serials, one per piece
+  const std::string nama = b.nama + (b.stok_by_ukuran_warna ? "|" + b.ukuran_terpilih + "|" + b.warna_terpilih : "");
+  auto* d = new DialogSerialPembelian(*this, b.kode, nama, model_->serial_barang(b.kode),
+                                      [s = model_->sender()](const std::string& q, ServerReply done) {
+                                        s(q, false, std::move(done));
+                                      });
+  d->open(lifetime_.guard([this, b](std::optional<std::vector<std::string>> sn) mutable {
+    if (sn) {
+      b.sn_terpilih.clear();
+      for (const std::string& s : *sn) b.sn_terpilih.push_back({s, "TOKO"});
+      model_->tambah_barang(b);
+    }
+    lompat_last();
   }));
 }
 

@@ -50,6 +50,9 @@ class TambahPembelian : public HalamanDokumen {
   // unit at once; any other text opens the item search with it, an empty text with the marker.
   void formpencarianbarang(const std::string& teks);
   void buka_form_cari_barang(const std::string& teks);
+  // An item the search or the item input gave: a serial item asks for its new serials first
+  // (DialogSerialPembelian), one per piece.
+  void terima_barang(Barang b, int satuan_ke);
   void supplier_baru();
   // After 100 ms: the focus to the item input and the lines to their end.
   void lompat_last();

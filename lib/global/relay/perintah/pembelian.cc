@@ -37,6 +37,22 @@ void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& 
   // the same request) would miss it.
   if (!s.query("select 1 from itemhutang where kode_hutang=" + k + " limit 1 for update").rows.empty())
     throw SqlError(0, "Pembelian " + kode + " sudah ada pembayaran hutangnya: hapus dulu pembayarannya");
+  // A serial it brought in that has been sold since keeps the purchase: naming each (a locking
+  // read, so a sale stored while this request waited is seen).
+  ResultSet terjual = s.query("select serialnumber.kd_barang,serialnumber.sn from item_beli_serial join serialnumber on "
+                              "serialnumber.kd_barang=item_beli_serial.kd_barang and serialnumber.sn=item_beli_serial.nomor_seri "
+                              "where item_beli_serial.kd_jual=" + k + " and serialnumber.no_faktur=" + k +
+                              " and serialnumber.status<>'READY STOK' "
+                              "order by item_beli_serial.id for update");
+  if (!terjual.rows.empty()) {
+    std::string daftar;
+    for (const auto& r : terjual.rows) {
+      ResultSet nama = s.query("select nama from barang where kode=" + sql::teks(sel(r[0])));
+      daftar += "\r\n" + (nama.rows.empty() || sel(nama.rows[0][0]).empty() ? sel(r[0]) : sel(nama.rows[0][0])) +
+                ": " + sel(r[1]);
+    }
+    throw SqlError(0, "Pembelian " + kode + " tidak dapat dihapus: serial number dibawah ini sudah terjual" + daftar);
+  }
   const auto& h = kepala.rows[0];
   // The stock goes back where the save put it: a purchase saved with branch stock ('True', mode
   // "web") names its branch; one stored without the record, as the deleting mode keeps stock.
@@ -69,11 +85,19 @@ void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& 
   }
   jalankan_pergerakan(s, b, ctx);
   stok_cukup(s, diambil, "Pembelian " + kode + " tidak dapat dihapus");
-  // serials this purchase registered and that are still in stock; those it found in stock stay
-  s.exec("delete serialnumber from serialnumber join item_beli_serial on item_beli_serial.kd_jual=" + k +
-         " and item_beli_serial.kd_barang=serialnumber.kd_barang and item_beli_serial.nomor_seri=serialnumber.sn"
-         " where serialnumber.no_faktur=" + k + " and serialnumber.jenistrx='PEMBELIAN' and "
-         "serialnumber.status='READY STOK'");
+  // The serials this purchase brought in leave the stock again: one a sale recorded before it (sold,
+  // then bought back) is sold again, as that sale left it; the others go. A serial it found in
+  // stock (stored before serials in stock were refused) stays.
+  const std::string gabung = "serialnumber join item_beli_serial on item_beli_serial.kd_jual=" + k +
+                             " and item_beli_serial.kd_barang=serialnumber.kd_barang and "
+                             "item_beli_serial.nomor_seri=serialnumber.sn",
+                    syarat = " where serialnumber.no_faktur=" + k + " and serialnumber.jenistrx='PEMBELIAN' and "
+                             "serialnumber.status='READY STOK' and ",
+                    dijual_dulu = "exists (select 1 from item_jual_serial where item_jual_serial.kd_barang="
+                                  "serialnumber.kd_barang and item_jual_serial.nomor_seri=serialnumber.sn)";
+  s.exec("update " + gabung + " set serialnumber.status='TERJUAL',serialnumber.lokasi=serialnumber.lokasi_before" +
+         syarat + dijual_dulu);
+  s.exec("delete serialnumber from " + gabung + syarat + "not " + dijual_dulu);
 
   s.exec("delete from item_beli_serial where kd_jual=" + k);
   s.exec("delete from itempembelian where kode=" + k);

@@ -9,6 +9,7 @@
 #include "global/login_values.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 #include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "screens/transaksi/serial_pembelian.h"
 #include "screens/transaksi/simpan_pembelian.h"
 
 namespace fd = form_dokumen;
@@ -113,11 +114,13 @@ namespace {
 std::string ukuran_dari(const Barang& b) { return b.stok_by_ukuran_warna ? b.ukuran_terpilih : ""; }
 std::string warna_dari(const Barang& b) { return b.stok_by_ukuran_warna ? b.warna_terpilih : ""; }
 
-// The picked serials onto the line, each once; the line's quantity is their count.
+// The serials typed for the item onto the line, each once (as the database compares them); the
+// line's quantity is their count.
 void tambah_serial(ItemPembelian& l, const Barang& b) {
   for (const SerialNumber_Lokasi& s : b.sn_terpilih) {
+    const std::string k = serial_pembelian::kunci(s.sn);
     const bool sudah = std::any_of(l.list_serial.begin(), l.list_serial.end(),
-                                   [&](const Item_Beli_Serial& x) { return x.nomor_seri == s.sn; });
+                                   [&](const Item_Beli_Serial& x) { return serial_pembelian::kunci(x.nomor_seri) == k; });
     if (!sudah) l.list_serial.push_back({b.kode, s.sn, "PEMBELIAN", s.lokasi.empty() ? "TOKO" : s.lokasi});
   }
   l.qty = static_cast<double>(l.list_serial.size());
@@ -158,8 +161,10 @@ void TambahPembelianChangeNotifier::input_ke_itempenjualan(const Barang& b) {
   l.harga = b.hpp;
   l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan, 1, b.hpp));
   const std::pair<const std::string*, double> lain[] = {{&b.satuan2, b.isi2}, {&b.satuan3, b.isi3}, {&b.satuan4, b.isi4}};
+  // a serial names one piece: a serial item is bought in its base unit only
   for (const auto& [satuan, isi] : lain)
-    if (!satuan->empty() && isi > 1) l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(*satuan, isi, b.hpp * isi));
+    if (!b.sn && !satuan->empty() && isi > 1)
+      l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(*satuan, isi, b.hpp * isi));
   if (b.sn)
     tambah_serial(l, b);
   else
@@ -292,6 +297,29 @@ void TambahPembelianChangeNotifier::mulai_dokumen_baru() {
   biayakirim.clear();
   reset_form();
   reload_kode_baru();
+}
+
+std::vector<std::string> TambahPembelianChangeNotifier::serial_barang(const std::string& kode_barang) const {
+  std::vector<std::string> out;
+  for (const ItemPembelian& l : listitempembelian)
+    for (const Item_Beli_Serial& s : l.list_serial)
+      if (s.kd_barang == kode_barang) out.push_back(s.nomor_seri);
+  return out;
+}
+
+void TambahPembelianChangeNotifier::jelaskan_gagal(const Reply& r, std::function<void(const std::string&)> done) {
+  // A serial another workstation brought in since it was typed: read which, so that the message
+  // names them (not one this purchase stored, should its answer have been lost).
+  std::vector<serial_pembelian::Serial> semua;
+  for (const ItemPembelian& l : listitempembelian)
+    for (const Item_Beli_Serial& s : l.list_serial) semua.push_back({s.kd_barang, s.nomor_seri});
+  serial_pembelian::baca_di_stok(
+      [this](const std::string& q, ServerReply d) { sender_(q, false, std::move(d)); }, semua,
+      lifetime_.guard([r, done = std::move(done)](const std::string&, std::vector<serial_pembelian::DiStok> ada) {
+        const std::string pesan = serial_pembelian::pesan_di_stok(ada);
+        done(pesan.empty() ? r.teks_gagal() : pesan + "\r\nTidak ada yang disimpan");
+      }),
+      kode());
 }
 
 std::string TambahPembelianChangeNotifier::periksa(const dokumen::Konteks& k) const {

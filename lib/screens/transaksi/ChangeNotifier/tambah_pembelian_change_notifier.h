@@ -85,7 +85,7 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
 
   // ---- lines ------------------------------------------------------------------------------------
 
-  // An item chosen in the item search (with its picked size and colour, or its picked serials):
+  // An item chosen in the item search (with its picked size and colour, or the serials typed for it):
   // adds to a line already there (kode_sudah_ada) or becomes a new line (input_ke_itempenjualan).
   // With `satuan_ke` (2 to 4, a box's barcode) the item comes in that unit: it adds to the first
   // line of the item in that unit, or becomes a new line switched to it.
@@ -98,6 +98,8 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
   // What the item search gets of the lines: the quantities entered (in base units) and serials.
   std::vector<BarangInputed> barang_inputed() const;
   std::vector<SnInputed> sn_inputed() const;
+  // The serials of item `kode_barang` on the lines, in line order.
+  std::vector<std::string> serial_barang(const std::string& kode_barang) const;
 
   // A cell typed on line `i`: "" once the line has taken the text (and the totals follow), else
   // the message why not.
@@ -128,6 +130,8 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
   void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
   std::string perintah_lepas() const override { return nomor.perintah_lepas(); }
   void berikutnya() override { mulai_dokumen_baru(); }
+  // A refused save names the serials that are in stock now (brought in meanwhile).
+  void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
 
   const Sender& sender() const { return sender_; }
   const Lifetime& lifetime() const { return lifetime_; }
