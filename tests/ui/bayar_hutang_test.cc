@@ -20,6 +20,7 @@
 #include "screens/transaksi/cari_penjualan_view.h"
 #include "screens/transaksi/tambah_hutang_view.h"
 #include "screens/transaksi/transaksi_bayar_hutang_view.h"
+#include "support/penanti_muat.h"
 #include "support/spooler.h"
 #include "support/ui_harness_view.h"
 
@@ -65,7 +66,7 @@ void pilih_faktur(TambahHutang& f, int turun, const std::string& judul) {
   vrtest::send_key(f.grid().input(), GDK_KEY_Return);
   auto* cari = dynamic_cast<Cari*>(tunggu_jendela(judul));
   ASSERT_NE(cari, nullptr);
-  ASSERT_TRUE(vrtest::run_until([&] { return !cari->notifier().isLoading() && !cari->notifier().menghitung(); }, 15s));
+  ASSERT_TRUE(vrtest::PenantiMuat<MasterDataChangeNotifier>::dari_awal(cari->notifier()).tunggu());
   vrtest::pump(200ms);
   cari->present();
   ASSERT_TRUE(vrtest::run_until([&] { return cari->grid().view().has_focus(); }));
@@ -96,10 +97,11 @@ TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBa
   Gtk::Window win;
   win.set_default_size(1300, 760);
   TransaksiPenerimaanPiutang list;
+  vrtest::PenantiMuat muat(list.notifier());
   win.add(list);
   win.show_all();
   vrtest::wait_until_drawn(win);
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, 15s));
+  ASSERT_TRUE(muat.tunggu());
   EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Edit data"}), nullptr);  // a saved receipt is not edited
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Data baru"})));
@@ -219,10 +221,11 @@ TEST_F(PenerimaanPiutangWindow, EachListGoesByItsOwnRights) {
       list = std::make_unique<TransaksiBayarHutang>();
     else
       list = std::make_unique<TransaksiPenerimaanPiutang>();
+    vrtest::PenantiMuat muat(list->notifier());
     win.add(*list);
     win.show_all();
     vrtest::wait_until_drawn(win);
-    ASSERT_TRUE(vrtest::run_until([&] { return !list->notifier().isLoading() && !list->notifier().menghitung(); }, 15s));
+    ASSERT_TRUE(muat.tunggu());
     EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Data baru"})->get_sensitive(), hutang);
     EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Edit data"}), nullptr) << "a saved payment is not edited";
     EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Hapus data"})->get_sensitive(), !hutang);

@@ -16,6 +16,7 @@
 #include "screens/transaksi/ModalRoute/buku_kas_view.h"
 #include "screens/transaksi/backoffice_kas_view.h"
 #include "screens/transaksi/transaksi_penjualan.h"
+#include "support/penanti_muat.h"
 #include "support/mode_guard.h"
 #include "support/spooler.h"
 #include "support/test_env.h"
@@ -42,20 +43,9 @@ void snap(Gtk::Window& win, const std::string& name) {
 }
 
 template <class Layar>
-struct ListWindow : Gtk::Window {
-  Layar screen;
-  ListWindow() {
-    set_default_size(1300, 700);
-    add(screen);
-    show_all();
-    vrtest::wait_until_drawn(*this);
-    loaded();
-  }
-  bool loaded() {
-    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading() && !screen.notifier().menghitung(); }, std::chrono::seconds(15));
-    vrtest::pump(std::chrono::milliseconds(150));
-    return ok;
-  }
+struct ListWindow : vrtest::JendelaDaftar<Layar> {
+  using vrtest::JendelaDaftar<Layar>::screen;
+  ListWindow() : vrtest::JendelaDaftar<Layar>({.lebar = 1300}) {}
   std::vector<std::string> kode() {
     std::vector<std::string> out;
     for (const auto& r : screen.grid().rows()) out.push_back(r.cells[0].value);

@@ -12,6 +12,7 @@
 #include "global/theme_view.h"
 #include "screens/transaksi/cari_pembelian_view.h"
 #include "screens/transaksi/cari_supplier_view.h"
+#include "support/penanti_muat.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
 
@@ -40,8 +41,8 @@ class CariSupplierPembelian : public gatewaytest::GatewayTest {
     vrtest::wait_until_drawn(win_);
   }
   // Waits for the picker's load and its focus on the first row.
-  static bool dimuat(MasterDataChangeNotifier& n) {
-    const bool ok = vrtest::run_until([&] { return !n.isLoading() && !n.menghitung(); }, 15s);
+  static testing::AssertionResult dimuat(vrtest::PenantiMuat<MasterDataChangeNotifier>& muat) {
+    auto ok = muat.tunggu();
     vrtest::pump(200ms);
     return ok;
   }
@@ -56,15 +57,16 @@ class CariSupplierPembelian : public gatewaytest::GatewayTest {
 TEST_F(CariSupplierPembelian, SupplierSearchFindsByCodeMarksTheCallersChoiceAndReturnsInTickOrder) {
   std::optional<std::optional<std::vector<Supplier>>> hasil;
   auto* cari = new CariSupplier(win_, {"S02"});
+  vrtest::PenantiMuat muat(cari->notifier());
   cari->open([&](std::optional<std::vector<Supplier>> s) { hasil = s; });
-  ASSERT_TRUE(dimuat(cari->notifier()));
+  ASSERT_TRUE(dimuat(muat));
   EXPECT_EQ(sel(cari->grid(), 0), (std::vector<std::string>{"Niaga", "Pangan Jaya", "Sumber Air", "Toko Beras S01"}));
   for (const auto& r : cari->grid().rows()) EXPECT_EQ(r.selected, r.cells[1].value == "S02") << r.cells[1].value;
 
   // the field finds a code as its hint says, and a name
   ASSERT_TRUE(vrtest::type_text(cari->search_entry(), "s01"));
   vrtest::send_key(cari->search_entry(), GDK_KEY_Return);
-  ASSERT_TRUE(dimuat(cari->notifier()));
+  ASSERT_TRUE(dimuat(muat));
   EXPECT_EQ(sel(cari->grid(), 1), (std::vector<std::string>{"S01", "S03"}));
   vrtest::save_screen_png(*cari, "cari_supplier");
 
@@ -82,23 +84,24 @@ TEST_F(CariSupplierPembelian, SupplierSearchFindsByCodeMarksTheCallersChoiceAndR
 TEST_F(CariSupplierPembelian, PurchaseSearchListsOneSuppliersOpenPurchasesAndEnterReturnsOne) {
   std::optional<std::optional<Pembelian>> hasil;
   auto* cari = new CariPembelian(win_, "S01");
+  vrtest::PenantiMuat muat(cari->notifier());
   cari->open([&](std::optional<Pembelian> p) { hasil = p; });
-  ASSERT_TRUE(dimuat(cari->notifier()));
+  ASSERT_TRUE(dimuat(muat));
   EXPECT_EQ(sel(cari->grid(), 0), (std::vector<std::string>{"PB-5", "PB-2", "PB-1"}))
       << "open payables of S01 only, any date, newest first";
   vrtest::save_screen_png(*cari, "cari_pembelian");
 
   cari->pilih_jenis("PEMBELIAN PO");
-  ASSERT_TRUE(dimuat(cari->notifier()));
+  ASSERT_TRUE(dimuat(muat));
   EXPECT_EQ(sel(cari->grid(), 0), (std::vector<std::string>{"PB-5"}));
   cari->pilih_jenis("PEMBELIAN LANGSUNG");
-  ASSERT_TRUE(dimuat(cari->notifier()));
+  ASSERT_TRUE(dimuat(muat));
   EXPECT_EQ(sel(cari->grid(), 0), (std::vector<std::string>{"PB-2", "PB-1"}));
 
   // the field looks for purchase numbers, as its hint says
   ASSERT_TRUE(vrtest::type_text(cari->search_entry(), "pb-1"));
   vrtest::send_key(cari->search_entry(), GDK_KEY_Return);
-  ASSERT_TRUE(dimuat(cari->notifier()));
+  ASSERT_TRUE(dimuat(muat));
   ASSERT_EQ(sel(cari->grid(), 0), (std::vector<std::string>{"PB-1"}));
   vrtest::send_key(cari->grid().view(), GDK_KEY_Return);
   ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));

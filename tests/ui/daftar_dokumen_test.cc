@@ -12,6 +12,7 @@
 #include "global/theme_view.h"
 #include "screens/transaksi/daftar_dokumen_view.h"
 #include "screens/transaksi/transaksi_penjualan.h"
+#include "support/penanti_muat.h"
 #include "support/mode_guard.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
@@ -81,9 +82,10 @@ TEST_F(DocumentListWindow, ThisMonthWithItsTotalEveryDateAndADeleteThatGivesTheC
   Gtk::Window win;
   win.set_default_size(1200, 640);
   DaftarPengeluaran list;
+  vrtest::PenantiMuat muat(list.notifier());
   win.add(list);
   win.show_all();
-  auto loaded = [&] { return vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(15)); };
+  auto loaded = [&] { return muat.tunggu(); };
   ASSERT_TRUE(loaded());
   EXPECT_EQ(kode(list), (std::vector<std::string>{"PG2", "PG1"}));
   EXPECT_TRUE(vrtest::find<Gtk::Label>(win, {.label = "Total transaksi : 300"}));

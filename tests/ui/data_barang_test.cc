@@ -23,6 +23,7 @@
 #include "global/theme_view.h"
 #include "screens/databarang/data_barang_view.h"
 #include "screens/laporan/laporan_view.h"
+#include "support/penanti_muat.h"
 #include "support/mode_guard.h"
 #include "support/pdf_check.h"
 #include "support/test_env.h"
@@ -86,21 +87,11 @@ class ItemList : public relaytest::RelayTest {
   }
 };
 
-struct Jendela : Gtk::Window {
-  DataBarang screen;
-  explicit Jendela(DataBarangChangeNotifier::Sender sender = nullptr) : screen("barang", std::move(sender)) {
-    set_default_size(1300, 720);
-    add(screen);
-    show_all();
-    vrtest::wait_until_drawn(*this);
-    muat();
-  }
-  bool muat() {
-    vrtest::pump(std::chrono::milliseconds(20));
-    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading(); }, std::chrono::seconds(15));
-    vrtest::pump(std::chrono::milliseconds(150));
-    return ok;
-  }
+// A load has ended here once its page shows: some tests hold its count back.
+struct Jendela : vrtest::JendelaDaftar<DataBarang> {
+  explicit Jendela(DataBarangChangeNotifier::Sender sender = nullptr)
+      : JendelaDaftar({.lebar = 1300, .tinggi = 720, .dengan_hitung = false}, "barang", std::move(sender)) {}
+  testing::AssertionResult muat() { return loaded(); }
   std::vector<std::string> kode() {
     std::vector<std::string> out;
     for (const auto& r : screen.grid().rows()) out.push_back(r.cells.at(1).value);
@@ -305,12 +296,9 @@ TEST_F(ItemList, StockReportHoldsTheFilteredItems) {
   vrtest::wait_until_drawn(*filter);
   vrtest::type_text(*vrtest::find<Gtk::Entry>(*filter, {.name = "Filter Supplier"}), "Pangan");
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*filter, {.name = "Filter"})));
-  // The filter's load starts once the panel has closed: on a busy machine that can be after the
-  // first look at the list, which then still shows the earlier load's rows.
-  const std::vector<std::string> disaring{"B01", "B02"};
-  vrtest::run_until([&] { return win.kode() == disaring; }, std::chrono::seconds(15));
+  // the filter's load starts once the panel has closed
   ASSERT_TRUE(win.muat());
-  ASSERT_EQ(win.kode(), disaring);
+  ASSERT_EQ(win.kode(), (std::vector<std::string>{"B01", "B02"}));
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Print Laporan Stok"})));
   Laporan* l = nullptr;

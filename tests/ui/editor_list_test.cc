@@ -8,6 +8,7 @@
 #include "editor_fixture.h"
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/login/nilai_login.h"
+#include "support/penanti_muat.h"
 
 namespace {
 
@@ -24,9 +25,10 @@ TEST_F(EditorTest, SupplierListShowsANewSupplierOnlyAfterItsSaveSucceeded) {
   insert_f_master_supplier = true;
   opener.remove();
   DataSupplier list;
+  vrtest::PenantiMuat muat(list.notifier());
   opener.add(list);
   opener.show_all();
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(15)));
+  ASSERT_TRUE(muat.tunggu());
   ASSERT_EQ(list.grid().rows().size(), 2u);
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.tooltip = "Data baru"})));

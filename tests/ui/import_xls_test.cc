@@ -15,6 +15,7 @@
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/login/nilai_login.h"
+#include "support/penanti_muat.h"
 #include "support/xlsx_fixture.h"
 
 namespace {
@@ -204,11 +205,12 @@ TEST_F(ImportXlsScreen, TheCustomerListImportsWithItsInsertRight) {
     insert_f_master_pelanggan = hak;
     Gtk::Window w;
     DataPelanggan list;
+    vrtest::PenantiMuat muat(list.notifier());
     w.set_default_size(1100, 700);
     w.add(list);
     w.show_all();
     vrtest::wait_until_drawn(w);
-    ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(muat.tunggu());
     auto* tombol = vrtest::find<Gtk::Button>(w, {.tooltip = "Import data"});
     ASSERT_NE(tombol, nullptr);
     EXPECT_EQ(vrtest::click(*tombol), hak);
@@ -235,11 +237,12 @@ TEST_F(ImportXlsScreen, TheSupplierListOffersItsColumnsAndRefusesACodeTwice) {
   insert_f_master_supplier = true;
   Gtk::Window w;
   DataSupplier list;
+  vrtest::PenantiMuat muat(list.notifier());
   w.set_default_size(1200, 700);
   w.add(list);
   w.show_all();
   vrtest::wait_until_drawn(w);
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(muat.tunggu());
   EXPECT_NE(vrtest::find<Gtk::Label>(w, {.label = "Total Supplier : 1, Total Hutang : 0, Total Deposit : 0"}), nullptr);
 
   pilih->path = vrtest::tulis_xlsx(dir, {{"KODE", "NAMA", "KOTA", "SALDO_PIUTANG", "Catatan"},

@@ -16,6 +16,7 @@
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/laporan/laporan_view.h"
 #include "screens/login/nilai_login.h"
+#include "support/penanti_muat.h"
 #include "support/mode_guard.h"
 #include "support/pdf_check.h"
 #include "support/test_env.h"
@@ -86,15 +87,17 @@ TEST_F(LaporanPreview, CustomerListPrintsEveryCustomerAndHandsTheDocumentOver) {
   Gtk::Window win;
   win.set_default_size(1100, 760);
   DataPelanggan list;
+  vrtest::PenantiMuat muat(list.notifier());
   win.add(list);
   win.show_all();
   vrtest::wait_until_drawn(win);
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, std::chrono::seconds(15)));
+  ASSERT_TRUE(muat.tunggu());
   // a page's button is made once the strip is laid out, a moment after the page has come
   Gtk::Button* dua = nullptr;
   ASSERT_TRUE(vrtest::run_until([&] { return (dua = vrtest::find<Gtk::Button>(win, {.label = "2"})) != nullptr; }));
   ASSERT_TRUE(vrtest::click(*dua));
-  ASSERT_TRUE(vrtest::run_until([&] { return list.notifier().halaman == 2 && !list.notifier().isLoading() && !list.notifier().menghitung(); }));
+  ASSERT_TRUE(muat.tunggu());
+  ASSERT_EQ(list.notifier().halaman, 2);
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.tooltip = "Print Data Pelanggan"})));
   Laporan* l = preview("Data Pelanggan");

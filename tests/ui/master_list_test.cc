@@ -21,6 +21,7 @@
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/home/home_screen_view.h"
 #include "screens/login/nilai_login.h"
+#include "support/penanti_muat.h"
 #include "support/mode_guard.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
@@ -55,21 +56,8 @@ void snap(Gtk::Window& win, const std::string& name) {
 }
 
 template <class Screen>
-struct ListWindow : Gtk::Window {
-  Screen screen;
-  ListWindow() {
-    set_default_size(1200, 700);
-    add(screen);
-    show_all();
-    vrtest::wait_until_drawn(*this);
-    loaded();
-  }
-  // Waits for the load under way (and the grid's focus step after it).
-  bool loaded() {
-    const bool ok = vrtest::run_until([&] { return !screen.notifier().isLoading() && !screen.notifier().menghitung(); }, std::chrono::seconds(15));
-    vrtest::pump(std::chrono::milliseconds(150));
-    return ok;
-  }
+struct ListWindow : vrtest::JendelaDaftar<Screen> {
+  using vrtest::JendelaDaftar<Screen>::screen;
   std::size_t rows() { return screen.grid().rows().size(); }
   Gtk::Label* label(const std::string& text) { return vrtest::find<Gtk::Label>(*this, {.label = text}); }
 };

@@ -16,6 +16,7 @@
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/transaksi/backoffice_mutasi_barang_view.h"
 #include "screens/transaksi/tambah_mutasi_barang_view.h"
+#include "support/penanti_muat.h"
 #include "support/ui_harness_view.h"
 
 namespace {
@@ -102,10 +103,11 @@ TEST_F(MutasiBarangWindow, ShopToWarehouseFromTheListAndBackByItsDelete) {
   Gtk::Window win;
   win.set_default_size(1300, 760);
   BackofficeMutasiBarang list;
+  vrtest::PenantiMuat muat(list.notifier());
   win.add(list);
   win.show_all();
   vrtest::wait_until_drawn(win);
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, 15s));
+  ASSERT_TRUE(muat.tunggu());
   EXPECT_TRUE(vrtest::find<Gtk::Label>(win, {.label = "atau transfer stok antar lokasi"}));
   EXPECT_EQ(vrtest::find<Gtk::Button>(win, {.name = "Edit data"}), nullptr);  // a saved transfer is not edited
 

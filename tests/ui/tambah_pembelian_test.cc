@@ -18,6 +18,7 @@
 #include "screens/transaksi/serial_pembelian_view.h"
 #include "screens/transaksi/tambah_pembelian_view.h"
 #include "screens/transaksi/transaksi_pembelian_view.h"
+#include "support/penanti_muat.h"
 #include "support/spooler.h"
 #include "support/ui_harness_view.h"
 
@@ -79,9 +80,10 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
   vrtest::Spooler spooler;
   ASSERT_TRUE(spooler.ok());
   TransaksiPembelian list;
+  vrtest::PenantiMuat muat(list.notifier());
   win_.add(list);
   win_.show_all();
-  ASSERT_TRUE(vrtest::run_until([&] { return !list.notifier().isLoading() && !list.notifier().menghitung(); }, 20s));
+  ASSERT_TRUE(muat.tunggu());
   ASSERT_TRUE(list.grid().rows().empty());
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.name = "Data baru"})));

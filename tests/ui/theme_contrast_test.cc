@@ -19,6 +19,7 @@
 #include "import-data/import_xls_view.h"
 #include "screens/home/home_screen_view.h"
 #include "screens/login/nilai_login.h"
+#include "support/penanti_muat.h"
 #include "support/kontras_view.h"
 #include "support/mode_guard.h"
 #include "support/test_env.h"
@@ -62,17 +63,7 @@ const char* theme_before(const std::string& name) {
 
 // A list screen in a window of the usual size, its first page loaded.
 template <class Screen>
-struct ListWindow : Gtk::Window {
-  Screen screen;
-  bool loaded = false;
-  ListWindow() {
-    set_default_size(1200, 700);
-    add(screen);
-    show_all();
-    vrtest::wait_until_drawn(*this);
-    loaded = vrtest::run_until([&] { return !screen.notifier().isLoading() && !screen.notifier().menghitung(); }, std::chrono::seconds(15));
-  }
-};
+using ListWindow = vrtest::JendelaDaftar<Screen>;
 
 class Themes : public relaytest::RelayTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -107,7 +98,7 @@ class Themes : public relaytest::RelayTest, public ::testing::WithParamInterface
     const std::string theme = GetParam();
     use_theme(theme_before(theme));
     ListWindow<Screen> win;
-    ASSERT_TRUE(win.loaded);
+    ASSERT_TRUE(win.pertama);
     use_theme(theme);
     vrtest::pump(std::chrono::milliseconds(200));
     snap(win, "theme_" + theme + "_" + name);
@@ -161,7 +152,7 @@ TEST_P(Themes, ListToolbarsAndEditorTitlesStandOutFromTheirBackground) {
 TEST_P(Themes, DialogsOfTheListsAndTheLoginFormArePictured) {
   use_theme(GetParam());
   ListWindow<DataPelanggan> win;
-  ASSERT_TRUE(win.loaded);
+  ASSERT_TRUE(win.pertama);
   snap_dialog(win, "Cari", "dialog_cari");
   snap_dialog(win, "Filter data", "dialog_filter");
   snap_dialog(win, "Setup ", "dialog_setup");

@@ -191,11 +191,11 @@ std::string HargaGroupBarang::pemakaian_envelope(const std::string& kode) {
 }
 
 std::string HargaGroupBarang::pertanyaan_hapus(const std::string& nama, const std::string& reply) {
-  const auto j = nlohmann::json::parse(reply, nullptr, false);
-  if (!j.is_object() || !j.contains("pakai") || !j["pakai"].is_object() || !j["pakai"].contains("data") ||
-      !j["pakai"]["data"].is_array() || j["pakai"]["data"].empty())
-    throw std::runtime_error(reply.empty() ? "Jawaban server kosong" : reply);
-  const auto& r = j["pakai"]["data"][0];
+  const BalasanQuery b = BalasanQuery::dari_teks(reply);
+  if (!b.ok()) throw std::runtime_error(b.error());
+  const auto& rows = b.baris("pakai");
+  if (rows.empty()) throw std::runtime_error(reply);
+  const auto& r = rows[0];
   return "Hapus group \"" + nama + "\"?\r\nGroup ini dipakai oleh " + cells::text(r, 0) + " barang dan " +
          cells::text(r, 1) + " pelanggan.";
 }

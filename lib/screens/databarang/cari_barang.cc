@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/catat.h"
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/sql.h"
@@ -35,14 +36,9 @@ std::string lower(std::string s) {
 }
 
 // The rows of the result "barang" of a picker's reply; throws with the text to show.
-const json& baris_reply(const json& j) {
-  if (!j.is_object()) throw std::runtime_error("Jawaban server tidak terbaca");
-  if (auto e = j.find("error"); e != j.end() && e->is_string() && !e->get<std::string>().empty())
-    throw std::runtime_error(e->get<std::string>());
-  auto it = j.find("barang");
-  if (it == j.end() || !it->is_object() || !it->contains("data") || !(*it)["data"].is_array())
-    throw std::runtime_error("Data 'barang' tidak ada");
-  return (*it)["data"];
+const json& baris_reply(const BalasanQuery& b) {
+  if (!b.ok()) throw std::runtime_error(b.error());
+  return b.baris("barang");
 }
 
 // One load of a picker: sends `sql` as result "barang", hands the reply to `proses` and
@@ -194,8 +190,8 @@ std::string CariBarang_UkuranWarnaChangeNotifier::sql() const {
 std::string CariBarang_UkuranWarnaChangeNotifier::proses(const std::string& reply) {
   try {
     std::vector<Stok_Per_Ukuran_Warna> out;
-    const json j = json::parse(reply, nullptr, false);
-    for (const auto& r : baris_reply(j))
+    const BalasanQuery b = BalasanQuery::dari_teks(reply);
+    for (const auto& r : baris_reply(b))
       out.push_back(Stok_Per_Ukuran_Warna::fromList(r, barang_inputed));
     const std::string lok = lower(lokasi);
     if (hanya_ada_stok(jenis))
@@ -239,8 +235,8 @@ std::string CariBarang_SerialNumberChangeNotifier::sql() const {
 std::string CariBarang_SerialNumberChangeNotifier::proses(const std::string& reply) {
   try {
     std::vector<SerialNumber> out;
-    const json j = json::parse(reply, nullptr, false);
-    for (const auto& r : baris_reply(j)) {
+    const BalasanQuery b = BalasanQuery::dari_teks(reply);
+    for (const auto& r : baris_reply(b)) {
       SerialNumber s = SerialNumber::fromList(r, sn_inputed);
       if (!s.selected) out.push_back(std::move(s));
     }
@@ -270,9 +266,9 @@ std::string envelope_tambah_paket(const std::string& kode_cabang) {
 }
 
 std::vector<Barang> baca_tambah_paket(const std::string& reply) {
-  const json j = json::parse(reply, nullptr, false);
+  const BalasanQuery b = BalasanQuery::dari_teks(reply);
   std::vector<Barang> out;
-  for (const auto& r : baris_reply(j))
+  for (const auto& r : baris_reply(b))
     out.push_back(Barang::fromList(r, {}, "SEMUA", nullptr, {}, "", "PENJUALAN TOKO", {}));
   return out;
 }

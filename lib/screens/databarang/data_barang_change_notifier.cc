@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
@@ -80,12 +81,12 @@ std::string mirip(const std::string& kolom, const std::string& teks) {
   return " and " + kolom + " like " + sql::mirip(teks);
 }
 
-// The reply of a query request as JSON; throws with the text to show when it failed or is no object.
-json baca_balasan(const Reply& reply) {
-  if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
-  json j = json::parse(reply.text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw std::runtime_error(reply.text);
-  return j;
+// The reply of a query request; throws with the text to show when it failed, is no object or holds
+// the gateway's error.
+BalasanQuery baca_balasan(const Reply& reply) {
+  BalasanQuery b(reply);
+  if (!b.ok()) throw std::runtime_error(b.error());
+  return b;
 }
 
 // The reply's "error" member as text ("" when there is none).
@@ -304,7 +305,7 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
     if (urutan != urutan_ || muat->selesai) return;
     std::string hasil;
     try {
-      hasil = proses_json(baca_balasan(reply), dengan_lookup);
+      hasil = proses_json(baca_balasan(reply).utuh(), dengan_lookup);
     } catch (const std::exception& e) {
       hasil = e.what();
     }
@@ -321,7 +322,8 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
             if (urutan != urutan_ || muat->selesai) return;  // dropped, or overtaken by a newer load
             std::vector<std::string> kode;
             try {
-              const json j = baca_balasan(reply);
+              const BalasanQuery b = baca_balasan(reply);
+              const json& j = b.utuh();
               if (std::string error = teks_error(j); !error.empty()) return gagal_halaman(error);
               for (const auto& row : rows_of(j, "kode_halaman")) kode.push_back(cells::text(row, 0));
             } catch (const std::exception& e) {
@@ -334,7 +336,7 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
           lifetime_.guard([this, urutan, muat, tutup](const Reply& reply) {
             if (urutan != urutan_ || muat->selesai) return;
             try {
-              muat->total = baca_jumlah(baca_balasan(reply));
+              muat->total = baca_jumlah(baca_balasan(reply).utuh());
             } catch (const std::exception& e) {
               muat->gagal = e.what();
             }
@@ -344,6 +346,7 @@ void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, 
 }
 
 void DataBarangChangeNotifier::selesai_muat(const std::string& hasil) {
+  ++muat_selesai_;
   if (hasil == "OK") {
     ada_error = false;
     sumber() = std::make_shared<BarangDataSource>(list_barang, jenis_form);
@@ -424,7 +427,8 @@ void DataBarangChangeNotifier::hitung_ulang_total() {
             if (urutan != urutan_ || hitung != urutan_hitung_) return;  // a newer load or count brings its own
             menghitung_ = false;
             try {
-              const json j = baca_balasan(reply);
+              const BalasanQuery b = baca_balasan(reply);
+              const json& j = b.utuh();
               const long long total = baca_jumlah(j);
               double saldo = jumlah_saldo, stok = jumlah_stok;
               if (master) {

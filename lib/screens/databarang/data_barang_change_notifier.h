@@ -195,6 +195,11 @@ class DataBarangChangeNotifier {
 
   // ---- setters that notify ----------------------------------------------------
   bool isLoading() const { return _isLoading; }
+  // How many loads have ended (their page shown, or failed) since the notifier was made; a load that
+  // a newer one overtook does not count. Whoever waits for the load of an action, which may start
+  // later, waits for this to move.
+  unsigned long long muat_selesai() const { return muat_selesai_; }
+  bool menghitung() const { return menghitung_; }
   void set_isLoading(bool v);
   void set_jenisbarang(const std::string& v);
   void set_maximized_formtambah(bool v);
@@ -225,6 +230,7 @@ class DataBarangChangeNotifier {
   unsigned long long urutan_ = 0;
   // Every count (a load's or a recount's) takes the next number; only the newest one's reply counts.
   unsigned long long urutan_hitung_ = 0;
+  unsigned long long muat_selesai_ = 0;  // see muat_selesai()
   const bool lookup_sekali_;  // the item list: lookup lists only when due, not with every page
   bool lookup_perlu_ = true;
   Lifetime lifetime_;

@@ -8,6 +8,7 @@
 
 #include "core/catat.h"
 #include "core/configuration_saving.h"
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/sql.h"
@@ -19,13 +20,13 @@ using nlohmann::json;
 
 namespace {
 
-// The reply as a JSON object; throws with the text to show when it is none, or holds an error.
-json baca_json(const std::string& reply) {
-  json j = json::parse(reply, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw std::runtime_error(reply.empty() ? "Jawaban server kosong" : reply);
-  if (auto e = j.find("error"); e != j.end() && e->is_string() && !e->get<std::string>().empty())
-    throw std::runtime_error(e->get<std::string>());
-  return j;
+
+
+// The reply read as a query reply; throws with the text to show when it is none, or holds an error.
+BalasanQuery baca_balasan(const std::string& reply) {
+  BalasanQuery b = BalasanQuery::dari_teks(reply);
+  if (!b.ok()) throw std::runtime_error(b.error());
+  return b;
 }
 
 const json& data_of(const json& j, const char* nama) {
@@ -79,7 +80,8 @@ std::string envelope(const std::string& sql_utama) {
 }
 
 std::vector<export_master::Baris> baca_reply(const std::string& reply, const std::string& jenispenjualan) {
-  const json j = baca_json(reply);
+  const BalasanQuery b = baca_balasan(reply);
+  const json& j = b.utuh();
   std::vector<StokDiCabang> stok;
   if (mode_web())
     for (const auto& r : data_of(j, "stok_di_cabang")) stok.push_back(StokDiCabang::fromList(r));
@@ -146,7 +148,8 @@ std::string cek_envelope(const std::vector<std::string>& kode) {
 }
 
 std::string tolak(const std::string& reply) {
-  const json j = baca_json(reply);
+  const BalasanQuery b = baca_balasan(reply);
+  const json& j = b.utuh();
   std::string alasan;
   for (const auto& r : data_of(j, "cek")) {
     const std::string kode = cells::text(r, 0);
@@ -199,7 +202,8 @@ std::string komponen_envelope(const std::string& kode) {
 
 std::vector<Item_Barang> baca_komponen(const std::string& reply) {
   std::vector<Item_Barang> out;
-  const json j = baca_json(reply);
+  const BalasanQuery b = baca_balasan(reply);
+  const json& j = b.utuh();
   for (const auto& r : data_of(j, "item_barang")) out.push_back(Item_Barang::fromList(r));
   return out;
 }

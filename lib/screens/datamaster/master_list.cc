@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "global/balasan_query.h"
 #include "global/global.h"
 #include "global/sql.h"
 #include "models/row.h"
@@ -80,12 +81,10 @@ std::string sql_sisa_hapus(const std::string& tabel, const std::vector<std::stri
 }
 
 std::vector<SisaHapus> baca_sisa_hapus(const std::string& reply) {
-  const auto j = nlohmann::json::parse(reply, nullptr, false);
-  const bool ada = j.is_object() && j.contains("sisa") && j["sisa"].is_object() && j["sisa"].contains("data") &&
-                   j["sisa"]["data"].is_array();
-  if (!ada) throw std::runtime_error(reply.empty() ? "Jawaban server kosong" : reply);
+  const BalasanQuery b = BalasanQuery::dari_teks(reply);
+  if (!b.ok()) throw std::runtime_error(b.error());
   std::vector<SisaHapus> out;
-  for (const auto& row : j["sisa"]["data"]) {
+  for (const auto& row : b.baris("sisa")) {
     SisaHapus s{cells::text(row, 0), cells::text(row, 1), {}};
     for (std::size_t i = 2; i < row.size(); ++i) s.saldo.push_back(cells::number(row, i));
     out.push_back(std::move(s));
@@ -99,11 +98,8 @@ std::string pesan_saldo(const std::string& kata, const std::string& pemilik, con
 }
 
 std::string pesan_gagal(const std::string& reply) {
-  auto j = nlohmann::json::parse(reply, nullptr, false);
-  if (!j.is_object()) return reply;
-  auto e = j.find("error");
-  if (e == j.end()) return "";
-  return e->is_string() ? e->get<std::string>() : e->dump();
+  const BalasanQuery b = BalasanQuery::dari_teks(reply);
+  return b.ok() ? "" : b.error();
 }
 
 int baris_bersaldo(const std::vector<BarisGrid>& rows, const std::vector<std::size_t>& dipilih,

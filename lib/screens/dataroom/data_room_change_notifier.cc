@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
@@ -85,9 +86,9 @@ void DataRoomChangeNotifier::generateEmployeeList() {
 }
 
 std::string DataRoomChangeNotifier::proses_json(const std::string& reply) {
-  const json j = json::parse(reply, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return reply.empty() ? "Jawaban server kosong" : reply;
-  if (auto e = j.find("error"); e != j.end() && !blank_jika_null(*e).empty()) return blank_jika_null(*e);
+  const BalasanQuery b = BalasanQuery::dari_teks(reply);
+  if (!b.ok()) return b.error();
+  const json& j = b.utuh();
   using jenis_daftar::baca;
   std::vector<Room> room;
   try {

@@ -7,6 +7,7 @@
 
 #include "core/catat.h"
 #include "core/configuration_saving.h"
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/database/update_database.h"
 #include "global/global.h"
@@ -163,8 +164,9 @@ void LoginScreenChangeNotifier::login_web(const std::string& user, const std::st
 
 void LoginScreenChangeNotifier::balasan_login(const std::string& text, bool failed) {
   if (failed) return gagal(text);
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_object()) return gagal(text);  // a transport failure arrives as plain text
+  const BalasanQuery b = BalasanQuery::dari_teks(text);
+  if (!b.ok()) return gagal(text);  // a transport failure arrives as plain text
+  const nlohmann::json& j = b.utuh();
   std::string hasil = blank_jika_null(j.value("hasil", nlohmann::json()));
   if (hasil != "OK") return gagal(hasil.empty() ? text : hasil);
 
@@ -194,8 +196,10 @@ void LoginScreenChangeNotifier::simpandata(const std::string& user, const std::s
 }
 
 void LoginScreenChangeNotifier::balasan_data(const Reply& reply) {
-  nlohmann::json j = reply.ok ? nlohmann::json::parse(reply.text, nullptr, false) : nlohmann::json();
-  if (!j.is_object()) {
+  const BalasanQuery b(reply);
+  // a reply holding the gateway's error reads as one without the data
+  const nlohmann::json& j = b.utuh();
+  if (!reply.ok || b.bukan_json()) {
     const std::string error = reply.message();
     berjalan_ = false;
     sedang_login = false;

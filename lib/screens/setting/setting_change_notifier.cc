@@ -7,6 +7,7 @@
 
 #include "core/catat.h"
 #include "core/configuration_saving.h"
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
@@ -155,7 +156,9 @@ void SettingChangeNotifier123::generateEmployeeList(std::function<void(const std
         lifetime_.guard([this, done](const Reply& reply) {
           std::string hasil;
           try {
-            hasil = proses_json(json::parse(reply.text));
+            const BalasanQuery b(reply);
+            if (!b.ok()) throw std::runtime_error(b.error());
+            hasil = proses_json(b.utuh());
           } catch (const std::exception& e) {
             hasil = reply.ok ? std::string(e.what()) : reply.message();
             catat::gagal("Error setting", hasil);
@@ -277,8 +280,9 @@ void SettingChangeNotifier123::buka_data_dompet(int page) {
         lifetime_.guard([this](const Reply& reply) {
           try {
             std::vector<DataInvoice> rows;
-            const json parsed = json::parse(reply.text);
-            for (const auto& row : data_of(parsed, "select_all_invoice"))
+            const BalasanQuery b(reply);
+            if (!b.ok()) throw std::runtime_error(b.error());
+            for (const auto& row : b.baris("select_all_invoice"))
               rows.push_back(DataInvoice::fromList(row));
             listinvoice = std::move(rows);
           } catch (const std::exception& e) {
@@ -347,8 +351,9 @@ void SettingChangeNotifier123::hapus_level(HasilSetting done) {
         lifetime_.guard([this, kode, done](const Reply& reply) {
           std::string pemakai;
           try {
-            const json parsed = json::parse(reply.text);
-            for (const auto& row : data_of(parsed, "karyawan"))
+            const BalasanQuery b(reply);
+            if (!b.ok()) throw std::runtime_error(b.error());
+            for (const auto& row : b.baris("karyawan"))
               pemakai += (pemakai.empty() ? "" : ", ") + cells::text(row, 0);
           } catch (const std::exception&) {
             return done(pesan("Error", reply.ok ? "Data user tidak bisa dibaca" : reply.message()));

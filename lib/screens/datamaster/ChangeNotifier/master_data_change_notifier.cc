@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/catat.h"
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/server.h"
@@ -124,14 +125,12 @@ void MasterDataChangeNotifier::mulai_muat(int page) {
 
 namespace {
 
-// The reply text as JSON; a text that is none was cut short on the way.
-json baca_json(const Reply& reply) {
-  if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
-  try {
-    return json::parse(reply.text);
-  } catch (const json::parse_error&) {
-    throw std::runtime_error(reply.text);
-  }
+// The reply read as a query reply; one that failed, is no JSON (cut short on the way) or holds the
+// gateway's error throws with the text to show.
+BalasanQuery baca_balasan(const Reply& reply) {
+  BalasanQuery b(reply);
+  if (!b.ok()) throw std::runtime_error(b.error());
+  return b;
 }
 
 }  // namespace
@@ -174,7 +173,7 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
             std::fflush(stdout);
             std::string hasil;
             try {
-              hasil = proses_json(baca_json(reply), dengan_lookup, hitung_apart);
+              hasil = proses_json(baca_balasan(reply).utuh(), dengan_lookup, hitung_apart);
               if (hasil == "OK") jenis_->sumber_baru();
               // until the count comes the pager offers this page, and the next one after a full page
               if (hasil == "OK" && menghitung_)
@@ -198,7 +197,8 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
             catat::jejak(reply.text);
             std::fflush(stdout);
             try {
-              const json j = baca_json(reply);
+              const BalasanQuery b = baca_balasan(reply);
+              const json& j = b.utuh();
               proses_hitung(j);
               if (jenis_->berkunci()) kunci_ = KunciDaftar{dimuat, rows_per_page, jenis_->baca_kunci(j, rows_per_page)};
             } catch (const std::exception& e) {
@@ -212,6 +212,7 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
 }
 
 void MasterDataChangeNotifier::selesai_muat(const std::string& hasil) {
+  ++muat_selesai_;
   if (hasil == "OK") {
     ada_error = false;
     _isLoading = false;

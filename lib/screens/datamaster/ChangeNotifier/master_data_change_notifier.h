@@ -157,6 +157,10 @@ class MasterDataChangeNotifier {
   bool menghitung() const { return menghitung_; }
   // The count and the sums of the current page are there to be shown.
   bool total_siap() const { return !_isLoading && !ada_error && !menghitung_ && pesan_hitung.empty(); }
+  // How many loads have ended (their page shown, or failed) since the notifier was made; a load that
+  // a newer one overtook does not count. Whoever waits for the load of an action, which may start
+  // later, waits for this to move.
+  unsigned long long muat_selesai() const { return muat_selesai_; }
   void set_isLoading(bool v);                     // notifies
   void set_keycari_by(const std::string& v);      // notifies
 
@@ -186,6 +190,7 @@ class MasterDataChangeNotifier {
   unsigned long long urutan_ = 0;           // sequence number of the newest load
   bool lookup_perlu_ = true;                // the next load reads the lookup lists
   bool menghitung_ = false;                 // the current load's count is on its way
+  unsigned long long muat_selesai_ = 0;     // see muat_selesai()
   std::shared_ptr<Muatan> terakhir_;        // search and filters of the previous load
   // The start key of every page of the list as its last count found them, for that count's search
   // and filters and rows per page.

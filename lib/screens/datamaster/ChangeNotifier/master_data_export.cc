@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "global/balasan_query.h"
 #include "global/server.h"
 #include "models/pelanggan.h"
 #include "models/supplier.h"
@@ -73,17 +74,13 @@ const std::vector<std::string>& caption(const std::string& jenis) {
 std::string tabel(const std::string& jenis) { return jenis == "supplier" ? "supplier" : "pelanggan"; }
 
 std::vector<Baris> baca_reply(const std::string& jenis, const std::string& reply) {
-  const json j = json::parse(reply, nullptr, false);
   // A transport failure arrives as its text in place of the reply.
-  if (j.is_discarded() || !j.is_object()) throw std::runtime_error(reply.empty() ? "Jawaban server kosong" : reply);
-  if (auto e = j.find("error"); e != j.end())
-    throw std::runtime_error(e->is_string() ? e->get<std::string>() : e->dump());
+  const BalasanQuery b = BalasanQuery::dari_teks(reply);
+  if (!b.ok()) throw std::runtime_error(b.error());
   const std::string nama = tabel(jenis);
-  auto hasil = j.find(nama);
-  if (hasil == j.end() || !hasil->is_object() || !hasil->contains("data") || !(*hasil)["data"].is_array())
-    throw std::runtime_error("Jawaban server tanpa data " + nama);
+  if (!b.ada(nama)) throw std::runtime_error("Jawaban server tanpa data " + nama);
   std::vector<Baris> rows;
-  for (const auto& row : (*hasil)["data"]) {
+  for (const auto& row : b.baris(nama)) {
     if (jenis == "supplier")
       rows.push_back(baris(Supplier::fromList(row, {})));
     else

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
@@ -206,11 +207,11 @@ void TambahPenjualanChangeNotifier::bukadatabase(const std::string& kode,
   };
   sender_(query_envelope(perintah, tabel), false, lifetime_.guard([this, kode, selesai](const Reply& reply) {
     if (!reply.ok) return selesai(reply.message().empty() ? reply.text : reply.message());
-    nlohmann::json j = nlohmann::json::parse(reply.text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return selesai(reply.text.empty() ? "Balasan server kosong" : reply.text);
+    const BalasanQuery b(reply);
+    if (b.bukan_json()) return selesai(reply.text.empty() ? "Balasan server kosong" : reply.text);
     std::string hasil;
     try {
-      hasil = proses_json(j, kode);
+      hasil = b.ok() ? proses_json(b.utuh(), kode) : b.error();
     } catch (const std::exception& e) {
       hasil = e.what();
     }
@@ -348,11 +349,10 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
             std::string hasil = "OK";
             try {
               if (!reply.ok) throw std::runtime_error(reply.message().empty() ? reply.text : reply.message());
-              nlohmann::json j = nlohmann::json::parse(reply.text, nullptr, false);
-              if (j.is_discarded() || !j.is_object())
-                throw std::runtime_error(reply.text.empty() ? "Balasan server kosong" : reply.text);
-              if (auto e = j.find("error"); e != j.end() && !blank_jika_null(*e).empty())
-                throw std::runtime_error(blank_jika_null(*e));
+              const BalasanQuery b(reply);
+              if (b.bukan_json()) throw std::runtime_error(reply.text.empty() ? "Balasan server kosong" : reply.text);
+              if (!b.ok()) throw std::runtime_error(b.error());
+              const nlohmann::json& j = b.utuh();
               std::vector<StokDiCabang> stok;
               if (mode_web())
                 for (const auto& r : rows_of(j, "stok_di_cabang")) stok.push_back(StokDiCabang::fromList(r));

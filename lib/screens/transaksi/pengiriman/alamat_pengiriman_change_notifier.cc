@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "global/balasan_query.h"
 #include "global/global.h"
 #include "global/server.h"
 
@@ -26,7 +27,8 @@ void AlamatPengirimanChangeNotifier::generateEmployeeList() {
   const std::string envelope = query_envelope("select 1;select 'provinsi_kota_kecamatan_from_server'",
                                               "temp;select_provinsi_kota_kecamatan_from_server");
   sender_(envelope, false, lifetime_.guard([this](const Reply& reply) {
-    if (reply.ok) proses_json(nlohmann::json::parse(reply.text, nullptr, false));
+    // a reply that is no query reply reads as one without the lists
+    if (reply.ok) proses_json(BalasanQuery(reply).utuh());
     berubah_.emit();
   }));
 }
