@@ -12,7 +12,9 @@
 // the shop's database (`karyawan`, password as MD5; the database password from
 // VR_IMAGE_DB_PASSWORD); any other request is answered "Login gagal". --log appends one line per
 // request: the form's part names in order (a file part as name=filename), the password never.
-// --silent accepts requests and never answers them.
+// --silent accepts requests and never answers them. A request whose body is larger than an upload
+// of two pictures can be (Content-Length above 32 MiB) is answered 413 from its headers, and its
+// body is never read.
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <libsoup/soup.h>
@@ -34,6 +36,9 @@ std::string log_path, user, password;
 bool silent = false;
 SoupServer* server_ = nullptr;
 std::shared_ptr<vr::relay::MysqlConnection> db;  // the shop's database, when users are checked there
+
+// The program sends at most two pictures of 10 MB each; the form around them is small.
+constexpr goffset kMaksBadan = 32 * 1024 * 1024;
 
 bool nama_aman(const std::string& s) {
   return !s.empty() && s.find('/') == std::string::npos && s != "." && s != "..";
@@ -129,6 +134,24 @@ void simpan_atau_hapus(SoupMessage* msg, std::map<std::string, std::string>& fie
   jawab(msg, SOUP_STATUS_OK, "Tidak ada file");
 }
 
+// Runs once the headers are read, before the body: an upload that says it is too large is refused
+// here, and the connection closed, so its body is never buffered.
+void sebelum_badan(SoupServer*, SoupMessage* msg, const char*, GHashTable*, SoupClientContext* client, gpointer) {
+  const bool panjang_diketahui = soup_message_headers_get_encoding(msg->request_headers) == SOUP_ENCODING_CONTENT_LENGTH;
+  if (!panjang_diketahui || soup_message_headers_get_content_length(msg->request_headers) <= kMaksBadan) return;
+  // The server would read the body before it answers: the connection is taken from it, answered
+  // and closed here.
+  soup_message_body_set_accumulate(msg->request_body, FALSE);
+  GIOStream* sambungan = soup_client_context_steal_connection(client);
+  static const std::string kJawaban =
+      "HTTP/1.1 413 Request Entity Too Large\r\nConnection: close\r\nContent-Type: text/plain\r\n"
+      "Content-Length: 22\r\n\r\nUnggahan terlalu besar";
+  g_output_stream_write_all(g_io_stream_get_output_stream(sambungan), kJawaban.data(), kJawaban.size(), nullptr,
+                            nullptr, nullptr);
+  g_io_stream_close(sambungan, nullptr, nullptr);
+  g_object_unref(sambungan);
+}
+
 void tangani(SoupServer* server, SoupMessage* msg, const char* path, GHashTable*, SoupClientContext*, gpointer) {
   if (silent) {
     soup_server_pause_message(server, msg);  // never answered
@@ -180,6 +203,7 @@ int main(int argc, char** argv) {
   SoupServer* server = soup_server_new(SOUP_SERVER_SERVER_HEADER, "image-host-standin", nullptr);
   server_ = server;
   soup_server_add_handler(server, nullptr, tangani, nullptr, nullptr);
+  soup_server_add_early_handler(server, nullptr, sebelum_badan, nullptr, nullptr);
   GError* error = nullptr;
   if (!soup_server_listen_local(server, port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
     std::fprintf(stderr, "image_host_standin: %s\n", error->message);

@@ -135,17 +135,31 @@ TEST_P(BukuKas, ADocumentWithoutItsAccountOrDeletedMeanwhileStoresNothing) {
   p.kode = "X-1", p.tanggal = "2024-05-02", p.kd_biaya = "B1", p.jumlah = 300.5;
   Pemasukan m;
   m.kode = "M-1", m.tanggal = "2024-05-02", m.jumlah = 10;
+  // with their accounts, but an amount left empty, or a note longer than its column
+  MutasiKas t0 = t;
+  t0.kredit = "K1", t0.rupiah = 0;
+  Pemasukan m_panjang = m;
+  m_panjang.kode_kas = "K1", m_panjang.keterangan = std::string(256, 'n');
   struct Case {
     buku_kas::DokumenKas dok;
-    const char* pesan;
+    std::string pesan;
   } cases[] = {
       {buku_kas::dokumen_kas(t, {true, "", ""}), "Kredit dari Kas belum dipilih"},
       {buku_kas::dokumen_kas(p, {true, "", ""}), "Kas / Bank belum dipilih"},
       {buku_kas::dokumen_kas(m, {true, "", ""}), "Kode Kas belum dipilih"},
+      {buku_kas::dokumen_kas(t0, {true, "", ""}), "Jumlah belum diisi"},
+      {buku_kas::dokumen_kas(m_panjang, {true, "", ""}),
+       "Isian keterangan (pemasukan) terlalu panjang (paling banyak 255 karakter); tidak ada yang disimpan"},
   };
-  for (auto& c : cases) EXPECT_EQ(vrtest::simpan_dokumen(c.dok, k, gateway), c.pesan);
+  for (auto& c : cases) {
+    std::string pesan = vrtest::simpan_dokumen(c.dok, k, gateway);
+    while (!pesan.empty() && (pesan.back() == '\n' || pesan.back() == '\r')) pesan.pop_back();
+    EXPECT_EQ(pesan, c.pesan);
+  }
   EXPECT_EQ(saldo(), "D1=0.00 K1=1000000.00 K2=500000.00 ");
-  EXPECT_EQ(vrtest::query_value("select (select count(*) from mutasikas)+(select count(*) from pengeluaran)"), "0");
+  EXPECT_EQ(vrtest::query_value("select (select count(*) from mutasikas)+(select count(*) from pengeluaran)+"
+                                "(select count(*) from pemasukan)"),
+            "0");
 
   // stored, then deleted from another workstation while this one edits it
   p.kode_kas = "K1";

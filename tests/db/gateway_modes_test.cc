@@ -127,7 +127,7 @@ TEST_F(GatewayTest, RelayForwardsToTheGateway) {
   for (const std::string mode : {"web", "p2p"}) {
     SCOPED_TRACE(mode);
     vr::relay::set_relay_config_source(
-        [mode] { return vr::relay::RelayConfig{mode, kode_api, web_url, username_program, password_program}; });
+        [mode] { return vr::relay::RelayConfig{mode, kode_api, web_url, username_program, password_program, true}; });
     relay = std::make_unique<vr::relay::RelayServer>();
     ASSERT_EQ(relay->start(vr::relay::relay_port()), "");
     jenisserver = "mysql5";  // this client talks to the relay

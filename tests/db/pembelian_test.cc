@@ -3,6 +3,7 @@
 // form's state with every figure it moves.
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -202,6 +203,35 @@ TEST_P(Pembelian, ABatchFailingOnItsLastStatementChangesNothing) {
   EXPECT_FALSE(reply->ok) << reply->text;
   EXPECT_EQ(keadaan(), sebelum);
   EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + m->kode() + "'"), "1");
+}
+
+// A value the purchase's columns cannot hold is refused whole, with the field named: never stored
+// cut or clamped while stock and cash move by the clamped figure.
+TEST_P(Pembelian, AValueThatDoesNotFitItsColumnIsRefusedAndNothingMoves) {
+  struct Case {
+    const char* nama;
+    std::function<void(TambahPembelianChangeNotifier&)> isi;
+    std::string pesan;
+  } cases[] = {
+      {"note of 256 characters", [](auto& m) { m.keterangan = std::string(255, 'x') + "\xC3\xA9"; },
+       "Isian keterangan (pembelian) terlalu panjang (paling banyak 255 karakter); tidak ada yang disimpan"},
+      {"courier of 51 characters", [](auto& m) { m.jasakirim = std::string(51, 'k'); },
+       "Isian jasakirim (pembelian) terlalu panjang (paling banyak 50 karakter); tidak ada yang disimpan"},
+      {"20-digit shipping cost", [](auto& m) { m.biayakirim = "99999999999999999999"; },
+       "Isian biayakirim (pembelian) di luar batas angka yang dapat disimpan; tidak ada yang disimpan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nama);
+    auto m = buka();
+    m->kode_kas = "K2";
+    m->tambah_barang(barang("B1", 1000));
+    c.isi(*m);
+    const std::string sebelum = keadaan();
+    std::string pesan = simpan(*m);
+    while (!pesan.empty() && (pesan.back() == '\n' || pesan.back() == '\r')) pesan.pop_back();
+    EXPECT_EQ(pesan, c.pesan);
+    EXPECT_EQ(keadaan(), sebelum);
+  }
 }
 
 TEST_P(Pembelian, DeletingPurchasesPutsStockSerialsCashAndPayableBackExactly) {

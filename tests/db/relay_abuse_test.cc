@@ -193,31 +193,54 @@ TEST_F(RelayAbuse, IdleConnectionIsClosedAfterTheTimeOut) {
   EXPECT_EQ(server->open_connections(), 1u);
 }
 
-// The cap counts clients that have sent a valid request; beyond it new connections are refused.
-TEST_F(RelayAbuse, ClientsBeyondTheCapAreRefusedAtOnce) {
+// The cap counts clients that have sent a valid request. Idle clients do not keep a new one out:
+// the client idle longest gives its place to it, once it has sent a valid request. Only while every
+// client has a request under way is a new one refused at once.
+TEST_F(RelayAbuse, AtTheCapTheClientIdleLongestMakesRoom) {
   vr::relay::RelayLimits limits;
   limits.max_connections = 3;
   start(Variant::Mysql5, kTables, limits);
   testing::internal::CaptureStdout();
   std::vector<std::unique_ptr<Raw>> open;
+  auto select1 = [&](Raw& r) {
+    r.send(q("select 1", "a") + "\r\n");
+    return off_loop([&] { return r.line(); });
+  };
   for (int i = 0; i < 3; ++i) {
     open.push_back(std::make_unique<Raw>(vr::relay::relay_port()));
-    open.back()->send(q("select 1", "a") + "\r\n");
-    EXPECT_EQ(off_loop([&] { return open.back()->line(); }), kOne);
+    EXPECT_EQ(select1(*open.back()), kOne);
   }
-  for (int i = 0; i < 2; ++i) {
+  EXPECT_EQ(select1(*open[0]), kOne);  // client 1 is now the one idle longest
+  // A connection with a wrong code takes nobody's place.
+  Raw wrong(vr::relay::relay_port());
+  wrong.send(q("select 1", "a", "SALAH") + "\r\n");
+  EXPECT_EQ(off_loop([&] { return wrong.line(); }), "Kode API tidak valid\r\n");
+  EXPECT_EQ(server->open_connections(), 3u);
+  Raw fourth(vr::relay::relay_port());
+  EXPECT_EQ(select1(fourth), kOne);
+  EXPECT_EQ(off_loop([&] { return open[1]->line(std::chrono::milliseconds(200)); }), "<closed>");
+  EXPECT_EQ(select1(*open[0]), kOne);
+  EXPECT_EQ(select1(*open[2]), kOne);
+  EXPECT_EQ(server->open_connections(), 3u);
+
+  // Every client at work: a new one is refused at once, and served again once one is free.
+  for (Raw* r : {open[0].get(), open[2].get(), &fourth}) r->send(q("select sleep(1)", "a") + "\r\n");
+  pump_for(100);
+  {
     Raw extra(vr::relay::relay_port());
+    auto begun = Clock::now();
     EXPECT_EQ(off_loop([&] {
                 std::string first = extra.line();
                 return first + extra.line();
               }),
               "Relay sibuk: terlalu banyak koneksi terbuka\r\n<closed>");
+    EXPECT_LT(Clock::now() - begun, std::chrono::milliseconds(500));
   }
-  open.pop_back();
-  pump_until([&] { return server->open_connections() == 2; });
+  for (Raw* r : {open[0].get(), open[2].get(), &fourth}) EXPECT_EQ(off_loop([&] { return r->line(); }).substr(0, 4), "{\"a\"");
   EXPECT_EQ(ask(q("select 1", "a")), kOne);
   std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;  // refusing, then taking again
+  EXPECT_NE(log.find("makes room"), std::string::npos) << log;
+  EXPECT_NE(log.find("refusing new ones"), std::string::npos) << log;
 }
 
 // Connections that never send a byte, or a wrong code, neither fill the relay nor keep the

@@ -25,6 +25,36 @@ TEST_F(RelayExecute, FailingStatementStopsTheBatchAndLeavesNothingWritten) {
   EXPECT_EQ(rows(), "");
 }
 
+// A value that does not fit its column is never stored cut or clamped: the request stops, nothing
+// of it stays, and the reply names the field and its table, in both client variants.
+TEST_F(RelayExecute, ValueThatDoesNotFitStopsTheRequestAndIsNamed) {
+  const std::string first = "insert into relay_t (id, s) values (1, 'a');";
+  struct Case {
+    std::string statement;
+    std::string reply;
+  } cases[] = {
+      {"insert into relay_t (id, s) values (2, repeat('x', 21))",
+       "Isian s (relay_t) terlalu panjang (paling banyak 20 karakter); tidak ada yang disimpan"},
+      {"update `relay_t` set s=concat(s, repeat('y', 20)) where id=1",
+       "Isian s (relay_t) terlalu panjang (paling banyak 20 karakter); tidak ada yang disimpan"},
+      {"insert low_priority into toko_1_3.relay_t (id) values (99999999999)",
+       "Isian id (relay_t) di luar batas angka yang dapat disimpan; tidak ada yang disimpan"},
+      {"replace into relay_t (id) values ('12abc')",
+       "Isian id (relay_t) tidak berisi nilai yang dapat disimpan di kolomnya; tidak ada yang disimpan"},
+  };
+  for (Variant v : {Variant::Mysql5, Variant::Mysql4}) {
+    if (v == Variant::Mysql4) {
+      TearDown();
+      start(v, kTables);
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.statement);
+      EXPECT_EQ(ask(x(first + c.statement)), c.reply + "\r\n");
+      EXPECT_EQ(rows(), "");
+    }
+  }
+}
+
 TEST_F(RelayExecute, QueryAnswersTheFailureTextsOneALine) {
   EXPECT_EQ(ask(q("select * from relay_a;select 1;select * from relay_b", "a;b;c")),
             "Table 'toko_1_3.relay_a' doesn't exist\nTable 'toko_1_3.relay_b' doesn't exist\r\n");
@@ -64,6 +94,19 @@ TEST_F(RelayExecute, BadInputIsRefusedAndNothingIsWritten) {
        "Perintah DELETE PENJUALAN_BARANG_ANGSUR ditolak: Nomor faktur kosong"},
       {"stock change quantity holding SQL", {x(insert + ";UBAH_STOK_DI_CABANG#toko#__#1' or '1#__#B1#__#C01#__#-") + "\r\n"},
        1, "Perintah UBAH_STOK_DI_CABANG ditolak: jumlah stok bukan angka"},
+      // "nan" and "inf" read as numbers, and a stock column would take them as 0 or its largest value
+      {"stock change of nan", {x(insert + ";UBAH_STOK_DI_CABANG#toko#__#nan#__#B1#__#C01#__#-") + "\r\n"}, 1,
+       "Perintah UBAH_STOK_DI_CABANG ditolak: jumlah stok di luar batas angka yang dapat disimpan"},
+      {"stock change of -inf", {x(insert + ";UBAH_STOK_DI_CABANG#toko#__#-inf#__#B1#__#C01#__#+") + "\r\n"}, 1,
+       "Perintah UBAH_STOK_DI_CABANG ditolak: jumlah stok di luar batas angka yang dapat disimpan"},
+      {"stock change of 1e308", {x(insert + ";UBAH_STOK_DI_CABANG#toko#__#1e308#__#B1#__#C01#__#+") + "\r\n"}, 1,
+       "Perintah UBAH_STOK_DI_CABANG ditolak: jumlah stok di luar batas angka yang dapat disimpan"},
+      {"size stock change of infinity",
+       {x(insert + ";UBAH_STOK_UKURAN_WARNA#toko#__#infinity#__#B1#__#C01#__#L#__#Merah#__#0#__#-") + "\r\n"}, 1,
+       "Perintah UBAH_STOK_UKURAN_WARNA ditolak: jumlah stok di luar batas angka yang dapat disimpan"},
+      {"size price of 1e13",
+       {x(insert + ";UBAH_STOK_UKURAN_WARNA#toko#__#1#__#B1#__#C01#__#L#__#Merah#__#10000000000000#__#-") + "\r\n"}, 1,
+       "Perintah UBAH_STOK_UKURAN_WARNA ditolak: harga di luar batas angka yang dapat disimpan"},
       {"stock change cut at a semicolon", {x(insert + ";UBAH_STOK_DI_CABANG#toko#__#1#__#B1;" + insert) + "\r\n"}, 1,
        "Perintah UBAH_STOK_DI_CABANG ditolak: harus memuat 5 isian"},
       {"item code holding a hash", {x(insert + ";UBAH_STOK_DI_CABANG#toko#__#1#__#B#1#__#C01#__#-") + "\r\n"}, 1,

@@ -177,7 +177,7 @@ class RelayTest : public ::testing::Test {
     vrtest::fresh_database(fixture_sql);
     mode = variant == Variant::Mysql4 ? "mysql4" : "mysql5";
     vr::relay::set_relay_config_source([this] {
-      return vr::relay::RelayConfig{mode, kApi, gateway_url, "kasir1", "rahasia"};
+      return vr::relay::RelayConfig{mode, kApi, gateway_url, "kasir1", "rahasia", signed_in};
     });
     conn = open_connection(variant, settings);
     vr::relay::set_current_connection(conn);
@@ -196,6 +196,7 @@ class RelayTest : public ::testing::Test {
 
   std::string mode;
   std::string gateway_url = "http://127.0.0.1:1";
+  bool signed_in = true;  // a user has signed in at the workstation (the web modes forward only then)
   std::shared_ptr<vr::relay::MysqlConnection> conn;
   std::unique_ptr<vr::relay::RelayServer> server;
 };

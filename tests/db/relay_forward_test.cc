@@ -61,5 +61,19 @@ TEST_F(RelayForward, P2pModeForwardsUnchangedAndTimesOutAfterFiveSeconds) {
   EXPECT_EQ(koneksi, "p2p");
 }
 
+// Before anyone signs in, the code and the account that config.ini remembers admit nothing to the
+// gateway, in either web mode.
+TEST_F(RelayForward, NothingIsForwardedBeforeAUserSignsIn) {
+  signed_in = false;
+  for (const char* m : {"web", "p2p"}) {
+    mode = m;
+    EXPECT_EQ(ask(q("select kode from kas", "kas")), "Belum ada pengguna yang login di program ini: permintaan tidak diteruskan\r\n") << m;
+  }
+  EXPECT_EQ(received, "");
+  signed_in = true;
+  EXPECT_EQ(ask(q("select kode from kas", "kas")), "Gagal simpan\r\n");
+  EXPECT_EQ(koneksi, "p2p");
+}
+
 }  // namespace
 }  // namespace relaytest

@@ -1,5 +1,5 @@
 // What a cash-book form must hold before it is saved: a number, a real date written yyyy-MM-dd
-// and an amount from 0 to the limit, read from the amount field's text as the shop types it.
+// and an amount above 0 up to the limit, read from the amount field's text as the shop types it.
 #include <gtest/gtest.h>
 
 #include "global/form/isian.h"
@@ -16,7 +16,8 @@ TEST(BukuKas, TheFormIsCheckedBeforeItIsSaved) {
     const char* salah;  // the start of the message, "" for none
   } cases[] = {
       {"MTK-1", "2024-02-29", "100.000", ""},
-      {"MTK-1", "2024-02-29", "", ""},  // an empty amount is 0
+      {"MTK-1", "2024-02-29", "", "Jumlah belum diisi"},  // an empty amount reads as 0
+      {"MTK-1", "2024-02-29", "0", "Jumlah belum diisi"},
       {"MTK-1", "2024-01-31", "999.999.999.999", ""},
       {"", "2024-01-31", "5", "No. Faktur belum diisi"},
       {"MTK-1", "2023-02-29", "5", "Tanggal \"2023-02-29\""},

@@ -255,7 +255,7 @@ TEST_F(HttpBatas, EveryClientEndsHostileRepliesWithAMessageAndHoldsLittle) {
     g_setenv("VR_RELAY_PORT", std::to_string(ntohs(a.sin_port)).c_str(), TRUE);
     ::close(fd);
   }
-  vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"web", "KODE", tujuan_relay, "u", "p"}; });
+  vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"web", "KODE", tujuan_relay, "u", "p", true}; });
   vr::relay::RelayServer relay;
   ASSERT_EQ(relay.start(vr::relay::relay_port()), "");
   const long awal = rss_puncak_kb();

@@ -23,6 +23,15 @@ TEST(RelaySplit, SplitsOnlyOutsideQuotedLiterals) {
       // A gateway command is no SQL: it ends at the next ";" whatever it holds.
       {"DELETE PENJUALAN_BARANG_ANGSUR#P'X;select 2", {"DELETE PENJUALAN_BARANG_ANGSUR#P'X", "select 2"}},
       {"ubah_stok_di_cabang#toko#__#1#__#B -- 1#__##__#-;select '#'", {"ubah_stok_di_cabang#toko#__#1#__#B -- 1#__##__#-", "select '#'"}},
+      // Comments as MySQL reads them: a ";" inside one splits nothing, "#" right after a word too.
+      {"x#;", {"x#;"}},
+      {"select 1 x#;y\nselect 2;select 3", {"select 1 x#;y\nselect 2", "select 3"}},
+      {"select a#'\n;select 2", {"select a#'\n", "select 2"}},
+      {"select 1 -- ;x\n;select 2", {"select 1 -- ;x\n", "select 2"}},
+      {"select 1--;select 2", {"select 1--", "select 2"}},  // "--" without a blank is no comment
+      {"select /* ; ' */ 1;select 2", {"select /* ; ' */ 1", "select 2"}},
+      {"#CEK_DULU_select 1 from t where k='a#'#__NEWLINE__#insert into t values ('a');select 2",
+       {"#CEK_DULU_select 1 from t where k='a#'#__NEWLINE__#insert into t values ('a')", "select 2"}},
   };
   for (const auto& c : cases) EXPECT_EQ(split_statements(c.perintah), c.expected) << c.perintah;
 }

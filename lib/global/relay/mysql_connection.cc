@@ -1,5 +1,7 @@
 #include "global/relay/mysql_connection.h"
 
+#include "global/global.h"
+#include "global/relay/nilai_tidak_muat.h"
 #include "global/relay/result_text.h"
 #include "global/relay/statement_text.h"
 
@@ -63,18 +65,25 @@ void wait_for_workers_at_exit() {
   p.idle.wait_for(lock, kExitWait, [&p] { return p.jobs == 0; });
 }
 
-// The server's sql_mode without NO_BACKSLASH_ESCAPES: every literal this program writes escapes
-// with backslashes (mysql_save), so that mode would let a value end its literal early.
-std::string without_no_backslash_escapes(const std::string& mode) {
+// A value that does not fit its column stops the statement, and with it the whole request,
+// instead of being stored cut or clamped with a warning nobody reads.
+constexpr const char* kStrict = "STRICT_ALL_TABLES";
+
+// The server's sql_mode without NO_BACKSLASH_ESCAPES (every literal this program writes escapes
+// with backslashes (mysql_save), so that mode would let a value end its literal early), and strict.
+std::string session_sql_mode(const std::string& mode) {
   std::string out;
+  bool strict = false;
   size_t from = 0;
   for (;;) {
     size_t comma = mode.find(',', from);
     std::string item = mode.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    strict = strict || item == kStrict;
     if (!item.empty() && item != "NO_BACKSLASH_ESCAPES") out += (out.empty() ? "" : ",") + item;
-    if (comma == std::string::npos) return out;
+    if (comma == std::string::npos) break;
     from = comma + 1;
   }
+  return strict ? out : out + (out.empty() ? "" : ",") + kStrict;
 }
 
 }  // namespace
@@ -216,15 +225,15 @@ struct MysqlConnection::Worker final : Session {
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       }
-      session_statement = "SET SESSION sql_mode = '', autocommit = 1";
+      session_statement = std::string("SET SESSION sql_mode = '") + kStrict + "', autocommit = 1";
       exec(session_statement);
       return;
     }
-    // The older variant keeps the server's sql_mode, but never NO_BACKSLASH_ESCAPES.
-    std::string mode;
+    // The older variant keeps the server's sql_mode, but never NO_BACKSLASH_ESCAPES, and strict.
+    std::string mode = kStrict;
     try {
       ResultSet r = query("SELECT @@SESSION.sql_mode");
-      if (!r.rows.empty() && r.rows[0][0]) mode = without_no_backslash_escapes(*r.rows[0][0]);
+      if (!r.rows.empty() && r.rows[0][0]) mode = session_sql_mode(*r.rows[0][0]);
     } catch (const SqlError& e) {
       if (dead) throw;
       print_line(e.what());
@@ -264,6 +273,25 @@ struct MysqlConnection::Worker final : Session {
     throw SqlError(code, mysql_error(handle));
   }
 
+  // The failure of `sql`; a value that does not fit its column is named in the user's words.
+  [[noreturn]] void fail(const std::string& sql) {
+    const unsigned code = mysql_errno(handle);
+    if (!nilai_tidak_muat(code)) fail();
+    const TempatNilai t = tempat_nilai(sql, mysql_error(handle));
+    std::optional<long long> batas;
+    if (code == 1406 && !t.tabel.empty() && !t.kolom.empty()) {
+      try {
+        ResultSet r = query("select character_maximum_length from information_schema.columns where "
+                            "table_schema=database() and table_name='" + mysql_save(t.tabel) +
+                            "' and column_name='" + mysql_save(t.kolom) + "'");
+        if (!r.rows.empty() && r.rows[0][0]) batas = std::stoll(*r.rows[0][0]);
+      } catch (const std::exception&) {
+        if (dead) throw;
+      }
+    }
+    throw SqlError(code, pesan_tidak_muat(code, t, batas));
+  }
+
   // A procedure call may leave further result sets: read them off so the next statement can go.
   void drain() {
     while (mysql_more_results(handle) && mysql_next_result(handle) == 0)
@@ -280,7 +308,7 @@ struct MysqlConnection::Worker final : Session {
 
   ResultSet query(const std::string& sql) override {
     require_handle();
-    if (mysql_real_query(handle, sql.data(), sql.size())) fail();
+    if (mysql_real_query(handle, sql.data(), sql.size())) fail(sql);
     return read_result();
   }
 
@@ -406,7 +434,7 @@ struct MysqlConnection::Worker final : Session {
 
   void exec(const std::string& sql) override {
     require_handle();
-    if (mysql_real_query(handle, sql.data(), sql.size())) fail();
+    if (mysql_real_query(handle, sql.data(), sql.size())) fail(sql);
     if (MYSQL_RES* res = mysql_store_result(handle))
       mysql_free_result(res);
     else if (mysql_field_count(handle) != 0)

@@ -82,7 +82,7 @@ class Session {
   // ensure_open() and START TRANSACTION. A connection found dead here is reopened once (nothing of
   // the request has been sent yet). End with exec("COMMIT") or exec("ROLLBACK").
   virtual void begin() = 0;
-  // Puts the session back into the state it was given at connect (sql_mode without
+  // Puts the session back into the state it was given at connect (sql_mode strict and without
   // NO_BACKSLASH_ESCAPES, autocommit on, the variant's collation; no user variables, named locks
   // or temporary tables), after a request that may have changed it.
   virtual void reset_session() = 0;

@@ -1,6 +1,7 @@
 #include "global/relay/perintah_gateway.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "global/global.h"
 #include "global/relay/mysql_connection.h"
@@ -95,6 +96,18 @@ void stok_cukup(Session& s, const std::vector<pergerakan::Stok>& diambil, const 
   }
   if (kurang) throw SqlError(0, awal + ": " + pergerakan::pesan_stok_kurang(baris, ada, "yang diambil kembali"));
 }
+
+std::string alasan_angka_tidak_sah(std::string_view teks, std::string_view nama) {
+  // from_chars reads "nan" and "inf" as numbers, and a stock column would take them as 0
+  constexpr double kBatas = 1e13;
+  const std::optional<double> d = cells::desimal(std::string(teks));
+  if (!d) return std::string(nama) + " bukan angka";
+  if (!std::isfinite(*d) || std::fabs(*d) >= kBatas)
+    return std::string(nama) + " di luar batas angka yang dapat disimpan";
+  return "";
+}
+
+std::string teks_angka_argumen(double x) { return std::isfinite(x) ? double_to_string_english(x) : "nan"; }
 
 std::vector<std::string_view> pecah_argumen(std::string_view s, std::string_view sep) {
   std::vector<std::string_view> out;

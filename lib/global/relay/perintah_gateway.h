@@ -73,6 +73,14 @@ void stok_cukup(Session& s, const std::vector<pergerakan::Stok>& diambil, const 
 // `s` split at every `sep`.
 std::vector<std::string_view> pecah_argumen(std::string_view s, std::string_view sep);
 
+// What is wrong with `teks` as a figure of a command ("" when nothing): no number, not finite
+// ("nan", "inf"), or 10^13 and more, beyond what a stock or price column holds. `nama` opens the
+// message ("jumlah stok", "harga").
+std::string alasan_angka_tidak_sah(std::string_view teks, std::string_view nama);
+
+// A figure as a command carries it: "nan" for one that is not finite, which the checks refuse.
+std::string teks_angka_argumen(double x);
+
 // A command argument that is not well formed: what() is the message for the user.
 struct ArgumenTidakSah : std::runtime_error {
   using std::runtime_error::runtime_error;

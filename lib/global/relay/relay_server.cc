@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "global/config.h"
+#include "global/login_values.h"
 #include "global/server.h"
 #include "global/relay/akun_user.h"
 #include "global/relay/mysql_connection.h"
@@ -34,6 +35,7 @@ constexpr unsigned kForwardTimeoutMs = 5000;
 constexpr const char* kTimeoutReply = "{\"error\":\"Request Time Out\"}";
 constexpr const char* kApiRefused = "Kode API tidak valid";
 constexpr const char* kNotConnected = "Belum terhubung ke server MySQL";
+constexpr const char* kNotSignedIn = "Belum ada pengguna yang login di program ini: permintaan tidak diteruskan";
 constexpr const char* kTooManyConnections = "Relay sibuk: terlalu banyak koneksi terbuka";
 constexpr size_t kReadChunk = 64 * 1024;
 // Bytes taken from one client per wake-up, so that a fast sender does not starve the others.
@@ -44,7 +46,7 @@ std::mutex config_mutex;
 std::function<RelayConfig()> config_source;
 
 RelayConfig program_config() {
-  return {jenisserver, kode_api, web_url, username_program, password_program};
+  return {jenisserver, kode_api, web_url, username_program, password_program, login_selesai};
 }
 
 using Clock = std::chrono::steady_clock;
@@ -121,12 +123,16 @@ struct RelayServer::Impl : std::enable_shared_from_this<RelayServer::Impl> {
   bool accept_failing = false;
   bool at_cap = false;
   bool evicting = false;
+  bool making_room = false;
 
   void watch_accepting();
   bool on_acceptable();
   void accept_failed(int error);
   void refuse(int fd);
+  void refuse_line();
   void evict_oldest_unproven();
+  std::shared_ptr<Client> longest_idle_client() const;
+  bool make_room();
   void sweep_idle();
   void held_changed(size_t before, size_t after);
   void forget(const std::shared_ptr<Client>& client);
@@ -158,6 +164,9 @@ class Client : public std::enable_shared_from_this<Client> {
   bool idle_since(Clock::time_point limit) const { return !running_ && last_activity_ < limit; }
   const std::string& peer() const { return peer_; }
   bool proven() const { return proven_; }
+  // Nothing of the client runs, waits or goes out now: closing it loses nothing it asked for.
+  bool quiet() const { return !busy_ && lines_.empty() && pending_.empty(); }
+  Clock::time_point last_activity() const { return last_activity_; }
   Clock::time_point accepted() const { return accepted_; }
   size_t held() const { return held_; }
 
@@ -355,11 +364,19 @@ class Client : public std::enable_shared_from_this<Client> {
       return write(std::string(kApiRefused) + "\r\n");
     }
     if (!proven_) {
+      auto s = server_.lock();
+      // At the cap the client idle longest makes room; when every client is at work, the new one
+      // is told so and goes.
+      if (s && s->proven >= s->limits.max_connections && !s->make_room()) {
+        s->refuse_line();
+        return answer_then_close(kTooManyConnections);
+      }
       proven_ = true;
-      if (auto s = server_.lock()) ++s->proven;
+      if (s) ++s->proven;
     }
 
     if (cfg.jenisserver == "web" || cfg.jenisserver == "p2p") {
+      if (!cfg.sudah_login) return write(std::string(kNotSignedIn) + "\r\n");
       running_ = true;
       std::weak_ptr<Client> weak = weak_from_this();
       return forward(line, cfg, [weak](std::string reply) {
@@ -495,7 +512,9 @@ bool RelayServer::Impl::on_acceptable() {
     if (accept_failing) print_line("Relay: accepting connections again.");
     accept_failing = false;
     accept_delay_ms = 0;
-    if (proven >= limits.max_connections) {
+    // At the cap a connection is taken only while some client sits idle: it gives its place once
+    // the new one has proven itself with a valid request (make_room).
+    if (proven >= limits.max_connections && !longest_idle_client()) {
       refuse(fd);
       continue;
     }
@@ -525,10 +544,14 @@ void RelayServer::Impl::accept_failed(int error) {
       accept_delay_ms);
 }
 
-void RelayServer::Impl::refuse(int fd) {
+void RelayServer::Impl::refuse_line() {
   if (!at_cap)
     print_line("Relay: " + std::to_string(clients.size()) + " connections open; refusing new ones.");
   at_cap = true;
+}
+
+void RelayServer::Impl::refuse(int fd) {
+  refuse_line();
   const std::string line = std::string(kTooManyConnections) + "\r\n";
   send_now(fd, line.data(), line.size());
   ::close(fd);
@@ -545,6 +568,26 @@ void RelayServer::Impl::evict_oldest_unproven() {
                             " connections have sent no valid request; closing the oldest.");
   evicting = true;
   oldest->close();
+}
+
+// The client that has waited longest since its last traffic with nothing of it under way.
+std::shared_ptr<Client> RelayServer::Impl::longest_idle_client() const {
+  std::shared_ptr<Client> idle;
+  for (const auto& c : clients)
+    if (c->proven() && c->quiet() && (!idle || c->last_activity() < idle->last_activity())) idle = c;
+  return idle;
+}
+
+// Closes the client idle longest so that a new one fits under the cap. Returns false when every
+// client is at work.
+bool RelayServer::Impl::make_room() {
+  std::shared_ptr<Client> idle = longest_idle_client();
+  if (!idle) return false;
+  if (!making_room)
+    print_line("Relay: " + std::to_string(proven) + " clients open; the one idle longest makes room for a new one.");
+  making_room = true;
+  idle->close();
+  return true;
 }
 
 void RelayServer::Impl::held_changed(size_t before, size_t after) {
@@ -574,7 +617,7 @@ void RelayServer::Impl::forget(const std::shared_ptr<Client>& client) {
 }
 
 void RelayServer::Impl::sweep_idle() {
-  evicting = false;  // the next eviction is said again, once per sweep at most
+  evicting = making_room = false;  // the next eviction is said again, once per sweep at most
   const Clock::time_point now = Clock::now();
   const Clock::time_point idle_limit = now - std::chrono::milliseconds(limits.idle_timeout_ms);
   const Clock::time_point proof_limit = now - std::chrono::milliseconds(limits.proof_timeout_ms);

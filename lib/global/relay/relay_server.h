@@ -21,6 +21,9 @@ struct RelayConfig {
   std::string web_url;            // gateway base address (forwarding)
   std::string username_program;
   std::string password_program;
+  // A user has signed in during this run. Modes "web" and "p2p" forward nothing before that: the
+  // code and the account remembered in config.ini speak for nobody until someone signs in.
+  bool sudah_login = false;
 };
 
 // Where the relay gets its configuration. startServer() uses the program's configuration
@@ -36,11 +39,13 @@ unsigned relay_port();
 // A connection counts as the relay's client once it has sent a whole request with the right code.
 // Until then it may wait `proof_timeout_ms`; at most `max_unproven` such connections are held, and
 // a new one takes the place of the oldest: connections that never send a byte cannot keep the
-// program's own requests out. Clients are capped at `max_connections`.
+// program's own requests out. Clients are capped at `max_connections`: at the cap a new client
+// that proves itself takes the place of the client idle longest, and only while every client has a
+// request under way is a new one refused ("Relay sibuk").
 struct RelayLimits {
   unsigned idle_timeout_ms = 5 * 60 * 1000;     // a connection without traffic this long is closed
   unsigned proof_timeout_ms = 5000;             // time for the first whole request with the right code
-  size_t max_connections = 200;                 // clients; beyond it new connections are refused at once
+  size_t max_connections = 200;                 // clients; beyond it the one idle longest is closed
   size_t max_unproven = 200;                    // connections still to send their first request
   size_t max_unread_bytes = 64u * 1024 * 1024;  // reply bytes a client leaves unread before it is closed
   size_t max_unread_total = 256u * 1024 * 1024; // the same over all clients: the largest go first

@@ -124,9 +124,9 @@ bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 // Walks `text` as MySQL reads it: quoted literals ('...', "..." with backslash escapes), quoted
 // names (`...`) and comments ("-- " and "#" to the end of the line, "/* */"). `code(i)` is called
 // for every character outside literals, names and comments (quote characters excepted);
-// `comment(i)` for every character of a comment. A "#" right after a letter, digit or "_", or in
-// a statement whose first word holds one, belongs to the program's own markers (#CEK_DULU_, ...),
-// not to a comment. A gateway command (perintah_gateway.h) is no SQL: it runs to the next ";"
+// `comment(i)` for every character of a comment. Every "#" outside a literal begins a comment, as
+// MySQL reads it, right after a word too ("x#;" is one statement); only a statement that opens with
+// the conditional marker (#CEK_DULU_ ... #__NEWLINE__# ...) keeps its "#" as code. A gateway command (perintah_gateway.h) is no SQL: it runs to the next ";"
 // whatever it holds, and every one of its characters is code.
 template <class Code, class Comment>
 void scan(const std::string& text, Code code, Comment comment) {
@@ -163,13 +163,11 @@ void scan(const std::string& text, Code code, Comment comment) {
         code(i);
         continue;
       }
-      size_t end = i;
-      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != ';') ++end;
-      marker_statement = text.find('#', i) < end;
+      marker_statement = std::string_view(text).substr(i, kCekDulu.size()) == kCekDulu;
     }
     if (c == '\'' || c == '"' || c == '`') {
       state = kQuote, quote = c;
-    } else if (c == '#' && !marker_statement && (i == 0 || !word_char(text[i - 1]))) {
+    } else if (c == '#' && !marker_statement) {
       state = kLine;
       comment(i);
     } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-' &&

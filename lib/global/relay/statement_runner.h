@@ -62,8 +62,9 @@ std::optional<Request> parse_request(const std::string& envelope_json, std::stri
 std::optional<Request> parse_request(const nlohmann::json& envelope, std::string& error);
 
 // Splits "perintah" at ";" outside quoted literals ('...' and "..." with backslash escapes),
-// quoted names (`...`) and comments ("-- ", "#" to the end of the line, "/* */"). The program's
-// markers that hold "#" (KODE_BARU#..., #CEK_DULU_...) are not comments.
+// quoted names (`...`) and comments ("-- ", "#" to the end of the line, "/* */"), as MySQL reads
+// them. Gateway commands (KODE_BARU#..., DELETE PEMBELIAN_BARANG#...) and a statement that opens
+// with #CEK_DULU_ hold "#" as code.
 std::vector<std::string> split_statements(const std::string& perintah);
 
 // Whether running the request may leave something in the MySQL session (a SET, USE, named lock,

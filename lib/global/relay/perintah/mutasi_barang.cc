@@ -99,12 +99,12 @@ std::string periksa_isian_ukuran_warna(const std::vector<std::string_view>& f) {
   if (f.size() != kJumlahIsian) return "harus memuat 8 isian dipisah #__#";
   const std::string side = huruf_kecil(std::string(f[kSisi]));
   if (side != "toko" && side != "gudang") return "lokasi stok harus toko atau gudang";
-  if (!cells::desimal(std::string(f[kQty]))) return "jumlah stok bukan angka";
+  if (std::string salah = alasan_angka_tidak_sah(f[kQty], "jumlah stok"); !salah.empty()) return salah;
   if (std::string salah = alasan_kode_tidak_sah(f[kBarang], "Kode barang"); !salah.empty()) return salah;
   if (std::string salah = alasan_kode_boleh_kosong(f[kCabang], "Kode cabang"); !salah.empty()) return salah;
   if (std::string salah = alasan_kode_boleh_kosong(f[kUkuran], "Ukuran"); !salah.empty()) return salah;
   if (std::string salah = alasan_kode_boleh_kosong(f[kWarna], "Warna"); !salah.empty()) return salah;
-  if (!cells::desimal(std::string(f[kHarga]))) return "harga bukan angka";
+  if (std::string salah = alasan_angka_tidak_sah(f[kHarga], "harga"); !salah.empty()) return salah;
   if (f[kTanda] != "+" && f[kTanda] != "-") return "tanda harus + atau -";
   return "";
 }
@@ -137,7 +137,7 @@ std::string perintah_ubah_stok_ukuran_warna(const std::string& side, double qty,
                                             const std::string& cabang, const std::string& ukuran,
                                             const std::string& warna, double harga, char tanda) {
   // each field checked on its own: a separator inside one names that field
-  const std::string jumlah = double_to_string_english(qty), h = double_to_string_english(harga), t(1, tanda);
+  const std::string jumlah = teks_angka_argumen(qty), h = teks_angka_argumen(harga), t(1, tanda);
   const std::vector<std::string_view> f = {side, jumlah, barang, cabang, ukuran, warna, h, t};
   if (std::string salah = periksa_isian_ukuran_warna(f); !salah.empty()) throw ArgumenTidakSah(salah);
   std::string out = "UBAH_STOK_UKURAN_WARNA#";

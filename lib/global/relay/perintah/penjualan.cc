@@ -143,7 +143,7 @@ std::string periksa_ubah_stok(std::string_view argumen) {
   if (f.size() != 5) return "harus memuat 5 isian dipisah #__#";
   const std::string side = huruf_kecil(std::string(f[0]));
   if (side != "toko" && side != "gudang") return "lokasi stok harus toko atau gudang";
-  if (!cells::desimal(std::string(f[1]))) return "jumlah stok bukan angka";
+  if (std::string salah = alasan_angka_tidak_sah(f[1], "jumlah stok"); !salah.empty()) return salah;
   if (std::string salah = alasan_kode_tidak_sah(f[2], "Kode barang"); !salah.empty()) return salah;
   if (std::string salah = alasan_kode_boleh_kosong(f[3], "Kode cabang"); !salah.empty()) return salah;
   if (f[4] != "+" && f[4] != "-") return "tanda harus + atau -";
@@ -181,7 +181,7 @@ std::string perintah_ubah_penjualan(const std::string& kode) { return perintah_h
 
 std::string perintah_ubah_stok_di_cabang(const std::string& side, double qty, const std::string& barang,
                                          const std::string& cabang, char tanda) {
-  const std::string argumen = side + std::string(kPisah) + double_to_string_english(qty) + std::string(kPisah) +
+  const std::string argumen = side + std::string(kPisah) + teks_angka_argumen(qty) + std::string(kPisah) +
                               barang + std::string(kPisah) + cabang + std::string(kPisah) + tanda;
   if (std::string salah = periksa_ubah_stok(argumen); !salah.empty()) throw ArgumenTidakSah(salah);
   return "UBAH_STOK_DI_CABANG#" + argumen;

@@ -44,6 +44,8 @@ std::string periksa(const std::string& nomor, const std::string& tanggal, const 
   if (!tanggal_nyata(tanggal)) return "Tanggal \"" + tanggal + "\" bukan tanggal yang benar (yyyy-MM-dd)";
   if (!jumlah) return "Jumlah bukan angka";
   if (*jumlah < 0) return "Jumlah tidak boleh kurang dari nol";
+  // an empty field reads as 0: a document that moves no money is a mistake, not a save
+  if (*jumlah == 0) return "Jumlah belum diisi";
   if (*jumlah > kJumlahMaks) return "Jumlah terlalu besar";
   return "";
 }
