@@ -192,7 +192,11 @@ void BM_SaleWorkstations(benchmark::State& state) {
     std::function<void(std::shared_ptr<MysqlConnection>)> jual = [&](std::shared_ptr<MysqlConnection> c) {
       if (std::chrono::steady_clock::now() >= until) return void(--running);
       satu_penjualan(c, 3, [&, c](bool ok, double jumlah, std::string kode) {
-        ok ? (++saved, total += jumlah) : (++failed, first_failure = first_failure.empty() ? kode : first_failure);
+        if (ok) {
+          ++saved, total += jumlah;
+        } else if (++failed == 1) {
+          first_failure = kode;
+        }
         jual(c);
       });
     };
@@ -292,7 +296,7 @@ void BM_MixedDocumentWorkstations(benchmark::State& state) {
         if (w.bayar) w.bayar->berikutnya();
         if (w.mutasi) w.mutasi->berikutnya();
         g_idle_add(
-            [](gpointer p) {
+            [](gpointer p) -> gboolean {
               auto* pair = static_cast<std::pair<Stasiun*, std::function<void(Stasiun&)>*>*>(p);
               Stasiun& s = *pair->first;
               if ((s.beli && s.beli->isLoading()) || (s.bayar && s.bayar->isLoading()) ||
