@@ -3,9 +3,15 @@
 //
 //   BM_SaleBatchBuild: the batch text of a 200-line sale.
 //   BM_SaleCommit200: a new number and the 200-line batch, committed through the relay's runner.
-//   BM_SaleWorkstations: 20 workstations, each with its own MySQL connection, selling 3-line
-//     cash sales for VR_BENCH_SALE_SECONDS seconds (60 by default); afterwards no sale may be
-//     lost, no number used twice, and stock and cash must equal the sum of the sales.
+//   BM_SaleWorkstations/<n>: n workstations (20, 40), each with its own MySQL connection, selling
+//     3-line cash sales for VR_BENCH_SALE_SECONDS seconds (60 by default) beside n more doing the
+//     same (a second load of the same size); afterwards no save may have failed, no sale be lost,
+//     no number be used twice, and stock and cash must equal the sum of the sales.
+//   BM_MixedDocumentWorkstations/<n>: n workstations saving the five money documents side by
+//     side (sales, purchases, payments of one invoice, stock transfers, cash transfers in both
+//     directions), each through its own form and number request, for the same time; afterwards
+//     no save may have failed, and every balance, the invoice and the stock must equal their
+//     documents.
 #include <benchmark/benchmark.h>
 #include <glib.h>
 #include <mysql.h>
@@ -18,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -29,7 +36,12 @@
 #include "global/relay/kode_baru.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/statement_runner.h"
+#include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
+#include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
+#include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
+#include "screens/transaksi/ModalRoute/buku_kas.h"
+#include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/simpan_penjualan.h"
 
 namespace {
@@ -85,6 +97,18 @@ std::shared_ptr<MysqlConnection> connect() {
   return c;
 }
 
+// Item B<i> as the benchmarks' database holds it.
+Barang barang(int i) {
+  Barang b;
+  b.kode = "B" + std::to_string(i);
+  b.nama = "Barang " + std::to_string(i);
+  b.satuan = "PCS";
+  b.harga_toko = 1000;
+  b.hpp = 700;
+  b.toko = b.gudang = 1000000;
+  return b;
+}
+
 // A cash cart of `lines` lines (items B1.. in order, quantity 2), its number `kode`.
 std::unique_ptr<TambahPenjualanChangeNotifier> keranjang(int lines, const std::string& kode) {
   auto m = std::make_unique<TambahPenjualanChangeNotifier>("[baru]", [](const std::string&, bool, ServerReply) {});
@@ -93,12 +117,7 @@ std::unique_ptr<TambahPenjualanChangeNotifier> keranjang(int lines, const std::s
   m->penjualan.tanggal = tanggal_sekarang();
   m->penjualan.diskon = "5";
   for (int i = 1; i <= lines; ++i) {
-    Barang b;
-    b.kode = "B" + std::to_string(i);
-    b.nama = "Barang " + std::to_string(i);
-    b.satuan = "PCS";
-    b.harga_toko = 1000;
-    b.hpp = 700;
+    Barang b = barang(i);
     b.sudah_ppn = i % 2;
     m->input_item_penjualan(b, {}, kPenjualanToko);
     m->listitempenjualan.back().qty = 2;
@@ -154,20 +173,30 @@ void BM_SaleCommit200(benchmark::State& state) {
 }
 BENCHMARK(BM_SaleCommit200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+int bench_seconds() {
+  return std::getenv("VR_BENCH_SALE_SECONDS") ? std::atoi(std::getenv("VR_BENCH_SALE_SECONDS")) : 60;
+}
+
 void BM_SaleWorkstations(benchmark::State& state) {
   jenisserver = "mysql5";
-  const int seconds = std::getenv("VR_BENCH_SALE_SECONDS") ? std::atoi(std::getenv("VR_BENCH_SALE_SECONDS")) : 60;
+  const int seconds = bench_seconds();
+  const int n = int(state.range(0)), all = 2 * n;  // the measured ones and the second load
   for (auto _ : state) {
     fresh_database(3);
     std::vector<std::shared_ptr<MysqlConnection>> ws;
-    for (int i = 0; i < 20; ++i) ws.push_back(connect());
+    for (int i = 0; i < all; ++i) ws.push_back(connect());
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int running = 20, saved = 0, failed = 0;
+    int running = all, saved = 0, failed = 0;
     double total = 0;
+    std::string first_failure;
     std::function<void(std::shared_ptr<MysqlConnection>)> jual = [&](std::shared_ptr<MysqlConnection> c) {
       if (std::chrono::steady_clock::now() >= until) return void(--running);
-      satu_penjualan(c, 3, [&, c](bool ok, double jumlah, std::string) {
-        ok ? (++saved, total += jumlah) : ++failed;
+      satu_penjualan(c, 3, [&, c](bool ok, double jumlah, std::string kode) {
+        if (ok) {
+          ++saved, total += jumlah;
+        } else if (++failed == 1) {
+          first_failure = kode;
+        }
         jual(c);
       });
     };
@@ -178,8 +207,8 @@ void BM_SaleWorkstations(benchmark::State& state) {
     const int distinct = std::atoi(first_cell("select count(distinct kode) from penjualan").c_str());
     const double stock_taken = 3 * 1000000.0 - std::atof(first_cell("select sum(toko) from barang").c_str());
     const double cash = std::atof(first_cell("select saldo from kas where kode='KAS'").c_str());
-    std::fprintf(stderr, "sales %d failed %d stored %d distinct %d stock taken %.0f cash %.2f sum %.2f\n", saved, failed,
-                 stored, distinct, stock_taken, cash, total);
+    std::fprintf(stderr, "workstations %d sales %d failed %d stored %d distinct %d stock taken %.0f cash %.2f sum %.2f %s\n",
+                 all, saved, failed, stored, distinct, stock_taken, cash, total, first_failure.c_str());
     state.counters["sales"] = saved;
     state.counters["failed"] = failed;
     state.counters["sales_per_s"] = double(saved) / seconds;
@@ -189,7 +218,204 @@ void BM_SaleWorkstations(benchmark::State& state) {
     if (std::abs(cash - total) > 0.01 * saved) state.SkipWithError("cash differs from the sales");
   }
 }
-BENCHMARK(BM_SaleWorkstations)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SaleWorkstations)->Arg(20)->Arg(40)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// A form's requests on `c`, as on a workstation of its own.
+form_dokumen::NomorDokumen::Sender sender_on(std::shared_ptr<MysqlConnection> c) {
+  return [c](const std::string& text, bool execute, ServerReply done) {
+    std::string error;
+    std::optional<vr::relay::Request> r =
+        execute ? vr::relay::Request{true, text, {}} : vr::relay::parse_request(text, error);
+    if (!r) return done(Reply{false, error});
+    vr::relay::run_request(c, *r, {"bench"}, [done, execute](vr::relay::RequestOutcome o) {
+      done(Reply::answered(o.reply, execute));
+    });
+  };
+}
+
+void tunggu(const std::function<bool()>& siap) {
+  while (!siap()) g_main_context_iteration(nullptr, TRUE);
+}
+
+// One workstation of the mixed benchmark: its kind of document, its form, its saves.
+struct Stasiun {
+  int jenis = 0;  // 0 sale, 1 purchase, 2 payment, 3 stock transfer, 4 cash transfer
+  std::shared_ptr<MysqlConnection> c;
+  std::unique_ptr<TambahPembelianChangeNotifier> beli;
+  std::unique_ptr<TambahHutangChangeNotifier> bayar;
+  std::unique_ptr<TambahMutasiBarangChangeNotifier> mutasi;
+  std::unique_ptr<buku_kas::DokumenKas> kas;
+  dokumen::Penyimpan penyimpan;
+  int putaran = 0;
+};
+
+void BM_MixedDocumentWorkstations(benchmark::State& state) {
+  jenisserver = "mysql5";
+  username_program = "bench";
+  const bool dual = dual_stok;
+  dual_stok = true;  // transfers move stock from the warehouse to the shop
+  const int seconds = bench_seconds(), n = int(state.range(0));
+  for (auto _ : state) {
+    fresh_database(3);
+    run_direct("USE toko_1_3; UPDATE barang SET gudang=1000000; INSERT INTO kas (kode,nama,saldo) VALUES ('K2','BANK',0);"
+               "INSERT INTO supplier (kode,nama,saldo_piutang) VALUES ('S1','Sumber',100000000000);"
+               "INSERT INTO pembelian (kode,tanggal,supplier,jumlah,hutang,lunas,kode_kas) VALUES "
+               "('PB',curdate(),'S1',100000000000,100000000000,'False','KAS')");
+    std::vector<std::unique_ptr<Stasiun>> ws;
+    for (int i = 0; i < n; ++i) {
+      auto w = std::make_unique<Stasiun>();
+      w->jenis = i % 5;
+      w->c = connect();
+      if (w->jenis == 1) w->beli = std::make_unique<TambahPembelianChangeNotifier>(sender_on(w->c));
+      if (w->jenis == 2) w->bayar = std::make_unique<TambahHutangChangeNotifier>("hutang", "[baru]", sender_on(w->c));
+      if (w->jenis == 3) w->mutasi = std::make_unique<TambahMutasiBarangChangeNotifier>(sender_on(w->c));
+      ws.push_back(std::move(w));
+    }
+    for (auto& w : ws)
+      tunggu([&] { return (!w->beli || !w->beli->isLoading()) && (!w->bayar || !w->bayar->isLoading()) &&
+                          (!w->mutasi || !w->mutasi->isLoading()); });
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int running = n, failed = 0;
+    int saved[5] = {0, 0, 0, 0, 0};
+    double penjualan = 0;
+    std::string first_failure;
+    std::function<void(Stasiun&)> simpan = [&](Stasiun& w) {
+      if (std::chrono::steady_clock::now() >= until) return void(--running);
+      auto selesai = [&](const std::string& pesan) {
+        if (pesan.empty()) {
+          ++saved[w.jenis];
+        } else {
+          ++failed;
+          if (first_failure.empty()) first_failure = pesan;
+        }
+        ++w.putaran;
+        // the form's next document, with its new number, before the next save
+        Stasiun* sw = &w;
+        if (w.beli) w.beli->berikutnya();
+        if (w.bayar) w.bayar->berikutnya();
+        if (w.mutasi) w.mutasi->berikutnya();
+        g_idle_add(
+            [](gpointer p) -> gboolean {
+              auto* pair = static_cast<std::pair<Stasiun*, std::function<void(Stasiun&)>*>*>(p);
+              Stasiun& s = *pair->first;
+              if ((s.beli && s.beli->isLoading()) || (s.bayar && s.bayar->isLoading()) ||
+                  (s.mutasi && s.mutasi->isLoading()))
+                return G_SOURCE_CONTINUE;
+              (*pair->second)(s);
+              delete pair;
+              return G_SOURCE_REMOVE;
+            },
+            new std::pair<Stasiun*, std::function<void(Stasiun&)>*>(sw, &simpan));
+      };
+      switch (w.jenis) {
+        case 0:
+          satu_penjualan(w.c, 3, [&, selesai](bool ok, double jumlah, std::string kode) {
+            if (ok) penjualan += jumlah;
+            selesai(ok ? "" : kode);
+          });
+          return;
+        case 1: {
+          auto& m = *w.beli;
+          for (int i : {3, 1, 2}) m.tambah_barang(barang(i));  // lines out of item-code order
+          m.pembayaran = "Cash";
+          m.kode_kas = "KAS";
+          w.penyimpan.simpan(m, m.konteks, m.sender(), selesai);
+          return;
+        }
+        case 2: {
+          auto& m = *w.bayar;
+          m.pilih_pihak({"S1", "Sumber", "", "", ""});
+          Pembelian p;
+          p.kode = "PB", p.tanggal = tanggal_sekarang(), p.hutang = 100000000000;
+          m.input_ke_itemhutang(p);
+          m.ganti_jumlah(0, "1000");
+          m.kode_kas = "KAS";
+          w.penyimpan.simpan(m, m.konteks, m.sender(), selesai);
+          return;
+        }
+        case 3: {
+          auto& m = *w.mutasi;
+          m.pilih_dari("GUDANG");
+          m.pilih_ke("TOKO");
+          for (int i : {2, 1}) m.tambah_barang(barang(i));
+          for (size_t i = 0; i < 2; ++i) m.ganti_qty(i, "1");
+          w.penyimpan.simpan(m, m.konteks, m.sender(), selesai);
+          return;
+        }
+        default: {
+          // a cash transfer, one way and then back: two cash rows in both orders
+          vr::relay::run_request(
+              w.c, {false, "SELECT KODE MUTASIKAS BARU", {"kode_baru"}}, {"bench"},
+              [&, selesai](vr::relay::RequestOutcome out) {
+                std::string nomor;
+                try {
+                  if (out.ok) nomor = nlohmann::json::parse(out.reply)["kode_baru"]["data"][0][0].get<std::string>();
+                } catch (const std::exception&) {
+                }
+                if (nomor.empty()) return selesai(out.reply);
+                const bool balik = w.putaran % 2;
+                w.kas = std::make_unique<buku_kas::DokumenKas>(
+                    buku_kas::mutasikas(), buku_kas::Simpan{true, "", nomor},
+                    buku_kas::DokumenKas::Isi{nomor,
+                                              tanggal_sekarang(),
+                                              "bench",
+                                              {{"kredit", "Kredit dari Kas", balik ? "K2" : "KAS"},
+                                               {"debet", "Debet ke", balik ? "KAS" : "K2"}},
+                                              100.0});
+                w.penyimpan.simpan(*w.kas, dokumen::Konteks::sekarang(), sender_on(w.c), selesai);
+              });
+          return;
+        }
+      }
+    };
+    for (auto& w : ws) simpan(*w);
+    while (running > 0) g_main_context_iteration(nullptr, TRUE);
+
+    auto angka = [](const std::string& sql) { return std::atof(first_cell(sql).c_str()); };
+    auto hitung = [](const std::string& sql) { return std::atoi(first_cell(sql).c_str()); };
+    const int stored[5] = {hitung("select count(*) from penjualan"), hitung("select count(*) from pembelian where kode<>'PB'"),
+                           hitung("select count(*) from hutang"), hitung("select count(*) from mutasibarang"),
+                           hitung("select count(*) from mutasikas")};
+    bool whole = true;
+    for (int j = 0; j < 5; ++j) whole = whole && stored[j] == saved[j];
+    // every balance equals its documents
+    const double kas = angka("select saldo from kas where kode='KAS'"), k2 = angka("select saldo from kas where kode='K2'");
+    const double kas_dokumen =
+        angka("select coalesce(sum(jumlah),0) from penjualan") - angka("select coalesce(sum(jumlah),0) from pembelian "
+                                                                       "where kode<>'PB'") -
+        angka("select coalesce(sum(jumlah),0) from hutang") +
+        angka("select coalesce(sum(if(debet='KAS',rupiah,0))-sum(if(kredit='KAS',rupiah,0)),0) from mutasikas");
+    const double k2_dokumen =
+        angka("select coalesce(sum(if(debet='K2',rupiah,0))-sum(if(kredit='K2',rupiah,0)),0) from mutasikas");
+    const double sisa = angka("select hutang from pembelian where kode='PB'");
+    const double sisa_dokumen = 100000000000.0 - angka("select coalesce(sum(jumlah),0) from itemhutang");
+    const double saldo_s1 = angka("select saldo_piutang from supplier where kode='S1'");
+    const double saldo_s1_dokumen = 100000000000.0 - angka("select coalesce(sum(jumlah),0) from hutang");
+    const double toko = angka("select sum(toko) from barang"), gudang = angka("select sum(gudang) from barang");
+    const double toko_dokumen = 3000000.0 - angka("select coalesce(sum(qty_terima*isi),0) from itempenjualan") +
+                                angka("select coalesce(sum(qty*isi),0) from itempembelian") +
+                                angka("select coalesce(sum(qty*isi),0) from itemmutasi");
+    const double gudang_dokumen = 3000000.0 - angka("select coalesce(sum(qty*isi),0) from itemmutasi");
+    const bool sums_equal = std::abs(kas - kas_dokumen) < 0.005 && std::abs(k2 - k2_dokumen) < 0.005 &&
+                            std::abs(sisa - sisa_dokumen) < 0.005 && std::abs(saldo_s1 - saldo_s1_dokumen) < 0.005 &&
+                            toko == toko_dokumen && gudang == gudang_dokumen;
+    std::fprintf(stderr,
+                 "workstations %d saved sale %d purchase %d payment %d transfer %d cash %d failed %d; stored %d/%d/%d/%d/%d;"
+                 " cash %.2f=%.2f bank %.2f=%.2f invoice %.2f=%.2f supplier %.2f=%.2f shop %.0f=%.0f warehouse %.0f=%.0f %s\n",
+                 n, saved[0], saved[1], saved[2], saved[3], saved[4], failed, stored[0], stored[1], stored[2], stored[3],
+                 stored[4], kas, kas_dokumen, k2, k2_dokumen, sisa, sisa_dokumen, saldo_s1, saldo_s1_dokumen, toko,
+                 toko_dokumen, gudang, gudang_dokumen, first_failure.c_str());
+    state.counters["saves"] = saved[0] + saved[1] + saved[2] + saved[3] + saved[4];
+    state.counters["failed"] = failed;
+    state.counters["saves_per_s"] = state.counters["saves"] / seconds;
+    if (failed > 0) state.SkipWithError("a save failed");
+    if (!whole) state.SkipWithError("a document was lost");
+    if (!sums_equal) state.SkipWithError("a balance or the stock differs from the documents");
+  }
+  dual_stok = dual;
+}
+BENCHMARK(BM_MixedDocumentWorkstations)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // `n` earlier sales over the last year, as their saves left the database: the headers, and the
 // last-number rows (one per day where the table keeps one per day; otherwise a row per sale,

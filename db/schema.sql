@@ -196,6 +196,15 @@ CREATE TABLE `faktur_terakhir_all` (
   PRIMARY KEY (`tabel`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+-- The last counter handed out per number series (a prefix and day for sales, a prefix for the
+-- other documents); a number request locks its series' row while it reserves the number.
+CREATE TABLE `nomor_terakhir` (
+  `seri` VARCHAR(64) NOT NULL,
+  `tanggal` DATE NULL DEFAULT NULL,
+  `nomor` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`seri`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
 CREATE TABLE `golongan` (
   `kategori` VARCHAR(50) NOT NULL DEFAULT '',
   `kode` VARCHAR(50) NOT NULL DEFAULT '',
@@ -980,7 +989,8 @@ CREATE TABLE `warna` (
 INSERT INTO `update_database` (`version`) VALUES
   ('Zov-Lin-SP5-125'), ('Zov-Lin-SP5-126'), ('Zov-Lin-SP5-127'),
   ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
-  ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen');
+  ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen'),
+  ('nx-nomor-terakhir');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.

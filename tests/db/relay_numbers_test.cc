@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <set>
 
 #include "global/relay/kode_baru.h"
@@ -50,8 +51,9 @@ TEST_P(RelayNumbers, SalesNumbersOfTheDayNeverGoBack) {
   // past counter 999 the record of the day carries the count
   vrtest::exec_sql("update faktur_terakhir set faktur='" + stem + "1000'");
   EXPECT_EQ(number("SELECT KODE PENJUALAN BARU"), stem + "1001");
-  // a number of another day recorded for today counts for nothing
-  vrtest::exec_sql("delete from penjualan; delete from request_faktur_penjualan; update faktur_terakhir set faktur='PJT-311299999'");
+  // a number of another day recorded for today counts for nothing (on a day nothing was numbered yet)
+  vrtest::exec_sql("delete from penjualan; delete from request_faktur_penjualan; delete from nomor_terakhir;"
+                   "update faktur_terakhir set faktur='PJT-311299999'");
   EXPECT_EQ(number("SELECT KODE PENJUALAN BARU"), stem + "001");
 }
 
@@ -75,6 +77,69 @@ TEST_P(RelayNumbers, EveryOtherDocumentGetsAReservedNumber) {
   for (const char* name : {"a", "b", "c", "d", "e", "f"}) got.push_back(reply[name]["data"][0][0]);
   EXPECT_EQ(got, expected);
   EXPECT_EQ(vrtest::query_value("select count(*) from request"), "6");
+}
+
+// Counts the statements a number request sends, passing them on to the real session.
+struct CountingSession : vr::relay::Session {
+  explicit CountingSession(vr::relay::Session& s) : real(s) {}
+  vr::relay::Variant variant() const override { return real.variant(); }
+  vr::relay::ResultSet query(const std::string& sql) override { return ++statements, real.query(sql); }
+  vr::relay::ResultSet query_found_rows(const std::string& sql, unsigned long long& n) override {
+    return ++statements, real.query_found_rows(sql, n);
+  }
+  void append_query(const std::string& sql, bool f, std::string& out) override {
+    ++statements, real.append_query(sql, f, out);
+  }
+  void exec(const std::string& sql) override { ++statements, real.exec(sql); }
+  void ensure_open() override { real.ensure_open(); }
+  void begin() override { real.begin(); }
+  void reset_session() override { real.reset_session(); }
+  vr::relay::Session& real;
+  int statements = 0;
+};
+
+// 2,000 expenses of today, whose last one sorts as text before "...999": the next number comes
+// from the counter in numeric order, in a handful of statements, not by trying the numbers after
+// "...999" one by one; and the request after it needs no read of the day's documents at all.
+TEST_P(RelayNumbers, NumberAfterTwoThousandDocumentsOfADayTakesAFewStatements) {
+  const std::string stem = "PGL-" + today.ddMMyy;
+  vrtest::exec_sql("insert into pengeluaran (kode, tanggal) select concat('" + stem + "', if(seq < 1000, lpad(seq, 3, '0'), seq)), '" +
+                   today.iso + "' from seq_1_to_2000");
+  auto conn = open_connection(GetParam());
+  const vr::relay::DocumentKind& kind = vr::relay::document_kinds().back();
+  ASSERT_STREQ(kind.table, "pengeluaran");
+  for (const char* expected : {"2001", "2002"}) {
+    std::optional<std::string> got;
+    int statements = 0;
+    conn->post(
+        [&](vr::relay::Session& s) {
+          CountingSession c(s);
+          s.begin();
+          std::string n = vr::relay::kode_baru_transaksi_hutang_piutang(c, kind, today);
+          s.exec("COMMIT");
+          statements = c.statements;
+          return n;
+        },
+        [&](std::string n) { got = n; });
+    pump_until([&] { return got.has_value(); });
+    EXPECT_EQ(*got, stem + expected);
+    EXPECT_LE(statements, 6) << expected;
+  }
+  EXPECT_EQ(vrtest::query_value("select count(*) from request"), "2");
+}
+
+// A prefix the delete commands could not carry would give numbers nobody can delete.
+TEST_P(RelayNumbers, PrefixHoldingACommandCharacterIsRefused) {
+  for (auto [column, statement] : {std::pair{"kd_penjualan_toko", "SELECT KODE PENJUALAN BARU"},
+                                   {"kd_bayar_hutang", "SELECT KODE BAYARHUTANG BARU"}}) {
+    SCOPED_TRACE(column);
+    vrtest::exec_sql(std::string("update setup_perusahaan set ") + column + "='PJ;T'");
+    const std::string reply = number(statement);
+    EXPECT_NE(reply.find("Awalan nomor"), std::string::npos) << reply;
+  }
+  EXPECT_EQ(vrtest::query_value("select count(*) from request_faktur_penjualan") +
+                vrtest::query_value("select count(*) from request"),
+            "00");
 }
 
 TEST_P(RelayNumbers, MasterCodeIsTheNextFreeEightDigitCode) {

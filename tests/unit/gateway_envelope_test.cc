@@ -75,7 +75,10 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";ALTER TABLE `penjualan` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
       ";ALTER TABLE `pembelian` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
       ";ALTER TABLE `mutasibarang` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
-      ";insert into update_database (version)values('nx-stok-cabang-dokumen')";
+      ";insert into update_database (version)values('nx-stok-cabang-dokumen')"
+      ";CREATE TABLE `nomor_terakhir` (`seri` VARCHAR(64) NOT NULL, `tanggal` DATE NULL DEFAULT NULL, "
+      "`nomor` BIGINT UNSIGNED NOT NULL DEFAULT 0, PRIMARY KEY (`seri`)) ENGINE=InnoDB"
+      ";insert into update_database (version)values('nx-nomor-terakhir')";
   const std::string btd =
       ";ALTER TABLE `penjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
       ";ALTER TABLE `itempenjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
@@ -91,7 +94,8 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
                                         "Zov-Lin-SP5-127",        "update-18",
                                         "Zov-Lin-SP5-131",        "Zov-Lin-SP5-131-MINOR",
                                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
-                                        "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen"};
+                                        "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen",
+                                        "nx-nomor-terakhir"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;
@@ -110,7 +114,7 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
                "nx-indeks-daftar-penjualan"},
        "select 1" + bstok, false, false, false},
       {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
-               "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen"},
+               "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen", "nx-nomor-terakhir"},
        "", false, false, false},
   };
   for (const Case& c : cases) {

@@ -332,7 +332,10 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     EXPECT_NE(s.at(2).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(2);
     // 2 DUS of 12 take 24 base units; the line costs hpp x 12 per unit
     EXPECT_TRUE(has(s, "update barang set toko=toko-(24) where kode='B1'"));
-    EXPECT_NE(s.at(5).find("'12','2','2','84000','KECIL','105000'"), std::string::npos) << s.at(5);
+    const std::string& baris = *std::find_if(s.begin(), s.end(), [](const std::string& st) {
+      return st.rfind("insert into itempenjualan(", 0) == 0;
+    });
+    EXPECT_NE(baris.find("'12','2','2','84000','KECIL','105000'"), std::string::npos) << baris;
     EXPECT_TRUE(has(s, "update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn='SN-2' and kd_barang='B1'"));
     // two packages of three components each
     EXPECT_TRUE(has(s, "update barang set gudang=gudang-(6) where kode='K1'"));
@@ -350,6 +353,8 @@ TEST(SaleSave, StockRowsInItemCodeOrderAndTheReservationLast) {
   vrtest::ModeGuard guard("mysql5", "");
   Keranjang k;
   k.m.penjualan.kode = "PJ-2";
+  k.m.penjualan.cara_bayar = "Cash";
+  k.m.penjualan.kode_kas = "KAS";
   k.m.input_item_penjualan(barang("B3"), {}, kPenjualanToko);
   Barang p = barang("PK");
   p.paket = true;
@@ -361,6 +366,16 @@ TEST(SaleSave, StockRowsInItemCodeOrderAndTheReservationLast) {
   for (const auto& st : s)
     if (st.rfind("update barang set toko=", 0) == 0) stok.push_back(st.substr(st.find("kode=")));
   EXPECT_EQ(stok, (std::vector<std::string>{"kode='B1'", "kode='B2'", "kode='B3'"}));
+  // after the stock rows the balance, then the day's last number, then the reservation
+  const auto first = [&](const char* head) {
+    return std::find_if(s.begin(), s.end(), [&](const std::string& st) { return st.rfind(head, 0) == 0; }) - s.begin();
+  };
+  const auto last_stock = std::find_if(s.rbegin(), s.rend(), [](const std::string& st) {
+                            return st.rfind("update barang set toko=", 0) == 0;
+                          }).base() - s.begin() - 1;
+  EXPECT_LT(last_stock, first("update kas set"));
+  EXPECT_EQ(first("update kas set") + 1, first("insert into faktur_terakhir"));
+  EXPECT_EQ(s.at(s.size() - 2).rfind("insert into faktur_terakhir", 0), 0u);
   EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-2'");
 }
 

@@ -102,10 +102,12 @@ TEST(TambahHutangState, TheSaveBatchReleasesTheNumberLastAndTheNextDocumentStart
   m.input_ke_itempiutang(jual("J1", 100000));
   m.input_ke_itempiutang(jual("J2", 250000));
   const pergerakan::Perintah b = m.batch();
-  // header, cash, balance; per invoice its row and two updates; the check of the invoices; the
+  // header; per invoice its row and two updates; the check of the invoices; cash and balance; the
   // number's release last (the lock order of every save)
-  ASSERT_EQ(b.size(), 3u + 2 * 3 + 1 + 1);
+  ASSERT_EQ(b.size(), 1u + 2 * 3 + 1 + 2 + 1);
   EXPECT_NE(b[0].find("insert into piutang (kode,tanggal,pelanggan,"), std::string::npos);
+  EXPECT_EQ(b[b.size() - 3].rfind("update kas set", 0), 0u) << b[b.size() - 3];
+  EXPECT_EQ(b[b.size() - 2].rfind("update pelanggan set", 0), 0u) << b[b.size() - 2];
   EXPECT_EQ(b[b.size() - 1], "delete from request where kode='BPT-1'");
 
   ASSERT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "");

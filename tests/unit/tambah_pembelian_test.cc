@@ -2,6 +2,8 @@
 // items become lines, and what the save refuses before it builds a batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glibmm/main.h>
 
 #include "global/global.h"
@@ -199,3 +201,28 @@ TEST(TambahPembelianState, TheSaveRefusesWhatWouldBeWrongInTheBooks) {
   m->tambah_barang(barang("B1"));
   EXPECT_EQ(simpan_pembelian::periksa(*m, {true, "SEMUA", "kasir", "2026-05-02"}), "Pilih lokasi outlet / cabang pembelian");
 }
+
+namespace {
+
+// Saves running at once lock their rows in one order: stock rows in item-code order, then the
+// balance, the number's release last. Lines picked in another order change nothing of that.
+TEST(TambahPembelianState, TheBatchTakesStockInItemCodeOrderThenTheBalanceThenReleasesTheNumber) {
+  for (const char* pembayaran : {"Cash", "1 Bulan"}) {
+    SCOPED_TRACE(pembayaran);
+    auto m = buka();
+    for (const char* kode : {"B3", "B1", "B2"}) m->tambah_barang(barang(kode));
+    m->pembayaran = pembayaran;
+    m->kode_supplier = "S1";
+    const std::string t = dokumen::batch_simpan(*m, m->konteks).teks();
+    std::vector<size_t> at;
+    for (const std::string& s : {std::string("update barang set toko=toko+(1) where kode='B1'"),
+                                 std::string("update barang set toko=toko+(1) where kode='B2'"),
+                                 std::string("update barang set toko=toko+(1) where kode='B3'"),
+                                 std::string(pembayaran[0] == 'C' ? "update kas set" : "update supplier set"),
+                                 std::string("delete from request where kode='PB-0001'")})
+      at.push_back(t.find(s));
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << t;
+  }
+}
+
+}  // namespace

@@ -59,6 +59,12 @@ const std::vector<Block>& blocks() {
        {"ALTER TABLE `penjualan` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL",
         "ALTER TABLE `pembelian` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL",
         "ALTER TABLE `mutasibarang` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"}},
+      // The last counter handed out per number series: number requests of one series take turns
+      // on its row instead of trying the same numbers at once.
+      {"nx-nomor-terakhir",
+       true,
+       {"CREATE TABLE `nomor_terakhir` (`seri` VARCHAR(64) NOT NULL, `tanggal` DATE NULL DEFAULT NULL, "
+        "`nomor` BIGINT UNSIGNED NOT NULL DEFAULT 0, PRIMARY KEY (`seri`)) ENGINE=InnoDB"}},
   };
   return all;
 }

@@ -1,5 +1,6 @@
 #include "global/relay/kode_baru.h"
 
+#include "global/format_kode.h"
 #include "global/global.h"
 #include "global/relay/statement_text.h"
 #include "global/sql.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <functional>
 
 namespace vr::relay {
 namespace {
@@ -59,9 +61,62 @@ bool reserve(Session& s, const std::string& sql) {
   }
 }
 
+// The prefix of the kind's numbers. A prefix holding a character the delete commands and the
+// statement splitter give a meaning to would make numbers nobody can delete: refused.
 std::string prefix_of(Session& s, const DocumentKind& kind) {
   if (!kind.prefix_column) return kind.fixed_prefix;
-  return first_cell(s, std::string("select ") + kind.prefix_column + " from setup_perusahaan");
+  std::string prefix = first_cell(s, std::string("select ") + kind.prefix_column + " from setup_perusahaan");
+  if (std::string salah = alasan_kode_boleh_kosong(prefix, "Awalan nomor"); !salah.empty())
+    throw SqlError(0, salah + " (setup perusahaan, " + kind.prefix_column + ": " + prefix + ")");
+  return prefix;
+}
+
+// The greatest counter, in numeric order, of the numbers in `column` of `table` that are `stem`,
+// `skip` digits (the date, where the stem has none) and the counter, digits only; 0 when there is
+// none. One read, in the numbers' key order; `where` narrows the rows further ("" for none).
+std::string greatest_counter(const std::string& table, const std::string& column, const std::string& stem, int skip,
+                             const std::string& where) {
+  const std::string tail = "substring(" + column + "," + std::to_string(stem.size() + 1) + ")";
+  const std::string counter = "substring(" + column + "," + std::to_string(stem.size() + 1 + skip) + ")";
+  return "coalesce((select max(cast(" + counter + " as unsigned)) from " + table + " where " + column + " like " +
+         sql::mirip_awal(stem) + where + " and " + tail + " regexp '^[0-9]{" + std::to_string(skip + 1) + "," +
+         std::to_string(skip + 18) + "}$'),0)";
+}
+
+// Takes the series' counter row (created when missing) up to the greater of its next value and
+// `floor`, and answers it. The row stays locked until the request ends: a second request of the
+// series waits there, and then goes on after the number this one handed out.
+unsigned long long next_counter(Session& s, const std::string& series, const Today& today, unsigned long long floor) {
+  const std::string f = std::to_string(std::max(floor, 1ULL)), seri = sql::teks(series);
+  s.exec("insert into nomor_terakhir (seri,tanggal,nomor) values (" + seri + "," + sql::teks(today.iso) + "," + f +
+         ") on duplicate key update nomor=greatest(nomor+1," + f + ")");
+  auto c = whole_number(first_cell(s, "select nomor from nomor_terakhir where seri=" + seri + " for update"));
+  if (!c) throw SqlError(0, "Nomor terakhir " + series + " tidak dapat dibaca");
+  return *c;
+}
+
+unsigned long long read_number(Session& s, const std::string& sql) {
+  return whole_number(first_cell(s, "select " + sql)).value_or(0);
+}
+
+// Hands out the series' next number and reserves it (`reserve_sql` given the quoted number). The
+// counter row makes requests of one series follow each other, so two of them never try one
+// number. A number in use all the same (stored or reserved by a workstation that numbers by other
+// rules) is passed over: the reservation, which the table's key lets only one workstation make,
+// and then a locking read of the documents decide (a document saved under the number since this
+// request began is seen there, one still being saved is waited for).
+std::string issue(Session& s, const std::string& series, const std::string& stem, const Today& today,
+                  unsigned long long floor, const std::string& documents, const std::string& reservations,
+                  const std::function<std::string(const std::string&)>& reserve_sql) {
+  unsigned long long counter = next_counter(s, series, today, floor);
+  for (;;) {
+    const std::string candidate = stem + pad(counter, 3), quoted = sql::teks(candidate);
+    if (reserve(s, reserve_sql(quoted))) {
+      if (!found(s, "select kode from " + documents + " where kode=" + quoted + " lock in share mode")) return candidate;
+      s.exec("delete from " + reservations + " where kode=" + quoted);
+    }
+    counter = next_counter(s, series, today, 0);
+  }
 }
 
 }  // namespace
@@ -84,67 +139,35 @@ std::optional<unsigned long long> counter_of(std::string_view number) {
 std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operator_name,
                                           const Today& today) {
   const DocumentKind& kind = kKinds[0];
-  const std::string prefix = prefix_of(s, kind);
-  const std::string stem = prefix + "-" + today.ddMMyy;
-  const std::string like = sql::mirip_awal(stem);
-  // The counter continues after the greatest number of the day: the one the sales record for
-  // today (kept by its date, the greatest of the day), and the greatest stored or reserved one
-  // (their keys give it in one step; text order is number order up to counter 999, where the
-  // record takes over). Numbers of another day or prefix do not count.
-  unsigned long long counter = 0;
-  for (const std::string& number :
-       {first_cell(s, "select faktur from faktur_terakhir where tanggal=" + sql::teks(today.iso) + " "),
-        first_cell(s, "select kode from penjualan where kode like " + like + " order by kode desc limit 1"),
-        first_cell(s, "select kode from request_faktur_penjualan where kode like " + like +
-                          " order by kode desc limit 1")}) {
-    if (number.compare(0, stem.size(), stem) != 0) continue;
-    if (auto c = whole_number(std::string_view(number).substr(stem.size()))) counter = std::max(counter, *c);
-  }
-  const std::string op = sql::teks(operator_name);
-  for (;;) {
-    ++counter;
-    std::string candidate = stem + pad(counter, 3);
-    const std::string quoted = sql::teks(candidate);
-    // The reads of this request see the database as it was when the request began: they only
-    // skip numbers quickly. What decides is the reservation, which the table's key lets only one
-    // workstation make, and then a locking read of the sales: a sale saved under the number
-    // since this request began (its reservation already gone) is seen there, and one still
-    // being saved is waited for.
-    if (found(s, "select kode from penjualan where kode=" + quoted + " ") ||
-        found(s, "select * from request_faktur_penjualan where kode=" + quoted + " limit 0,1"))
-      continue;
-    if (!reserve(s, "insert into request_faktur_penjualan (kode,tanggal,operator,hid) values (" + quoted + "," +
-                        sql::teks(today.iso) + "," + op + ",'P2P')"))
-      continue;
-    if (!found(s, "select kode from penjualan where kode=" + quoted + " lock in share mode")) return candidate;
-    s.exec("delete from request_faktur_penjualan where kode=" + quoted);
-  }
+  const std::string stem = prefix_of(s, kind) + "-" + today.ddMMyy;
+  // The counter restarts every day and never goes below the day's numbers in use: the record of
+  // the day's last sale (kept by the sale saves of every mode) and the day's stored and reserved
+  // numbers, all in numeric order ("...1000" after "...999"). One read of the day's numbers.
+  const unsigned long long in_use = read_number(
+      s, "greatest(" + greatest_counter("faktur_terakhir", "faktur", stem, 0, " and tanggal=" + sql::teks(today.iso)) +
+             "," + greatest_counter("penjualan", "kode", stem, 0, "") + "," +
+             greatest_counter("request_faktur_penjualan", "kode", stem, 0, "") + ")");
+  const std::string op = sql::teks(operator_name), tanggal = sql::teks(today.iso);
+  return issue(s, stem, stem, today, in_use + 1, "penjualan", "request_faktur_penjualan", [&](const std::string& quoted) {
+    return "insert into request_faktur_penjualan (kode,tanggal,operator,hid) values (" + quoted + "," + tanggal + "," +
+           op + ",'P2P')";
+  });
 }
 
 std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
                                                const Today& today) {
-  std::string prefix = prefix_of(s, kind);
-  unsigned long long counter = 0;
-  std::string last = first_cell(s, std::string("select kode from ") + kind.table + " where kode like " +
-                                       sql::mirip_awal(prefix + "-") + " order by kode desc limit 1");
-  if (!last.empty()) {
-    auto c = counter_of(last);
-    if (!c) throw SqlError(0, "Nomor terakhir tidak dapat dibaca: " + last);
-    counter = *c;
-  }
-  for (;;) {
-    ++counter;
-    std::string candidate = prefix + "-" + today.ddMMyy + pad(counter, 3);
-    const std::string quoted = sql::teks(candidate);
-    if (found(s, std::string("select kode from ") + kind.table + " where kode=" + quoted) ||
-        found(s, "select kode from request where kode=" + quoted))
-      continue;
-    // Decided as for the sales numbers above: the reservation, then a locking read.
-    if (!reserve(s, "insert into request (kode)values(" + quoted + ")")) continue;
-    if (!found(s, std::string("select kode from ") + kind.table + " where kode=" + quoted + " lock in share mode"))
-      return candidate;
-    s.exec("delete from request where kode=" + quoted);
-  }
+  const std::string prefix = prefix_of(s, kind);
+  // The counter goes on across days, as these numbers always have. Its row is made once, from
+  // the greatest counter (numeric order, any day) stored or reserved under the prefix; from then
+  // on the row alone carries it.
+  const std::string series = prefix + "-";
+  unsigned long long floor = 0;
+  if (s.query("select nomor from nomor_terakhir where seri=" + sql::teks(series)).rows.empty())
+    floor = read_number(s, "greatest(" + greatest_counter(kind.table, "kode", series, 6, "") + "," +
+                               greatest_counter("request", "kode", series, 6, "") + ")") + 1;
+  return issue(s, series, series + today.ddMMyy, today, floor, kind.table, "request", [](const std::string& quoted) {
+    return "insert into request (kode)values(" + quoted + ")";
+  });
 }
 
 std::string kode_baru_master(Session& s, const std::string& table) {

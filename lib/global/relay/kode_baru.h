@@ -2,9 +2,11 @@
 // New document numbers and master codes, issued on the worker of the MySQL connection inside the
 // request's transaction.
 //
-// Document numbers: prefix, "-", today as ddMMyy, the counter with at least three digits. Each
-// number is reserved when it is issued (sales numbers in request_faktur_penjualan, the others in
-// request); the form's save or cancellation releases it. Master codes: the table's counter with
+// Document numbers: prefix, "-", today as ddMMyy, the counter with at least three digits. The
+// counter of each series (sales: prefix and day; the others: prefix) is a row of nomor_terakhir
+// that a request locks while it reserves its number, so requests of one series take turns and
+// never try the same number. Each number is reserved when it is issued (sales numbers in
+// request_faktur_penjualan, the others in request); the form's save or cancellation releases it. Master codes: the table's counter with
 // at least eight digits, recorded in faktur_terakhir_all.
 #include <optional>
 #include <string>

@@ -1,7 +1,9 @@
 #include "screens/transaksi/simpan_pembelian.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "global/global.h"
@@ -73,11 +75,7 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
            "," + sql::teks(m.tanggal) + "," + sql::angka(m.total.pajak_persen) + "," +
            sql::angka(m.total.diskon_persen) + "," + sql::angka(jumlah) + "," + sql::teks(m.jasakirim) + ", " +
            sql::angka(biaya_kirim(m.biayakirim).value_or(0)) + "," + sql::bendera(t.web) + ")");
-  if (cash)
-    pg::kas_keluar(b, m.kode_kas, jumlah);
-  else
-    pg::hutang_naik(b, m.kode_supplier, jumlah);
-
+  std::vector<pg::Stok> stok;
   for (const ItemPembelian& l : m.listitempembelian) {
     b.tambah(
         "insert into itempembelian(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
@@ -94,14 +92,24 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
       pg::serial_masuk(b, {s.kd_barang, s.nomor_seri, s.lok_simpan_stok, t.web ? t.cabang : "", kode, "PEMBELIAN",
                            l.ukuran, l.warna, t.hari_ini});
     }
-    pg::beri_stok(b, {.barang = l.kode_barang,
-                      .lokasi = "TOKO",
-                      .qty = l.qty_dasar(),
-                      .per_ukuran_warna = l.stok_by_ukuran_warna,
-                      .ukuran = l.ukuran,
-                      .warna = l.warna,
-                      .cabang = cabang});
+    stok.push_back({.barang = l.kode_barang,
+                    .lokasi = "TOKO",
+                    .qty = l.qty_dasar(),
+                    .per_ukuran_warna = l.stok_by_ukuran_warna,
+                    .ukuran = l.ukuran,
+                    .warna = l.warna,
+                    .cabang = cabang});
   }
+  // The stock rows after the lines in item-code order, then the balance: the order every save
+  // takes its locks in, so saves running at once never wait for each other in a circle.
+  std::stable_sort(stok.begin(), stok.end(), [](const pg::Stok& a, const pg::Stok& z) {
+    return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
+  });
+  for (const pg::Stok& s : stok) pg::beri_stok(b, s);
+  if (cash)
+    pg::kas_keluar(b, m.kode_kas, jumlah);
+  else
+    pg::hutang_naik(b, m.kode_supplier, jumlah);
 }
 
 pergerakan::Perintah perintah(const TambahPembelianChangeNotifier& m, const Tempat& t) {

@@ -201,17 +201,6 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     pergerakan::penjualan_lama(b, p.kode);
     b.tambah(vr::relay::perintah_ubah_penjualan(p.kode));
   }
-  // The day's last number, one row per day written by its key: a new sale leaves the greater of
-  // its number and the one recorded (the greater counter; a number of another day or prefix is
-  // replaced). An edit keeps its old number and records nothing.
-  if (m.is_baru) {
-    const size_t dash = p.kode.rfind('-');
-    const std::string stem = sql::mirip_awal(p.kode.substr(0, dash == std::string::npos ? 0 : dash + 7));
-    b.tambah("insert into faktur_terakhir (faktur,tanggal)values(" + K + "," + today +
-             ") on duplicate key update faktur=if(faktur not like " + stem + " or length(faktur)<length(" + K +
-             ") or (length(faktur)=length(" + K + ") and faktur<" + K + ")," + K + ",faktur)");
-  }
-
   // The header's columns, each value quoted by its kind: text, number or flag.
   sql::Kolom kolom;
   auto add = [&](const char* c, const sql::Nilai& v) { kolom.emplace_back(c, v); };
@@ -266,12 +255,6 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
       b.tambah("update room set no_faktur=" + K + ",nama_pelanggan=" + sql::teks(isian.nama_pelanggan) +
                " where kode=" + sql::teks(m.kode_room));
   }
-  if (tunai) {
-    if (!bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
-  } else {
-    pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
-  }
-  if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
   const std::vector<BagianBaris> bagian = hitung_bagian(m);
   for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
     const ItemPenjualan& l = m.listitempenjualan[i];
@@ -320,6 +303,23 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
   for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
   if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
+  // Then the balances, and the day's last number after everything else, as every save does.
+  if (tunai) {
+    if (!bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
+  } else {
+    pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
+  }
+  if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
+  // The day's last number, one row per day written by its key: a new sale leaves the greater of
+  // its number and the one recorded (the greater counter; a number of another day or prefix is
+  // replaced). An edit keeps its old number and records nothing.
+  if (m.is_baru) {
+    const size_t dash = p.kode.rfind('-');
+    const std::string stem = sql::mirip_awal(p.kode.substr(0, dash == std::string::npos ? 0 : dash + 7));
+    b.tambah("insert into faktur_terakhir (faktur,tanggal)values(" + K + "," + today +
+             ") on duplicate key update faktur=if(faktur not like " + stem + " or length(faktur)<length(" + K +
+             ") or (length(faktur)=length(" + K + ") and faktur<" + K + ")," + K + ",faktur)");
+  }
 }
 
 std::string perintah_lunas_online(const std::string& kode) {

@@ -218,13 +218,6 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
                                    {"operator", k.operator_},
                                    {"pr", ""},
                                    {"lokasi_cabang", k.cabang}}));
-  if (h) {
-    pergerakan::kas_keluar(b, kode_kas, total);
-    pergerakan::hutang_turun(b, kode_pelanggan_supplier, total);
-  } else {
-    pergerakan::kas_masuk(b, kode_kas, total);
-    pergerakan::piutang_turun(b, kode_pelanggan_supplier, total);
-  }
   dengan_baris([&](const auto& v) {
     for (const auto& l : v) {
       b.tambah(sql::insert(t.item, {{"kode", kode()},
@@ -237,6 +230,14 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
     }
   });
   pergerakan::faktur_cukup(b, t.faktur, {t.item, t.kolom_faktur, kode()});
+  // The balances after the document rows, as every save takes them.
+  if (h) {
+    pergerakan::kas_keluar(b, kode_kas, total);
+    pergerakan::hutang_turun(b, kode_pelanggan_supplier, total);
+  } else {
+    pergerakan::kas_masuk(b, kode_kas, total);
+    pergerakan::piutang_turun(b, kode_pelanggan_supplier, total);
+  }
 }
 
 void TambahHutangChangeNotifier::jelaskan_gagal(const Reply& gagal, std::function<void(const std::string&)> done) {

@@ -10,6 +10,21 @@ namespace buku_kas {
 namespace {
 
 void gerak(pergerakan::Perintah& b, const Jenis& j, const std::string& kode, bool balik) {
+  if (j.kas.size() > 1) {
+    // Several accounts (a transfer): one statement moves them all, so their rows are locked in
+    // the order of their codes whichever way the money goes. Two transfers in opposite
+    // directions then never hold one account each while waiting for the other.
+    const std::string t = j.tabel, jumlah = t + "." + j.kolom_jumlah;
+    std::string beda, di;
+    for (const auto& [kolom, arah] : j.kas) {
+      const bool masuk = (arah == '+') != balik;
+      beda += std::string(masuk ? "+" : "-") + "if(kas.kode=" + t + "." + kolom + "," + jumlah + ",0)";
+      di += std::string(di.empty() ? "" : ",") + t + "." + kolom;
+    }
+    b.tambah("update kas," + t + " set kas.saldo=kas.saldo" + beda + " where " + t + ".kode=" + sql::teks(kode) +
+             " and kas.kode in (" + di + ")");
+    return;
+  }
   for (const auto& [kolom, arah] : j.kas) {
     const pergerakan::KasDokumen d{j.tabel, kolom, j.kolom_jumlah, kode};
     if ((arah == '+') != balik)
