@@ -18,10 +18,12 @@ std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan
   // Columns written in both cases, in their order; the balances only for a new customer.
   sql::Kolom kolom = {{"kode", p.kode}, {"nama", p.nama}, {"alamat", p.alamat}};
   if (o.dengan_alamat2) kolom.emplace_back("alamat2", p.alamat2);
-  for (auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
-           {"telp", p.telp}, {"email", p.email}, {"kdgrouphrg", p.kdgrouphrg}, {"tgl_lahir", p.tgl_lahir},
+  // an empty date is stored as no date (null), not as text the date column cannot hold
+  auto tanggal = [](const std::string& t) { return sql::Nilai::ekspresi(sql::tanggal(t)); };
+  for (auto& [k, v] : std::vector<std::pair<std::string, sql::Nilai>>{
+           {"telp", p.telp}, {"email", p.email}, {"kdgrouphrg", p.kdgrouphrg}, {"tgl_lahir", tanggal(p.tgl_lahir)},
            {"area", p.area}, {"kota", p.kota}, {"rayon", p.rayon}, {"pekerjaan", p.pekerjaan},
-           {"nonpwp", p.nonpwp}, {"nama_toko", p.nama_toko}, {"join_date", p.join_date},
+           {"nonpwp", p.nonpwp}, {"nama_toko", p.nama_toko}, {"join_date", tanggal(p.join_date)},
            {"instansi", p.instansi}, {"sales", p.sales}})
     kolom.emplace_back(k, v);
   kolom.emplace_back("max_piutang", p.max_piutang);
