@@ -47,7 +47,7 @@ if [ -z "${VR_COURIER_GATEWAY_URL:-}" ]; then
   gateway_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   export VR_GATEWAY_DB_PASSWORD="$db_password"
   start_standin web_gateway_standin "$gateway_port" --api-code "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
-    --db-port 3306 --db-user "$db_user" --courier-url "http://127.0.0.1:$courier_port"
+    --db-port 3306 --db-user "$db_user" --courier-url "http://127.0.0.1:$courier_port" --state .run/gateway-state.json
   unset VR_GATEWAY_DB_PASSWORD
   export VR_COURIER_GATEWAY_URL="http://127.0.0.1:$gateway_port"
 fi

@@ -2,7 +2,7 @@
 // shop's gateway script does, running the statements on MariaDB with the relay's own executor.
 //
 //   web_gateway_standin [PORT] --api-code CODE [--db-host H] [--db-port P] [--db-user U]
-//                       [--db-name NAME]
+//                       [--db-name NAME] [--state FILE]
 //
 // PORT defaults to VR_TEST_GATEWAY_PORT; the database port to VR_MYSQL_PORT (else 3306). The API
 // code may also come from VR_GATEWAY_API_CODE, the database password from VR_GATEWAY_DB_PASSWORD;
@@ -26,6 +26,10 @@
 //
 // --account-log FILE appends one line per account request: its mode and its member names in the
 // order they came ("add-user mode,username,..."); never the values.
+//
+// --state FILE keeps the users' branches and profiles across restarts (the gateway script keeps
+// them in its own storage): read at start, written again (readable by its owner only) after each
+// change. Without it they last as long as the process.
 #include <libsoup/soup.h>
 
 #include <giomm.h>
@@ -42,6 +46,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "global/global.h"
 #include "global/relay/akun_user.h"
@@ -65,12 +71,49 @@ std::map<std::string, std::string> branch_of_user;  // kd_cabang given with add-
 std::map<std::string, std::map<std::string, std::string>> profile_of_user;  // change-profile
 std::vector<std::string> protected_users;
 std::string account_log;
+std::string state_file;
 std::string courier_url;
 int invoices = 0;
 
 const char* const kLoginGagal = "Login Gagal, Username atau password salah";
 const char* const kApiSalah = "Kode API tidak valid";
 const char* const kAksesDitolak = "Akses ditolak: username atau password salah";
+
+// The users' branches and profiles of --state FILE; an unreadable file starts empty, said once.
+void load_state() {
+  if (state_file.empty()) return;
+  std::ifstream in(state_file);
+  if (!in) return;  // nothing kept yet
+  const json j = json::parse(in, nullptr, false);
+  if (!j.is_object()) {
+    std::cerr << "state: " << state_file << " is not readable; starting without users' branches\n";
+    return;
+  }
+  if (auto c = j.find("cabang"); c != j.end() && c->is_object())
+    for (const auto& [kode, cabang] : c->items())
+      if (cabang.is_string()) branch_of_user[kode] = cabang.get<std::string>();
+  if (auto p = j.find("profil"); p != j.end() && p->is_object())
+    for (const auto& [user, members] : p->items())
+      if (members.is_object())
+        for (const auto& [m, v] : members.items())
+          if (v.is_string()) profile_of_user[user][m] = v.get<std::string>();
+}
+
+// Written whole to a file beside it, then put in its place: a crash leaves the old state or the new.
+void save_state() {
+  if (state_file.empty()) return;
+  const std::string tmp = state_file + ".baru";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    chmod(tmp.c_str(), S_IRUSR | S_IWUSR);  // phone numbers and e-mail addresses
+    out << json{{"cabang", branch_of_user}, {"profil", profile_of_user}}.dump();
+    if (!out.flush()) {
+      std::cerr << "state: cannot write " << tmp << "\n";
+      return;
+    }
+  }
+  if (std::rename(tmp.c_str(), state_file.c_str()) != 0) std::cerr << "state: cannot replace " << state_file << "\n";
+}
 
 std::string text_member(const json& body, const char* name) {
   auto it = body.find(name);
@@ -322,16 +365,21 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
     const std::string cabang = text_member(body, "kd_cabang_baru");
     return answer_with(server, msg, [body, mode, kode, cabang](Session& s) {
       std::string reply = vr::relay::jawab_akun(s, mode, body);
-      if (reply == "OK") branch_of_user[kode] = cabang;
+      if (reply == "OK") {
+        branch_of_user[kode] = cabang;
+        save_state();
+      }
       return reply;
     });
   }
   if (mode == "delete-user" || mode == "change-password" || mode == "change-profile") {
     return answer_with(server, msg, [body, mode](Session& s) {
       std::string reply = vr::relay::jawab_akun(s, mode, body);
-      if (reply == "OK" && mode == "change-profile")
+      if (reply == "OK" && mode == "change-profile") {
         for (const char* m : {"nama_depan", "nama_belakang", "email", "telp"})
           profile_of_user[text_member(body, "username")][m] = text_member(body, m);
+        save_state();
+      }
       return reply;
     });
   }
@@ -361,6 +409,7 @@ bool parse_args(int argc, char** argv) {
     else if (a == "--invoices") invoices = std::atoi(value().c_str());
     else if (a == "--protected") protected_users.push_back(value());
     else if (a == "--account-log") account_log = value();
+    else if (a == "--state") state_file = value();
     else if (a == "--courier-url") courier_url = value();
     else if (!a.empty() && a[0] != '-') settings.port = static_cast<unsigned>(std::atoi(a.c_str()));
     else return false;
@@ -377,6 +426,7 @@ int main(int argc, char** argv) {
                  "not given, database password from VR_GATEWAY_DB_PASSWORD)\n";
     return 2;
   }
+  load_state();
   Gio::init();
   auto loop = Glib::MainLoop::create();
   conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, settings.db);

@@ -207,5 +207,27 @@ TEST_P(UserAccounts, AddEditDeleteAndOwnAccount) {
 INSTANTIATE_TEST_SUITE_P(Modes, UserAccounts, ::testing::Values("web", "mysql5"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A user's branch and profile, given to the gateway, are there again after the gateway restarts.
+TEST_F(GatewayTest, TheGatewayKeepsUsersBranchesAndProfilesAcrossARestart) {
+  const std::string state = vrtest::artifacts_dir() + "/gateway-state.json";
+  std::filesystem::remove(state);
+  standin_args = {"--state", state};
+  start("web", "insert into level (kode,nama) values ('KASIR','Kasir')");
+  ASSERT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani", "pw1", "KASIR", "C1", "0811", true, d); }), "OK");
+  ASSERT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani", "", "KASIR", "C2", "0811", false, d); }), "OK");
+  username_program = "ani";
+  password_program = "pw1";
+  ASSERT_EQ(wait_reply([](auto d) { change_profile("Ani", "Wati", "ani@toko.id", "0813", d); }), "OK");
+  EXPECT_EQ(std::filesystem::status(state).permissions() & std::filesystem::perms::group_read,
+            std::filesystem::perms::none);
+
+  layani("web");  // the gateway is stopped and started again on the same state
+  EXPECT_EQ(json::parse(login("ani", "pw1").first)["kd_cabang"], "C2");
+  username_program = "ani";
+  password_program = "pw1";
+  const json reply = json::parse(send(query_envelope("select_profile_user", "profil"), false));
+  EXPECT_EQ(reply["profil"]["email"], "ani@toko.id") << reply.dump();
+}
+
 }  // namespace
 }  // namespace gatewaytest
