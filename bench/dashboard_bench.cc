@@ -40,6 +40,7 @@
 #include "global/relay/relay_server.h"
 #include "global/relay/statement_runner.h"
 #include "screens/dashboard/dashboard_change_notifier.h"
+#include "vr_source_dir.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "screens/laporan/laporan_hutang.h"
 #include "screens/laporan/laporan_pembelian.h"
 #include "screens/laporan/laporan_pengeluaran.h"
+#include "vr_source_dir.h"
 
 namespace {
 

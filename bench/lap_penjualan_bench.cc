@@ -35,6 +35,7 @@
 #include "screens/laporan/laporan.h"
 #include "screens/laporan/laporan_penjualan.h"
 #include "screens/pdf/lap_penjualan.h"
+#include "vr_source_dir.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "global/global.h"
 #include "halaman_pertama.h"
 #include "screens/pdf/definisi_laporan.h"
+#include "vr_source_dir.h"
 
 namespace {
 

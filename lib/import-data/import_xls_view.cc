@@ -14,6 +14,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "import-data/kolom_import.h"
 #include "main_view.h"
+#include "vr_source_dir.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include "vr_source_dir.h"
 
 namespace vrtest {
 namespace {

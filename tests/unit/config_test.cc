@@ -17,6 +17,7 @@
 #include "global/config.h"
 #include "global/globalchangenotifier.h"
 #include "support/keyring.h"
+#include "vr_source_dir.h"
 
 namespace fs = std::filesystem;
 

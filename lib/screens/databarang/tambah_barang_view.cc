@@ -23,6 +23,7 @@
 #include "screens/databarang/barang_tabs_view.h"
 #include "screens/databarang/gambar_kecil_view.h"
 #include "screens/databarang/tambah_barang_gambar.h"
+#include "vr_source_dir.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "global/global.h"
 #include "global/shared_controls_view.h"
 #include "screens/transaksi/pengiriman/panel_pengiriman_view.h"
+#include "vr_source_dir.h"
 
 namespace {
 
