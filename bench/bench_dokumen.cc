@@ -1,0 +1,118 @@
+#include "bench_dokumen.h"
+
+#include <glib.h>
+#include <mysql.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "bench_relay.h"
+#include "global/global.h"
+#include "global/relay/statement_runner.h"
+#include "screens/transaksi/simpan_penjualan.h"
+
+namespace vrbench {
+
+void run_direct(const std::string& sql) {
+  MYSQL* h = mysql_init(nullptr);
+  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  if (!admin_connect(h, nullptr, CLIENT_MULTI_STATEMENTS))
+    throw std::runtime_error(std::string("test database: ") + mysql_error(h));
+  if (mysql_real_query(h, sql.data(), sql.size())) throw std::runtime_error(mysql_error(h));
+  for (int more = 0; more == 0;) {
+    if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
+    more = mysql_next_result(h);
+    if (more > 0) throw std::runtime_error(std::string("test database: ") + mysql_error(h));
+  }
+  mysql_close(h);
+}
+
+std::string first_cell(const std::string& sql) {
+  MYSQL* h = mysql_init(nullptr);
+  admin_connect(h, "toko_1_3", 0);
+  std::string out;
+  if (mysql_query(h, sql.c_str()) == 0)
+    if (MYSQL_RES* r = mysql_store_result(h)) {
+      if (MYSQL_ROW row = mysql_fetch_row(r); row && row[0]) out = row[0];
+      mysql_free_result(r);
+    }
+  mysql_close(h);
+  return out;
+}
+
+// A fresh "toko_1_3" with `items` items of 1,000,000 in shop stock.
+void fresh_database(int items) {
+  std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path() / "db" / "schema.sql");
+  std::stringstream schema;
+  schema << f.rdbuf();
+  run_direct("DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;" + schema.str() +
+             "\nINSERT INTO barang (kode,nama,satuan,hpp,harga_toko,toko) SELECT concat('B',seq),"
+             "concat('Barang ',seq),'PCS',700,1000,1000000 FROM seq_1_to_" + std::to_string(items));
+}
+
+std::shared_ptr<vr::relay::MysqlConnection> connect() {
+  auto c = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, program_settings("toko_1_3"));
+  std::string error = "?";
+  c->open([&](const std::string& e) { error = e; });
+  while (error == "?") g_main_context_iteration(nullptr, TRUE);
+  if (!error.empty()) throw std::runtime_error(error);
+  return c;
+}
+
+// Item B<i> as the benchmarks' database holds it.
+Barang barang(int i) {
+  Barang b;
+  b.kode = "B" + std::to_string(i);
+  b.nama = "Barang " + std::to_string(i);
+  b.satuan = "PCS";
+  b.harga_toko = 1000;
+  b.hpp = 700;
+  b.toko = b.gudang = 1000000;
+  return b;
+}
+
+// A cash cart of `lines` lines (items B1.. in order, quantity 2), its number `kode`.
+std::unique_ptr<TambahPenjualanChangeNotifier> keranjang(int lines, const std::string& kode) {
+  auto m = std::make_unique<TambahPenjualanChangeNotifier>("[baru]", [](const std::string&, bool, ServerReply) {});
+  m->penjualan.kode = kode;
+  m->penjualan.kode_kas = "KAS";
+  m->penjualan.tanggal = tanggal_sekarang();
+  m->penjualan.diskon = "5";
+  for (int i = 1; i <= lines; ++i) {
+    Barang b = barang(i);
+    b.sudah_ppn = i % 2;
+    m->input_item_penjualan(b, {}, kPenjualanToko);
+    m->listitempenjualan.back().qty = 2;
+    m->kalkulasikan(i - 1);
+  }
+  m->ppn_persen = 11;
+  m->kalkulasikan(-1);
+  siapkan_kepala(*m, {}, "10:00:00");
+  return m;
+}
+
+std::string batch_of(TambahPenjualanChangeNotifier& m) {
+  const double jumlah = m.penjualan.jumlah;
+  return batch_simpan_penjualan(m, false, {}, {"UANG PAS", "", double_to_string_english(jumlah), "0"});
+}
+
+form_dokumen::NomorDokumen::Sender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c) {
+  return [c](const std::string& text, bool execute, ServerReply done) {
+    std::string error;
+    std::optional<vr::relay::Request> r =
+        execute ? vr::relay::Request{true, text, {}} : vr::relay::parse_request(text, error);
+    if (!r) return done(Reply{false, error});
+    vr::relay::run_request(c, *r, {"bench"}, [done, execute](vr::relay::RequestOutcome o) {
+      done(Reply::answered(o.reply, execute));
+    });
+  };
+}
+
+void tunggu(const std::function<bool()>& siap) {
+  while (!siap()) g_main_context_iteration(nullptr, TRUE);
+}
+
+}  // namespace vrbench

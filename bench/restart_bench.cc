@@ -1,0 +1,633 @@
+// The money documents while the database server dies under them (scripts/test-db.sh start DIR
+// PORT, then VR_TEST_DB_PORT=PORT VR_TEST_DB_DIR=DIR benchmarks --benchmark_filter=Restarts).
+//
+//   BM_DocumentsThroughServerRestarts/<n>/<seconds>: n workstations (20, 40), each with its own
+//     MySQL connection and its own forms, saving every kind of money document in turn (sale,
+//     purchase, supplier payment, customer receipt, stock transfer, cash transfer, income,
+//     expense) and deleting every other one, through the forms' saves, the lists' deletes and the
+//     relay's request runner, for `seconds` seconds (VR_BENCH_RESTART_SECONDS overrides it for a
+//     short run). Meanwhile the server is killed (SIGKILL) every quarter of the run or so and
+//     started again with scripts/test-db.sh. A save or delete that fails while the server is down
+//     or coming back is sent again, as the cashier presses "Simpan" again ("retried"). Afterwards,
+//     with the server up:
+//       lost               a save reported done whose document is not there (or a delete
+//                          reported done whose document still is)
+//       partial            a stored document missing lines, lines without their document, or a
+//                          payment whose header differs from its lines
+//       duplicate_numbers  a number stored twice, or given to two saves reported done
+//       balance_mismatch   a balance (stock per item and location, cash per account, the
+//                          supplier's and the customer's balance, each invoice's open amount)
+//                          that differs from the sum its stored documents imply
+//       failed             a save or delete refused while the server was up
+//     Any of them above zero fails the case. "unreported" counts the saves and deletes that the
+//     server carried out although their reply was lost with it (found done when sent again).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <glib.h>
+#include <mysql.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "bench_dokumen.h"
+#include "bench_relay.h"
+#include "global/config.h"
+#include "global/global.h"
+#include "global/relay/perintah/mutasi_barang.h"
+#include "global/relay/perintah/pembelian.h"
+#include "global/relay/statement_runner.h"
+#include "global/sql.h"
+#include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
+#include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
+#include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
+#include "screens/transaksi/ModalRoute/buku_kas.h"
+#include "screens/transaksi/dokumen.h"
+#include "screens/transaksi/transaksi_penjualan.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using vrbench::first_cell;
+
+// The document kinds in the order a workstation takes them, and the table of each one's header.
+enum Jenis { kJual, kBeli, kBayarHutang, kBayarPiutang, kMutasiBarang, kMutasiKas, kPemasukan, kPengeluaran, kJenis };
+constexpr const char* kTabel[kJenis] = {"penjualan", "pembelian", "hutang",    "piutang",
+                                        "mutasibarang", "mutasikas", "pemasukan", "pengeluaran"};
+constexpr double kAwal = 100000000000.0;  // the open invoice of the supplier and of the customer
+
+const buku_kas::Jenis& jenis_kas(int j) {
+  return j == kMutasiKas ? buku_kas::mutasikas() : j == kPemasukan ? buku_kas::pemasukan() : buku_kas::pengeluaran();
+}
+
+void nanti(int ms, std::function<void()> f) {
+  g_timeout_add(
+      ms,
+      [](gpointer p) -> gboolean {
+        auto* f = static_cast<std::function<void()>*>(p);
+        (*f)();
+        delete f;
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(f)));
+}
+
+// Kills the private server now and then and starts it again, on a thread of its own (the
+// workstations' main loop keeps running meanwhile). Records when the server was down, so that a
+// failure then counts as one the cashier meets and answers by saving again.
+class Pembunuh {
+ public:
+  Pembunuh(int seconds, int kali) {
+    thread_ = std::thread([this, seconds, kali] {
+      const auto mulai = Clock::now();
+      for (int i = 1; i <= kali && !berhenti_; ++i) {
+        const auto saat = mulai + std::chrono::milliseconds(1000LL * seconds * i / (kali + 1));
+        while (Clock::now() < saat && !berhenti_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (berhenti_) break;
+        if (!bunuh()) return;
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // the server stays down a moment
+        if (!hidupkan()) return;
+      }
+    });
+  }
+  ~Pembunuh() { selesai(); }
+
+  void selesai() {
+    berhenti_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+  int kills() const { return kills_; }
+  std::string error() const {
+    std::lock_guard<std::mutex> g(m_);
+    return error_;
+  }
+
+  // Whether a failure now may come from a server stop: since the last kill until 3 s after the
+  // server was up again.
+  bool gangguan() const {
+    const long long mati = mati_, hidup = hidup_, kini = Clock::now().time_since_epoch().count();
+    if (mati == 0) return false;
+    return hidup < mati || kini <= hidup + std::chrono::nanoseconds(std::chrono::seconds(3)).count();
+  }
+
+  // Starts the server when it is not running (after a failed restart). False when it cannot.
+  bool pastikan_hidup() {
+    if (hidup_pid()) return true;
+    return hidupkan();
+  }
+
+ private:
+  static pid_t pid_server() {
+    FILE* f = std::fopen((vrbench::db_dir() + "/mysqld.pid").c_str(), "r");
+    if (!f) return 0;
+    long pid = 0;
+    if (std::fscanf(f, "%ld", &pid) != 1) pid = 0;
+    std::fclose(f);
+    return pid_t(pid);
+  }
+  static bool hidup_pid() {
+    const pid_t pid = pid_server();
+    return pid > 0 && ::kill(pid, 0) == 0;
+  }
+
+  void gagal(const std::string& e) {
+    std::lock_guard<std::mutex> g(m_);
+    if (error_.empty()) error_ = e;
+  }
+
+  bool bunuh() {
+    const pid_t pid = pid_server();
+    if (pid <= 0) return gagal("no pid of the server in " + vrbench::db_dir()), false;
+    mati_ = Clock::now().time_since_epoch().count();
+    if (::kill(pid, SIGKILL) != 0) return gagal("cannot kill the server"), false;
+    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++kills_;
+    return true;
+  }
+
+  // scripts/test-db.sh start DIR PORT, its output to DIR/restart.log. The server it leaves behind
+  // keeps none of this process's files open (a pipe a caller reads to its end stays closable).
+  bool hidupkan() {
+    const std::string script = (std::filesystem::path(__FILE__).parent_path().parent_path() / "scripts" / "test-db.sh").string();
+    const std::string dir = vrbench::db_dir(), port = std::to_string(vrbench::db_port());
+    const std::string log = dir + "/restart.log";
+    const pid_t child = fork();
+    if (child < 0) return gagal("fork failed"), false;
+    if (child == 0) {
+      const int nul = open("/dev/null", O_RDONLY);
+      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      dup2(nul, 0);
+      dup2(out, 1);
+      dup2(out, 2);
+      for (int fd = 3; fd < 65536; ++fd) close(fd);
+      execl("/bin/bash", "bash", script.c_str(), "start", dir.c_str(), port.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return gagal("the server did not start again: see " + log), false;
+    hidup_ = Clock::now().time_since_epoch().count();
+    return true;
+  }
+
+  std::thread thread_;
+  std::atomic<bool> berhenti_{false};
+  std::atomic<int> kills_{0};
+  std::atomic<long long> mati_{0}, hidup_{0};
+  mutable std::mutex m_;
+  std::string error_;
+};
+
+struct Dok {
+  int jenis;
+  std::string kode;
+  bool hapus = false;  // deleted once saved
+  bool simpan_ok = false, hapus_ok = false;
+  bool sempat_gagal = false;  // a save or delete of it failed before
+};
+
+// One workstation: its connection, a form of each kind, its documents.
+struct Stasiun {
+  int id = 0;
+  std::shared_ptr<vr::relay::MysqlConnection> c;
+  form_dokumen::NomorDokumen::Sender kirim;
+  std::unique_ptr<TambahPembelianChangeNotifier> beli;
+  std::unique_ptr<TambahHutangChangeNotifier> hutang, piutang;
+  std::unique_ptr<TambahMutasiBarangChangeNotifier> mutasi;
+  std::unique_ptr<TambahPenjualanChangeNotifier> jual;
+  std::string batch_jual;
+  std::unique_ptr<buku_kas::DokumenKas> kas;
+  dokumen::Penyimpan penyimpan;
+  int putaran = 0, gagal_beruntun = 0;
+  std::vector<Dok> dok;
+
+  bool memuat() const {
+    return (beli && beli->isLoading()) || (hutang && hutang->isLoading()) || (piutang && piutang->isLoading()) ||
+           (mutasi && mutasi->isLoading());
+  }
+};
+
+struct Jalan {
+  Clock::time_point until;
+  Pembunuh* pembunuh = nullptr;
+  int running = 0;
+  int saves_ok = 0, deletes_ok = 0, retried = 0, failed = 0, unreported = 0;
+  std::string first_failure;
+
+  void mulai(Stasiun& w);
+  void siapkan(Stasiun& w);
+  void simpan(Stasiun& w);
+  void hapus(Stasiun& w);
+  void berikutnya(Stasiun& w);
+  void gagal(Stasiun& w, const std::string& pesan, bool simpan, std::function<void()> ulang);
+};
+
+// The first cell of `sql` in "toko_1_3" ("" for none); nullopt when the server did not answer.
+std::optional<std::string> sel(const std::string& sql) {
+  MYSQL* h = mysql_init(nullptr);
+  std::optional<std::string> out;
+  if (vrbench::admin_connect(h, "toko_1_3", 0) && mysql_query(h, sql.c_str()) == 0)
+    if (MYSQL_RES* r = mysql_store_result(h)) {
+      MYSQL_ROW row = mysql_fetch_row(r);
+      out = row && row[0] ? row[0] : "";
+      mysql_free_result(r);
+    }
+  mysql_close(h);
+  return out;
+}
+
+// Whether the document's header is stored; nullopt when that cannot be read now.
+std::optional<bool> tersimpan(const Dok& d) {
+  auto n = sel(std::string("select count(*) from ") + kTabel[d.jenis] + " where kode=" + sql::teks(d.kode));
+  if (!n) return std::nullopt;
+  return *n != "0";
+}
+
+void Jalan::mulai(Stasiun& w) {
+  if (Clock::now() >= until) return void(--running);
+  Dok d;
+  d.jenis = (w.putaran + w.id) % kJenis;
+  d.hapus = (w.putaran / kJenis + w.id) % 2 == 1;
+  w.dok.push_back(d);
+  w.gagal_beruntun = 0;
+  siapkan(w);
+}
+
+// The document's number and contents, as the cashier fills the form.
+void Jalan::siapkan(Stasiun& w) {
+  Dok& d = w.dok.back();
+  switch (d.jenis) {
+    case kJual:
+    case kMutasiKas:
+    case kPemasukan:
+    case kPengeluaran: {
+      // the sale's and the cash book's number comes with the form that each opens anew
+      const bool jual = d.jenis == kJual;
+      const std::string tabel = jual ? "kodebaru" : "kode_baru";
+      vr::relay::Request minta{false, jual ? "SELECT KODE PENJUALAN BARU" : jenis_kas(d.jenis).nomor_baru, {tabel}};
+      vr::relay::run_request(w.c, minta, {"bench"}, [this, &w, tabel, jual](vr::relay::RequestOutcome out) {
+        Dok& d = w.dok.back();
+        try {
+          if (out.ok) d.kode = nlohmann::json::parse(out.reply)[tabel]["data"][0][0].get<std::string>();
+        } catch (const std::exception&) {
+        }
+        if (d.kode.empty()) return gagal(w, out.reply, true, [this, &w] { siapkan(w); });
+        if (jual) {
+          w.jual = vrbench::keranjang(3, d.kode);
+          w.batch_jual = vrbench::batch_of(*w.jual);
+        } else {
+          const bool balik = w.putaran % 2;
+          std::vector<buku_kas::DokumenKas::Akun> akun;
+          if (d.jenis == kMutasiKas)
+            akun = {{"kredit", "Kredit dari Kas", balik ? "K2" : "KAS"}, {"debet", "Debet ke", balik ? "KAS" : "K2"}};
+          else
+            akun = {{"kode_kas", "Kas", balik ? "K2" : "KAS"}};
+          w.kas = std::make_unique<buku_kas::DokumenKas>(
+              jenis_kas(d.jenis), buku_kas::Simpan{true, "", d.kode},
+              buku_kas::DokumenKas::Isi{d.kode, tanggal_sekarang(), "bench", akun, d.jenis == kPengeluaran ? 70.0 : 100.0});
+        }
+        simpan(w);
+      });
+      return;
+    }
+    case kBeli: {
+      auto& m = *w.beli;
+      d.kode = m.kode();
+      for (int i : {3, 1, 2}) m.tambah_barang(vrbench::barang(i));  // lines out of item-code order
+      m.pembayaran = "Cash";
+      m.kode_kas = "KAS";
+      break;
+    }
+    case kBayarHutang:
+    case kBayarPiutang: {
+      const bool h = d.jenis == kBayarHutang;
+      auto& m = h ? *w.hutang : *w.piutang;
+      d.kode = m.kode();
+      if (h) {
+        m.pilih_pihak({"S1", "Sumber", "", "", ""});
+        Pembelian p;
+        p.kode = "PB", p.tanggal = tanggal_sekarang(), p.hutang = kAwal;
+        m.input_ke_itemhutang(p);
+      } else {
+        m.pilih_pihak({"P1", "Pelanggan", "", "", ""});
+        Penjualan p;
+        p.kode = "PJ", p.tanggal = tanggal_sekarang(), p.piutang = kAwal;
+        m.input_ke_itempiutang(p);
+      }
+      m.ganti_jumlah(0, "1000");
+      m.kode_kas = "KAS";
+      break;
+    }
+    case kMutasiBarang: {
+      auto& m = *w.mutasi;
+      d.kode = m.kode();
+      m.pilih_dari("GUDANG");
+      m.pilih_ke("TOKO");
+      for (int i : {2, 1}) m.tambah_barang(vrbench::barang(i));
+      for (size_t i = 0; i < 2; ++i) m.ganti_qty(i, "1");
+      break;
+    }
+  }
+  simpan(w);
+}
+
+void Jalan::simpan(Stasiun& w) {
+  auto selesai = [this, &w](const std::string& pesan) {
+    if (!pesan.empty()) return gagal(w, pesan, true, [this, &w] { simpan(w); });
+    w.dok.back().simpan_ok = true;
+    ++saves_ok;
+    if (w.dok.back().hapus) return hapus(w);
+    berikutnya(w);
+  };
+  const Dok& d = w.dok.back();
+  dokumen::Dokumen* dokumen = nullptr;
+  dokumen::Konteks k = dokumen::Konteks::sekarang();
+  switch (d.jenis) {
+    case kJual:
+      vr::relay::run_request(w.c, {true, w.batch_jual, {}}, {"bench"},
+                             [selesai](vr::relay::RequestOutcome o) { selesai(o.ok ? "" : o.reply.empty() ? "?" : o.reply); });
+      return;
+    case kBeli: dokumen = w.beli.get(), k = w.beli->konteks; break;
+    case kBayarHutang: dokumen = w.hutang.get(), k = w.hutang->konteks; break;
+    case kBayarPiutang: dokumen = w.piutang.get(), k = w.piutang->konteks; break;
+    case kMutasiBarang: dokumen = w.mutasi.get(), k = w.mutasi->konteks; break;
+    default: dokumen = w.kas.get();
+  }
+  w.penyimpan.simpan(*dokumen, k, w.kirim, selesai);
+}
+
+// The delete of the document's list.
+void Jalan::hapus(Stasiun& w) {
+  const Dok& d = w.dok.back();
+  std::string perintah;
+  switch (d.jenis) {
+    case kJual: perintah = transaksi_penjualan::perintah_hapus({d.kode}); break;
+    case kBeli: perintah = vr::relay::perintah_hapus_pembelian(d.kode); break;
+    case kBayarHutang: perintah = bayar_hutang::batch_hapus("hutang", {d.kode}); break;
+    case kBayarPiutang: perintah = bayar_hutang::batch_hapus("piutang", {d.kode}); break;
+    case kMutasiBarang: perintah = vr::relay::perintah_hapus_mutasi_barang(d.kode); break;
+    default: perintah = buku_kas::batch_hapus(jenis_kas(d.jenis), {d.kode});
+  }
+  w.kirim(perintah, true, [this, &w](const Reply& r) {
+    if (!r.ok) return gagal(w, r.teks_gagal(), false, [this, &w] { hapus(w); });
+    w.dok.back().hapus_ok = true;
+    ++deletes_ok;
+    berikutnya(w);
+  });
+}
+
+// The form's next document (and its new number), then the workstation's next turn.
+void Jalan::berikutnya(Stasiun& w) {
+  const int jenis = w.dok.back().jenis;
+  if (jenis == kBeli) w.beli->berikutnya();
+  if (jenis == kBayarHutang) w.hutang->berikutnya();
+  if (jenis == kBayarPiutang) w.piutang->berikutnya();
+  if (jenis == kMutasiBarang) w.mutasi->berikutnya();
+  auto* lanjut = new std::function<gboolean()>([this, &w, jenis]() -> gboolean {
+    if (w.memuat()) return G_SOURCE_CONTINUE;
+    const bool tanpa_nomor = (jenis == kBeli && w.beli->nomor.ada_error) ||
+                             (jenis == kBayarHutang && w.hutang->ada_error()) ||
+                             (jenis == kBayarPiutang && w.piutang->ada_error()) ||
+                             (jenis == kMutasiBarang && w.mutasi->ada_error());
+    if (tanpa_nomor) {
+      // the next number did not come: the form is opened again, as the cashier would
+      if (pembunuh->gangguan())
+        ++retried;
+      else if (++failed == 1)
+        first_failure = "the next number did not come";
+      nanti(100, [this, &w] { berikutnya(w); });
+      return G_SOURCE_REMOVE;
+    }
+    ++w.putaran;
+    mulai(w);
+    return G_SOURCE_REMOVE;
+  });
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, 5, [](gpointer p) -> gboolean { return (*static_cast<std::function<gboolean()>*>(p))(); },
+      lanjut, [](gpointer p) { delete static_cast<std::function<gboolean()>*>(p); });
+}
+
+// A save or delete that did not go through. While the server is stopped or starting, the cashier
+// sends it again. Otherwise it is a failure, unless the server had done it and only its reply was
+// lost (the document is there, or gone): then the cashier sees it done and goes on.
+void Jalan::gagal(Stasiun& w, const std::string& pesan, bool simpan, std::function<void()> ulang) {
+  Dok& d = w.dok.back();
+  const bool sudah_gagal = d.sempat_gagal;
+  d.sempat_gagal = true;
+  if (pembunuh->gangguan()) {
+    ++retried;
+    return nanti(100, std::move(ulang));
+  }
+  const std::optional<bool> ada = sudah_gagal && !d.kode.empty() ? tersimpan(d) : std::nullopt;
+  if (sudah_gagal && !d.kode.empty() && !ada) {  // the server went down meanwhile
+    ++retried;
+    return nanti(100, std::move(ulang));
+  }
+  if (ada && *ada == simpan) {
+    ++unreported;
+    if (!simpan) {
+      d.hapus_ok = true;
+      ++deletes_ok;
+      return berikutnya(w);
+    }
+    d.simpan_ok = true;
+    ++saves_ok;
+    if (d.hapus) return hapus(w);
+    return berikutnya(w);
+  }
+  if (++failed == 1) first_failure = std::string(kTabel[d.jenis]) + " " + d.kode + ": " + pesan;
+  if (++w.gagal_beruntun < 5) return nanti(100, std::move(ulang));
+  berikutnya(w);  // given up: the next document
+}
+
+void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
+  jenisserver = "mysql5";
+  username_program = "bench";
+  const bool dual = dual_stok;
+  dual_stok = true;  // transfers move stock from the warehouse to the shop
+  const int n = int(state.range(0));
+  const char* env = std::getenv("VR_BENCH_RESTART_SECONDS");
+  const int seconds = env && std::atoi(env) > 0 ? std::atoi(env) : int(state.range(1));
+  for (auto _ : state) {
+    vrbench::fresh_database(3);
+    vrbench::run_direct(
+        "USE toko_1_3; UPDATE barang SET gudang=1000000; INSERT INTO kas (kode,nama,saldo) VALUES ('K2','BANK',0);"
+        "INSERT INTO supplier (kode,nama,saldo_piutang) VALUES ('S1','Sumber',100000000000);"
+        "INSERT INTO pelanggan (kode,nama,saldo_piutang) VALUES ('P1','Pelanggan',100000000000);"
+        "INSERT INTO pembelian (kode,tanggal,supplier,jumlah,hutang,lunas,kode_kas) VALUES "
+        "('PB',curdate(),'S1',100000000000,100000000000,'False','KAS');"
+        "INSERT INTO penjualan (kode,tanggal,pelanggan,jumlah,piutang,lunas,kode_kas,jt) VALUES "
+        "('PJ',curdate(),'P1',100000000000,100000000000,'False','KAS',30)");
+    std::vector<std::unique_ptr<Stasiun>> ws;
+    for (int i = 0; i < n; ++i) {
+      auto w = std::make_unique<Stasiun>();
+      w->id = i;
+      w->c = vrbench::connect();
+      w->kirim = vrbench::sender_on(w->c);
+      w->beli = std::make_unique<TambahPembelianChangeNotifier>(w->kirim);
+      w->hutang = std::make_unique<TambahHutangChangeNotifier>("hutang", "[baru]", w->kirim);
+      w->piutang = std::make_unique<TambahHutangChangeNotifier>("piutang", "[baru]", w->kirim);
+      w->mutasi = std::make_unique<TambahMutasiBarangChangeNotifier>(w->kirim);
+      ws.push_back(std::move(w));
+    }
+    for (auto& w : ws) vrbench::tunggu([&] { return !w->memuat(); });
+
+    Jalan jalan;
+    jalan.until = Clock::now() + std::chrono::seconds(seconds);
+    jalan.running = n;
+    Pembunuh pembunuh(seconds, std::max(1, seconds / 15));
+    jalan.pembunuh = &pembunuh;
+    for (auto& w : ws) jalan.mulai(*w);
+    // the last documents still finish after the time (their retries wait for the server)
+    const auto batas = jalan.until + std::chrono::seconds(120);
+    while (jalan.running > 0 && Clock::now() < batas)
+      if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+    pembunuh.selesai();
+    const bool hidup = pembunuh.pastikan_hidup();
+    if (!hidup || !pembunuh.error().empty()) {
+      dual_stok = dual;
+      state.SkipWithError(("the server: " + pembunuh.error()).c_str());
+      return;
+    }
+    if (jalan.running > 0) {
+      dual_stok = dual;
+      state.SkipWithError("workstations did not finish their last document");
+      return;
+    }
+
+    // ---- what was reported against what is stored ----
+    int lost = 0, duplicate = 0;
+    std::map<std::pair<int, std::string>, int> dipakai;
+    for (auto& w : ws)
+      for (const Dok& d : w->dok) {
+        if (!d.simpan_ok) continue;
+        if (++dipakai[{d.jenis, d.kode}] == 2) ++duplicate;
+        if (tersimpan(d) != std::optional<bool>(!d.hapus_ok)) {
+          ++lost;
+          std::fprintf(stderr, "lost: %s %s (%s)\n", kTabel[d.jenis], d.kode.c_str(),
+                       d.hapus_ok ? "deleted, still there" : "saved, not there");
+        }
+      }
+    auto angka = [](const std::string& sql) { return std::atof(first_cell(sql).c_str()); };
+    auto hitung = [](const std::string& sql) { return std::atoi(first_cell(sql).c_str()); };
+    for (const char* t : kTabel) duplicate += hitung(std::string("select count(*)-count(distinct kode) from ") + t);
+
+    // ---- whole documents: their lines as saved, no lines without their document ----
+    struct Baris {
+      const char* dokumen;
+      const char* item;
+      const char* awal;  // the document that the set-up stored without lines
+      int banyak;
+    };
+    const Baris baris[] = {{"penjualan", "itempenjualan", "PJ", 3}, {"pembelian", "itempembelian", "PB", 3},
+                           {"hutang", "itemhutang", "", 1},         {"piutang", "itempiutang", "", 1},
+                           {"mutasibarang", "itemmutasi", "", 2}};
+    int partial = 0;
+    for (const Baris& b : baris) {
+      const std::string d = b.dokumen, i = b.item;
+      const int kurang = hitung("select count(*) from " + d + " d where kode<>'" + b.awal + "' and (select count(*) from " +
+                                i + " i where i.kode=d.kode)<>" + std::to_string(b.banyak));
+      const int yatim = hitung("select count(distinct kode) from " + i + " i where not exists (select 1 from " + d +
+                               " d where d.kode=i.kode)");
+      if (kurang || yatim) std::fprintf(stderr, "partial: %s %d without their lines, %d lines without it\n", b.dokumen, kurang, yatim);
+      partial += kurang + yatim;
+    }
+    for (const char* t : {"hutang", "piutang"}) {
+      const std::string d = t;
+      const int beda = hitung("select count(*) from " + d + " d where abs(jumlah-(select coalesce(sum(jumlah),0) from item" +
+                              d + " i where i.kode=d.kode))>=0.005");
+      if (beda) std::fprintf(stderr, "partial: %d %s whose amount differs from its lines\n", beda, t);
+      partial += beda;
+    }
+
+    // ---- every balance equals its documents ----
+    const std::string jual = "(select coalesce(sum(jumlah),0) from penjualan where kode<>'PJ')";
+    const std::string beli = "(select coalesce(sum(jumlah),0) from pembelian where kode<>'PB')";
+    auto kas_dokumen = [&](const std::string& k) {
+      const std::string q = "'" + k + "'";
+      return "select " + (k == "KAS" ? jual + "-" + beli + "-" : std::string()) +
+             "(select coalesce(sum(jumlah),0) from hutang where kode_kas=" + q + ")+"
+             "(select coalesce(sum(jumlah),0) from piutang where kode_kas=" + q + ")+"
+             "(select coalesce(sum(if(debet=" + q + ",rupiah,0))-sum(if(kredit=" + q + ",rupiah,0)),0) from mutasikas)+"
+             "(select coalesce(sum(jumlah),0) from pemasukan where kode_kas=" + q + ")-"
+             "(select coalesce(sum(jumlah),0) from pengeluaran where kode_kas=" + q + ")";
+    };
+    std::vector<std::tuple<std::string, double, double>> saldo = {
+        {"cash KAS", angka("select saldo from kas where kode='KAS'"), angka(kas_dokumen("KAS"))},
+        {"cash K2", angka("select saldo from kas where kode='K2'"), angka(kas_dokumen("K2"))},
+        {"supplier S1", angka("select saldo_piutang from supplier where kode='S1'"),
+         kAwal - angka("select coalesce(sum(jumlah),0) from hutang")},
+        {"customer P1", angka("select saldo_piutang from pelanggan where kode='P1'"),
+         kAwal - angka("select coalesce(sum(jumlah),0) from piutang")},
+        {"invoice PB", angka("select hutang from pembelian where kode='PB'"),
+         kAwal - angka("select coalesce(sum(jumlah),0) from itemhutang")},
+        {"invoice PJ", angka("select piutang from penjualan where kode='PJ'"),
+         kAwal - angka("select coalesce(sum(jumlah),0) from itempiutang")},
+    };
+    for (int i = 1; i <= 3; ++i) {
+      const std::string b = "'B" + std::to_string(i) + "'";
+      const std::string barang = " where kode_barang=" + b;
+      saldo.emplace_back("shop B" + std::to_string(i), angka("select toko from barang where kode=" + b),
+                         1000000.0 - angka("select coalesce(sum(qty_terima*isi),0) from itempenjualan" + barang) +
+                             angka("select coalesce(sum(qty*isi),0) from itempembelian" + barang) +
+                             angka("select coalesce(sum(qty*isi),0) from itemmutasi" + barang));
+      saldo.emplace_back("warehouse B" + std::to_string(i), angka("select gudang from barang where kode=" + b),
+                         1000000.0 - angka("select coalesce(sum(qty*isi),0) from itemmutasi" + barang));
+    }
+    int mismatch = 0;
+    for (const auto& [nama, ada, dokumen] : saldo)
+      if (std::abs(ada - dokumen) >= 0.005) {
+        ++mismatch;
+        std::fprintf(stderr, "balance: %s is %.2f, its documents %.2f\n", nama.c_str(), ada, dokumen);
+      }
+
+    std::fprintf(stderr,
+                 "workstations %d seconds %d kills %d: saves %d deletes %d retried %d unreported %d failed %d lost %d "
+                 "partial %d duplicate %d mismatch %d %s\n",
+                 n, seconds, pembunuh.kills(), jalan.saves_ok, jalan.deletes_ok, jalan.retried, jalan.unreported,
+                 jalan.failed, lost, partial, duplicate, mismatch, jalan.first_failure.c_str());
+    state.counters["saves_ok"] = jalan.saves_ok;
+    state.counters["deletes_ok"] = jalan.deletes_ok;
+    state.counters["retried"] = jalan.retried;
+    state.counters["unreported"] = jalan.unreported;
+    state.counters["failed"] = jalan.failed;
+    state.counters["lost"] = lost;
+    state.counters["partial"] = partial;
+    state.counters["duplicate_numbers"] = duplicate;
+    state.counters["balance_mismatch"] = mismatch;
+    state.counters["kills"] = pembunuh.kills();
+    state.counters["seconds"] = seconds;
+    if (lost) state.SkipWithError("a document reported saved is missing, or one reported deleted is there");
+    else if (partial) state.SkipWithError("a stored document is not whole");
+    else if (duplicate) state.SkipWithError("a number was used twice");
+    else if (mismatch) state.SkipWithError("a balance differs from its documents");
+    else if (jalan.failed) state.SkipWithError(("a save failed with the server up: " + jalan.first_failure).c_str());
+    else if (pembunuh.kills() == 0) state.SkipWithError("the server was never killed");
+  }
+  dual_stok = dual;
+}
+BENCHMARK(BM_DocumentsThroughServerRestarts)
+    ->Args({20, 60})
+    ->Args({40, 60})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+}  // namespace
