@@ -13,6 +13,7 @@
 #include "global/global.h"
 #include "global/relay/statement_runner.h"
 #include "screens/transaksi/simpan_penjualan.h"
+#include "vr_source_dir.h"
 
 namespace vrbench {
 
@@ -45,7 +46,7 @@ std::string first_cell(const std::string& sql) {
 
 // A fresh "toko_1_3" with `items` items of 1,000,000 in shop stock.
 void fresh_database(int items) {
-  std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path() / "db" / "schema.sql");
+  std::ifstream f(VR_SOURCE_DIR "/db/schema.sql");
   std::stringstream schema;
   schema << f.rdbuf();
   run_direct("DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;" + schema.str() +

@@ -17,6 +17,7 @@
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
 #include "global/config.h"
+#include "vr_source_dir.h"
 
 namespace vrbench {
 namespace {
@@ -126,8 +127,7 @@ void run_sql(MYSQL* h, const std::string& sql) {
 }
 
 std::string schema() {
-  std::string path = __FILE__;
-  path = path.substr(0, path.rfind('/')) + "/../db/schema.sql";
+  const std::string path = VR_SOURCE_DIR "/db/schema.sql";
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::stringstream s;

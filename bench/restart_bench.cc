@@ -60,6 +60,7 @@
 #include "screens/transaksi/ModalRoute/buku_kas.h"
 #include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/transaksi_penjualan.h"
+#include "vr_source_dir.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ class Pembunuh {
   // scripts/test-db.sh start DIR PORT, its output to DIR/restart.log. The server it leaves behind
   // keeps none of this process's files open (a pipe a caller reads to its end stays closable).
   bool hidupkan() {
-    const std::string script = (std::filesystem::path(__FILE__).parent_path().parent_path() / "scripts" / "test-db.sh").string();
+    const std::string script = std::string(VR_SOURCE_DIR "/scripts/test-db.sh");
     const std::string dir = vrbench::db_dir(), port = std::to_string(vrbench::db_port());
     const std::string log = dir + "/restart.log";
     const pid_t child = fork();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -74,6 +75,31 @@ std::string kolom_stok(const std::string& lokasi) {
 
 void ambil_stok(Perintah& b, const Stok& s) { ubah_stok(b, s, '-'); }
 void beri_stok(Perintah& b, const Stok& s) { ubah_stok(b, s, '+'); }
+
+void kunci_stok(Perintah& b, const std::vector<Stok>& semua) {
+  // (item, 0 branch / 1 own / 2 size, branch, size, colour): the order the rows are taken in
+  std::set<std::tuple<std::string, int, std::string, std::string, std::string>> baris;
+  for (const Stok& s : semua) {
+    if (s.cabang) baris.insert({s.barang, 0, *s.cabang, "", ""});
+    if (!s.total_barang) {
+      if (s.cabang && s.per_ukuran_warna) baris.insert({s.barang, 2, *s.cabang, s.ukuran, s.warna});
+      continue;
+    }
+    baris.insert({s.barang, 1, "", "", ""});
+    if (s.per_ukuran_warna) baris.insert({s.barang, 2, s.cabang.value_or(""), s.ukuran, s.warna});
+  }
+  for (const auto& [barang, jenis, cabang, ukuran, warna] : baris) {
+    const std::string B = teks(barang);
+    if (jenis == 0)
+      b.tambah("select 1 from stok_di_cabang where kd_barang=" + B + " and kd_cabang=" + teks(cabang) + " for update");
+    else if (jenis == 1)
+      b.tambah("select 1 from barang where kode=" + B + " for update");
+    else
+      b.tambah("select 1 from stok_per_ukuran_warna where kode_barang=" + B +
+               (cabang.empty() ? "" : " and kd_cabang=" + teks(cabang)) + " and ukuran=" + teks(ukuran) +
+               " and warna=" + teks(warna) + " for update");
+  }
+}
 
 void pindah_stok(Perintah& b, Stok s, const Ujung& dari, const Ujung& ke) {
   const bool cabang = dari.cabang.has_value();

@@ -53,6 +53,12 @@ struct Stok {
 void ambil_stok(Perintah& b, const Stok& s);
 void beri_stok(Perintah& b, const Stok& s);
 
+// Locks every stock row the movements `semua` touch, in the order every save takes them: item code
+// order, and per item its branch row, its own row, then its size and colour rows. For a request
+// whose movements come in two runs (an edit gives the stored document's stock back, then takes
+// the new lines'), so that no balance is locked between two stock rows.
+void kunci_stok(Perintah& b, const std::vector<Stok>& semua);
+
 // ---- stock limits, checked inside the request ------------------------------------------------
 //
 // Where negative stock is forbidden, a document's save ends its stock movements with stok_cukup:

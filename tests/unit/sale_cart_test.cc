@@ -1,6 +1,8 @@
 // The sale cart: pricing, totals, the per-line shares and batch of the save, and the receipt.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -324,12 +326,14 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
     const bool web = std::string(mode) == "web";
 
-    // an edit reads what the stored sale received (its row locked), then takes the sale back to
-    // write it again
+    // an edit reads what the stored sale received (its row locked), locks the stock rows (see
+    // below), then takes the sale back to write it again
     EXPECT_EQ(s.at(0).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(0);
-    EXPECT_EQ(s.at(1), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1#__#UBAH");
+    const std::size_t u =
+        std::find(s.begin(), s.end(), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1#__#UBAH") - s.begin();
+    ASSERT_LT(u + 1, s.size());
     EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-1'");
-    EXPECT_NE(s.at(2).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(2);
+    EXPECT_NE(s.at(u + 1).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(u + 1);
     // 2 DUS of 12 take 24 base units; the line costs hpp x 12 per unit
     EXPECT_TRUE(has(s, "update barang set toko=toko-(24) where kode='B1'"));
     const std::string& baris = *std::find_if(s.begin(), s.end(), [](const std::string& st) {
@@ -341,7 +345,7 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     EXPECT_TRUE(has(s, "update barang set gudang=gudang-(6) where kode='K1'"));
     EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#toko#__#24#__#B1#__#C01#__#-"), web);
     EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#gudang#__#6#__#K1#__#C01#__#-"), web);
-    EXPECT_EQ(s.at(2).find("lokasi_cabang") != std::string::npos, web);
+    EXPECT_EQ(s.at(u + 1).find("lokasi_cabang") != std::string::npos, web);
     // an edit keeps its number and leaves the day's last number alone
     for (const auto& st : s) EXPECT_EQ(st.find("faktur_terakhir"), std::string::npos);
   }
@@ -377,6 +381,46 @@ TEST(SaleSave, StockRowsInItemCodeOrderAndTheReservationLast) {
   EXPECT_EQ(first("update kas set") + 1, first("insert into faktur_terakhir"));
   EXPECT_EQ(s.at(s.size() - 2).rfind("insert into faktur_terakhir", 0), 0u);
   EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-2'");
+}
+
+// An edit gives the stored lines' stock back and moves the balances before the new lines take
+// theirs: the stock rows of both are locked first, in item-code order, the branch row first.
+TEST(SaleSave, AnEditLocksTheStockOfItsStoredAndNewLinesInCodeOrderFirst) {
+  struct Case {
+    const char* mode;
+    std::vector<std::string> locks;
+  };
+  for (const Case& c : {Case{"mysql5", {"barang B1", "barang B2", "barang B3"}},
+                        Case{"web", {"stok_di_cabang B1", "barang B1", "stok_di_cabang B2", "barang B2",
+                                     "stok_di_cabang B3", "barang B3"}}}) {
+    SCOPED_TRACE(c.mode);
+    vrtest::ModeGuard guard(c.mode, "C1");
+    Keranjang k;
+    k.m.is_baru = false;
+    k.m.penjualan.kode = "PJ-3";
+    k.m.penjualan.cara_bayar = "Cash";
+    k.m.penjualan.kode_kas = "KAS";
+    k.m.penjualan.lokasi_cabang = k.m.cabang_tersimpan = "C1";
+    k.m.input_item_penjualan(barang("B3"), {}, kPenjualanToko);  // as it was stored
+    k.m.input_item_penjualan(barang("B1"), {}, kPenjualanToko);
+    k.m.baris_tersimpan = k.m.listitempenjualan;
+    k.m.listitempenjualan.clear();
+    k.m.input_item_penjualan(barang("B2"), {}, kPenjualanToko);  // as it is saved now
+    const auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
+    std::vector<std::string> locks;
+    std::size_t last_lock = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      static const std::regex lock("select 1 from (\\w+) where k\\w+='(B\\d)'.* for update");
+      std::smatch m;
+      if (std::regex_match(s[i], m, lock)) locks.push_back(m.str(1) + " " + m.str(2)), last_lock = i;
+    }
+    EXPECT_EQ(locks, c.locks);
+    const auto ubah = std::find_if(s.begin(), s.end(), [](const std::string& st) {
+      return st.rfind("DELETE PENJUALAN_BARANG_ANGSUR#PJ-3", 0) == 0;
+    });
+    ASSERT_NE(ubah, s.end());
+    EXPECT_LT(last_lock, std::size_t(ubah - s.begin()));
+  }
 }
 
 TEST(SaleSave, ChecksNameEveryOffendingLine) {

@@ -155,11 +155,11 @@ std::string DokumenPenjualan::perintah_lepas() const {
   return "delete from request_faktur_penjualan where kode=" + sql::teks(m_.penjualan.kode);
 }
 
-std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
-  // the sale's branch stock moves too where stock is kept per branch
-  const std::optional<std::string> cabang = k.web ? std::optional(m.penjualan.lokasi_cabang) : std::nullopt;
+namespace {
+
+std::vector<pergerakan::Stok> stok_baris(const std::vector<ItemPenjualan>& baris, const std::optional<std::string>& cabang) {
   std::vector<pergerakan::Stok> stok;
-  for (const ItemPenjualan& l : m.listitempenjualan) {
+  for (const ItemPenjualan& l : baris) {
     const double N = l.qty * l.isi;
     const std::string L = pergerakan::kolom_stok(l.lokasi);
     // A package is no stock of its own: its components move, for every package of the line.
@@ -181,6 +181,13 @@ std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier
   return stok;
 }
 
+}  // namespace
+
+std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
+  // the sale's branch stock moves too where stock is kept per branch
+  return stok_baris(m.listitempenjualan, k.web ? std::optional(m.penjualan.lokasi_cabang) : std::nullopt);
+}
+
 std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                                    const NilaiPembayaran& bayar) {
   return dokumen::batch_simpan(DokumenPenjualan(m, checkout, isian, bayar), m.konteks).teks();
@@ -197,8 +204,14 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const std::string K = sql::teks(p.kode), today = sql::teks(k.hari_ini);
   const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
   // An edit takes the stored sale back first, keeping what it received (locked and read first).
+  // Giving its stock back moves its balances too, before the new lines take theirs: the stock rows
+  // of both are locked first, in the order every save takes them.
   if (!m.is_baru) {
     pergerakan::penjualan_lama(b, p.kode);
+    std::vector<pergerakan::Stok> kedua = stok_penjualan(m, k);
+    for (pergerakan::Stok& s : stok_baris(m.baris_tersimpan, k.web ? std::optional(m.cabang_tersimpan) : std::nullopt))
+      kedua.push_back(std::move(s));
+    pergerakan::kunci_stok(b, kedua);
     b.tambah(vr::relay::perintah_ubah_penjualan(p.kode));
   }
   // The header's columns, each value quoted by its kind: text, number or flag.

@@ -298,6 +298,8 @@ void TambahPenjualanChangeNotifier::isi_baris(const nlohmann::json& reply, bool 
   for (const auto& r : rows_of(reply, "item_jual_serial"))
     serial.push_back({cells::text(r, 0), cells::text(r, 1), cells::text(r, 2), cells::text(r, 3), cells::text(r, 4)});
   bagi_serial(listitempenjualan, std::move(serial));
+  baris_tersimpan = tersimpan ? listitempenjualan : std::vector<ItemPenjualan>{};
+  cabang_tersimpan = tersimpan ? penjualan.lokasi_cabang : "";
 }
 
 nlohmann::json TambahPenjualanChangeNotifier::baris_ditahan() const {

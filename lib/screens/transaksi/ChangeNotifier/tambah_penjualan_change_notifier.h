@@ -68,6 +68,10 @@ class TambahPenjualanChangeNotifier {
   std::vector<Barang> list_barang;
   std::vector<StokDiCabang> list_stok_di_cabang;
   std::vector<ItemPenjualan> listitempenjualan;
+  // The lines of the stored sale as it was opened (none for a new or parked one): an edit locks
+  // their stock rows with the new lines' before it gives their stock back.
+  std::vector<ItemPenjualan> baris_tersimpan;
+  std::string cabang_tersimpan;  // and the branch their stock was taken from
   Pelanggan pelanggan;
   std::string kode_room;
 
