@@ -4,7 +4,11 @@
 #include <glibmm.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/random.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -76,17 +80,27 @@ void post_to_gateway(const std::string& body, bool execute, ServerReply done) {
 // ---- TCP (modes "mysql4" and "mysql5") -----------------------------------------------------
 
 // One request to the relay: connect, write the line, read until the reply ends with CR LF or
-// the relay closes the connection, or give up after the request time-out.
+// the relay closes the connection, or give up after the request time-out. A plain non-blocking
+// socket watched on the caller's main context: one wake-up per step and nothing handed between
+// threads, which the GIO stream machinery cost on every request.
 struct RelayCall : std::enable_shared_from_this<RelayCall> {
   std::string line;
   bool execute = false;
   ServerReply done;
-  Glib::RefPtr<Gio::SocketClient> client;
-  Glib::RefPtr<Gio::SocketConnection> conn;
-  Glib::RefPtr<Gio::Cancellable> cancel = Gio::Cancellable::create();
-  sigc::connection timer;
+  int fd = -1;
+  bool connected = false;
+  size_t sent = 0;
+  sigc::connection timer, watch;
   std::string received;
   char buf[64 * 1024];
+
+  ~RelayCall() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  static std::string could_not_connect(int error) {
+    return std::string("Could not connect to 127.0.0.1: ") + g_strerror(error);
+  }
 
   void start(unsigned timeout_ms) {
     auto self = shared_from_this();
@@ -102,66 +116,85 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
           },
           timeout_ms);
     }
-    client = Gio::SocketClient::create();
-    client->set_enable_proxy(false);  // the relay is on this machine: no proxy look-up per request
-    auto address = Gio::InetSocketAddress::create(Gio::InetAddress::create("127.0.0.1"), vr::relay::relay_port());
-    client->connect_async(address, cancel, [self](Glib::RefPtr<Gio::AsyncResult>& res) {
-      if (!self->done) return;  // given up on: the connection is gone
-      try {
-        self->conn = self->client->connect_finish(res);
-        self->write();
-      } catch (const Glib::Error& e) {
-        self->fail(e.what());
-      }
-    });
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error(could_not_connect(errno));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(vr::relay::relay_port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      // on the loopback the connection is usually there at once: the line goes out now
+      connected = true;
+      if (!send_more()) throw std::runtime_error("Error sending data: " + std::string(g_strerror(errno)));
+      return watch_for(sent == line.size() ? Glib::IO_IN : Glib::IO_OUT);
+    }
+    if (errno != EINPROGRESS) throw std::runtime_error(could_not_connect(errno));
+    watch_for(Glib::IO_OUT);
   }
 
-  void write() {
-    auto self = shared_from_this();
-    conn->get_output_stream()->write_all_async(line.data(), line.size(), [self](Glib::RefPtr<Gio::AsyncResult>& res) {
-      if (!self->done) return;  // given up on: the connection is gone
-      try {
-        gsize written = 0;
-        self->conn->get_output_stream()->write_all_finish(res, written);
-        self->read();
-      } catch (const Glib::Error& e) {
-        self->fail(e.what());
-      }
-    }, self->cancel);
+  void watch_for(Glib::IOCondition condition) {
+    // The watch keeps the call alive until it ends (deliver removes it).
+    watch = Glib::MainContext::get_thread_default()->signal_io().connect(
+        [self = shared_from_this()](Glib::IOCondition) {
+          auto keep = self;  // the watch, and what it holds, may go while this runs
+          return keep->done && keep->step();
+        },
+        fd, condition | Glib::IO_HUP | Glib::IO_ERR);
   }
 
-  void read() {
-    auto self = shared_from_this();
-    conn->get_input_stream()->read_async(buf, sizeof buf, [self](Glib::RefPtr<Gio::AsyncResult>& res) {
-      if (!self->done) return;  // given up on: the connection is gone
-      try {
-        gssize n = self->conn->get_input_stream()->read_finish(res);
-        if (n <= 0) return self->finish(std::move(self->received));
-        self->received.append(self->buf, static_cast<size_t>(n));
-        if (self->received.size() > http::batas_jawaban(http::Jenis::gateway)) {
-          self->received.clear();
-          self->received.shrink_to_fit();
-          return self->fail(http::pesan_terlalu_besar(http::Jenis::gateway));
-        }
-        if (self->received.size() >= 2 && self->received.compare(self->received.size() - 2, 2, "\r\n") == 0)
-          return self->close_then_finish();
-        self->read();
-      } catch (const Glib::Error& e) {
-        self->fail(e.what());
-      }
-    }, self->cancel);
+  // One turn of the watch; returns whether to keep the same watch.
+  bool step() {
+    if (!connected) {
+      int error = 0;
+      socklen_t size = sizeof error;
+      if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+      if (error == EINPROGRESS || error == EALREADY) return true;
+      if (error) return fail(could_not_connect(error)), false;
+      connected = true;
+    }
+    if (sent < line.size()) {
+      if (!send_more()) return fail("Error sending data: " + std::string(g_strerror(errno))), false;
+      if (sent < line.size()) return true;
+      watch_for(Glib::IO_IN);  // replaces this watch, which ends by returning false
+      return false;
+    }
+    return receive();
   }
 
-  void close_then_finish() {
-    auto self = shared_from_this();
-    conn->close_async([self](Glib::RefPtr<Gio::AsyncResult>& res) {
-      try {
-        self->conn->close_finish(res);
-      } catch (const Glib::Error&) {
-        // the reply is complete; a failing close changes nothing about it
+  // Sends what the socket takes now; false when the connection failed (errno tells why).
+  bool send_more() {
+    while (sent < line.size()) {
+      ssize_t n = ::send(fd, line.data() + sent, line.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        sent += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return true;
+      } else {
+        return false;
       }
-      self->finish(std::move(self->received));
-    });
+    }
+    return true;
+  }
+
+  // Takes what has arrived; returns whether to keep watching.
+  bool receive() {
+    for (;;) {
+      ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+      if (n < 0) return fail("Error receiving data: " + std::string(g_strerror(errno))), false;
+      if (n == 0) return finish(std::move(received)), false;
+      received.append(buf, static_cast<size_t>(n));
+      if (received.size() > http::batas_jawaban(http::Jenis::gateway)) {
+        received.clear();
+        received.shrink_to_fit();
+        return fail(http::pesan_terlalu_besar(http::Jenis::gateway)), false;
+      }
+      if (received.size() >= 2 && received.compare(received.size() - 2, 2, "\r\n") == 0)
+        return finish(std::move(received)), false;
+    }
   }
 
   void finish(std::string text) {
@@ -174,15 +207,9 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
     ServerReply d = std::move(done);
     done = nullptr;
     timer.disconnect();
-    cancel->cancel();  // a call given up on stops waiting for the relay
-    if (conn) {
-      try {
-        conn->get_socket()->close();
-      } catch (const Glib::Error&) {
-      }
-    }
-    conn.reset();
-    client.reset();
+    watch.disconnect();
+    if (fd >= 0) ::close(fd);  // the relay sees the end of the connection; a late reply goes nowhere
+    fd = -1;
     d(reply);
   }
 };
