@@ -8,15 +8,13 @@
 
 namespace {
 constexpr double kHalfPeriodUs = 300'000;  // 0 -> 1 and 1 -> 0 each take 300 ms
-constexpr const char* kRed = "#f44336";
 }  // namespace
 
 MyBlinkingButton::MyBlinkingButton() {
   const bool entypo = fontFamilyAvailable("Entypo");
-  std::string markup = entypo ? "<span font_desc=\"Entypo 24px\" foreground=\"" : "<span font_desc=\"Bold 20px\" foreground=\"";
-  markup += kRed;
-  markup += entypo ? "\">\uF115</span>" : "\">\u26A0</span>";
-  set_markup(markup);
+  // red through the theme (class "kedip-peringatan")
+  get_style_context()->add_class("kedip-peringatan");
+  set_markup(entypo ? "<span font_desc=\"Entypo 24px\">\uF115</span>" : "<span font_desc=\"Bold 20px\">\u26A0</span>");
   set_opacity(0);
 }
 

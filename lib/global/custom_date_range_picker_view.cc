@@ -48,18 +48,6 @@ CustomDateRangePicker::CustomDateRangePicker(Gtk::Window& parent, Day minDate, D
   set_default_size(width, height);
   add_events(Gdk::BUTTON_PRESS_MASK);
 
-  css_ = Gtk::CssProvider::create();
-  css_->load_from_data(
-      ".range-card { background-color: #ffffff; border-radius: 12px; color: #000000; }"
-      ".range-card label { color: #000000; }"
-      ".range-caption { color: rgba(0,0,0,0.54); }"
-      ".range-apply { background-image: none; background-color: " +
-      greenColor().css() + "; color: #ffffff; border-radius: 0 0 12px 0; }"
-      ".range-apply label { color: #ffffff; }"
-      ".range-card button { min-height: 48px; }");
-  Gtk::StyleContext::add_provider_for_screen(get_screen(), css_,
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-
   const int margin = card_margin(width);
   card_.set_margin_start(margin);
   card_.set_margin_end(margin);
@@ -140,10 +128,6 @@ bool CustomDateRangePicker::on_button_press_event(GdkEventButton* event) {
   // Presses on the card are taken by the card; what arrives here fell on the dimmed area.
   close(false);
   return true;
-}
-
-CustomDateRangePicker::~CustomDateRangePicker() {
-  Gtk::StyleContext::remove_provider_for_screen(get_screen(), css_);
 }
 
 CustomDateRangePicker* showCustomDateRangePicker(Gtk::Widget& context, Day minDate, Day maxDate,

@@ -20,7 +20,6 @@ class CustomDateRangePicker : public Modal<bool> {
   CustomDateRangePicker(Gtk::Window& parent, Day minDate, Day maxDate, OptionalDay start,
                         OptionalDay end, Apply apply, std::function<void()> cancel,
                         std::function<void()> semua, Day today = today_local());
-  ~CustomDateRangePicker() override;
 
   const OptionalDay& start() const { return start_; }
   const OptionalDay& end() const { return end_; }
@@ -36,7 +35,6 @@ class CustomDateRangePicker : public Modal<bool> {
   OptionalDay start_, end_;
   Apply apply_;
   std::function<void()> cancel_, semua_;
-  Glib::RefPtr<Gtk::CssProvider> css_;
 
   Gtk::EventBox card_;  // swallows taps on the card itself
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL};

@@ -13,8 +13,28 @@
 //   "primary"        a button filled with the theme's primary colour
 //   "toolbar-icon"   an icon glyph in the toolbar colour (color_text_menu)
 //   "search-result"  the line under a list that reports its active search
+//   "aksi-hijau", "aksi-abu", "aksi-teal", "aksi-keluar", "aksi-pilih"
+//                    a button on a ground of its own, its caption white in every theme
+//   "pesan-galat"    a message that something failed, on red
+// and the classes of single screens and shared widgets (date range picker, data grid, document
+// grids, pills, login cards, side menu, ...), listed with their rules in theme_view.cc. Screens
+// take their colours from these classes, not from rules of their own, so a theme switch reaches
+// every screen at once.
 #pragma once
 
 #include <string>
 
+#include "global/color_constants.h"
+
 void applyTheme(const std::string& theme);
+
+// Colours of the classes above that code also draws with (markup, text tags); the same in every
+// theme.
+Argb aksi_hijau();  // the ground of "aksi-hijau", and the titles beside such buttons
+Argb aksen_teal();  // the ground of "aksi-teal", and the headings of the item editor's price cards
+// The marks of the receipt code editor, laid over the PHP colouring of its dark scheme (which it
+// keeps in every theme).
+Argb kode_tag();
+Argb kode_petik();
+Argb kode_void();
+Argb kode_print();

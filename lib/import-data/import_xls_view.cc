@@ -256,7 +256,7 @@ Import_Xls::Import_Xls(Gtk::Widget& context, std::string kind)
   const int inset = tinggi < 643 ? 14 : tinggi <= 700 ? 28 : 56;
   set_default_size(lebar - 2 * inset, tinggi - 2 * inset);
   move(x + inset, y + inset);
-  gaya(panel_, "background-color: " + themeCardColor().css() + ";");
+  panel_.get_style_context()->add_class("latar-kartu");
 
   kembali_.add(*ikon("Material Icons", 0xE5C4, 22, white()));
   kembali_.set_relief(Gtk::RELIEF_NONE);

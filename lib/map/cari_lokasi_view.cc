@@ -102,14 +102,14 @@ CariLokasi::CariLokasi(Gtk::Widget& context, std::string koordinat, std::vector<
   exit_.set_label("Exit");
   exit_.set_image_from_icon_name("application-exit-symbolic");
   exit_.set_always_show_image(true);
-  gaya(exit_, "background-image: none; background-color: #607D8B; color: white;");
+  exit_.get_style_context()->add_class("aksi-keluar");
   exit_.signal_clicked().connect([this] { close(false); });
   petunjuk_.set_text("KLIK ATAU TANDAI PETA UNTUK MENENTUKAN LOKASI");
   petunjuk_.set_hexpand(true);
   pilih_.set_label("Pilih");
   pilih_.set_image_from_icon_name("object-select-symbolic");
   pilih_.set_always_show_image(true);
-  gaya(pilih_, "background-image: none; background-color: #4CAF50; color: white;");
+  pilih_.get_style_context()->add_class("aksi-pilih");
   pilih_.signal_clicked().connect([this] { pilih(); });
   atas_.set_spacing(10);
   atas_.set_border_width(8);
@@ -131,8 +131,7 @@ CariLokasi::CariLokasi(Gtk::Widget& context, std::string koordinat, std::vector<
     b->add(*::ikon("Material Icons", ikon, 18, white()));
     b->set_tooltip_text(tip);
     b->set_can_focus(false);
-    gaya(*b, "background-image: none; background-color: " + greenColor().css() +
-                 "; border-radius: 20px; min-width: 32px; min-height: 32px; padding: 2px;");
+    b->get_style_context()->add_class("peta-zoom");
     b->signal_clicked().connect([this, arah = arah] { zoom_tombol(arah); });
   }
   zoom_in_.set_margin_start(10);

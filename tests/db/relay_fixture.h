@@ -25,6 +25,7 @@
 #include "global/relay/statement_runner.h"
 #include "global/config.h"
 #include "global/server.h"
+#include "support/loopback.h"
 #include "support/mode_guard.h"
 #include "support/test_db.h"
 #include "support/test_env.h"
@@ -50,20 +51,7 @@ auto off_loop(F work) {
   return fut.get();
 }
 
-inline int connect_to(unsigned port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  timeval tv{15, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  return fd;
-}
+inline int connect_to(unsigned port) { return vrtest::connect_loopback(port, std::chrono::seconds(15)); }
 
 // Sends the chunks (pausing between them) and reads `replies` lines ending in CR LF, or until
 // the relay closes ("<closed>" is appended then). With replies 0 it hangs up right after

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include "global/config.h"
 #include "global/custom_date_range_picker_view.h"
+#include "global/theme_view.h"
 #include "support/ui_harness_view.h"
 
 namespace {
@@ -85,6 +87,7 @@ struct Outcome {
 
 struct Screen {
   explicit Screen(int width = 1100, int height = 720) {
+    applyTheme(theme);  // the picker's look (and size of its buttons) comes from the theme, as in the program
     window.set_default_size(width, height);
     window.add(entry);
     window.show_all();

@@ -349,6 +349,50 @@ TEST_F(Shell, SideMenuOnlyFromTabletWidthOn) {
   }
 }
 
+// The hint of a side menu button stands to the right of the button, whole on the screen, while the
+// pointer rests there; the first button sits at the window's left edge.
+TEST_F(Shell, SideMenuHintStandsBesideItsButtonOnTheScreen) {
+  globaltheme().main_menu = "lap_pengeluaran";
+  HomeWindow win(1200, 700);
+  win.move(0, 0);
+  vrtest::run_until([&] {
+    int x = -1, y = -1;
+    win.get_position(x, y);
+    return x == 0;
+  });
+  auto* b = vrtest::find<Gtk::Button>(win, {.tooltip = "Change Theme"});
+  ASSERT_NE(b, nullptr);
+  auto tip_shown = [] {
+    for (auto* w : Gtk::Window::list_toplevels())
+      if (w->get_name() == "petunjuk:Change Theme" && w->get_visible()) return w;
+    return static_cast<Gtk::Window*>(nullptr);
+  };
+  auto crossing = [&](GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = GDK_WINDOW(g_object_ref(b->get_window()->gobj()));
+    e->crossing.mode = GDK_CROSSING_NORMAL;
+    gtk_widget_event(GTK_WIDGET(b->gobj()), e);
+    gdk_event_free(e);
+  };
+  crossing(GDK_ENTER_NOTIFY);
+  ASSERT_TRUE(vrtest::run_until([&] { return tip_shown() != nullptr; }));
+  Gtk::Window* tip = tip_shown();
+  ASSERT_TRUE(vrtest::wait_until_drawn(*tip));
+  vrtest::save_png(*tip, "shell_menu_petunjuk_saja");
+  int bx = 0, by = 0, tx = 0, ty = 0;
+  b->get_window()->get_origin(bx, by);
+  bx += b->get_allocation().get_x();
+  by += b->get_allocation().get_y();
+  tip->get_window()->get_origin(tx, ty);
+  EXPECT_GE(tx, bx + b->get_allocated_width());
+  EXPECT_LT(std::abs((ty + tip->get_allocated_height() / 2) - (by + b->get_allocated_height() / 2)), 3);
+  EXPECT_LE(tx + tip->get_allocated_width(), win.get_screen()->get_width());
+  vrtest::save_screen_png(win, "shell_menu_petunjuk");
+  crossing(GDK_LEAVE_NOTIFY);
+  vrtest::pump(std::chrono::milliseconds(50));
+  EXPECT_EQ(tip_shown(), nullptr);
+}
+
 TEST_F(Shell, AboutPageShowsTheContactsAndClosesWithAnEmptyResult) {
   Gtk::Window win;
   win.set_default_size(1000, 700);

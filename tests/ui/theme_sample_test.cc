@@ -4,8 +4,11 @@
 #include <filesystem>
 
 #include "global/color_constants.h"
+#include "global/config.h"
+#include "global/custom_date_range_picker_view.h"
 #include "global/fonts.h"
 #include "global/theme_view.h"
+#include "support/kontras_view.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
 
@@ -70,6 +73,37 @@ TEST(ThemeSample, EachThemePaintsItsPageColourAndSwitchesBack) {
     ASSERT_FALSE(png.empty());
     EXPECT_EQ(pixelAt(png, 3, 3).value, page.value) << theme;
   }
+}
+
+// A theme switch recolours a window that is open: the date range picker's Apply button, whose
+// colour the picker once fixed for itself when it opened, takes the new theme's colour.
+TEST(ThemeSample, ASwitchRecoloursAnOpenPicker) {
+  const std::string before = ::theme;
+  vrtest::pakai_tema("dark");
+  Gtk::Window win;
+  Gtk::Entry entry;
+  win.set_default_size(900, 640);
+  win.add(entry);
+  win.show_all();
+  ASSERT_TRUE(vrtest::wait_until_drawn(win));
+  auto* picker = vr::showCustomDateRangePicker(entry, vr::Day{}, vr::Day{} + std::chrono::days(3650), {}, {},
+                                               [](vr::Day, vr::Day) {}, [] {}, [] {});
+  ASSERT_TRUE(picker);
+  vrtest::wait_until_drawn(*picker);
+  auto* apply = vrtest::find<Gtk::Button>(*picker, {.label = "Apply"});
+  ASSERT_TRUE(apply);
+  auto ground = [&](const std::string& name) {
+    vrtest::pump(std::chrono::milliseconds(100));
+    int x = 0, y = 0;
+    apply->translate_coordinates(*picker, 6, 6, x, y);
+    return pixelAt(vrtest::save_png(*picker, name), x, y);
+  };
+  EXPECT_EQ(ground("tema_ganti_dark").value, greenColor("dark").value);
+  vrtest::pakai_tema("light");
+  EXPECT_EQ(ground("tema_ganti_light").value, greenColor("light").value);
+  win.hide();  // the picker closes with the window below it
+  vrtest::pump(std::chrono::milliseconds(50));
+  vrtest::pakai_tema(before);
 }
 
 TEST(ThemeSample, BundledFontsResolveAfterStart) {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
+#include "support/loopback.h"
 #include "support/standin_process.h"
 
 namespace {
@@ -15,17 +14,8 @@ namespace {
 // Sends `head` (and as much of a body as it names, never) and returns what the host answers within
 // `wait`, up to its first blank line.
 std::string kirim_kepala(int port, const std::string& head, std::chrono::milliseconds wait) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return "connect failed";
-  }
-  timeval tv{static_cast<time_t>(wait.count() / 1000), static_cast<suseconds_t>(wait.count() % 1000 * 1000)};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  int fd = vrtest::connect_loopback(static_cast<unsigned>(port), wait);
+  if (fd < 0) return "connect failed";
   ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
   std::string got;
   char buf[4096];

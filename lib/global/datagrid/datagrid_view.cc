@@ -15,31 +15,6 @@ constexpr double ring_radius = 20, ring_line = 5, ring_gap = 5;
 constexpr int ring_fill_ms = 500;
 constexpr int strip_height = 50, page_button_least = 32, page_gap = 4;
 
-// Grid looks that the themes do not cover; the page buttons follow the theme of the moment.
-void use_grid_css(Gtk::Widget& any) {
-  static Glib::RefPtr<Gtk::CssProvider> provider;
-  static std::string loaded_for;
-  const std::string theme = currentTheme();
-  if (!provider) {
-    provider = Gtk::CssProvider::create();
-    Gtk::StyleContext::add_provider_for_screen(any.get_screen(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  }
-  if (loaded_for == theme && !loaded_for.empty()) return;
-  loaded_for = theme;
-  const bool light = paletteTheme(theme) == PaletteTheme::light;
-  const std::string filled = light ? "#ff5722" : "#f44336";
-  const std::string plain = light ? "rgba(0,0,0,0.54)" : "#ffffff";
-  provider->load_from_data(
-      ".datagrid-loading { background-color: rgba(0,0,0,0.45); }\n"
-      ".datagrid-error { background-color: #d32f2f; border-radius: 10px; }\n"
-      ".datagrid-error label { color: #ffffff; }\n"
-      ".datagrid-summary { padding: 8px 16px; }\n"
-      ".datagrid-page { border-radius: 9999px; min-width: 32px; min-height: 32px; padding: 0;"
-      " background: none; border: none; box-shadow: none; color: " + plain + "; }\n"
-      ".datagrid-page-current { background: " + filled + "; color: #ffffff; }\n");
-}
-
 void set_rgba(Cairo::RefPtr<Cairo::Context> cr, uint32_t argb) {
   cr->set_source_rgba(((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
                       (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
@@ -178,7 +153,6 @@ struct DataGrid::Renderers {
 };
 
 DataGrid::DataGrid() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
-  use_grid_css(*this);
   store_ = Gtk::ListStore::create(model_);
   view_.set_enable_search(false);
   view_.set_grid_lines(Gtk::TREE_VIEW_GRID_LINES_HORIZONTAL);
@@ -632,7 +606,6 @@ void DataGrid::set_pager(int page_count, int page, int rows_per_page) {
   setting_pager_ = false;
   const bool shown = datagrid::pager_shown(page_count);
   pager_.set_visible(shown);
-  use_grid_css(*this);  // the page buttons follow a theme change too
   if (!shown) return;
   if (page_count != int(page_buttons_.size())) {
     // The pages stand at a fixed pitch along the strip and a page's button is built once it scrolls

@@ -13,19 +13,19 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
+#include "global/theme_view.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/databarang/tambah_barang_view.h"
 
 namespace {
-
-const char* kTeal = "#00897b";
 
 // A card: a vertical box on the form's card colour.
 Gtk::Box* kartu(const std::string& nama) {
   auto* b = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   b->set_name(nama);
   b->set_border_width(10);
-  gaya(*b, "background-color: " + themeCardColor().css() + "; border-radius: 6px;");
+  b->get_style_context()->add_class("latar-kartu");
+  b->get_style_context()->add_class("bulat-6");
   return b;
 }
 
@@ -45,9 +45,8 @@ Gtk::Button* tombol(const std::string& label, const std::string& nama = "") {
 
 Gtk::Button* tombol_aksen(const std::string& label) {
   auto* b = tombol(label);
-  gaya(*b, std::string("background-image: none; background-color: ") + kTeal + "; color: white;");
-  // the theme colours every label; on the teal the caption stays white in every theme
-  if (auto* l = dynamic_cast<Gtk::Label*>(b->get_child())) gaya(*l, "color: white;");
+  // on the teal the caption stays white in every theme
+  b->get_style_context()->add_class("aksi-teal");
   b->set_halign(Gtk::ALIGN_CENTER);
   return b;
 }
@@ -136,7 +135,7 @@ void TabHargaGroup::bangun() {
     const std::string kode = daftar[g].grup.kode;
     auto* k = kartu("Group " + kode);
     auto* kepala = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    kepala->pack_start(*teks(level_lain ? "HARGA JUAL TOKO" : "HARGA JUAL", true, kTeal), false, false);
+    kepala->pack_start(*teks(level_lain ? "HARGA JUAL TOKO" : "HARGA JUAL", true, aksen_teal().hexRgb()), false, false);
     auto* ubah = tombol("\u270E", "Edit");
     ubah->set_tooltip_text("Edit");
     ubah->signal_clicked().connect([this, kode] { edit(kode); });
@@ -168,7 +167,7 @@ void TabHargaGroup::bangun() {
     };
     k->pack_start(*baris(0), false, false);
     if (aktifkan_penjualan_partai) {
-      k->pack_start(*teks("HARGA JUAL PARTAI", true, kTeal), false, false);
+      k->pack_start(*teks("HARGA JUAL PARTAI", true, aksen_teal().hexRgb()), false, false);
       k->pack_start(*baris(4), false, false);
     }
     isi_->pack_start(*k, false, false);
@@ -247,8 +246,8 @@ void TabHargaBertingkat::bangun() {
     for (int u = 0; u < 4; ++u) {
       if (u > 0 && satuan[static_cast<std::size_t>(u)].nama.empty()) continue;
       auto* b = tombol(satuan[static_cast<std::size_t>(u)].nama, "Satuan " + std::to_string(u + 1));
-      gaya(*b, std::string("background-image: none; color: white; background-color: ") +
-                   (u == terpilih ? "#d32f2f" : "#757575") + ";");
+      b->get_style_context()->add_class("pil-satuan");
+      if (u == terpilih) b->get_style_context()->add_class("aktif");
       b->signal_clicked().connect([this, u] {
         satuan_terpilih = "satuan_" + std::to_string(u + 1);
         refresh();
@@ -477,7 +476,7 @@ void TabUkuranWarna::bangun() {
                          lokasi == "TOKO" ? (dual_stok ? "Isi Serial Number Toko" : "Isi Serial Number")
                                           : "Isi Serial Number Gudang");
         b->set_tooltip_text(b->get_name());
-        gaya(*b, std::string("color: ") + (cukup ? "#43a047" : "#e53935") + ";");
+        b->get_style_context()->add_class(cukup ? "tanda-cukup" : "tanda-kurang");
         b->set_valign(Gtk::ALIGN_END);
         b->signal_clicked().connect([this, i, lokasi] {
           if (isi_serial && i < model_.baris.size()) isi_serial(model_.baris[i], lokasi);
@@ -727,7 +726,7 @@ void TabSerialNumber::bangun() {
   auto* latar = Gtk::make_managed<Gtk::EventBox>();
   latar->add(*status);
   latar->set_border_width(0);
-  gaya(*latar, std::string("background-color: ") + (kurang ? "#e53935" : "#43a047") + "; padding: 4px 8px;");
+  latar->get_style_context()->add_class(kurang ? "latar-kurang" : "latar-cukup");
   hitung->pack_start(*latar, false, false);
   if (kurang && uw_.aktif) {
     auto* up = tombol("atau, Update stok ukuran & warna otomatis");

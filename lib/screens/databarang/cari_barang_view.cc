@@ -304,9 +304,12 @@ void CariBarang::isi_kategori() {
 void CariBarang::refresh() {
   auto& n = notifier();
   lokasi_label_.set_text(cells::upper(lokasi_));
-  for (auto* p : {&pill_barang_, &pill_paket_})
-    gaya(*p, std::string("border-radius: 20px; color: white; background-image: none; background-color: ") +
-                 (((p == &pill_barang_) == (n.jenisbarang == "BARANG")) ? "#2e7d32" : "rgba(128,128,128,0.5)") + ";");
+  for (auto* p : {&pill_barang_, &pill_paket_}) {
+    auto style = p->get_style_context();
+    style->add_class("pil-jenis");
+    if ((p == &pill_barang_) == (n.jenisbarang == "BARANG")) style->add_class("aktif");
+    else style->remove_class("aktif");
+  }
   grid_.set_columns(n.kolom_grid.empty() ? n.mastercolom("barang") : n.kolom_grid);
   const auto& src = n.barangDataSource();
   if (src.get() != sumber_tampil_) {
@@ -543,7 +546,7 @@ PromptTeks::PromptTeks(Gtk::Widget& context, const std::string& judul, const std
   entry_.signal_activate().connect([this] { kirim(); });
   isi_.pack_start(entry_, false, false);
   add(isi_);
-  gaya(*this, "background-color: " + themeCardColor().css() + ";");
+  get_style_context()->add_class("latar-kartu");
   set_default_size(400, -1);
   set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
   set_focus(entry_);
@@ -645,7 +648,7 @@ TambahBarangPaket::TambahBarangPaket(Gtk::Widget& context, Daftar<Barang> list_b
   const int m = int(jumlah_border_supplier(context));
   set_default_size(lebar - 2 * m, tinggi - 2 * m);
   move(x + m, y + m);
-  gaya(*this, "background-color: " + themeCardColor().css() + ";");
+  get_style_context()->add_class("latar-kartu");
   set_focus(nama_);
 }
 

@@ -30,8 +30,10 @@ std::string title_case(const std::string& s) {
 }
 
 void warnai_pill(Gtk::Button& b, bool aktif) {
-  gaya(b, std::string("border-radius: 20px; color: white; background-image: none; background-color: ") +
-              (aktif ? "#2e7d32" : "rgba(128,128,128,0.5)") + ";");
+  auto style = b.get_style_context();
+  style->add_class("pil-jenis");
+  if (aktif) style->add_class("aktif");
+  else style->remove_class("aktif");
 }
 
 // A text field with suggestions taken from `saran` as the user types (those containing the text,

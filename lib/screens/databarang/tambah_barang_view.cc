@@ -30,6 +30,13 @@ namespace {
 constexpr unsigned kTutup = 0xE5CD;
 constexpr unsigned kTerkunci = 0xE897;
 
+// A lookup field holding a value its list does not have yet (one the save adds) shows it in the
+// theme's colour for new values.
+void set_baru(Gtk::Entry& entry, bool baru) {
+  if (baru) entry.get_style_context()->add_class("isian-baru");
+  else entry.get_style_context()->remove_class("isian-baru");
+}
+
 // The seven tabs: caption and icon.
 const std::array<std::pair<const char*, unsigned>, 7> kTab = {{{"Standart", 0xE8DE},
                                                                {"Advance", 0xE429},
@@ -113,7 +120,7 @@ class SlotGambar : public Gtk::Overlay {
     badge_.set_relief(Gtk::RELIEF_NONE);
     badge_.set_can_focus(false);
     badge_.add(*ikon("Material Icons", kTutup, 12, Argb(0xFFFFFFFF)));
-    gaya(badge_, "background-color: #e53935; border-radius: 12px; padding: 0; min-width: 22px; min-height: 22px;");
+    badge_.get_style_context()->add_class("lencana-hapus");
     badge_.set_halign(Gtk::ALIGN_START);
     badge_.set_valign(Gtk::ALIGN_START);
     badge_.set_margin_start(20);
@@ -185,7 +192,8 @@ class SlotGambar : public Gtk::Overlay {
       pb_.reset();
     }
     gambar_.queue_draw();
-    gaya(tombol_, "background-image: none; background-color: transparent;");
+    tombol_.get_style_context()->add_class("foto");
+    tombol_.get_style_context()->remove_class("terisi");
   }
   // The picture centred in the area, as large as fits whole (the placeholder at its own size).
   bool gambar(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -205,8 +213,8 @@ class SlotGambar : public Gtk::Overlay {
     pb_ = pb;
     gambar_.queue_draw();
     placeholder_ = false;
-    gaya(tombol_, std::string("background-image: none; background-color: white;") +
-                    (currentTheme() == "light" ? " border: 2px solid #333;" : ""));
+    tombol_.get_style_context()->add_class("foto");
+    tombol_.get_style_context()->add_class("terisi");
     return true;
   }
   unsigned urutan_ = 0;
@@ -348,8 +356,7 @@ IsianLookup* TambahBarang::lookup(const std::string& caption, const std::vector<
   f->entry().signal_focus_out_event().connect([this, f, &nilai, &baru, redraw](GdkEventFocus*) {
     nilai = f->nilai();
     baru = f->tidak_ada();
-    if (baru) f->entry().override_color(Gdk::RGBA("#2196F3"));
-    else f->entry().unset_color();
+    set_baru(f->entry(), baru);
     if (redraw) perbarui_caption();
     return false;
   });
@@ -385,8 +392,7 @@ IsianLookup* TambahBarang::lookup_supplier() {
     s_->supplier_baru = f->tidak_ada();
     s_->nama_supplier = f->teks();
     s_->kode_supplier = s_->supplier_baru ? "" : f->nilai();
-    if (s_->supplier_baru) f->entry().override_color(Gdk::RGBA("#2196F3"));
-    else f->entry().unset_color();
+    set_baru(f->entry(), s_->supplier_baru);
   };
   f->entry().signal_focus_out_event().connect([cocokkan](GdkEventFocus*) {
     cocokkan();
@@ -831,12 +837,11 @@ void TambahBarang::refresh() {
       l.field->set_nilai(*l.nilai);
       *l.isi_teks = false;
     }
-    if (*l.baru) l.field->entry().override_color(Gdk::RGBA("#2196F3"));
-    else l.field->entry().unset_color();
+    set_baru(l.field->entry(), *l.baru);
   }
   if (f_supplier_ && s.isi_teks_supplier) {
     f_supplier_->set_nilai(s.kode_supplier.empty() ? s.nama_supplier : s.kode_supplier);
-    if (!s.supplier_baru) f_supplier_->entry().unset_color();
+    if (!s.supplier_baru) set_baru(f_supplier_->entry(), false);
     s.isi_teks_supplier = false;
   }
   const std::string kode = s.t("kode");

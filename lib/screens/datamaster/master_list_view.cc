@@ -101,7 +101,7 @@ void BingkaiDaftar::build() {
     judul_box->set_halign(Gtk::ALIGN_CENTER);
     auto* sub = Gtk::make_managed<Gtk::Label>(setelan_.subjudul);
     sub->set_name("subjudul");
-    gaya(*sub, "color: #ff5722;");  // deep orange
+    sub->get_style_context()->add_class("subjudul");
     judul_box->pack_start(judul_, false, false);
     judul_box->pack_start(*sub, false, false);
     toolbar_.pack_start(*judul_box, true, true);

@@ -95,8 +95,7 @@ AboutUs::AboutUs(std::function<void(const std::string&)> onClosed) : onClosed_(s
   product->set_margin_end(24);
   badge->add(*product);
   badge->set_halign(Gtk::ALIGN_CENTER);
-  gaya(*badge, std::string("background-color: ") + (light ? "#FFC107" : secondaryColor().css()) +
-                   "; border-radius: 40px;");
+  badge->get_style_context()->add_class("lencana-produk");
   col->pack_start(*badge, false, false);
   auto* by = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
   by->set_halign(Gtk::ALIGN_CENTER);

@@ -4,7 +4,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/label.h>
+#include <gtkmm/window.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,8 +62,6 @@ std::optional<Ikon> ikon_menu(const std::string& title) {
   return it->second;
 }
 
-bool light() { return currentTheme() == "light"; }
-
 // The screen in the main pane and its key. Kept outside the home screen, so that a root view that
 // builds a new home screen on every notification does not drop the screen with its state.
 struct Layar {
@@ -96,11 +96,62 @@ Gtk::Widget* layar_kosong(const std::string& key) {
   return box;
 }
 
+// The hint of a side menu button, shown to the right of the button while the pointer rests on it.
+// The toolkit's own tooltip goes below the middle of a widget, and beside the menu at the window's
+// left edge that puts half of it off the screen. The text stays the button's tooltip text (for
+// accessibility), with the toolkit's tooltip off.
+void petunjuk_kanan(Gtk::Button& b, const std::string& teks) {
+  b.set_tooltip_text(teks);
+  b.set_has_tooltip(false);
+  auto tip = std::make_shared<Gtk::Window>(Gtk::WINDOW_POPUP);
+  tip->set_name("petunjuk:" + teks);
+  tip->get_style_context()->add_class("petunjuk-menu");
+  auto* label = Gtk::make_managed<Gtk::Label>(teks);
+  label->set_margin_start(8);
+  label->set_margin_end(8);
+  label->set_margin_top(4);
+  label->set_margin_bottom(4);
+  tip->add(*label);
+  label->show();
+  auto timer = std::make_shared<sigc::connection>();
+  auto tutup = [tip, timer] {
+    timer->disconnect();
+    tip->hide();
+  };
+  b.signal_enter_notify_event().connect(
+      [&b, tip, timer](GdkEventCrossing*) {
+        timer->disconnect();
+        *timer = Glib::signal_timeout().connect(
+            sigc::track_obj(
+                [&b, tip] {
+                  auto w = b.get_window();
+                  if (!w || !b.get_mapped()) return false;
+                  int x = 0, y = 0;
+                  w->get_origin(x, y);
+                  const Gtk::Allocation a = b.get_allocation();
+                  int tw = 0, th = 0;
+                  tip->get_preferred_width(tw, tw);
+                  tip->get_preferred_height(th, th);
+                  if (auto* top = dynamic_cast<Gtk::Window*>(b.get_toplevel())) tip->set_transient_for(*top);
+                  tip->move(x + a.get_x() + a.get_width() + 4, y + a.get_y() + (a.get_height() - th) / 2);
+                  tip->show();
+                  return false;
+                },
+                b),
+            500);
+        return false;
+      },
+      false);
+  b.signal_leave_notify_event().connect([tutup](GdkEventCrossing*) { tutup(); return false; }, false);
+  b.signal_clicked().connect(tutup, false);
+  b.signal_unmap().connect(tutup, false);
+}
+
 Gtk::Button* tombol_ikon(unsigned code, const std::string& tooltip, std::function<void()> action) {
   auto* b = Gtk::make_managed<Gtk::Button>();
   b->add(*ikon("Material Icons", code, 15, color_text_menu()));
   b->set_relief(Gtk::RELIEF_NONE);
-  b->set_tooltip_text(tooltip);
+  petunjuk_kanan(*b, tooltip);
   b->set_can_focus(false);
   b->signal_clicked().connect(std::move(action));
   return b;
@@ -126,13 +177,8 @@ DrawerListTile::DrawerListTile(bool selected, bool top_level, const std::string&
   row->set_margin_bottom(9);
   add(*row);
   set_name("tile:" + title);
-  std::string ground;
-  if (selected) ground = light() ? "#FF5722" : "#607D8B";
-  else if (!top_level) {
-    const std::string t = currentTheme();
-    ground = t == "light" ? "#E0E0E0" : t == "dark" ? "#424242" : secondaryColor2().css();
-  }
-  if (!ground.empty()) gaya(*this, "background-color: " + ground + ";");
+  if (selected) get_style_context()->add_class("menu-terpilih");
+  else if (!top_level) get_style_context()->add_class("menu-anak");
   signal_button_release_event().connect([this](GdkEventButton* e) {
     if (e->button == 1 && onTap_) onTap_();
     return true;

@@ -20,8 +20,6 @@
 
 namespace {
 
-bool light() { return currentTheme() == "light"; }
-
 Gtk::Label* teks(const std::string& text, double size, bool bold = false, Argb color = white()) {
   auto* l = Gtk::make_managed<Gtk::Label>();
   l->set_markup(markup(text, color, size, bold));
@@ -29,7 +27,7 @@ Gtk::Label* teks(const std::string& text, double size, bool bold = false, Argb c
   return l;
 }
 
-Gtk::Widget* tag(const std::string& text, const std::string& ground, Argb color, unsigned icon = 0) {
+Gtk::Widget* tag(const std::string& text, const char* kind, Argb color, unsigned icon = 0) {
   auto* box = Gtk::make_managed<Gtk::EventBox>();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   if (icon) row->pack_start(*ikon("Material Icons", icon, 9, color), false, false);
@@ -39,7 +37,8 @@ Gtk::Widget* tag(const std::string& text, const std::string& ground, Argb color,
   row->set_margin_top(2);
   row->set_margin_bottom(2);
   box->add(*row);
-  gaya(*box, "background-color: " + ground + "; border-radius: 4px;");
+  box->get_style_context()->add_class("tag-mode");
+  if (*kind) box->get_style_context()->add_class(kind);
   return box;
 }
 
@@ -146,18 +145,17 @@ Gtk::Widget* Login::card(const std::string& mode, const std::string& title, cons
   auto* tags = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   // where the database is, not whether it answers: over the internet, or on the shop's own
   // network ("Offline" read as a broken connection on the card of the one that works)
-  tags->pack_start(*tag(online ? "Online" : "Lokal", online ? "#4CAF50" : "#1E88E5", Argb(0xFFFFFFFF),
+  tags->pack_start(*tag(online ? "Online" : "Lokal", online ? "online" : "lokal", Argb(0xFFFFFFFF),
                         online ? 0xE2BD : 0xE1DB),
                    false, false);
-  tags->pack_start(*tag("Multicabang", multicabang_highlighted ? "#4CAF50" : "rgba(158,158,158,0.25)",
+  tags->pack_start(*tag("Multicabang", multicabang_highlighted ? "online" : "",
                         multicabang_highlighted ? Argb(0xFFFFFFFF) : white54()),
                    false, false);
   tags->set_margin_top(6);
   col->pack_start(*tags, false, false);
   box->add(*col);
-  std::string ground = selected ? (light() ? "#F0F4C3" : secondaryColor().css()) : black().css();
-  std::string border = selected ? "2px solid #4CAF50" : "1px solid rgba(158,158,158,0.3)";
-  gaya(*box, "background-color: " + ground + "; border: " + border + "; border-radius: 8px;");
+  box->get_style_context()->add_class("kartu-mode");
+  if (selected) box->get_style_context()->add_class("terpilih");
   box->signal_button_release_event().connect([this, mode](GdkEventButton*) {
     jenisserver = mode;  // for this run only; a successful login writes it
     Glib::signal_idle().connect_once(sigc::track_obj([this] { build(); }, *this));
@@ -183,8 +181,7 @@ Gtk::Widget* Login::form_view() {
   lower->set_halign(Gtk::ALIGN_CENTER);
   auto* panel = Gtk::make_managed<Gtk::EventBox>();
   panel->set_size_request(500, mode_daftar ? 350 : 300);
-  gaya(*panel, std::string("background-color: ") + (light() ? "#FFFFFF" : secondaryColor().css()) +
-                   "; border-radius: 6px;");
+  panel->get_style_context()->add_class("panel-login");
   auto* fields = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   fields->set_margin_start(24);
   fields->set_margin_end(24);

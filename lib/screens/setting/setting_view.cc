@@ -79,7 +79,7 @@ Gtk::Button* baris_daftar(const std::string& judul, const std::string& sub, bool
   // white text needs a fill dark enough to be read on: a deep translucent grey on the light
   // theme, a deep light-blue on the dark ones
   if (selected)
-    gaya(*b, std::string("background-color: ") + (currentTheme() == "light" ? "rgba(0,0,0,0.6)" : "#0277BD") + ";");
+    b->get_style_context()->add_class("menu-akun-terpilih");
   b->signal_clicked().connect(std::move(tap));
   return b;
 }
@@ -197,8 +197,12 @@ void Setting::gambar() {
     email_.set_text(n.email);
     telp_.set_text(n.telp);
   }
-  for (std::size_t i = 0; i < tab_buttons_.size(); ++i)
-    gaya(*tab_buttons_[i], static_cast<int>(i) == tab_ ? "border-bottom: 3px solid #FF5722;" : "border-bottom: 0;");
+  for (std::size_t i = 0; i < tab_buttons_.size(); ++i) {
+    auto style = tab_buttons_[i]->get_style_context();
+    style->add_class("tab-setting");
+    if (static_cast<int>(i) == tab_) style->add_class("aktif");
+    else style->remove_class("aktif");
+  }
   simpan_spinner_.property_active() = n.isLoading;
   simpan_spinner_.set_visible(n.isLoading);
   simpan_ikon_.set_visible(!n.isLoading);

@@ -11,6 +11,7 @@
 #include "global/service_channel.h"
 #include "global/shared_controls_view.h"
 #include "global/gaya_view.h"
+#include "global/theme_view.h"
 #include "screens/login/nilai_login.h"
 #include "screens/setting/setting_look_view.h"
 
@@ -22,15 +23,15 @@ namespace {
 struct Tanda {
   const char* nama;
   const char* pola;
-  const char* warna;
+  Argb (*warna)();
   bool tebal;
 };
 constexpr Tanda kTanda[] = {
-    {"vr-tag", "<[^<>\\n]*>", "#8BC34A", false},
-    {"vr-panggil", "\\b[A-Za-z_][A-Za-z0-9_]*(?=\\s*\\()", "#8BC34A", false},
-    {"vr-petik", "\"[^\"\\n]*\"", "#FFEB3B", false},
-    {"vr-void", "\\bvoid\\b", "#F44336", true},
-    {"vr-print", "\\bprint\\b", "#42A5F5", true},
+    {"vr-tag", "<[^<>\\n]*>", kode_tag, false},
+    {"vr-panggil", "\\b[A-Za-z_][A-Za-z0-9_]*(?=\\s*\\()", kode_tag, false},
+    {"vr-petik", "\"[^\"\\n]*\"", kode_petik, false},
+    {"vr-void", "\\bvoid\\b", kode_void, true},
+    {"vr-print", "\\bprint\\b", kode_print, true},
 };
 
 GRegex* pola(std::size_t i) {
@@ -49,7 +50,7 @@ CodeEditor::CodeEditor(const std::string& name) : Gtk::Box(Gtk::ORIENTATION_VERT
   if (auto* scheme = gtk_source_style_scheme_manager_get_scheme(gtk_source_style_scheme_manager_get_default(), "oblivion"))
     gtk_source_buffer_set_style_scheme(buffer_, scheme);
   for (const auto& t : kTanda)
-    gtk_text_buffer_create_tag(GTK_TEXT_BUFFER(buffer_), t.nama, "foreground", t.warna, "weight",
+    gtk_text_buffer_create_tag(GTK_TEXT_BUFFER(buffer_), t.nama, "foreground", t.warna().hexRgb().c_str(), "weight",
                                t.tebal ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, nullptr);
   GtkWidget* v = gtk_source_view_new_with_buffer(buffer_);
   g_object_unref(buffer_);  // the view keeps it as long as it lives
@@ -59,13 +60,7 @@ CodeEditor::CodeEditor(const std::string& name) : Gtk::Box(Gtk::ORIENTATION_VERT
   gtk_text_view_set_monospace(GTK_TEXT_VIEW(v), TRUE);
   view_ = Glib::wrap(v);
   // the scheme's own text colour, not the theme's, which is meant for light or dark panels
-  static auto css = [] {
-    auto p = Gtk::CssProvider::create();
-    p->load_from_data("textview { font-family: \"Source Code Pro\", monospace; font-size: 10pt; }"
-                      "textview text { color: #D3D7CF; }");
-    return p;
-  }();
-  view_->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 20);
+  view_->get_style_context()->add_class("editor-kode");
 
   g_signal_connect_after(buffer_, "insert-text",
                          G_CALLBACK(+[](GtkTextBuffer*, GtkTextIter* at, char* text, int len, gpointer self) {

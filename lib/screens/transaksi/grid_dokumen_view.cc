@@ -17,23 +17,6 @@ namespace {
 
 constexpr int kTinggiSel = 44;
 
-// The cell looks, installed once for the whole display.
-void pasang_css() {
-  static bool sudah = false;
-  if (sudah) return;
-  sudah = true;
-  auto css = Gtk::CssProvider::create();
-  css->load_from_data(
-      ".vr-sel { border: 1px solid rgba(255,152,0,0.8); border-radius: 0; padding: 0 6px; }"
-      ".vr-sel-ppn { border-color: rgba(128,128,128,0.25); }"
-      "entry.vr-sel-edit { border: 1px solid #2196f3; border-radius: 0; }"
-      "entry.vr-sel-edit:focus { border-color: #ff5722; }"
-      "entry.vr-sel-salah, entry.vr-sel-salah:focus { border-color: #e53935; background-color: rgba(229,57,53,0.18); }"
-      ".vr-grid-kepala { font-weight: bold; padding: 0 6px; }"
-      ".vr-input-baris { border: 1px solid #2196f3; border-radius: 0; }");
-  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
-
 void set_kelas(Gtk::Widget& w, const char* kelas, bool on) {
   auto ctx = w.get_style_context();
   if (on && !ctx->has_class(kelas)) ctx->add_class(kelas);
@@ -172,9 +155,10 @@ class BarisGridDokumen : public Gtk::Grid {
     if (mode != ikon_mode_) {
       ikon_mode_ = mode;
       static const unsigned glyph[] = {0, 0xE002, 0xE0AF, 0xE8D1};
-      static const char* warna[] = {"", "#e53935", "#78909c", "#43a047"};
-      ikon_.set_markup(mode == 0 ? "" : std::string("<span font_family=\"Material Icons\" size=\"14000\" foreground=\"") +
-                                            warna[mode] + "\">" + Glib::ustring(1, gunichar(glyph[mode])) + "</span>");
+      static const char* kelas[] = {"", "tanda-kurang", "tanda-gudang", "tanda-toko"};
+      for (int k = 1; k < 4; ++k) set_kelas(ikon_, kelas[k], k == mode);
+      ikon_.set_markup(mode == 0 ? "" : std::string("<span font_family=\"Material Icons\" size=\"14000\">") +
+                                            Glib::ustring(1, gunichar(glyph[mode])) + "</span>");
       ikon_.set_name(t.tanda == TampilBaris::Tanda::stok_kurang ? "stok_kurang" : "");
       ikon_.set_opacity(1);
     }
@@ -279,7 +263,6 @@ class BarisGridDokumen : public Gtk::Grid {
 
 GridDokumen::GridDokumen(std::vector<KolomBaris> kolom, Aksi aksi)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), kolom_(std::move(kolom)), aksi_(std::move(aksi)) {
-  pasang_css();
   auto* kepala = Gtk::make_managed<Gtk::Grid>();
   kepala->set_column_homogeneous(true);
   kepala->set_size_request(-1, kTinggiSel);

@@ -42,7 +42,7 @@ HalamanDokumen::HalamanDokumen(Gtk::Widget& pembuka, const std::string& judul) :
   error_.set_valign(Gtk::ALIGN_CENTER);
   error_.set_line_wrap(true);
   error_.set_max_width_chars(60);
-  gaya(error_, "background-color: #c62828; color: white; padding: 16px; border-radius: 6px;");
+  error_.get_style_context()->add_class("pesan-galat");
   overlay_.add_overlay(error_);
   overlay_.set_overlay_pass_through(error_, true);
   add(overlay_);
@@ -132,7 +132,7 @@ void HalamanDokumen::tampilkan() {
   }
   set_default_size(lebar, tinggi);
   move(x, y);
-  gaya(*this, "background-color: " + themeCardColor().css() + ";");
+  get_style_context()->add_class("latar-kartu");
   const bool muat = muat_.get_visible(), error = error_.get_visible();
   show_all();
   muat_.set_visible(muat);
@@ -236,7 +236,7 @@ DialogKeterangan::DialogKeterangan(Gtk::Widget& opener, const std::string& teks)
   box->pack_start(entry_, false, false);
   auto* ok = Gtk::make_managed<Gtk::Button>("OK");
   ok->set_halign(Gtk::ALIGN_END);
-  gaya(*ok, "background-image: none; background-color: #2e7d32; color: white;");
+  ok->get_style_context()->add_class("aksi-hijau");
   ok->signal_clicked().connect([this] { close(std::string(entry_.get_text())); });
   box->pack_start(*ok, false, false);
   add(*box);

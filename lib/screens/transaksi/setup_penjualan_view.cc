@@ -7,6 +7,7 @@
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
 #include "global/server.h"
+#include "global/theme_view.h"
 #include "screens/datamaster/ModalRoute/setup_pelanggan_view.h"
 #include "screens/transaksi/transaksi_penjualan.h"
 
@@ -15,7 +16,7 @@ SetupPenjualan::SetupPenjualan(Gtk::Widget& context)
       stok_minus(stok_boleh_minus),
       dibawah_modal(setup_penjualan::boleh_dibawah_modal(proteksi_harga_jual)) {
   auto& kartu = bingkai_setup(*this, "Setup Penjualan",
-                              "<span foreground=\"#2e7d32\" size=\"16pt\" weight=\"bold\"><u>" +
+                              "<span foreground=\"" + aksi_hijau().hexRgb() + "\" size=\"16pt\" weight=\"bold\"><u>" +
                                   teks_markup("Pengaturan saat transaksi penjualan") + "</u></span>",
                               [this] { simpandata(); }, [this] { close(true); });
   for (auto [caption, sw, flag] : {std::tuple{"Boleh jual barang saat stok tidak cukup", &stok_minus_, &stok_minus},

@@ -124,7 +124,7 @@ TambahHutang::TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const 
   judul_.set_markup("<b>" + teks_markup(judul) + "</b>");
   gaya(judul_, "font-size: 16pt;");
   simpan_ = tombol_teks("Simpan", [this] { simpan(); });
-  gaya(*simpan_, "background-image: none; background-color: #2e7d32; color: white;");
+  simpan_->get_style_context()->add_class("aksi-hijau");
   reset_ = tombol_teks("Reset", [this] { reset_form(); });
   toolbar().pack_end(*simpan_, false, false);
   toolbar().pack_end(*reset_, false, false);

@@ -98,7 +98,7 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
   gaya(*judul, "font-size: 14pt;");
   toolbar().pack_start(*judul, false, false);
   auto* simpan_b = tombol_teks("Simpan", [this] { simpan(); });
-  gaya(*simpan_b, "background-image: none; background-color: #2e7d32; color: white;");
+  simpan_b->get_style_context()->add_class("aksi-hijau");
   toolbar().pack_end(*simpan_b, false, false);
   toolbar().pack_end(*tombol_teks("Reset", [this] { reset_form(); }), false, false);
 

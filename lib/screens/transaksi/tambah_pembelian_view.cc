@@ -146,7 +146,7 @@ void TambahPembelian::bangun_toolbar() {
   web_.show_all_children();
   bar.pack_start(web_, false, false);
   auto* simpan_b = tombol("Simpan", "F8");
-  gaya(*simpan_b, "background-image: none; background-color: #2e7d32; color: white;");
+  simpan_b->get_style_context()->add_class("aksi-hijau");
   simpan_b->signal_clicked().connect([this] { simpan(); });
   bar.pack_end(*simpan_b, false, false);
   auto* reset = tombol("Reset");

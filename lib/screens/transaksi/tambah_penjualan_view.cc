@@ -195,7 +195,8 @@ void TambahPenjualan::bangun_toolbar() {
 
 void TambahPenjualan::bangun_bawah() {
   peringatan_.set_name("peringatan_stok");
-  peringatan_ikon_.set_markup("<span font_family=\"Material Icons\" size=\"16000\" foreground=\"#e53935\">" +
+  peringatan_ikon_.get_style_context()->add_class("tanda-kurang");
+  peringatan_ikon_.set_markup("<span font_family=\"Material Icons\" size=\"16000\">" +
                               Glib::ustring(1, gunichar(0xE002)) + "</span>");
   peringatan_.pack_start(peringatan_ikon_, false, false);
   peringatan_teks_.set_xalign(0);
@@ -395,8 +396,7 @@ void TambahPenjualan::refresh_pengiriman() {
                       "\n<b>Rp. " + teks_markup(double_to_string_formatted(r.val)) + "</b>");
         b->add(*l);
         // opaque, with its own text colour: readable on the light and the dark theme alike
-        if (r.selected)
-          gaya(*b, "background-image: none; background-color: #1e88e5; color: white; text-shadow: none;");
+        if (r.selected) b->get_style_context()->add_class("tarif-terpilih");
         b->signal_clicked().connect([this, k, t] {
           nanti([this, k, t] {
             lp::pilih_tarif(*model_, layar_, ongkir_, k, t);
@@ -409,7 +409,8 @@ void TambahPenjualan::refresh_pengiriman() {
     auto* e = Gtk::make_managed<Gtk::Label>(o.error);
     e->set_name("error_ongkir");
     e->set_line_wrap(true);
-    gaya(*e, "background-color: #c62828; color: white; padding: 8px;");
+    e->get_style_context()->add_class("pesan-galat");
+    e->get_style_context()->add_class("rapat");
     otomatis_.pack_start(*e, false, false);
   }
   otomatis_.show_all();

@@ -6,7 +6,7 @@
 
 namespace {
 
-Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const std::string& colour) {
+Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const char* kelas) {
   auto* b = Gtk::make_managed<Gtk::Button>();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->pack_start(*ikon("Material Icons", icon, 14, Argb(0xFFFFFFFF)), false, false);
@@ -15,8 +15,7 @@ Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const std::st
   row->pack_start(*label, false, false);
   b->add(*row);
   b->set_name(caption);
-  gaya(*b, "background: " + colour + "; color: #ffffff; border-radius: 9999px; padding: 6px 18px;"
-           " border: none; box-shadow: none;");
+  b->get_style_context()->add_class(kelas);
   return b;
 }
 
@@ -24,8 +23,8 @@ Gtk::Button* tombol_pil(const std::string& caption, unsigned icon, const std::st
 
 Gtk::Box* tombol_panel(const std::string& setuju, std::function<void()> on_setuju, std::function<void()> on_batal) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  auto* ok = tombol_pil(setuju, 0xE5CA, "#2196F3");
-  auto* batal = tombol_pil("Cancel", 0xE5C9, "#F44336");
+  auto* ok = tombol_pil(setuju, 0xE5CA, "pil-setuju");
+  auto* batal = tombol_pil("Cancel", 0xE5C9, "pil-batal");
   ok->signal_clicked().connect(std::move(on_setuju));
   batal->signal_clicked().connect(std::move(on_batal));
   row->pack_start(*ok, false, false);

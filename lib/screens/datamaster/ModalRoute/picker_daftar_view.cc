@@ -28,7 +28,7 @@ void letakkan_picker(Gtk::Window& w, Gtk::Widget& context) {
   const int m = int(jumlah_border(context));
   w.set_default_size(lebar - 2 * m, tinggi - 2 * m);
   w.move(x + m, y + m);
-  gaya(w, "background-color: " + themeCardColor().css() + ";");
+  w.get_style_context()->add_class("latar-kartu");
 }
 
 PickerDaftar::PickerDaftar(MasterDataChangeNotifier& notifier, Setelan setelan)
