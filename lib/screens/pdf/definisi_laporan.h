@@ -500,8 +500,8 @@ class Penyusun {
     pdf::Baris baris{rinci::sel(d_, kolom_, teks, false, d_.ukuran)};
     for (std::size_t i = 0; i < d_.kolom.size(); ++i)
       if (d_.kolom[i].kiri > baris.sel[i].kiri) baris.sel[i].kiri = d_.kolom[i].kiri;
-    blok.baris.push_back(baris);
-    if (d_.ulang_baris) blok.lanjutan.push_back(std::move(baris));
+    if (d_.ulang_baris) blok.lanjutan.push_back(baris);
+    blok.baris.push_back(std::move(baris));
     if (d_.rincian) d_.rincian(r, blok.baris);
     if (d_.grup) {
       std::vector<double> nilai;
