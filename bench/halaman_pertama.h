@@ -15,6 +15,8 @@
 #include <string>
 
 #include "bench_relay.h"
+#include "global/async.h"
+#include "global/server.h"
 #include "screens/laporan/laporan.h"
 #include "screens/pdf/halaman_pdf.h"
 
@@ -59,15 +61,19 @@ inline void hangatkan(const std::string& sql) {
 // Timed from `proses` (the screen's "Proses": the request it opens the preview with) to page 1
 // drawn as the preview shows it: page 1 alone when it comes ahead of a longer document, else the
 // whole document. The statement runs once untimed first, as it does before MariaDB's own time, and
-// the fonts are found once.
+// the fonts and the relay are met once.
 // The whole document's time (ms) and its pages are counters.
 inline void sampai_halaman_pertama(benchmark::State& state, const std::function<laporan::Permintaan()>& proses) {
   using clock = std::chrono::steady_clock;
   int pages = 0;
   double utuh = 0;
   hangatkan(proses().sql);
-  // the font lookup's start, which the program has behind it long before any report
+  // the font lookup's start and the first request through the relay, which the program has behind
+  // it long before any report
   pdf::Pengukur().lebar("0", 8, false);
+  bool dijawab = false;
+  laporan::minta_data("select 1", "satu", [&dijawab](Reply) { run_later([&dijawab] { dijawab = true; }); });
+  pump_until([&] { return dijawab; });
   for (auto _ : state) {
     const auto mulai = clock::now();
     laporan::Permintaan p = proses();
