@@ -5,7 +5,8 @@
 
 Every case is one row: our time (the median of its repetitions), MariaDB's own time for the same
 statements where a benchmark measures that (a family named like ours with "MariaDb" in it, or
-one of PASANGAN), their ratio, the goal and whether it is met. BM_RelayOverhead gives its rows from
+one of PASANGAN), their ratio, the goal and whether it is met. A report case whose page 1 came
+ahead of a longer document has a second row for the whole document (its counter whole_ms). BM_RelayOverhead gives its rows from
 its counters: the relay against the bare server of the same protocol.
 """
 import json
@@ -33,6 +34,11 @@ TUJUAN = [
     (r"^SaleCommit200", ("ms", 150)),
     (r"^ItemEditorOpen", ("ms", 150)),
     (r"^ItemEditorLookupKey", ("ms", 16)),
+    # a year of 1,000,000 lines: page 1 of the sales summaries and of the purchase summary by invoice,
+    # and the whole sales summary by invoice ready to print
+    (r"^LapPenjualan/kasus:[12]$", ("ratio", 1.3)),
+    (r"^LapLain/laporan:0/kasus:1$", ("ratio", 1.3)),
+    (r"^LapPenjualan/kasus:2 whole document$", ("ms", 15000)),
 ]
 
 SATUAN_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -213,6 +219,12 @@ def main():
             met = "FAILED"
             fig = fig + "  [" + fail[:120] + "]"
         table.append([fig, angka(ours), angka(theirs), ratio, g, met])
+        # a report whose page 1 came ahead of the rest: the whole document as a figure of its own
+        utuh = counter(c, "whole_ms") if not fail else None
+        if utuh is not None and (counter(c, "pages") or 0) > 1:
+            fig_utuh = fig + " whole document"
+            g, met = nilai(tujuan(fig_utuh), utuh, theirs)
+            table.append([fig_utuh, angka(utuh), angka(theirs), f"{utuh / theirs:.2f}x" if theirs else "", g, met])
 
     head = ["figure", "ours", "MariaDB's own", "ratio", "goal", "met?"]
     widths = [max(len(r[i]) for r in table + [head]) for i in range(len(head))]

@@ -15,7 +15,10 @@
 #include <string>
 
 #include "bench_relay.h"
+#include "global/async.h"
+#include "global/server.h"
 #include "screens/laporan/laporan.h"
+#include "screens/pdf/halaman_pdf.h"
 
 namespace vrbench {
 
@@ -45,13 +48,32 @@ inline int gambar_halaman_pertama(const std::string& bytes) {
   return pages;
 }
 
+// Runs `sql` once on a direct connection, every row fetched and dropped: the server's cache then
+// holds what the statement reads before either side of a comparison is timed, whichever of the
+// two runs first.
+inline void hangatkan(const std::string& sql) {
+  MYSQL* h = sambung("toko_1_3");
+  if (mysql_real_query(h, sql.data(), sql.size()) == 0)
+    if (MYSQL_RES* r = mysql_store_result(h)) mysql_free_result(r);
+  mysql_close(h);
+}
+
 // Timed from `proses` (the screen's "Proses": the request it opens the preview with) to page 1
 // drawn as the preview shows it: page 1 alone when it comes ahead of a longer document, else the
-// whole document. The whole document's time (ms) and its pages are counters.
+// whole document. The statement runs once untimed first, as it does before MariaDB's own time, and
+// the fonts and the relay are met once.
+// The whole document's time (ms) and its pages are counters.
 inline void sampai_halaman_pertama(benchmark::State& state, const std::function<laporan::Permintaan()>& proses) {
   using clock = std::chrono::steady_clock;
   int pages = 0;
   double utuh = 0;
+  hangatkan(proses().sql);
+  // the font lookup's start and the first request through the relay, which the program has behind
+  // it long before any report
+  pdf::Pengukur().lebar("0", 8, false);
+  bool dijawab = false;
+  laporan::minta_data("select 1", "satu", [&dijawab](Reply) { run_later([&dijawab] { dijawab = true; }); });
+  pump_until([&] { return dijawab; });
   for (auto _ : state) {
     const auto mulai = clock::now();
     laporan::Permintaan p = proses();
@@ -77,6 +99,7 @@ inline void sampai_halaman_pertama(benchmark::State& state, const std::function<
 
 // MariaDB's own time for `sql` on a direct connection, every row fetched; the rows as a counter.
 inline void waktu_mariadb(benchmark::State& state, const std::string& sql) {
+  hangatkan(sql);
   MYSQL* h = sambung("toko_1_3");
   double rows = 0;
   for (auto _ : state) {

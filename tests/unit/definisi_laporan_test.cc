@@ -275,6 +275,11 @@ TEST_F(DefinisiLaporan, RowsAreReadFromTheReplyOrNoneAtAll) {
       {R"({"lap":{"data":[["A","satu"],["B"]]},"grup":{"data":[["G"]]}})", true, {}},
       {R"({"lap":{"data":[["A","satu"]]},"grup":{"data":[]}})", true, {}},
       {R"({"lap":{"data":[["A","satu"],["B","du)", false, {}},
+      // the count a reply states only sizes the room: a wrong one reads the rows there are
+      {R"({"lap":{"draw":0,"recordsTotal":9,"recordsFiltered":99999999999999999999,"data":[["A","satu"]]},)"
+       R"("grup":{"data":[["G"]]}})", true, {"A/G satu"}},
+      {R"({"lap":{"recordsFiltered":1,"data":[["A","satu"],["B","dua"]]},"grup":{"data":[["G"]]}})", true,
+       {"A/G satu", "B/G dua"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

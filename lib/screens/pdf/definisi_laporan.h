@@ -197,11 +197,32 @@ struct Dibaca {
   std::vector<R> rows;
 };
 
+namespace rinci {
+
+// The rows result `nama` says it holds ("recordsFiltered", near the start of its object), as a
+// hint for the room to keep: 0 when the text does not say, and never more rows than the text could
+// hold (a row takes at least a few bytes) nor rows of `ukuran` bytes past a gigabyte.
+inline std::size_t baris_diumumkan(const std::string& text, const std::string& nama, std::size_t ukuran) {
+  const std::string awal = "\"" + nama + "\":";
+  const std::size_t a = text.find(awal);
+  if (a == std::string::npos || a > 4096) return 0;
+  const std::string kata = "\"recordsFiltered\":";
+  const std::size_t k = text.find(kata, a);
+  if (k == std::string::npos || k > a + 256) return 0;
+  std::size_t n = 0, i = k + kata.size();
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && n < text.size(); ++i) n = n * 10 + std::size_t(text[i] - '0');
+  return std::min({n, text.size() / 4, (std::size_t(1) << 30) / std::max<std::size_t>(ukuran, 1)});
+}
+
+}  // namespace rinci
+
 // Reads `reply` with `b` on the calling thread. A reader that throws leaves no rows (its reason on
 // standard output); so does a reply without result `b.nama`.
 template <class R>
 Dibaca<R> baca_balasan(const Baca<R>& b, const Reply& reply) {
   std::vector<R> rows;
+  // A year's rows are hundreds of megabytes: room for all of them at once, not grown and moved.
+  if (!b.nama.empty() && reply.ok) rows.reserve(rinci::baris_diumumkan(reply.text, b.nama, sizeof(R)));
   std::exception_ptr salah;  // the first row that could not be read: the reading still checks the whole reply
   auto tiap = [&](const nlohmann::json& row) {
     if (salah) return;
@@ -479,8 +500,8 @@ class Penyusun {
     pdf::Baris baris{rinci::sel(d_, kolom_, teks, false, d_.ukuran)};
     for (std::size_t i = 0; i < d_.kolom.size(); ++i)
       if (d_.kolom[i].kiri > baris.sel[i].kiri) baris.sel[i].kiri = d_.kolom[i].kiri;
-    blok.baris.push_back(baris);
-    if (d_.ulang_baris) blok.lanjutan.push_back(std::move(baris));
+    if (d_.ulang_baris) blok.lanjutan.push_back(baris);
+    blok.baris.push_back(std::move(baris));
     if (d_.rincian) d_.rincian(r, blok.baris);
     if (d_.grup) {
       std::vector<double> nilai;

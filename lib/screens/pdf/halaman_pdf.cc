@@ -328,6 +328,7 @@ class Penata {
   void gambar_teks(const Sel& s, const TeksSel& t, double x, double y) {
     cairo_t* cr = cr_.get();
     if (!t.cepat) {
+      tulis_glyph();
       isi_warna(cr, s.warna);
       cairo_move_to(cr, x, y);
       pango_cairo_show_layout(cr, t.layout);
@@ -336,12 +337,15 @@ class Penata {
     }
     const Huruf& h = *t.h;
     const double lebar = s.lebar - s.kiri - s.kanan;
-    // colour and font set only where they change: most cells follow one like them
+    // colour and font set only where they change: most cells follow one like them, and their
+    // glyphs go out together
     if (!warna_ || warna_->r != s.warna.r || warna_->g != s.warna.g || warna_->b != s.warna.b) {
+      tulis_glyph();
       isi_warna(cr, s.warna);
       warna_ = s.warna;
     }
     if (font_ != h.sf) {
+      tulis_glyph();
       cairo_set_scaled_font(cr, h.sf);
       font_ = h.sf;
     }
@@ -350,20 +354,30 @@ class Penata {
       const double dasar = y + i++ * h.tinggi + h.baseline;
       if (a == b) return;
       double gx = x + (s.rata == Rata::kanan ? lebar - lebar_polos(h, s.teks, a, b) : 0);
-      glyph_.resize(b - a);
-      cluster_.assign(b - a, cairo_text_cluster_t{1, 1});
       for (std::size_t k = a; k < b; ++k) {
         const unsigned char c = static_cast<unsigned char>(s.teks[k]);
-        glyph_[k - a] = cairo_glyph_t{h.glyph[c], gx, dasar};
+        glyph_.push_back(cairo_glyph_t{h.glyph[c], gx, dasar});
         gx += h.maju[c];
       }
-      cairo_show_text_glyphs(cr, s.teks.data() + a, int(b - a), glyph_.data(), int(glyph_.size()), cluster_.data(),
-                             int(cluster_.size()), cairo_text_cluster_flags_t(0));
+      teks_glyph_.append(s.teks, a, b - a);
     });
+  }
+
+  // Draws the glyphs of the plain cells gathered since the colour or font last changed, in one
+  // go: the PDF surface spends far longer on each drawing than on its glyphs. Every other drawing
+  // calls this first, so that what is drawn keeps its order.
+  void tulis_glyph() {
+    if (glyph_.empty()) return;
+    cluster_.assign(glyph_.size(), cairo_text_cluster_t{1, 1});  // plain text: one byte, one glyph
+    cairo_show_text_glyphs(cr_.get(), teks_glyph_.data(), int(teks_glyph_.size()), glyph_.data(), int(glyph_.size()),
+                           cluster_.data(), int(cluster_.size()), cairo_text_cluster_flags_t(0));
+    glyph_.clear();
+    teks_glyph_.clear();
   }
 
   // Forgets the colour and font the fast cells last set (another drawing changed them).
   void lepas_keadaan() {
+    tulis_glyph();
     warna_.reset();
     font_ = nullptr;
   }
@@ -609,7 +623,8 @@ class Penata {
   std::vector<std::pair<Warna, std::vector<cairo_rectangle_t>>> garis_;  // the page's rules by colour
   std::optional<Warna> warna_;             // the colour and font the fast cells last set
   cairo_scaled_font_t* font_ = nullptr;
-  std::vector<cairo_glyph_t> glyph_;
+  std::vector<cairo_glyph_t> glyph_;         // the plain cells' glyphs not drawn yet, and their text
+  std::string teks_glyph_;
   std::vector<cairo_text_cluster_t> cluster_;
   Milik<PangoLayout> sementara_;          // title, page label and total boxes
   Milik<cairo_t> cr_;

@@ -90,18 +90,20 @@ laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan
     else if (per_barang(g)) caption2 = "Kode Brg / Operator\r\nNama Barang";
   }
 
-  d.kolom.push_back(K{caption1, 81, Rata::kiri, [g, detail](const R& r) {
+  // the group's columns of a summary row, found once rather than for each of a year's rows
+  const laporan::KolomGrup<R>* kolom_grup = laporan::cari_grup(kGrup, g);
+  d.kolom.push_back(K{caption1, 81, Rata::kiri, [g, detail, kolom_grup](const R& r) {
                         if (!detail) {
-                          const std::string k = kode_grup(g, r);
-                          return k.empty() ? std::string("--") : k;
+                          if (!kolom_grup || (r.*(kolom_grup->kode)).empty()) return std::string("--");
+                          return r.*(kolom_grup->kode);
                         }
                         return g == "Faktur" ? r.kode_barang : r.kode + "\n" + r.tanggal;
                       }});
-  d.kolom.push_back(K{caption2, detail ? 186.0 : 233.0, Rata::kiri, [g, detail](const R& r) {
+  d.kolom.push_back(K{caption2, detail ? 186.0 : 233.0, Rata::kiri, [g, detail, kolom_grup](const R& r) {
                         if (!detail) {
-                          const std::string n = nama_grup(g, r);
-                          if (n.empty()) return g == "Faktur" ? std::string("Pelanggan Bebas") : g + " Bebas";
-                          return n;
+                          if (!kolom_grup || (r.*(kolom_grup->nama)).empty())
+                            return g == "Faktur" ? std::string("Pelanggan Bebas") : g + " Bebas";
+                          return r.*(kolom_grup->nama);
                         }
                         if (g == "Faktur") return r.nama_barang;
                         if (g == "Barang")
