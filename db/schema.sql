@@ -781,17 +781,25 @@ CREATE TABLE `piutang` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Reserved document numbers. The key turns a race between two workstations into an error.
+-- `stasiun`: the id of the installation that holds the number (config.ini [global] id_stasiun),
+-- NULL when the reservation came from a gateway that names none; that installation's next sign-in
+-- gives back what its last run left.
 CREATE TABLE `request` (
   `kode` VARCHAR(50) NOT NULL,
-  PRIMARY KEY (`kode`)
+  `stasiun` VARCHAR(100) NULL DEFAULT NULL,
+  PRIMARY KEY (`kode`),
+  KEY `stasiun` (`stasiun`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+-- Reserved sales numbers; `stasiun` as in `request`.
 CREATE TABLE `request_faktur_penjualan` (
   `kode` VARCHAR(50) NOT NULL,
   `tanggal` DATE NULL DEFAULT NULL,
   `operator` VARCHAR(50) DEFAULT '',
   `hid` VARCHAR(10) DEFAULT '',
-  PRIMARY KEY (`kode`)
+  `stasiun` VARCHAR(100) NULL DEFAULT NULL,
+  PRIMARY KEY (`kode`),
+  KEY `stasiun` (`stasiun`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `return_penjualan` (
@@ -990,7 +998,7 @@ INSERT INTO `update_database` (`version`) VALUES
   ('Zov-Lin-SP5-125'), ('Zov-Lin-SP5-126'), ('Zov-Lin-SP5-127'),
   ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
   ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen'),
-  ('nx-nomor-terakhir');
+  ('nx-nomor-terakhir'), ('nx-stasiun-request');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.

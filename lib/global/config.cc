@@ -23,7 +23,7 @@ struct Loaded {
   std::string pilihan_printer;
   bool deteksi_ongkir_otomatis = false;
   std::string deteksi_ongkir_set_provinsi, deteksi_ongkir_set_kota, deteksi_ongkir_set_kecamatan,
-      jasa_pengiriman_rajaongkir;
+      jasa_pengiriman_rajaongkir, id_stasiun;
   int mysql_connect_timeout = 15, mysql_read_timeout = 60, mysql_write_timeout = 60, request_timeout = 75,
       relay_idle_timeout = 300, relay_max_connections = 200, reply_limit_mb = 64;
 };
@@ -85,6 +85,7 @@ void apply_loaded(const Loaded& l, const std::optional<std::string>& from_keyrin
   deteksi_ongkir_set_kota = l.deteksi_ongkir_set_kota;
   deteksi_ongkir_set_kecamatan = l.deteksi_ongkir_set_kecamatan;
   jasa_pengiriman_rajaongkir = l.jasa_pengiriman_rajaongkir;
+  id_stasiun = l.id_stasiun;
   mysql_connect_timeout = l.mysql_connect_timeout;
   mysql_read_timeout = l.mysql_read_timeout;
   mysql_write_timeout = l.mysql_write_timeout;
@@ -146,6 +147,7 @@ void loadconfig(std::function<void(const std::string& message)> done) {
     l->deteksi_ongkir_set_kecamatan = r.optional_text("global", "deteksi_ongkir_set_kecamatan", "21");
     l->jasa_pengiriman_rajaongkir =
         r.optional_text("global", "jasa_pengiriman_rajaongkir", "pos:tiki:jne");
+    l->id_stasiun = r.optional_text("global", "id_stasiun", "");
     l->mysql_connect_timeout = r.optional_count("database", "mysql_connect_timeout", 15);
     l->mysql_read_timeout = r.optional_count("database", "mysql_read_timeout", 60);
     l->mysql_write_timeout = r.optional_count("database", "mysql_write_timeout", 60);

@@ -21,6 +21,9 @@ inline std::string deteksi_ongkir_set_provinsi = "21";
 inline std::string deteksi_ongkir_set_kota = "21";
 inline std::string deteksi_ongkir_set_kecamatan = "21";
 inline std::string jasa_pengiriman_rajaongkir = "pos:tiki:jne";  // courier codes joined by ":"
+// This installation's id, stored with the document numbers it reserves ("" until the first
+// sign-in makes one: global/database/nomor_stasiun.h).
+inline std::string id_stasiun;
 
 // [database]
 inline std::string jenisserver;                  // "web", "p2p", "mysql4" or "mysql5"

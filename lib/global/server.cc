@@ -198,7 +198,9 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
   }
 
   void finish(std::string text) {
-    if (text == "OK\r" || text == "OK\r\n") text = "OK";
+    // the line's terminator is not part of the reply (the web gateway's replies have none)
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    if (text == "OK\r") text = "OK";
     deliver(Reply::answered(std::move(text), execute));
   }
   void fail(const std::string& text) { deliver(Reply::failed(text)); }

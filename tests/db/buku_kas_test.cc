@@ -152,9 +152,7 @@ TEST_P(BukuKas, ADocumentWithoutItsAccountOrDeletedMeanwhileStoresNothing) {
        "Isian keterangan (pemasukan) terlalu panjang (paling banyak 255 karakter); tidak ada yang disimpan"},
   };
   for (auto& c : cases) {
-    std::string pesan = vrtest::simpan_dokumen(c.dok, k, gateway);
-    while (!pesan.empty() && (pesan.back() == '\n' || pesan.back() == '\r')) pesan.pop_back();
-    EXPECT_EQ(pesan, c.pesan);
+    EXPECT_EQ(vrtest::simpan_dokumen(c.dok, k, gateway), c.pesan);
   }
   EXPECT_EQ(saldo(), "D1=0.00 K1=1000000.00 K2=500000.00 ");
   EXPECT_EQ(vrtest::query_value("select (select count(*) from mutasikas)+(select count(*) from pengeluaran)+"

@@ -37,6 +37,7 @@ TEST_P(GatewayModes, ExecuteAndQueryRoundTrip) {
   const std::string failed = send("insert into kas (kode) values ('K3');insert into tidak_ada values (1)", true);
   EXPECT_NE(failed, "OK");
   EXPECT_NE(failed.find("tidak_ada"), std::string::npos) << failed;
+  EXPECT_NE(failed.back(), '\n') << "the relay's line terminator reached the caller";
   EXPECT_EQ(vrtest::query_value("select count(*) from kas where kode='K3'"), "0");
 }
 

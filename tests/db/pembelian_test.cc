@@ -219,6 +219,16 @@ TEST_P(Pembelian, AValueThatDoesNotFitItsColumnIsRefusedAndNothingMoves) {
        "Isian jasakirim (pembelian) terlalu panjang (paling banyak 50 karakter); tidak ada yang disimpan"},
       {"20-digit shipping cost", [](auto& m) { m.biayakirim = "99999999999999999999"; },
        "Isian biayakirim (pembelian) di luar batas angka yang dapat disimpan; tidak ada yang disimpan"},
+      // every line under the line limit, their sum over what the total can hold
+      {"11 lines of almost the line limit",
+       [](auto& m) {
+         for (int i = 1; i < 11; ++i) m.input_ke_itempenjualan(barang("B1", 1000));
+         for (int i = 0; i < 11; ++i) {
+           ASSERT_EQ(m.ganti_qty(i, "1000000"), "");
+           ASSERT_EQ(m.ganti_harga(i, "999999"), "");
+         }
+       },
+       "Isian jumlah (pembelian) di luar batas angka yang dapat disimpan; tidak ada yang disimpan"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nama);
@@ -227,10 +237,14 @@ TEST_P(Pembelian, AValueThatDoesNotFitItsColumnIsRefusedAndNothingMoves) {
     m->tambah_barang(barang("B1", 1000));
     c.isi(*m);
     const std::string sebelum = keadaan();
-    std::string pesan = simpan(*m);
-    while (!pesan.empty() && (pesan.back() == '\n' || pesan.back() == '\r')) pesan.pop_back();
-    EXPECT_EQ(pesan, c.pesan);
+    EXPECT_EQ(simpan(*m), c.pesan);  // the same text in every mode, with no line end
     EXPECT_EQ(keadaan(), sebelum);
+    // the form keeps its number for the next try; gone without its Escape (closed by the desktop,
+    // or with the window below it), it gives the number back
+    const std::string K = m->kode(), ada = "select count(*) from request where kode='" + K + "'";
+    EXPECT_EQ(vrtest::query_value(ada), "1");
+    m.reset();
+    EXPECT_TRUE(vrtest::loop_until([&] { return vrtest::query_value(ada) == "0"; }, std::chrono::seconds(20))) << K;
   }
 }
 

@@ -71,6 +71,12 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";delete f1 from faktur_terakhir f1 join faktur_terakhir f2 on f2.tanggal=f1.tanggal and f2.id>f1.id"
       ";ALTER TABLE `faktur_terakhir` ADD UNIQUE INDEX `tanggal_hari` (`tanggal`)"
       ";insert into update_database (version)values('nx-faktur-terakhir-per-hari')";
+  const std::string bst =
+      ";ALTER TABLE `request` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"
+      ";ALTER TABLE `request` ADD INDEX `stasiun` (`stasiun`)"
+      ";ALTER TABLE `request_faktur_penjualan` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"
+      ";ALTER TABLE `request_faktur_penjualan` ADD INDEX `stasiun` (`stasiun`)"
+      ";insert into update_database (version)values('nx-stasiun-request')";
   const std::string bstok =
       ";ALTER TABLE `penjualan` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
       ";ALTER TABLE `pembelian` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
@@ -78,7 +84,7 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";insert into update_database (version)values('nx-stok-cabang-dokumen')"
       ";CREATE TABLE `nomor_terakhir` (`seri` VARCHAR(64) NOT NULL, `tanggal` DATE NULL DEFAULT NULL, "
       "`nomor` BIGINT UNSIGNED NOT NULL DEFAULT 0, PRIMARY KEY (`seri`)) ENGINE=InnoDB"
-      ";insert into update_database (version)values('nx-nomor-terakhir')";
+      ";insert into update_database (version)values('nx-nomor-terakhir')" + bst;
   const std::string btd =
       ";ALTER TABLE `penjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
       ";ALTER TABLE `itempenjualan` ADD `tipe_diskon` VARCHAR(10) DEFAULT ''"
@@ -95,7 +101,7 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
                                         "Zov-Lin-SP5-131",        "Zov-Lin-SP5-131-MINOR",
                                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
                                         "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen",
-                                        "nx-nomor-terakhir"};
+                                        "nx-nomor-terakhir",           "nx-stasiun-request"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;
@@ -115,6 +121,9 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
        "select 1" + bstok, false, false, false},
       {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
                "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen", "nx-nomor-terakhir"},
+       "select 1" + bst, false, false, false},
+      {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
+               "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen", "nx-nomor-terakhir", "nx-stasiun-request"},
        "", false, false, false},
   };
   for (const Case& c : cases) {

@@ -217,10 +217,12 @@ TEST(GatewayRelay, ReadsTheReplyLine) {
   const Case cases[] = {
       {"OK with CR LF", {"OK\r\n"}, false, "OK"},
       {"OK with CR only, then close", {"OK\r"}, true, "OK"},
-      {"CR and LF in different chunks", {"{\"a\":{\"data\":[[\"Zoë\"]]}}\r", "\n"}, false, "{\"a\":{\"data\":[[\"Zoë\"]]}}\r\n"},
-      {"several chunks", {"{\"a\":", "1}", "\r\n"}, false, "{\"a\":1}\r\n"},
+      {"CR and LF in different chunks", {"{\"a\":{\"data\":[[\"Zoë\"]]}}\r", "\n"}, false, "{\"a\":{\"data\":[[\"Zoë\"]]}}"},
+      {"several chunks", {"{\"a\":", "1}", "\r\n"}, false, "{\"a\":1}"},
+      // the line's end is the relay's terminator, not part of the text the form shows
+      {"a failure text of two lines", {"Stok kurang\r\nBeras\r\n"}, false, "Stok kurang\r\nBeras"},
       {"closed without CR LF", {"Table 'x' doesn't exist"}, true, "Table 'x' doesn't exist"},
-      {"a multi-byte letter split across chunks", {"Jos\xC3", "\xA9\r\n"}, false, "Jos\xC3\xA9\r\n"},
+      {"a multi-byte letter split across chunks", {"Jos\xC3", "\xA9\r\n"}, false, "Jos\xC3\xA9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -65,6 +65,14 @@ const std::vector<Block>& blocks() {
        true,
        {"CREATE TABLE `nomor_terakhir` (`seri` VARCHAR(64) NOT NULL, `tanggal` DATE NULL DEFAULT NULL, "
         "`nomor` BIGINT UNSIGNED NOT NULL DEFAULT 0, PRIMARY KEY (`seri`)) ENGINE=InnoDB"}},
+      // The workstation holding each reserved number, so that its next sign-in gives back what a
+      // run that ended with a form open left reserved.
+      {"nx-stasiun-request",
+       true,
+       {"ALTER TABLE `request` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL",
+        "ALTER TABLE `request` ADD INDEX `stasiun` (`stasiun`)",
+        "ALTER TABLE `request_faktur_penjualan` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL",
+        "ALTER TABLE `request_faktur_penjualan` ADD INDEX `stasiun` (`stasiun`)"}},
   };
   return all;
 }

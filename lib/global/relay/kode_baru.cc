@@ -95,6 +95,9 @@ unsigned long long next_counter(Session& s, const std::string& series, const Tod
   return *c;
 }
 
+// The workstation holding a reservation; NULL for a request that names none.
+std::string pemegang(const std::string& stasiun) { return stasiun.empty() ? "NULL" : sql::teks(stasiun); }
+
 unsigned long long read_number(Session& s, const std::string& sql) {
   return whole_number(first_cell(s, "select " + sql)).value_or(0);
 }
@@ -137,7 +140,7 @@ std::optional<unsigned long long> counter_of(std::string_view number) {
 }
 
 std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operator_name,
-                                          const Today& today) {
+                                          const Today& today, const std::string& stasiun) {
   const DocumentKind& kind = kKinds[0];
   const std::string stem = prefix_of(s, kind) + "-" + today.ddMMyy;
   // The counter restarts every day and never goes below the day's numbers in use: the record of
@@ -147,15 +150,15 @@ std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operato
       s, "greatest(" + greatest_counter("faktur_terakhir", "faktur", stem, 0, " and tanggal=" + sql::teks(today.iso)) +
              "," + greatest_counter("penjualan", "kode", stem, 0, "") + "," +
              greatest_counter("request_faktur_penjualan", "kode", stem, 0, "") + ")");
-  const std::string op = sql::teks(operator_name), tanggal = sql::teks(today.iso);
+  const std::string op = sql::teks(operator_name), tanggal = sql::teks(today.iso), oleh = pemegang(stasiun);
   return issue(s, stem, stem, today, in_use + 1, "penjualan", "request_faktur_penjualan", [&](const std::string& quoted) {
-    return "insert into request_faktur_penjualan (kode,tanggal,operator,hid) values (" + quoted + "," + tanggal + "," +
-           op + ",'P2P')";
+    return "insert into request_faktur_penjualan (kode,tanggal,operator,hid,stasiun) values (" + quoted + "," +
+           tanggal + "," + op + ",'P2P'," + oleh + ")";
   });
 }
 
 std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
-                                               const Today& today) {
+                                               const Today& today, const std::string& stasiun) {
   const std::string prefix = prefix_of(s, kind);
   // The counter goes on across days, as these numbers always have. Its row is made once, from
   // the greatest counter (numeric order, any day) stored or reserved under the prefix; from then
@@ -165,9 +168,10 @@ std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& k
   if (s.query("select nomor from nomor_terakhir where seri=" + sql::teks(series)).rows.empty())
     floor = read_number(s, "greatest(" + greatest_counter(kind.table, "kode", series, 6, "") + "," +
                                greatest_counter("request", "kode", series, 6, "") + ")") + 1;
-  return issue(s, series, series + today.ddMMyy, today, floor, kind.table, "request", [](const std::string& quoted) {
-    return "insert into request (kode)values(" + quoted + ")";
-  });
+  return issue(s, series, series + today.ddMMyy, today, floor, kind.table, "request",
+               [oleh = pemegang(stasiun)](const std::string& quoted) {
+                 return "insert into request (kode,stasiun)values(" + quoted + "," + oleh + ")";
+               });
 }
 
 std::string kode_baru_master(Session& s, const std::string& table) {

@@ -6,8 +6,10 @@
 // counter of each series (sales: prefix and day; the others: prefix) is a row of nomor_terakhir
 // that a request locks while it reserves its number, so requests of one series take turns and
 // never try the same number. Each number is reserved when it is issued (sales numbers in
-// request_faktur_penjualan, the others in request); the form's save or cancellation releases it. Master codes: the table's counter with
-// at least eight digits, recorded in faktur_terakhir_all.
+// request_faktur_penjualan, the others in request), with the id of the workstation asking
+// (`stasiun`, "" for none); the form's save or cancellation releases it, and what a run of that
+// workstation left goes at its next sign-in (nomor_stasiun.h). Master codes: the table's counter
+// with at least eight digits, recorded in faktur_terakhir_all.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,12 +41,12 @@ struct Today {
 // std::nullopt when the text has no such counter.
 std::optional<unsigned long long> counter_of(std::string_view number);
 
-// The new, reserved sales number.
+// The new sales number, reserved for `stasiun`.
 std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operator_name,
-                                          const Today& today);
-// The new number of any other document kind, reserved in `request`.
+                                          const Today& today, const std::string& stasiun = "");
+// The new number of any other document kind, reserved in `request` for `stasiun`.
 std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
-                                               const Today& today);
+                                               const Today& today, const std::string& stasiun = "");
 // The next master code of `table` ("barang", "pelanggan" or "supplier"). Throws SqlError for
 // any other table.
 std::string kode_baru_master(Session& s, const std::string& table);

@@ -46,7 +46,7 @@ std::mutex config_mutex;
 std::function<RelayConfig()> config_source;
 
 RelayConfig program_config() {
-  return {jenisserver, kode_api, web_url, username_program, password_program, login_selesai};
+  return {jenisserver, kode_api, web_url, username_program, password_program, login_selesai, id_stasiun};
 }
 
 using Clock = std::chrono::steady_clock;
@@ -400,7 +400,7 @@ class Client : public std::enable_shared_from_this<Client> {
     std::string error;
     std::optional<Request> request = parse_request(envelope, error);
     if (!request) return write(error + "\r\n");
-    run_on_worker(std::move(*request), cfg.username_program);
+    run_on_worker(std::move(*request), RequestContext{cfg.username_program, false, cfg.stasiun});
   }
 
   // An account operation on the workstation's connection, in turn with the requests of every
@@ -422,7 +422,7 @@ class Client : public std::enable_shared_from_this<Client> {
 
   // The worker hands the reply to the socket itself, without waiting: a client that does not
   // read gets the rest from the main loop, and the worker goes on with the next request.
-  void run_on_worker(Request request, std::string operator_name) {
+  void run_on_worker(Request request, RequestContext ctx) {
     struct Sent {
       std::string line;  // the reply line, when the socket did not take all of it
       size_t taken = 0;  // the bytes of it the socket took
@@ -434,7 +434,7 @@ class Client : public std::enable_shared_from_this<Client> {
     auto self = shared_from_this();
     const int fd = fd_;
     run_request(
-        nullptr, std::move(request), RequestContext{std::move(operator_name)},
+        nullptr, std::move(request), std::move(ctx),
         [self, sent](RequestOutcome) {
           self->on_worker_ = false;
           self->running_ = false;

@@ -24,6 +24,7 @@ struct RelayConfig {
   // A user has signed in during this run. Modes "web" and "p2p" forward nothing before that: the
   // code and the account remembered in config.ini speak for nobody until someone signs in.
   bool sudah_login = false;
+  std::string stasiun{};          // this installation's id, stored with the numbers it reserves
 };
 
 // Where the relay gets its configuration. startServer() uses the program's configuration

@@ -49,6 +49,7 @@ struct Request {
 struct RequestContext {
   std::string operator_name;          // `username_program`, stored with reserved sales numbers
   bool stok_cabang = false;           // stock is kept per branch (the web gateway in mode "web" only)
+  std::string stasiun{};              // the workstation asking, stored with the numbers it reserves
 };
 
 struct RequestOutcome {

@@ -9,6 +9,7 @@
 #include "core/configuration_saving.h"
 #include "global/balasan_query.h"
 #include "global/config.h"
+#include "global/database/nomor_stasiun.h"
 #include "global/database/update_database.h"
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
@@ -263,29 +264,36 @@ void LoginScreenChangeNotifier::balasan_data(const Reply& reply) {
 }
 
 void LoginScreenChangeNotifier::selesai(const std::string& script) {
+  // What the last run of this workstation left reserved goes back before any form opens; after the
+  // schema update, which may add the column naming the workstation.
   if (script.empty()) {
     catat::info("tidak ada yang harus diupdate");
-    berjalan_ = false;
-    globaltheme().connect_pending = true;
-    isLoading = false;
-    berhasil_login = true;
-    login_selesai = true;
-    if (form_kasir_otomatis) {
-      globaltheme().main_menu = "penjualan";
-      globaltheme().notifyListeners();
-    }
-    notifyListeners();
-    return;
+    return lepas_nomor_tertinggal(guarded([this] { masuk(); }));
   }
   jalankan_update_data(script, guarded([this](const Reply& reply) {
-    berjalan_ = false;
-    sedang_login = false;
-    isLoading = false;
-    berhasil_login = true;
-    login_selesai = true;
-    notifyListeners();
-    if (!reply.ok && pesan_) pesan_("Error", reply.text);
+    lepas_nomor_tertinggal(guarded([this, reply] {
+      berjalan_ = false;
+      sedang_login = false;
+      isLoading = false;
+      berhasil_login = true;
+      login_selesai = true;
+      notifyListeners();
+      if (!reply.ok && pesan_) pesan_("Error", reply.text);
+    }));
   }));
+}
+
+void LoginScreenChangeNotifier::masuk() {
+  berjalan_ = false;
+  globaltheme().connect_pending = true;
+  isLoading = false;
+  berhasil_login = true;
+  login_selesai = true;
+  if (form_kasir_otomatis) {
+    globaltheme().main_menu = "penjualan";
+    globaltheme().notifyListeners();
+  }
+  notifyListeners();
 }
 
 void LoginScreenChangeNotifier::gagal(const std::string& text) {

@@ -45,6 +45,7 @@ class LoginScreenChangeNotifier {
   void balasan_login(const std::string& text, bool failed);
   void balasan_data(const Reply& reply);
   void selesai(const std::string& script);
+  void masuk();  // signed in with the schema up to date: the program opens
   void gagal(const std::string& text);
   // Runs `step` later only while this notifier still exists.
   template <class F>

@@ -122,6 +122,15 @@ void pilih_outlet(const std::string& kode, bool jangan_tanya) {
 
 NomorDokumen::NomorDokumen(Setelan setelan, Sender sender) : setelan_(std::move(setelan)), sender_(std::move(sender)) {}
 
+NomorDokumen::~NomorDokumen() {
+  if (!dipegang_ || kode.empty() || !sender_) return;
+  try {
+    sender_(perintah_lepas() + " ", true, [](const Reply&) {});
+  } catch (const std::exception&) {
+    // the next sign-in of this workstation gives it back
+  }
+}
+
 void NomorDokumen::set_isLoading(bool v) {
   isLoading = v;
   changed_.emit();
@@ -140,7 +149,10 @@ void NomorDokumen::muat(std::function<void(const nlohmann::json& reply)> baca_lo
   kirim(perintah, tabel, std::move(baca_lookup), std::move(done));
 }
 
-void NomorDokumen::reload_kode_baru(Selesai done) { kirim(setelan_.nomor_baru, "kodebaru", nullptr, std::move(done)); }
+void NomorDokumen::reload_kode_baru(Selesai done) {
+  dipegang_ = false;  // asked for after a stored document, whose batch gave this number back
+  kirim(setelan_.nomor_baru, "kodebaru", nullptr, std::move(done));
+}
 
 void NomorDokumen::kirim(const std::string& perintah, const std::string& tabel,
                          std::function<void(const nlohmann::json& reply)> baca_lookup, Selesai done) {
@@ -160,7 +172,13 @@ void NomorDokumen::kirim(const std::string& perintah, const std::string& tabel,
               // "kodebaru": one row whose first cell is the number
               if (auto it = j.find("kodebaru"); it != j.end() && it->is_object()) {
                 const auto& rows = it->value("data", nlohmann::json::array());
-                if (rows.is_array() && !rows.empty()) kode = cells::text(rows[0], 0);
+                if (rows.is_array() && !rows.empty()) {
+                  const std::string baru = cells::text(rows[0], 0);
+                  // a number still held is not needed any more once a new one came
+                  if (dipegang_ && !kode.empty() && baru != kode) sender_(perintah_lepas() + " ", true, [](const Reply&) {});
+                  kode = baru;
+                  dipegang_ = true;
+                }
               }
               if (baca_lookup) baca_lookup(j);
             } catch (const std::exception& e) {
@@ -174,6 +192,7 @@ void NomorDokumen::lepas(ServerReply done) {
   set_isLoading(true);
   sender_(perintah_lepas() + " ", true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
             set_isLoading(false);
+            if (reply.ok) dipegang_ = false;
             if (done) done(reply);
           }));
 }

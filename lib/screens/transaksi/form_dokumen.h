@@ -131,6 +131,9 @@ class NomorDokumen {
   using Selesai = std::function<void(const std::string& hasil)>;
 
   NomorDokumen(Setelan setelan, Sender sender);
+  // A form that goes without giving its number back (closed by the desktop or with the window
+  // below it, or after a save that failed) gives it back now, without waiting for the answer.
+  ~NomorDokumen();
   NomorDokumen(const NomorDokumen&) = delete;
   NomorDokumen& operator=(const NomorDokumen&) = delete;
 
@@ -160,6 +163,7 @@ class NomorDokumen {
 
   Setelan setelan_;
   Sender sender_;
+  bool dipegang_ = false;  // `kode` is reserved for this form and neither stored nor given back yet
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };

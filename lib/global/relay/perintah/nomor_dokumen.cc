@@ -20,8 +20,8 @@ std::vector<PerintahGateway> perintah_nomor_dokumen() {
   for (const DocumentKind& kind : document_kinds()) {
     if (kind.sales) continue;  // the sale's own file
     out.push_back({kind.request, true, tanpa_argumen,
-                   [&kind](Session& s, std::string_view, const RequestContext&) {
-                     return kode_baru_transaksi_hutang_piutang(s, kind, Today::local());
+                   [&kind](Session& s, std::string_view, const RequestContext& ctx) {
+                     return kode_baru_transaksi_hutang_piutang(s, kind, Today::local(), ctx.stasiun);
                    }});
   }
   // The table name follows the marker as written in capitals; a marker written otherwise names no

@@ -161,7 +161,7 @@ std::string tanpa_argumen(std::string_view argumen) {
 }
 
 std::string nomor_baru(Session& s, std::string_view, const RequestContext& ctx) {
-  return kode_baru_transaksi_penjualan(s, ctx.operator_name, Today::local());
+  return kode_baru_transaksi_penjualan(s, ctx.operator_name, Today::local(), ctx.stasiun);
 }
 
 }  // namespace
