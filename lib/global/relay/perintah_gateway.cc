@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/teks_angka.h"
 #include "global/global.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/statement_text.h"
-#include "models/row.h"
 
 namespace vr::relay {
 namespace {

@@ -1,5 +1,6 @@
 #include "global/relay/perintah/penjualan.h"
 #include "core/extensions.h"
+#include "core/teks_angka.h"
 
 #include <stdexcept>
 #include <string>
@@ -12,7 +13,6 @@
 #include "global/relay/perintah_gateway.h"
 #include "global/relay/statement_text.h"
 #include "global/sql.h"
-#include "models/row.h"
 
 namespace vr::relay {
 namespace {
