@@ -326,16 +326,3 @@ void simpan(const Pilihan& p, std::function<void(const std::string& error)> done
 }
 
 }  // namespace setup_barang
-
-void pilih_outlet(const std::string& kode, std::function<void(const std::string& error)> done) {
-  if (kode.find_first_of("\r\n") != std::string::npos) {
-    if (done) done("Kode cabang tidak boleh memuat baris baru");
-    return;
-  }
-  kode_cabang = kode;
-  if (kode == "SEMUA") {
-    if (done) done("");
-    return;
-  }
-  simpan_config({{"global", "kode_cabang", kode}}, std::move(done));
-}

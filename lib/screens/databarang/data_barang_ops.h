@@ -127,7 +127,3 @@ Pilihan sekarang();
 void simpan(const Pilihan& p, std::function<void(const std::string& error)> done = {});
 
 }  // namespace setup_barang
-
-// Writes the chosen outlet into [global] kode_cabang of config.ini ("SEMUA" is not written) and
-// into the running value.
-void pilih_outlet(const std::string& kode, std::function<void(const std::string& error)> done = {});

@@ -10,6 +10,7 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
+#include "global/pilih_outlet.h"
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
 #include "screens/databarang/cari_barang_view.h"
