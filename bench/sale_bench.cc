@@ -221,7 +221,7 @@ void BM_SaleWorkstations(benchmark::State& state) {
 BENCHMARK(BM_SaleWorkstations)->Arg(20)->Arg(40)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // A form's requests on `c`, as on a workstation of its own.
-form_dokumen::NomorDokumen::Sender sender_on(std::shared_ptr<MysqlConnection> c) {
+EditorSender sender_on(std::shared_ptr<MysqlConnection> c) {
   return [c](const std::string& text, bool execute, ServerReply done) {
     std::string error;
     std::optional<vr::relay::Request> r =

@@ -281,7 +281,7 @@ void DataBarang::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   for (const auto& row : rows) kode.push_back(row.cells.at(setelan_.sel_kode).value);
   set_memuat(true);
   // the items go with every row that belongs to them, unless one still has stock or is in use
-  hapus_barang::hapus(kode, kirim_gateway(), lifetime_.guard([this, kode, index](const std::string& hasil) {
+  hapus_barang::hapus(kode, gateway_sender(), lifetime_.guard([this, kode, index](const std::string& hasil) {
                         set_memuat(false);
                         if (hasil != "OK") {
                           keluarkanpesan(*this, "Error", hasil);

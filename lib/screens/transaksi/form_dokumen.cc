@@ -120,7 +120,7 @@ void pilih_outlet(const std::string& kode, bool jangan_tanya) {
 
 // ---- the number --------------------------------------------------------------------------------
 
-NomorDokumen::NomorDokumen(Setelan setelan, Sender sender) : setelan_(std::move(setelan)), sender_(std::move(sender)) {}
+NomorDokumen::NomorDokumen(Setelan setelan, EditorSender sender) : setelan_(std::move(setelan)), sender_(std::move(sender)) {}
 
 void NomorDokumen::set_isLoading(bool v) {
   isLoading = v;

@@ -7,12 +7,6 @@
 #include "core/catat.h"
 #include "global/global.h"
 
-EditorSender gateway_sender() {
-  return [](const std::string& text, bool execute, ServerReply done) {
-    sendtoServer(text, execute, std::move(done));
-  };
-}
-
 void EditorChangeNotifier::set_left(double v) {
   left = v;
   notifyListeners();
