@@ -8,7 +8,7 @@
 
 #include "db/relay_fixture.h"
 #include "global/config.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 #include "global/fonts.h"
 #include "global/globalchangenotifier.h"
 #include "global/server.h"

@@ -9,7 +9,7 @@
 
 #include "db/relay_fixture.h"
 #include "global/config.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
 #include "global/theme_view.h"

@@ -10,7 +10,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/theme_view.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 #include "screens/transaksi/form_dokumen.h"
 #include "screens/transaksi/grid_dokumen_view.h"
 #include "global/pergerakan.h"

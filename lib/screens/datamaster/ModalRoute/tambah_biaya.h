@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 #include "models/biaya.h"
 
 // Only the panel position; its isloading stays false.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 #include "global/form/isian.h"
 #include "models/pelanggan.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "models/grouphrgpelanggan.h"
 #include "models/lokasi.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "models/supplier.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier.h"

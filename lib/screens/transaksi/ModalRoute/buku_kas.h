@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 #include "global/pergerakan.h"
 #include "models/kas_keluar_masuk.h"
 #include "screens/transaksi/dokumen.h"

@@ -27,7 +27,7 @@
 #include <gtkmm/grid.h>
 
 #include "global/async.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 #include "global/modal_view.h"
 
 // The result is that of keluar_form; false when the window below goes away.

@@ -1,4 +1,4 @@
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 
 #include <glib.h>
 
