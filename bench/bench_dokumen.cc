@@ -100,7 +100,7 @@ std::string batch_of(TambahPenjualanChangeNotifier& m) {
   return batch_simpan_penjualan(m, false, {}, {"UANG PAS", "", double_to_string_english(jumlah), "0"});
 }
 
-form_dokumen::NomorDokumen::Sender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c) {
+EditorSender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c) {
   return [c](const std::string& text, bool execute, ServerReply done) {
     std::string error;
     std::optional<vr::relay::Request> r =

@@ -35,7 +35,7 @@ std::unique_ptr<TambahPenjualanChangeNotifier> keranjang(int lines, const std::s
 std::string batch_of(TambahPenjualanChangeNotifier& m);
 
 // A form's requests on `c`, as on a workstation of its own.
-form_dokumen::NomorDokumen::Sender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c);
+EditorSender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c);
 
 // Iterates the default main context until `siap` holds.
 void tunggu(const std::function<bool()>& siap);

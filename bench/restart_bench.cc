@@ -208,7 +208,7 @@ struct Dok {
 struct Stasiun {
   int id = 0;
   std::shared_ptr<vr::relay::MysqlConnection> c;
-  form_dokumen::NomorDokumen::Sender kirim;
+  EditorSender kirim;
   std::unique_ptr<TambahPembelianChangeNotifier> beli;
   std::unique_ptr<TambahHutangChangeNotifier> hutang, piutang;
   std::unique_ptr<TambahMutasiBarangChangeNotifier> mutasi;

@@ -12,8 +12,7 @@
 #include "global/balasan_query.h"
 #include "global/global.h"
 #include "global/server.h"
-#include "global/relay/perintah/mutasi_barang.h"
-#include "global/relay/perintah/penjualan.h"
+#include "global/relay/perintah_stok.h"
 #include "global/sql.h"
 #include "models/row.h"
 

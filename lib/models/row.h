@@ -13,6 +13,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/teks_angka.h"
+
 namespace cells {
 
 // Cell i of the row, or a null value when the row is no array or too short.
@@ -27,13 +29,6 @@ double number(const nlohmann::json& row, std::size_t i);
 bool flag(const nlohmann::json& row, std::size_t i);
 // A "yyyy-MM-dd" cell; the zero date "0000-00-00" reads as "" (no date).
 std::string date(const nlohmann::json& row, std::size_t i);
-
-// A whole text (blanks around it allowed) read as a decimal number with a
-// point, whatever the process locale says; none when it is no number.
-std::optional<double> desimal(const std::string& s);
-
-// ASCII upper case, for comparing stock sides ("toko" / "TOKO").
-std::string upper(std::string s);
 
 // One field of a record in the order of a row's cells: a text or a number, read by the field's
 // type; a default `Kolom` passes over a cell the record does not keep.

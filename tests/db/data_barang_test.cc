@@ -256,7 +256,7 @@ TEST_F(DataBarang, PagesNeverRepeatOrSkipItemsOfTheSameName) {
 TEST_F(DataBarang, DeleteIsRefusedWhileAnItemIsInUseAndTakesItsRowsOtherwise) {
   auto hapus = [](std::vector<std::string> kode) {
     std::string hasil = "<pending>";
-    hapus_barang::hapus(kode, kirim_gateway(), [&](const std::string& h) { hasil = h; });
+    hapus_barang::hapus(kode, gateway_sender(), [&](const std::string& h) { hasil = h; });
     pump_until([&] { return hasil != "<pending>"; });
     return hasil;
   };
@@ -309,7 +309,7 @@ TEST_F(DataBarang, PackageSaveWritesTheRowAndItsComponents) {
             (vrtest::Rows{{"B01", "PCS", "1.00"}, {"A/1#", "PCS", "0.00"}}));
 
   // the editor reads them back; a new code leaves nothing under the old one
-  paket_barang::TambahBarangPaketChangeNotifier n("P02", kirim_gateway());
+  paket_barang::TambahBarangPaketChangeNotifier n("P02", gateway_sender());
   pump_until([&] { return !n.isloading; });
   ASSERT_EQ(n.komponen.size(), 2u) << n.pesan_error;
   EXPECT_EQ(n.komponen[1].kode_barang, "A/1#");

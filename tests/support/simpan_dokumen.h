@@ -14,7 +14,7 @@ namespace vrtest {
 // "" once the database took the save, else the message the form shows (the checks' or the
 // database's refusal, as the document explains it).
 inline std::string simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k,
-                                  const dokumen::Penyimpan::Sender& kirim) {
+                                  const EditorSender& kirim) {
   dokumen::Penyimpan p;
   std::optional<std::string> pesan;
   p.simpan(d, k, kirim, [&](const std::string& s) { pesan = s; });

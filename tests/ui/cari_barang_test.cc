@@ -8,10 +8,10 @@
 
 #include "db/relay_fixture.h"
 #include "global/config.h"
+#include "global/floating_editor.h"
 #include "global/fonts.h"
 #include "global/globalchangenotifier.h"
 #include "global/server.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "global/theme_view.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "support/mode_guard.h"
@@ -271,7 +271,7 @@ TEST_F(ItemSearch, PackageEditorRefusesWhatItCannotSaveAndChangesTheListOnlyOnOk
     list->push_back(lama);
     int dikirim = 0;
     std::vector<std::function<void()>> tertahan;  // execute replies held back until released
-    KirimBarang kirim = [&, gagal = k.muat_gagal](const std::string& text, bool execute, ServerReply done) {
+    EditorSender kirim = [&, gagal = k.muat_gagal](const std::string& text, bool execute, ServerReply done) {
       if (!execute && gagal) return run_later([done] { done(Reply::failed("Koneksi terputus")); });
       if (!execute) return gateway_sender()(text, execute, std::move(done));
       ++dikirim;

@@ -9,10 +9,10 @@
 
 #include "db/relay_fixture.h"
 #include "global/config.h"
+#include "global/floating_editor.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
 #include "global/theme_view.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "support/mode_guard.h"
 #include "support/test_db.h"
 #include "support/ui_harness_view.h"

@@ -10,7 +10,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/theme_view.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 #include "screens/transaksi/form_dokumen.h"
 #include "screens/transaksi/grid_dokumen_view.h"
 #include "global/pergerakan.h"
@@ -28,7 +28,7 @@ namespace fd = form_dokumen;
 // one: lines of an item in a unit at a price, saved as other income into the shop's cash account.
 class DokumenUji : public dokumen::Dokumen {
  public:
-  explicit DokumenUji(fd::NomorDokumen::Sender sender)
+  explicit DokumenUji(EditorSender sender)
       // the number of the table it is stored in: the next one is worked out from that table's
       // numbers and the reservations, so a number stored elsewhere would be handed out again
       : nomor({"SELECT KODE PEMASUKAN BARU", "request", {{"kas", "select kode from kas"}}}, sender),
@@ -44,7 +44,7 @@ class DokumenUji : public dokumen::Dokumen {
   void kalkulasikan() {
     total.hitung(lines, [](const fd::BarisDokumen& b) -> const fd::BarisDokumen& { return b; });
   }
-  const fd::NomorDokumen::Sender& sender() const { return sender_; }
+  const EditorSender& sender() const { return sender_; }
 
   std::string periksa(const dokumen::Konteks&) const override {
     if (nomor.kode.empty()) return "Nomor belum ada";
@@ -68,13 +68,13 @@ class DokumenUji : public dokumen::Dokumen {
   }
 
  private:
-  fd::NomorDokumen::Sender sender_;
+  EditorSender sender_;
 };
 
 // Its form on the shared page.
 class FormUji : public HalamanDokumen {
  public:
-  FormUji(Gtk::Widget& pembuka, fd::NomorDokumen::Sender sender)
+  FormUji(Gtk::Widget& pembuka, EditorSender sender)
       : HalamanDokumen(pembuka, "Form Uji"),
         dok_(std::move(sender)),
         grid_({{"Kode Barang", "__KODE", 8, KolomBaris::Jenis::label},
@@ -160,7 +160,7 @@ struct Tahanan {
   bool tahan = false;
   int execute = 0;  // execute requests sent
   std::vector<std::function<void()>> tertahan;
-  fd::NomorDokumen::Sender sender() {
+  EditorSender sender() {
     return [this](const std::string& text, bool ex, ServerReply done) {
       if (!ex) return gateway_sender()(text, ex, std::move(done));
       ++execute;

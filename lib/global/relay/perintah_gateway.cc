@@ -3,10 +3,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/teks_angka.h"
 #include "global/global.h"
+#include "global/pergerakan.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/statement_text.h"
-#include "models/row.h"
 
 namespace vr::relay {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 const std::vector<PerintahGateway>& daftar() {
   static const auto* semua = [] {
     auto* d = new std::vector<PerintahGateway>;
-    for (auto bagian : {perintah_penjualan, perintah_pembelian, perintah_nomor_dokumen, perintah_mutasi_barang}) {
+    for (auto bagian : {perintah_penjualan, perintah_pembelian, perintah_nomor_dokumen, perintah_mutasi_barang,
+                        perintah_stok_cabang}) {
       auto b = bagian();
       d->insert(d->end(), b.begin(), b.end());
     }

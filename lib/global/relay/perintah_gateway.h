@@ -19,9 +19,12 @@
 #include <vector>
 
 #include "global/format_kode.h"
-#include "global/pergerakan.h"
 #include "global/relay/statement_runner.h"
 #include "global/sql.h"
+
+namespace pergerakan {
+struct Stok;
+}
 
 namespace vr::relay {
 
@@ -92,5 +95,6 @@ std::vector<PerintahGateway> perintah_penjualan();      // perintah/penjualan.cc
 std::vector<PerintahGateway> perintah_pembelian();      // perintah/pembelian.cc
 std::vector<PerintahGateway> perintah_nomor_dokumen();  // perintah/nomor_dokumen.cc
 std::vector<PerintahGateway> perintah_mutasi_barang();  // perintah/mutasi_barang.cc
+std::vector<PerintahGateway> perintah_stok_cabang();    // perintah_stok.cc
 
 }  // namespace vr::relay

@@ -194,7 +194,7 @@ void TabHargaGroup::edit(const std::string& kode) {
 
 void TabHargaGroup::hapus(const std::string& kode) {
   const std::string nama = model_.nama(jenis_, kode);
-  const KirimBarang kirim = host_.kirim ? host_.kirim : kirim_gateway();
+  const EditorSender kirim = host_.kirim ? host_.kirim : gateway_sender();
   kirim(HargaGroupBarang::pemakaian_envelope(kode), false, lifetime_.guard([this, kode, nama](const Reply& r) {
     std::string tanya;
     try {

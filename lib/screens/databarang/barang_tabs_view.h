@@ -45,7 +45,7 @@ struct TabBarangHost {
   std::function<void()> gambar_ulang;                // the other pages follow a change of this one
   std::vector<Cabang> cabang;                        // branches (web mode)
   const std::vector<StokDiCabang>* stok_cabang = nullptr;
-  KirimBarang kirim;                                 // requests; the gateway when empty
+  EditorSender kirim;                                 // requests; the gateway when empty
 };
 
 // The price-group name: "OK" or Enter gives the text (any, an empty one too); closing otherwise

@@ -44,7 +44,7 @@ const json& baris_reply(const BalasanQuery& b) {
 // One load of a picker: sends `sql` as result "barang", hands the reply to `proses` and
 // notifies. Only the newest load's reply counts.
 template <class N>
-void muat(N& n, KirimBarang& kirim, unsigned long long& urutan_, const Lifetime& lifetime) {
+void muat(N& n, EditorSender& kirim, unsigned long long& urutan_, const Lifetime& lifetime) {
   n.isLoading = true;
   n.signal_changed().emit();
   const unsigned long long urutan = ++urutan_;
@@ -152,9 +152,9 @@ void CariBarcode::muat(const std::string& jenisbarang) {
 
 CariBarang_UkuranWarnaChangeNotifier::CariBarang_UkuranWarnaChangeNotifier(
     const std::string& j, const std::string& l, const std::string& c, const std::string& k,
-    std::vector<BarangInputed> inputed, KirimBarang kirim)
+    std::vector<BarangInputed> inputed, EditorSender kirim)
     : jenis(j), lokasi(l), kode_cabang(c), kode_barang(k), barang_inputed(std::move(inputed)),
-      kirim_(kirim ? std::move(kirim) : kirim_gateway()) {
+      kirim_(kirim ? std::move(kirim) : gateway_sender()) {
   for (const char* n : {"ukuran", "warna", "toko", "gudang", "kode_barang", "nama_barang", "harga", "kategori", "satuan"})
     columnWidths[n] = std::numeric_limits<double>::quiet_NaN();
   generateEmployeeList();
@@ -216,9 +216,9 @@ void CariBarang_UkuranWarnaChangeNotifier::generateEmployeeList() {
 
 CariBarang_SerialNumberChangeNotifier::CariBarang_SerialNumberChangeNotifier(
     const std::string& k, const std::string& u, const std::string& w, const std::string& l, const std::string& c,
-    std::vector<SnInputed> inputed, KirimBarang kirim)
+    std::vector<SnInputed> inputed, EditorSender kirim)
     : kode_barang(k), ukuran(u), warna(w), lokasi(l), kode_cabang(c), sn_inputed(std::move(inputed)),
-      kirim_(kirim ? std::move(kirim) : kirim_gateway()) {
+      kirim_(kirim ? std::move(kirim) : gateway_sender()) {
   for (const char* n : {"sn", "update_terakhir", "jenistrx", "ket", "ukuran", "warna", "kd_cabang", "lokasi", "status"})
     columnWidths[n] = std::numeric_limits<double>::quiet_NaN();
   generateEmployeeList();

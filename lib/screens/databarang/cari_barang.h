@@ -100,7 +100,7 @@ class CariBarang_UkuranWarnaChangeNotifier {
  public:
   CariBarang_UkuranWarnaChangeNotifier(const std::string& jenis, const std::string& lokasi, const std::string& kode_cabang,
                                        const std::string& kode_barang, std::vector<BarangInputed> inputed,
-                                       KirimBarang kirim = nullptr);
+                                       EditorSender kirim = nullptr);
   std::string jenis, lokasi, kode_cabang, kode_barang;
   std::vector<BarangInputed> barang_inputed;
   std::string keycari;
@@ -118,7 +118,7 @@ class CariBarang_UkuranWarnaChangeNotifier {
   sigc::signal<void()>& signal_changed() { return changed_; }
 
  private:
-  KirimBarang kirim_;
+  EditorSender kirim_;
   unsigned long long urutan_ = 0;
   Lifetime lifetime_;
   sigc::signal<void()> changed_;
@@ -131,7 +131,7 @@ class CariBarang_SerialNumberChangeNotifier {
   CariBarang_SerialNumberChangeNotifier(const std::string& kode_barang, const std::string& ukuran,
                                         const std::string& warna, const std::string& lokasi,
                                         const std::string& kode_cabang, std::vector<SnInputed> inputed,
-                                        KirimBarang kirim = nullptr);
+                                        EditorSender kirim = nullptr);
   std::string kode_barang, ukuran, warna, lokasi, kode_cabang;
   std::vector<SnInputed> sn_inputed;
   std::string keycari;
@@ -147,7 +147,7 @@ class CariBarang_SerialNumberChangeNotifier {
   sigc::signal<void()>& signal_changed() { return changed_; }
 
  private:
-  KirimBarang kirim_;
+  EditorSender kirim_;
   unsigned long long urutan_ = 0;
   Lifetime lifetime_;
   sigc::signal<void()> changed_;

@@ -577,12 +577,12 @@ inputQueryString::inputQueryString(Gtk::Widget& context, const std::string& judu
 // ---- the package editor ---------------------------------------------------------------------------
 
 TambahBarangPaket::TambahBarangPaket(Gtk::Widget& context, Daftar<Barang> list_barang, bool data_baru,
-                                     int index_barang, KirimBarang kirim)
+                                     int index_barang, EditorSender kirim)
     : Modal(context, false),
       list_barang_(std::move(list_barang)),
       data_baru_(data_baru),
       index_barang_(index_barang),
-      kirim_(kirim ? kirim : kirim_gateway()),
+      kirim_(kirim ? kirim : gateway_sender()),
       notifier_(data_baru || index_barang < 0 || index_barang >= int(list_barang_->size())
                     ? ""
                     : list_barang_->at(std::size_t(index_barang)).kode,

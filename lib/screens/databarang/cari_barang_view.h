@@ -146,7 +146,7 @@ class inputQueryString : public PromptTeks {
 class TambahBarangPaket : public Modal<bool> {
  public:
   TambahBarangPaket(Gtk::Widget& context, Daftar<Barang> list_barang, bool data_baru, int index_barang,
-                    KirimBarang kirim = nullptr);
+                    EditorSender kirim = nullptr);
 
   paket_barang::TambahBarangPaketChangeNotifier& notifier() { return notifier_; }
   Gtk::Entry& kode() { return kode_; }
@@ -170,7 +170,7 @@ class TambahBarangPaket : public Modal<bool> {
   int index_barang_;
   std::string kode_lama_;
   bool sudah_disimpan_ = false;
-  KirimBarang kirim_;
+  EditorSender kirim_;
   paket_barang::TambahBarangPaketChangeNotifier notifier_;
   Lifetime lifetime_;
   Gtk::Label judul_;

@@ -45,10 +45,6 @@ std::string daftar_kode(const std::vector<std::string>& kode) {
 
 }  // namespace
 
-KirimBarang kirim_gateway() {
-  return [](const std::string& text, bool execute, ServerReply done) { sendtoServer(text, execute, std::move(done)); };
-}
-
 // ---- export --------------------------------------------------------------------------------
 
 namespace export_barang {
@@ -173,7 +169,7 @@ std::string perintah(const std::vector<std::string>& kode) {
          in + ");delete from barang where kode in (" + in + ")";
 }
 
-void hapus(const std::vector<std::string>& kode, const KirimBarang& kirim, std::function<void(const std::string&)> done) {
+void hapus(const std::vector<std::string>& kode, const EditorSender& kirim, std::function<void(const std::string&)> done) {
   if (kode.empty()) return done("OK");
   kirim(cek_envelope(kode), false, [kode, kirim, done = std::move(done)](const Reply& reply) {
     std::string alasan;
@@ -262,8 +258,8 @@ std::string perintah_simpan(bool baru, const std::string& kode_lama, const Baran
   return s;
 }
 
-TambahBarangPaketChangeNotifier::TambahBarangPaketChangeNotifier(const std::string& kode_lama, KirimBarang kirim)
-    : kirim_(kirim ? std::move(kirim) : kirim_gateway()) {
+TambahBarangPaketChangeNotifier::TambahBarangPaketChangeNotifier(const std::string& kode_lama, EditorSender kirim)
+    : kirim_(kirim ? std::move(kirim) : gateway_sender()) {
   komponen_dimuat = kode_lama.empty();  // a new package has no components to load
   if (!kode_lama.empty()) buka_data(kode_lama);
 }
@@ -326,16 +322,3 @@ void simpan(const Pilihan& p, std::function<void(const std::string& error)> done
 }
 
 }  // namespace setup_barang
-
-void pilih_outlet(const std::string& kode, std::function<void(const std::string& error)> done) {
-  if (kode.find_first_of("\r\n") != std::string::npos) {
-    if (done) done("Kode cabang tidak boleh memuat baris baru");
-    return;
-  }
-  kode_cabang = kode;
-  if (kode == "SEMUA") {
-    if (done) done("");
-    return;
-  }
-  simpan_config({{"global", "kode_cabang", kode}}, std::move(done));
-}

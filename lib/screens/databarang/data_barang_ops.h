@@ -10,16 +10,12 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
+#include "global/sender.h"
 #include "global/server.h"
 #include "models/barang.h"
 #include "screens/datamaster/ChangeNotifier/master_data_export.h"
 
 class DataBarangChangeNotifier;
-
-// Sends a request: a query envelope (execute false) or an SQL batch (execute true).
-using KirimBarang = std::function<void(const std::string& text, bool execute, ServerReply done)>;
-// sendtoServer.
-KirimBarang kirim_gateway();
 
 namespace export_barang {
 
@@ -59,7 +55,7 @@ std::string tolak(const std::string& reply);
 std::string perintah(const std::vector<std::string>& kode);
 
 // Checks, then deletes. `done` gets "OK", the refusal, or the failure's text.
-void hapus(const std::vector<std::string>& kode, const KirimBarang& kirim, std::function<void(const std::string&)> done);
+void hapus(const std::vector<std::string>& kode, const EditorSender& kirim, std::function<void(const std::string&)> done);
 
 }  // namespace hapus_barang
 
@@ -89,7 +85,7 @@ std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::
 // The component state of the package editor.
 class TambahBarangPaketChangeNotifier {
  public:
-  TambahBarangPaketChangeNotifier(const std::string& kode_lama, KirimBarang kirim);
+  TambahBarangPaketChangeNotifier(const std::string& kode_lama, EditorSender kirim);
   std::vector<Item_Barang> komponen;
   bool isloading = false;
   std::string pesan_error;      // the last failed load
@@ -103,7 +99,7 @@ class TambahBarangPaketChangeNotifier {
   void notifyListeners() { changed_.emit(); }
 
  private:
-  KirimBarang kirim_;
+  EditorSender kirim_;
   Lifetime lifetime_;
   sigc::signal<void()> changed_;
 };
@@ -127,7 +123,3 @@ Pilihan sekarang();
 void simpan(const Pilihan& p, std::function<void(const std::string& error)> done = {});
 
 }  // namespace setup_barang
-
-// Writes the chosen outlet into [global] kode_cabang of config.ini ("SEMUA" is not written) and
-// into the running value.
-void pilih_outlet(const std::string& kode, std::function<void(const std::string& error)> done = {});

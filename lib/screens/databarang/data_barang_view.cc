@@ -10,6 +10,7 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
+#include "global/pilih_outlet.h"
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
 #include "screens/databarang/cari_barang_view.h"
@@ -282,7 +283,7 @@ void DataBarang::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   for (const auto& row : rows) kode.push_back(row.cells.at(setelan_.sel_kode).value);
   set_memuat(true);
   // the items go with every row that belongs to them, unless one still has stock or is in use
-  hapus_barang::hapus(kode, kirim_gateway(), lifetime_.guard([this, kode, index](const std::string& hasil) {
+  hapus_barang::hapus(kode, gateway_sender(), lifetime_.guard([this, kode, index](const std::string& hasil) {
                         set_memuat(false);
                         if (hasil != "OK") {
                           keluarkanpesan(*this, "Error", hasil);

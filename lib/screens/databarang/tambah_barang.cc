@@ -7,6 +7,7 @@
 
 #include "global/balasan_query.h"
 #include "global/config.h"
+#include "global/floating_editor.h"
 #include "global/form/isian.h"
 #include "global/format_kode.h"
 #include "global/global.h"

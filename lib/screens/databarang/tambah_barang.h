@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "global/async.h"
+#include "global/sender.h"
 #include "models/barang.h"
 #include "models/cabang.h"
 #include "models/harga_per_cabang.h"
 #include "screens/databarang/barang_tabs.h"
 #include "screens/databarang/data_barang_change_notifier.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 
 // One save: the statements in their order and what the item list's lists take once the database
 // answered "OK".

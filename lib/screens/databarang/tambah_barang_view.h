@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "screens/databarang/tambah_barang.h"
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
 
 class SlotGambar;
 class TabAnakBarang;

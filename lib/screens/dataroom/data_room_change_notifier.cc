@@ -10,10 +10,10 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/pilih_outlet.h"
 #include "global/server.h"
 #include "global/sql.h"
 #include "global/sql_columns.h"
-#include "screens/databarang/data_barang_ops.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 #include "screens/transaksi/tambah_penjualan.h"
 

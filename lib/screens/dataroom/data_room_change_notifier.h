@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "global/async.h"
+#include "global/sender.h"
 #include "models/cabang.h"
 #include "models/grouphrgpelanggan.h"
 #include "models/pelanggan.h"
 #include "models/room.h"
 #include "models/wilayah.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 
 // What the signed-in user may do on the plan. Rooms and tables are laid out with the item
 // master's rights; a tap opens a new sale with the sale insert right and a table's open sale

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "models/room.h"
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
 
 class TambahRoom : public FloatingEditor {
  public:

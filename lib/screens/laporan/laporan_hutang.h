@@ -12,25 +12,7 @@
 #include <vector>
 
 #include "screens/laporan/layar_laporan.h"
-
-// The points in which the payables and the receivables report differ.
-struct JenisLaporanHutang {
-  std::string judul;                       // title bar and preview title
-  std::vector<std::string> jenis_laporan;  // the report kinds
-  std::string pihak;                       // the partner group-by key: "Supplier" / "Pelanggan"
-  std::string tooltip_pihak;               // the partner search button
-  std::string tabel;                       // "pembelian" / "penjualan"
-  std::string kolom_pihak;                 // "supplier" / "pelanggan"
-  std::string kolom_sisa;                  // "hutang" / "piutang"
-  std::string tabel_pihak;                 // "supplier" / "pelanggan"
-  std::string as_jumlah, as_sisa;          // the names of the total and open-amount cells ("" none)
-  // Captions of the documents: the partner column, the first and third amount column (the
-  // document adds the day the open amounts stand at), the footer's first box.
-  std::string caption_pihak, caption_jumlah, caption_sisa, label_total;
-};
-
-const JenisLaporanHutang& jenis_hutang();
-const JenisLaporanHutang& jenis_piutang();
+#include "screens/pdf/jenis_laporan_hutang.h"
 
 // "Tanggal", "Cabang", "Operator" and the partner key.
 std::vector<std::string> group_by_hutang(const JenisLaporanHutang& j);

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "screens/laporan/laporan_hutang.h"
 #include "screens/pdf/definisi_laporan.h"
+#include "screens/pdf/jenis_laporan_hutang.h"
 #include "screens/pdf/laporan_data.h"
 
 // One row of the payables or receivables query; the partner is the supplier or the customer.

@@ -82,7 +82,7 @@ const char* SettingChangeNotifier123::kTabel =
     "setup_perusahaan;cabang;level;pengiriman;karyawan;karyawan_di_cabang;select_all_invoice;"
     "select_profile_user;select_provinsi_kota_kecamatan_from_server";
 
-SettingChangeNotifier123::SettingChangeNotifier123(Sender sender, bool mulai_load) : sender_(std::move(sender)) {
+SettingChangeNotifier123::SettingChangeNotifier123(EditorSender sender, bool mulai_load) : sender_(std::move(sender)) {
   if (mulai_load) generateEmployeeList();
   ongkir_otomatis = deteksi_ongkir_otomatis;
   kode_provinsi_asal = deteksi_ongkir_set_provinsi;

@@ -17,6 +17,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "global/async.h"
+#include "global/sender.h"
 #include "global/server.h"
 #include "models/cabang.h"
 #include "models/data_invoice.h"
@@ -34,9 +35,6 @@ using HasilSetting = std::function<void(std::optional<PesanSetting>)>;
 
 class SettingChangeNotifier123 {
  public:
-  // How the notifier reaches the database: text and execute flag, as sendtoServer takes them.
-  using Sender = std::function<void(const std::string& text, bool execute, ServerReply done)>;
-
   static constexpr int kJumlahHak = 50;
   // The rights columns of `level` a level's flag list holds, after kode and nama.
   static constexpr int kJumlahKolomLevel = 52;
@@ -47,7 +45,7 @@ class SettingChangeNotifier123 {
   static int indeks_flag(int hak);
 
   // Starts the full load at once (through the gateway unless `sender` is given).
-  explicit SettingChangeNotifier123(Sender sender = {}, bool mulai_load = true);
+  explicit SettingChangeNotifier123(EditorSender sender = {}, bool mulai_load = true);
   ~SettingChangeNotifier123();
   SettingChangeNotifier123(const SettingChangeNotifier123&) = delete;
   SettingChangeNotifier123& operator=(const SettingChangeNotifier123&) = delete;
@@ -147,7 +145,7 @@ class SettingChangeNotifier123 {
   template <class T>
   void hapus_terpilih(std::vector<T>& list, const char* tabel, HasilSetting done);
 
-  Sender sender_;
+  EditorSender sender_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "global/keluarkanpesan_view.h"
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/setting/tambah_setting.h"
 
 template <class T>

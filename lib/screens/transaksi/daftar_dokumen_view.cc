@@ -12,8 +12,8 @@
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
+#include "global/pilih_outlet.h"
 #include "global/shared_controls_view.h"
-#include "screens/databarang/data_barang_ops.h"
 #include "screens/transaksi/form_dokumen.h"
 #include "screens/transaksi/transaksi_penjualan.h"
 

@@ -32,7 +32,7 @@ sql::Batch batch_simpan(const Dokumen& d, const Konteks& k) {
   return b;
 }
 
-bool Penyimpan::simpan(Dokumen& d, const Konteks& k, const Sender& kirim, Selesai done) {
+bool Penyimpan::simpan(Dokumen& d, const Konteks& k, const EditorSender& kirim, Selesai done) {
   if (!mulai()) return false;
   lanjut(d, k, kirim, std::move(done));
   return true;
@@ -51,7 +51,7 @@ void Penyimpan::set_sibuk(bool v) {
   changed_.emit();
 }
 
-void Penyimpan::lanjut(Dokumen& d, const Konteks& k, const Sender& kirim, Selesai done) {
+void Penyimpan::lanjut(Dokumen& d, const Konteks& k, const EditorSender& kirim, Selesai done) {
   std::string pesan = d.periksa(k);
   sql::Batch b;
   if (pesan.empty()) {

@@ -17,6 +17,7 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
+#include "global/sender.h"
 #include "global/server.h"
 #include "global/sql.h"
 
@@ -65,7 +66,6 @@ sql::Batch batch_simpan(const Dokumen& d, const Konteks& k);
 // Runs the saves of one form, one at a time.
 class Penyimpan {
  public:
-  using Sender = std::function<void(const std::string& text, bool execute, ServerReply done)>;
   // "" once the database took the save, else the message to show (nothing was stored).
   using Selesai = std::function<void(const std::string& pesan)>;
 
@@ -73,12 +73,12 @@ class Penyimpan {
 
   // periksa -> batch_simpan -> execute -> the reply. False (nothing happens) while a save runs.
   // `d` must outlive the reply. A refused check calls `done` at once; the rest comes later.
-  bool simpan(Dokumen& d, const Konteks& k, const Sender& kirim, Selesai done);
+  bool simpan(Dokumen& d, const Konteks& k, const EditorSender& kirim, Selesai done);
 
   // A save with a step of its own before its batch (the sale's payment form): mulai() takes the
   // turn (false while a save runs), then lanjut() sends, or batal() gives the turn back.
   bool mulai();
-  void lanjut(Dokumen& d, const Konteks& k, const Sender& kirim, Selesai done);
+  void lanjut(Dokumen& d, const Konteks& k, const EditorSender& kirim, Selesai done);
   void batal();
 
   // Emitted when a save begins and when it ends.

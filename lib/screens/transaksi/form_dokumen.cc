@@ -120,7 +120,7 @@ void pilih_outlet(const std::string& kode, bool jangan_tanya) {
 
 // ---- the number --------------------------------------------------------------------------------
 
-NomorDokumen::NomorDokumen(Setelan setelan, Sender sender) : setelan_(std::move(setelan)), sender_(std::move(sender)) {}
+NomorDokumen::NomorDokumen(Setelan setelan, EditorSender sender) : setelan_(std::move(setelan)), sender_(std::move(sender)) {}
 
 NomorDokumen::~NomorDokumen() {
   if (!dipegang_ || kode.empty() || !sender_) return;

@@ -17,6 +17,7 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
+#include "global/sender.h"
 #include "global/server.h"
 #include "models/row.h"
 #include "models/satuan_plus_harga_jual.h"
@@ -126,11 +127,10 @@ class NomorDokumen {
     // The lookup lists loaded with the first number: result name and statement, in order.
     std::vector<std::pair<std::string, std::string>> lookup;
   };
-  using Sender = std::function<void(const std::string& text, bool execute, ServerReply done)>;
   // "OK" or the failure text.
   using Selesai = std::function<void(const std::string& hasil)>;
 
-  NomorDokumen(Setelan setelan, Sender sender);
+  NomorDokumen(Setelan setelan, EditorSender sender);
   // A form that goes without giving its number back (closed by the desktop or with the window
   // below it, or after a save that failed) gives it back now, without waiting for the answer.
   ~NomorDokumen();
@@ -162,7 +162,7 @@ class NomorDokumen {
              std::function<void(const nlohmann::json& reply)> baca_lookup, Selesai done);
 
   Setelan setelan_;
-  Sender sender_;
+  EditorSender sender_;
   bool dipegang_ = false;  // `kode` is reserved for this form and neither stored nor given back yet
   sigc::signal<void()> changed_;
   Lifetime lifetime_;

@@ -81,7 +81,7 @@ void HalamanDokumen::tandai_isian(IsianTeks& f, const std::string& pesan) {
 }
 
 void HalamanDokumen::simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k,
-                                    const dokumen::Penyimpan::Sender& kirim, std::function<void()> sesudah,
+                                    const EditorSender& kirim, std::function<void()> sesudah,
                                     std::function<void()> gagal, std::function<std::string()> slip) {
   if (menyimpan()) return;
   auto tolak = [this, gagal](const std::string& pesan) {

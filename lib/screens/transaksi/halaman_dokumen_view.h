@@ -100,7 +100,7 @@ class HalamanDokumen : public Modal<bool> {
   // answers both start the next document (the view's `sesudah`, then d.berikutnya()); "YES" first
   // prints the slip `slip` writes, read while the form still holds the stored document. `d`
   // outlives the save.
-  void simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k, const dokumen::Penyimpan::Sender& kirim,
+  void simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k, const EditorSender& kirim,
                       std::function<void()> sesudah = nullptr, std::function<void()> gagal = nullptr,
                       std::function<std::string()> slip = nullptr);
   // The page's one save at a time, for a form with a step of its own (the sale's payment form).

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "global/pergerakan.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/sender.h"
 #include "screens/transaksi/ChangeNotifier/form_pembayaran_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 #include "screens/transaksi/dokumen.h"

@@ -50,7 +50,7 @@ std::vector<KolomBaris> kolom_baris() {
 
 TambahHutang::TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const std::string& judul,
                            const std::vector<Supplier>& supplier, const std::vector<Pelanggan>& pelanggan,
-                           std::vector<Cabang> cabang, TambahHutangChangeNotifier::Sender sender)
+                           std::vector<Cabang> cabang, EditorSender sender)
     : HalamanDokumen(pembuka, judul),
       judul_teks_(judul),
       cabang_(std::move(cabang)),

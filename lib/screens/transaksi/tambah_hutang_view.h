@@ -31,7 +31,7 @@ class TambahHutang : public HalamanDokumen {
   // `sender` defaults to the gateway.
   TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const std::string& judul,
                const std::vector<Supplier>& supplier, const std::vector<Pelanggan>& pelanggan,
-               std::vector<Cabang> cabang, TambahHutangChangeNotifier::Sender sender = nullptr);
+               std::vector<Cabang> cabang, EditorSender sender = nullptr);
 
   TambahHutangChangeNotifier& notifier() { return *model_; }
   GridDokumen& grid() { return grid_; }

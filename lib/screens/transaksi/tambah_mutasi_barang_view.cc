@@ -26,7 +26,7 @@ Gtk::Button* tombol_teks(const std::string& teks, std::function<void()> aksi) {
 }  // namespace
 
 TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&, std::vector<Cabang> daftar_cabang,
-                                       TambahMutasiBarangChangeNotifier::Sender sender)
+                                       EditorSender sender)
     : HalamanDokumen(pembuka, "Mutasi Barang"),
       cabang_(std::move(daftar_cabang)),
       model_(std::make_unique<TambahMutasiBarangChangeNotifier>(std::move(sender))),

@@ -25,7 +25,7 @@ class TambahMutasiBarang : public HalamanDokumen {
   // `sql_utama`: the list's query, which the form does not use; `cabang`: the outlets of the two
   // drop-downs. `sender` defaults to the gateway.
   TambahMutasiBarang(Gtk::Widget& pembuka, const std::string& sql_utama, std::vector<Cabang> cabang,
-                     TambahMutasiBarangChangeNotifier::Sender sender = nullptr);
+                     EditorSender sender = nullptr);
 
   TambahMutasiBarangChangeNotifier& notifier() { return *model_; }
   GridDokumen& grid() { return grid_; }

@@ -32,7 +32,7 @@ std::vector<KolomBaris> kolom() {
 }  // namespace
 
 TambahPembelian::TambahPembelian(Gtk::Widget& pembuka, Daftar<Supplier> supplier, std::vector<Cabang> cabang,
-                                 TambahPembelianChangeNotifier::Sender sender)
+                                 EditorSender sender)
     : HalamanDokumen(pembuka, "Pembelian"),
       supplier_(supplier ? std::move(supplier) : daftar_baru<Supplier>()),
       cabang_(std::move(cabang)),

@@ -36,7 +36,7 @@ class TambahPembelian : public HalamanDokumen {
   // `supplier`: the opener's suppliers (a supplier made here joins them); `cabang`: the branches
   // of the outlet page and menu.
   TambahPembelian(Gtk::Widget& pembuka, Daftar<Supplier> supplier, std::vector<Cabang> cabang,
-                  TambahPembelianChangeNotifier::Sender sender = nullptr);
+                  EditorSender sender = nullptr);
   ~TambahPembelian() override;
 
   TambahPembelianChangeNotifier& model() { return *model_; }

@@ -21,8 +21,8 @@
 #include <string>
 
 #include "global/form/isian_view.h"
+#include "global/sender.h"
 #include "screens/databarang/cari_barang.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 #include "screens/transaksi/buka_penjualan_view.h"
 #include "screens/transaksi/grid_penjualan_view.h"

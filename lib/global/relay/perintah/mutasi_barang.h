@@ -10,9 +10,6 @@
 //     lines and serial rows are removed. A number that is not stored changes nothing; where the
 //     company forbids negative stock, a transfer whose goods have left the target since is
 //     refused, naming the items.
-//   "UBAH_STOK_UKURAN_WARNA#<side>#__#<qty>#__#<item>#__#<branch>#__#<size>#__#<colour>#__#<price>#__#<sign>":
-//     changes the branch's stock of that size and colour on that side ("toko" or "gudang", any
-//     case) by qty ("+" or "-"), adding the branch's row of it when it has none.
 //
 // The screens write these commands only through the builders below, which refuse an argument
 // that the command could not carry (ArgumenTidakSah).
@@ -24,13 +21,5 @@ namespace vr::relay {
 
 // "HAPUS_MUTASI_BARANG#" + kode. Throws ArgumenTidakSah for a number that is no code.
 std::string perintah_hapus_mutasi_barang(const std::string& kode);
-
-// "UBAH_STOK_UKURAN_WARNA#<side>#__#<qty>#__#<item>#__#<branch>#__#<size>#__#<colour>#__#<price>#__#<sign>".
-// Throws ArgumenTidakSah for a side other than toko/gudang, an item or branch code that is no
-// code, a size or colour holding a character the command gives a meaning to, or a sign other
-// than '+' or '-'.
-std::string perintah_ubah_stok_ukuran_warna(const std::string& side, double qty, const std::string& barang,
-                                            const std::string& cabang, const std::string& ukuran,
-                                            const std::string& warna, double harga, char tanda);
 
 }  // namespace vr::relay

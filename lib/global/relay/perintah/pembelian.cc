@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/teks_angka.h"
 #include "global/format_kode.h"
 #include "global/global.h"
 #include "global/pergerakan.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/perintah_gateway.h"
 #include "global/sql.h"
-#include "models/row.h"
 
 namespace vr::relay {
 namespace {

@@ -1,5 +1,6 @@
 #include "global/relay/perintah/penjualan.h"
 #include "core/extensions.h"
+#include "core/teks_angka.h"
 
 #include <stdexcept>
 #include <string>
@@ -12,35 +13,11 @@
 #include "global/relay/perintah_gateway.h"
 #include "global/relay/statement_text.h"
 #include "global/sql.h"
-#include "models/row.h"
 
 namespace vr::relay {
 namespace {
 
 std::string sel(const std::optional<std::string>& cell) { return cell.value_or(""); }
-
-// A stock side as a column name: only the two stock columns, whatever the case.
-std::string kolom_stok(const std::string& side) {
-  const std::string lower = huruf_kecil(side);
-  if (lower != "toko" && lower != "gudang") throw SqlError(0, "Lokasi stok tidak dikenal: " + side);
-  return lower;
-}
-
-// A quantity as it goes back into SQL; anything but a plain number is refused.
-std::string angka_sql(const std::string& text) {
-  std::optional<double> d = cells::desimal(text);
-  if (!d) throw SqlError(0, "Jumlah stok bukan angka: " + text);
-  return sql::angka_polos(*d);
-}
-
-void ubah_stok_di_cabang(Session& s, const std::string& side, const std::string& qty, const std::string& barang,
-                         const std::string& cabang, char tanda) {
-  const std::string kolom = kolom_stok(side);
-  s.exec("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" + sql::teks(barang + cabang) + "," +
-         sql::teks(barang) + "," + sql::teks(cabang) + ",0,0) on duplicate key update kode=kode");
-  s.exec("update stok_di_cabang set " + kolom + "=" + kolom + tanda + angka_sql(qty) + " where kd_barang=" + sql::teks(barang) +
-         " and kd_cabang=" + sql::teks(cabang));
-}
 
 // A stored figure as a number; anything else refuses the delete.
 double angka(const std::optional<std::string>& cell) {
@@ -118,8 +95,6 @@ void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& 
 
 namespace {
 
-constexpr std::string_view kPisah = "#__#";
-
 constexpr std::string_view kUbah = "#__#UBAH";
 
 // The invoice of "<invoice>" or "<invoice>#__#UBAH", and whether it is the edit's form.
@@ -138,24 +113,6 @@ std::string hapus(Session& s, std::string_view argumen, const RequestContext& ct
   return "";
 }
 
-std::string periksa_ubah_stok(std::string_view argumen) {
-  const std::vector<std::string_view> f = pecah_argumen(argumen, kPisah);
-  if (f.size() != 5) return "harus memuat 5 isian dipisah #__#";
-  const std::string side = huruf_kecil(std::string(f[0]));
-  if (side != "toko" && side != "gudang") return "lokasi stok harus toko atau gudang";
-  if (std::string salah = alasan_angka_tidak_sah(f[1], "jumlah stok"); !salah.empty()) return salah;
-  if (std::string salah = alasan_kode_tidak_sah(f[2], "Kode barang"); !salah.empty()) return salah;
-  if (std::string salah = alasan_kode_boleh_kosong(f[3], "Kode cabang"); !salah.empty()) return salah;
-  if (f[4] != "+" && f[4] != "-") return "tanda harus + atau -";
-  return "";
-}
-
-std::string ubah_stok(Session& s, std::string_view argumen, const RequestContext&) {
-  const std::vector<std::string_view> f = pecah_argumen(argumen, kPisah);
-  ubah_stok_di_cabang(s, std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3]), f[4][0]);
-  return "";
-}
-
 std::string tanpa_argumen(std::string_view argumen) {
   return argumen.empty() ? "" : "tidak menerima isian";
 }
@@ -168,7 +125,6 @@ std::string nomor_baru(Session& s, std::string_view, const RequestContext& ctx) 
 
 std::vector<PerintahGateway> perintah_penjualan() {
   return {{"DELETE PENJUALAN_BARANG_ANGSUR#", false, periksa_hapus, hapus},
-          {"UBAH_STOK_DI_CABANG#", false, periksa_ubah_stok, ubah_stok},
           {"SELECT KODE PENJUALAN BARU", true, tanpa_argumen, nomor_baru}};
 }
 
@@ -178,13 +134,5 @@ std::string perintah_hapus_penjualan(const std::string& kode) {
 }
 
 std::string perintah_ubah_penjualan(const std::string& kode) { return perintah_hapus_penjualan(kode) + std::string(kUbah); }
-
-std::string perintah_ubah_stok_di_cabang(const std::string& side, double qty, const std::string& barang,
-                                         const std::string& cabang, char tanda) {
-  const std::string argumen = side + std::string(kPisah) + teks_angka_argumen(qty) + std::string(kPisah) +
-                              barang + std::string(kPisah) + cabang + std::string(kPisah) + tanda;
-  if (std::string salah = periksa_ubah_stok(argumen); !salah.empty()) throw ArgumenTidakSah(salah);
-  return "UBAH_STOK_DI_CABANG#" + argumen;
-}
 
 }  // namespace vr::relay

@@ -15,9 +15,6 @@
 //   "DELETE PENJUALAN_BARANG_ANGSUR#<invoice>#__#UBAH": the same, for an edit that writes the
 //     sale again in the same request: a sale with receipts is taken back too (what it received
 //     stays received: pergerakan::penjualan_lama and tetap_diterima).
-//   "UBAH_STOK_DI_CABANG#<side>#__#<qty>#__#<item>#__#<branch>#__#<sign>": changes the branch's
-//     stock of that side ("toko" or "gudang", any case) by qty ("+" or "-"), adding the branch's
-//     row when it has none.
 //   "SELECT KODE PENJUALAN BARU": a new, reserved sales number (kode_baru.h).
 //
 // The screens write these commands only through the builders below, which refuse an argument
@@ -32,11 +29,5 @@ namespace vr::relay {
 std::string perintah_hapus_penjualan(const std::string& kode);
 // The edit's form: "DELETE PENJUALAN_BARANG_ANGSUR#" + kode + "#__#UBAH".
 std::string perintah_ubah_penjualan(const std::string& kode);
-
-// "UBAH_STOK_DI_CABANG#<side>#__#<qty>#__#<item>#__#<branch>#__#<sign>". Throws ArgumenTidakSah
-// for a side other than toko/gudang, an item code or branch code that is no code, or a sign other
-// than '+' or '-'.
-std::string perintah_ubah_stok_di_cabang(const std::string& side, double qty, const std::string& barang,
-                                         const std::string& cabang, char tanda);
 
 }  // namespace vr::relay

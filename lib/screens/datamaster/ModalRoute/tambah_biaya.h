@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "global/floating_editor.h"
 #include "models/biaya.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 
 // Only the panel position; its isloading stays false.
 class TambahBiayaChangeNotifier : public EditorChangeNotifier {};

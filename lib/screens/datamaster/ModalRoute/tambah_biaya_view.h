@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "models/biaya.h"
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/datamaster/ModalRoute/tambah_biaya.h"
 
 class TambahBiaya : public MasterEditor<Biaya> {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "models/kas.h"
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/datamaster/ModalRoute/tambah_kas.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "global/floating_editor.h"
 #include "global/form/isian.h"
 #include "models/pelanggan.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 
 class TambahPelangganChangeNotifier : public EditorChangeNotifier {
  public:

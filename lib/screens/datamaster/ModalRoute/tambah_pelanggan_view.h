@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "models/grouphrgpelanggan.h"
 #include "models/lokasi.h"
 #include "models/pelanggan.h"
 #include "models/sales.h"
 #include "models/wilayah.h"
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
 
 class TambahPelanggan : public MasterEditor<Pelanggan> {

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "global/floating_editor.h"
 #include "models/supplier.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 
 class TambahSupplierChangeNotifier : public EditorChangeNotifier {
  public:

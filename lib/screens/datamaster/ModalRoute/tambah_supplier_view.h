@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "models/supplier.h"
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier.h"
 
 class TambahSupplier : public MasterEditor<Supplier> {

@@ -50,10 +50,10 @@ Item baris_baru(const std::string& kode, const std::string& tanggal, double sisa
 }  // namespace
 
 TambahHutangChangeNotifier::TambahHutangChangeNotifier(const std::string& mode, const std::string& kode_dokumen,
-                                                       Sender sender)
+                                                       EditorSender sender)
     : jenis(mode),
       baru(kode_dokumen == "[baru]"),
-      sender_(sender ? std::move(sender) : Sender(sendtoServer)),
+      sender_(sender ? std::move(sender) : EditorSender(sendtoServer)),
       nomor_({hutang(mode) ? "SELECT KODE BAYARHUTANG BARU" : "SELECT KODE BAYARPIUTANG BARU",
               "request",
               {{"kas", "select " + get_select_field_kas() + " from kas order by nama"}}},

@@ -33,14 +33,13 @@ struct PihakBayar {
 
 class TambahHutangChangeNotifier : public dokumen::Dokumen {
  public:
-  using Sender = form_dokumen::NomorDokumen::Sender;
 
   // The biggest amount a line takes.
   static constexpr double kJumlahMaks = 1e12;
 
   // `mode` "hutang" or "piutang" (any case); `kode` "[baru]" for a new document. Starts loading the
   // number and the cash accounts at once. `sender` defaults to the gateway.
-  TambahHutangChangeNotifier(const std::string& mode, const std::string& kode, Sender sender = nullptr);
+  TambahHutangChangeNotifier(const std::string& mode, const std::string& kode, EditorSender sender = nullptr);
   TambahHutangChangeNotifier(const TambahHutangChangeNotifier&) = delete;
   TambahHutangChangeNotifier& operator=(const TambahHutangChangeNotifier&) = delete;
 
@@ -102,7 +101,7 @@ class TambahHutangChangeNotifier : public dokumen::Dokumen {
   void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
   // The whole save batch (dokumen::batch_simpan).
   pergerakan::Perintah batch() const { return dokumen::batch_simpan(*this, konteks); }
-  const Sender& sender() const { return sender_; }
+  const EditorSender& sender() const { return sender_; }
 
   sigc::signal<void()>& signal_changed() { return changed_; }
 
@@ -113,7 +112,7 @@ class TambahHutangChangeNotifier : public dokumen::Dokumen {
   template <class F>
   decltype(auto) dengan_baris(F&& f) const;
 
-  Sender sender_;
+  EditorSender sender_;
   form_dokumen::NomorDokumen nomor_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;

@@ -27,10 +27,10 @@ double stok_sumber(const Barang& b, const std::string& dari, bool per_ukuran_war
 
 }  // namespace
 
-TambahMutasiBarangChangeNotifier::TambahMutasiBarangChangeNotifier(Sender sender)
+TambahMutasiBarangChangeNotifier::TambahMutasiBarangChangeNotifier(EditorSender sender)
     : dari(konteks.dual_stok ? "" : "TOKO"),
       ke(dari),
-      sender_(sender ? std::move(sender) : Sender(sendtoServer)),
+      sender_(sender ? std::move(sender) : EditorSender(sendtoServer)),
       nomor_({"SELECT KODE MUTASIBARANG BARU", "request", {}}, sender_) {
   nomor_.signal_changed().connect([this] { changed_.emit(); });
   nomor_.muat([](const nlohmann::json&) {}, lifetime_.guard([this](const std::string&) { muat_selesai(); }));

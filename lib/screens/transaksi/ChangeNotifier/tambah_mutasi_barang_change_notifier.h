@@ -30,11 +30,10 @@
 
 class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
  public:
-  using Sender = form_dokumen::NomorDokumen::Sender;
 
   // Loads a new number at once; the date becomes today once that load has ended, whatever its
   // outcome. `sender` defaults to the gateway.
-  explicit TambahMutasiBarangChangeNotifier(Sender sender = nullptr);
+  explicit TambahMutasiBarangChangeNotifier(EditorSender sender = nullptr);
   TambahMutasiBarangChangeNotifier(const TambahMutasiBarangChangeNotifier&) = delete;
   TambahMutasiBarangChangeNotifier& operator=(const TambahMutasiBarangChangeNotifier&) = delete;
 
@@ -97,14 +96,14 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   void berikutnya() override;
   // The whole save batch (dokumen::batch_simpan).
   pergerakan::Perintah batch() const { return dokumen::batch_simpan(*this, konteks); }
-  const Sender& sender() const { return sender_; }
+  const EditorSender& sender() const { return sender_; }
 
   sigc::signal<void()>& signal_changed() { return changed_; }
 
  private:
   void muat_selesai();
 
-  Sender sender_;
+  EditorSender sender_;
   form_dokumen::NomorDokumen nomor_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;

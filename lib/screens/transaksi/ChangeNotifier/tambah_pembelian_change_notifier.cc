@@ -7,8 +7,8 @@
 
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/sender.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "screens/transaksi/serial_pembelian.h"
 #include "screens/transaksi/simpan_pembelian.h"
 
@@ -41,7 +41,7 @@ std::string jt_pembelian(const std::string& p) {
   return "0";
 }
 
-TambahPembelianChangeNotifier::TambahPembelianChangeNotifier(Sender sender, Jam jam)
+TambahPembelianChangeNotifier::TambahPembelianChangeNotifier(EditorSender sender, Jam jam)
     : nomor({"SELECT KODE PEMBELIAN BARU", "request", {{"pengiriman", "select kode from pengiriman"}, {"kas", kSqlKas}}},
             sender ? sender : gateway_sender()),
       sender_(sender ? std::move(sender) : gateway_sender()),

@@ -46,12 +46,11 @@ std::string jt_pembelian(const std::string& pembayaran);
 
 class TambahPembelianChangeNotifier : public dokumen::Dokumen {
  public:
-  using Sender = form_dokumen::NomorDokumen::Sender;
   using Jam = std::function<std::tm()>;
 
   // Starts the first load at once: the number with the courier and cash-account lists. An empty
   // sender is the gateway, an empty clock the machine's.
-  explicit TambahPembelianChangeNotifier(Sender sender = nullptr, Jam jam = nullptr);
+  explicit TambahPembelianChangeNotifier(EditorSender sender = nullptr, Jam jam = nullptr);
   TambahPembelianChangeNotifier(const TambahPembelianChangeNotifier&) = delete;
   TambahPembelianChangeNotifier& operator=(const TambahPembelianChangeNotifier&) = delete;
 
@@ -133,7 +132,7 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
   // A refused save names the serials that are in stock now (brought in meanwhile).
   void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
 
-  const Sender& sender() const { return sender_; }
+  const EditorSender& sender() const { return sender_; }
   const Lifetime& lifetime() const { return lifetime_; }
   void notify() { changed_.emit(); }
   sigc::signal<void()>& signal_changed() { return changed_; }
@@ -145,7 +144,7 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
   void setelah_muat(bool pertama);
   std::tm sekarang() const;
 
-  Sender sender_;
+  EditorSender sender_;
   Jam jam_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;

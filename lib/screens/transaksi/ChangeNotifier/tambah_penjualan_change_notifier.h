@@ -14,6 +14,7 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
+#include "global/sender.h"
 #include "models/barang.h"
 #include "models/item_penjualan.h"
 #include "models/kas.h"
@@ -21,7 +22,6 @@
 #include "models/penjualan.h"
 #include "models/stok_di_cabang.h"
 #include "models/stok_per_ukuran_warna.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/form_dokumen.h"
 

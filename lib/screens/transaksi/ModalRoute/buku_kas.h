@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "global/floating_editor.h"
 #include "global/pergerakan.h"
 #include "models/kas_keluar_masuk.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 #include "screens/transaksi/dokumen.h"
 
 // The dialogs' notifiers: the panel's position and the busy ring of the number request and the save.

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "global/floating_editor_view.h"
 #include "global/form/isian_view.h"
 #include "models/biaya.h"
 #include "models/kas.h"
 #include "models/kas_keluar_masuk.h"
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
 #include "screens/transaksi/dokumen.h"
 

@@ -12,8 +12,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "global/async.h"
+#include "global/sender.h"
 #include "models/wilayah.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 
 // What the form returns on "Simpan": the detail address exactly as typed, and the chosen region's
 // names and codes. A struct, so that no text the user types can end or forge a field.

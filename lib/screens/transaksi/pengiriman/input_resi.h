@@ -7,7 +7,7 @@
 #include <string>
 
 #include "global/async.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/sender.h"
 
 // `teks` without its line feeds and carriage returns: a receipt number is one line.
 std::string nomor_resi_bersih(const std::string& teks);

@@ -27,8 +27,8 @@
 #include <gtkmm/grid.h>
 
 #include "global/async.h"
+#include "global/floating_editor.h"
 #include "global/modal_view.h"
-#include "screens/datamaster/ModalRoute/floating_editor.h"
 
 // The result is that of keluar_form; false when the window below goes away.
 class FloatingEditor : public Modal<bool> {

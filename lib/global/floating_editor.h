@@ -12,12 +12,7 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
-#include "global/server.h"
-
-// How an editor talks to the database: the gateway call of global/server.h, or a stand-in.
-using EditorSender = std::function<void(const std::string& text, bool execute, ServerReply done)>;
-// The gateway itself.
-EditorSender gateway_sender();
+#include "global/sender.h"
 
 // Position of a floating editor panel and its busy flag. A left or top of 0 means "at the
 // margin". The drag offsets are the pointer's distance from the shown corner when a drag began.

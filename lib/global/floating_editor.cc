@@ -1,4 +1,4 @@
-#include "screens/datamaster/ModalRoute/floating_editor.h"
+#include "global/floating_editor.h"
 
 #include <glib.h>
 
@@ -6,12 +6,6 @@
 
 #include "core/catat.h"
 #include "global/global.h"
-
-EditorSender gateway_sender() {
-  return [](const std::string& text, bool execute, ServerReply done) {
-    sendtoServer(text, execute, std::move(done));
-  };
-}
 
 void EditorChangeNotifier::set_left(double v) {
   left = v;

@@ -1,4 +1,4 @@
-#include "screens/datamaster/ModalRoute/floating_editor_view.h"
+#include "global/floating_editor_view.h"
 #include "core/catat.h"
 #include "core/extensions.h"
 
