@@ -267,14 +267,25 @@ Gtk::Button* tombol(const std::string& teks, const std::string& tooltip) {
   return b;
 }
 
-Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip) {
+Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip, bool datar) {
   auto* b = Gtk::make_managed<Gtk::Button>();
-  b->add(*ikon("Material Icons", glyph, 16, color_text_menu()));
-  b->set_name(tooltip);
-  b->set_tooltip_text(tooltip);
+  ganti_ikon(*b, glyph, tooltip);
   b->set_can_focus(false);
-  b->set_relief(Gtk::RELIEF_NONE);
+  if (datar) b->set_relief(Gtk::RELIEF_NONE);
   return b;
+}
+
+void ganti_ikon(Gtk::Button& b, unsigned glyph, const std::string& tooltip, int ukuran) {
+  if (b.get_child()) b.remove();
+  auto* gambar = ikon("Material Icons", glyph, ukuran, color_text_menu());
+  b.add(*gambar);
+  gambar->show();
+  b.set_name(tooltip);
+  b.set_tooltip_text(tooltip);
+}
+
+void buka_menu(Gtk::Menu& menu, Gtk::Widget& di) {
+  menu.popup_at_widget(&di, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
 }
 
 void isi_teks(IsianTeks& f, const std::string& t) {
