@@ -105,6 +105,9 @@ class HalamanDokumen : public Modal<bool> {
                       std::function<std::string()> slip = nullptr);
   // The page's one save at a time, for a form with a step of its own (the sale's payment form).
   dokumen::Penyimpan& penyimpan() { return penyimpan_; }
+  // The first check of a save: while a grid cell or a marked field holds refused text, says so in
+  // "Error" (then `gagal`) and returns true.
+  bool tolak_isian_ditolak(std::function<void()> gagal = nullptr);
 
   void tampilkan() override;
   bool on_key_press_event(GdkEventKey* event) override;

@@ -561,10 +561,7 @@ void TambahPenjualan::menu_outlet() {
 void TambahPenjualan::simpan(bool checkout) {
   if (model_->isLoading || menyimpan()) return;
   // a refused cell or field: the sale would book a value that is not the one shown
-  if (std::string e = isian_ditolak(); !e.empty()) {
-    keluarkanpesan(*this, "Error", e, lifetime_.guard([this] { lompat_last(); }));
-    return;
-  }
+  if (tolak_isian_ditolak([this] { lompat_last(); })) return;
   checkout_ = checkout;
   simpan_.simpan(*model_, checkout, IsianLayarPenjualan{layar_.nama_pelanggan, layar_.biaya_kirim,
                                                         layar_.alamat_pengiriman});
