@@ -83,13 +83,12 @@ void HalamanDokumen::tandai_isian(IsianTeks& f, const std::string& pesan) {
 void HalamanDokumen::simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k,
                                     const EditorSender& kirim, std::function<void()> sesudah,
                                     std::function<void()> gagal, std::function<std::string()> slip) {
-  if (menyimpan()) return;
+  if (menyimpan() || tolak_isian_ditolak(gagal)) return;
   auto tolak = [this, gagal](const std::string& pesan) {
     keluarkanpesan(*this, "Error", pesan, lifetime_.guard([gagal] {
                      if (gagal) gagal();
                    }));
   };
-  if (std::string e = isian_ditolak(); !e.empty()) return tolak(e);
   penyimpan_.simpan(d, k, kirim, lifetime_.guard([this, &d, sesudah, tolak, slip](const std::string& pesan) {
                       if (!pesan.empty()) return tolak(pesan);
                       tanya_sukses(
@@ -99,6 +98,15 @@ void HalamanDokumen::simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks&
                           },
                           slip ? langkah_cetak(*this, lifetime_, slip()) : nullptr);
                     }));
+}
+
+bool HalamanDokumen::tolak_isian_ditolak(std::function<void()> gagal) {
+  const std::string e = isian_ditolak();
+  if (e.empty()) return false;
+  keluarkanpesan(*this, "Error", e, lifetime_.guard([gagal = std::move(gagal)] {
+                   if (gagal) gagal();
+                 }));
+  return true;
 }
 
 void HalamanDokumen::pasang_halaman_depan(Gtk::Widget& halaman) { stack_.add(halaman, "depan"); }
@@ -267,14 +275,25 @@ Gtk::Button* tombol(const std::string& teks, const std::string& tooltip) {
   return b;
 }
 
-Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip) {
+Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip, bool datar) {
   auto* b = Gtk::make_managed<Gtk::Button>();
-  b->add(*ikon("Material Icons", glyph, 16, color_text_menu()));
-  b->set_name(tooltip);
-  b->set_tooltip_text(tooltip);
+  ganti_ikon(*b, glyph, tooltip);
   b->set_can_focus(false);
-  b->set_relief(Gtk::RELIEF_NONE);
+  if (datar) b->set_relief(Gtk::RELIEF_NONE);
   return b;
+}
+
+void ganti_ikon(Gtk::Button& b, unsigned glyph, const std::string& tooltip, int ukuran) {
+  if (b.get_child()) b.remove();
+  auto* gambar = ikon("Material Icons", glyph, ukuran, color_text_menu());
+  b.add(*gambar);
+  gambar->show();
+  b.set_name(tooltip);
+  b.set_tooltip_text(tooltip);
+}
+
+void buka_menu(Gtk::Menu& menu, Gtk::Widget& di) {
+  menu.popup_at_widget(&di, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
 }
 
 void isi_teks(IsianTeks& f, const std::string& t) {

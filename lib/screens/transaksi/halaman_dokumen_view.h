@@ -105,6 +105,9 @@ class HalamanDokumen : public Modal<bool> {
                       std::function<std::string()> slip = nullptr);
   // The page's one save at a time, for a form with a step of its own (the sale's payment form).
   dokumen::Penyimpan& penyimpan() { return penyimpan_; }
+  // The first check of a save: while a grid cell or a marked field holds refused text, says so in
+  // "Error" (then `gagal`) and returns true.
+  bool tolak_isian_ditolak(std::function<void()> gagal = nullptr);
 
   void tampilkan() override;
   bool on_key_press_event(GdkEventKey* event) override;
@@ -146,14 +149,21 @@ class IsianPilihan;
 class IsianTeks;
 namespace Gtk {
 class Button;
+class Menu;
+class Widget;
 }
 
 // Small pieces the forms on the page build from.
 namespace halaman_dokumen {
 // A toolbar button named after its text, never taking the keyboard focus.
 Gtk::Button* tombol(const std::string& teks, const std::string& tooltip = "");
-// A flat icon button named after its tooltip, never taking the keyboard focus.
-Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip);
+// An icon button named after its tooltip, never taking the keyboard focus; flat unless `datar` is
+// false (a toolbar button that keeps its frame).
+Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip, bool datar = true);
+// Puts another icon (`ukuran` points) on an icon button, and names it after its new tooltip.
+void ganti_ikon(Gtk::Button& b, unsigned glyph, const std::string& tooltip, int ukuran = 16);
+// Opens `menu` under the left edge of `di` (a toolbar button's menu).
+void buka_menu(Gtk::Menu& menu, Gtk::Widget& di);
 // Shows `t` in a field unless the user is typing in it.
 void isi_teks(IsianTeks& f, const std::string& t);
 // A field the form fills and the user only reads: not editable, never taking the focus.

@@ -115,15 +115,15 @@ void TambahPenjualan::bangun_kiri() {
 
   auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
   baris->pack_start(pelanggan_, true, true);
-  tombol_pelanggan_.set_can_focus(false);
-  tombol_pelanggan_.set_relief(Gtk::RELIEF_NONE);
-  tombol_pelanggan_.set_valign(Gtk::ALIGN_CENTER);
-  tombol_pelanggan_.signal_clicked().connect([this] {
+  // its icon and name follow the customer (refresh_pelanggan)
+  tombol_pelanggan_ = tombol_ikon(0xE7FE, "");
+  tombol_pelanggan_->set_valign(Gtk::ALIGN_CENTER);
+  tombol_pelanggan_->signal_clicked().connect([this] {
     if (model_->penjualan.pelanggan.empty()) return pelanggan_baru();
     clear_pelanggan();
     pelanggan_.entry().grab_focus();
   });
-  baris->pack_start(tombol_pelanggan_, false, false);
+  baris->pack_start(*tombol_pelanggan_, false, false);
   kolom.pack_start(*baris, false, false);
   pelanggan_.signal_berubah().connect([this] {
     layar_.nama_pelanggan = pelanggan_.nilai();
@@ -168,18 +168,13 @@ void TambahPenjualan::bangun_toolbar() {
   bar.pack_start(jenis_label_, false, false);
   outlet_label_.set_name("outlet");
   bar.pack_start(outlet_label_, false, false);
-  tombol_outlet_.add(*ikon("Material Icons", 0xE8D1, 16, color_text_menu()));
-  tombol_outlet_.set_name("Ganti Lokasi Outlet");
-  tombol_outlet_.set_tooltip_text("Ganti Lokasi Outlet");
-  tombol_outlet_.set_can_focus(false);
-  tombol_outlet_.signal_clicked().connect([this] { menu_outlet(); });
-  bar.pack_start(tombol_outlet_, false, false);
+  tombol_outlet_ = tombol_ikon(0xE8D1, "Ganti Lokasi Outlet", false);  // store
+  tombol_outlet_->signal_clicked().connect([this] { menu_outlet(); });
+  bar.pack_start(*tombol_outlet_, false, false);
 
-  checkout_tombol_.set_label("Checkout");
-  checkout_tombol_.set_name("Checkout");
-  checkout_tombol_.set_can_focus(false);
-  checkout_tombol_.signal_clicked().connect([this] { simpan(true); });
-  bar.pack_end(checkout_tombol_, false, false);
+  checkout_tombol_ = tombol("Checkout");
+  checkout_tombol_->signal_clicked().connect([this] { simpan(true); });
+  bar.pack_end(*checkout_tombol_, false, false);
   auto* simpan_b = tombol("Simpan", "F8");
   simpan_b->get_style_context()->add_class("primary");
   simpan_b->signal_clicked().connect([this] { simpan(false); });
@@ -289,8 +284,8 @@ void TambahPenjualan::refresh() {
   outlet_label_.set_visible(web);
   jenis_label_.set_text(cells::upper(m.jenis_penjualan()) + "  OUTLET");
   outlet_label_.set_markup("<b>" + teks_markup(p.lokasi_cabang) + "</b>");
-  tombol_outlet_.set_visible(web && m.is_baru);
-  checkout_tombol_.set_visible(room_.has_value());
+  tombol_outlet_->set_visible(web && m.is_baru);
+  checkout_tombol_->set_visible(room_.has_value());
   // only a new sale is parked: a stored one stays what it is until it is saved again
   if (tombol_tahan_) tombol_tahan_->set_sensitive(m.is_baru && !loading);
 
@@ -313,13 +308,7 @@ void TambahPenjualan::refresh_pelanggan() {
   isi_teks(pelanggan_, layar_.nama_pelanggan);
   const bool ada = !p.pelanggan.empty();
   const std::string tip = ada ? "Clear" : "Pelanggan Baru";
-  if (tombol_pelanggan_.get_tooltip_text() != tip) {
-    tombol_pelanggan_.remove();
-    tombol_pelanggan_.add(*ikon("Material Icons", ada ? 0xE14C : 0xE7FE, 18, color_text_menu()));
-    tombol_pelanggan_.show_all();
-    tombol_pelanggan_.set_tooltip_text(tip);
-    tombol_pelanggan_.set_name(tip);
-  }
+  if (tombol_pelanggan_->get_tooltip_text() != tip) ganti_ikon(*tombol_pelanggan_, ada ? 0xE14C : 0xE7FE, tip, 18);
   label_kecil(telp_, p.telp_pelanggan.empty() ? "" : "Telp. " + p.telp_pelanggan);
   label_kecil(alamat1_, deteksi_ongkir_otomatis ? "" : model_->alamat_pelanggan);
   label_kecil(alamat2_, deteksi_ongkir_otomatis ? "" : model_->alamat2_pelanggan);
@@ -566,16 +555,13 @@ void TambahPenjualan::menu_outlet() {
         }),
         true, {"OK", "Cancel"});
   });
-  menu->popup_at_widget(&tombol_outlet_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  buka_menu(*menu, *tombol_outlet_);
 }
 
 void TambahPenjualan::simpan(bool checkout) {
   if (model_->isLoading || menyimpan()) return;
   // a refused cell or field: the sale would book a value that is not the one shown
-  if (std::string e = isian_ditolak(); !e.empty()) {
-    keluarkanpesan(*this, "Error", e, lifetime_.guard([this] { lompat_last(); }));
-    return;
-  }
+  if (tolak_isian_ditolak([this] { lompat_last(); })) return;
   checkout_ = checkout;
   simpan_.simpan(*model_, checkout, IsianLayarPenjualan{layar_.nama_pelanggan, layar_.biaya_kirim,
                                                         layar_.alamat_pengiriman});
@@ -648,7 +634,7 @@ void TambahPenjualan::buka_menu_tahan() {
   // the list read beforehand, so that the menu opens under the click that asked for it
   auto* menu = menu_tahan(ditahan_);
   menu->attach_to_widget(*tombol_tahan_);
-  menu->popup_at_widget(tombol_tahan_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  buka_menu(*menu, *tombol_tahan_);
   muat_ditahan();  // what another form of this workstation parked meanwhile shows next time
 }
 

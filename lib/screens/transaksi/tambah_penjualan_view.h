@@ -116,7 +116,7 @@ class TambahPenjualan : public HalamanDokumen {
   IsianPilihan pembayaran_{"Pembayaran"}, kas_{"Kas"};
   IsianTeks room_isian_{"Room / Table"};
   IsianTeks pelanggan_{"Cari Pelanggan"};
-  Gtk::Button tombol_pelanggan_;
+  Gtk::Button* tombol_pelanggan_ = nullptr;
   Gtk::Label telp_, alamat1_, alamat2_, sales_;
   SaranPihak saran_{"saran_pelanggan", pelanggan_,
                     {[this] { return !model_->penjualan.pelanggan.empty(); }, [this] { clear_pelanggan(); },
@@ -130,7 +130,7 @@ class TambahPenjualan : public HalamanDokumen {
 
   // right part
   Gtk::Label jenis_label_, outlet_label_;
-  Gtk::Button tombol_outlet_, checkout_tombol_;
+  Gtk::Button *tombol_outlet_ = nullptr, *checkout_tombol_ = nullptr;
   GridPenjualan grid_;
   Gtk::Box peringatan_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label peringatan_ikon_, peringatan_teks_;
