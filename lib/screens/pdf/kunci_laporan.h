@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "screens/pdf/definisi_laporan.h"
+
 namespace laporan {
 
 // The second text column of a detail line.
@@ -62,6 +64,7 @@ struct Kunci {
   Rincian rincian = Rincian::barang_operator;
   JudulGrup judul = JudulGrup::kode_nama;
   bool kunci_nama_kode = false;  // the detail group is told by name and code together
+  bool hari = false;             // the groups are days: a summary line shows the day alone
   const char* bebas = nullptr;   // a summary line's name where the group has none (unset: "<key> Bebas")
 };
 
@@ -79,6 +82,50 @@ std::vector<std::string> nama_kunci(const std::vector<Kunci<R>>& tabel) {
   std::vector<std::string> out;
   for (const auto& k : tabel) out.emplace_back(k.nama);
   return out;
+}
+
+// The code and the name of a row's summary group under `k` ("" for a key without them).
+template <class R>
+std::string kode_grup(const Kunci<R>& k, const R& r) {
+  return k.kode ? r.*(k.kode) : "";
+}
+template <class R>
+std::string nama_grup(const Kunci<R>& k, const R& r) {
+  return k.nama_grup ? r.*(k.nama_grup) : "";
+}
+
+// The code and the name of a row's detail group under `k`: the key's, else the item's.
+template <class R>
+std::string kode_rinci(const Kunci<R>& k, const R& r) {
+  return k.kode ? r.*(k.kode) : r.kode_barang;
+}
+template <class R>
+std::string nama_rinci(const Kunci<R>& k, const R& r) {
+  return k.nama_grup ? r.*(k.nama_grup) : r.nama_barang;
+}
+
+// The header line of a document's group (JudulGrup::dokumen): "Faktur : <code> / Tanggal : <date> /
+// Operator : <operator>" ("{Unknow <key>}" without a code) and, at the right end, "<Party> : " with
+// the party's name ("<Party> Bebas" for a document without one).
+inline Kepala kepala_dokumen(const std::string& g, const std::string& kode, const std::string& tanggal,
+                             const std::string& operator_, const std::string& pihak, const std::string& kode_pihak,
+                             const std::string& nama_pihak) {
+  const std::string kiri =
+      kode.empty() ? "{Unknow " + g + "}" : "Faktur : " + kode + " / Tanggal : " + tanggal + " / Operator : " + operator_;
+  std::string kanan;
+  if (!kode_pihak.empty()) kanan = nama_pihak + "   ";
+  else kanan = nama_pihak.empty() ? pihak + " Bebas   " : nama_pihak;
+  return Kepala{kiri, pihak + " : " + kanan};
+}
+
+// The header line of a detail group that JudulGrup::kode_nama or ::nama draws; `g` is the key
+// chosen (also one the report does not know).
+template <class R>
+Kepala kepala_kode_nama(const std::string& g, const Kunci<R>& k, const R& r) {
+  const std::string kode = kode_rinci(k, r);
+  if (kode.empty()) return Kepala{g + " Bebas", ""};
+  if (k.judul == JudulGrup::nama) return Kepala{nama_rinci(k, r), ""};
+  return Kepala{kode + " - " + nama_rinci(k, r), ""};
 }
 
 // `teks` with each placeholder of `isi` replaced by its value.

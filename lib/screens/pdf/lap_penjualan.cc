@@ -68,37 +68,24 @@ const KunciPenjualan& kunci_penjualan(const std::string& g) {
 
 namespace {
 
-// A row's group code and name under key `k` ("" for a key without them).
-std::string kode_grup(const KunciPenjualan& k, const R& r) { return k.kode ? r.*(k.kode) : ""; }
-std::string nama_grup(const KunciPenjualan& k, const R& r) { return k.nama_grup ? r.*(k.nama_grup) : ""; }
+using laporan::kode_grup;
+using laporan::nama_grup;
 
 // The group of a row in the detail layouts; the item's code for a key without a code of its own.
 std::string kunci(const KunciPenjualan& k, const R& r) {
   if (k.kunci_nama_kode) return nama_grup(k, r) + " - " + kode_grup(k, r);
-  return k.kode ? r.*(k.kode) : r.kode_barang;
+  return laporan::kode_rinci(k, r);
 }
 
 std::optional<laporan::Kepala> kepala(const KunciPenjualan& k, const R& r) {
-  const std::string g = k.nama;
   switch (k.judul) {
-    case JudulGrup::dokumen: {
-      const std::string kiri = r.kode.empty() ? "{Unknow " + g + "}"
-                                              : "Faktur : " + r.kode + " / Tanggal : " + r.tanggal + " / Operator : " + r.operator_;
-      std::string pelanggan;
-      if (!r.pelanggan.empty()) pelanggan = r.nama_pelanggan + "   ";
-      else pelanggan = r.nama_pelanggan.empty() ? "Pelanggan Bebas   " : r.nama_pelanggan;
-      return laporan::Kepala{kiri, "Pelanggan : " + pelanggan};
-    }
+    case JudulGrup::dokumen:
+      return laporan::kepala_dokumen(k.nama, r.kode, r.tanggal, r.operator_, "Pelanggan", r.pelanggan, r.nama_pelanggan);
     case JudulGrup::pihak:
       if (r.nama_pelanggan.empty() && r.pelanggan.empty()) return laporan::Kepala{"Pelanggan Bebas", ""};
       return laporan::Kepala{r.nama_pelanggan.empty() ? r.pelanggan : r.nama_pelanggan, ""};
     case JudulGrup::kode_nama:
-    case JudulGrup::nama: {
-      const std::string kode = kode_grup(k, r);
-      if (kode.empty()) return laporan::Kepala{g + " Bebas", ""};
-      if (k.judul == JudulGrup::nama) return laporan::Kepala{nama_grup(k, r), ""};
-      return laporan::Kepala{kode + " - " + nama_grup(k, r), ""};
-    }
+    case JudulGrup::nama: return laporan::kepala_kode_nama(k.nama, k, r);
     case JudulGrup::tidak: break;
   }
   return std::nullopt;
