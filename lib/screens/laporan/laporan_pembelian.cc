@@ -74,7 +74,7 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
        "sum(itempembelian.subtotal) as subtotal,DATE_FORMAT(pembelian.tanggal,'%d/%m/%Y') as tanggal,";
   s += per_faktur ? "'' as operator," : "pembelian.operator,";
   s += !web ? "pembelian.supplier as lokasi_cabang" : per_faktur ? "'' as lokasi_cabang" : "pembelian.lokasi_cabang";
-  // The supplier's name: of the item's supplier when grouping by supplier, else of the purchase's.
+  // The key's cells; the supplier is the item's when grouping by supplier, else the purchase's.
   for (int i = 0; i < int(std::size(kSelLain)); ++i) s += i == k.sel ? k.isi_sel : kSelLain[i];
   // The purchase's discount, tax and shipping: whole on the line of a whole purchase, else shared
   // among its lines by their subtotals (evenly where they come to nothing), each line's share
