@@ -1,8 +1,9 @@
 #include "screens/laporan/laporan_hutang.h"
 
 #include "global/config.h"
+#include "screens/pdf/lap_hutang.h"
 
-std::vector<std::string> group_by_hutang(const JenisLaporanHutang& j) { return {"Tanggal", "Cabang", "Operator", j.pihak}; }
+std::vector<std::string> group_by_hutang(const JenisLaporanHutang& j) { return laporan::nama_kunci(kunci_hutang(j)); }
 
 SetelanLaporan setelan_laporan_hutang(const JenisLaporanHutang& j, PembukaPicker pihak_) {
   SetelanLaporan s;
@@ -45,14 +46,11 @@ std::string query_hutang(const JenisLaporanHutang& j, const PilihanLaporan& p, b
   s += laporan::kondisi_kode(t + "kode_kas", p.kode_kas);
   if (!p.pihak.empty()) s += " " + laporan::kondisi_daftar(pihak, p.pihak);
 
-  const std::string& g = p.group_by;
-  const std::string kolom = g == "Operator" ? t + "operator"
-                            : g == "Cabang" ? t + "lokasi_cabang"
-                            : g == "Tanggal" ? t + "tanggal"
-                                             : pihak;
+  const KunciHutang k = kunci_hutang(j, p.group_by);
+  auto isi = [&](const char* teks) { return laporan::isi_teks(teks, {{"{t}", t}, {"{pihak}", pihak}}); };
   // Detail: one row per document, a group's documents by their date.
   if (p.detail)
-    return s + " group by " + t + "kode," + t + "tanggal," + t + "operator," + t + "lokasi_cabang order by " + kolom +
-           (g == "Tanggal" ? "" : "," + t + "tanggal") + "," + t + "kode";
-  return s + " group by " + kolom + " order by " + kolom;
+    return s + " group by " + t + "kode," + t + "tanggal," + t + "operator," + t + "lokasi_cabang order by " +
+           isi(k.urut_rinci) + "," + t + "kode";
+  return s + " group by " + isi(k.per) + " order by " + isi(k.urut);
 }

@@ -1,9 +1,12 @@
 #include "screens/laporan/laporan_pembelian.h"
 
+#include <iterator>
+
 #include "global/config.h"
+#include "screens/pdf/lap_pembelian.h"
 
 const std::vector<std::string>& group_by_pembelian() {
-  static const std::vector<std::string> g = {"Faktur", "Barang", "Cabang", "Supplier", "Operator", "Kategori"};
+  static const std::vector<std::string> g = laporan::nama_kunci(kunci_pembelian());
   return g;
 }
 
@@ -43,17 +46,23 @@ const char* const kSetelahDiskon =
     "IFNULL(ROUND((IFNULL(pembelian.jumlah,0)-IFNULL(pembelian.biayakirim,0))/NULLIF(1+IFNULL(pembelian.tax,0)/100,0),2),"
     "IFNULL(pembelian.jumlah,0)-IFNULL(pembelian.biayakirim,0))";
 
+// The cells a key fills, as they stand under the other keys (SelPembelian's order).
+const char* const kSelLain[] = {",'' as nama_cabang",
+                                ",pembelian.supplier as kode_supplier,IFNULL(supplier.nama,'') as nama_supplier",
+                                ",'' as nama_operator", ",'' as kategori"};
+
 }  // namespace
 
 std::string query_pembelian(const PilihanLaporan& p, bool web) {
-  const std::string& g = p.group_by;
+  const KunciPembelian& k = kunci_pembelian(p.group_by);
   const std::string cabang = web ? "pembelian.lokasi_cabang" : "pembelian.supplier";
+  auto isi = [&](const char* teks) { return laporan::isi_teks(teks, {{"{cabang}", cabang}}); };
 
   // The summary by invoice has a line per purchase and shows only its code, supplier and sums: it
   // leaves the line and operator texts empty, so MariaDB reads the purchases and their lines from
   // the (tanggal, kode, supplier, jumlah, tax, biayakirim) and (kode, qty_terima, harga_beli,
   // subtotal) indexes alone. Without an item filter its group is the whole purchase.
-  const bool per_faktur = !p.detail && g == "Faktur";
+  const bool per_faktur = !p.detail && k.per_dokumen;
   const bool utuh = per_faktur && p.barang.empty();
   // A detail row merges the lines of one item, unit and price: its price is that price. The
   // discount is what the lines' subtotals fall short of quantity times price.
@@ -65,12 +74,8 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
        "sum(itempembelian.subtotal) as subtotal,DATE_FORMAT(pembelian.tanggal,'%d/%m/%Y') as tanggal,";
   s += per_faktur ? "'' as operator," : "pembelian.operator,";
   s += !web ? "pembelian.supplier as lokasi_cabang" : per_faktur ? "'' as lokasi_cabang" : "pembelian.lokasi_cabang";
-  s += g == "Cabang" ? ",cabang.nama as nama_cabang" : ",'' as nama_cabang";
-  // The supplier's name: of the item's supplier when grouping by supplier, else of the purchase's.
-  s += g == "Supplier" ? ",IF(barang.supplier is null,'',barang.supplier) as kode_supplier,supplier.nama as nama_supplier"
-                       : ",pembelian.supplier as kode_supplier,IFNULL(supplier.nama,'') as nama_supplier";
-  s += g == "Operator" ? ",karyawan.nama as nama_operator" : ",'' as nama_operator";
-  s += g == "Kategori" ? ",barang.kategori as kategori" : ",'' as kategori";
+  // The key's cells; the supplier is the item's when grouping by supplier, else the purchase's.
+  for (int i = 0; i < int(std::size(kSelLain)); ++i) s += i == k.sel ? k.isi_sel : kSelLain[i];
   // The purchase's discount, tax and shipping: whole on the line of a whole purchase, else shared
   // among its lines by their subtotals (evenly where they come to nothing), each line's share
   // multiplied out before it is divided, so that the shares of a purchase add up to its amounts.
@@ -92,11 +97,7 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
   if (!utuh)
     s += " join (select kode,sum(subtotal) as s,count(*) as n from itempembelian group by kode) as semua"
          " on semua.kode = pembelian.kode";
-  if (g == "Cabang") s += " left join cabang on cabang.kode=" + cabang;
-  if (g == "Supplier" || g == "Kategori") s += " left join barang on barang.kode=itempembelian.kode_barang";
-  s += g == "Supplier" ? " left join supplier on supplier.kode = barang.supplier"
-                       : " left join supplier on supplier.kode = pembelian.supplier";
-  if (g == "Operator") s += " left join karyawan on pembelian.operator=karyawan.kode";
+  s += isi(k.join);
 
   s += " where pembelian.kode = itempembelian.kode";
   s += laporan::kondisi_periode("pembelian.tanggal", p);
@@ -112,32 +113,18 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
   // Rows come by the purchase's date, never by its "dd/mm/yyyy" text; each group's rows together.
   if (p.detail) {
     s += " group by pembelian.kode,itempembelian.kode_barang,itempembelian.satuan,itempembelian.harga_beli order by ";
-    const std::string lanjut = " ASC,pembelian.tanggal ASC,pembelian.kode";
-    if (g == "Barang") s += "itempembelian.kode_barang ASC,pembelian.tanggal ASC,pembelian.kode";
-    else if (g == "Cabang") s += cabang + lanjut;
-    else if (g == "Supplier") s += "barang.supplier" + lanjut;
-    else if (g == "Operator") s += "pembelian.operator" + lanjut;
-    else if (g == "Kategori") s += "barang.kategori" + lanjut;
-    else s += "pembelian.tanggal ASC,pembelian.kode ASC";
+    s += *k.urut_rinci ? isi(k.urut_rinci) + ",pembelian.tanggal ASC,pembelian.kode" : "pembelian.tanggal ASC,pembelian.kode ASC";
     // A purchase's lines in the order they were entered, the same on every run.
     s += ",min(itempembelian.id)";
     return s;
   }
-  auto per = [&](const std::string& kolom, const std::string& urut) { s += " group by " + kolom + " order by " + urut; };
-  if (g == "Barang") per("itempembelian.kode_barang", "itempembelian.nama_barang,itempembelian.kode_barang");
-  else if (g == "Cabang") per(cabang, cabang);
-  else if (g == "Supplier") per("barang.supplier", "barang.supplier");
-  else if (g == "Operator") per("pembelian.operator", "pembelian.operator");
-  else if (g == "Kategori") per("barang.kategori", "barang.kategori");
-  // By date and code (one group per purchase all the same): the groups stream in index order,
-  // with no temporary table or sort of a year's purchases.
-  else per("pembelian.tanggal,pembelian.kode", "pembelian.tanggal ASC,pembelian.kode ASC");
+  // By invoice, by date and code (one group per purchase all the same): the groups stream in index
+  // order, with no temporary table or sort of a year's purchases.
+  s += " group by " + isi(k.per) + " order by " + isi(k.urut);
 
   // Suppliers: items without one (NULL) and with '' make one row, not two alike. Branches outside
   // mode web: one row per supplier code standing for the branch.
-  if (g == "Supplier")
-    s = std::string("select ") + kKolomLuar + " from (" + s + ") as virt group by kode_supplier order by kode_supplier";
-  else if (g == "Cabang" && !web)
-    s = std::string("select ") + kKolomLuar + " from (" + s + ") as virt group by lokasi_cabang order by lokasi_cabang";
+  if (*k.lipat && (k.lipat_web || !web))
+    s = std::string("select ") + kKolomLuar + " from (" + s + ") as virt group by " + k.lipat + " order by " + k.lipat;
   return s;
 }

@@ -1,7 +1,9 @@
 #include "screens/laporan/laporan_pengeluaran.h"
 
+#include "screens/pdf/lap_pengeluaran.h"
+
 const std::vector<std::string>& group_by_pengeluaran() {
-  static const std::vector<std::string> g = {"Tanggal", "Cabang", "Operator", "Kategori"};
+  static const std::vector<std::string> g = laporan::nama_kunci(kunci_pengeluaran());
   return g;
 }
 
@@ -29,16 +31,12 @@ std::string query_pengeluaran(const PilihanLaporan& p) {
   s += laporan::kondisi_kode("pengeluaran.operator", p.kode_operator);
   s += laporan::kondisi_kode("pengeluaran.kode_kas", p.kode_kas);
 
-  const std::string& g = p.group_by;
-  const std::string kolom = g == "Tanggal"   ? "pengeluaran.tanggal"
-                            : g == "Cabang"   ? "pengeluaran.lokasi_cabang"
-                            : g == "Operator" ? "pengeluaran.operator"
-                                              : "pengeluaran.kd_biaya";
+  const KunciPengeluaran& k = kunci_pengeluaran(p.group_by);
   // Detail: one row per entry, a group's entries by their date.
   if (p.detail)
     return s +
            " group by pengeluaran.kode,pengeluaran.tanggal,pengeluaran.operator,pengeluaran.lokasi_cabang,"
            "pengeluaran.kd_biaya order by " +
-           kolom + (g == "Tanggal" ? "" : ",pengeluaran.tanggal") + ",pengeluaran.kode";
-  return s + " group by " + kolom + " order by " + kolom;
+           k.urut_rinci + ",pengeluaran.kode";
+  return s + " group by " + k.per + " order by " + k.urut;
 }

@@ -1,11 +1,13 @@
 #include "screens/laporan/laporan_penjualan.h"
 
+#include <iterator>
+
 #include "global/config.h"
 #include "global/global.h"
+#include "screens/pdf/lap_penjualan.h"
 
 const std::vector<std::string>& group_by_penjualan() {
-  static const std::vector<std::string> g = {"Faktur",   "Pelanggan", "Barang",   "Cabang", "Supplier",
-                                             "Operator", "Kategori",  "Sales", "Agen"};
+  static const std::vector<std::string> g = laporan::nama_kunci(kunci_penjualan());
   return g;
 }
 
@@ -21,7 +23,7 @@ SetelanLaporan setelan_laporan_penjualan(PembukaPicker pelanggan, PembukaPicker 
   master.markup =
       "Nama Pelanggan <u>Wajib ambil</u> dari master pelanggan \n"
       "<u>Inputan manual nama_pelanggan saat penjualan tidak berlaku</u>";
-  master.tampil = [](const PilihanLaporan& p) { return p.group_by == "Pelanggan" && p.pihak.empty(); };
+  master.tampil = [](const PilihanLaporan& p) { return kunci_penjualan(p.group_by).dari_master && p.pihak.empty(); };
   s.baris = {{jenis_laporan({"Laporan Penjualan", "Laporan Penjualan + Laba"}), group_by(group_by_penjualan()), detail()},
              {periode()},
              {pilihan("Jenis Penjualan", "jenis_penjualan", std::move(jenis)), jenis_pembayaran()},
@@ -42,21 +44,37 @@ const char* const kKolomLuar =
     "nama_pelanggan,operator,lokasi_cabang,nama_cabang,kode_supplier,nama_supplier,'' as nama_operator,'' as kategori, "
     "sum(modal) as modal, sales, nama_sales,agen,nama_agen";
 
+// The cells a key fills, as they stand under the other keys (SelPenjualan's order).
+const char* const kSelKosong[] = {",'' as nama_cabang",
+                                  ",'' as kode_supplier,'' as nama_supplier",
+                                  ",'' as nama_operator",
+                                  ",'' as kategori",
+                                  ",sum(itempenjualan.qty_terima*itempenjualan.hpp) as modal",
+                                  ",'' as sales,'' as nama_sales",
+                                  ",'' as agen,'' as nama_agen"};
+
 }  // namespace
 
 std::string query_penjualan(const PilihanLaporan& p, bool web) {
-  const std::string& g = p.group_by;
+  const KunciPenjualan& k = kunci_penjualan(p.group_by);
   // Grouping by customer with none chosen: code and name from the customer master.
-  const bool master = g == "Pelanggan" && p.dicentang("pelanggan_dari_master") && p.pihak.empty();
+  const bool master = k.dari_master && p.dicentang("pelanggan_dari_master") && p.pihak.empty();
   // The branch of a sale: where it was sold (web), else the receiving branch of a branch sale.
   const std::string cabang = web ? "penjualan.lokasi_cabang" : "penjualan.pelanggan";
   const std::string lokasi = web ? "penjualan.lokasi_cabang" : "IF(penjualan.jenis='PENJUALAN CABANG',penjualan.pelanggan,'')";
+  const std::string pelanggan_urut = master ? "pelanggan.nama,pelanggan.kode" : "penjualan.pelanggan, penjualan.nama_pelanggan";
+  auto isi = [&](const char* teks) {
+    return laporan::isi_teks(teks, {{"{cabang}", cabang},
+                                    {"{lokasi}", lokasi},
+                                    {"{pelanggan}", master ? "pelanggan.kode" : "penjualan.pelanggan"},
+                                    {"{pelanggan_urut}", pelanggan_urut}});
+  };
 
   // A detail row merges the lines of one item, unit and price: its price is that price. Cost is
   // the stored cost of the chosen unit (the sale writes hpp per unit sold) times the quantity.
   // The summary by invoice shows only the sale's code, its customer and its sums: it leaves the
   // line and operator texts empty, which a year's worth of sales would carry for nothing.
-  const bool per_faktur = !p.detail && g == "Faktur";
+  const bool per_faktur = !p.detail && k.per_dokumen;
   std::string s = "select itempenjualan.kode,";
   s += per_faktur ? "'' as kode_barang,'' as nama_barang,'' as satuan,"
                   : "itempenjualan.kode_barang,itempenjualan.nama_barang,itempenjualan.satuan,";
@@ -68,25 +86,12 @@ std::string query_penjualan(const PilihanLaporan& p, bool web) {
   s += master ? "pelanggan.kode,pelanggan.nama" : "penjualan.pelanggan,penjualan.nama_pelanggan";
   s += per_faktur ? ",'' as operator," : ",penjualan.operator,";
   s += per_faktur ? "'' as lokasi_cabang" : web ? "penjualan.lokasi_cabang" : lokasi + " as lokasi_cabang";
-  s += g == "Cabang" ? ",cabang.nama as nama_cabang" : ",'' as nama_cabang";
-  s += g == "Supplier" ? ",IF(barang.supplier is null,'',barang.supplier) as kode_supplier,supplier.nama as nama_supplier"
-                       : ",'' as kode_supplier,'' as nama_supplier";
-  s += g == "Operator" ? ",karyawan.nama as nama_operator" : ",'' as nama_operator";
-  s += g == "Kategori" ? ",barang.kategori as kategori" : ",'' as kategori";
-  s += ",sum(itempenjualan.qty_terima*itempenjualan.hpp) as modal";
-  s += g == "Sales" ? ",penjualan.sales,sales.nama as nama_sales" : ",'' as sales,'' as nama_sales";
-  s += g == "Agen" ? ",penjualan.agen,grouphrgpelanggan.nama as nama_agen" : ",'' as agen,'' as nama_agen";
+  for (int i = 0; i < int(std::size(kSelKosong)); ++i) s += i == k.sel ? k.isi_sel : kSelKosong[i];
 
   // A join's condition names the table that stands right before it.
-  s += g == "Supplier" || g == "Kategori" ? " from penjualan,itempenjualan" : " from itempenjualan,penjualan";
+  s += k.barang_dulu ? " from penjualan,itempenjualan" : " from itempenjualan,penjualan";
   if (master) s += " left join pelanggan on pelanggan.kode=penjualan.pelanggan";
-  if (g == "Cabang") s += " left join cabang on cabang.kode=" + cabang;
-  if (g == "Supplier")
-    s += " left join barang on barang.kode=itempenjualan.kode_barang left join supplier on supplier.kode = barang.supplier";
-  if (g == "Operator") s += " left join karyawan on penjualan.operator=karyawan.kode";
-  if (g == "Kategori") s += " left join barang on barang.kode=itempenjualan.kode_barang";
-  if (g == "Sales") s += " left join sales on sales.kode=penjualan.sales";
-  if (g == "Agen") s += " left join grouphrgpelanggan on penjualan.agen=grouphrgpelanggan.kode";
+  s += isi(k.join);
 
   s += " where penjualan.kode = itempenjualan.kode";
   s += laporan::kondisi_periode("penjualan.tanggal", p);
@@ -107,41 +112,18 @@ std::string query_penjualan(const PilihanLaporan& p, bool web) {
   s += laporan::kondisi_kas("penjualan.kode_kas", "penjualan.jt=0 and penjualan.lunas='True'", p);
 
   // Rows come by the sale's date, never by its "dd/mm/yyyy" text; each group's rows together.
-  const std::string pelanggan_urut = master ? "pelanggan.nama,pelanggan.kode" : "penjualan.pelanggan, penjualan.nama_pelanggan";
   if (p.detail) {
     s += " group by penjualan.kode,itempenjualan.kode_barang,itempenjualan.satuan,itempenjualan.harga order by ";
-    const std::string lanjut = " ASC,penjualan.tanggal ASC,penjualan.kode";
-    if (g == "Faktur") s += "penjualan.tanggal ASC,penjualan.kode ASC";
-    else if (g == "Pelanggan") s += pelanggan_urut + ",penjualan.tanggal ASC,penjualan.kode";
-    else if (g == "Barang") s += "itempenjualan.kode_barang ASC,penjualan.tanggal ASC,penjualan.kode";
-    else if (g == "Cabang") s += lokasi + lanjut;
-    else if (g == "Supplier") s += "barang.supplier" + lanjut;
-    else if (g == "Operator") s += "penjualan.operator" + lanjut;
-    else if (g == "Kategori") s += "barang.kategori" + lanjut;
-    else if (g == "Sales") s += "penjualan.sales" + lanjut;
-    else if (g == "Agen") s += "penjualan.agen" + lanjut;
-    else s += "penjualan.tanggal ASC,penjualan.kode ASC";
+    s += *k.urut_rinci ? isi(k.urut_rinci) + ",penjualan.tanggal ASC,penjualan.kode" : "penjualan.tanggal ASC,penjualan.kode ASC";
     // A sale's lines in the order they were entered, the same on every run.
     s += ",min(itempenjualan.id)";
     return s;
   }
-  auto per = [&](const std::string& kolom, const std::string& urut) { s += " group by " + kolom + " order by " + urut; };
-  if (g == "Faktur") per("penjualan.kode", "penjualan.tanggal ASC,penjualan.kode ASC");
-  else if (g == "Pelanggan") per(master ? "pelanggan.kode" : "penjualan.pelanggan", pelanggan_urut + ",min(penjualan.tanggal) ASC");
-  else if (g == "Barang") per("itempenjualan.kode_barang", "itempenjualan.nama_barang,itempenjualan.kode_barang");
-  else if (g == "Cabang") per(cabang, cabang);
-  else if (g == "Supplier") per("barang.supplier", "barang.supplier");
-  else if (g == "Operator") per("penjualan.operator", "penjualan.operator");
-  else if (g == "Kategori") per("barang.kategori", "barang.kategori");
-  else if (g == "Sales") per("penjualan.sales", "penjualan.sales");
-  else if (g == "Agen") per("penjualan.agen", "penjualan.agen");
-  else per("penjualan.kode", "penjualan.tanggal ASC,penjualan.kode ASC");
+  s += " group by " + isi(k.per) + " order by " + isi(k.urut);
 
   // Suppliers: items without one (NULL) and with '' make one row, not two alike. Branches outside
   // mode web: the branch sales per receiving branch, every other sale under ''.
-  if (g == "Supplier")
-    s = std::string("select ") + kKolomLuar + " from (" + s + ") as virt group by kode_supplier order by kode_supplier";
-  else if (g == "Cabang" && !web)
-    s = std::string("select ") + kKolomLuar + " from (" + s + ") as virt group by lokasi_cabang order by lokasi_cabang";
+  if (*k.lipat && (k.lipat_web || !web))
+    s = std::string("select ") + kKolomLuar + " from (" + s + ") as virt group by " + k.lipat + " order by " + k.lipat;
   return s;
 }

@@ -43,33 +43,6 @@
 
 namespace laporan {
 
-// Where a group-by key finds a row's group code and name: one line of a report's table of its keys.
-template <class R>
-struct KolomGrup {
-  const char* group_by;
-  std::string R::*kode;
-  std::string R::*nama;
-};
-
-template <class R, std::size_t N>
-const KolomGrup<R>* cari_grup(const KolomGrup<R> (&tabel)[N], const std::string& g) {
-  for (const auto& k : tabel)
-    if (g == k.group_by) return &k;
-  return nullptr;
-}
-
-// The code and the name of a row's group ("" for a key the report does not know).
-template <class R, std::size_t N>
-std::string kode_grup(const KolomGrup<R> (&tabel)[N], const std::string& g, const R& r) {
-  const KolomGrup<R>* k = cari_grup(tabel, g);
-  return k ? r.*(k->kode) : "";
-}
-template <class R, std::size_t N>
-std::string nama_grup(const KolomGrup<R> (&tabel)[N], const std::string& g, const R& r) {
-  const KolomGrup<R>* k = cari_grup(tabel, g);
-  return k ? r.*(k->nama) : "";
-}
-
 // The caption of a group's total line: "Total <group>", or "Total <key> Bebas" for the rows that
 // have no group (an empty key, or a code and name that are both empty).
 inline std::string judul_total(const std::string& group_by, const std::string& key) {

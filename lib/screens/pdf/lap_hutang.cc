@@ -17,26 +17,34 @@ namespace {
 using R = LapHutang;
 using pdf::Rata;
 
-// A row's group code and name for a group-by key ("" for "Tanggal" and keys the report does not know).
-std::string kode_grup(const JenisLaporanHutang& j, const std::string& g, const R& r) {
-  if (g == "Cabang") return r.lokasi_cabang;
-  if (g == "Operator") return r.operator_;
-  if (g == j.pihak) return r.pihak;
-  return "";
-}
-std::string nama_grup(const JenisLaporanHutang& j, const std::string& g, const R& r) {
-  if (g == "Cabang") return r.nama_cabang;
-  if (g == "Operator") return r.nama_operator;
-  if (g == j.pihak) return r.nama_pihak;
-  return "";
-}
+using laporan::JudulGrup;
+using laporan::kode_grup;
+using laporan::nama_grup;
 
 }  // namespace
+
+std::vector<KunciHutang> kunci_hutang(const JenisLaporanHutang& j) {
+  return {{.nama = "Tanggal", .urut_rinci = "{t}tanggal", .per = "{t}tanggal", .urut = "{t}tanggal",
+           .kode = &R::tanggal, .judul = JudulGrup::tidak, .hari = true},
+          {.nama = "Cabang", .urut_rinci = "{t}lokasi_cabang,{t}tanggal", .per = "{t}lokasi_cabang",
+           .urut = "{t}lokasi_cabang", .kode = &R::lokasi_cabang, .nama_grup = &R::nama_cabang},
+          {.nama = "Operator", .urut_rinci = "{t}operator,{t}tanggal", .per = "{t}operator", .urut = "{t}operator",
+           .kode = &R::operator_, .nama_grup = &R::nama_operator},
+          {.nama = j.pihak.c_str(), .urut_rinci = "{pihak},{t}tanggal", .per = "{pihak}", .urut = "{pihak}",
+           .kode = &R::pihak, .nama_grup = &R::nama_pihak}};
+}
+
+KunciHutang kunci_hutang(const JenisLaporanHutang& j, const std::string& g) {
+  const KunciHutang lain = {.urut_rinci = "{pihak},{t}tanggal", .per = "{pihak}", .urut = "{pihak}",
+                            .judul = JudulGrup::tidak};
+  return laporan::cari_kunci(kunci_hutang(j), g, lain);
+}
 
 laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, const laporan::Permintaan& p) {
   using K = laporan::KolomLaporan<R>;
   const std::string g = p.group_by;
-  const bool tanggal = g == "Tanggal";
+  const KunciHutang k = kunci_hutang(j, g);
+  const bool tanggal = k.hari;
 
   laporan::Definisi<R> d;
   d.judul = p.title;
@@ -52,13 +60,13 @@ laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, co
                K{"Lokasi\r\nCabang", 75, Rata::kiri, [](const R& r) { return r.lokasi_cabang + "\r\n" + r.nama_cabang; }}};
   } else {
     d.kolom = {K{tanggal ? "Tanggal" : "Kode " + g, 70, Rata::kiri,
-                 [j, g, tanggal](const R& r) {
-                   const std::string k = tanggal ? r.tanggal : kode_grup(j, g, r);
-                   return k.empty() ? std::string("--") : k;
+                 [k](const R& r) {
+                   const std::string kode = kode_grup(k, r);
+                   return kode.empty() ? std::string("--") : kode;
                  }},
-               K{tanggal ? "" : "Nama " + g, 275, Rata::kiri, [j, g, tanggal](const R& r) {
+               K{tanggal ? "" : "Nama " + g, 275, Rata::kiri, [k, g, tanggal](const R& r) {
                    if (tanggal) return std::string(" ");
-                   return kode_grup(j, g, r).empty() ? g + " Bebas" : nama_grup(j, g, r);
+                   return kode_grup(k, r).empty() ? g + " Bebas" : nama_grup(k, r);
                  }}};
   }
   // What was paid and what is open are read as they stand now, whatever the period's end: their
@@ -71,11 +79,12 @@ laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, co
 
   if (p.detail) {
     laporan::GrupLaporan<R> gl;
-    gl.kunci = [j, g](const R& r) { return kode_grup(j, g, r); };
-    gl.kepala = [j, g, tanggal](const R& r) -> std::optional<laporan::Kepala> {
-      if (tanggal || (g != "Cabang" && g != "Operator" && g != j.pihak)) return std::nullopt;
-      const std::string kode = kode_grup(j, g, r);
-      return laporan::Kepala{kode.empty() ? g + " Bebas" : kode + " - " + nama_grup(j, g, r), ""};
+    // A day's documents make one run.
+    gl.kunci = [k](const R& r) { return k.hari ? std::string() : kode_grup(k, r); };
+    gl.kepala = [k, g](const R& r) -> std::optional<laporan::Kepala> {
+      if (k.judul == JudulGrup::tidak) return std::nullopt;
+      const std::string kode = kode_grup(k, r);
+      return laporan::Kepala{kode.empty() ? g + " Bebas" : kode + " - " + nama_grup(k, r), ""};
     };
     gl.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(gl);

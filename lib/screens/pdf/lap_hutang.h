@@ -5,11 +5,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "screens/pdf/definisi_laporan.h"
 #include "screens/pdf/jenis_laporan_hutang.h"
+#include "screens/pdf/kunci_laporan.h"
 #include "screens/pdf/laporan_data.h"
 
 // One row of the payables or receivables query; the partner is the supplier or the customer.
@@ -22,6 +24,15 @@ struct LapHutang {
   static LapHutang fromList(const nlohmann::json& row);
 };
 using LapPiutang = LapHutang;
+
+// The report's group-by keys for kind `j`, in the order the screen offers them (kunci_laporan.h):
+// the day, the branch, the operator and the partner (`j.pihak`). The query's texts hold "{t}",
+// the documents' table with its dot, and "{pihak}", their partner column. A day's detail lines make
+// one run with no header.
+using KunciHutang = laporan::Kunci<LapHutang>;
+std::vector<KunciHutang> kunci_hutang(const JenisLaporanHutang& j);
+// The key named `g`; a key the report does not know orders by partner, with no group lines.
+KunciHutang kunci_hutang(const JenisLaporanHutang& j, const std::string& g);
 
 laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, const laporan::Permintaan& p);
 

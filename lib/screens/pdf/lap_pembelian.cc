@@ -18,33 +18,63 @@ namespace {
 using R = LapPembelian;
 using pdf::Rata;
 
-// Where each group-by key finds a row's group code and name.
-constexpr laporan::KolomGrup<R> kGrup[] = {
-    {"Faktur", &R::kode, &R::nama_supplier},        {"Barang", &R::kode_barang, &R::nama_barang},
-    {"Cabang", &R::lokasi_cabang, &R::nama_cabang}, {"Supplier", &R::kode_supplier, &R::nama_supplier},
-    {"Operator", &R::operator_, &R::nama_operator}, {"Kategori", &R::kategori, &R::kategori}};
+using laporan::JudulGrup;
+using laporan::Rincian;
 
-const laporan::KolomGrup<R>* kolom_grup(const std::string& g) { return laporan::cari_grup(kGrup, g); }
-std::string kode_grup(const std::string& g, const R& r) { return laporan::kode_grup(kGrup, g, r); }
-std::string nama_grup(const std::string& g, const R& r) { return laporan::nama_grup(kGrup, g, r); }
+// The supplier join under every key that does not join the item's.
+#define SUPPLIER " left join supplier on supplier.kode = pembelian.supplier"
+
+}  // namespace
+
+const std::vector<KunciPembelian>& kunci_pembelian() {
+  static const std::vector<KunciPembelian> t = {
+      {.nama = "Faktur", .join = SUPPLIER, .per = "pembelian.tanggal,pembelian.kode",
+       .urut = "pembelian.tanggal ASC,pembelian.kode ASC", .per_dokumen = true, .kode = &R::kode,
+       .nama_grup = &R::nama_supplier, .rincian = Rincian::barang, .judul = JudulGrup::dokumen,
+       .bebas = "Supplier Bebas"},
+      {.nama = "Barang", .join = SUPPLIER, .urut_rinci = "itempembelian.kode_barang ASC",
+       .per = "itempembelian.kode_barang", .urut = "itempembelian.nama_barang,itempembelian.kode_barang",
+       .kode = &R::kode_barang, .nama_grup = &R::nama_barang, .rincian = Rincian::pihak},
+      {.nama = "Cabang", .sel = selb_cabang, .isi_sel = ",cabang.nama as nama_cabang",
+       .join = " left join cabang on cabang.kode={cabang}" SUPPLIER, .urut_rinci = "{cabang} ASC", .per = "{cabang}",
+       .urut = "{cabang}", .lipat = "lokasi_cabang", .lipat_web = false, .kode = &R::lokasi_cabang,
+       .nama_grup = &R::nama_cabang},
+      {.nama = "Supplier", .sel = selb_supplier,
+       .isi_sel = ",IF(barang.supplier is null,'',barang.supplier) as kode_supplier,supplier.nama as nama_supplier",
+       .join = " left join barang on barang.kode=itempembelian.kode_barang left join supplier on supplier.kode = "
+               "barang.supplier",
+       .urut_rinci = "barang.supplier ASC", .per = "barang.supplier", .urut = "barang.supplier",
+       .lipat = "kode_supplier", .kode = &R::kode_supplier, .nama_grup = &R::nama_supplier},
+      {.nama = "Operator", .sel = selb_operator, .isi_sel = ",karyawan.nama as nama_operator",
+       .join = SUPPLIER " left join karyawan on pembelian.operator=karyawan.kode", .urut_rinci = "pembelian.operator ASC",
+       .per = "pembelian.operator", .urut = "pembelian.operator", .kode = &R::operator_, .nama_grup = &R::nama_operator},
+      {.nama = "Kategori", .sel = selb_kategori, .isi_sel = ",barang.kategori as kategori",
+       .join = " left join barang on barang.kode=itempembelian.kode_barang" SUPPLIER, .urut_rinci = "barang.kategori ASC",
+       .per = "barang.kategori", .urut = "barang.kategori", .kode = &R::kategori, .nama_grup = &R::kategori,
+       .judul = JudulGrup::nama}};
+  return t;
+}
+
+const KunciPembelian& kunci_pembelian(const std::string& g) {
+  static const KunciPembelian lain = {.join = SUPPLIER, .per = "pembelian.tanggal,pembelian.kode",
+                                      .urut = "pembelian.tanggal ASC,pembelian.kode ASC"};
+  return laporan::cari_kunci(kunci_pembelian(), g, lain);
+}
+
+#undef SUPPLIER
+
+namespace {
+
+using laporan::kode_grup;
+using laporan::nama_grup;
 
 // The supplier of a purchase: its name, or "Supplier Bebas" for a purchase without one.
 std::string supplier(const R& r) { return r.nama_supplier.empty() ? "Supplier Bebas" : r.nama_supplier; }
 
-std::optional<laporan::Kepala> kepala(const std::string& g, const R& r) {
-  if (g == "Faktur") {
-    const std::string kiri = r.kode.empty() ? "{Unknow " + g + "}"
-                                            : "Faktur : " + r.kode + " / Tanggal : " + r.tanggal + " / Operator : " + r.operator_;
-    std::string kanan;
-    if (!r.kode_supplier.empty()) kanan = r.nama_supplier + "   ";
-    else kanan = r.nama_supplier.empty() ? "Supplier Bebas   " : r.nama_supplier;
-    return laporan::Kepala{kiri, "Supplier : " + kanan};
-  }
-  if (!kolom_grup(g)) return laporan::Kepala{r.kode_barang.empty() ? g + " Bebas" : r.kode_barang + " - " + r.nama_barang, ""};
-  const std::string kode = kode_grup(g, r);
-  if (kode.empty()) return laporan::Kepala{g + " Bebas", ""};
-  if (g == "Kategori") return laporan::Kepala{kode, ""};
-  return laporan::Kepala{kode + " - " + nama_grup(g, r), ""};
+laporan::Kepala kepala(const std::string& g, const KunciPembelian& k, const R& r) {
+  if (k.judul == JudulGrup::dokumen)
+    return laporan::kepala_dokumen(k.nama, r.kode, r.tanggal, r.operator_, "Supplier", r.kode_supplier, r.nama_supplier);
+  return laporan::kepala_kode_nama(g, k, r);
 }
 
 }  // namespace
@@ -53,6 +83,8 @@ laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan
   using K = laporan::KolomLaporan<R>;
   using laporan::kolom_angka;
   const std::string g = p.group_by;
+  // a table entry, alive as long as the program: the cells hold it by reference
+  const KunciPembelian& k = kunci_pembelian(g);
   const bool detail = p.detail;
 
   laporan::Definisi<R> d;
@@ -62,16 +94,17 @@ laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan
   d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
 
   if (detail) {
-    const std::string caption1 = g == "Faktur" ? "Kode Barang" : "No.Faktur\r\nTanggal";
-    const std::string caption2 = g == "Faktur"   ? "Nama Barang"
-                                 : g == "Barang" ? "Operator\r\nNama Supplier / Kode Supplier"
-                                                 : "Kode Brg / Operator\r\nNama Barang";
+    const bool barang = k.rincian == Rincian::barang;
+    const std::string caption1 = barang ? "Kode Barang" : "No.Faktur\r\nTanggal";
+    const std::string caption2 = barang                        ? "Nama Barang"
+                                 : k.rincian == Rincian::pihak ? "Operator\r\nNama Supplier / Kode Supplier"
+                                                               : "Kode Brg / Operator\r\nNama Barang";
     d.kolom = {K{caption1, 81, Rata::kiri,
-                 [g](const R& r) { return g == "Faktur" ? r.kode_barang : r.kode + "\n" + r.tanggal; }},
+                 [barang](const R& r) { return barang ? r.kode_barang : r.kode + "\n" + r.tanggal; }},
                K{caption2, 141, Rata::kiri,
-                 [g](const R& r) {
-                   if (g == "Faktur") return r.nama_barang;
-                   if (g == "Barang")
+                 [&k](const R& r) {
+                   if (k.rincian == Rincian::barang) return r.nama_barang;
+                   if (k.rincian == Rincian::pihak)
                      return r.operator_ + "\n" + supplier(r) + (r.kode_supplier.empty() ? "" : " / " + r.kode_supplier);
                    return r.kode_barang + " / " + r.operator_ + "\n" + r.nama_barang;
                  }},
@@ -81,21 +114,21 @@ laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan
                kolom_angka<R>("Harga", 50, [](const R& r) { return r.harga; })};
 
     laporan::GrupLaporan<R> grup;
-    grup.kunci = [g](const R& r) { return kolom_grup(g) ? kode_grup(g, r) : r.kode_barang; };
-    grup.kepala = [g](const R& r) { return kepala(g, r); };
+    grup.kunci = [&k](const R& r) { return laporan::kode_rinci(k, r); };
+    grup.kepala = [&k, g](const R& r) { return kepala(g, k, r); };
     grup.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(grup);
   } else {
     d.kolom = {K{"Kode " + g, 81, Rata::kiri,
-                 [g](const R& r) {
-                   const std::string k = kode_grup(g, r);
-                   return k.empty() ? std::string("--") : k;
+                 [&k](const R& r) {
+                   const std::string kode = kode_grup(k, r);
+                   return kode.empty() ? std::string("--") : kode;
                  }},
                K{"Nama " + g, 188, Rata::kiri,
-                 [g](const R& r) {
-                   if (g == "Faktur") return supplier(r);
-                   const std::string n = nama_grup(g, r);
-                   return n.empty() ? g + " Bebas" : n;
+                 [&k, g](const R& r) {
+                   const std::string n = nama_grup(k, r);
+                   if (!n.empty()) return n;
+                   return k.bebas ? std::string(k.bebas) : g + " Bebas";
                  }},
                // the amount before any discount
                kolom_angka<R>("Subtotal", 60, [](const R& r) { return r.bruto(); })};

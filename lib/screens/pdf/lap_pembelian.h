@@ -7,10 +7,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "screens/pdf/definisi_laporan.h"
+#include "screens/pdf/kunci_laporan.h"
 #include "screens/pdf/laporan_data.h"
 
 // One row of the purchase report query (its 19 cells, in order).
@@ -32,6 +34,17 @@ struct LapPembelian {
 
   static LapPembelian fromList(const nlohmann::json& row);
 };
+
+// The cells of a row that a group-by key fills, in their order among the row's cells (under the
+// other keys the supplier is the purchase's, the rest '').
+enum SelPembelian { selb_cabang, selb_supplier, selb_operator, selb_kategori };
+
+// The report's group-by keys, in the order the screen offers them (kunci_laporan.h). The query's
+// texts hold "{cabang}", the column that stands for a branch in the connection mode.
+using KunciPembelian = laporan::Kunci<LapPembelian>;
+const std::vector<KunciPembelian>& kunci_pembelian();
+// The key named `g`; a key the report does not know groups its detail lines by item.
+const KunciPembelian& kunci_pembelian(const std::string& g);
 
 laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan& p);
 

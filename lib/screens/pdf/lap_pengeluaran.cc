@@ -17,28 +17,35 @@ namespace {
 using R = LapPengeluaran;
 using pdf::Rata;
 
-// Per group-by key: the group's key (also the field whose emptiness makes it "<key> Bebas"), the
-// header line's text, and what a summary line shows.
-struct Grup {
-  const char* group_by;
-  std::string R::*kunci;
-  std::function<std::string(const R&)> kepala;
-  std::string R::*ringkas;
-};
+using laporan::JudulGrup;
 
-const std::vector<Grup>& grup_grup() {
-  static const std::vector<Grup> g = {
-      {"Tanggal", &R::tanggal, [](const R& r) { return r.tanggal; }, &R::tanggal},
-      {"Cabang", &R::lokasi_cabang, [](const R& r) { return r.lokasi_cabang + " - " + r.nama_cabang; }, &R::nama_cabang},
-      {"Operator", &R::operator_, [](const R& r) { return r.operator_ + " - " + r.nama_operator; }, &R::nama_operator},
-      {"Kategori", &R::kd_biaya, [](const R& r) { return r.nama_biaya; }, &R::nama_biaya}};
-  return g;
+}  // namespace
+
+const std::vector<KunciPengeluaran>& kunci_pengeluaran() {
+  static const std::vector<KunciPengeluaran> t = {
+      {.nama = "Tanggal", .urut_rinci = "pengeluaran.tanggal", .per = "pengeluaran.tanggal",
+       .urut = "pengeluaran.tanggal", .kode = &R::tanggal, .nama_grup = &R::tanggal, .judul = JudulGrup::nama},
+      {.nama = "Cabang", .urut_rinci = "pengeluaran.lokasi_cabang,pengeluaran.tanggal", .per = "pengeluaran.lokasi_cabang",
+       .urut = "pengeluaran.lokasi_cabang", .kode = &R::lokasi_cabang, .nama_grup = &R::nama_cabang},
+      {.nama = "Operator", .urut_rinci = "pengeluaran.operator,pengeluaran.tanggal", .per = "pengeluaran.operator",
+       .urut = "pengeluaran.operator", .kode = &R::operator_, .nama_grup = &R::nama_operator},
+      {.nama = "Kategori", .urut_rinci = "pengeluaran.kd_biaya,pengeluaran.tanggal", .per = "pengeluaran.kd_biaya",
+       .urut = "pengeluaran.kd_biaya", .kode = &R::kd_biaya, .nama_grup = &R::nama_biaya, .judul = JudulGrup::nama}};
+  return t;
 }
 
-const Grup& grup_untuk(const std::string& g) {
-  for (const auto& x : grup_grup())
-    if (g == x.group_by) return x;
-  return grup_grup().back();
+const KunciPengeluaran& kunci_pengeluaran(const std::string& g) {
+  return laporan::cari_kunci(kunci_pengeluaran(), g, kunci_pengeluaran().back());
+}
+
+namespace {
+
+// The header line of a detail group: "<key> Bebas" for an empty code.
+laporan::Kepala kepala(const std::string& g, const KunciPengeluaran& k, const R& r) {
+  const std::string& kode = r.*(k.kode);
+  if (kode.empty()) return laporan::Kepala{g + " Bebas", ""};
+  if (k.judul == JudulGrup::nama) return laporan::Kepala{r.*(k.nama_grup), ""};
+  return laporan::Kepala{kode + " - " + r.*(k.nama_grup), ""};
 }
 
 }  // namespace
@@ -46,7 +53,7 @@ const Grup& grup_untuk(const std::string& g) {
 laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permintaan& p) {
   using K = laporan::KolomLaporan<R>;
   const std::string g = p.group_by;
-  const Grup* grup = &grup_untuk(g);
+  const KunciPengeluaran* grup = &kunci_pengeluaran(g);
 
   laporan::Definisi<R> d;
   d.judul = p.title;
@@ -58,7 +65,7 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
   if (!p.detail) {
     d.kolom = {K{"Keterangan Group", 475, Rata::kiri,
                  [grup](const R& r) {
-                   const std::string& s = r.*(grup->ringkas);
+                   const std::string& s = r.*(grup->nama_grup);
                    return s.empty() ? std::string("--") : s;
                  }},
                jumlah};
@@ -72,10 +79,8 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
                K{"Keterangan", 130, Rata::kiri, [](const R& r) { return r.keterangan; }, 7},
                jumlah};
     laporan::GrupLaporan<R> gl;
-    gl.kunci = [grup](const R& r) { return r.*(grup->kunci); };
-    gl.kepala = [grup, g](const R& r) {
-      return laporan::Kepala{(r.*(grup->kunci)).empty() ? g + " Bebas" : grup->kepala(r), ""};
-    };
+    gl.kunci = [grup](const R& r) { return r.*(grup->kode); };
+    gl.kepala = [grup, g](const R& r) { return kepala(g, *grup, r); };
     // A cost-type group is totalled under its code, while its header shows its name.
     gl.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(gl);

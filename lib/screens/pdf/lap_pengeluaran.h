@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "screens/pdf/definisi_laporan.h"
+#include "screens/pdf/kunci_laporan.h"
 #include "screens/pdf/laporan_data.h"
 
 // One row of the expense report query (cells 7 and 8, the cash account, are not kept).
@@ -18,6 +20,14 @@ struct LapPengeluaran {
 
   static LapPengeluaran fromList(const nlohmann::json& row);
 };
+
+// The report's group-by keys, in the order the screen offers them (kunci_laporan.h): the column
+// that groups and orders the entries, the group's code (also what makes it "<key> Bebas" when
+// empty), what a summary line shows (`nama_grup`) and the detail header.
+using KunciPengeluaran = laporan::Kunci<LapPengeluaran>;
+const std::vector<KunciPengeluaran>& kunci_pengeluaran();
+// The key named `g`; a key the report does not know groups by cost type.
+const KunciPengeluaran& kunci_pengeluaran(const std::string& g);
 
 laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permintaan& p);
 

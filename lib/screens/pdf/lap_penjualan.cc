@@ -18,49 +18,75 @@ namespace {
 
 using R = LapPenjualan;
 using pdf::Rata;
+using laporan::JudulGrup;
+using laporan::Rincian;
 
-// Where each group-by key finds a row's group code and name.
-constexpr laporan::KolomGrup<R> kGrup[] = {
-    {"Faktur", &R::kode, &R::nama_pelanggan},        {"Pelanggan", &R::pelanggan, &R::nama_pelanggan},
-    {"Barang", &R::kode_barang, &R::nama_barang},    {"Cabang", &R::lokasi_cabang, &R::nama_cabang},
-    {"Supplier", &R::kode_supplier, &R::nama_supplier}, {"Operator", &R::operator_, &R::nama_operator},
-    {"Kategori", &R::kategori, &R::kategori},        {"Sales", &R::sales, &R::nama_sales},
-    {"Agen", &R::agen, &R::nama_agen}};
+}  // namespace
 
-std::string kode_grup(const std::string& g, const R& r) { return laporan::kode_grup(kGrup, g, r); }
-std::string nama_grup(const std::string& g, const R& r) { return laporan::nama_grup(kGrup, g, r); }
-
-// The keys whose detail lines show item and operator in the second column.
-bool per_barang(const std::string& g) {
-  return g == "Pelanggan" || g == "Cabang" || g == "Supplier" || g == "Operator" || g == "Kategori" || g == "Sales" ||
-         g == "Agen";
+const std::vector<KunciPenjualan>& kunci_penjualan() {
+  static const std::vector<KunciPenjualan> t = {
+      {.nama = "Faktur", .per = "penjualan.kode", .urut = "penjualan.tanggal ASC,penjualan.kode ASC", .per_dokumen = true,
+       .kode = &R::kode, .nama_grup = &R::nama_pelanggan, .rincian = Rincian::barang, .judul = JudulGrup::dokumen,
+       .bebas = "Pelanggan Bebas"},
+      {.nama = "Pelanggan", .urut_rinci = "{pelanggan_urut}", .per = "{pelanggan}",
+       .urut = "{pelanggan_urut},min(penjualan.tanggal) ASC", .dari_master = true, .kode = &R::pelanggan,
+       .nama_grup = &R::nama_pelanggan, .judul = JudulGrup::pihak, .kunci_nama_kode = true},
+      {.nama = "Barang", .urut_rinci = "itempenjualan.kode_barang ASC", .per = "itempenjualan.kode_barang",
+       .urut = "itempenjualan.nama_barang,itempenjualan.kode_barang", .kode = &R::kode_barang,
+       .nama_grup = &R::nama_barang, .rincian = Rincian::pihak},
+      {.nama = "Cabang", .sel = sel_cabang, .isi_sel = ",cabang.nama as nama_cabang",
+       .join = " left join cabang on cabang.kode={cabang}", .urut_rinci = "{lokasi} ASC", .per = "{cabang}",
+       .urut = "{cabang}", .lipat = "lokasi_cabang", .lipat_web = false, .kode = &R::lokasi_cabang, .nama_grup = &R::nama_cabang},
+      {.nama = "Supplier", .sel = sel_supplier,
+       .isi_sel = ",IF(barang.supplier is null,'',barang.supplier) as kode_supplier,supplier.nama as nama_supplier",
+       .join = " left join barang on barang.kode=itempenjualan.kode_barang left join supplier on supplier.kode = "
+               "barang.supplier",
+       .barang_dulu = true, .urut_rinci = "barang.supplier ASC", .per = "barang.supplier", .urut = "barang.supplier",
+       .lipat = "kode_supplier", .kode = &R::kode_supplier, .nama_grup = &R::nama_supplier},
+      {.nama = "Operator", .sel = sel_operator, .isi_sel = ",karyawan.nama as nama_operator",
+       .join = " left join karyawan on penjualan.operator=karyawan.kode", .urut_rinci = "penjualan.operator ASC",
+       .per = "penjualan.operator", .urut = "penjualan.operator", .kode = &R::operator_, .nama_grup = &R::nama_operator},
+      {.nama = "Kategori", .sel = sel_kategori, .isi_sel = ",barang.kategori as kategori",
+       .join = " left join barang on barang.kode=itempenjualan.kode_barang", .barang_dulu = true,
+       .urut_rinci = "barang.kategori ASC", .per = "barang.kategori", .urut = "barang.kategori", .kode = &R::kategori,
+       .nama_grup = &R::kategori, .judul = JudulGrup::nama},
+      {.nama = "Sales", .sel = sel_sales, .isi_sel = ",penjualan.sales,sales.nama as nama_sales",
+       .join = " left join sales on sales.kode=penjualan.sales", .urut_rinci = "penjualan.sales ASC",
+       .per = "penjualan.sales", .urut = "penjualan.sales", .kode = &R::sales, .nama_grup = &R::nama_sales},
+      {.nama = "Agen", .sel = sel_agen, .isi_sel = ",penjualan.agen,grouphrgpelanggan.nama as nama_agen",
+       .join = " left join grouphrgpelanggan on penjualan.agen=grouphrgpelanggan.kode", .urut_rinci = "penjualan.agen ASC",
+       .per = "penjualan.agen", .urut = "penjualan.agen", .kode = &R::agen, .nama_grup = &R::nama_agen,
+       .judul = JudulGrup::nama}};
+  return t;
 }
 
-// The group of a row in the detail layouts; the items' own key for "Barang" and any other key.
-std::string kunci(const std::string& g, const R& r) {
-  if (g == "Pelanggan") return r.nama_pelanggan + " - " + r.pelanggan;
-  if (g == "Faktur" || per_barang(g)) return kode_grup(g, r);
-  return r.kode_barang;
+const KunciPenjualan& kunci_penjualan(const std::string& g) {
+  static const KunciPenjualan lain = {.per = "penjualan.kode", .urut = "penjualan.tanggal ASC,penjualan.kode ASC",
+                                      .rincian = Rincian::kosong, .judul = JudulGrup::tidak};
+  return laporan::cari_kunci(kunci_penjualan(), g, lain);
 }
 
-std::optional<laporan::Kepala> kepala(const std::string& g, const R& r) {
-  if (g == "Faktur") {
-    const std::string kiri = r.kode.empty() ? "{Unknow " + g + "}"
-                                            : "Faktur : " + r.kode + " / Tanggal : " + r.tanggal + " / Operator : " + r.operator_;
-    std::string pelanggan;
-    if (!r.pelanggan.empty()) pelanggan = r.nama_pelanggan + "   ";
-    else pelanggan = r.nama_pelanggan.empty() ? "Pelanggan Bebas   " : r.nama_pelanggan;
-    return laporan::Kepala{kiri, "Pelanggan : " + pelanggan};
-  }
-  if (g == "Pelanggan") {
-    if (r.nama_pelanggan.empty() && r.pelanggan.empty()) return laporan::Kepala{"Pelanggan Bebas", ""};
-    return laporan::Kepala{r.nama_pelanggan.empty() ? r.pelanggan : r.nama_pelanggan, ""};
-  }
-  if (g == "Barang" || per_barang(g)) {
-    const std::string kode = kode_grup(g, r);
-    if (kode.empty()) return laporan::Kepala{g + " Bebas", ""};
-    if (g == "Kategori" || g == "Agen") return laporan::Kepala{nama_grup(g, r), ""};
-    return laporan::Kepala{kode + " - " + nama_grup(g, r), ""};
+namespace {
+
+using laporan::kode_grup;
+using laporan::nama_grup;
+
+// The group of a row in the detail layouts; the item's code for a key without a code of its own.
+std::string kunci(const KunciPenjualan& k, const R& r) {
+  if (k.kunci_nama_kode) return nama_grup(k, r) + " - " + kode_grup(k, r);
+  return laporan::kode_rinci(k, r);
+}
+
+std::optional<laporan::Kepala> kepala(const KunciPenjualan& k, const R& r) {
+  switch (k.judul) {
+    case JudulGrup::dokumen:
+      return laporan::kepala_dokumen(k.nama, r.kode, r.tanggal, r.operator_, "Pelanggan", r.pelanggan, r.nama_pelanggan);
+    case JudulGrup::pihak:
+      if (r.nama_pelanggan.empty() && r.pelanggan.empty()) return laporan::Kepala{"Pelanggan Bebas", ""};
+      return laporan::Kepala{r.nama_pelanggan.empty() ? r.pelanggan : r.nama_pelanggan, ""};
+    case JudulGrup::kode_nama:
+    case JudulGrup::nama: return laporan::kepala_kode_nama(k.nama, k, r);
+    case JudulGrup::tidak: break;
   }
   return std::nullopt;
 }
@@ -70,6 +96,8 @@ std::optional<laporan::Kepala> kepala(const std::string& g, const R& r) {
 laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan& p) {
   using K = laporan::KolomLaporan<R>;
   const std::string g = p.group_by;
+  // a table entry, alive as long as the program: the cells hold it by reference
+  const KunciPenjualan& k = kunci_penjualan(g);
   const bool laba = p.title == "Laporan Penjualan + Laba";
   const bool detail = p.detail;
 
@@ -84,32 +112,33 @@ laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan
     caption1 = "Kode " + g;
     caption2 = "Nama " + g;
   } else {
-    caption1 = g == "Faktur" ? "Kode Barang" : "No.Faktur\r\nTanggal";
-    if (g == "Faktur") caption2 = "Nama Barang";
-    else if (g == "Barang") caption2 = "Operator\r\nNama Pelanggan / Kode Pelanggan";
-    else if (per_barang(g)) caption2 = "Kode Brg / Operator\r\nNama Barang";
+    caption1 = k.rincian == Rincian::barang ? "Kode Barang" : "No.Faktur\r\nTanggal";
+    if (k.rincian == Rincian::barang) caption2 = "Nama Barang";
+    else if (k.rincian == Rincian::pihak) caption2 = "Operator\r\nNama Pelanggan / Kode Pelanggan";
+    else if (k.rincian == Rincian::barang_operator) caption2 = "Kode Brg / Operator\r\nNama Barang";
   }
 
-  // the group's columns of a summary row, found once rather than for each of a year's rows
-  const laporan::KolomGrup<R>* kolom_grup = laporan::cari_grup(kGrup, g);
-  d.kolom.push_back(K{caption1, 81, Rata::kiri, [g, detail, kolom_grup](const R& r) {
+  d.kolom.push_back(K{caption1, 81, Rata::kiri, [&k, detail](const R& r) {
                         if (!detail) {
-                          if (!kolom_grup || (r.*(kolom_grup->kode)).empty()) return std::string("--");
-                          return r.*(kolom_grup->kode);
+                          const std::string kode = kode_grup(k, r);
+                          return kode.empty() ? std::string("--") : kode;
                         }
-                        return g == "Faktur" ? r.kode_barang : r.kode + "\n" + r.tanggal;
+                        return k.rincian == Rincian::barang ? r.kode_barang : r.kode + "\n" + r.tanggal;
                       }});
-  d.kolom.push_back(K{caption2, detail ? 186.0 : 233.0, Rata::kiri, [g, detail, kolom_grup](const R& r) {
+  d.kolom.push_back(K{caption2, detail ? 186.0 : 233.0, Rata::kiri, [&k, g, detail](const R& r) {
                         if (!detail) {
-                          if (!kolom_grup || (r.*(kolom_grup->nama)).empty())
-                            return g == "Faktur" ? std::string("Pelanggan Bebas") : g + " Bebas";
-                          return r.*(kolom_grup->nama);
+                          const std::string nama = nama_grup(k, r);
+                          if (!nama.empty()) return nama;
+                          return k.bebas ? std::string(k.bebas) : g + " Bebas";
                         }
-                        if (g == "Faktur") return r.nama_barang;
-                        if (g == "Barang")
-                          return r.operator_ + "\n" + (r.nama_pelanggan.empty() ? "Pelanggan Bebas" : r.nama_pelanggan) +
-                                 (r.pelanggan.empty() ? "" : " / " + r.pelanggan);
-                        if (per_barang(g)) return r.kode_barang + " / " + r.operator_ + "\n" + r.nama_barang;
+                        switch (k.rincian) {
+                          case Rincian::barang: return r.nama_barang;
+                          case Rincian::pihak:
+                            return r.operator_ + "\n" + (r.nama_pelanggan.empty() ? "Pelanggan Bebas" : r.nama_pelanggan) +
+                                   (r.pelanggan.empty() ? "" : " / " + r.pelanggan);
+                          case Rincian::barang_operator: return r.kode_barang + " / " + r.operator_ + "\n" + r.nama_barang;
+                          case Rincian::kosong: break;
+                        }
                         return std::string();
                       }});
   using laporan::kolom_angka;
@@ -129,8 +158,8 @@ laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan
 
   if (detail) {
     laporan::GrupLaporan<R> grup;
-    grup.kunci = [g](const R& r) { return kunci(g, r); };
-    grup.kepala = [g](const R& r) { return kepala(g, r); };
+    grup.kunci = [&k](const R& r) { return kunci(k, r); };
+    grup.kepala = [&k](const R& r) { return kepala(k, r); };
     grup.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(grup);
   }

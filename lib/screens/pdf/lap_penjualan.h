@@ -5,10 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "screens/pdf/definisi_laporan.h"
+#include "screens/pdf/kunci_laporan.h"
 #include "screens/pdf/laporan_data.h"
 
 // One row of the sales report query (its 24 cells, in order).
@@ -27,6 +29,20 @@ struct LapPenjualan {
 
   static LapPenjualan fromList(const nlohmann::json& row);
 };
+
+// The cells of a row that a group-by key fills, in their order among the row's cells (each is ''
+// under the other keys; the cost, `modal`, stands among them under every key).
+enum SelPenjualan { sel_cabang, sel_supplier, sel_operator, sel_kategori, sel_modal, sel_sales, sel_agen };
+
+// The report's group-by keys, in the order the screen offers them: what the query selects, joins
+// and orders by for each, and how the document groups and heads its rows (kunci_laporan.h). The
+// query's texts hold "{cabang}" and "{lokasi}" (the branch of a sale in the connection mode),
+// "{pelanggan}" and "{pelanggan_urut}" (the customer's code and order, of the customer master
+// when it is read).
+using KunciPenjualan = laporan::Kunci<LapPenjualan>;
+const std::vector<KunciPenjualan>& kunci_penjualan();
+// The key named `g`; a key the report does not know groups by invoice without invoice lines.
+const KunciPenjualan& kunci_penjualan(const std::string& g);
 
 // The document's definition for what the preview asks (title, query, group-by key, detail).
 laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan& p);
