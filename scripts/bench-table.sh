@@ -146,6 +146,8 @@ run_all() {
   local names
   names=$("$bin" --benchmark_list_tests=true --benchmark_filter="$filter" 2>/dev/null | grep '^BM_')
   [ -n "$only" ] && names=$(grep -E "^($only)(/|\$)" <<<"$names")
+  # the program's order of the cases, which the table keeps (interleaved runs write theirs shuffled)
+  printf '%s\n' "$names" >>"$out/cases.txt"
   local fam twin taken=" "
   for fam in $(cut -d/ -f1 <<<"$names" | awk '!seen[$0]++'); do
     [[ $taken == *" $fam "* ]] && continue
