@@ -66,7 +66,8 @@ void prepare_database() {
 
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
-void halaman(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 2); }
+void tampil(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 0, 2); }
+void lengkap(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 1, 2); }
 
 void BM_BayarHutangPage(benchmark::State& state) {
   relay();
@@ -74,14 +75,16 @@ void BM_BayarHutangPage(benchmark::State& state) {
   vrbench::ukur_halaman(state, m, static_cast<int>(state.range(1)), state.range(3));
   state.counters["total_jumlah"] = m.jenis<JenisDokumenData>().total_jumlah;
 }
-BENCHMARK(BM_BayarHutangPage)->Apply(halaman)->UseManualTime();
+BENCHMARK(BM_BayarHutangPage)->Apply(tampil)->UseManualTime();
+BENCHMARK(BM_BayarHutangPage)->Apply(lengkap)->UseManualTime();
 
 void BM_MariaDbBayarHutangPage(benchmark::State& state) {
   relay();
   vrbench::ukur_halaman_mariadb(state, kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)),
                                 static_cast<int>(state.range(1)), state.range(3));
 }
-BENCHMARK(BM_MariaDbBayarHutangPage)->Apply(halaman)->UseRealTime();
+BENCHMARK(BM_MariaDbBayarHutangPage)->Apply(tampil)->UseRealTime();
+BENCHMARK(BM_MariaDbBayarHutangPage)->Apply(lengkap)->UseRealTime();
 
 void BM_BayarHutangSimpan200(benchmark::State& state) {
   relay();

@@ -103,16 +103,16 @@ void ukur_halaman_mariadb(benchmark::State& state, const std::string& jenis, con
   mysql_close(h);
 }
 
-void kasus_halaman(benchmark::internal::Benchmark* b, long jenis) {
+void kasus_halaman(benchmark::internal::Benchmark* b, long part, long jenis) {
   if (jenis > 0) b->ArgNames({"kind", "page", "period", "part"});
   else b->ArgNames({"page", "period", "part"});
-  for (long part : {0, 1})
-    for (long kind = 0; kind < std::max(jenis, 1L); ++kind)
-      for (long period : {0, 1})
-        for (long page : {1, 100}) {
-          if (jenis > 0) b->Args({kind, page, period, part});
-          else b->Args({page, period, part});
-        }
+  for (long kind = 0; kind < std::max(jenis, 1L); ++kind)
+    for (long period : {0, 1})
+      for (long page : {1, 100}) {
+        if (jenis > 0) b->Args({kind, page, period, part});
+        else b->Args({page, period, part});
+      }
+  if (part) b->MinTime(kLengkapDetik);
   b->Unit(benchmark::kMillisecond);
 }
 

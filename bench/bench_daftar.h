@@ -43,8 +43,13 @@ void ukur_halaman_mariadb(benchmark::State& state, const std::string& jenis, con
                           long part);
 
 // The cases of a list-page benchmark, in milliseconds: pages 1 and 100 ("page"), this month and
-// all dates ("period" 0 and 1), the page shown and the load complete ("part" 0 and 1); with
-// `jenis` kinds of document in one list, a first argument "kind" from 0 to `jenis` - 1.
-void kasus_halaman(benchmark::internal::Benchmark* b, long jenis = 0);
+// all dates ("period" 0 and 1), the page shown or the load complete ("part" 0 or 1, `part`); with
+// `jenis` kinds of document in one list, a first argument "kind" from 0 to `jenis` - 1. A file
+// registers its benchmark twice, part 0 and part 1, under the same name: a complete load over
+// every date takes about half a second, so one repetition would be one load, and the median of
+// three single loads moves with every passing peak of a shared machine; part 1 runs each
+// repetition for at least kLengkapDetik seconds instead.
+constexpr double kLengkapDetik = 2.0;
+void kasus_halaman(benchmark::internal::Benchmark* b, long part, long jenis = 0);
 
 }  // namespace vrbench

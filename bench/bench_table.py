@@ -156,6 +156,13 @@ def main():
     cases = {}
     for path, tag in sources:
         cases.update(baca(path, tag))
+    # in the program's order, as the script listed the cases (interleaved ones finish shuffled)
+    listed = os.path.join(out, "cases.txt")
+    if os.path.exists(listed):
+        order = {}
+        for line in open(listed, encoding="utf-8"):
+            order.setdefault(line.strip(), len(order))
+        cases = dict(sorted(cases.items(), key=lambda kv: order.get(kv[0], len(order))))
     # the dashboard runs at its usual size and, unless it was turned off, a larger one: tag both
     for name, c in list(cases.items()):
         if name.startswith("BM_Dashboard"):

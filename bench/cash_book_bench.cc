@@ -61,7 +61,8 @@ void prepare_database() {
 
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
-void halaman(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 3); }
+void tampil(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 0, 3); }
+void lengkap(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 1, 3); }
 
 void BM_CashBookPage(benchmark::State& state) {
   relay();
@@ -69,13 +70,15 @@ void BM_CashBookPage(benchmark::State& state) {
   vrbench::ukur_halaman(state, m, static_cast<int>(state.range(1)), state.range(3));
   state.counters["total_jumlah"] = m.jenis<JenisDokumenData>().total_jumlah;
 }
-BENCHMARK(BM_CashBookPage)->Apply(halaman)->UseManualTime();
+BENCHMARK(BM_CashBookPage)->Apply(tampil)->UseManualTime();
+BENCHMARK(BM_CashBookPage)->Apply(lengkap)->UseManualTime();
 
 void BM_MariaDbCashBookPage(benchmark::State& state) {
   relay();
   vrbench::ukur_halaman_mariadb(state, kKinds[state.range(0)], vrbench::opsi_periode(state.range(2)),
                                 static_cast<int>(state.range(1)), state.range(3));
 }
-BENCHMARK(BM_MariaDbCashBookPage)->Apply(halaman)->UseRealTime();
+BENCHMARK(BM_MariaDbCashBookPage)->Apply(tampil)->UseRealTime();
+BENCHMARK(BM_MariaDbCashBookPage)->Apply(lengkap)->UseRealTime();
 
 }  // namespace

@@ -63,21 +63,24 @@ void prepare_database() {
 
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
-void halaman(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b); }
+void tampil(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 0); }
+void lengkap(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 1); }
 
 void BM_MutasiBarangListPage(benchmark::State& state) {
   relay();
   MasterDataChangeNotifier m("mutasibarang", vrbench::opsi_periode(state.range(1)));
   vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)), state.range(2));
 }
-BENCHMARK(BM_MutasiBarangListPage)->Apply(halaman)->UseManualTime();
+BENCHMARK(BM_MutasiBarangListPage)->Apply(tampil)->UseManualTime();
+BENCHMARK(BM_MutasiBarangListPage)->Apply(lengkap)->UseManualTime();
 
 void BM_MariaDbMutasiBarangListPage(benchmark::State& state) {
   relay();
   vrbench::ukur_halaman_mariadb(state, "mutasibarang", vrbench::opsi_periode(state.range(1)),
                                 static_cast<int>(state.range(0)), state.range(2));
 }
-BENCHMARK(BM_MariaDbMutasiBarangListPage)->Apply(halaman)->UseRealTime();
+BENCHMARK(BM_MariaDbMutasiBarangListPage)->Apply(tampil)->UseRealTime();
+BENCHMARK(BM_MariaDbMutasiBarangListPage)->Apply(lengkap)->UseRealTime();
 
 void BM_MutasiBarangSimpan200(benchmark::State& state) {
   relay();

@@ -55,7 +55,8 @@ void prepare_database() {
 
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
-void halaman(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b); }
+void tampil(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 0); }
+void lengkap(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 1); }
 
 void BM_PurchaseListPage(benchmark::State& state) {
   relay();
@@ -63,14 +64,16 @@ void BM_PurchaseListPage(benchmark::State& state) {
   vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)), state.range(2));
   state.counters["total_jumlah"] = m.jenis<JenisDokumenData>().total_jumlah;
 }
-BENCHMARK(BM_PurchaseListPage)->Apply(halaman)->UseManualTime();
+BENCHMARK(BM_PurchaseListPage)->Apply(tampil)->UseManualTime();
+BENCHMARK(BM_PurchaseListPage)->Apply(lengkap)->UseManualTime();
 
 void BM_MariaDbPurchaseListPage(benchmark::State& state) {
   relay();
   vrbench::ukur_halaman_mariadb(state, "pembelian", vrbench::opsi_periode(state.range(1)),
                                 static_cast<int>(state.range(0)), state.range(2));
 }
-BENCHMARK(BM_MariaDbPurchaseListPage)->Apply(halaman)->UseRealTime();
+BENCHMARK(BM_MariaDbPurchaseListPage)->Apply(tampil)->UseRealTime();
+BENCHMARK(BM_MariaDbPurchaseListPage)->Apply(lengkap)->UseRealTime();
 
 void BM_PurchaseSave200(benchmark::State& state) {
   relay();

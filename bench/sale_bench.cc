@@ -89,12 +89,17 @@ void BM_SaleCommit200(benchmark::State& state) {
   jenisserver = "mysql5";
   fresh_database(200);
   auto c = connect();
-  for (auto _ : state) {
+  auto jual = [&c] {
     bool finished = false, ok = false;
     satu_penjualan(c, 200, [&](bool o, double, std::string) { finished = true, ok = o; });
     while (!finished) g_main_context_iteration(nullptr, TRUE);
-    if (!ok) state.SkipWithError("sale failed");
-  }
+    return ok;
+  };
+  // One sale first, untimed: the first writes to a database made anew grow its files, and the
+  // count of sales every repetition makes is taken from the first one's first sales.
+  if (!jual()) state.SkipWithError("sale failed");
+  for (auto _ : state)
+    if (!jual()) state.SkipWithError("sale failed");
 }
 BENCHMARK(BM_SaleCommit200)->Unit(benchmark::kMillisecond)->UseRealTime();
 

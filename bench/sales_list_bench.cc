@@ -58,7 +58,8 @@ void prepare_database() {
 
 void relay() { static vrbench::DatabaseAndRelay instance(prepare_database); }
 
-void halaman(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b); }
+void tampil(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 0); }
+void lengkap(benchmark::internal::Benchmark* b) { vrbench::kasus_halaman(b, 1); }
 
 void BM_SalesListPage(benchmark::State& state) {
   relay();
@@ -66,13 +67,15 @@ void BM_SalesListPage(benchmark::State& state) {
   vrbench::ukur_halaman(state, m, static_cast<int>(state.range(0)), state.range(2));
   state.counters["total_jumlah"] = m.jenis<JenisPenjualan>().total_jumlah;
 }
-BENCHMARK(BM_SalesListPage)->Apply(halaman)->UseManualTime();
+BENCHMARK(BM_SalesListPage)->Apply(tampil)->UseManualTime();
+BENCHMARK(BM_SalesListPage)->Apply(lengkap)->UseManualTime();
 
 void BM_MariaDbSalesListPage(benchmark::State& state) {
   relay();
   vrbench::ukur_halaman_mariadb(state, "penjualan", vrbench::opsi_periode(state.range(1)),
                                 static_cast<int>(state.range(0)), state.range(2));
 }
-BENCHMARK(BM_MariaDbSalesListPage)->Apply(halaman)->UseRealTime();
+BENCHMARK(BM_MariaDbSalesListPage)->Apply(tampil)->UseRealTime();
+BENCHMARK(BM_MariaDbSalesListPage)->Apply(lengkap)->UseRealTime();
 
 }  // namespace

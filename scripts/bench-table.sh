@@ -14,8 +14,10 @@
 #   VR_BENCH_TIMEOUT         seconds one benchmark process may run before it is stopped (3600)
 #   VR_BENCH_DASHBOARD_LINES sales lines of the dashboard's second, larger run (1000000; 0: none)
 #
-# Every benchmark family runs in a process of its own, its standard output (the program's
-# diagnostics) thrown away. A case that fails, a process that dies or hangs, and a server that
+# Every benchmark family runs in a process of its own, a family and its MariaDB twin (BM_<name>
+# and BM_MariaDb<name>) in one process with their repetitions interleaved at random, so that our
+# time and MariaDB's own are taken under the same load. Standard output (the program's
+# diagnostics) is thrown away. A case that fails, a process that dies or hangs, and a server that
 # stops are named in the table and the rest still run; standard error and the raw results stay in
 # <build>/bench-results/<time>/. Without a display the script runs itself under xvfb-run (the
 # start-up and window benchmarks need one). Do not run it beside ctest of the same build folder
@@ -76,11 +78,13 @@ fail_line() {
     "run_type": "iteration", "error": True, "error_message": sys.argv[2]}))' "$2" "$3" >>"$1"
 }
 
-# Runs the cases of one family (one process; again for the cases after one it died in).
+# Runs the cases of one family (one process; again for the cases after one it died in), their
+# repetitions interleaved at random when `mix` is 1.
 run_family() {
-  local bin=$1 fam=$2 tag=$3 results=$4
-  shift 4
-  local cases=("$@") started=$SECONDS n=0 outcome=ok
+  local bin=$1 fam=$2 tag=$3 results=$4 mix=$5
+  shift 5
+  local cases=("$@") started=$SECONDS n=0 outcome=ok mixed=()
+  [ "$mix" = 1 ] && mixed=(--benchmark_enable_random_interleaving=true)
   while [ ${#cases[@]} -gt 0 ]; do
     n=$((n + 1))
     local re
@@ -91,7 +95,8 @@ run_family() {
     fi
     # (from the build folder: some benchmarks find the sources by paths relative to it)
     (cd "$build" && VR_BENCH_RESULTS=$results exec timeout --kill-after=30 "$limit" "$bin" \
-      --benchmark_filter="$re" --benchmark_repetitions="$reps" >/dev/null 2>>"$out/$fam$tag.err")
+      --benchmark_filter="$re" --benchmark_repetitions="$reps" \
+      "${mixed[@]+"${mixed[@]}"}" >/dev/null 2>>"$out/$fam$tag.err")
     local rc=$?
     [ $rc -eq 0 ] && break
     local why
@@ -106,6 +111,19 @@ run_family() {
     said=$(grep -E 'uncaught exception|Check .* failed|error' "$out/$fam$tag.err" | tail -1 | cut -c1-160)
     [ -n "$said" ] && why="$why: $said"
     db_alive || { why="$why (MariaDB had stopped)"; db_start; }
+    outcome="failed"
+    if [ ${#mixed[@]} -gt 0 ]; then
+      # Interleaved, the order tells nothing: every case short of its repetitions runs again, one
+      # after the other, so that a case that fails again is found as below.
+      echo "(interleaved run: $why; the unfinished cases run again one after the other)" >>"$out/$fam$tag.err"
+      local short=()
+      for c in "${cases[@]}"; do
+        [ "$(grep -cF "\"name\":\"$c\"," "$results")" -lt "$reps" ] && short+=("$c")
+      done
+      mixed=()
+      cases=("${short[@]+"${short[@]}"}")
+      continue
+    fi
     # the first case without results is the one the process died in; the ones after it run again
     local rest=() dead=""
     for c in "${cases[@]}"; do
@@ -116,7 +134,6 @@ run_family() {
       fi
     done
     [ -n "$dead" ] && fail_line "$results" "$dead" "$why"
-    outcome="failed"
     cases=("${rest[@]+"${rest[@]}"}")
   done
   printf '%s\t%s\t%s\t%d\n' "$fam" "$tag" "$outcome" $((SECONDS - started)) >>"$status"
@@ -129,10 +146,20 @@ run_all() {
   local names
   names=$("$bin" --benchmark_list_tests=true --benchmark_filter="$filter" 2>/dev/null | grep '^BM_')
   [ -n "$only" ] && names=$(grep -E "^($only)(/|\$)" <<<"$names")
-  local fam
+  # the program's order of the cases, which the table keeps (interleaved runs write theirs shuffled)
+  printf '%s\n' "$names" >>"$out/cases.txt"
+  local fam twin taken=" "
   for fam in $(cut -d/ -f1 <<<"$names" | awk '!seen[$0]++'); do
+    [[ $taken == *" $fam "* ]] && continue
     mapfile -t cases < <(grep -E "^$fam(/|\$)" <<<"$names")
-    run_family "$bin" "$fam" "$tag" "$results" "${cases[@]}"
+    if [[ $fam == BM_MariaDb* ]]; then twin=BM_${fam#BM_MariaDb}; else twin=BM_MariaDb${fam#BM_}; fi
+    if grep -qE "^$twin(/|\$)" <<<"$names"; then
+      mapfile -t -O ${#cases[@]} cases < <(grep -E "^$twin(/|\$)" <<<"$names")
+      taken+="$twin "
+      run_family "$bin" "$fam+${twin#BM_}" "$tag" "$results" 1 "${cases[@]}"
+    else
+      run_family "$bin" "$fam" "$tag" "$results" 0 "${cases[@]}"
+    fi
   done
 }
 

@@ -192,6 +192,17 @@ TEST(RunnerWindow, OneCentredWindowWithTheProductTitle) {
   run("import -window " + window + " " + vrtest::artifacts_dir() + "/runner_window.png");
 }
 
+// Nothing draws with OpenGL: opening the display must not load the system's GL driver, which
+// delays the window (a software driver brings a whole compiler along).
+TEST(RunnerWindow, TheWindowComesWithoutLoadingAGlDriver) {
+  Program program({});
+  ASSERT_TRUE(program.wait_for([&] { return !program.windows().empty(); })) << program.err();
+  const std::string maps = read_file(fs::path("/proc") / std::to_string(program.pid()) / "maps");
+  ASSERT_FALSE(maps.empty());
+  EXPECT_EQ(maps.find("/dri/"), std::string::npos);
+  EXPECT_EQ(maps.find("libGLX_"), std::string::npos);
+}
+
 TEST(RunnerWindow, TwoCopiesStartedAtOnceEachRunWithTheirOwnWindow) {
   Program first({});
   Program second({});
