@@ -10,6 +10,13 @@
 
 enum class Rata { kiri, kanan };
 
+// What a column does when the grid is narrower than its columns.
+enum class Lebar {
+  tetap,   // keeps its width; what lies past the grid's right edge is scrolled to
+  lentur,  // free text (a name, a note): an automatic width gives way, its text cut with an ellipsis
+  tampak,  // kept inside the grid's width as far as the `lentur` columns before it can make room
+};
+
 // One column. `width` is NaN for an automatic column: as wide as its widest value and never
 // narrower than `minimumWidth`.
 struct KolomGrid {
@@ -18,6 +25,7 @@ struct KolomGrid {
   Rata alignment = Rata::kiri;
   int minimumWidth = 0;
   double width = 0;
+  Lebar lebar = Lebar::tetap;
 
   bool otomatis() const { return width != width; }
 };

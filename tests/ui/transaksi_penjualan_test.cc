@@ -372,6 +372,61 @@ TEST_F(SalesListWindow, InvoiceSearchListsTheCustomersOpenInvoicesAndEnterReturn
   EXPECT_DOUBLE_EQ((*hasil)->piutang, 20000);
 }
 
+// Where the open balance ends in a grid, against the width the grid shows.
+struct Ujung {
+  int piutang = -1, tampak = 0;
+};
+Ujung ujung_piutang(DataGrid& grid) {
+  Ujung u;
+  const auto& cols = grid.columns();
+  for (std::size_t i = 0; i < cols.size(); ++i)
+    if (cols[i].columnName == "piutang") {
+      auto* c = grid.view().get_column(int(i) + 1);  // after the tick column
+      u.piutang = c->get_x_offset() + c->get_width();
+    }
+  u.tampak = grid.view().get_allocated_width();
+  return u;
+}
+
+// At 1200 x 700, beside a long customer name and note, the open balance stands whole in the sales
+// list without scrolling sideways, after a narrower window too, and in the invoice search of that
+// customer's receipts; the name and the note give way.
+TEST_F(SalesListWindow, OpenBalanceStaysInViewBesideALongCustomerName) {
+  const std::string nama = "PT Sumber Makmur Sejahtera Abadi Sentosa Jaya Perkasa Mandiri Nusantara";
+  vrtest::exec_sql("update penjualan set nama_pelanggan='" + nama +
+                   "',keterangan='Dikirim lewat ekspedisi ke gudang belakang pasar induk' where kode in ('J3','J0')");
+  ListWindow win;
+  for (int lebar : {1200, 1000}) {
+    win.resize(lebar, 700);
+    ASSERT_TRUE(vrtest::run_until([&] { return win.get_width() == lebar; }));
+    auto& grid = win.screen.grid();
+    EXPECT_TRUE(vrtest::run_until([&] {
+      const auto u = ujung_piutang(grid);
+      return u.piutang > 0 && u.piutang <= u.tampak && grid.view().get_hadjustment()->get_value() == 0;
+    })) << lebar << ": the open balance ends at " << ujung_piutang(grid).piutang << " of "
+        << ujung_piutang(grid).tampak;
+  }
+  EXPECT_EQ(win.screen.grid().rows()[0].cells[4].value, nama) << "the name is whole in the row, cut only as drawn";
+  snap(win, "transaksi_penjualan_1000_nama_panjang");
+
+  Gtk::Window opener;
+  opener.set_default_size(1200, 700);
+  opener.show_all();
+  vrtest::wait_until_drawn(opener);
+  auto* cari = new CariPenjualan(opener, "P1");
+  cari->open([](std::optional<Penjualan>) {});
+  ASSERT_TRUE(vrtest::run_until([&] { return !cari->notifier().isLoading() && !cari->notifier().menghitung(); },
+                                std::chrono::seconds(15)));
+  ASSERT_EQ(cari->grid().rows().size(), 2u);
+  EXPECT_TRUE(vrtest::run_until([&] {
+    const auto u = ujung_piutang(cari->grid());
+    return u.piutang > 0 && u.piutang <= u.tampak;
+  })) << "the invoice search: " << ujung_piutang(cari->grid()).piutang << " of " << ujung_piutang(cari->grid()).tampak;
+  snap(*cari, "cari_penjualan_nama_panjang");
+  vrtest::send_key(cari->grid().view(), GDK_KEY_Escape);
+  EXPECT_TRUE(vrtest::run_until([&] { return !cari->get_visible(); }));
+}
+
 TEST_F(SalesListWindow, CustomerSearchReturnsTwoTickedCustomersAndFiltersByPriceGroup) {
   Gtk::Window win;
   win.set_default_size(1200, 700);

@@ -46,6 +46,37 @@ TEST(DataGridWidth, AutomaticColumnsFitTheirLongestValuesAndKeepTheMinimum) {
               c.want);
 }
 
+// Columns of a sales list: code, note and name (which give way), amount and open balance (kept in
+// view), a trailing amount that is left past the edge.
+TEST(DataGridWidth, NamesAndNotesGiveWaySoTheOpenBalanceEndsInsideTheGrid) {
+  const double nan = std::nan("");
+  std::vector<KolomGrid> cols = {{"kode", "No. Faktur", Rata::kiri, 130, nan},
+                                 {"keterangan", "Keterangan", Rata::kiri, 90, nan, Lebar::lentur},
+                                 {"nama", "Nama", Rata::kiri, 130, nan, Lebar::lentur},
+                                 {"jumlah", "Jumlah", Rata::kanan, 110, nan, Lebar::tampak},
+                                 {"piutang", "Piutang", Rata::kanan, 130, nan, Lebar::tampak},
+                                 {"biaya", "Biaya", Rata::kanan, 120, nan}};
+  auto dragged = cols;
+  dragged[2].width = 300;  // the user's own width stays
+  struct Case { const char* what; const std::vector<KolomGrid>& cols; std::vector<int> widths; int visible;
+                std::vector<int> want; } cases[] = {
+      {"room enough", cols, {150, 90, 200, 110, 130, 120}, 700, {150, 90, 200, 110, 130, 120}},
+      {"the widest first", cols, {150, 200, 400, 110, 130, 120}, 800, {150, 200, 210, 110, 130, 120}},
+      {"then evenly", cols, {150, 200, 400, 110, 130, 120}, 600, {150, 105, 105, 110, 130, 120}},
+      {"never under the least", cols, {150, 200, 400, 110, 130, 120}, 400,
+       {150, datagrid::lentur_least, datagrid::lentur_least, 110, 130, 120}},
+      {"a hidden balance: the amount is the last in view", cols, {150, 200, 400, 110, 0, 120}, 600,
+       {150, 170, 170, 110, 0, 120}},
+      {"a dragged width", dragged, {150, 200, 300, 110, 130, 120}, 800, {150, 110, 300, 110, 130, 120}},
+  };
+  for (auto& c : cases) EXPECT_EQ(datagrid::fit_widths(c.cols, c.widths, c.visible), c.want) << c.what;
+  // a grid with nothing kept in view (the master lists) keeps every width
+  auto tetap = cols;
+  tetap[3].lebar = tetap[4].lebar = Lebar::tetap;
+  EXPECT_EQ(datagrid::fit_widths(tetap, {150, 200, 400, 110, 130, 120}, 300),
+            (std::vector<int>{150, 200, 400, 110, 130, 120}));
+}
+
 TEST(DataGridPager, ChoicesAndVisibility) {
   EXPECT_EQ(datagrid::rows_per_page_caption(5000), "5000 Per Page");
   EXPECT_EQ(std::size(datagrid::rows_per_page_choices), 7u);

@@ -55,6 +55,27 @@ int column_width(const KolomGrid& column, int natural_width) {
   return std::max(wanted, column.minimumWidth);
 }
 
+std::vector<int> fit_widths(const std::vector<KolomGrid>& columns, std::vector<int> widths, int visible) {
+  const std::size_t n = std::min(columns.size(), widths.size());
+  std::size_t end = 0;  // one past the last column kept in view
+  for (std::size_t i = 0; i < n; ++i)
+    if (columns[i].lebar == Lebar::tampak && widths[i] > 0) end = i + 1;
+  int excess = -visible;
+  for (std::size_t i = 0; i < end; ++i) excess += widths[i];
+  auto gives_way = [&](std::size_t i) {
+    return columns[i].lebar == Lebar::lentur && columns[i].otomatis() && widths[i] > lentur_least;
+  };
+  // a pixel at a time from the widest: the columns that give way end as even as they can
+  for (; excess > 0; --excess) {
+    std::size_t widest = end;
+    for (std::size_t i = 0; i < end; ++i)
+      if (gives_way(i) && (widest == end || widths[i] > widths[widest])) widest = i;
+    if (widest == end) break;
+    --widths[widest];
+  }
+  return widths;
+}
+
 std::string rows_per_page_caption(int rows) { return std::to_string(rows) + " Per Page"; }
 
 void TickOrder::toggle(std::size_t row) { set(row, !ticked(row)); }

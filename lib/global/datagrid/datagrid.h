@@ -24,6 +24,15 @@ std::vector<std::size_t> widest_candidates(const std::vector<BarisGrid>& rows, s
 // The width a column is drawn at, given the width its widest value needs.
 int column_width(const KolomGrid& column, int natural_width);
 
+// The narrowest a `lentur` column gives way to: a few letters and the ellipsis.
+inline constexpr int lentur_least = 80;
+
+// The widths (0: a hidden column) that bring the columns up to the last `tampak` one inside
+// `visible` pixels: the automatic `lentur` columns before it give way, the widest first, down to
+// `lentur_least`. A width the user has set, and every other column, stays as it is; when even that
+// is not enough the last `tampak` column still ends past the edge.
+std::vector<int> fit_widths(const std::vector<KolomGrid>& columns, std::vector<int> widths, int visible);
+
 // Pager.
 inline constexpr int rows_per_page_choices[] = {10, 100, 500, 1000, 2000, 3000, 5000};
 std::string rows_per_page_caption(int rows);  // "100 Per Page"

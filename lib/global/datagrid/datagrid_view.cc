@@ -194,6 +194,17 @@ DataGrid::DataGrid() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   long_press_gesture_ = Gtk::GestureLongPress::create(view_);
   long_press_gesture_->signal_pressed().connect([this](double x, double y) { long_pressed(x, y); });
 
+  // A narrower or wider grid fits its columns again, once the allocation is over.
+  view_.signal_size_allocate().connect(
+      [this](Gtk::Allocation& a) {
+        if (a.get_width() == fitted_to_ || refit_.connected()) return;
+        refit_ = Glib::signal_idle().connect([this] {
+          fit_to_view();
+          return false;
+        });
+      },
+      true);
+
   scroll_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   scroll_.add(view_);
   overlay_.add(scroll_);
@@ -260,6 +271,7 @@ DataGrid::DataGrid() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
 
 DataGrid::~DataGrid() {
   width_settle_.disconnect();
+  refit_.disconnect();
   ring_anim_.disconnect();
   for (auto& c : width_watch_) c.disconnect();
 }
@@ -308,7 +320,8 @@ void DataGrid::build_columns() {
     r->column.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
     r->column.set_resizable(true);
     r->column.set_clickable(true);
-    r->column.set_min_width(col.minimumWidth);
+    r->column.set_min_width(col.lebar == Lebar::lentur ? std::min(col.minimumWidth, datagrid::lentur_least)
+                                                       : col.minimumWidth);
     r->column.pack_start(r->cell, true);
     r->column.set_cell_data_func(r->cell, [this, i](Gtk::CellRenderer*, const Gtk::TreeModel::iterator& it) {
       draw_cell(it, i);
@@ -327,6 +340,7 @@ void DataGrid::apply_widths() {
   if (renderers_.empty()) return;
   applying_widths_ = true;
   auto_widths_.resize(columns_.size());
+  wanted_widths_.assign(columns_.size(), 0);
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     int natural = 0;
     if (columns_[i].otomatis() && auto_widths_[i] > 0) {
@@ -356,10 +370,25 @@ void DataGrid::apply_widths() {
       if (ring) natural += int(ring_gap + 2 * (ring_radius + ring_line));
       if (!rows_.empty()) auto_widths_[i] = natural;
     }
+    wanted_widths_[i] = datagrid::column_width(columns_[i], natural);
+  }
+  applying_widths_ = false;
+  fit_to_view();
+}
+
+void DataGrid::fit_to_view() {
+  if (renderers_.size() != wanted_widths_.size()) return;
+  int visible = view_.get_allocated_width();
+  if (tick_column_.get_visible()) visible -= tick_column_.get_fixed_width();
+  // before the first allocation the columns stand at the widths their values want
+  const auto widths =
+      view_.get_realized() ? datagrid::fit_widths(columns_, wanted_widths_, visible) : wanted_widths_;
+  fitted_to_ = view_.get_realized() ? view_.get_allocated_width() : -1;
+  applying_widths_ = true;
+  for (std::size_t i = 0; i < renderers_.size(); ++i) {
     // a column of no width is one the list leaves out: hidden, not squeezed to nothing
-    const int lebar = datagrid::column_width(columns_[i], natural);
-    renderers_[i]->column.set_visible(lebar > 0);
-    if (lebar > 0) renderers_[i]->column.set_fixed_width(lebar);
+    renderers_[i]->column.set_visible(widths[i] > 0);
+    if (widths[i] > 0) renderers_[i]->column.set_fixed_width(widths[i]);
   }
   applying_widths_ = false;
 }
@@ -506,6 +535,7 @@ void DataGrid::set_multi_select(bool on) {
   clear_selection();
   multi_ = on;
   tick_column_.set_visible(on);
+  fit_to_view();  // the tick column takes its share of the width
   view_.get_selection()->set_mode(on ? Gtk::SELECTION_MULTIPLE : Gtk::SELECTION_SINGLE);
   // a click on a row ticks it, as on its box
   view_.set_activate_on_single_click(on);

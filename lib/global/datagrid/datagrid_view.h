@@ -86,6 +86,8 @@ class DataGrid : public Gtk::Box {
 
   void build_columns();
   void apply_widths();
+  // Sets the columns' widths from the wanted ones, fitted to the grid's width (datagrid::fit_widths).
+  void fit_to_view();
   void fill_model();
   void draw_cell(const Gtk::TreeModel::iterator& it, std::size_t col);
   void header_tapped(std::size_t col);
@@ -109,6 +111,9 @@ class DataGrid : public Gtk::Box {
   sigc::connection width_settle_;
   bool applying_widths_ = false;
   std::vector<int> auto_widths_;  // by column: the measured width of an automatic one, 0 unmeasured
+  std::vector<int> wanted_widths_;  // by column, before fitting to the grid's width; 0 hidden
+  int fitted_to_ = -1;              // the grid's width the columns were last fitted to
+  sigc::connection refit_;
   int sort_column_ = -1;
   bool sort_ascending_ = true;
   bool multi_ = false;

@@ -53,7 +53,7 @@ std::unique_ptr<JenisDaftar> buat_jenis_daftar(const std::string& jenis) {
 std::vector<KolomGrid> kolom_grid_dari(const std::vector<KolomJenis>& kolom, const ColumnWidths& widths) {
   std::vector<KolomGrid> out;
   out.reserve(kolom.size());
-  for (const auto& k : kolom) out.push_back({k.name, k.caption, k.align, k.min, widths.at(k.name)});
+  for (const auto& k : kolom) out.push_back({k.name, k.caption, k.align, k.min, widths.at(k.name), k.lebar});
   return out;
 }
 

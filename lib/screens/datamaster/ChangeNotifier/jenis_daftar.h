@@ -69,6 +69,7 @@ struct KolomJenis {
   const char* caption;
   Rata align;
   int min;
+  Lebar lebar = Lebar::tetap;
 };
 
 class JenisDaftar {

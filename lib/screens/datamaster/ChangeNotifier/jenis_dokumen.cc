@@ -13,6 +13,8 @@ using nlohmann::json;
 namespace {
 
 constexpr Rata L = Rata::kiri, R = Rata::kanan;
+// In a narrow grid the notes and names give way so that the amounts stay in view.
+constexpr Lebar lentur = Lebar::lentur, tampak = Lebar::tampak;
 
 // An empty cell under the spacer column that takes the grid's remaining width.
 template <class T>
@@ -139,16 +141,16 @@ const DefinisiDokumen<Penjualan>& definisi_penjualan() {
           {"kode", "No. Faktur", L, 130, [](const T& r) { return sel_teks(r.kode); }},
           {"tanggal", "Tanggal", L, 100, [](const T& r) { return sel_teks(r.tanggal); }},
           {"jam", "Jam", R, 90, [](const T& r) { return sel_teks(r.jam); }},
-          {"keterangan", "Keterangan", L, 90, [](const T& r) { return sel_teks(r.keterangan); }},
-          {"nama_pelanggan", "Nama\r\nPelanggan", L, 130, [](const T& r) { return sel_teks(r.nama_pelanggan); }},
-          {"jumlah", "Jumlah", R, 110, [](const T& r) { return sel_angka(r.jumlah); }},
+          {"keterangan", "Keterangan", L, 90, [](const T& r) { return sel_teks(r.keterangan); }, lentur},
+          {"nama_pelanggan", "Nama\r\nPelanggan", L, 130, [](const T& r) { return sel_teks(r.nama_pelanggan); }, lentur},
+          {"jumlah", "Jumlah", R, 110, [](const T& r) { return sel_angka(r.jumlah); }, tampak},
           {"bayar", "Bayar", R, 110,
-           [](const T& r) { return sel_angka(r.piutang > 0 ? r.jumlah - r.piutang : r.jumlah); }},
-          {"piutang", "Piutang", R, 130, [](const T& r) { return sel_sisa(r.piutang); }},
+           [](const T& r) { return sel_angka(r.piutang > 0 ? r.jumlah - r.piutang : r.jumlah); }, tampak},
+          {"piutang", "Piutang", R, 130, [](const T& r) { return sel_sisa(r.piutang); }, tampak},
           {"kode_kas", "Kas", L, 100, [](const T& r) { return sel_teks(r.kode_kas); }},
           {"tanggal_jt", "Tanggal\r\nJth Tempo", L, 130, [](const T& r) { return sel_teks(r.tanggal_jt); }},
           {"telp_pelanggan", "Telp\r\nPelanggan", L, 130, [](const T& r) { return sel_teks(r.telp_pelanggan); }},
-          {"keterangan", "Keterangan", L, 150, [](const T& r) { return sel_teks(r.keterangan); }},
+          {"keterangan", "Keterangan", L, 150, [](const T& r) { return sel_teks(r.keterangan); }, lentur},
           {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
           {"jasakirim", "Jasa\r\nKirim", L, 120, [](const T& r) { return sel_teks(r.jasakirim); }},
           {"biayakirim", "Biaya\r\nKirim", R, 120, [](const T& r) { return sel_angka(r.biayakirim); }},
@@ -195,13 +197,13 @@ const DefinisiDokumen<Pembelian>& definisi_pembelian() {
       {
           {"kode", "No. Faktur", L, 130, [](const T& r) { return sel_teks(r.kode); }},
           {"tanggal", "Tanggal", L, 100, [](const T& r) { return sel_teks(r.tanggal); }},
-          {"nama_supplier", "Nama\r\nSupplier", L, 130, [](const T& r) { return sel_teks(r.nama_supplier); }},
-          {"jumlah", "Jumlah", R, 110, [](const T& r) { return sel_angka(r.jumlah); }},
-          {"bayar", "Bayar", R, 110, [](const T& r) { return sel_angka(r.bayar); }},
-          {"hutang", "Hutang", R, 130, [](const T& r) { return sel_sisa(r.hutang); }},
+          {"nama_supplier", "Nama\r\nSupplier", L, 130, [](const T& r) { return sel_teks(r.nama_supplier); }, lentur},
+          {"jumlah", "Jumlah", R, 110, [](const T& r) { return sel_angka(r.jumlah); }, tampak},
+          {"bayar", "Bayar", R, 110, [](const T& r) { return sel_angka(r.bayar); }, tampak},
+          {"hutang", "Hutang", R, 130, [](const T& r) { return sel_sisa(r.hutang); }, tampak},
           {"kode_kas", "Kas", L, 100, [](const T& r) { return sel_teks(r.kode_kas); }},
           {"tanggal_jt", "Tanggal\r\nJth Tempo", L, 130, [](const T& r) { return sel_teks(r.tanggal_jt); }},
-          {"keterangan", "Keterangan", L, 150, [](const T& r) { return sel_teks(r.keterangan); }},
+          {"keterangan", "Keterangan", L, 150, [](const T& r) { return sel_teks(r.keterangan); }, lentur},
           {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
           {"jasakirim", "Jasa\r\nKirim", L, 120, [](const T& r) { return sel_teks(r.jasakirim); }},
           {"biayakirim", "Biaya\r\nKirim", L, 120, [](const T& r) { return sel_angka(r.biayakirim); }},
@@ -217,10 +219,10 @@ std::vector<KolomDokumen<T>> kolom_pembayaran(const char* name, const char* capt
   return {
       {"kode", "No. Faktur", L, 130, [](const T& r) { return sel_teks(r.kode); }},
       {"tanggal", "Tanggal", L, 100, [](const T& r) { return sel_teks(r.tanggal); }},
-      {name, caption, L, 130, pihak},
-      {"jumlah", "Jumlah", R, 110, [](const T& r) { return sel_angka(r.jumlah); }},
+      {name, caption, L, 130, pihak, lentur},
+      {"jumlah", "Jumlah", R, 110, [](const T& r) { return sel_angka(r.jumlah); }, tampak},
       {"kode_kas", "Kas", L, 100, [](const T& r) { return sel_teks(r.kode_kas); }},
-      {"ket", "Keterangan", L, 250, [](const T& r) { return sel_teks(r.ket); }},
+      {"ket", "Keterangan", L, 250, [](const T& r) { return sel_teks(r.ket); }, lentur},
       {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
       {"lokasi_cabang", "Kode\r\nCabang", L, 120, [](const T& r) { return sel_teks(r.lokasi_cabang); }},
   };
@@ -275,7 +277,7 @@ const DefinisiDokumen<MutasiBarang>& definisi_mutasibarang() {
           {"tanggal", "Tanggal", L, 120, [](const T& r) { return sel_teks(r.tanggal); }},
           {"dari", "Dari", L, 150, [](const T& r) { return sel_teks(r.lokasi_cabang_dari + "." + r.dari); }},
           {"ke", "Ke", L, 150, [](const T& r) { return sel_teks(r.lokasi_cabang_ke + "." + r.ke); }},
-          {"keterangan", "Keterangan", L, 300, [](const T& r) { return sel_teks(r.keterangan); }},
+          {"keterangan", "Keterangan", L, 300, [](const T& r) { return sel_teks(r.keterangan); }, lentur},
           {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
           kSpasi<T>,
       }};
@@ -297,10 +299,10 @@ const DefinisiDokumen<MutasiKas>& definisi_mutasikas() {
       {
           {"kode", "No. Faktur", L, 130, [](const T& r) { return sel_teks(r.kode); }},
           {"tanggal", "Tanggal", L, 120, [](const T& r) { return sel_teks(r.tanggal); }},
-          {"debet", "Debet", L, 150, [](const T& r) { return sel_teks(r.debet); }},
-          {"kredit", "Kredit", L, 150, [](const T& r) { return sel_teks(r.kredit); }},
-          {"keterangan", "Keterangan", L, 200, [](const T& r) { return sel_teks(r.keterangan); }},
-          {"rupiah", "Jumlah", R, 120, [](const T& r) { return sel_angka(r.rupiah); }},
+          {"debet", "Debet", L, 150, [](const T& r) { return sel_teks(r.debet); }, lentur},
+          {"kredit", "Kredit", L, 150, [](const T& r) { return sel_teks(r.kredit); }, lentur},
+          {"keterangan", "Keterangan", L, 200, [](const T& r) { return sel_teks(r.keterangan); }, lentur},
+          {"rupiah", "Jumlah", R, 120, [](const T& r) { return sel_angka(r.rupiah); }, tampak},
           {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
           {"lokasi_cabang", "Kode\r\nCabang", L, 120, [](const T& r) { return sel_teks(r.lokasi_cabang); }},
           kSpasi<T>,
@@ -325,12 +327,12 @@ const DefinisiDokumen<Pemasukan>& definisi_pemasukan() {
       {
           {"kode", "No. Faktur", L, 130, [](const T& r) { return sel_teks(r.kode); }},
           {"tanggal", "Tanggal", L, 120, [](const T& r) { return sel_teks(r.tanggal); }},
-          {"keterangan", "Keterangan", L, 150, [](const T& r) { return sel_teks(r.keterangan); }},
+          {"keterangan", "Keterangan", L, 150, [](const T& r) { return sel_teks(r.keterangan); }, lentur},
           {"kode_kas", "Kas", L, 100, [](const T& r) { return sel_teks(r.kode_kas); }},
-          {"jumlah", "Jumlah", R, 120, [](const T& r) { return sel_angka(r.jumlah); }},
+          {"jumlah", "Jumlah", R, 120, [](const T& r) { return sel_angka(r.jumlah); }, tampak},
           {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
           {"kode_pelanggan", "Kode\r\nPelanggan", L, 150, [](const T& r) { return sel_teks(r.kode_pelanggan); }},
-          {"nama_pelanggan", "Nama\r\nPelanggan", L, 150, [](const T& r) { return sel_teks(r.nama_pelanggan); }},
+          {"nama_pelanggan", "Nama\r\nPelanggan", L, 150, [](const T& r) { return sel_teks(r.nama_pelanggan); }, lentur},
           {"lokasi_cabang", "Kode\r\nCabang", L, 120, [](const T& r) { return sel_teks(r.lokasi_cabang); }},
       }};
   return d;
@@ -353,9 +355,9 @@ const DefinisiDokumen<Pengeluaran>& definisi_pengeluaran() {
           {"kode", "No. Faktur", L, 130, [](const T& r) { return sel_teks(r.kode); }},
           {"tanggal", "Tanggal", L, 120, [](const T& r) { return sel_teks(r.tanggal); }},
           {"kd_biaya", "Kode\r\nPengeluaran", L, 150, [](const T& r) { return sel_teks(r.kd_biaya); }},
-          {"keterangan", "Keterangan", L, 200, [](const T& r) { return sel_teks(r.keterangan); }},
+          {"keterangan", "Keterangan", L, 200, [](const T& r) { return sel_teks(r.keterangan); }, lentur},
           {"kode_kas", "Kas", L, 100, [](const T& r) { return sel_teks(r.kode_kas); }},
-          {"jumlah", "Jumlah", R, 120, [](const T& r) { return sel_angka(r.jumlah); }},
+          {"jumlah", "Jumlah", R, 120, [](const T& r) { return sel_angka(r.jumlah); }, tampak},
           {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
           {"lokasi_cabang", "Kode\r\nCabang", L, 120, [](const T& r) { return sel_teks(r.lokasi_cabang); }},
           kSpasi<T>,

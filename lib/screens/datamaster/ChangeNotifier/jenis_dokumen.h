@@ -34,8 +34,9 @@
 #include "models/wilayah.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 
-// One grid column of a document kind: caption, alignment, minimum width and how a record fills
-// its cell (the cell's name is the column's).
+// One grid column of a document kind: caption, alignment, minimum width, how a record fills its
+// cell (the cell's name is the column's) and how it stands in a narrow grid: the amounts a list is
+// read for are `tampak`, the free texts before them (names, notes) `lentur`.
 template <class T>
 struct KolomDokumen {
   const char* name;
@@ -43,6 +44,7 @@ struct KolomDokumen {
   Rata align;
   int min;
   SelGrid (*sel)(const T&);
+  Lebar lebar = Lebar::tetap;
 };
 
 // Cells of the columns: a text, or an amount in the shop's number format (0 shows empty),
@@ -195,7 +197,7 @@ class JenisDokumenOf : public JenisDokumenData {
  private:
   static std::vector<KolomJenis> kolom_dari(const DefinisiDokumen<T>& d) {
     std::vector<KolomJenis> out;
-    for (const auto& k : d.kolom) out.push_back({k.name, k.caption, k.align, k.min});
+    for (const auto& k : d.kolom) out.push_back({k.name, k.caption, k.align, k.min, k.lebar});
     return out;
   }
   std::shared_ptr<GridSource<T>> sumber_dari(Daftar<T> records) const {
