@@ -17,7 +17,7 @@ namespace {
 const std::vector<PerintahGateway>& daftar() {
   static const auto* semua = [] {
     auto* d = new std::vector<PerintahGateway>;
-    for (auto bagian : {perintah_penjualan, perintah_pembelian, perintah_nomor_dokumen, perintah_mutasi_barang, perintah_uji,
+    for (auto bagian : {perintah_penjualan, perintah_pembelian, perintah_nomor_dokumen, perintah_mutasi_barang,
                         perintah_stok_cabang}) {
       auto b = bagian();
       d->insert(d->end(), b.begin(), b.end());

@@ -96,6 +96,5 @@ std::vector<PerintahGateway> perintah_pembelian();      // perintah/pembelian.cc
 std::vector<PerintahGateway> perintah_nomor_dokumen();  // perintah/nomor_dokumen.cc
 std::vector<PerintahGateway> perintah_mutasi_barang();  // perintah/mutasi_barang.cc
 std::vector<PerintahGateway> perintah_stok_cabang();    // perintah_stok.cc
-std::vector<PerintahGateway> perintah_uji();
 
 }  // namespace vr::relay

@@ -11,9 +11,6 @@
 #include "screens/datamaster/data_kas_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
-#include "screens/datamaster/data_uji_view.h"
-#include "screens/laporan/laporan_uji_view.h"
-#include "screens/transaksi/backoffice_uji_view.h"
 #include "screens/dataroom/data_room_view.h"
 #include "screens/laporan/laporan_hutang_view.h"
 #include "screens/laporan/laporan_pembelian_view.h"
@@ -44,9 +41,6 @@ const std::map<std::string, Pembuat>& tabel() {
       {"data_barang", pembuat<DataBarang>()},
       {"data_pelanggan", pembuat<DataPelanggan>()},
       {"data_supplier", pembuat<DataSupplier>()},
-      {"data_uji", pembuat<DataUji>()},
-      {"lap_uji", pembuat<LaporanUji>()},
-      {"ujidok", pembuat<BackofficeUji>()},
       {"data_kas", pembuat<DataKas>()},
       {"data_biaya", pembuat<DataBiaya>()},
       {"data_room", pembuat<DataRoom>()},

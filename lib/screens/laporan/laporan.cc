@@ -10,7 +10,6 @@
 #include "screens/pdf/lap_pengeluaran.h"
 #include "screens/pdf/lap_penjualan.h"
 #include "screens/pdf/lap_stok.h"
-#include "screens/pdf/lap_uji.h"
 
 namespace {
 
@@ -35,7 +34,6 @@ const std::map<std::string, Generator>& tabel() {
       {"Laporan Pengeluaran", generateLapPengeluaran},
       {"Laporan Hutang", generateLapHutang},
       {"Laporan Piutang", generateLapPiutang},
-      {"Laporan Uji", generateLapUji},
   };
   return t;
 }

@@ -17,7 +17,6 @@
 #include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
 #include "screens/datamaster/ChangeNotifier/jenis_penjualan.h"
 #include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
-#include "screens/datamaster/ChangeNotifier/jenis_uji.h"
 
 using nlohmann::json;
 
@@ -32,8 +31,6 @@ std::unique_ptr<JenisDaftar> buat() {
 const std::map<std::string, std::unique_ptr<JenisDaftar> (*)()> kJenis = {
     {"pelanggan", buat<JenisPelanggan>},
     {"supplier", buat<JenisSupplier>},
-    {"uji", buat<JenisUji>},
-    {"ujidok", buat<JenisUjiDokumen>},
     {"kas", buat<JenisKas>},
     {"biaya", buat<JenisBiaya>},
     {"penjualan", buat<JenisPenjualan>},

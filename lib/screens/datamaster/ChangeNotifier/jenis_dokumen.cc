@@ -363,27 +363,6 @@ const DefinisiDokumen<Pengeluaran>& definisi_pengeluaran() {
   return d;
 }
 
-const DefinisiDokumen<Pemasukan>& definisi_uji() {
-  using T = Pemasukan;
-  static const DefinisiDokumen<T> d{
-      {.tabel = "pemasukan",
-       .pilih =
-           [] {
-             return std::string("select kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),kd_biaya,keterangan,kode_kas,jumlah,"
-                                "operator,kode_pelanggan,nama_pelanggan,pr from pemasukan");
-           },
-       .cari = {{"kode", like_on("kode")}},
-       .kolom_pihak = "kode_pelanggan",
-       .kolom_cabang = "",
-       .jumlah = {"sum(jumlah)"},
-       .lookup = {.kas = true}},
-      {
-          {"kode", "No. Faktur", L, 130, [](const T& r) { return sel_teks(r.kode); }},
-          {"jumlah", "Jumlah", R, 120, [](const T& r) { return sel_angka(r.jumlah); }},
-      }};
-  return d;
-}
-
 template <class T>
 void JenisDokumenOf<T>::baca_record(const json& reply, const char* tabel) {
   list = baca_daftar<T>(reply, tabel);

@@ -257,10 +257,3 @@ class JenisPengeluaran : public JenisDokumenOf<Pengeluaran> {
   JenisPengeluaran() : JenisDokumenOf(definisi_pengeluaran()) {}
   Daftar<Pengeluaran>& list_pengeluaran = list;
 };
-
-const DefinisiDokumen<Pemasukan>& definisi_uji();
-class JenisUjiDokumen : public JenisDokumenOf<Pemasukan> {
- public:
-  JenisUjiDokumen() : JenisDokumenOf(definisi_uji()) {}
-  Daftar<Pemasukan>& list_uji = list;
-};
