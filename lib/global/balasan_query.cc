@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "global/global.h"
 #include "global/server.h"
 
 namespace {
@@ -177,6 +178,12 @@ long long BalasanQuery::jumlah(const std::string& nama) const {
   if (it == m.end() || !it->is_number_integer())
     throw std::runtime_error("recordsTotal '" + nama + "' bukan bilangan bulat");
   return it->get<long long>();
+}
+
+std::string BalasanQuery::sel_pertama(const std::string& nama) const {
+  const json& rows = baris(nama);
+  if (rows.empty() || !rows[0].is_array() || rows[0].empty()) return "";
+  return blank_jika_null(rows[0][0]);
 }
 
 void BalasanQuery::tiap_baris(const std::string& nama, const std::function<void(const json&)>& f) const {

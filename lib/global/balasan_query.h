@@ -45,6 +45,9 @@ class BalasanQuery {
   const nlohmann::json& baris(const std::string& nama) const;
   // The result's count of every match ("recordsTotal"), a whole number.
   long long jumlah(const std::string& nama) const;
+  // The first cell of the first row of result `nama` as text, "" when the result has no row (a
+  // number request's answer: one row of one cell).
+  std::string sel_pertama(const std::string& nama) const;
   // Calls `f` with each row of result `nama`, in reply order.
   void tiap_baris(const std::string& nama, const std::function<void(const nlohmann::json&)>& f) const;
   // Each row of result `nama` made into a record by `dari` (a record's fromList on one row).

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/catat.h"
+#include "global/balasan_query.h"
 #include "global/global.h"
 
 void EditorChangeNotifier::set_left(double v) {
@@ -33,11 +34,11 @@ void minta_nomor(const std::string& perintah, EditorChangeNotifier& notifier, co
   sender(query_envelope(perintah, "kode_baru"), false,
          lifetime.guard([&notifier, perintah, done = std::move(done)](const Reply& reply) {
            std::string kode;
-           auto j = reply.ok ? nlohmann::json::parse(reply.text, nullptr, false) : nlohmann::json();
-           if (j.is_object() && j.contains("kode_baru") && j["kode_baru"].is_object()) {
-             const auto& data = j["kode_baru"]["data"];
-             if (data.is_array() && !data.empty() && data[0].is_array() && !data[0].empty())
-               kode = blank_jika_null(data[0][0]);
+           const BalasanQuery b(reply);
+           try {
+             if (b.ok()) kode = b.sel_pertama("kode_baru");
+           } catch (const std::runtime_error&) {
+             // no "kode_baru" in the reply: no number, said below
            }
            std::string salah;
            if (kode.empty()) {

@@ -3,6 +3,7 @@
 // whatever shape the reply has.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,25 @@ TEST(BalasanQuery, RowsReadWithTheTextMatchTheWholeTree) {
     }
     EXPECT_EQ(sambil.utuh(), sisa);
   }
+}
+
+// A number request's answer: the first cell of the first row, "" when there is none; a result
+// that is not there is an error naming it.
+TEST(BalasanQuery, FirstCellOfANumberRequest) {
+  const struct {
+    const char* reply;
+    const char* sel;
+  } kasus[] = {
+      {R"({"kode_baru":{"data":[["PJ-0007","x"],["lain"]]}})", "PJ-0007"},
+      {R"({"kode_baru":{"data":[]}})", ""},
+      {R"({"kode_baru":{"data":[[]]}})", ""},
+      {R"({"kode_baru":{"data":[[null]]}})", ""},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.reply);
+    EXPECT_EQ(BalasanQuery::dari_teks(k.reply).sel_pertama("kode_baru"), k.sel);
+  }
+  EXPECT_THROW(BalasanQuery::dari_teks(R"({"lain":{"data":[["1"]]}})").sel_pertama("kode_baru"), std::runtime_error);
 }
 
 }  // namespace

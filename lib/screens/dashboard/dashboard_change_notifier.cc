@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "global/balasan_query.h"
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/server.h"
@@ -363,25 +364,21 @@ std::string DashboardChangeNotifier::envelope(const std::tm& now) {
 }
 
 bool DashboardChangeNotifier::decode(const std::string& reply) {
-  nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
-  return j.is_object() && decode_json(j);
+  const BalasanQuery b = BalasanQuery::dari_teks(reply);
+  return b.ok() && decode_json(b.utuh());
 }
 
 bool DashboardChangeNotifier::decode(const std::vector<std::string>& replies) {
   nlohmann::json j = nlohmann::json::object();
   for (const std::string& reply : replies) {
-    nlohmann::json part = nlohmann::json::parse(reply, nullptr, false);
-    if (!part.is_object()) {
-      // a relay's or gateway's error arrives as its text
-      pesan_gagal = reply.substr(0, 300);
+    const BalasanQuery part = BalasanQuery::dari_teks(reply);
+    if (!part.ok()) {
+      // the gateway's error object, or a relay's or gateway's error that arrives as its text
+      pesan_gagal = part.error().substr(0, 300);
       while (!pesan_gagal.empty() && (pesan_gagal.back() == '\n' || pesan_gagal.back() == '\r')) pesan_gagal.pop_back();
       return false;
     }
-    if (auto e = part.find("error"); e != part.end() && !e->is_null()) {
-      pesan_gagal = e->is_string() ? e->get<std::string>() : e->dump();
-      return false;
-    }
-    j.update(part);
+    j.update(part.utuh());
   }
   return decode_json(j);
 }

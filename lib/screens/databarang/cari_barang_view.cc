@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "global/config.h"
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
@@ -281,7 +282,7 @@ void CariBarang::pilih_lokasi(const std::string& lokasi) {
 }
 
 void CariBarang::isi_kategori() {
-  for (auto* c : kategori_.get_children()) kategori_.remove(*c);
+  kosongkan(kategori_);
   const auto daftar = kategori_beku_ ? kategori_beku_list_
                                      : cari_barang::kategori_tampil(notifier().list_kategori, *notifier().list_barang);
   auto tambah = [this](const std::string& nama, const std::string& teks) {
@@ -668,7 +669,7 @@ void TambahBarangPaket::resetdata() {
 
 void TambahBarangPaket::isi_komponen() {
   judul_.set_text(data_baru_ ? "Tambah Barang Paket" : notifier_.isloading ? "Loading" : "Edit Barang Paket");
-  for (auto* c : komponen_.get_children()) komponen_.remove(*c);
+  kosongkan(komponen_);
   if (!notifier_.pesan_error.empty()) {
     auto* gagal = Gtk::make_managed<Gtk::Label>("Isi paket gagal dimuat: " + notifier_.pesan_error);
     gagal->set_name("pesan_error");

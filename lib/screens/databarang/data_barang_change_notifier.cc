@@ -631,15 +631,11 @@ void DataBarangChangeNotifier::kode_baru(std::function<void(const std::string&, 
   notifyListeners();
   sender_(query_envelope("SELECT KODE_BARU#barang", "kode_baru"), lifetime_.guard([this, done = std::move(done)](const Reply& r) {
     std::string kode, gagal;
-    json j = r.ok ? json::parse(r.text, nullptr, false) : json();
+    const BalasanQuery b(r);
     try {
-      if (!r.ok) throw std::runtime_error(r.message());
-      if (!j.is_object()) throw std::runtime_error(r.text);
-      if (auto e = j.find("error"); e != j.end() && e->is_string() && !e->get<std::string>().empty())
-        throw std::runtime_error(e->get<std::string>());
-      const json& rows = rows_of(j, "kode_baru");
-      if (rows.empty()) throw std::runtime_error("Kode baru tidak diterima");
-      kode = cells::text(rows[0], 0);
+      if (!b.ok()) throw std::runtime_error(b.error());
+      if (b.baris("kode_baru").empty()) throw std::runtime_error("Kode baru tidak diterima");
+      kode = b.sel_pertama("kode_baru");
     } catch (const std::exception& e) {
       gagal = e.what();
     }

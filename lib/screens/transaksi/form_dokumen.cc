@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/configuration_saving.h"
+#include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/sql.h"
@@ -165,14 +166,13 @@ void NomorDokumen::kirim(const std::string& perintah, const std::string& tabel,
   };
   sender_(query_envelope(perintah, tabel), false,
           lifetime_.guard([this, baca_lookup = std::move(baca_lookup), selesai](const Reply& reply) {
-            if (!reply.ok) return selesai(reply.teks_gagal());
-            const nlohmann::json j = nlohmann::json::parse(reply.text, nullptr, false);
-            if (j.is_discarded() || !j.is_object()) return selesai(reply.teks_gagal());
+            const BalasanQuery b(reply);
+            if (!b.ok()) return selesai(b.error());
             try {
               // "kodebaru": one row whose first cell is the number
-              if (auto it = j.find("kodebaru"); it != j.end() && it->is_object()) {
-                const auto& rows = it->value("data", nlohmann::json::array());
-                if (rows.is_array() && !rows.empty()) {
+              if (b.ada("kodebaru")) {
+                const auto& rows = b.baris("kodebaru");
+                if (!rows.empty()) {
                   const std::string baru = cells::text(rows[0], 0);
                   // a number still held is not needed any more once a new one came
                   if (dipegang_ && !kode.empty() && baru != kode) sender_(perintah_lepas() + " ", true, [](const Reply&) {});
@@ -180,7 +180,7 @@ void NomorDokumen::kirim(const std::string& perintah, const std::string& tabel,
                   dipegang_ = true;
                 }
               }
-              if (baca_lookup) baca_lookup(j);
+              if (baca_lookup) baca_lookup(b.utuh());
             } catch (const std::exception& e) {
               return selesai(e.what());
             }

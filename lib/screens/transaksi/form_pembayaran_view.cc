@@ -4,6 +4,7 @@
 #include <qrencode.h>
 
 #include "global/config.h"
+#include "global/ganti_isi_view.h"
 #include "global/global.h"
 #include "global/shared_controls_view.h"
 
@@ -131,7 +132,7 @@ void FormPembayaran::bangun() {
   // The field and the two amounts live as long as the form; the pages around them are rebuilt.
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&bayar_, &total_label_, &kembali_label_})
     if (auto* p = w->get_parent()) p->remove(*w);
-  for (auto* c : isi_.get_children()) isi_.remove(*c);
+  kosongkan(isi_);
   isi_.pack_start(judul(), false, false);
   if (m.status == Model::kLunas)
     isi_.pack_start(halaman_lunas(), true, true);

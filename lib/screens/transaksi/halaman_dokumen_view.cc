@@ -8,6 +8,7 @@
 #include <glibmm/main.h>
 
 #include "global/config.h"
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/form/isian_view.h"
 #include "global/keluarkanpesan_view.h"
@@ -364,7 +365,7 @@ SaranPihak::SaranPihak(const std::string& nama, IsianTeks& cari, Aksi aksi) : ak
 }
 
 void SaranPihak::isi_baris(const std::vector<Baris>& baris) {
-  for (auto* c : list_.get_children()) list_.remove(*c);
+  kosongkan(list_);
   for (const Baris& b : baris) {
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_name(std::to_string(b.index));

@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 
 #include "global/color_constants.h"
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 
 DialogSerialPembelian::DialogSerialPembelian(Gtk::Widget& opener, const std::string& kode_barang,
@@ -98,7 +99,7 @@ void DialogSerialPembelian::tambah() {
 }
 
 void DialogSerialPembelian::refresh() {
-  for (auto* anak : list_.get_children()) list_.remove(*anak);  // managed rows: freed as they go
+  kosongkan(list_);
   const auto& d = serial_.daftar;
   for (std::size_t i = 0; i < d.size(); ++i) {
     auto* baris = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/config.h"
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
@@ -342,7 +343,7 @@ void TambahPenjualan::refresh_pengiriman() {
       kunci += k.kode + t.description + double_to_string_english(t.val) + (t.selected ? "*" : "");
   if (kunci == kunci_otomatis_) return;
   kunci_otomatis_ = kunci;
-  for (auto* c : otomatis_.get_children()) otomatis_.remove(*c);
+  kosongkan(otomatis_);
   auto* caption = Gtk::make_managed<Gtk::Label>("Alamat pengiriman");
   caption->set_xalign(0);
   otomatis_.pack_start(*caption, false, false);

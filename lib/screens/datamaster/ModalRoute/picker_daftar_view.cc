@@ -2,6 +2,7 @@
 
 #include <gtkmm.h>
 
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/responsive.h"
 #include "screens/datamaster/master_list.h"
@@ -90,7 +91,7 @@ PickerDaftar::PickerDaftar(MasterDataChangeNotifier& notifier, Setelan setelan)
 }
 
 void PickerDaftar::set_menu(const std::vector<std::pair<std::string, std::string>>& entri, const std::string& aktif) {
-  for (auto* c : menu_.get_children()) menu_.remove(*c);
+  kosongkan(menu_);
   for (const auto& [kunci, teks] : entri) {
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_name(kunci);

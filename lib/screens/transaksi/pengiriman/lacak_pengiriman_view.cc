@@ -10,6 +10,7 @@
 #include "core/configuration_saving.h"
 #include "core/extensions.h"
 #include "global/aplikasi.h"
+#include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/shared_controls_view.h"
@@ -139,8 +140,8 @@ LacakPengiriman::LacakPengiriman(Gtk::Widget& opener, const Penjualan& p, KirimK
 }
 
 void LacakPengiriman::refresh() {
-  for (auto* c : status_->get_children()) status_->remove(*c);
-  for (auto* c : halaman_.get_children()) halaman_.remove(*c);
+  kosongkan(*status_);
+  kosongkan(halaman_);
   const auto& m = model_;
   if (m.isLoading) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
