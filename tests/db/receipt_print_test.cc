@@ -40,7 +40,7 @@ class ReceiptPrint : public ::testing::Test {
   }
   std::string cetak(const std::string& text) {
     std::optional<std::string> error;
-    doPrint(text, [&](const std::string& e) { error = e; });
+    doPrint(pilihan_printer, text, [&](const std::string& e) { error = e; });
     EXPECT_TRUE(vrtest::loop_until([&] { return error.has_value(); }, std::chrono::seconds(20)));
     return error.value_or("<no answer>");
   }

@@ -65,14 +65,14 @@ TEST(SalesList, KindsFollowTheEnabledOptionalKinds) {
       {false, true, false, {"PENJUALAN TOKO", "PENJUALAN CABANG"}, true},
   };
   for (const auto& c : cases) {
-    aktifkan_penjualan_partai = c.partai, aktifkan_penjualan_cabang = c.cabang, aktifkan_penjualan_lain = c.lain;
-    EXPECT_EQ(tp::jenis_baru(), c.baru);
+    Konteks k;
+    k.jual_partai = c.partai, k.jual_cabang = c.cabang, k.jual_lain = c.lain;
+    EXPECT_EQ(tp::jenis_baru(k), c.baru);
     auto filter = c.baru;
     filter.insert(filter.begin(), "SEMUA PENJUALAN");
-    EXPECT_EQ(tp::jenis_filter(), filter);
-    EXPECT_EQ(tp::banyak_jenis(), c.banyak);
+    EXPECT_EQ(tp::jenis_filter(k), filter);
+    EXPECT_EQ(tp::banyak_jenis(k), c.banyak);
   }
-  aktifkan_penjualan_partai = aktifkan_penjualan_cabang = aktifkan_penjualan_lain = false;
   EXPECT_EQ(tp::jenis_form("SEMUA PENJUALAN"), "PENJUALAN TOKO");
   EXPECT_EQ(tp::jenis_form("PENJUALAN LAIN"), "PENJUALAN LAIN");
 }

@@ -10,9 +10,7 @@
 
 #include "global/async.h"
 #include "global/balasan_query.h"
-#include "global/config.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/sql.h"
 #include "global/sql_columns.h"
 #include "models/penjualan.h"
@@ -43,8 +41,8 @@ std::string kolom_nota(double qty, const std::string& satuan, double harga, doub
          panjang(9, double_to_string_formatted(harga)) + " " + panjang(12, double_to_string_formatted(subtotal));
 }
 
-std::string teks_nota(const IsiNota& n) {
-  std::string t = nama + "\n" + alamat + "\n";
+std::string teks_nota(const IsiNota& n, const Konteks& k) {
+  std::string t = k.nama_toko + "\n" + k.alamat_toko + "\n";
   if (n.salinan) t += std::string("\n") + kTandaSalinan;
   t += "\nNo. Faktur : " + n.kode;
   t += "\nTanggal    : " + n.tanggal;
@@ -60,7 +58,7 @@ std::string teks_nota(const IsiNota& n) {
   t += "\n" + panjang(15, "Diskon   : ") + panjang(15, double_to_string_formatted(n.diskon_rupiah));
   t += "\n" + panjang(15, "Total    : ") + panjang(15, double_to_string_formatted(n.jumlah));
   t += std::string("\n") + kGarisNota;
-  t += "\n" + footer_penjualan_toko;
+  t += "\n" + k.footer_nota;
   return t;
 }
 
@@ -68,12 +66,12 @@ std::string teks_nota(const TambahPenjualanChangeNotifier& m) {
   IsiNota n;
   n.kode = m.penjualan.kode;
   n.tanggal = m.penjualan.tanggal;
-  n.operator_ = username_program;
+  n.operator_ = m.konteks.operator_;
   n.baris = m.listitempenjualan;
   n.subtotal = m.subtotal;
   n.diskon_rupiah = m.penjualan.diskon_rupiah;
   n.jumlah = m.penjualan.jumlah;
-  return teks_nota(n);
+  return teks_nota(n, m.konteks);
 }
 
 void bagi_serial(std::vector<ItemPenjualan>& baris, std::vector<Item_Jual_Serial> serial) {
@@ -149,28 +147,29 @@ std::string ke_latin1(const std::string& utf8) {
   return out;
 }
 
-void doPrint(const std::string& text, std::function<void(const std::string& error)> done) {
+void doPrint(const std::string& printer, const std::string& text, std::function<void(const std::string& error)> done) {
   // "Pilih Printer" is the settings' entry for no printer
-  if (pilihan_printer.empty() || pilihan_printer == "Pilih Printer") {
+  if (printer.empty() || printer == "Pilih Printer") {
     if (done)
       run_later([done] {
         done("Printer nota belum dipilih (Setting, General: \"Printer untuk cetak struk / nota\")");
       });
     return;
   }
-  std::thread([printer = pilihan_printer, bytes = ke_latin1(text), done = std::move(done)] {
+  std::thread([printer, bytes = ke_latin1(text), done = std::move(done)] {
     std::string error = kirim_ke_printer(printer, bytes);
     if (!error.empty()) error = "Nota tidak tercetak di printer \"" + printer + "\": " + error;
     if (done) run_later([done, error] { done(error); });
   }).detach();
 }
 
-void cetak_ulang_nota(const std::string& kode, const KirimQuery& sender, std::function<void(const std::string&)> done) {
+void cetak_ulang_nota(const std::string& kode, const Konteks& k, const KirimQuery& sender,
+                      std::function<void(const std::string&)> done) {
   auto [perintah, tabel] = perintah_nota_tersimpan(kode);
-  sender(query_envelope(perintah, tabel), [kode, done = std::move(done)](const Reply& reply) {
+  sender(query_envelope(perintah, tabel), [kode, k, done = std::move(done)](const Reply& reply) {
     std::string pesan;
     const IsiNota n = baca_nota_tersimpan(BalasanQuery(reply), kode, pesan);
     if (!pesan.empty()) return done(pesan);
-    doPrint(teks_nota(n) + kUmpanKertas, done);
+    doPrint(k.printer, teks_nota(n, k) + kUmpanKertas, done);
   });
 }

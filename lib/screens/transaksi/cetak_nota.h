@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "global/konteks.h"
 #include "global/server.h"
 #include "models/item_penjualan.h"
 
@@ -36,9 +37,10 @@ std::string kolom_nota(double qty, const std::string& satuan, double harga, doub
 inline constexpr const char* kTandaSalinan = "*** SALINAN NOTA ***";
 
 // The receipt (UTF-8): company name and address, the copy mark of a copy, invoice, date and
-// operator, one block per line, subtotal, discount, total and the receipt footer.
-std::string teks_nota(const IsiNota& n);
-// The receipt of the sale held by `m`, with the signed-in user as operator.
+// operator, one block per line, subtotal, discount, total and the receipt footer (the shop's
+// name, address and footer come from `k`).
+std::string teks_nota(const IsiNota& n, const Konteks& k);
+// The receipt of the sale held by `m`, with the form's user as operator.
 std::string teks_nota(const TambahPenjualanChangeNotifier& m);
 
 // Puts each serial on a line of its item that still lacks serials for its quantity (the last
@@ -55,12 +57,15 @@ IsiNota baca_nota_tersimpan(const BalasanQuery& b, const std::string& kode, std:
 // printed as "?".
 std::string ke_latin1(const std::string& utf8);
 
-// Sends `text` as a raw job "Invoice" to the printer `pilihan_printer` without blocking the
-// main loop. `done` (optional) runs later on the main loop with "" once the spooler took the
+// Sends `text` as a raw job "Invoice" to `printer` (the receipt printer setting) without blocking
+// the main loop. `done` (optional) runs later on the main loop with "" once the spooler took the
 // job, or with the reason it did not. No printer chosen: nothing is sent and `done` says so.
-void doPrint(const std::string& text, std::function<void(const std::string& error)> done = nullptr);
+void doPrint(const std::string& printer, const std::string& text,
+             std::function<void(const std::string& error)> done = nullptr);
 
-// Reads the stored sale `kode` through `sender` (a query) and prints its receipt as a copy.
+// Reads the stored sale `kode` through `sender` (a query) and prints its receipt as a copy, with
+// the shop's name, address and footer and on the printer of `k`.
 // `done` runs later with "" once the spooler took it, else with the message to show.
 using KirimQuery = std::function<void(const std::string& envelope, ServerReply done)>;
-void cetak_ulang_nota(const std::string& kode, const KirimQuery& sender, std::function<void(const std::string&)> done);
+void cetak_ulang_nota(const std::string& kode, const Konteks& k, const KirimQuery& sender,
+                      std::function<void(const std::string&)> done);

@@ -9,5 +9,5 @@ void pesan_cetak(Gtk::Widget& w, const std::string& error) {
 
 std::function<void()> langkah_cetak(Gtk::Widget& w, const Lifetime& lifetime, std::string teks) {
   std::function<void(const std::string&)> lapor = lifetime.guard([&w](const std::string& e) { pesan_cetak(w, e); });
-  return lifetime.guard([lapor, teks = std::move(teks)] { doPrint(teks + kUmpanKertas, lapor); });
+  return lifetime.guard([lapor, teks = std::move(teks)] { doPrint(Konteks::sekarang().printer, teks + kUmpanKertas, lapor); });
 }

@@ -2,24 +2,7 @@
 
 #include <exception>
 
-#include "global/config.h"
-#include "global/global.h"
-#include "global/login_values.h"
-
 namespace dokumen {
-
-Konteks Konteks::sekarang() {
-  Konteks k;
-  k.web = mode_web();
-  k.cabang = kode_cabang;
-  k.operator_ = username_program;
-  k.hari_ini = tanggal_sekarang();
-  k.stok_boleh_minus = ::stok_boleh_minus;
-  k.dual_stok = ::dual_stok;
-  k.semua_kena_pajak = ::semua_barang_kena_pajak;
-  k.proteksi_harga = ::proteksi_harga_jual == "Aktiv";
-  return k;
-}
 
 void Dokumen::jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) {
   done(r.teks_gagal());

@@ -4,9 +4,9 @@
 // `Penyimpan` per form runs a save at a time: check, batch (the number's release last), execute,
 // read the reply, and say "" or the message to show.
 //
-// Where and by whom a document is saved is a `Konteks`, made once when a form opens (the only
-// place that reads the settings); a form's outlet choice changes its `cabang`. A save never reads
-// the mutable settings itself, so what was on screen is what is written.
+// Where and by whom a document is saved is a `Konteks` (global/konteks.h), made once when a form
+// opens; a form's outlet choice changes its `cabang`. A save never reads the mutable settings
+// itself, so what was on screen is what is written.
 //
 // GTK-free; everything runs on the main loop.
 #pragma once
@@ -17,27 +17,15 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
+#include "global/konteks.h"
 #include "global/sender.h"
 #include "global/server.h"
 #include "global/sql.h"
 
 namespace dokumen {
 
-// Where and by whom: the first four members in this order (so a form and a test can write them
-// as `{web, cabang, operator_, hari_ini}`), then the company's stock and tax rules.
-struct Konteks {
-  bool web = false;              // mode "web": documents carry their branch, branch stock moves too
-  std::string cabang{};          // the branch the document is made at (kode_cabang)
-  std::string operator_{};       // the signed-in user (username_program)
-  std::string hari_ini{};        // "yyyy-MM-dd"
-  bool stok_boleh_minus = false; // stock may go below zero
-  bool dual_stok = false;        // shop and warehouse stock kept apart
-  bool semua_kena_pajak = false; // every item is taxable, whatever its own flag
-  bool proteksi_harga = false;   // a sale below cost is refused
-
-  // The settings as they are now.
-  static Konteks sekarang();
-};
+// Where and by whom, and the company's rules (global/konteks.h).
+using Konteks = ::Konteks;
 
 class Dokumen {
  public:

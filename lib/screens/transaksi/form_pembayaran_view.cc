@@ -59,6 +59,13 @@ struct Tile {
 
 }  // namespace
 
+PengaturanPembayaran pengaturan_pembayaran() {
+  PengaturanPembayaran p;
+  p.url_permintaan = url_pembayaran;
+  p.url_status = url_status_pembayaran;
+  return p;
+}
+
 FormPembayaran::FormPembayaran(Gtk::Widget& opener, double total, double total_qty, double jenis_barang,
                                const std::string& kode, SimpanPembayaranOnline simpan,
                                PengaturanPembayaran pengaturan)

@@ -15,10 +15,13 @@
 #include "global/modal_view.h"
 #include "screens/transaksi/ChangeNotifier/form_pembayaran_change_notifier.h"
 
+// The payment service's addresses as config.ini sets them now.
+PengaturanPembayaran pengaturan_pembayaran();
+
 class FormPembayaran : public Modal<std::optional<std::string>> {
  public:
   FormPembayaran(Gtk::Widget& opener, double total, double total_qty, double jenis_barang, const std::string& kode,
-                 SimpanPembayaranOnline simpan, PengaturanPembayaran pengaturan = {});
+                 SimpanPembayaranOnline simpan, PengaturanPembayaran pengaturan = pengaturan_pembayaran());
 
   FormPembayaranChangeNotifier& model() { return *model_; }
   IsianAngka& isian_bayar() { return bayar_; }

@@ -14,8 +14,6 @@
 
 #include "core/configuration_saving.h"
 #include "global/async.h"
-#include "global/config.h"
-#include "global/login_values.h"
 
 namespace penjualan_ditahan {
 
@@ -98,7 +96,7 @@ Ditahan dari_form(const TambahPenjualanChangeNotifier& m, const layar_penjualan:
   Ditahan d;
   d.id = std::to_string(g_get_real_time());
   d.waktu = sekarang();
-  d.operator_ = username_program;
+  d.operator_ = m.konteks.operator_;
   const Penjualan& p = m.penjualan;
   d.jenis = p.jenis;
   d.lokasi_cabang = p.lokasi_cabang;

@@ -5,9 +5,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "global/config.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/pergerakan.h"
 #include "global/relay/perintah/penjualan.h"
 #include "global/format_kode.h"
@@ -137,7 +135,7 @@ void siapkan_kepala(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan&
   if (m.is_baru || p.jam.empty()) p.jam = jam;
   if (m.is_baru) p.operator_.clear();  // the signed-in user's, from the save's context
   p.biayakirim = string_formatted_to_double(isian.biaya_kirim);
-  if (!deteksi_ongkir_otomatis) p.alamatpengiriman = isian.alamat_pengiriman;
+  if (!m.konteks.ongkir_otomatis) p.alamatpengiriman = isian.alamat_pengiriman;
   const bool tunai = p.cara_bayar == "Cash";
   p.piutang = tunai ? 0 : p.jumlah;
   p.jt = tunai ? 0 : std::stod(jt_dari_cara_bayar(p.cara_bayar));

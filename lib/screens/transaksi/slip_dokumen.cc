@@ -3,9 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "global/config.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "screens/transaksi/cetak_nota.h"
 #include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
@@ -72,7 +70,7 @@ struct Slip {
 
 }  // namespace
 
-Kop kop_sekarang() { return {nama, alamat, username_program}; }
+Kop kop(const Konteks& k) { return {k.nama_toko, k.alamat_toko, k.operator_}; }
 
 std::string pembelian(const Kop& k, const TambahPembelianChangeNotifier& m) {
   Slip s{"PEMBELIAN BARANG", m.kode(), m.tanggal, {}, {}, {}, m.keterangan};

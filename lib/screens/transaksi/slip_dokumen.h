@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "global/konteks.h"
 #include "models/kas_keluar_masuk.h"
 
 class TambahPembelianChangeNotifier;
@@ -18,8 +19,8 @@ namespace slip_dokumen {
 struct Kop {
   std::string nama_toko, alamat_toko, operator_;
 };
-// The shop of this login and the signed-in user.
-Kop kop_sekarang();
+// The shop and the user of a form's context.
+Kop kop(const Konteks& k);
 
 // Each slip: the shop, the document's kind, number, date, party and operator, its lines, its
 // totals and its note.

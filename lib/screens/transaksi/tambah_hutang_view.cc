@@ -305,7 +305,7 @@ void TambahHutang::simpan() {
         lompat_ = true;
         cari_.set_nilai("");
       },
-      nullptr, [this] { return slip_dokumen::pembayaran(slip_dokumen::kop_sekarang(), *model_, cari_.nilai()); });
+      nullptr, [this] { return slip_dokumen::pembayaran(slip_dokumen::kop(model_->konteks), *model_, cari_.nilai()); });
 }
 
 void TambahHutang::keluar_form() {

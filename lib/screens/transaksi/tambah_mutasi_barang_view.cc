@@ -214,7 +214,7 @@ void TambahMutasiBarang::reset_form() {
 void TambahMutasiBarang::simpan() {
   lompat_ = false;
   simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { lompat_ = true; }, nullptr,
-                 [this] { return slip_dokumen::mutasi_barang(slip_dokumen::kop_sekarang(), *model_); });
+                 [this] { return slip_dokumen::mutasi_barang(slip_dokumen::kop(model_->konteks), *model_); });
 }
 
 void TambahMutasiBarang::keluar_form() {

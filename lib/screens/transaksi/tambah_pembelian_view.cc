@@ -381,7 +381,7 @@ void TambahPembelian::simpan() {
   model_->konteks.hari_ini = tanggal_sekarang();
   simpan_dokumen(
       *model_, model_->konteks, model_->sender(), [this] { cari_supplier_.set_nilai(""); }, [this] { lompat_last(); },
-      [this] { return slip_dokumen::pembelian(slip_dokumen::kop_sekarang(), *model_); });
+      [this] { return slip_dokumen::pembelian(slip_dokumen::kop(model_->konteks), *model_); });
 }
 
 void TambahPembelian::isikan_keterangan() {

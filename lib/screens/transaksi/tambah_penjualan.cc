@@ -102,9 +102,10 @@ void reset_form(TambahPenjualanChangeNotifier& m, Layar& l) {
 }
 
 void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l) {
-  const bool otomatis = ppn_otomatis_terisi && ppn_otomatis_terisi_senilai > 0;
-  m.ppn_persen = otomatis ? ppn_otomatis_terisi_senilai : 0;
-  l.teks_tax = otomatis ? double_to_string_formatted(ppn_otomatis_terisi_senilai) : "";
+  const dokumen::Konteks& k = m.konteks;
+  const bool otomatis = k.ppn_otomatis && k.ppn_otomatis_senilai > 0;
+  m.ppn_persen = otomatis ? k.ppn_otomatis_senilai : 0;
+  l.teks_tax = otomatis ? double_to_string_formatted(k.ppn_otomatis_senilai) : "";
 }
 
 // ---- lines -----------------------------------------------------------------------------------
@@ -323,7 +324,7 @@ void ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::st
 void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o) {
   m.penjualan.biayakirim = 0;
   l.biaya_kirim = "0";
-  if (deteksi_ongkir_otomatis) o.hapus_pilihan();
+  if (m.konteks.ongkir_otomatis) o.hapus_pilihan();
   l.kembali_ke_input = true;
   m.kalkulasikan(-1);
 }
@@ -343,7 +344,7 @@ void siapkan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNo
   }
   if (baru && !l.ppn_awal_selesai && !m.isLoading) {
     l.ppn_awal_selesai = true;
-    if (ppn_otomatis_terisi && ppn_otomatis_terisi_senilai > 0) {
+    if (m.konteks.ppn_otomatis && m.konteks.ppn_otomatis_senilai > 0) {
       pajak_awal(m, l);
       m.kalkulasikan(-1);
     }

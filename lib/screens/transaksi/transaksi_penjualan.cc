@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "global/config.h"
 #include "global/global.h"
 #include "global/relay/perintah/penjualan.h"
 #include "global/sql.h"
@@ -11,21 +10,21 @@
 
 namespace transaksi_penjualan {
 
-std::vector<std::string> jenis_baru() {
+std::vector<std::string> jenis_baru(const Konteks& k) {
   std::vector<std::string> out{kToko};
-  if (aktifkan_penjualan_partai) out.emplace_back("PENJUALAN PARTAI");
-  if (aktifkan_penjualan_cabang) out.emplace_back("PENJUALAN CABANG");
-  if (aktifkan_penjualan_lain) out.emplace_back("PENJUALAN LAIN");
+  if (k.jual_partai) out.emplace_back("PENJUALAN PARTAI");
+  if (k.jual_cabang) out.emplace_back("PENJUALAN CABANG");
+  if (k.jual_lain) out.emplace_back("PENJUALAN LAIN");
   return out;
 }
 
-std::vector<std::string> jenis_filter() {
-  auto out = jenis_baru();
+std::vector<std::string> jenis_filter(const Konteks& k) {
+  auto out = jenis_baru(k);
   out.insert(out.begin(), kSemua);
   return out;
 }
 
-bool banyak_jenis() { return aktifkan_penjualan_partai || aktifkan_penjualan_cabang || aktifkan_penjualan_lain; }
+bool banyak_jenis(const Konteks& k) { return k.jual_partai || k.jual_cabang || k.jual_lain; }
 
 std::tm tanpa_batas() {
   std::tm t{};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "global/konteks.h"
 #include "models/penjualan.h"
 #include "screens/transaksi/buka_penjualan_view.h"
 
@@ -19,12 +20,12 @@ inline constexpr const char* kSemua = "SEMUA PENJUALAN";
 inline constexpr const char* kToko = "PENJUALAN TOKO";
 inline constexpr const char* kBaru = "[baru]";
 
-// The kinds a new sale can be of: "PENJUALAN TOKO", then the enabled optional kinds.
-std::vector<std::string> jenis_baru();
+// The kinds a new sale can be of: "PENJUALAN TOKO", then the optional kinds `k` enables.
+std::vector<std::string> jenis_baru(const Konteks& k);
 // The kinds the list filters by: "SEMUA PENJUALAN" and the kinds above.
-std::vector<std::string> jenis_filter();
+std::vector<std::string> jenis_filter(const Konteks& k);
 // Whether any optional kind is enabled (the "Data Baru" popup then offers the kinds).
-bool banyak_jenis();
+bool banyak_jenis(const Konteks& k);
 
 // The date that sets no limit on its side of the period.
 std::tm tanpa_batas();

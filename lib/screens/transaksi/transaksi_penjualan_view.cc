@@ -57,7 +57,7 @@ SetelanDokumen setelan() {
   s.kolom_cari_lain = "Tanggal";
   d.label_semua = tp::kSemua;
   d.perintah_hapus = tp::perintah_hapus;
-  d.daftar_jenis = tp::jenis_filter;
+  d.daftar_jenis = [] { return tp::jenis_filter(Konteks::sekarang()); };
   d.tooltip_jenis = "Jenis Penjualan";
   return d;
 }
@@ -113,7 +113,7 @@ void TransaksiPenjualan::tombol_tambahan(Gtk::Box& toolbar, Gtk::Button& baru) {
   baru_ = &baru;
   atur_sendiri(baru);
   baru_popup_ = tombol(0xE145, "Data Baru", [this] {
-    auto* menu = menu_pilihan(tp::jenis_baru(), [this](const std::string& j) {
+    auto* menu = menu_pilihan(tp::jenis_baru(Konteks::sekarang()), [this](const std::string& j) {
       jenis_filter_ = j;
       buka_penjualan_baru(j);
     });
@@ -138,7 +138,7 @@ void TransaksiPenjualan::saat_refresh() {
   g.controller_penjualan = &grid().view();
   g.focus_penjualan = &grid();
 
-  const bool popup = tp::banyak_jenis() && jenis_filter_ == tp::kSemua;
+  const bool popup = tp::banyak_jenis(Konteks::sekarang()) && jenis_filter_ == tp::kSemua;
   baru_popup_->set_visible(popup);
   baru_->set_visible(!popup);
   const auto dipilih = jenis().penjualan_selected;
@@ -243,7 +243,7 @@ void TransaksiPenjualan::isi_nomor_resi(const std::string& kode) {
 void TransaksiPenjualan::cetak_ulang_nota(const std::string& kode) {
   // read afresh: the receipt shows the sale as stored, also when another workstation changed it
   ::cetak_ulang_nota(
-      kode, [kirim = gateway_sender()](const std::string& envelope, ServerReply done) { kirim(envelope, false, std::move(done)); },
+      kode, Konteks::sekarang(), [kirim = gateway_sender()](const std::string& envelope, ServerReply done) { kirim(envelope, false, std::move(done)); },
       lifetime_.guard([this](const std::string& e) { pesan_cetak(*this, e); }));
 }
 

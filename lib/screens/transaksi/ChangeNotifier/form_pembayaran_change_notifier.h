@@ -18,15 +18,14 @@
 #include <vector>
 
 #include "global/async.h"
-#include "global/config.h"
 #include "global/server.h"
 
-// Where the payment service and its status websocket are (config.ini, [koneksip2p]
-// url_pembayaran and url_status_pembayaran), how long a payment request may take, and the pause
+// Where the payment service and its status websocket are (the payment form takes them from
+// config.ini, [koneksip2p] url_pembayaran and url_status_pembayaran), how long a payment request may take, and the pause
 // before the status channel is opened again after it closed or could not be opened.
 struct PengaturanPembayaran {
-  std::string url_permintaan = url_pembayaran;
-  std::string url_status = url_status_pembayaran;
+  std::string url_permintaan;
+  std::string url_status;
   int batas_ms = 30000;
   int jeda_sambung_ms = 2000;
 };

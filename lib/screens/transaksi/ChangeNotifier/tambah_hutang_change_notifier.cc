@@ -6,7 +6,6 @@
 
 #include "core/extensions.h"
 #include "global/balasan_query.h"
-#include "global/config.h"
 #include "global/global.h"
 #include "global/sql.h"
 #include "global/sql_columns.h"

@@ -5,9 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "global/config.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/sql.h"
 #include "models/row.h"
 

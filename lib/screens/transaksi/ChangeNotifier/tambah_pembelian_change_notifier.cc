@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/sender.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 #include "screens/transaksi/serial_pembelian.h"
@@ -25,10 +24,8 @@ std::optional<double> angka_total(const std::string& teks) { return angka_isian(
 
 // The tax rate a new purchase starts with: the company's automatic rate when it fills one in and
 // prices do not already hold the tax.
-double pajak_awal() {
-  return ppn_otomatis_terisi && ppn_otomatis_terisi_senilai > 0 && !harga_jual_include_pajak
-             ? ppn_otomatis_terisi_senilai
-             : 0;
+double pajak_awal(const dokumen::Konteks& k) {
+  return k.ppn_otomatis && k.ppn_otomatis_senilai > 0 && !k.harga_jual_include_pajak ? k.ppn_otomatis_senilai : 0;
 }
 
 }  // namespace
@@ -76,7 +73,7 @@ void TambahPembelianChangeNotifier::setelah_muat(bool pertama) {
   tanggal = tanggal_sekarang(sekarang());
   pembayaran = "Cash";
   kode_kas = kode_kas_default;
-  total.pajak_persen = pajak_awal();
+  total.pajak_persen = pajak_awal(konteks);
   kalkulasikan();
 }
 

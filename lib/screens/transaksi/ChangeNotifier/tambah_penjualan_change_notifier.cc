@@ -7,9 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/balasan_query.h"
-#include "global/config.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/server.h"
 #include "global/sql.h"
 #include "global/sql_columns.h"
@@ -109,7 +107,7 @@ TambahPenjualanChangeNotifier::TambahPenjualanChangeNotifier(const std::string& 
       penjualan.tanggal = tanggal_sekarang();
       penjualan.cara_bayar = "Cash";
       penjualan.kode_kas = kas_default;
-      ppn_dari_setup = harga_jual_include_pajak;
+      ppn_dari_setup = konteks.harga_jual_include_pajak;
     }
     notify();
   };
@@ -122,7 +120,7 @@ TambahPenjualanChangeNotifier::TambahPenjualanChangeNotifier(const std::string& 
 void TambahPenjualanChangeNotifier::muat_nomor(bool baca_daftar, std::function<void(const std::string&)> done) {
   auto selesai = [this, done](const std::string& hasil) {
     penjualan.kode = nomor.kode;
-    if (hasil == "OK") penjualan.lokasi_cabang = kode_cabang;
+    if (hasil == "OK") penjualan.lokasi_cabang = konteks.cabang;
     is_error = hasil != "OK";
     if (is_error) pesan_error = hasil;
     set_isLoading(false);
@@ -153,12 +151,13 @@ std::string TambahPenjualanChangeNotifier::jenis_penjualan() const {
   return penjualan.jenis.empty() ? std::string(kPenjualanToko) : penjualan.jenis;
 }
 
-std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load(const std::string& kode) {
+std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load(const std::string& kode,
+                                                                               const dokumen::Konteks& konteks) {
   const std::string k = sql::teks(kode);
-  const std::string barang = select_query_barang(kode_cabang, "BARANG") +
+  const std::string barang = select_query_barang(konteks.cabang, "BARANG") +
                              ",itempenjualan where itempenjualan.kode_barang=barang.kode and itempenjualan.kode=" + k;
   std::string stok = "select 0";
-  if (mode_web()) {
+  if (konteks.web) {
     std::string tanpa_calc = barang;
     const std::string calc = " SQL_CALC_FOUND_ROWS";
     if (auto at = tanpa_calc.find(calc); at != std::string::npos) tanpa_calc.erase(at, calc.size());
@@ -198,7 +197,7 @@ std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load
 
 void TambahPenjualanChangeNotifier::bukadatabase(const std::string& kode,
                                                  std::function<void(const std::string&)> done) {
-  auto [perintah, tabel] = perintah_load(kode);
+  auto [perintah, tabel] = perintah_load(kode, konteks);
   auto selesai = [this, done](const std::string& hasil) {
     is_error = hasil != "OK";
     if (is_error) pesan_error = hasil;
@@ -227,7 +226,7 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
   if (kepala.empty()) return "Data penjualan " + kode + " tidak ditemukan";
   penjualan = Penjualan::fromList(kepala[0]);
   list_stok_di_cabang.clear();
-  if (mode_web())
+  if (konteks.web)
     for (const auto& r : rows_of(reply, "stok_di_cabang")) list_stok_di_cabang.push_back(StokDiCabang::fromList(r));
   std::vector<Item_Barang> komponen;
   for (const auto& r : rows_of(reply, "item_barang")) komponen.push_back(Item_Barang::fromList(r));
@@ -335,10 +334,10 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
   std::string daftar;
   for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
   if (daftar.empty()) daftar = "''";
-  const std::string cabang = penjualan.lokasi_cabang.empty() ? kode_cabang : penjualan.lokasi_cabang;
-  const std::string barang = select_query_barang(kode_cabang, "BARANG") + " where barang.kode in (" + daftar + ")";
+  const std::string cabang = penjualan.lokasi_cabang.empty() ? konteks.cabang : penjualan.lokasi_cabang;
+  const std::string barang = select_query_barang(konteks.cabang, "BARANG") + " where barang.kode in (" + daftar + ")";
   std::string stok = "select 0";
-  if (mode_web())
+  if (konteks.web)
     stok = "select kode,kd_barang,kd_cabang,COALESCE(toko),COALESCE(gudang) from stok_di_cabang where kd_barang in (" +
            daftar + ")";
   const std::string perintah =
@@ -356,7 +355,7 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
               if (!b.ok()) throw std::runtime_error(b.error());
               const nlohmann::json& j = b.utuh();
               std::vector<StokDiCabang> stok;
-              if (mode_web())
+              if (konteks.web)
                 for (const auto& r : rows_of(j, "stok_di_cabang")) stok.push_back(StokDiCabang::fromList(r));
               std::vector<Item_Barang> komponen;
               for (const auto& r : rows_of(j, "item_barang")) komponen.push_back(Item_Barang::fromList(r));
@@ -398,7 +397,7 @@ double TambahPenjualanChangeNotifier::stok_barang(const Barang& b, const ItemPen
   std::optional<double> stok;
   for (const Stok_Per_Ukuran_Warna& r : uw) {
     if (r.kode_barang != item.kode_barang || r.ukuran != item.ukuran || r.warna != item.warna) continue;
-    if (mode_web() && r.kd_cabang != penjualan.lokasi_cabang) continue;
+    if (konteks.web && r.kd_cabang != penjualan.lokasi_cabang) continue;
     const double v = toko ? r.toko : r.gudang;
     stok = stok ? std::min(*stok, v) : v;
   }

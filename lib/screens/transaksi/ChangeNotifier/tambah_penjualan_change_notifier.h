@@ -104,7 +104,7 @@ class TambahPenjualanChangeNotifier {
   sigc::signal<void()>& signal_changed() { return changed_; }
 
   // The statements and result names of the load of the stored invoice `kode`.
-  static std::pair<std::string, std::string> perintah_load(const std::string& kode);
+  static std::pair<std::string, std::string> perintah_load(const std::string& kode, const dokumen::Konteks& konteks);
 
   // The lines of a parked sale ("Hold"): rows of the stored line's cells (then the price before
   // tiers, how the discount was typed and whether the price was typed), and the serials' rows.

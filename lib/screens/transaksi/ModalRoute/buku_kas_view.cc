@@ -211,7 +211,7 @@ void TambahMutasiKas::isi_pilihan(const MutasiKas& r) {
 }
 
 std::string TambahMutasiKas::slip(const MutasiKas& r) {
-  return slip_dokumen::mutasi_kas(slip_dokumen::kop_sekarang(), r, kredit_.combo().get_active_text(),
+  return slip_dokumen::mutasi_kas(slip_dokumen::kop(Konteks::sekarang()), r, kredit_.combo().get_active_text(),
                                   debet_.combo().get_active_text());
 }
 
@@ -236,7 +236,7 @@ TambahPemasukan::TambahPemasukan(Gtk::Widget& opener, std::shared_ptr<std::vecto
 void TambahPemasukan::isi_pilihan(const Pemasukan& r) { pilih(kas_, r.kode_kas); }
 
 std::string TambahPemasukan::slip(const Pemasukan& r) {
-  return slip_dokumen::pemasukan(slip_dokumen::kop_sekarang(), r, kas_.combo().get_active_text());
+  return slip_dokumen::pemasukan(slip_dokumen::kop(Konteks::sekarang()), r, kas_.combo().get_active_text());
 }
 
 void TambahPemasukan::tangkap(Pemasukan& r) const { r.kode_kas = kas_.nilai(); }
@@ -262,7 +262,7 @@ void TambahPengeluaran::isi_pilihan(const Pengeluaran& r) {
 }
 
 std::string TambahPengeluaran::slip(const Pengeluaran& r) {
-  return slip_dokumen::pengeluaran(slip_dokumen::kop_sekarang(), r, kas_.combo().get_active_text(),
+  return slip_dokumen::pengeluaran(slip_dokumen::kop(Konteks::sekarang()), r, kas_.combo().get_active_text(),
                                    biaya_.combo().get_active_text());
 }
 
