@@ -1,6 +1,10 @@
 #include "global/balasan_query.h"
 
+#include <algorithm>
+#include <exception>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -120,7 +124,132 @@ class BacaBaris final : public json::json_sax_t {
   json lain_;                  // an element of that array that is no row
 };
 
+// Where the rows of result `nama` stand in a reply text, as BacaBaris finds them: the brackets of
+// the first "data" array of that top-level member and the commas between its elements. None when
+// the text does not balance, there is no such array, or a member name on the two levels looked at
+// holds an escape (its text would have to be decoded first).
+struct TempatData {
+  std::size_t buka = 0, tutup = 0;
+  std::vector<std::size_t> koma;
+};
+
+std::optional<TempatData> cari_data(const std::string& t, const std::string& nama) {
+  struct Wadah {
+    bool objek;
+    bool kunci;  // an object whose next string is a member name
+  };
+  std::vector<Wadah> tumpuk;
+  std::string kunci1, kunci2;
+  TempatData out;
+  std::size_t dalam = 0;  // the depth inside the data array, once it is open
+  bool tutup = false;
+  const char* const p = t.data();
+  const std::size_t n = t.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = p[i];
+    if (c == '"') {
+      const std::size_t a = i + 1;
+      std::size_t j = a;
+      bool escape = false;
+      for (;;) {
+        while (j < n && p[j] != '"' && p[j] != '\\') ++j;
+        if (j >= n) return std::nullopt;
+        if (p[j] == '"') break;
+        escape = true;
+        j += 2;
+      }
+      if (!tumpuk.empty() && tumpuk.back().objek && tumpuk.back().kunci) {
+        tumpuk.back().kunci = false;
+        if (tumpuk.size() <= 2) {
+          if (escape) return std::nullopt;
+          (tumpuk.size() == 1 ? kunci1 : kunci2).assign(p + a, j - a);
+        }
+      }
+      i = j;
+    } else if (c == '{' || c == '[') {
+      const bool data = dalam == 0 && c == '[' && tumpuk.size() == 2 && tumpuk[0].objek && tumpuk[1].objek &&
+                        kunci1 == nama && kunci2 == "data";
+      tumpuk.push_back({c == '{', c == '{'});
+      if (data) out.buka = i, dalam = tumpuk.size();
+    } else if (c == '}' || c == ']') {
+      if (tumpuk.empty() || tumpuk.back().objek != (c == '}')) return std::nullopt;
+      if (dalam && !tutup && tumpuk.size() == dalam) out.tutup = i, tutup = true;
+      tumpuk.pop_back();
+    } else if (c == ',' && !tumpuk.empty()) {
+      if (tumpuk.back().objek) tumpuk.back().kunci = true;
+      else if (dalam && !tutup && tumpuk.size() == dalam) out.koma.push_back(i);
+    }
+  }
+  if (!tutup || !tumpuk.empty()) return std::nullopt;
+  return out;
+}
+
 }  // namespace
+
+std::optional<BalasanQuery> BalasanQuery::baca_sejajar(const Reply& reply, const std::string& nama, std::size_t bagian,
+                                                       const std::function<void(std::size_t)>& siapkan,
+                                                       const std::function<void(std::size_t, const json&)>& tiap) {
+  if (!reply.ok) return std::nullopt;
+  const std::string& t = reply.text;
+  const std::optional<TempatData> tempat = cari_data(t, nama);
+  if (!tempat) return std::nullopt;
+  // The reply without the rows: read as usual, it says whether the text is a query reply.
+  Reply kerangka{true, t.substr(0, tempat->buka + 1)};
+  kerangka.text.append(t, tempat->tutup, std::string::npos);
+  BalasanQuery out(kerangka, nama, [](const json&) {});
+  if (!out.ok()) return std::nullopt;
+
+  // The elements: none when the brackets hold only blanks, else one more than the commas.
+  const std::size_t awal = tempat->buka + 1;
+  bool kosong = true;
+  for (std::size_t i = awal; i < tempat->tutup && kosong; ++i)
+    kosong = t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n';
+  const std::size_t jumlah = kosong ? 0 : tempat->koma.size() + 1;
+  siapkan(jumlah);
+  if (jumlah == 0) return out;
+
+  // Run k reads elements [dari[k], dari[k + 1]) as the data of a reply of its own.
+  bagian = std::max<std::size_t>(1, std::min(bagian, jumlah));
+  std::vector<std::size_t> dari(bagian + 1);
+  for (std::size_t k = 0; k <= bagian; ++k) dari[k] = jumlah * k / bagian;
+  struct Hasil {
+    bool terbaca = false;
+    std::size_t dibaca = 0;
+    std::exception_ptr salah;
+  };
+  std::vector<Hasil> hasil(bagian);
+  auto baca = [&](std::size_t k) {
+    const std::size_t a = dari[k] == 0 ? awal : tempat->koma[dari[k] - 1] + 1;
+    const std::size_t b = dari[k + 1] == jumlah ? tempat->tutup : tempat->koma[dari[k + 1] - 1];
+    std::string teks = "{\"x\":{\"data\":[";
+    teks.reserve(teks.size() + (b - a) + 3);
+    teks.append(t, a, b - a);
+    teks += "]}}";
+    Hasil& h = hasil[k];
+    std::size_t i = dari[k];
+    const std::function<void(const json&)> satu = [&](const json& row) {
+      const std::size_t tempat_baris = i++;
+      if (h.salah || tempat_baris >= dari[k + 1]) return;
+      try {
+        tiap(tempat_baris, row);
+      } catch (...) {
+        h.salah = std::current_exception();
+      }
+    };
+    BacaBaris bb("x", satu);
+    h.terbaca = json::sax_parse(teks, &bb);
+    h.dibaca = i - dari[k];
+  };
+  std::vector<std::thread> lain;
+  for (std::size_t k = 1; k < bagian; ++k) lain.emplace_back(baca, k);
+  baca(0);
+  for (auto& th : lain) th.join();
+  for (std::size_t k = 0; k < bagian; ++k)
+    if (!hasil[k].terbaca || hasil[k].dibaca != dari[k + 1] - dari[k]) return std::nullopt;
+  for (const Hasil& h : hasil)
+    if (h.salah) std::rethrow_exception(h.salah);
+  return out;
+}
 
 BalasanQuery::BalasanQuery() : j_(std::make_shared<const json>(json::object())) {}
 

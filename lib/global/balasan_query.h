@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ class BalasanQuery {
   // tree this way. When the reply turns out to be no query reply (!ok()), the rows handed over
   // so far mean nothing. What `tiap` throws ends the reading and reaches the caller.
   BalasanQuery(const Reply& reply, const std::string& nama, const std::function<void(const nlohmann::json&)>& tiap);
+  // The same reading with the rows of result `nama` split into at most `bagian` runs of neighbouring
+  // rows, each read on a thread of its own. `siapkan` gets the number of rows before any is read;
+  // `tiap` gets each row with its place in the reply (0 for the first row), from any of the threads,
+  // never twice for one place. When a row's `tiap` throws, the rest of its run is still read (the
+  // text must still be a query reply) without `tiap`, and what the earliest such row threw reaches
+  // the caller. None when the reply is not read this way: a failed request, a text that is no query
+  // reply or holds no rows of `nama` where they are looked for; the caller then reads it as above
+  // (after forgetting any rows it was handed).
+  static std::optional<BalasanQuery> baca_sejajar(const Reply& reply, const std::string& nama, std::size_t bagian,
+                                                  const std::function<void(std::size_t)>& siapkan,
+                                                  const std::function<void(std::size_t, const nlohmann::json&)>& tiap);
   // A reply text that arrived as an answer (tests, and callers that keep only the text).
   static BalasanQuery dari_teks(const std::string& text);
 

@@ -35,9 +35,9 @@ namespace {
 // grouped by three with `thousands` when that is not 0. A value that rounds
 // to zero reads "0" without a sign.
 std::string format_two_decimals(double x, char thousands, char decimal) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(x));
-  std::string digits(buf);
+  char buf[512];  // as printf's "%.2f" writes it, without its cost (a year's report writes millions)
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, 2);
+  std::string digits(buf, ec == std::errc() ? end : buf);
   std::string whole = digits.substr(0, digits.find('.'));
   std::string frac = digits.substr(digits.find('.') + 1);
   while (!frac.empty() && frac.back() == '0') frac.pop_back();

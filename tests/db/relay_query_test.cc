@@ -59,6 +59,18 @@ TEST_P(RelayQuery, FoundRowsGivesTheTotalWithoutLimit) {
   EXPECT_EQ(reply["good"]["data"], nlohmann::json({{"1"}, {"2"}}));
 }
 
+// The rows go out as the server sends them: a statement that fails after its first rows gives the
+// failure and none of them, and the connection answers the next request.
+TEST_P(RelayQuery, RowsThatBreakOffGiveTheFailureAlone) {
+  const std::string reply =
+      ask(q("select id, (select 1 union select id) as x from relay_rows order by id", "rusak"));
+  EXPECT_NE(reply.find("Subquery returns more than 1 row"), std::string::npos) << reply;
+  EXPECT_EQ(reply.find("\"rusak\""), std::string::npos) << reply;
+  EXPECT_EQ(ask(q("select id from relay_rows where id <= 2", "utuh")),
+            R"({"utuh":{"draw":0,"recordsTotal":2,"recordsFiltered":2,"data":[["1"], ["2"]]}})"
+            "\r\n");
+}
+
 TEST_P(RelayQuery, RequestsSplitAcrossChunksWithCrAndLfApart) {
   std::string a = q("select 1", "a"), b = q("select 2", "b");
   std::string got = off_loop([&] {

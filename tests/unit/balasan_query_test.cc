@@ -3,8 +3,10 @@
 // whatever shape the reply has.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +29,12 @@ TEST(BalasanQuery, RowsReadWithTheTextMatchTheWholeTree) {
             R"(["a text longer than any short string","x","y","z"],[],["1",2,-3.5,null,true,["n",["m"]],{"o":[1]}],)"
             R"(["after","a","mixed","row"]]},"grup":{"data":[["g1","Satu"]]}})")},
       {"elements that are no rows", teks(R"({"lap":{"data":[null,"s",7,{"k":["v"]},["r"]]}})")},
+      {"commas and brackets inside texts", teks(R"({"lap":{"data":[ ["a,b","],[" , "\"],["] ,["{\"data\":[1,2]}"],)"
+                                                R"(["x"] ]},"z":{"data":[["not","these"]]}})")},
+      {"no rows", teks(R"({"lap":{"recordsFiltered":0,"data":[ ]}})")},
+      {"a second result with data first", teks(R"({"grup":{"data":[["g"]]},"lap":{"data":[["a"],["b"],["c"]]}})")},
+      {"a row cut short in the middle", teks(R"({"lap":{"data":[["a"],["b",],["c"],["d"]]}})")},
+      {"an empty element", teks(R"({"lap":{"data":[["a"],,["c"],["d"]]}})")},
       {"the name one level down is no result", teks(R"({"x":{"lap":{"data":[["q"]]}},"lap":{"draw":0}})")},
       {"data that is no array", teks(R"({"lap":{"data":"teks"}})")},
       {"cut short", teks(R"({"lap":{"data":[["a"],["b")")},
@@ -56,6 +64,20 @@ TEST(BalasanQuery, RowsReadWithTheTextMatchTheWholeTree) {
       EXPECT_EQ(rows, json::array());
     }
     EXPECT_EQ(sambil.utuh(), sisa);
+
+    // Read in runs on several threads: the same rows in their places, the same rest.
+    for (std::size_t bagian : {1u, 2u, 3u, 9u}) {
+      SCOPED_TRACE(bagian);
+      std::vector<json> tempat;
+      const std::optional<BalasanQuery> sejajar = BalasanQuery::baca_sejajar(
+          k.reply, "lap", bagian, [&](std::size_t n) { tempat.assign(n, nullptr); },
+          [&](std::size_t i, const json& row) { tempat.at(i) = row; });
+      EXPECT_EQ(sejajar.has_value(), utuh.ok() && utuh.ada("lap") && utuh.utuh()["lap"].contains("data") &&
+                                         utuh.utuh()["lap"]["data"].is_array());
+      if (!sejajar) continue;
+      EXPECT_EQ(json(tempat), rows);
+      EXPECT_EQ(sejajar->utuh(), sisa);
+    }
   }
 }
 

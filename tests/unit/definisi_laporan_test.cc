@@ -281,14 +281,16 @@ TEST_F(DefinisiLaporan, RowsAreReadFromTheReplyOrNoneAtAll) {
       {R"({"lap":{"recordsFiltered":1,"data":[["A","satu"],["B","dua"]]},"grup":{"data":[["G"]]}})", true,
        {"A/G satu", "B/G dua"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto dibaca = laporan::baca_balasan(baca, Reply::answered(c.text, false));
-    EXPECT_EQ(dibaca.balasan.ok(), c.ok);
-    std::vector<std::string> rows;
-    for (const Baris& b : dibaca.rows) rows.push_back(b.grup + " " + b.nama);
-    EXPECT_EQ(rows, c.rows);
-  }
+  for (const Case& c : cases)
+    for (std::size_t bagian : {1u, 3u}) {  // on the calling thread, and in runs on three threads
+      SCOPED_TRACE(c.text);
+      SCOPED_TRACE(bagian);
+      const auto dibaca = laporan::baca_balasan(baca, Reply::answered(c.text, false), bagian);
+      EXPECT_EQ(dibaca.balasan.ok(), c.ok);
+      std::vector<std::string> rows;
+      for (const Baris& b : dibaca.rows) rows.push_back(b.grup + " " + b.nama);
+      EXPECT_EQ(rows, c.rows);
+    }
 }
 
 }  // namespace

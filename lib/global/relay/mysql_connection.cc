@@ -347,42 +347,45 @@ struct MysqlConnection::Worker final : Session {
     unsigned long long total = 0;
     if (!found_rows) {
       if (mysql_real_query(handle, sql.data(), sql.size())) fail();
-      res.reset(store());
-      total = res ? mysql_num_rows(res.get()) : 0;
-    } else {
-      if (mysql_send_query(handle, sql.data(), sql.size())) fail();
-      if (mysql_send_query(handle, kFoundRows.data(), kFoundRows.size())) {
-        dead = true;  // the statement went out and its answer was never read
-        fail();
-      }
-      // Both answers are read whatever the first one says, so the connection stays in step.
-      std::optional<SqlError> error;
-      try {
-        if (mysql_read_query_result(handle)) fail();
-        res.reset(store());
-      } catch (const SqlError& e) {
-        if (dead) throw;
-        error = e;
-      }
-      if (mysql_read_query_result(handle)) fail();
-      ResultSet found = read_result();
-      if (error) throw *error;
-      total = res ? mysql_num_rows(res.get()) : 0;
-      if (!found.rows.empty() && !found.rows[0].empty() && found.rows[0][0]) total = std::stoull(*found.rows[0][0]);
+      return append_streamed(out);
     }
+    if (mysql_send_query(handle, sql.data(), sql.size())) fail();
+    if (mysql_send_query(handle, kFoundRows.data(), kFoundRows.size())) {
+      dead = true;  // the statement went out and its answer was never read
+      fail();
+    }
+    // Both answers are read whatever the first one says, so the connection stays in step.
+    std::optional<SqlError> error;
+    try {
+      if (mysql_read_query_result(handle)) fail();
+      res.reset(store());
+    } catch (const SqlError& e) {
+      if (dead) throw;
+      error = e;
+    }
+    if (mysql_read_query_result(handle)) fail();
+    ResultSet found = read_result();
+    if (error) throw *error;
+    total = res ? mysql_num_rows(res.get()) : 0;
+    if (!found.rows.empty() && !found.rows[0].empty() && found.rows[0][0]) total = std::stoull(*found.rows[0][0]);
     if (!res) return append_result_object(out, ResultSet{}, variant_, total);
     out += "{\"draw\":0,\"recordsTotal\":";
     out += std::to_string(total);
     out += ",\"recordsFiltered\":";
     out += std::to_string(mysql_num_rows(res.get()));
     out += ",\"data\":[";
-    const unsigned n = mysql_num_fields(res.get());
-    const MYSQL_FIELD* fields = mysql_fetch_fields(res.get());
-    bool first = true;
-    while (MYSQL_ROW row = mysql_fetch_row(res.get())) {
-      const unsigned long* lengths = mysql_fetch_lengths(res.get());
-      out += first ? "[" : ", [";
-      first = false;
+    append_rows(res.get(), out);
+    out += "]}";
+  }
+
+  // Writes the rows of `res` as they are fetched, one "[...]" each, ", " between them; returns how many.
+  unsigned long long append_rows(MYSQL_RES* res, std::string& out) {
+    const unsigned n = mysql_num_fields(res);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(res);
+    unsigned long long rows = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+      const unsigned long* lengths = mysql_fetch_lengths(res);
+      out += rows++ ? ", [" : "[";
       for (unsigned i = 0; i < n; ++i) {
         if (i) out += ',';
         const std::string_view text(row[i] ? row[i] : "", row[i] ? lengths[i] : 0);
@@ -390,6 +393,30 @@ struct MysqlConnection::Worker final : Session {
       }
       out += ']';
     }
+    return rows;
+  }
+
+  // The result of the statement just answered as a result object, each row written as the server
+  // sends it: the server's sending and the writing go on side by side, and the rows are never
+  // held twice. The counts, known at the end, go in front of the rows then.
+  void append_streamed(std::string& out) {
+    using Hasil = std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)>;
+    Hasil res(mysql_use_result(handle), mysql_free_result);
+    if (!res) {
+      if (mysql_field_count(handle) != 0) fail();
+      drain();
+      return append_result_object(out, ResultSet{}, variant_, 0);
+    }
+    const std::size_t mark = out.size();
+    const unsigned long long rows = append_rows(res.get(), out);
+    if (mysql_errno(handle)) {  // the rows broke off
+      out.resize(mark);
+      fail();
+    }
+    res.reset();
+    drain();
+    const std::string count = std::to_string(rows);
+    out.insert(mark, "{\"draw\":0,\"recordsTotal\":" + count + ",\"recordsFiltered\":" + count + ",\"data\":[");
     out += "]}";
   }
 

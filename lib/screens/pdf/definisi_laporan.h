@@ -27,8 +27,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,9 @@ struct Baca {
   std::string nama;
   std::function<void(const nlohmann::json& row, std::vector<R>& rows)> baris;
   std::function<void(const BalasanQuery& reply, std::vector<R>& rows)> lengkapi;
+  // One row's record, where each row makes exactly one (the rows of a long reply are then read
+  // on several threads).
+  std::function<R(const nlohmann::json& row)> satu;
 };
 
 template <class R>
@@ -154,13 +159,14 @@ struct Definisi {
 // Reads the rows of result `nama` with `dari` (a record's fromList taking one row).
 template <class R, class F>
 Baca<R> baca_baris(std::string nama, F dari) {
-  return {std::move(nama), [dari](const nlohmann::json& row, std::vector<R>& rows) { rows.push_back(dari(row)); }, {}};
+  return {std::move(nama), [dari](const nlohmann::json& row, std::vector<R>& rows) { rows.push_back(dari(row)); }, {},
+          [dari](const nlohmann::json& row) { return R(dari(row)); }};
 }
 
 // Reads the rows with `baca` from the whole reply.
 template <class R>
 Baca<R> baca_utuh(std::function<std::vector<R>(const BalasanQuery&)> baca) {
-  return {"", {}, [baca = std::move(baca)](const BalasanQuery& reply, std::vector<R>& rows) { rows = baca(reply); }};
+  return {"", {}, [baca = std::move(baca)](const BalasanQuery& reply, std::vector<R>& rows) { rows = baca(reply); }, {}};
 }
 
 // The reply read and its rows: rows only when the reply is a query reply (`balasan.ok()`).
@@ -187,12 +193,51 @@ inline std::size_t baris_diumumkan(const std::string& text, const std::string& n
   return std::min({n, text.size() / 4, (std::size_t(1) << 30) / std::max<std::size_t>(ukuran, 1)});
 }
 
+// How many threads read a reply of `ukuran` bytes: one per few megabytes, at most four.
+inline std::size_t bagian_baca(std::size_t ukuran) {
+  const std::size_t inti = std::max(1u, std::thread::hardware_concurrency());
+  return std::min<std::size_t>({4, inti, ukuran / (4u << 20) + 1});
+}
+
 }  // namespace rinci
 
-// Reads `reply` with `b` on the calling thread. A reader that throws leaves no rows (its reason on
-// standard output); so does a reply without result `b.nama`.
+// Reads `reply` with `b`: a long reply's rows in `bagian` runs at once (0: as many as its length
+// calls for, rinci::bagian_baca), each on a thread of its own, when `b` makes one record per row;
+// otherwise on the calling thread. A reader that throws leaves no rows (its reason on standard
+// output); so does a reply without result `b.nama`.
 template <class R>
-Dibaca<R> baca_balasan(const Baca<R>& b, const Reply& reply) {
+Dibaca<R> baca_balasan(const Baca<R>& b, const Reply& reply, std::size_t bagian = 0) {
+  if (bagian == 0) bagian = rinci::bagian_baca(reply.text.size());
+  if (bagian > 1 && b.satu && !b.nama.empty()) {
+    std::vector<R> rows;
+    // the number format of the caller holds on every thread that reads the rows
+    const bool indonesia = format_angka_indonesia();
+    std::mutex kunci;
+    std::size_t di = 0;
+    std::exception_ptr salah;  // the first row that could not be read
+    std::optional<BalasanQuery> q = BalasanQuery::baca_sejajar(
+        reply, b.nama, bagian, [&](std::size_t n) { rows.resize(n); },
+        [&](std::size_t i, const nlohmann::json& row) {
+          try {
+            FormatAngkaTetap format(indonesia);
+            rows[i] = b.satu(row);
+          } catch (...) {
+            std::lock_guard<std::mutex> k(kunci);
+            if (!salah || i < di) salah = std::current_exception(), di = i;
+          }
+        });
+    if (q) {
+      Dibaca<R> out{std::move(*q), {}};
+      try {
+        if (salah) std::rethrow_exception(salah);
+        if (b.lengkapi) b.lengkapi(out.balasan, rows);
+        out.rows = std::move(rows);
+      } catch (const std::exception& e) {
+        tulis_error(e.what());
+      }
+      return out;
+    }
+  }
   std::vector<R> rows;
   // A year's rows are hundreds of megabytes: room for all of them at once, not grown and moved.
   if (!b.nama.empty() && reply.ok) rows.reserve(rinci::baris_diumumkan(reply.text, b.nama, sizeof(R)));

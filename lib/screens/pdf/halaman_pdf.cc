@@ -694,6 +694,7 @@ double kiri_sel(std::size_t i, Rata rata) {
 
 std::vector<Sel> sel_baris(const std::vector<Kolom>& kolom, const std::vector<std::string>& teks, bool tebal) {
   std::vector<Sel> out;
+  out.reserve(kolom.size());
   for (std::size_t i = 0; i < kolom.size(); ++i) {
     Sel s;
     s.teks = i < teks.size() ? teks[i] : "";
