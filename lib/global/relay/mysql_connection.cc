@@ -312,21 +312,22 @@ struct MysqlConnection::Worker final : Session {
     return read_result();
   }
 
-  ResultSet query_found_rows(const std::string& sql, unsigned long long& found_rows) override {
+  // Sends `sql` and "SELECT FOUND_ROWS()" together; `read_first` takes the statement's own answer.
+  // Both answers are read whatever the first one says, so the connection stays in step; the first
+  // one's error is thrown after that. Returns what FOUND_ROWS() said (none for no value).
+  template <class ReadFirst>
+  std::optional<unsigned long long> with_found_rows(const std::string& sql, ReadFirst read_first) {
     static constexpr std::string_view kFoundRows = "SELECT FOUND_ROWS()";
-    require_handle();
     if (mysql_send_query(handle, sql.data(), sql.size())) fail();
     if (mysql_send_query(handle, kFoundRows.data(), kFoundRows.size())) {
       // The statement went out and its answer was never read: the session cannot be used again.
       dead = true;
       fail();
     }
-    // Both answers are read whatever the first one says, so the connection stays in step.
     std::optional<SqlError> error;
-    ResultSet out;
     try {
       if (mysql_read_query_result(handle)) fail();
-      out = read_result();
+      read_first();
     } catch (const SqlError& e) {
       if (dead) throw;
       error = e;
@@ -334,40 +335,28 @@ struct MysqlConnection::Worker final : Session {
     if (mysql_read_query_result(handle)) fail();
     ResultSet found = read_result();
     if (error) throw *error;
-    found_rows = out.rows.size();
-    if (!found.rows.empty() && !found.rows[0].empty() && found.rows[0][0]) found_rows = std::stoull(*found.rows[0][0]);
+    if (!found.rows.empty() && !found.rows[0].empty() && found.rows[0][0]) return std::stoull(*found.rows[0][0]);
+    return std::nullopt;
+  }
+
+  ResultSet query_found_rows(const std::string& sql, unsigned long long& found_rows) override {
+    require_handle();
+    ResultSet out;
+    const auto found = with_found_rows(sql, [&] { out = read_result(); });
+    found_rows = found ? *found : out.rows.size();
     return out;
   }
 
   void append_query(const std::string& sql, bool found_rows, std::string& out) override {
-    static constexpr std::string_view kFoundRows = "SELECT FOUND_ROWS()";
     require_handle();
-    using Hasil = std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)>;
-    Hasil res(nullptr, mysql_free_result);
-    unsigned long long total = 0;
     if (!found_rows) {
       if (mysql_real_query(handle, sql.data(), sql.size())) fail();
       return append_streamed(out);
     }
-    if (mysql_send_query(handle, sql.data(), sql.size())) fail();
-    if (mysql_send_query(handle, kFoundRows.data(), kFoundRows.size())) {
-      dead = true;  // the statement went out and its answer was never read
-      fail();
-    }
-    // Both answers are read whatever the first one says, so the connection stays in step.
-    std::optional<SqlError> error;
-    try {
-      if (mysql_read_query_result(handle)) fail();
-      res.reset(store());
-    } catch (const SqlError& e) {
-      if (dead) throw;
-      error = e;
-    }
-    if (mysql_read_query_result(handle)) fail();
-    ResultSet found = read_result();
-    if (error) throw *error;
-    total = res ? mysql_num_rows(res.get()) : 0;
-    if (!found.rows.empty() && !found.rows[0].empty() && found.rows[0][0]) total = std::stoull(*found.rows[0][0]);
+    using Hasil = std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)>;
+    Hasil res(nullptr, mysql_free_result);
+    const auto found = with_found_rows(sql, [&] { res.reset(store()); });
+    const unsigned long long total = found ? *found : res ? mysql_num_rows(res.get()) : 0;
     if (!res) return append_result_object(out, ResultSet{}, variant_, total);
     out += "{\"draw\":0,\"recordsTotal\":";
     out += std::to_string(total);
