@@ -38,7 +38,7 @@ void prepare_database() {
   run_sql(h, "DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;");
   run_sql(h, vrbench::schema());
   // 1,000,000 documents of each kind over the last 1,000 days, ten accounts, twenty cost types
-  const std::string tanggal = "DATE_SUB(CURDATE(), INTERVAL (seq * 7919) % 1000 DAY)";
+  const std::string tanggal = "DATE_SUB(LAST_DAY(CURDATE()), INTERVAL (seq * 7919) % 1000 DAY)";  // up to this month's end
   run_sql(h,
           "INSERT INTO kas (kode, nama) SELECT concat('K', seq), concat('Kas ', seq) FROM seq_1_to_10;"
           "INSERT INTO biaya (kode, nama) SELECT concat('B', seq), concat('Biaya ', seq) FROM seq_1_to_20;"

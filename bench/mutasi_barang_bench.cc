@@ -36,7 +36,7 @@ using vrbench::pump_until;
 using vrbench::run_sql;
 
 constexpr int kMutasi = 1000000;
-constexpr int kHari = 1000;  // spread over the last 1,000 days, about 30,000 a month
+constexpr int kHari = 1000;  // spread over 1,000 days up to this month's end, 30,000 a month
 constexpr int kBarang = 200;
 
 void prepare_database() {
@@ -47,7 +47,7 @@ void prepare_database() {
           "INSERT INTO cabang (kode, nama) SELECT concat('C', LPAD(seq, 2, '0')), concat('Outlet ', seq) "
           "FROM seq_1_to_20;"
           "INSERT INTO mutasibarang (kode, tanggal, dari, ke, keterangan, operator, lokasi_cabang_dari, "
-          "lokasi_cabang_ke) SELECT concat('MTB-', LPAD(seq, 8, '0')), DATE_SUB(CURDATE(), INTERVAL (seq * 7919) % " +
+          "lokasi_cabang_ke) SELECT concat('MTB-', LPAD(seq, 8, '0')), DATE_SUB(LAST_DAY(CURDATE()), INTERVAL (seq * 7919) % " +
               std::to_string(kHari) +
               " DAY), IF(seq % 2 = 0, 'TOKO', 'GUDANG'), IF(seq % 2 = 0, 'GUDANG', 'TOKO'), IF(seq % 7 = 0, "
               "'rak belakang', ''), 'kasir1', concat('C', LPAD(seq % 20 + 1, 2, '0')), "

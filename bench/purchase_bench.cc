@@ -8,7 +8,8 @@
 //                                            it (part 0 the page's, 1 all of them)
 //   PurchaseSave200                          a 200-line purchase from the form's state: the batch
 //                                            built, sent in one execute request and answered "OK"
-// Period 0 is the list's default (this month: about 250 purchases a day so far), 1 all dates.
+// Period 0 is the list's default (this month: about 12,500 purchases, dated up to the month's last
+// day so that its page 100 is there whatever day the benchmark runs on), 1 all dates.
 // Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
 //   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter='Purchase' \
@@ -36,7 +37,7 @@ void prepare_database() {
   MYSQL* h = vrbench::sambung(nullptr);
   run_sql(h, "DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;");
   run_sql(h, vrbench::schema());
-  const std::string tanggal = "DATE_SUB(CURDATE(), INTERVAL (seq * 7919) % 1000 DAY)";
+  const std::string tanggal = "DATE_SUB(LAST_DAY(CURDATE()), INTERVAL (seq * 7919) % 600 DAY)";
   run_sql(h,
           "INSERT INTO supplier (kode, nama, alamat) SELECT concat('S', LPAD(seq, 5, '0')), concat('Supplier ', seq), "
           "concat('Jl. ', seq) FROM seq_1_to_2000;"

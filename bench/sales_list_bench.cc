@@ -7,7 +7,8 @@
 //   MariaDbSalesListPage/<page>/<period>/<part>  MariaDB's own time for the same statements on a
 //                                    direct connection: part 0 the page's, 1 the page's and then
 //                                    the count's and sums'
-// Period 0 is the list's default (this month, about 30,000 sales), 1 all dates.
+// Period 0 is the list's default (this month, about 30,000 sales), 1 all dates. The sales run up to
+// the month's last day, so this month holds its page 100 whatever day the benchmark runs on.
 // Against the private test MariaDB:
 //   scripts/test-db.sh start DIR PORT
 //   VR_TEST_DB_PORT=PORT VR_RELAY_PORT=<free port> benchmarks --benchmark_filter='SalesList' \
@@ -32,7 +33,7 @@ using vrbench::run_sql;
 using vrbench::sambung;
 
 constexpr int kSales = 1000000;
-constexpr int kHari = 1000;  // the sales spread over the last 1,000 days, about 30,000 a month
+constexpr int kHari = 1000;  // the sales spread over 1,000 days up to this month's end, 30,000 a month
 
 void prepare_database() {
   MYSQL* h = vrbench::sambung(nullptr);
@@ -44,7 +45,7 @@ void prepare_database() {
           " concat('08', seq) FROM seq_1_to_2000;"
           "INSERT INTO penjualan (kode, tanggal, jam, pelanggan, nama_pelanggan, alamat_pelanggan, kode_kas, "
           "keterangan, jumlah, bayar, piutang, jenis, operator, jasakirim, biayakirim, lunas) "
-          "SELECT concat('PJT-', LPAD(seq, 8, '0')), DATE_SUB(CURDATE(), INTERVAL (seq * 7919) % " +
+          "SELECT concat('PJT-', LPAD(seq, 8, '0')), DATE_SUB(LAST_DAY(CURDATE()), INTERVAL (seq * 7919) % " +
               std::to_string(kHari) +
               " DAY), SEC_TO_TIME(seq % 86400), concat('PL', LPAD(seq % 2000 + 1, 5, '0')), "
               "concat('Pelanggan ', seq % 2000 + 1), concat('Jl. Nomor ', seq % 500), 'KAS', IF(seq % 7 = 0, "
