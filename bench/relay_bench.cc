@@ -158,10 +158,28 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// A connection that reaches MariaDB as the relay's does: the program's account over TCP, with the
+// relay's options.
+MYSQL* connect_as_relay() {
+  MYSQL* h = mysql_init(nullptr);
+  my_bool off = 0;
+  unsigned tcp = MYSQL_PROTOCOL_TCP;
+  mysql_options(h, MYSQL_OPT_SSL_ENFORCE, &off);
+  mysql_options(h, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &off);
+  mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  mysql_options(h, MYSQL_OPT_PROTOCOL, &tcp);
+  const auto s = vrbench::program_settings();
+  if (!mysql_real_connect(h, s.host.c_str(), s.user.c_str(), s.password.c_str(), s.database.c_str(), s.port, nullptr, 0))
+    throw std::runtime_error(std::string("bare server: ") + mysql_error(h));
+  return h;
+}
+
 // The protocol's own cost: a bare server on a port of its own that speaks the same protocol as
 // cheaply as it can be spoken (one thread that accepts, reads the line, runs the page statement
 // and its count on its own MariaDB connection, writes the reply line and waits for the client to
-// close), without the relay's envelope checks, JSON, bounds or hand-off to a worker.
+// close), without the relay's envelope checks, JSON, bounds or hand-off to a worker. It reaches
+// MariaDB the way the relay must (not through the administrator's local socket, which is cheaper
+// per statement and no floor the relay could reach).
 unsigned bare_server() {
   static const unsigned port = [] {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -172,8 +190,7 @@ unsigned bare_server() {
     if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) || ::listen(fd, 64) ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len))
       throw std::runtime_error("bare server: cannot listen");
-    MYSQL* h = connect_direct();
-    run(h, "USE toko_1_3");
+    MYSQL* h = connect_as_relay();
     std::thread([fd, h] {
       for (;;) {
         int c = ::accept(fd, nullptr, nullptr);
