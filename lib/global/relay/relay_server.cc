@@ -130,12 +130,15 @@ class Watcher {
   // Starts dispatching on `context`. Returns "" or the failure text.
   std::string start(const Glib::RefPtr<Glib::MainContext>& context) {
     if (epoll_ < 0) return std::string("epoll: ") + std::strerror(errno);
-    source_ = context->signal_io().connect(
-        [this](Glib::IOCondition) {
-          dispatch();
-          return true;
-        },
-        epoll_, Glib::IO_IN);
+    auto source = Glib::IOSource::create(epoll_, Glib::IO_IN);
+    // Not blocked while it runs: blocking takes the descriptor out of the context's poll and puts
+    // it back, a wake-up of the loop each time. Nothing the handlers do runs the loop.
+    source->set_can_recurse(true);
+    source_ = source->connect([this](Glib::IOCondition) {
+      dispatch();
+      return true;
+    });
+    source->attach(context);
     return "";
   }
 
@@ -330,17 +333,17 @@ class Client : public std::enable_shared_from_this<Client> {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-      stop_reading();
       if (n < 0) {
         report_error();
-        close();
-      } else {
-        // The client closed its side: what it sent completely is still answered.
-        read_closed_ = true;
-        pending_.clear();
-        next();
+        if (on_worker_) stop_reading();  // closed once the worker is done with it
+        return close();
       }
-      return;
+      // The client closed its side: what it sent completely is still answered. (Closing the socket
+      // takes it out of the set; one that stays open until then is no longer watched.)
+      read_closed_ = true;
+      pending_.clear();
+      if (busy_ || !lines_.empty()) stop_reading();
+      return next();
     }
   }
 
