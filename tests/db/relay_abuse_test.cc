@@ -174,6 +174,23 @@ TEST_F(RelayAbuse, HalfALineThatStallsDelaysNobody) {
   EXPECT_EQ(got, kOne);
 }
 
+// A client that sends its requests and closes its side while the first still runs gets every
+// answer, in order, and then the relay closes the connection.
+TEST_F(RelayAbuse, ClientThatClosesItsSideGetsEveryAnswerThenTheConnectionCloses) {
+  start(Variant::Mysql5, kTables);
+  Raw client(vr::relay::relay_port());
+  client.send(q("select sleep(0.3)", "a") + "\r\n" + q("select 1", "a") + "\r\n");
+  ::shutdown(client.fd, SHUT_WR);
+  std::string got = off_loop([&] {
+    std::string first = client.line();
+    std::string second = client.line();
+    return first + second + client.line();
+  });
+  EXPECT_EQ(got, R"({"a":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["0"]]}})" "\r\n" + kOne + "<closed>");
+  pump_until([&] { return server->open_connections() == 0; });
+  EXPECT_EQ(server->open_connections(), 0u);
+}
+
 TEST_F(RelayAbuse, IdleConnectionIsClosedAfterTheTimeOut) {
   vr::relay::RelayLimits limits;
   limits.idle_timeout_ms = 300;

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "global/config.h"
@@ -108,17 +110,103 @@ unsigned relay_port() { return port_from_env("VR_RELAY_PORT", 8002); }
 
 // ---------------------------------------------------------------------------------------------
 
+// The relay's sockets, watched through one epoll set: the set is the one descriptor the main
+// context polls for them. A descriptor given to or taken from a GLib context wakes its loop once
+// more (a write and a read of the context's wake-up descriptor and a turn of the loop with nothing
+// to do), which a connection that lives for one request paid twice; the set changes with one call
+// and wakes nobody.
+class Watcher {
+ public:
+  using Handler = std::function<void(uint32_t events)>;
+
+  Watcher() : epoll_(::epoll_create1(EPOLL_CLOEXEC)) {}
+  ~Watcher() {
+    source_.disconnect();
+    if (epoll_ >= 0) ::close(epoll_);
+  }
+  Watcher(const Watcher&) = delete;
+  Watcher& operator=(const Watcher&) = delete;
+
+  // Starts dispatching on `context`. Returns "" or the failure text.
+  std::string start(const Glib::RefPtr<Glib::MainContext>& context) {
+    if (epoll_ < 0) return std::string("epoll: ") + std::strerror(errno);
+    auto source = Glib::IOSource::create(epoll_, Glib::IO_IN);
+    // Not blocked while it runs: blocking takes the descriptor out of the context's poll and puts
+    // it back, a wake-up of the loop each time. Nothing the handlers do runs the loop.
+    source->set_can_recurse(true);
+    source_ = source->connect([this](Glib::IOCondition) {
+      dispatch();
+      return true;
+    });
+    source->attach(context);
+    return "";
+  }
+
+  // `handler` gets the ready events of `fd` (EPOLLIN, EPOLLOUT, EPOLLHUP, EPOLLERR) while its
+  // wanted events (want) are not 0. It replaces any earlier handler of `fd`.
+  void watch(int fd, Handler handler) {
+    want(fd, 0);
+    auto& e = entries_[fd];
+    e = std::make_shared<Entry>();
+    e->id = ++last_id_;
+    e->handler = std::move(handler);
+  }
+
+  // EPOLLIN, EPOLLOUT, both or 0 (none: a descriptor at its end of file or in error would
+  // otherwise be reported again and again).
+  void want(int fd, uint32_t events) {
+    auto it = entries_.find(fd);
+    if (it == entries_.end() || it->second->events == events) return;
+    Entry& e = *it->second;
+    epoll_event ev{};
+    ev.events = events;
+    ev.data.u64 = (e.id << 32) | static_cast<uint32_t>(fd);
+    const int op = e.events == 0 ? EPOLL_CTL_ADD : events == 0 ? EPOLL_CTL_DEL : EPOLL_CTL_MOD;
+    if (::epoll_ctl(epoll_, op, fd, &ev) == 0 || op == EPOLL_CTL_DEL) e.events = events;
+  }
+
+  // Drops `fd` just before it is closed: closing the descriptor takes it out of the set, and an
+  // event of it still in the batch being dispatched is dropped.
+  void forget(int fd) { entries_.erase(fd); }
+
+ private:
+  struct Entry {
+    uint64_t id = 0;
+    uint32_t events = 0;
+    Handler handler;
+  };
+
+  void dispatch() {
+    epoll_event ready[64];
+    const int n = ::epoll_wait(epoll_, ready, 64, 0);
+    for (int i = 0; i < n; ++i) {
+      const int fd = static_cast<int>(ready[i].data.u64 & 0xffffffffu);
+      auto it = entries_.find(fd);
+      // a descriptor closed (and perhaps its number given to a new connection) earlier in this batch
+      if (it == entries_.end() || it->second->id != ready[i].data.u64 >> 32 || it->second->events == 0) continue;
+      std::shared_ptr<Entry> entry = it->second;  // the handler may forget its descriptor
+      entry->handler(ready[i].events);
+    }
+  }
+
+  int epoll_;
+  sigc::connection source_;
+  uint64_t last_id_ = 0;
+  std::unordered_map<int, std::shared_ptr<Entry>> entries_;
+};
+
 class Client;
 
 struct RelayServer::Impl : std::enable_shared_from_this<RelayServer::Impl> {
   Glib::RefPtr<Glib::MainContext> context;
+  std::shared_ptr<Watcher> watcher = std::make_shared<Watcher>();
   Glib::RefPtr<Gio::Socket> listening;
   RelayLimits limits;
   unsigned port = 0;
   std::unordered_set<std::shared_ptr<Client>> clients;
   size_t proven = 0;        // clients that have sent a valid request
   size_t unread_total = 0;  // reply bytes held for all clients
-  sigc::connection accept_watch, sweep, accept_retry;
+  sigc::connection sweep, accept_retry;
   unsigned accept_delay_ms = 0;
   bool accept_failing = false;
   bool at_cap = false;
@@ -150,14 +238,18 @@ class Client : public std::enable_shared_from_this<Client> {
     if (!closed_) ::close(fd_);
   }
 
-  void start(const Glib::RefPtr<Glib::MainContext>& context, const RelayLimits& limits) {
-    context_ = context;
+  void start(std::shared_ptr<Watcher> watcher, const RelayLimits& limits) {
+    watcher_ = std::move(watcher);
     limits_ = limits;
     accepted_ = Clock::now();
     touch();
+    std::weak_ptr<Client> weak = weak_from_this();
+    watcher_->watch(fd_, [weak](uint32_t events) {
+      if (auto self = weak.lock()) self->on_events(events);
+    });
     watch_reading();
     // The request has usually arrived with the connection: take it without another turn of the loop.
-    on_readable(Glib::IO_IN);
+    on_readable();
   }
 
   // The connection has seen no traffic for the idle time-out while nothing of it runs.
@@ -178,8 +270,8 @@ class Client : public std::enable_shared_from_this<Client> {
     }
     closed_ = true;
     hold(0);
-    read_watch_.disconnect();
-    write_watch_.disconnect();
+    reading_ = writing_ = false;
+    watcher_->forget(fd_);
     ::close(fd_);
     auto self = shared_from_this();
     if (auto s = server_.lock()) s->forget(self);
@@ -202,19 +294,31 @@ class Client : public std::enable_shared_from_this<Client> {
     write(line + "\r\n");
   }
 
-  void watch_reading() {
-    if (read_watch_.connected() || closed_ || read_closed_) return;
-    std::weak_ptr<Client> weak = weak_from_this();
-    read_watch_ = context_->signal_io().connect(
-        [weak](Glib::IOCondition cond) {
-          auto self = weak.lock();
-          return self && self->on_readable(cond);
-        },
-        fd_, Glib::IO_IN | Glib::IO_HUP | Glib::IO_ERR);
+  // The events the socket is watched for: reading while requests are taken, writing while a reply
+  // waits for room.
+  void watch_events() {
+    if (!closed_) watcher_->want(fd_, (reading_ ? EPOLLIN : 0u) | (writing_ ? EPOLLOUT : 0u));
   }
 
-  // Takes what has arrived without waiting. Returns whether to keep watching.
-  bool on_readable(Glib::IOCondition) {
+  void watch_reading() {
+    if (reading_ || closed_ || read_closed_) return;
+    reading_ = true;
+    watch_events();
+  }
+
+  void stop_reading() {
+    reading_ = false;
+    watch_events();
+  }
+
+  void on_events(uint32_t events) {
+    const bool failed = events & (EPOLLERR | EPOLLHUP);
+    if (writing_ && (failed || (events & EPOLLOUT))) flush();
+    if (reading_ && !closed_ && (failed || (events & EPOLLIN))) on_readable();
+  }
+
+  // Takes what has arrived without waiting; the rest of a long request comes with the next event.
+  void on_readable() {
     char buf[kReadChunk];
     size_t taken = 0;
     while (!closed_ && !paused_ && taken < kReadPerTurn) {
@@ -223,23 +327,24 @@ class Client : public std::enable_shared_from_this<Client> {
         taken += static_cast<size_t>(n);
         touch();
         received(std::string_view(buf, static_cast<size_t>(n)));
+        // Less than asked for: the socket held no more (what comes later is reported again).
+        if (static_cast<size_t>(n) < sizeof buf) break;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-      read_watch_.disconnect();
       if (n < 0) {
         report_error();
-        close();
-      } else {
-        // The client closed its side: what it sent completely is still answered.
-        read_closed_ = true;
-        pending_.clear();
-        next();
+        if (on_worker_) stop_reading();  // closed once the worker is done with it
+        return close();
       }
-      return false;
+      // The client closed its side: what it sent completely is still answered. (Closing the socket
+      // takes it out of the set; one that stays open until then is no longer watched.)
+      read_closed_ = true;
+      pending_.clear();
+      if (busy_ || !lines_.empty()) stop_reading();
+      return next();
     }
-    return !closed_ && !paused_;
   }
 
   void report_error() { print_line("Error for client " + peer_ + "."); }
@@ -266,7 +371,7 @@ class Client : public std::enable_shared_from_this<Client> {
     if (queued_bytes_ > limits_.max_queued_bytes) {
       // Enough is waiting: read again once the queue has drained.
       paused_ = true;
-      read_watch_.disconnect();
+      stop_reading();
     }
     next();
   }
@@ -319,22 +424,18 @@ class Client : public std::enable_shared_from_this<Client> {
     }
     hold(outgoing_.size() - written_);
     if (closed_) return;  // closed to keep the relay's total in bounds
-    if (!write_watch_.connected()) {
-      std::weak_ptr<Client> weak = weak_from_this();
-      write_watch_ = context_->signal_io().connect(
-          [weak](Glib::IOCondition) {
-            auto self = weak.lock();
-            if (!self || self->closed_) return false;
-            self->flush();
-            return self->written_ < self->outgoing_.size() && !self->closed_;
-          },
-          fd_, Glib::IO_OUT | Glib::IO_HUP | Glib::IO_ERR);
+    if (!writing_) {
+      writing_ = true;
+      watch_events();
     }
   }
 
   void reply_sent() {
     hold(0);
-    write_watch_.disconnect();
+    if (writing_) {
+      writing_ = false;
+      watch_events();
+    }
     outgoing_.clear();
     outgoing_.shrink_to_fit();
     written_ = 0;
@@ -463,9 +564,10 @@ class Client : public std::enable_shared_from_this<Client> {
   std::weak_ptr<RelayServer::Impl> server_;
   const int fd_;
   std::string peer_;  // "address:port" of the client, kept for the error line
-  Glib::RefPtr<Glib::MainContext> context_;
+  std::shared_ptr<Watcher> watcher_;
   RelayLimits limits_;
-  sigc::connection read_watch_, write_watch_;
+  bool reading_ = false;  // watched for requests
+  bool writing_ = false;  // watched for room for the rest of a reply
   std::string pending_;            // bytes after the last CR LF
   std::deque<std::string> lines_;  // complete requests waiting for their turn
   size_t queued_bytes_ = 0;
@@ -488,12 +590,14 @@ class Client : public std::enable_shared_from_this<Client> {
 
 void RelayServer::Impl::watch_accepting() {
   std::weak_ptr<Impl> weak = weak_from_this();
-  accept_watch = context->signal_io().connect(
-      [weak](Glib::IOCondition) {
-        auto self = weak.lock();
-        return self && self->on_acceptable();
-      },
-      listening->get_fd(), Glib::IO_IN);
+  const int fd = listening->get_fd();
+  watcher->watch(fd, [weak, fd](uint32_t) {
+    auto self = weak.lock();
+    if (!self || !self->on_acceptable()) {
+      if (self) self->watcher->want(fd, 0);
+    }
+  });
+  watcher->want(fd, EPOLLIN);
 }
 
 // Takes every connection waiting in the backlog. Returns whether to keep watching.
@@ -525,7 +629,7 @@ bool RelayServer::Impl::on_acceptable() {
     // a handful of system calls per connection and nothing else).
     auto client = std::make_shared<Client>(weak_from_this(), fd, std::string(ip) + ":" + std::to_string(ntohs(from.sin_port)));
     clients.insert(client);
-    client->start(context, limits);
+    client->start(watcher, limits);
   }
   return true;
 }
@@ -640,8 +744,8 @@ void RelayServer::Impl::sweep_idle() {
 void RelayServer::Impl::stop() {
   sweep.disconnect();
   accept_retry.disconnect();
-  accept_watch.disconnect();
   if (listening) {
+    watcher->forget(listening->get_fd());
     try {
       listening->close();
     } catch (const Glib::Error&) {
@@ -673,6 +777,7 @@ std::string RelayServer::start(unsigned port) {
   }
   impl_->context = Glib::MainContext::get_thread_default();
   if (!impl_->context) impl_->context = Glib::MainContext::get_default();
+  if (std::string error = impl_->watcher->start(impl_->context); !error.empty()) return error;
   impl_->listening = socket;
   impl_->port = port;
   const unsigned tick =
