@@ -67,7 +67,7 @@ inline void sampai_halaman_pertama(benchmark::State& state, const std::function<
   using clock = std::chrono::steady_clock;
   int pages = 0;
   double utuh = 0;
-  hangatkan(proses().sql);
+  hangatkan(proses().query.teks());
   // the font lookup's start and the first request through the relay, which the program has behind
   // it long before any report
   pdf::Pengukur().lebar("0", 8, false);

@@ -92,7 +92,7 @@ BatchBarang batch_lama(DataBarangChangeNotifier& m, int page, int per) {
   m.sql_kode_halaman("nama", "", "", "", page, per);
   BatchBarang b = m.buat_batch({}, true);
   const std::string baru = m.sql_utama_plus_limit;
-  const std::string lama = m.sql_utama + " limit " + std::to_string((page - 1) * per) + "," + std::to_string(per);
+  const std::string lama = m.sql_utama.teks() + " limit " + std::to_string((page - 1) * per) + "," + std::to_string(per);
   const std::string lama_anak = tanpa_found_rows(lama);
   std::string& s = b.perintah;
   s.replace(0, baru.size(), lama);

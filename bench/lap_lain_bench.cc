@@ -133,7 +133,7 @@ BENCHMARK(BM_LapLain)->Apply(kasus);
 
 void BM_MariaDbLapLain(benchmark::State& state) {
   relay();
-  vrbench::waktu_mariadb(state, permintaan(state.range(0), state.range(1)).sql);
+  vrbench::waktu_mariadb(state, permintaan(state.range(0), state.range(1)).query.teks());
 }
 BENCHMARK(BM_MariaDbLapLain)->Apply(kasus);
 

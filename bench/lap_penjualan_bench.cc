@@ -118,7 +118,7 @@ BENCHMARK(BM_LapPenjualan)->Apply(kasus);
 
 void BM_MariaDbLapPenjualan(benchmark::State& state) {
   relay();
-  vrbench::waktu_mariadb(state, permintaan(state.range(0)).sql);
+  vrbench::waktu_mariadb(state, permintaan(state.range(0)).query.teks());
 }
 BENCHMARK(BM_MariaDbLapPenjualan)->Apply(kasus);
 
@@ -180,7 +180,7 @@ void BM_LapPenjualanDokumen(benchmark::State& state) {
     r.operator_ = "kasir1";
     rows.push_back(std::move(r));
   }
-  const auto d = definisi_lap_penjualan({"Laporan Penjualan", "", "Faktur", true});
+  const auto d = definisi_lap_penjualan({"Laporan Penjualan", {}, "Faktur", true});
   std::size_t bytes = 0;
   for (auto _ : state) bytes = pdf::tulis_pdf(laporan::susun(d, rows)).size();
   state.counters["bytes"] = double(bytes);

@@ -58,6 +58,21 @@ std::string daftar(const std::vector<std::string>& isi) {
   return "(" + out + ")";
 }
 
+std::string Select::teks() const {
+  std::string out = pilih;
+  if (!syarat.empty()) out += " where " + syarat;
+  if (!grup.empty()) out += " group by " + grup;
+  if (!urut.empty()) out += " order by " + urut;
+  return out;
+}
+
+Select Select::tanpa_found_rows() const {
+  static const std::string calc = "select SQL_CALC_FOUND_ROWS ";
+  Select s = *this;
+  if (s.pilih.compare(0, calc.size(), calc) == 0) s.pilih = "select " + s.pilih.substr(calc.size());
+  return s;
+}
+
 Batch& Batch::tambah(std::string statement) {
   if (!statement.empty()) perintah_.push_back(std::move(statement));
   return *this;

@@ -73,6 +73,26 @@ std::string sama(const std::string& kolom, const Nilai& nilai);
 // "('a','b')": texts for IN.
 std::string daftar(const std::vector<std::string>& teks);
 
+// A select statement as a value, its parts apart, so that whoever reads it (a report, an export)
+// can give it an order of its own or read it as a derived table without cutting its text. Its
+// text is written in one place, `teks()`:
+//   "<pilih>[ where <syarat>][ group by <grup>][ order by <urut>]"
+//
+//   sql::Select q{"select kode,nama from kas", "kode<>''", "", "nama"};
+//   q.urut = "saldo desc,nama";  // the same rows in another order
+struct Select {
+  std::string pilih;   // "select <columns> from <tables and their joins>"
+  std::string syarat;  // the conditions without "where" ("": every row)
+  std::string grup;    // the group by list ("": none)
+  std::string urut;    // the order by list ("": none)
+
+  std::string teks() const;
+  // The same statement without the SQL_CALC_FOUND_ROWS right after its "select", which a
+  // derived table cannot hold.
+  Select tanpa_found_rows() const;
+  bool operator==(const Select&) const = default;
+};
+
 // The statements of one execute request, in order, and what runs once the database answered
 // "OK" (lists and screens that change only after a save took). Empty statements are left out.
 class Batch {

@@ -325,7 +325,7 @@ TEST_F(DataBarang, ExportRowsCarryTheSupplierCodeAndNumbers) {
   n->keycari = "Mie";
   ASSERT_EQ(muat(*n), "OK");
   std::string reply = "<pending>";
-  sendtoServer(export_barang::envelope(n->sql_utama), false, [&](const Reply& r) { reply = r.text; });
+  sendtoServer(export_barang::envelope(n->sql_utama.teks()), false, [&](const Reply& r) { reply = r.text; });
   pump_until([&] { return reply != "<pending>"; });
   const auto rows = export_barang::baca_reply(reply, "");
   ASSERT_EQ(rows.size(), 2u);  // B02 "Mie 100% Kuah", then B01 "Mie Goreng"

@@ -76,7 +76,7 @@ TEST_F(LaporanHutangDb, EveryGroupingCoversEachCreditDocumentOnce) {
         PilihanLaporan p = awal(*j);
         p.group_by = g[i];
         p.detail = detail;
-        const auto rows = vrtest::query_sql(query_hutang(*j, p, false));
+        const auto rows = vrtest::query_sql(query_hutang(*j, p, false).teks());
         double jumlah = 0, bayar = 0, sisa = 0;
         std::vector<std::string> kunci;
         std::set<std::string> dokumen;
@@ -128,7 +128,7 @@ TEST_F(LaporanHutangDb, FiltersNarrowTheDocuments) {
     p.detail = true;
     c.pilih(p);
     Set kode;
-    for (const auto& r : vrtest::query_sql(query_hutang(c.j, p, c.web))) kode.insert(r[0]);
+    for (const auto& r : vrtest::query_sql(query_hutang(c.j, p, c.web).teks())) kode.insert(r[0]);
     EXPECT_EQ(kode, c.kode);
   }
 }
@@ -136,7 +136,7 @@ TEST_F(LaporanHutangDb, FiltersNarrowTheDocuments) {
 TEST_F(LaporanHutangDb, SummaryByOperatorGivesOneRowPerOperator) {
   PilihanLaporan p = awal(jenis_hutang());
   p.group_by = "Operator";
-  const auto rows = vrtest::query_sql(query_hutang(jenis_hutang(), p, false));
+  const auto rows = vrtest::query_sql(query_hutang(jenis_hutang(), p, false).teks());
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0][3], "admin");
   EXPECT_DOUBLE_EQ(angka(rows[0][11]), 75000);

@@ -62,7 +62,7 @@ class LaporanPembelianDb : public laporantest::LaporanDb {
 
   static std::set<std::string> faktur(const PilihanLaporan& p) {
     std::set<std::string> out;
-    for (const auto& row : vrtest::query_sql(query_pembelian(p, false))) out.insert(row[0]);
+    for (const auto& row : vrtest::query_sql(query_pembelian(p, false).teks())) out.insert(row[0]);
     return out;
   }
 };
@@ -83,7 +83,7 @@ TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceAndComesToThePurchases
         PilihanLaporan p = awal();
         p.group_by = g;
         p.detail = detail;
-        const auto rows = vrtest::query_sql(query_pembelian(p, web));
+        const auto rows = vrtest::query_sql(query_pembelian(p, web).teks());
         double subtotal = 0, diskon = 0, qty = 0, total = 0, tax = 0;
         std::vector<std::string> kunci;
         for (const auto& r : rows) {
@@ -107,7 +107,7 @@ TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceAndComesToThePurchases
   // the supplier summary: items without a supplier (NULL) and with '' are one row
   PilihanLaporan p = awal();
   p.group_by = "Supplier";
-  EXPECT_EQ(vrtest::query_sql(query_pembelian(p, false)).size(), 2u);
+  EXPECT_EQ(vrtest::query_sql(query_pembelian(p, false).teks()).size(), 2u);
 }
 
 TEST_F(LaporanPembelianDb, DetailRowsTakeTheUnitPriceAndTheSupplierName) {
@@ -115,7 +115,7 @@ TEST_F(LaporanPembelianDb, DetailRowsTakeTheUnitPriceAndTheSupplierName) {
   p.detail = true;
   std::vector<std::string> urut;
   std::map<std::string, std::string> nama;
-  for (const auto& r : vrtest::query_sql(query_pembelian(p, false))) {
+  for (const auto& r : vrtest::query_sql(query_pembelian(p, false).teks())) {
     if (urut.empty() || urut.back() != r[0]) urut.push_back(r[0]);
     nama[r[0]] = teks(r[13]);
     if (r[0] == "B1" && r[1] == "T1" && r[3] == "PCS") {

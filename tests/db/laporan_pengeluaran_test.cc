@@ -63,7 +63,7 @@ TEST_F(LaporanPengeluaranDb, EveryGroupingCoversEachEntryOnceWithItsGroupTogethe
       PilihanLaporan p = awal();
       p.group_by = g;
       p.detail = detail;
-      const auto rows = vrtest::query_sql(query_pengeluaran(p));
+      const auto rows = vrtest::query_sql(query_pengeluaran(p).teks());
       double jumlah = 0;
       std::vector<std::string> kunci;
       for (const auto& r : rows) {
@@ -80,7 +80,7 @@ TEST_F(LaporanPengeluaranDb, EveryGroupingCoversEachEntryOnceWithItsGroupTogethe
   PilihanLaporan p = awal();
   p.group_by = "Tanggal";
   std::vector<std::string> hari;
-  for (const auto& r : vrtest::query_sql(query_pengeluaran(p))) hari.push_back(r[1]);
+  for (const auto& r : vrtest::query_sql(query_pengeluaran(p).teks())) hari.push_back(r[1]);
   EXPECT_EQ(hari, (std::vector<std::string>{"20/12/2025", "02/01/2026", "15/01/2026", "20/01/2026", "01/02/2026"}));
 }
 
@@ -106,7 +106,7 @@ TEST_F(LaporanPengeluaranDb, FiltersNarrowTheEntries) {
     p.detail = true;
     c.pilih(p);
     Set kode;
-    for (const auto& r : vrtest::query_sql(query_pengeluaran(p))) kode.insert(r[0]);
+    for (const auto& r : vrtest::query_sql(query_pengeluaran(p).teks())) kode.insert(r[0]);
     EXPECT_EQ(kode, c.kode);
   }
 }

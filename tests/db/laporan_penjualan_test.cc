@@ -88,7 +88,7 @@ class LaporanPenjualanDb : public relaytest::ProgramRelayTest {
   // The invoices of the summary by invoice for these choices.
   static std::set<std::string> faktur(const PilihanLaporan& p, bool web = false) {
     std::set<std::string> out;
-    for (const auto& row : vrtest::query_sql(query_penjualan(p, web))) out.insert(row[0]);
+    for (const auto& row : vrtest::query_sql(query_penjualan(p, web).teks())) out.insert(row[0]);
     return out;
   }
 
@@ -115,7 +115,7 @@ TEST_F(LaporanPenjualanDb, EveryGroupingCoversEachLineOnceWithItsGroupTogether) 
         PilihanLaporan p = awal();
         p.group_by = g;
         p.detail = detail;
-        const auto rows = vrtest::query_sql(query_penjualan(p, web));
+        const auto rows = vrtest::query_sql(query_penjualan(p, web).teks());
         ASSERT_FALSE(rows.empty());
         double subtotal = 0, modal = 0, qty = 0;
         std::vector<std::string> kunci;
@@ -143,20 +143,20 @@ TEST_F(LaporanPenjualanDb, RowsComeByTheSaleDateNotItsText) {
   PilihanLaporan p = awal();
   p.detail = true;
   std::vector<std::string> urut;
-  for (const auto& r : vrtest::query_sql(query_penjualan(p, false)))
+  for (const auto& r : vrtest::query_sql(query_penjualan(p, false).teks()))
     if (urut.empty() || urut.back() != r[0]) urut.push_back(r[0]);
   EXPECT_EQ(urut, (std::vector<std::string>{"J3", "J1", "J4", "J5", "J2"}));
   for (const char* g : {"Faktur", "Pelanggan", "Operator"}) {
     p.group_by = g;
     std::vector<std::string> baris_j4;
-    for (const auto& r : vrtest::query_sql(query_penjualan(p, false)))
+    for (const auto& r : vrtest::query_sql(query_penjualan(p, false).teks()))
       if (r[0] == "J4") baris_j4.push_back(r[1]);
     EXPECT_EQ(baris_j4, (std::vector<std::string>{"B3", "B2"})) << g;
   }
   p.group_by = "Faktur";
   p.detail = false;
   urut.clear();
-  for (const auto& r : vrtest::query_sql(query_penjualan(p, false))) urut.push_back(r[0]);
+  for (const auto& r : vrtest::query_sql(query_penjualan(p, false).teks())) urut.push_back(r[0]);
   EXPECT_EQ(urut, (std::vector<std::string>{"J3", "J1", "J4", "J5", "J2"}));
 }
 
@@ -208,7 +208,7 @@ TEST_F(LaporanPenjualanDb, FiltersNarrowTheSales) {
 TEST_F(LaporanPenjualanDb, GroupingByCustomerTakesTheRegisteredNames) {
   auto nama = [](const PilihanLaporan& p) {
     std::map<std::string, std::string> out;
-    for (const auto& r : vrtest::query_sql(query_penjualan(p, false))) out[teks(r[10])] = teks(r[11]);
+    for (const auto& r : vrtest::query_sql(query_penjualan(p, false).teks())) out[teks(r[10])] = teks(r[11]);
     return out;
   };
   PilihanLaporan p = awal();

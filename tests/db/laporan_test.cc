@@ -73,7 +73,7 @@ class Laporan : public relaytest::RelayTest {
   }
 
   // The list's main query after loading page 2 of 10 rows with a search.
-  static std::string sql_utama(const std::string& kind, const std::string& by, const std::string& text) {
+  static sql::Select sql_utama(const std::string& kind, const std::string& by, const std::string& text) {
     MasterDataChangeNotifier m(kind);
     m.keycari_by = by;
     m.keycari = text;
@@ -92,7 +92,7 @@ TEST_F(Laporan, EveryListingHoldsEveryMatchingRowAndTheSqlTotals) {
   struct Case {
     const char* kind;
     const char* search;  // on nama
-    void (*generator)(const std::string&, PdfSelesai);
+    void (*generator)(const sql::Select&, PdfSelesai);
     const char* judul;
     const char* where;  // the rows the search matches
     const char* code_prefix;
@@ -113,9 +113,9 @@ TEST_F(Laporan, EveryListingHoldsEveryMatchingRowAndTheSqlTotals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    const std::string sql = sql_utama(c.kind, "nama", c.search);
-    ASSERT_NE(sql.find(" order by "), std::string::npos) << sql;
-    const HasilPdf h = buat([&](PdfSelesai done) { c.generator(sql, done); });
+    const sql::Select query = sql_utama(c.kind, "nama", c.search);
+    ASSERT_NE(query.teks().find(" order by "), std::string::npos) << query.teks();
+    const HasilPdf h = buat([&](PdfSelesai done) { c.generator(query, done); });
     ASSERT_TRUE(h.ok) << h.error;
     const std::string path = vrtest::save_pdf(h.bytes, std::string("listing-") + c.kind);
     const std::string text = pdf_text(path);
@@ -175,8 +175,8 @@ TEST_F(Laporan, CustomersGoByPriceGroupWithTheirGroupLinesOnce) {
 
 // A search text holding " order by " stays whole; the list's own ORDER BY is the one replaced.
 TEST_F(Laporan, ASearchTextWithOrderByIsNotCut) {
-  const std::string sql = sql_utama("pelanggan", "nama", "order by");
-  const HasilPdf h = buat([&](PdfSelesai done) { generateLapDataPelanggan(sql, done); });
+  const sql::Select query = sql_utama("pelanggan", "nama", "order by");
+  const HasilPdf h = buat([&](PdfSelesai done) { generateLapDataPelanggan(query, done); });
   ASSERT_TRUE(h.ok) << h.error;
   const std::string text = pdf_text(vrtest::save_pdf(h.bytes, "listing-order-by"));
   EXPECT_EQ(count_of(text, "Zed order by nama"), 1);
@@ -188,9 +188,9 @@ TEST_F(Laporan, ASearchTextWithOrderByIsNotCut) {
 TEST_F(Laporan, ASwitchOfTheNumberFormatMeanwhileLeavesEveryPageInTheFirstFormat) {
   vrtest::exec_sql("INSERT INTO pelanggan (kode, nama, kdgrouphrg, saldo_piutang) SELECT CONCAT('PM', LPAD(seq, 4, '0')), "
                    "CONCAT('Massal ', LPAD(seq, 4, '0')), '0', 1000000 + seq * 1000 + 0.25 FROM seq_1_to_3000");
-  const std::string sql = sql_utama("pelanggan", "nama", "Massal");
+  const sql::Select query = sql_utama("pelanggan", "nama", "Massal");
   std::optional<HasilPdf> hasil;
-  generateLapDataPelanggan(sql, [&](const HasilPdf& h) { hasil = h; });
+  generateLapDataPelanggan(query, [&](const HasilPdf& h) { hasil = h; });
   pump_until([&] {
     indonesian_number_format = !indonesian_number_format;
     return hasil.has_value();
@@ -214,7 +214,7 @@ TEST_F(Laporan, ASwitchOfTheNumberFormatMeanwhileLeavesEveryPageInTheFirstFormat
 
 TEST_F(Laporan, AFailingQueryGivesTheReasonAndNoDocument) {
   testing::internal::CaptureStdout();
-  const HasilPdf h = buat([&](PdfSelesai done) { generateLapDataKas("select kode from kas_hilang order by nama", done); });
+  const HasilPdf h = buat([&](PdfSelesai done) { generateLapDataKas({"select kode from kas_hilang", "", "", "nama"}, done); });
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(h.ok);
   EXPECT_NE(h.error.find("kas_hilang"), std::string::npos) << h.error;
@@ -241,8 +241,8 @@ INSERT INTO serialnumber (kd_barang, sn, status, lokasi, jenistrx)
 )SQL";
 
 // The item list's query as it hands it over: its columns, conditions and one ORDER BY at the end.
-std::string query_barang(const std::string& kondisi = "") {
-  return select_query_barang("", "BARANG") + "  where barang.kode<>''" + kondisi + " and barang.paket ='False' order by barang.nama";
+sql::Select query_barang(const std::string& kondisi = "") {
+  return {select_query_barang("", "BARANG"), "barang.kode<>''" + kondisi + " and barang.paket ='False'", "", "barang.nama"};
 }
 
 TEST_F(Laporan, StockReportShowsSizesSerialsCategoriesAndTotals) {
@@ -305,17 +305,17 @@ TEST_F(Laporan, TheTitleChoosesTheDocument) {
   vrtest::exec_sql(kBarang);
   struct Case {
     const char* title;
-    std::string sql;
+    sql::Select query;
     const char* judul;
   };
   const Case cases[] = {{"Laporan Stok Barang", query_barang(), "Laporan stok & saldo barang"},
                         {"laporan penjualan", query_barang(), "Laporan stok & saldo barang"},
                         {"", query_barang(), "Laporan stok & saldo barang"},
-                        {"Data Kas", "select " + get_select_field_kas() + " from kas order by nama", "Laporan data kas"},
-                        {"Data Biaya", "select kode,nama,saldo,0,0,'' from biaya order by nama", "Laporan data biaya"}};
+                        {"Data Kas", {"select " + get_select_field_kas() + " from kas", "", "", "nama"}, "Laporan data kas"},
+                        {"Data Biaya", {"select kode,nama,saldo,0,0,'' from biaya", "", "", "nama"}, "Laporan data biaya"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    const HasilPdf h = buat([&](PdfSelesai done) { buat_laporan(c.title, c.sql, "", true, done); });
+    const HasilPdf h = buat([&](PdfSelesai done) { buat_laporan(c.title, c.query, "", true, done); });
     ASSERT_TRUE(h.ok) << h.error;
     EXPECT_EQ(count_of(pdf_text(vrtest::save_pdf(h.bytes, "by-title")), c.judul), 1);
   }

@@ -35,7 +35,7 @@ TEST_F(LaporanWeb, StockReportSumsEveryBranch) {
   const bool format = indonesian_number_format;
   indonesian_number_format = false;
   std::optional<HasilPdf> h;
-  generateLapStok(select_query_barang("", "BARANG") + "  where barang.kode<>'' and barang.paket ='False' order by barang.nama",
+  generateLapStok({select_query_barang("", "BARANG"), "barang.kode<>'' and barang.paket ='False'", "", "barang.nama"},
                   [&](const HasilPdf& r) { h = r; });
   ASSERT_TRUE(vrtest::loop_until([&] { return h.has_value(); }, std::chrono::seconds(20)));
   indonesian_number_format = format;

@@ -379,7 +379,7 @@ TEST_F(MasterDataEngine, EveryKindPagesSearchesFiltersAndTotalsLikeDirectSql) {
       ASSERT_EQ(got.size(), sums.size());
       for (size_t i = 0; i < sums.size(); ++i) EXPECT_DOUBLE_EQ(got[i], sums[i]) << "total " << i;
       EXPECT_EQ(m.sql_utama_plus_limit,
-                m.sql_utama + " limit " + std::to_string(from) + "," + std::to_string(per));
+                m.sql_utama.teks() + " limit " + std::to_string(from) + "," + std::to_string(per));
     }
   }
 }

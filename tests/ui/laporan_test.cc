@@ -132,7 +132,7 @@ TEST_F(LaporanPreview, AFailingQueryShowsItsReasonAndBackStillWorks) {
   win.set_default_size(900, 600);
   win.show_all();
   vrtest::wait_until_drawn(win);
-  auto* l = new Laporan(win, "select kode from barang_hilang order by nama", "Laporan Stok Barang", "", true);
+  auto* l = new Laporan(win, {"select kode from barang_hilang", "", "", "nama"}, "Laporan Stok Barang", "", true);
   bool closed = false;
   l->open([&](bool) { closed = true; });
   auto* gagal = vrtest::find<Gtk::Label>(*l, {.name = "gagal"});

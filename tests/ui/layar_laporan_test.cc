@@ -56,9 +56,13 @@ SetelanLaporan setelan(Catatan& c) {
              {cabang(), operator_()}};
   s.query = [&c](const PilihanLaporan& p) {
     c.diproses = p;
-    return c.sql = "select kode from penjualan where kode<>''" + laporan::kondisi_periode("tanggal", p) +
-           laporan::kondisi_kode("operator", p.kode_operator) + laporan::kondisi_kode("kode_kas", p.kode_kas) +
-           laporan::kondisi_daftar("pelanggan", p.pihak) + " order by kode";
+    const sql::Select q{"select kode from penjualan",
+                        "kode<>''" + laporan::kondisi_periode("tanggal", p) +
+                            laporan::kondisi_kode("operator", p.kode_operator) +
+                            laporan::kondisi_kode("kode_kas", p.kode_kas) + laporan::kondisi_daftar("pelanggan", p.pihak),
+                        "", "kode"};
+    c.sql = q.teks();
+    return q;
   };
   return s;
 }

@@ -168,7 +168,7 @@ TEST_P(ThemeScreens, FloorPlanAndReportPreview) {
   tampilkan(*plan, [&] { return !plan->notifier().isLoading; });
   lihat(win, "data_room");
 
-  auto* l = new Laporan(win, "select kode,nama from barang order by nama", "Laporan Stok Barang", "", true);
+  auto* l = new Laporan(win, {"select kode,nama from barang", "", "", "nama"}, "Laporan Stok Barang", "", true);
   bool closed = false;
   l->open([&](bool) { closed = true; });
   ASSERT_TRUE(vrtest::run_until([&] { return l->jumlah_halaman() > 0; }, 15s));

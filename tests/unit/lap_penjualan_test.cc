@@ -44,7 +44,7 @@ std::vector<LapPenjualan> rows() {
 }
 
 std::string teks(const std::string& title, const std::string& group_by, bool detail, const std::string& name) {
-  const auto d = definisi_lap_penjualan({title, "", group_by, detail});
+  const auto d = definisi_lap_penjualan({title, {}, group_by, detail});
   return vrtest::pdf_text(vrtest::save_pdf(pdf::tulis_pdf(laporan::susun(d, rows())), name));
 }
 
@@ -103,7 +103,7 @@ TEST_F(LapPenjualanDokumen, AYearsProfitSummaryKeepsItsFooterOnThePaper) {
     r.pelanggan = "2026-" + std::to_string(m);
     bulan.push_back(r);
   }
-  const auto d = definisi_lap_penjualan({"Laporan Penjualan + Laba", "", "Pelanggan", false});
+  const auto d = definisi_lap_penjualan({"Laporan Penjualan + Laba", {}, "Pelanggan", false});
   const std::string path = vrtest::save_pdf(pdf::tulis_pdf(laporan::susun(d, bulan)), "lap-penjualan-laba-tahunan");
   const std::string t = vrtest::pdf_text(path);
   for (const char* s : {"Total Penjualan : 143,128,478.04", "Total Diskon : 1,140,006", "Total Modal : 114,528,081",

@@ -250,7 +250,7 @@ TEST_F(MasterDataLoad, BranchAndDateRulesOfTheDocumentKinds) {
     kode_cabang = c.cabang;
     auto m = buat("hutang");
     m->bukadata_transaksi(1, "hutang", tanpa, maret());
-    const std::string sql = m->sql_utama;
+    const std::string sql = m->sql_utama.teks();
     EXPECT_EQ(sql.find("tanggal >="), std::string::npos);
     EXPECT_NE(sql.find(" and tanggal <= '2026-03-15'"), std::string::npos);
     EXPECT_EQ(sql.find(" and lokasi_cabang = 'C\\'1'") != std::string::npos, c.filtered) << sql;

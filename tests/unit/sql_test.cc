@@ -43,6 +43,25 @@ TEST(Sql, BuildersWriteOneStatementEach) {
             "update barang set toko=toko+2,nama='Teh' where kode='B1'");
 }
 
+// A select's text leaves out the parts it does not have; the found-rows word goes from its head
+// only, never from a searched text that holds it.
+TEST(Sql, ASelectWritesOnlyItsPartsAndDropsFoundRowsFromItsHeadAlone) {
+  struct Case {
+    sql::Select q;
+    const char* teks;
+  };
+  const Case cases[] = {
+      {{"select a from t"}, "select a from t"},
+      {{"select a from t", "", "", "a"}, "select a from t order by a"},
+      {{"select a,sum(b) from t", "a<>''", "a", "a desc"}, "select a,sum(b) from t where a<>'' group by a order by a desc"},
+      {{"select a from t", "n like '% order by %'"}, "select a from t where n like '% order by %'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.q.teks(), c.teks);
+  const sql::Select q{"select SQL_CALC_FOUND_ROWS a from t", "n=' SQL_CALC_FOUND_ROWS'", "", "a"};
+  EXPECT_EQ(q.tanpa_found_rows().teks(), "select a from t where n=' SQL_CALC_FOUND_ROWS' order by a");
+  EXPECT_EQ(q.tanpa_found_rows().tanpa_found_rows(), q.tanpa_found_rows());
+}
+
 TEST(Sql, ABatchJoinsItsStatementsAndRunsItsStepsOnceAfterOk) {
   std::vector<int> langkah;
   sql::Batch b;

@@ -365,25 +365,26 @@ std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_b
                                                        int page, int rows_per_page) {
   if (rows_per_page < 1) rows_per_page = 1;
   if (page < 1) page = 1;
-  std::string s = "  where barang.kode<>''";
+  std::string w = "barang.kode<>''";
   if (!keycari.empty()) {
-    if (cari_by == "kode") s += sama("barang.kode", keycari);
+    if (cari_by == "kode") w += sama("barang.kode", keycari);
     else if (cari_by == "kode_barcode" || cari_by == "barcode_atau_kode") {
       // the barcode of any of the item's four units (or the item's own code, as typed at a till)
       const std::string v = sql::teks(keycari);
-      s += " and (barang.kode_barcode=" + v + " or barang.kode_barcode2=" + v + " or barang.kode_barcode3=" + v +
+      w += " and (barang.kode_barcode=" + v + " or barang.kode_barcode2=" + v + " or barang.kode_barcode3=" + v +
            " or barang.kode_barcode4=" + v + (cari_by == "kode_barcode" ? ")" : " or barang.kode=" + v + ")");
     }
     else if (cari_by == "nama")
-      s += " and (barang.nama like " + sql::mirip(keycari) + " or barang.kode=" + sql::teks(keycari) + ")";
-    else if (cari_by == "supplier") s += mirip("supplier.nama", keycari);
+      w += " and (barang.nama like " + sql::mirip(keycari) + " or barang.kode=" + sql::teks(keycari) + ")";
+    else if (cari_by == "supplier") w += mirip("supplier.nama", keycari);
   }
-  if (!kategori.empty()) s += sama("barang.kategori", kategori);
-  if (!golongan.empty()) s += sama("barang.golongan", golongan);
-  if (!supplier.empty()) s += mirip("supplier.nama", supplier);
-  s += std::string(" and barang.paket ='") + (jenisbarang == "PAKET" ? "True" : "False") + "'";
+  if (!kategori.empty()) w += sama("barang.kategori", kategori);
+  if (!golongan.empty()) w += sama("barang.golongan", golongan);
+  if (!supplier.empty()) w += mirip("supplier.nama", supplier);
+  w += std::string(" and barang.paket ='") + (jenisbarang == "PAKET" ? "True" : "False") + "'";
   // The whole list, as the stock report and the export read it.
-  sql_utama = select_query_barang(kode_cabang, jenisbarang) + s + " order by barang.nama";
+  sql_utama = {select_query_barang(kode_cabang, jenisbarang), w, "", "barang.nama"};
+  const std::string s = "  where " + w;
   // The codes, and the count of every match, come from the narrow name indexes alone; the code
   // breaks ties between equal names, so the pages never overlap. The supplier is joined only for a
   // condition on its name: the join alone keeps the server off the narrow indexes.

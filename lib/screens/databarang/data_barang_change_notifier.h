@@ -29,6 +29,7 @@
 
 #include "global/async.h"
 #include "global/server.h"
+#include "global/sql.h"
 #include "models/barang.h"
 #include "models/cabang.h"
 #include "models/golongan.h"
@@ -119,7 +120,7 @@ class DataBarangChangeNotifier {
   // so (pesan_hitung says why).
   bool total_siap() const { return !_isLoading && !ada_error && !menghitung_ && pesan_hitung.empty(); }
   double jumlah_stok = 0, jumlah_saldo = 0;
-  std::string sql_utama;
+  sql::Select sql_utama;  // the whole list with its order, without LIMIT (the stock report and the export)
   std::string sql_utama_plus_limit;
   bool _isLoading = true;
   bool menghitung_ = false;  // the count of the current load is still on its way

@@ -104,7 +104,7 @@ void jalankan(DataBarangChangeNotifier& n) {
     n.notifyListeners();
   };
   const std::string jenis = n.jenispenjualan;
-  n.sender()(envelope(n.sql_utama), n.lifetime().guard([&n, gagal, jenis](const Reply& reply) {
+  n.sender()(envelope(n.sql_utama.teks()), n.lifetime().guard([&n, gagal, jenis](const Reply& reply) {
     std::string bytes;
     try {
       if (!reply.ok) throw std::runtime_error(reply.teks_gagal());

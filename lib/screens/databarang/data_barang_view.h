@@ -42,7 +42,7 @@ class DataBarang : public BingkaiDaftar {
   void set_memuat(bool memuat) override { databarangChangeNotifier->set_isLoading(memuat); }
   void segarkan_setelah_hapus(std::function<void()> selesai) override;
   void muat_ulang_lookup() override { databarangChangeNotifier->muat_ulang_lookup(); }
-  std::string sql_laporan() const override { return databarangChangeNotifier->sql_utama; }
+  sql::Select sql_laporan() const override { return databarangChangeNotifier->sql_utama; }
   void ekspor() override;
   void buka_dialog_cari(std::function<void(bool)> selesai) override;
   void buka_dialog_filter(std::function<void()> diterapkan) override;

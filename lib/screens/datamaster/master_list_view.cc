@@ -495,14 +495,14 @@ void BingkaiDaftar::pilih_lagi(int index) {
 
 void BingkaiDaftar::print_laporan() {
   // every row of the list's current search and filters, not only the page on screen
-  const std::string sql = sql_laporan();
-  if (sql.empty()) return;  // before the first load
+  sql::Select query = sql_laporan();
+  if (query.pilih.empty()) return;  // before the first load
   std::string judul = setelan_.judul_laporan;
   if (judul.empty()) {
     judul = "Data " + setelan_.jenis;
     judul[5] = char(std::toupper(static_cast<unsigned char>(judul[5])));
   }
-  (new Laporan(*this, sql, judul, "", true))->open({});
+  (new Laporan(*this, std::move(query), judul, "", true))->open({});
 }
 
 // ---- the frame over the master and document lists' engine ----------------------------------

@@ -155,8 +155,8 @@ class BingkaiDaftar : public Gtk::Box {
   virtual void segarkan_setelah_hapus(std::function<void()> selesai) = 0;
   // The lookup lists come again with the next load (after an editor, which may have added to them).
   virtual void muat_ulang_lookup() {}
-  // The unpaged statement of the last load ("" before the first).
-  virtual std::string sql_laporan() const = 0;
+  // The unpaged query of the last load (empty before the first).
+  virtual sql::Select sql_laporan() const = 0;
   virtual void ekspor() {}
   // The list's dialogs: the search (true when applied; the caller loads), the filter (`diterapkan`
   // after "Filter"; the caller loads) and the editor for the record at row `index` (-1: a new
@@ -282,7 +282,7 @@ class MasterList : public BingkaiDaftar {
   void set_memuat(bool memuat) override { masterdataChangeNotifier->set_isLoading(memuat); }
   void segarkan_setelah_hapus(std::function<void()> selesai) override;
   void muat_ulang_lookup() override { masterdataChangeNotifier->muat_ulang_lookup(); }
-  std::string sql_laporan() const override { return masterdataChangeNotifier->sql_utama; }
+  sql::Select sql_laporan() const override { return masterdataChangeNotifier->sql_utama; }
   void ekspor() override { masterdataChangeNotifier->exportxls(); }
   void buka_dialog_cari(std::function<void(bool)> selesai) override;
   void buka_dialog_filter(std::function<void()> diterapkan) override;

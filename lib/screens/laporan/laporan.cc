@@ -17,17 +17,17 @@ using laporan::Permintaan;
 using Generator = std::function<void(const Permintaan&, PdfSelesai)>;
 
 // The stock report and the listings read the query alone.
-Generator dengan_sql(void (*generator)(const std::string&, PdfSelesai)) {
-  return [generator](const Permintaan& p, PdfSelesai done) { generator(p.sql, std::move(done)); };
+Generator dengan_query(void (*generator)(const sql::Select&, PdfSelesai)) {
+  return [generator](const Permintaan& p, PdfSelesai done) { generator(p.query, std::move(done)); };
 }
 
 const std::map<std::string, Generator>& tabel() {
   static const std::map<std::string, Generator> t = {
-      {"Laporan Stok Barang", dengan_sql(generateLapStok)},
-      {"Data Pelanggan", dengan_sql(generateLapDataPelanggan)},
-      {"Data Supplier", dengan_sql(generateLapDataSupplier)},
-      {"Data Kas", dengan_sql(generateLapDataKas)},
-      {"Data Biaya", dengan_sql(generateLapDataBiaya)},
+      {"Laporan Stok Barang", dengan_query(generateLapStok)},
+      {"Data Pelanggan", dengan_query(generateLapDataPelanggan)},
+      {"Data Supplier", dengan_query(generateLapDataSupplier)},
+      {"Data Kas", dengan_query(generateLapDataKas)},
+      {"Data Biaya", dengan_query(generateLapDataBiaya)},
       {"Laporan Penjualan", generateLapPenjualan},
       {"Laporan Penjualan + Laba", generateLapPenjualan},
       {"Laporan Pembelian", generateLapPembelian},
@@ -42,11 +42,11 @@ const std::map<std::string, Generator>& tabel() {
 
 void buat_laporan(const Permintaan& p, PdfSelesai done) {
   const auto it = tabel().find(p.title);
-  if (it == tabel().end()) return generateLapStok(p.sql, std::move(done));
+  if (it == tabel().end()) return generateLapStok(p.query, std::move(done));
   it->second(p, std::move(done));
 }
 
-void buat_laporan(const std::string& title, const std::string& sql, const std::string& group_by, bool detail,
+void buat_laporan(const std::string& title, const sql::Select& query, const std::string& group_by, bool detail,
                   PdfSelesai done) {
-  buat_laporan(Permintaan{title, sql, group_by, detail}, std::move(done));
+  buat_laporan(Permintaan{title, query, group_by, detail}, std::move(done));
 }

@@ -7,7 +7,7 @@
 #include "screens/pdf/laporan_data.h"
 
 // Runs the generator for `p.title`; any title the table does not hold gives the stock value
-// report of `p.sql`. `done` always runs later on the main loop.
+// report of `p.query`. `done` always runs later on the main loop.
 void buat_laporan(const laporan::Permintaan& p, PdfSelesai done);
-void buat_laporan(const std::string& title, const std::string& sql, const std::string& group_by, bool detail,
+void buat_laporan(const std::string& title, const sql::Select& query, const std::string& group_by, bool detail,
                   PdfSelesai done);

@@ -28,29 +28,35 @@ SetelanLaporan setelan_laporan_hutang(const JenisLaporanHutang& j, PembukaPicker
   return s;
 }
 
-std::string query_hutang(const JenisLaporanHutang& j, const PilihanLaporan& p, bool web) {
+sql::Select query_hutang(const JenisLaporanHutang& j, const PilihanLaporan& p, bool web) {
   const std::string t = j.tabel + ".";
   const std::string pihak = t + j.kolom_pihak;
-  std::string s = "select " + t + "kode,DATE_FORMAT(" + t + "tanggal, '%d/%m/%Y') as tanggal,DATE_FORMAT(DATE_ADD(" + t +
-                  "tanggal, INTERVAL " + t + "jt DAY), '%d/%m/%Y') as tanggal_jt," + t +
-                  "operator,karyawan.nama as nama_operator," + pihak + "," + j.tabel_pihak + ".nama as nama_" +
-                  j.kolom_pihak + "," + t + "lokasi_cabang,cabang.nama as nama_cabang,sum(" + t + "jumlah)" +
-                  j.as_jumlah + ",sum(" + t + "jumlah - " + t + j.kolom_sisa + ") as bayar,sum(" + t + j.kolom_sisa +
-                  ")" + j.as_sisa;
-  s += " from " + j.tabel + " left join " + j.tabel_pihak + " on " + j.tabel_pihak + ".kode=" + pihak +
-       " left join karyawan on karyawan.kode=" + t + "operator left join cabang on cabang.kode=" + t + "lokasi_cabang";
-  s += " where " + t + "jt <> 0";
-  s += laporan::kondisi_periode(t + "tanggal", p);
-  if (web) s += laporan::kondisi_kode(t + "lokasi_cabang", p.kode_cabang);
-  s += laporan::kondisi_kode(t + "operator", p.kode_operator);
-  s += laporan::kondisi_kode(t + "kode_kas", p.kode_kas);
-  if (!p.pihak.empty()) s += " " + laporan::kondisi_daftar(pihak, p.pihak);
+  sql::Select q;
+  q.pilih = "select " + t + "kode,DATE_FORMAT(" + t + "tanggal, '%d/%m/%Y') as tanggal,DATE_FORMAT(DATE_ADD(" + t +
+            "tanggal, INTERVAL " + t + "jt DAY), '%d/%m/%Y') as tanggal_jt," + t +
+            "operator,karyawan.nama as nama_operator," + pihak + "," + j.tabel_pihak + ".nama as nama_" +
+            j.kolom_pihak + "," + t + "lokasi_cabang,cabang.nama as nama_cabang,sum(" + t + "jumlah)" + j.as_jumlah +
+            ",sum(" + t + "jumlah - " + t + j.kolom_sisa + ") as bayar,sum(" + t + j.kolom_sisa + ")" + j.as_sisa;
+  q.pilih += " from " + j.tabel + " left join " + j.tabel_pihak + " on " + j.tabel_pihak + ".kode=" + pihak +
+             " left join karyawan on karyawan.kode=" + t + "operator left join cabang on cabang.kode=" + t +
+             "lokasi_cabang";
+  std::string& w = q.syarat;
+  w = t + "jt <> 0";
+  w += laporan::kondisi_periode(t + "tanggal", p);
+  if (web) w += laporan::kondisi_kode(t + "lokasi_cabang", p.kode_cabang);
+  w += laporan::kondisi_kode(t + "operator", p.kode_operator);
+  w += laporan::kondisi_kode(t + "kode_kas", p.kode_kas);
+  if (!p.pihak.empty()) w += " " + laporan::kondisi_daftar(pihak, p.pihak);
 
   const KunciHutang k = kunci_hutang(j, p.group_by);
   auto isi = [&](const char* teks) { return laporan::isi_teks(teks, {{"{t}", t}, {"{pihak}", pihak}}); };
   // Detail: one row per document, a group's documents by their date.
-  if (p.detail)
-    return s + " group by " + t + "kode," + t + "tanggal," + t + "operator," + t + "lokasi_cabang order by " +
-           isi(k.urut_rinci) + "," + t + "kode";
-  return s + " group by " + isi(k.per) + " order by " + isi(k.urut);
+  if (p.detail) {
+    q.grup = t + "kode," + t + "tanggal," + t + "operator," + t + "lokasi_cabang";
+    q.urut = isi(k.urut_rinci) + "," + t + "kode";
+  } else {
+    q.grup = isi(k.per);
+    q.urut = isi(k.urut);
+  }
+  return q;
 }

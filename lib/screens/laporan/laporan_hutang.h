@@ -19,6 +19,6 @@ std::vector<std::string> group_by_hutang(const JenisLaporanHutang& j);
 
 SetelanLaporan setelan_laporan_hutang(const JenisLaporanHutang& j, PembukaPicker pihak);
 
-// The report's SQL for these choices; `web`: connection mode "web", the only mode in which the
+// The report's query for these choices; `web`: connection mode "web", the only mode in which the
 // documents carry their branch (elsewhere no branch condition is made).
-std::string query_hutang(const JenisLaporanHutang& j, const PilihanLaporan& p, bool web);
+sql::Select query_hutang(const JenisLaporanHutang& j, const PilihanLaporan& p, bool web);

@@ -53,7 +53,7 @@ const char* const kSelLain[] = {",'' as nama_cabang",
 
 }  // namespace
 
-std::string query_pembelian(const PilihanLaporan& p, bool web) {
+sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
   const KunciPembelian& k = kunci_pembelian(p.group_by);
   const std::string cabang = web ? "pembelian.lokasi_cabang" : "pembelian.supplier";
   auto isi = [&](const char* teks) { return laporan::isi_teks(teks, {{"{cabang}", cabang}}); };
@@ -66,7 +66,9 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
   const bool utuh = per_faktur && p.barang.empty();
   // A detail row merges the lines of one item, unit and price: its price is that price. The
   // discount is what the lines' subtotals fall short of quantity times price.
-  std::string s = "select itempembelian.kode,";
+  sql::Select q;
+  std::string& s = q.pilih;
+  s = "select itempembelian.kode,";
   s += per_faktur ? "'' as kode_barang,'' as nama_barang,'' as satuan,"
                   : "itempembelian.kode_barang,itempembelian.nama_barang,itempembelian.satuan,";
   s += "sum(itempembelian.qty_terima) as qty,max(itempembelian.harga_beli) as harga,"
@@ -99,32 +101,34 @@ std::string query_pembelian(const PilihanLaporan& p, bool web) {
          " on semua.kode = pembelian.kode";
   s += isi(k.join);
 
-  s += " where pembelian.kode = itempembelian.kode";
-  s += laporan::kondisi_periode("pembelian.tanggal", p);
-  if (!p.pihak.empty()) s += " " + laporan::kondisi_daftar("pembelian.supplier", p.pihak);
-  if (!p.barang.empty()) s += " " + laporan::kondisi_daftar("itempembelian.kode_barang", p.barang);
-  s += laporan::kondisi_jt("pembelian.jt", p);
-  s += laporan::kondisi_lunas("pembelian.hutang", p);
-  if (web) s += laporan::kondisi_kode("pembelian.lokasi_cabang", p.kode_cabang);
-  s += laporan::kondisi_kode("pembelian.operator", p.kode_operator);
+  std::string& w = q.syarat;
+  w = "pembelian.kode = itempembelian.kode";
+  w += laporan::kondisi_periode("pembelian.tanggal", p);
+  if (!p.pihak.empty()) w += " " + laporan::kondisi_daftar("pembelian.supplier", p.pihak);
+  if (!p.barang.empty()) w += " " + laporan::kondisi_daftar("itempembelian.kode_barang", p.barang);
+  w += laporan::kondisi_jt("pembelian.jt", p);
+  w += laporan::kondisi_lunas("pembelian.hutang", p);
+  if (web) w += laporan::kondisi_kode("pembelian.lokasi_cabang", p.kode_cabang);
+  w += laporan::kondisi_kode("pembelian.operator", p.kode_operator);
   // A cash purchase paid from the account when it was made.
-  s += laporan::kondisi_kas("pembelian.kode_kas", "pembelian.jt=0", p);
+  w += laporan::kondisi_kas("pembelian.kode_kas", "pembelian.jt=0", p);
 
   // Rows come by the purchase's date, never by its "dd/mm/yyyy" text; each group's rows together.
   if (p.detail) {
-    s += " group by pembelian.kode,itempembelian.kode_barang,itempembelian.satuan,itempembelian.harga_beli order by ";
-    s += *k.urut_rinci ? isi(k.urut_rinci) + ",pembelian.tanggal ASC,pembelian.kode" : "pembelian.tanggal ASC,pembelian.kode ASC";
+    q.grup = "pembelian.kode,itempembelian.kode_barang,itempembelian.satuan,itempembelian.harga_beli";
+    q.urut = *k.urut_rinci ? isi(k.urut_rinci) + ",pembelian.tanggal ASC,pembelian.kode" : "pembelian.tanggal ASC,pembelian.kode ASC";
     // A purchase's lines in the order they were entered, the same on every run.
-    s += ",min(itempembelian.id)";
-    return s;
+    q.urut += ",min(itempembelian.id)";
+    return q;
   }
   // By invoice, by date and code (one group per purchase all the same): the groups stream in index
   // order, with no temporary table or sort of a year's purchases.
-  s += " group by " + isi(k.per) + " order by " + isi(k.urut);
+  q.grup = isi(k.per);
+  q.urut = isi(k.urut);
 
   // Suppliers: items without one (NULL) and with '' make one row, not two alike. Branches outside
   // mode web: one row per supplier code standing for the branch.
   if (*k.lipat && (k.lipat_web || !web))
-    s = std::string("select ") + kKolomLuar + " from (" + s + ") as virt group by " + k.lipat + " order by " + k.lipat;
-  return s;
+    return {std::string("select ") + kKolomLuar + " from (" + q.teks() + ") as virt", "", k.lipat, k.lipat};
+  return q;
 }

@@ -18,6 +18,6 @@ const std::vector<std::string>& group_by_pembelian();
 
 SetelanLaporan setelan_laporan_pembelian(PembukaPicker supplier, PembukaPicker barang);
 
-// The report's SQL for these choices; `web`: connection mode "web" (a purchase's branch is its own
+// The report's query for these choices; `web`: connection mode "web" (a purchase's branch is its own
 // `lokasi_cabang` and can be chosen; elsewhere the branch column stands for the purchase's supplier).
-std::string query_pembelian(const PilihanLaporan& p, bool web);
+sql::Select query_pembelian(const PilihanLaporan& p, bool web);

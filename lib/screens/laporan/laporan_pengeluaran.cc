@@ -18,25 +18,29 @@ SetelanLaporan setelan_laporan_pengeluaran() {
   return s;
 }
 
-std::string query_pengeluaran(const PilihanLaporan& p) {
-  std::string s =
+sql::Select query_pengeluaran(const PilihanLaporan& p) {
+  sql::Select q;
+  q.pilih =
       "select pengeluaran.kode,DATE_FORMAT(pengeluaran.tanggal,'%d/%m/%Y') as tanggal,pengeluaran.operator,"
       "karyawan.nama as nama_operator,pengeluaran.keterangan,pengeluaran.kd_biaya,biaya.nama as nama_biaya, "
       "pengeluaran.kode_kas,'' as nama_kas,sum(pengeluaran.jumlah) as jumlah,pengeluaran.lokasi_cabang,"
       "cabang.nama as nama_cabang from pengeluaran left join karyawan on karyawan.kode=pengeluaran.operator "
       "left join cabang on cabang.kode = pengeluaran.lokasi_cabang left join biaya on biaya.kode = "
-      "pengeluaran.kd_biaya where pengeluaran.kode<>'' ";
-  s += laporan::kondisi_periode("pengeluaran.tanggal", p);
-  s += laporan::kondisi_kode("pengeluaran.lokasi_cabang", p.kode_cabang);
-  s += laporan::kondisi_kode("pengeluaran.operator", p.kode_operator);
-  s += laporan::kondisi_kode("pengeluaran.kode_kas", p.kode_kas);
+      "pengeluaran.kd_biaya";
+  q.syarat = "pengeluaran.kode<>'' ";
+  q.syarat += laporan::kondisi_periode("pengeluaran.tanggal", p);
+  q.syarat += laporan::kondisi_kode("pengeluaran.lokasi_cabang", p.kode_cabang);
+  q.syarat += laporan::kondisi_kode("pengeluaran.operator", p.kode_operator);
+  q.syarat += laporan::kondisi_kode("pengeluaran.kode_kas", p.kode_kas);
 
   const KunciPengeluaran& k = kunci_pengeluaran(p.group_by);
   // Detail: one row per entry, a group's entries by their date.
-  if (p.detail)
-    return s +
-           " group by pengeluaran.kode,pengeluaran.tanggal,pengeluaran.operator,pengeluaran.lokasi_cabang,"
-           "pengeluaran.kd_biaya order by " +
-           k.urut_rinci + ",pengeluaran.kode";
-  return s + " group by " + k.per + " order by " + k.urut;
+  if (p.detail) {
+    q.grup = "pengeluaran.kode,pengeluaran.tanggal,pengeluaran.operator,pengeluaran.lokasi_cabang,pengeluaran.kd_biaya";
+    q.urut = std::string(k.urut_rinci) + ",pengeluaran.kode";
+  } else {
+    q.grup = k.per;
+    q.urut = k.urut;
+  }
+  return q;
 }

@@ -16,6 +16,6 @@ const std::vector<std::string>& group_by_pengeluaran();
 
 SetelanLaporan setelan_laporan_pengeluaran();
 
-// The report's SQL for these choices. The branch condition holds in every mode: the expense save
+// The report's query for these choices. The branch condition holds in every mode: the expense save
 // writes the current branch on every entry.
-std::string query_pengeluaran(const PilihanLaporan& p);
+sql::Select query_pengeluaran(const PilihanLaporan& p);

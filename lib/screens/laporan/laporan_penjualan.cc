@@ -55,7 +55,7 @@ const char* const kSelKosong[] = {",'' as nama_cabang",
 
 }  // namespace
 
-std::string query_penjualan(const PilihanLaporan& p, bool web) {
+sql::Select query_penjualan(const PilihanLaporan& p, bool web) {
   const KunciPenjualan& k = kunci_penjualan(p.group_by);
   // Grouping by customer with none chosen: code and name from the customer master.
   const bool master = k.dari_master && p.dicentang("pelanggan_dari_master") && p.pihak.empty();
@@ -75,7 +75,9 @@ std::string query_penjualan(const PilihanLaporan& p, bool web) {
   // The summary by invoice shows only the sale's code, its customer and its sums: it leaves the
   // line and operator texts empty, which a year's worth of sales would carry for nothing.
   const bool per_faktur = !p.detail && k.per_dokumen;
-  std::string s = "select itempenjualan.kode,";
+  sql::Select q;
+  std::string& s = q.pilih;
+  s = "select itempenjualan.kode,";
   s += per_faktur ? "'' as kode_barang,'' as nama_barang,'' as satuan,"
                   : "itempenjualan.kode_barang,itempenjualan.nama_barang,itempenjualan.satuan,";
   s +=
@@ -93,37 +95,39 @@ std::string query_penjualan(const PilihanLaporan& p, bool web) {
   if (master) s += " left join pelanggan on pelanggan.kode=penjualan.pelanggan";
   s += isi(k.join);
 
-  s += " where penjualan.kode = itempenjualan.kode";
-  s += laporan::kondisi_periode("penjualan.tanggal", p);
-  if (!p.pihak.empty()) s += " " + laporan::kondisi_daftar("penjualan.pelanggan", p.pihak);
-  if (!p.barang.empty()) s += " " + laporan::kondisi_daftar("itempenjualan.kode_barang", p.barang);
-  s += laporan::kondisi_kode("penjualan.jenis", p.nilai("jenis_penjualan"));
-  s += laporan::kondisi_jt("penjualan.jt", p);
-  s += laporan::kondisi_lunas("penjualan.piutang", p);
+  std::string& w = q.syarat;
+  w = "penjualan.kode = itempenjualan.kode";
+  w += laporan::kondisi_periode("penjualan.tanggal", p);
+  if (!p.pihak.empty()) w += " " + laporan::kondisi_daftar("penjualan.pelanggan", p.pihak);
+  if (!p.barang.empty()) w += " " + laporan::kondisi_daftar("itempenjualan.kode_barang", p.barang);
+  w += laporan::kondisi_kode("penjualan.jenis", p.nilai("jenis_penjualan"));
+  w += laporan::kondisi_jt("penjualan.jt", p);
+  w += laporan::kondisi_lunas("penjualan.piutang", p);
   const std::string kirim = p.nilai("status_pengiriman");
   if (kirim == "Sudah Dikirim")
-    s += " and ((tanggal_kirim<>'1899-12-30') and (tanggal_kirim is not null)) ";
+    w += " and ((tanggal_kirim<>'1899-12-30') and (tanggal_kirim is not null)) ";
   else if (!kirim.empty() && kirim != "SEMUA")
-    s += " and ((tanggal_kirim='1899-12-30') or (tanggal_kirim is null)) ";
-  if (web) s += laporan::kondisi_kode("penjualan.lokasi_cabang", p.kode_cabang);
-  s += laporan::kondisi_kode("penjualan.operator", p.kode_operator);
+    w += " and ((tanggal_kirim='1899-12-30') or (tanggal_kirim is null)) ";
+  if (web) w += laporan::kondisi_kode("penjualan.lokasi_cabang", p.kode_cabang);
+  w += laporan::kondisi_kode("penjualan.operator", p.kode_operator);
   // A cash sale brought its money into the account once it was paid (an online payment may still
   // be awaited).
-  s += laporan::kondisi_kas("penjualan.kode_kas", "penjualan.jt=0 and penjualan.lunas='True'", p);
+  w += laporan::kondisi_kas("penjualan.kode_kas", "penjualan.jt=0 and penjualan.lunas='True'", p);
 
   // Rows come by the sale's date, never by its "dd/mm/yyyy" text; each group's rows together.
   if (p.detail) {
-    s += " group by penjualan.kode,itempenjualan.kode_barang,itempenjualan.satuan,itempenjualan.harga order by ";
-    s += *k.urut_rinci ? isi(k.urut_rinci) + ",penjualan.tanggal ASC,penjualan.kode" : "penjualan.tanggal ASC,penjualan.kode ASC";
+    q.grup = "penjualan.kode,itempenjualan.kode_barang,itempenjualan.satuan,itempenjualan.harga";
+    q.urut = *k.urut_rinci ? isi(k.urut_rinci) + ",penjualan.tanggal ASC,penjualan.kode" : "penjualan.tanggal ASC,penjualan.kode ASC";
     // A sale's lines in the order they were entered, the same on every run.
-    s += ",min(itempenjualan.id)";
-    return s;
+    q.urut += ",min(itempenjualan.id)";
+    return q;
   }
-  s += " group by " + isi(k.per) + " order by " + isi(k.urut);
+  q.grup = isi(k.per);
+  q.urut = isi(k.urut);
 
   // Suppliers: items without one (NULL) and with '' make one row, not two alike. Branches outside
   // mode web: the branch sales per receiving branch, every other sale under ''.
   if (*k.lipat && (k.lipat_web || !web))
-    s = std::string("select ") + kKolomLuar + " from (" + s + ") as virt group by " + k.lipat + " order by " + k.lipat;
-  return s;
+    return {std::string("select ") + kKolomLuar + " from (" + q.teks() + ") as virt", "", k.lipat, k.lipat};
+  return q;
 }

@@ -18,6 +18,6 @@ const std::vector<std::string>& group_by_penjualan();
 // The screen's setting with the customer and the item picker given (the searches in the program).
 SetelanLaporan setelan_laporan_penjualan(PembukaPicker pelanggan, PembukaPicker barang);
 
-// The report's SQL for these choices; `web`: connection mode "web" (the selling branch is the
+// The report's query for these choices; `web`: connection mode "web" (the selling branch is the
 // sale's own `lokasi_cabang` and can be chosen; elsewhere a branch is the customer of a branch sale).
-std::string query_penjualan(const PilihanLaporan& p, bool web);
+sql::Select query_penjualan(const PilihanLaporan& p, bool web);

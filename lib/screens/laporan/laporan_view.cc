@@ -39,9 +39,9 @@ double tinggi_pt(PopplerDocument* doc) {
 
 }  // namespace
 
-Laporan::Laporan(Gtk::Widget& context, std::string sql, std::string title, std::string group_by, bool detail)
+Laporan::Laporan(Gtk::Widget& context, sql::Select query, std::string title, std::string group_by, bool detail)
     : Modal<bool>(context, false),
-      sql_(std::move(sql)),
+      query_(std::move(query)),
       title_(std::move(title)),
       group_by_(std::move(group_by)),
       detail_(detail) {
@@ -125,7 +125,7 @@ void Laporan::muat() {
   spinner_.start();
   print_.set_sensitive(false);
   share_.set_sensitive(false);
-  laporan::Permintaan p{title_, sql_, group_by_, detail_};
+  laporan::Permintaan p{title_, query_, group_by_, detail_};
   p.halaman_pertama = lifetime_.guard([this](const HasilPdf& h) { tampilkan(h); });
   kemajuan_.set_fraction(0);
   p.kemajuan = lifetime_.guard([this](double x) {

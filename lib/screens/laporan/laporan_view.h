@@ -6,7 +6,7 @@
 // berikutnya ..." and a progress bar of the layout until the whole document replaces it; "Print"
 // and "Save as" wait for the whole.
 //
-//   (new Laporan(*this, notifier.sql_utama, "Data Kas", "", true))->open({});
+//   (new Laporan(*this, notifier.sql_utama, "Data Kas", "", true))->open({});   // a sql::Select
 //
 // The back control closes it; the opener awaits nothing from it.
 #pragma once
@@ -32,7 +32,7 @@ typedef struct _PopplerDocument PopplerDocument;
 
 class Laporan : public Modal<bool> {
  public:
-  Laporan(Gtk::Widget& context, std::string sql, std::string title, std::string group_by, bool detail);
+  Laporan(Gtk::Widget& context, sql::Select query, std::string title, std::string group_by, bool detail);
   ~Laporan() override;
 
   // Asks for the document (again); the page shows the waiting indicator until it arrives.
@@ -56,7 +56,8 @@ class Laporan : public Modal<bool> {
   double skala() const;
   void atur_ukuran();
 
-  const std::string sql_, title_, group_by_;
+  const sql::Select query_;
+  const std::string title_, group_by_;
   const bool detail_;
   Lifetime lifetime_;
   PopplerDocument* dokumen_ = nullptr;

@@ -8,7 +8,7 @@
 //   s.judul = s.judul_preview = "Laporan Pengeluaran";
 //   s.baris = {{group_by({"Tanggal", "Cabang", "Operator", "Kategori"}), detail()},
 //              {periode()}, {kas()}, {cabang(), operator_()}};
-//   s.query = query_pengeluaran;   // PilihanLaporan -> SQL text
+//   s.query = query_pengeluaran;   // PilihanLaporan -> sql::Select
 //
 // GTK-free: the choices and the query are tested without a display.
 #pragma once
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "global/custom_calender.h"
+#include "global/sql.h"
 
 namespace Gtk {
 class Widget;
@@ -104,7 +105,7 @@ bool kas_berlaku(const PilihanLaporan& p);
 struct SetelanLaporan {
   std::string judul;                       // the title bar
   std::vector<std::vector<Filter>> baris;  // the filter panel, row by row
-  std::function<std::string(const PilihanLaporan&)> query;
+  std::function<sql::Select(const PilihanLaporan&)> query;
   std::string judul_preview;  // the preview's title; "" passes the chosen report kind
 };
 

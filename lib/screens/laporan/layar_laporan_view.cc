@@ -305,7 +305,7 @@ void LayarLaporan::ganti_tanggal() {
 
 void LayarLaporan::proses() {
   if (const std::string salah = salah_pilihan(pilihan_); !salah.empty()) return keluarkanpesan(*this, "Error", salah);
-  const std::string sql = setelan_.query(pilihan_);
-  catat::jejak(sql);
-  (new Laporan(*this, sql, judul_preview(setelan_, pilihan_), pilihan_.group_by, pilihan_.detail))->open({});
+  sql::Select query = setelan_.query(pilihan_);
+  catat::jejak(query.teks());
+  (new Laporan(*this, std::move(query), judul_preview(setelan_, pilihan_), pilihan_.group_by, pilihan_.detail))->open({});
 }

@@ -9,7 +9,7 @@
 //
 //   Definisi<LapPengeluaran> d;
 //   d.judul = p.title;
-//   d.perintah = p.sql;                   // the one statement, result "lappenjualan"
+//   d.perintah = p.query.teks();          // the one statement, result "lappenjualan"
 //   d.tabel = "lappenjualan";
 //   d.baca = baca_baris<LapPengeluaran>("lappenjualan", LapPengeluaran::fromList);
 //   d.kolom = {{"No. Faktur", 60, Rata::kiri, [](const LapPengeluaran& r) { return r.kode; }}, ...};

@@ -18,16 +18,17 @@ using pdf::Rata;
 
 constexpr pdf::Warna kTotal1 = pdf::hex(0xF9A825), kTotal2 = pdf::hex(0xEF6C00);
 
-// What the four listings share: the list's query cut before its ORDER BY and put in the listing's
-// own order, rows read from the first result, 10 pt captions, a 0.5 pt rule under each row, and
-// two total boxes.
+// What the four listings share: the list's query in the listing's own order (`urut`), rows read
+// from the first result, 10 pt captions, a 0.5 pt rule under each row, and two total boxes.
 template <class R, class F>
-Definisi<R> listing(const std::string& sql, const std::string& order, const std::string& tabel, std::string judul, F dari,
+Definisi<R> listing(const sql::Select& query, const std::string& urut, const std::string& tabel, std::string judul, F dari,
                     std::vector<KolomLaporan<R>> kolom, std::string label1, std::function<double(const R&)> nilai1,
                     std::string label2, std::function<double(const R&)> nilai2) {
   Definisi<R> d;
   d.judul = std::move(judul);
-  d.perintah = laporan::potong_order_by(sql) + order;
+  sql::Select q = query;
+  q.urut = urut;
+  d.perintah = q.teks();
   d.tabel = tabel;
   d.baca = laporan::baca_baris<R>(tabel.substr(0, tabel.find(';')), dari);
   d.kolom = std::move(kolom);
@@ -45,10 +46,10 @@ struct PelangganGrup {
 
 }  // namespace
 
-void generateLapDataSupplier(const std::string& sql, PdfSelesai done) {
+void generateLapDataSupplier(const sql::Select& query, PdfSelesai done) {
   using K = KolomLaporan<Supplier>;
   laporan::jalankan(
-      listing<Supplier>(sql, " order by nama", "supplier", "Laporan data supplier",
+      listing<Supplier>(query, "nama", "supplier", "Laporan data supplier",
                         [](const nlohmann::json& row) { return Supplier::fromList(row, {}); },
                         {K{"Nama Supplier", 345, Rata::kiri, [](const Supplier& s) { return s.nama; }},
                          K{"Kode", 60, Rata::kiri, [](const Supplier& s) { return s.kode; }},
@@ -59,9 +60,9 @@ void generateLapDataSupplier(const std::string& sql, PdfSelesai done) {
       std::move(done));
 }
 
-void generateLapDataKas(const std::string& sql, PdfSelesai done) {
+void generateLapDataKas(const sql::Select& query, PdfSelesai done) {
   using K = KolomLaporan<Kas>;
-  laporan::jalankan(listing<Kas>(sql, " order by nama", "kas", "Laporan data kas", Kas::fromList,
+  laporan::jalankan(listing<Kas>(query, "nama", "kas", "Laporan data kas", Kas::fromList,
                                  {K{"Nama Kas", 405, Rata::kiri, [](const Kas& k) { return k.nama; }},
                                   K{"Kode", 60, Rata::kiri, [](const Kas& k) { return k.kode; }},
                                   laporan::kolom_angka<Kas>("Saldo", 60, [](const Kas& k) { return k.saldo; })},
@@ -70,9 +71,9 @@ void generateLapDataKas(const std::string& sql, PdfSelesai done) {
                     std::move(done));
 }
 
-void generateLapDataBiaya(const std::string& sql, PdfSelesai done) {
+void generateLapDataBiaya(const sql::Select& query, PdfSelesai done) {
   using K = KolomLaporan<Biaya>;
-  laporan::jalankan(listing<Biaya>(sql, " order by nama", "biaya", "Laporan data biaya", Biaya::fromList,
+  laporan::jalankan(listing<Biaya>(query, "nama", "biaya", "Laporan data biaya", Biaya::fromList,
                                    {K{"Nama Biaya", 405, Rata::kiri, [](const Biaya& b) { return b.nama; }},
                                     K{"Kode Biaya", 120, Rata::kiri, [](const Biaya& b) { return b.kode; }}},
                                    "Total Planning Biaya : ", [](const Biaya& b) { return b.saldo; },
@@ -82,10 +83,10 @@ void generateLapDataBiaya(const std::string& sql, PdfSelesai done) {
 
 // Customers by price group: a header line with the group's name over each group and a total line
 // of its receivables, savings and points after it.
-void generateLapDataPelanggan(const std::string& sql, PdfSelesai done) {
+void generateLapDataPelanggan(const sql::Select& query, PdfSelesai done) {
   using K = KolomLaporan<PelangganGrup>;
   auto d = listing<PelangganGrup>(
-      sql, " order by kdgrouphrg,nama,telp;select kode,nama from grouphrgpelanggan order by nama",
+      query, "kdgrouphrg,nama,telp",
       "pelanggan;grouphrgpelanggan", "Laporan data pelanggan",
       [](const nlohmann::json& row) { return PelangganGrup{Pelanggan::fromList(row, {}), ""}; },
       {K{"Nama Pelanggan", 245, Rata::kiri, [](const PelangganGrup& r) { return r.p.nama; }},
@@ -98,6 +99,7 @@ void generateLapDataPelanggan(const std::string& sql, PdfSelesai done) {
       "Total Tabungan : ", [](const PelangganGrup& r) { return r.p.saldo_tabungan; });
   // The price groups come after the customers; when only they fail, the customers stay and the
   // group lines go without names.
+  d.perintah += ";select kode,nama from grouphrgpelanggan order by nama";
   d.baca.lengkapi = [](const BalasanQuery& reply, std::vector<PelangganGrup>& rows) {
     std::vector<Grouphrgpelanggan> grup;
     try {

@@ -7,7 +7,7 @@
 
 #include "screens/pdf/laporan_data.h"
 
-void generateLapDataPelanggan(const std::string& sql, PdfSelesai done);
-void generateLapDataSupplier(const std::string& sql, PdfSelesai done);
-void generateLapDataKas(const std::string& sql, PdfSelesai done);
-void generateLapDataBiaya(const std::string& sql, PdfSelesai done);
+void generateLapDataPelanggan(const sql::Select& query, PdfSelesai done);
+void generateLapDataSupplier(const sql::Select& query, PdfSelesai done);
+void generateLapDataKas(const sql::Select& query, PdfSelesai done);
+void generateLapDataBiaya(const sql::Select& query, PdfSelesai done);

@@ -48,7 +48,7 @@ laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, co
 
   laporan::Definisi<R> d;
   d.judul = p.title;
-  d.perintah = p.sql;
+  d.perintah = p.query.teks();
   d.tabel = "lappenjualan";
   d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
 

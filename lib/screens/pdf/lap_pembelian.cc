@@ -89,7 +89,7 @@ laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan
 
   laporan::Definisi<R> d;
   d.judul = p.title;
-  d.perintah = p.sql;
+  d.perintah = p.query.teks();
   d.tabel = "lappenjualan";
   d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
 

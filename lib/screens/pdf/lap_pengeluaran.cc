@@ -57,7 +57,7 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
 
   laporan::Definisi<R> d;
   d.judul = p.title;
-  d.perintah = p.sql;
+  d.perintah = p.query.teks();
   d.tabel = "lappenjualan";
   d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
   const auto jumlah = laporan::kolom_angka<R>("Jumlah", 50, [](const R& r) { return r.jumlah; }, true);

@@ -103,7 +103,7 @@ laporan::Definisi<LapPenjualan> definisi_lap_penjualan(const laporan::Permintaan
 
   laporan::Definisi<R> d;
   d.judul = p.title;
-  d.perintah = p.sql;
+  d.perintah = p.query.teks();
   d.tabel = "lappenjualan";
   d.baca = laporan::baca_baris<R>("lappenjualan", R::fromList);
 

@@ -110,11 +110,11 @@ void rincian(const ItemStok& item, std::vector<Baris>& out) {
   }
 }
 
-laporan::Definisi<ItemStok> definisi(const std::string& sql) {
+laporan::Definisi<ItemStok> definisi(const sql::Select& query) {
   using K = laporan::KolomLaporan<ItemStok>;
   laporan::Definisi<ItemStok> d;
   d.judul = "Laporan stok & saldo barang";
-  d.perintah = perintah_lap_stok(sql);
+  d.perintah = perintah_lap_stok(query);
   d.tabel = "barang;serialnumber;stok_per_ukuran_warna;stok_di_cabang";
   d.baca = laporan::baca_utuh<ItemStok>(baca);
   // "Stok" holds a figure and its unit ("1,125 PCS") on one line: it takes its room from the name.
@@ -149,10 +149,13 @@ laporan::Definisi<ItemStok> definisi(const std::string& sql) {
 
 }  // namespace
 
-std::string perintah_lap_stok(const std::string& sql) {
+std::string perintah_lap_stok(const sql::Select& query) {
   const bool web = mode_web();
-  const std::string s = laporan::buang_di_luar_kutip(sql, " SQL_CALC_FOUND_ROWS");
-  std::string p = laporan::potong_order_by(sql) + " order by kategori,nama,kode";
+  // The items by category; their sizes, serials and branch stock read the list's rows as a table.
+  sql::Select barang = query;
+  barang.urut = "kategori,nama,kode";
+  const std::string s = query.tanpa_found_rows().teks();
+  std::string p = barang.teks();
   p += ";select serialnumber.kd_barang,serialnumber.sn,serialnumber.status,serialnumber.lokasi,"
        "serialnumber.lokasi_before,serialnumber.no_faktur,serialnumber.update_terakhir,serialnumber.ket,"
        "serialnumber.sn_plus_kd_brg,serialnumber.jenistrx,serialnumber.ukuran,serialnumber.warna";
@@ -173,4 +176,4 @@ std::string perintah_lap_stok(const std::string& sql) {
   return p;
 }
 
-void generateLapStok(const std::string& sql, PdfSelesai done) { laporan::jalankan(definisi(sql), std::move(done)); }
+void generateLapStok(const sql::Select& query, PdfSelesai done) { laporan::jalankan(definisi(query), std::move(done)); }

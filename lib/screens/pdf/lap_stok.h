@@ -7,9 +7,10 @@
 
 #include "screens/pdf/laporan_data.h"
 
-// `sql`: the item list's query without its LIMIT: "select SQL_CALC_FOUND_ROWS" and the item
-// columns of select_query_barang(), the list's conditions, and one " order by " at its end.
-void generateLapStok(const std::string& sql, PdfSelesai done);
+// `query`: the item list's query without its LIMIT: "select SQL_CALC_FOUND_ROWS" and the item
+// columns of select_query_barang(), the list's conditions and its order (the report orders the
+// items its own way).
+void generateLapStok(const sql::Select& query, PdfSelesai done);
 
 // The four statements of the report's request for that query, joined by ";".
-std::string perintah_lap_stok(const std::string& sql);
+std::string perintah_lap_stok(const sql::Select& query);

@@ -20,45 +20,6 @@ void minta_data(const std::string& perintah, const std::string& tabel, std::func
 
 void tulis_error(const std::string& reason) { catat::gagal("error membuat laporan", reason); }
 
-namespace {
-
-// Where `kata` occurs in `sql` outside single- and double-quoted texts (a backslash escapes the
-// next character inside them, as the list queries write them).
-std::vector<std::size_t> di_luar_kutip(const std::string& sql, const std::string& kata) {
-  std::vector<std::size_t> out;
-  char kutip = 0;
-  for (std::size_t i = 0; i < sql.size(); ++i) {
-    const char c = sql[i];
-    if (kutip) {
-      if (c == '\\') ++i;
-      else if (c == kutip) kutip = 0;
-    } else if (c == '\'' || c == '"') {
-      kutip = c;
-    } else if (sql.compare(i, kata.size(), kata) == 0) {
-      out.push_back(i);
-      i += kata.size() - 1;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string potong_order_by(const std::string& sql) {
-  auto at = di_luar_kutip(sql, " order by ");
-  return at.empty() ? sql : sql.substr(0, at.front());
-}
-
-std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata) {
-  std::string out;
-  std::size_t dari = 0;
-  for (std::size_t at : di_luar_kutip(sql, kata)) {
-    out += sql.substr(dari, at - dari);
-    dari = at + kata.size();
-  }
-  return out + sql.substr(dari);
-}
-
 void tulis_pdf_di_sini(const std::function<pdf::Dokumen()>& buat, PdfSelesai done, PdfSelesai awal,
                        std::function<void(double)> kemajuan) {
   pdf::Kemajuan lapor;

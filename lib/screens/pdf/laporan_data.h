@@ -1,5 +1,5 @@
 // What every report generator shares besides the page frame: the one query request, reading
-// its reply, the SQL cuts of the list queries, and writing the document off the main loop.
+// its reply, and writing the document off the main loop.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "global/sql.h"
 #include "screens/pdf/halaman_pdf.h"
 
 class BalasanQuery;
@@ -25,10 +26,10 @@ using PdfSelesai = std::function<void(const HasilPdf&)>;
 namespace laporan {
 
 // What the report preview hands a document: the opener's query and choices. The listings and the
-// stock report read `sql` alone.
+// stock report read `query` alone, each in an order of its own.
 struct Permintaan {
   std::string title;
-  std::string sql;
+  sql::Select query;
   std::string group_by;
   bool detail = true;
   // Where page 1 goes as soon as it is laid out, ahead of a longer document (unset: the whole
@@ -45,12 +46,6 @@ struct Permintaan {
 void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(Reply)> baca);
 // The line a generator writes on standard output when it cannot read (part of) its reply.
 void tulis_error(const std::string& reason);
-
-// `sql` before its first " order by " that stands outside a quoted text (a search text may hold
-// those words); the whole text when it has none.
-std::string potong_order_by(const std::string& sql);
-// `sql` without the occurrences of `kata` that stand outside quoted texts.
-std::string buang_di_luar_kutip(const std::string& sql, const std::string& kata);
 
 // Lays the document made by `buat` out and writes it on the calling thread (a worker, where the
 // report's number format is held); `done` runs on the main loop, and before it `halaman_pertama`

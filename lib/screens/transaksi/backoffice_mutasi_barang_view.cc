@@ -42,7 +42,7 @@ SetelanDokumen setelan() {
                    std::function<void()> selesai) {
     if (!kode.empty()) return;  // a saved transfer is not edited
     auto& jenis = n.jenis<JenisDokumenData>();
-    buka_halaman_dokumen(new TambahMutasiBarang(list, n.sql_utama, jenis.list_cabang), std::move(selesai));
+    buka_halaman_dokumen(new TambahMutasiBarang(list, n.sql_utama.teks(), jenis.list_cabang), std::move(selesai));
   };
   return d;
 }

@@ -42,11 +42,12 @@ void JenisBiaya::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const std::string c = "select biaya.kode,biaya.nama,COALESCE(biaya.saldo) as saldo, 0 as "
                         "realisasi,sum(pengeluaran.jumlah) as realisasi_bulan_lalu,biaya.keterangan" +
                         gabung(lalu);
-  b.utama = "select SQL_CALC_FOUND_ROWS kode,nama,saldo, sum(realisasi) as realisasi, sum(realisasi_bulan_lalu) as "
-            "realisasi_bulan_lalu,keterangan from  (" +
-            a + " UNION ALL " + c + ") as vir group by vir.kode order by vir.nama";
-  b.tambah("biaya", b.utama + p.limit());
-  b.tambah("tabelsum", sql_sum("sum(saldo),sum(realisasi),sum(realisasi_bulan_lalu)", b.utama, "vir_penjualan"));
+  b.utama = {"select SQL_CALC_FOUND_ROWS kode,nama,saldo, sum(realisasi) as realisasi, sum(realisasi_bulan_lalu) as "
+             "realisasi_bulan_lalu,keterangan from  (" +
+                 a + " UNION ALL " + c + ") as vir",
+             "", "vir.kode", "vir.nama"};
+  b.tambah("biaya", b.utama.teks() + p.limit());
+  b.tambah("tabelsum", sql_sum("sum(saldo),sum(realisasi),sum(realisasi_bulan_lalu)", b.utama.teks(), "vir_penjualan"));
 }
 
 long long JenisBiaya::baca_halaman(const json& r, const MasterDataChangeNotifier&) {

@@ -97,7 +97,7 @@ std::string cabang(const std::string& klausa) {
   return klausa + sql::teks(kode_cabang);
 }
 
-const char* const kUrutDokumen = " order by tanggal DESC,kode DESC";
+const char* const kUrutDokumen = "tanggal DESC,kode DESC";
 
 std::string tanpa_found_rows(std::string sql) {
   static const std::string calc = " SQL_CALC_FOUND_ROWS";

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "global/sql.h"
 #include "screens/datamaster/ChangeNotifier/master_data_grid.h"
 
 class MasterDataChangeNotifier;
@@ -55,7 +56,7 @@ struct PermintaanHalaman {
 // the engine sends them as a request of their own, right behind the page, so that the page shows
 // without waiting for them.
 struct IsiBatch {
-  std::string utama;  // the list query with its ORDER BY and without LIMIT (print and export)
+  sql::Select utama;  // the list query with its order and without LIMIT (print and export)
   std::vector<std::pair<std::string, std::string>> perintah;
   std::vector<std::pair<std::string, std::string>> hitung;
 
@@ -151,7 +152,7 @@ std::string like(const std::string& kolom, const std::string& teks);
 JenisDaftar::Cari like_on(std::string kolom);
 // " and lokasi_cabang = '<branch>'" (or `klausa` + branch) in mode web with a branch chosen.
 std::string cabang(const std::string& klausa = " and lokasi_cabang = ");
-extern const char* const kUrutDokumen;  // " order by tanggal DESC,kode DESC"
+extern const char* const kUrutDokumen;  // "tanggal DESC,kode DESC"
 
 // `sql` without its SQL_CALC_FOUND_ROWS.
 std::string tanpa_found_rows(std::string sql);

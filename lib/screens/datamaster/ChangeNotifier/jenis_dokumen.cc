@@ -43,7 +43,7 @@ SelGrid sel_sisa(double value) {
 std::string JenisDokumenData::syarat(const PermintaanHalaman& p) const {
   const auto& n = p.n;
   const std::string t = dasar_.tabel;
-  std::string s = " where " + t + ".kode<>'' " + p.cari;
+  std::string s = t + ".kode<>'' " + p.cari;
   if (*dasar_.kolom_jenis && !n.jenis_transaksi.empty() && n.jenis_transaksi != dasar_.semua_jenis)
     s += std::string(" and ") + dasar_.kolom_jenis + " =" + sql::teks(n.jenis_transaksi);
   if (*dasar_.kolom_sisa && !n.status_lunas.empty()) {
@@ -58,13 +58,13 @@ std::string JenisDokumenData::syarat(const PermintaanHalaman& p) const {
 }
 
 void JenisDokumenData::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
-  const std::string t = dasar_.tabel, s = syarat(p);
+  const std::string t = dasar_.tabel, w = syarat(p), s = " where " + w;
   const std::string dari = " from " + t + (p.cari.empty() || !*dasar_.gabung_cari ? "" : std::string(" ") + dasar_.gabung_cari);
   const std::string urut = " order by " + t + ".tanggal DESC," + t + ".kode DESC";
-  b.utama = dasar_.pilih() + s + kUrutDokumen;
+  b.utama = {dasar_.pilih(), w, "", kUrutDokumen};
   // The page's codes from the date index, then only those documents read whole and joined.
   b.tambah(t, dasar_.pilih() + " where " + t + ".kode in (select kode from (select " + t + ".kode" + dari + s + urut +
-                  p.limit() + ") as halaman)" + kUrutDokumen);
+                  p.limit() + ") as halaman) order by " + kUrutDokumen);
   // The count and every sum in one pass over the matching documents, apart: over every date they
   // read a million index entries, and the page does not wait for them.
   std::string hitung = "select count(*)";

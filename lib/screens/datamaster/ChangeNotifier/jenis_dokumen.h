@@ -111,8 +111,8 @@ class JenisDokumenData : public JenisDokumen {
   Daftar<Kas> list_kas = daftar_baru<Kas>();
   Daftar<Biaya> list_biaya = daftar_baru<Biaya>();
 
-  // " where <tabel>.kode<>''" and every condition of the request: search, type, open balance,
-  // party, period and branch.
+  // "<tabel>.kode<>''" and every condition of the request: search, type, open balance, party,
+  // period and branch.
   std::string syarat(const PermintaanHalaman& p) const;
 
   const std::map<std::string, Cari>& peta_cari() const override { return dasar_.cari; }

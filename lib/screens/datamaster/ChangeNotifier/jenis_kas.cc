@@ -13,9 +13,8 @@ const std::map<std::string, JenisDaftar::Cari>& JenisKas::peta_cari() const {
 }
 
 void JenisKas::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
-  b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_kas() + " from kas where kode<>'' " + p.cari +
-            " order by nama";
-  b.tambah("kas", b.utama + p.limit());
+  b.utama = {"select SQL_CALC_FOUND_ROWS " + get_select_field_kas() + " from kas", "kode<>'' " + p.cari, "", "nama"};
+  b.tambah("kas", b.utama.teks() + p.limit());
 }
 
 long long JenisKas::baca_halaman(const json& r, const MasterDataChangeNotifier&) {

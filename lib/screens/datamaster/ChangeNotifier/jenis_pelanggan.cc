@@ -34,8 +34,8 @@ void JenisPelanggan::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
                               filter("kdgrouphrg", n.filter_grouphrg);
   const std::string syarat = " from pelanggan where " + kondisi;
   // by name, customers of the same name by code: every page has its own rows
-  const std::string urut = " order by pelanggan.nama,pelanggan.kode";
-  b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_pelanggan() + syarat + urut;
+  const std::string menurut = "pelanggan.nama,pelanggan.kode", urut = " order by " + menurut;
+  b.utama = {"select SQL_CALC_FOUND_ROWS " + get_select_field_pelanggan() + " from pelanggan", kondisi, "", menurut};
   // The page's codes come from the name index alone (which holds the code too), from the page's
   // start key once the list's keys are known, and only those rows are read whole. The count and
   // the keys are one more pass over that index, sent apart so that the page does not wait for

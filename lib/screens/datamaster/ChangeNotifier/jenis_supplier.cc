@@ -26,9 +26,9 @@ const std::map<std::string, JenisDaftar::Cari>& JenisSupplier::peta_cari() const
 
 void JenisSupplier::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const std::string area = p.n.filter_area.empty() ? "" : " and kota like " + sql::mirip(p.n.filter_area);
-  b.utama = "select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + " from supplier where kode<>'' " + p.cari +
-            area + " order by nama";
-  b.tambah("supplier", b.utama + p.limit());
+  b.utama = {"select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + " from supplier", "kode<>'' " + p.cari + area,
+             "", "nama"};
+  b.tambah("supplier", b.utama.teks() + p.limit());
 }
 
 long long JenisSupplier::baca_halaman(const json& r, const MasterDataChangeNotifier& n) {

@@ -248,7 +248,7 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
   const std::size_t halaman_saja = isi.perintah.size();
   if (lookup_perlu_) jenis_->lookup(isi);
   sql_utama = isi.utama;
-  sql_utama_plus_limit = isi.utama + p.limit_offset();
+  sql_utama_plus_limit = isi.utama.teks() + p.limit_offset();
 
   BatchList b;
   b.dengan_lookup = isi.perintah.size() > halaman_saja;

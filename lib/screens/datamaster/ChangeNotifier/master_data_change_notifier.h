@@ -29,6 +29,7 @@
 
 #include "global/server.h"
 #include "global/async.h"
+#include "global/sql.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 #include "screens/datamaster/ChangeNotifier/master_data_grid.h"
 
@@ -93,7 +94,7 @@ class MasterDataChangeNotifier {
   // Counts rows an editor has added to (or taken from) the records without a reload.
   void hitung_tambahan(long long baris);
   std::string pesan_hitung;                    // why the last load's count failed; "" when it came
-  std::string sql_utama;             // list query of the last load with ORDER BY, without LIMIT
+  sql::Select sql_utama;             // list query of the last load with its order, without LIMIT
   std::string sql_utama_plus_limit;  // the same with its LIMIT
   std::vector<KolomGrid> kolom_grid;
   std::vector<std::string> data_inputed;

@@ -181,7 +181,7 @@ void MasterDataChangeNotifier::exportxls() {
     sedang_export = false;
     notifyListeners();
   };
-  sender_(query_envelope(sql_utama, export_master::tabel(jenis)),
+  sender_(query_envelope(sql_utama.teks(), export_master::tabel(jenis)),
           lifetime_.guard([this, jenis, gagal](const Reply& reply) {
             if (!reply.ok) return gagal(reply.teks_gagal());
             std::string bytes;
