@@ -21,29 +21,16 @@ using nlohmann::json;
 
 namespace {
 
-
-void kirim_query(const std::string& envelope, ServerReply done) { sendtoServer(envelope, false, std::move(done)); }
-
-const json& rows_of(const json& reply, const char* nama) {
-  auto it = reply.find(nama);
-  if (it == reply.end() || !it->is_object()) throw std::runtime_error(std::string("Data '") + nama + "' tidak ada");
-  auto d = it->find("data");
-  if (d == it->end() || !d->is_array()) throw std::runtime_error(std::string("Data '") + nama + "' tidak ada");
-  return *d;
-}
+using jenis_daftar::rows_of;
 
 template <class T, class F>
 std::vector<T> baca(const json& reply, const char* nama, F from) {
-  std::vector<T> out;
-  const json& rows = rows_of(reply, nama);
-  out.reserve(rows.size());
-  for (const auto& row : rows) out.push_back(from(row));
-  return out;
+  return std::move(*jenis_daftar::baca_daftar<T>(reply, nama, from));
 }
 
 template <class T>
 std::vector<T> baca(const json& reply, const char* nama) {
-  return baca<T>(reply, nama, [](const json& r) { return T::fromList(r); });
+  return jenis_daftar::baca<T>(reply, nama);
 }
 
 std::vector<std::string> baca_teks(const json& reply, const char* nama) {
@@ -81,24 +68,8 @@ std::string mirip(const std::string& kolom, const std::string& teks) {
   return " and " + kolom + " like " + sql::mirip(teks);
 }
 
-// The reply of a query request; throws with the text to show when it failed, is no object or holds
-// the gateway's error.
-BalasanQuery baca_balasan(const Reply& reply) {
-  BalasanQuery b(reply);
-  if (!b.ok()) throw std::runtime_error(b.error());
-  return b;
-}
-
-// The reply's "error" member as text ("" when there is none).
-std::string teks_error(const json& reply) {
-  auto it = reply.find("error");
-  if (it == reply.end()) return "";
-  return it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
-}
-
 // The count of a reply's result "jumlah_barang"; throws with the reason it holds none.
 long long baca_jumlah(const json& reply) {
-  if (std::string error = teks_error(reply); !error.empty()) throw std::runtime_error(error);
   const json& rows = rows_of(reply, "jumlah_barang");
   const std::string total = rows.empty() ? "" : cells::text(rows[0], 0);
   if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string::npos)
@@ -137,15 +108,15 @@ const std::string kKolomStokCabang =
     "stok_di_cabang.kode,stok_di_cabang.kd_barang,stok_di_cabang.kd_cabang,COALESCE(stok_di_cabang.toko),"
     "COALESCE(stok_di_cabang.gudang)";
 
-std::string sql_cabang() { return "select " + get_select_field_cabang() + " from cabang order by kode"; }
+// The sums of the stock and its value over the rows of the select `P`.
+std::string sql_tabelsum(const std::string& P) {
+  return "select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" + P +
+         ") as vir_barang";
+}
 
 }  // namespace
 
-std::string tanpa_found_rows(std::string sql) {
-  static const std::string calc = " SQL_CALC_FOUND_ROWS";
-  for (auto at = sql.find(calc); at != std::string::npos; at = sql.find(calc, at)) sql.erase(at, calc.size());
-  return sql;
-}
+std::string tanpa_found_rows(std::string sql) { return jenis_daftar::tanpa_found_rows(std::move(sql)); }
 
 // ---- grid rows ---------------------------------------------------------------------------
 
@@ -196,40 +167,120 @@ void BarangDataSource::update_datagridrow(const std::vector<Barang>& items) {
   for (const auto& b : items) rows_.push_back(baris_barang(b, mode));
 }
 
+// ---- the item kind --------------------------------------------------------------------------
+
+// The item list as a kind of the list engine: the statements come from the notifier's item
+// builders, the decoded page goes into the notifier's item fields.
+class DataBarangChangeNotifier::Jenis : public JenisDaftar {
+ public:
+  explicit Jenis(DataBarangChangeNotifier& n) : n_(n) {}
+
+  const std::map<std::string, Cari>& peta_cari() const override {
+    static const std::map<std::string, Cari> peta = {
+        {"kode", [](const std::string& t) { return sama("barang.kode", t); }},
+        // the barcode of any of the item's four units (or the item's own code, as typed at a till)
+        {"kode_barcode", [](const std::string& t) { return barcode(t, false); }},
+        {"barcode_atau_kode", [](const std::string& t) { return barcode(t, true); }},
+        {"nama",
+         [](const std::string& t) {
+           return " and (barang.nama like " + sql::mirip(t) + " or barang.kode=" + sql::teks(t) + ")";
+         }},
+        {"supplier", [](const std::string& t) { return mirip("supplier.nama", t); }},
+    };
+    return peta;
+  }
+
+  void halaman(const PermintaanHalaman& p, IsiBatch& b) const override {
+    b.tambah("kode_halaman",
+             n_.sql_kode(p.cari, n_.filter_kategori, n_.filter_golongan, n_.filter_supplier, p.page, p.rows));
+    b.utama = n_.sql_utama;
+    b.tambah_hitung("jumlah_barang", n_.sql_jumlah_);
+  }
+  void lookup(IsiBatch& b) const override { n_.tambah_lookup(b.perintah); }
+  bool dua_langkah() const override { return true; }
+  void langkah_kedua(const json& reply, bool dengan_lookup, IsiBatch& b) override {
+    std::vector<std::string> kode;
+    for (const auto& row : rows_of(reply, "kode_halaman")) kode.push_back(cells::text(row, 0));
+    b.perintah = n_.perintah_halaman(kode, dengan_lookup);
+    lookup_diminta_ = dengan_lookup;
+  }
+  bool lookup_selalu() const override { return n_.jenis_form != "masterbarang"; }
+  bool halaman_tetap() const override { return true; }
+
+  long long baca_halaman(const json& reply, const MasterDataChangeNotifier&) override {
+    const std::string hasil = n_.proses_json(reply, lookup_diminta_);
+    if (hasil != "OK") throw std::runtime_error(hasil);
+    return 0;  // counted apart
+  }
+  long long baca_hitung(const json& reply) override {
+    const long long total = baca_jumlah(reply);
+    if (reply.contains("tabelsum")) {  // a recount's
+      const json& rows = rows_of(reply, "tabelsum");
+      n_.jumlah_saldo = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 0));
+      n_.jumlah_stok = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 1));
+    }
+    return total;
+  }
+  void hitung_ulang(IsiBatch& b) const override {
+    if (n_.sql_jumlah_.empty()) return;  // no load yet
+    b.tambah_hitung("jumlah_barang", n_.sql_jumlah_);
+    if (n_.jenis_form != "masterbarang") return;
+    std::vector<std::string> kode;
+    for (const Barang& r : *n_.list_barang) kode.push_back(r.kode);
+    b.tambah_hitung("tabelsum", sql_tabelsum(n_.sql_baris_kode(daftar_kode(kode))));
+  }
+  void baca_lookup(const json& reply) override { n_.baca_lookup(reply); }
+  std::size_t jumlah_baris() const override { return n_.list_barang->size(); }
+
+  void sumber_baru() override { n_.sumber() = std::make_shared<BarangDataSource>(n_.list_barang, n_.jenis_form); }
+  void sumber_kosong() override {
+    n_.sumber() = std::make_shared<BarangDataSource>(daftar_baru<Barang>(), n_.jenis_form);
+  }
+  // The item grid's columns depend on the mode: DataBarangChangeNotifier::mastercolom.
+  const std::vector<KolomJenis>& kolom() const override {
+    static const std::vector<KolomJenis> kosong;
+    return kosong;
+  }
+
+ private:
+  static std::string barcode(const std::string& t, bool atau_kode) {
+    const std::string v = sql::teks(t);
+    return " and (barang.kode_barcode=" + v + " or barang.kode_barcode2=" + v + " or barang.kode_barcode3=" + v +
+           " or barang.kode_barcode4=" + v + (atau_kode ? " or barang.kode=" + v + ")" : ")");
+  }
+
+  DataBarangChangeNotifier& n_;
+  bool lookup_diminta_ = false;  // the page's second request brings the lookup lists
+};
+
 // ---- the notifier -------------------------------------------------------------------------
 
 DataBarangChangeNotifier::DataBarangChangeNotifier(const std::string& grup, const std::string& cari,
                                                    std::vector<BarangInputed> inputed, const std::string& cabang,
                                                    const std::string& lokasi, const std::string& data,
                                                    const std::string& form, DataBarangOpsi opsi, Sender sender)
-    : jenis_data(data),
+    : MasterDataChangeNotifier(std::make_unique<Jenis>(*this), data, {}, std::move(sender), nullptr),
       jenis_form(form),
       kode_cabang(cabang),
       lokasi_stok(lokasi),
       kdgrouphrg(grup),
       list_barang_inputed(std::move(inputed)),
-      keycari(cari),
-      sender_(sender ? std::move(sender) : Sender(kirim_query)),
-      lookup_sekali_(form == "masterbarang") {
+      jenispenjualan(std::move(opsi.jenispenjualan)) {
+  keycari = cari;
+  columnWidths.clear();  // the item grid keeps the widths of its own columns only
   auto kosong = [this] { return std::make_shared<BarangDataSource>(daftar_baru<Barang>(), jenis_form); };
   datasource_masterbarang = kosong();
   datasource_toko = kosong();
   datasource_partai = kosong();
   datasource_cabang = kosong();
   datasource_lain = kosong();
-  if (opsi.reload_data)
-    generateEmployeeList("nama", filter_kategori, filter_golongan, filter_supplier, halaman, per_halaman);
-  jenispenjualan = std::move(opsi.jenispenjualan);
+  if (opsi.reload_data) generateEmployeeList("nama", halaman, per_halaman);
 }
 
 DataBarangChangeNotifier::~DataBarangChangeNotifier() = default;
 
 void DataBarangChangeNotifier::set_left(double v) {
   left_ = v;
-  notifyListeners();
-}
-void DataBarangChangeNotifier::set_isLoading(bool v) {
-  _isLoading = v;
   notifyListeners();
 }
 void DataBarangChangeNotifier::set_jenisbarang(const std::string& v) {
@@ -253,131 +304,32 @@ const std::shared_ptr<BarangDataSource>& DataBarangChangeNotifier::barangDataSou
   return const_cast<DataBarangChangeNotifier*>(this)->sumber();
 }
 
-void DataBarangChangeNotifier::bukadata(int page) {
-  _isLoading = true;
-  notifyListeners();
-  if (page != -1) halaman = page;
-  generateEmployeeList(keycari_by, filter_kategori, filter_golongan, filter_supplier, halaman, per_halaman);
-}
-
 void DataBarangChangeNotifier::generateEmployeeList(const std::string& cari_by, const std::string& kategori,
                                                     const std::string& golongan, const std::string& supplier,
                                                     int page, int rows_per_page, Selesai done) {
-  const unsigned long long urutan = ++urutan_;
-  const unsigned long long hitung = ++urutan_hitung_;
-  menghitung_ = true;
-  pesan_hitung.clear();
-  // The page's codes and the count of every match go out together and run side by side; once the
-  // codes are in, the page's rows and every child list are read by them, and the page shows. Read
-  // by the codes, no child list walks the list up to the page again. Whichever of the page and
-  // the count comes second completes the load. A failed page ends it, and its count then changes
-  // nothing; a failed count leaves the page and says why.
-  const std::string kunci = sql_kode_halaman(cari_by, kategori, golongan, supplier, page, rows_per_page);
-  const bool dengan_lookup = lookup_perlu();
-  struct Muat {
-    bool halaman = false, jumlah = false, selesai = false;
-    std::string gagal;  // why the count failed
-    long long total = 0;
-  };
-  auto muat = std::make_shared<Muat>();
-  auto tutup = [this, hitung, muat, done] {
-    if (muat->selesai || !muat->halaman || !muat->jumlah) return;
-    muat->selesai = true;
-    if (hitung == urutan_hitung_) {  // else a recount started since, and its reply is the one that counts
-      menghitung_ = false;
-      if (muat->gagal.empty()) {
-        recordsTotal = muat->total;
-        set_jumlah_halaman();
-      } else {
-        pesan_hitung = muat->gagal;
-      }
-    }
-    notifyListeners();
-    if (done) done("OK");
-  };
-  auto gagal_halaman = [this, muat, done](const std::string& hasil) {
-    muat->selesai = true;
-    selesai_muat(hasil);
-    if (done) done(hasil);
-  };
-  auto baca_halaman = [this, urutan, page, rows_per_page, dengan_lookup, muat, gagal_halaman,
-                       tutup](const Reply& reply) {
-    if (urutan != urutan_ || muat->selesai) return;
-    std::string hasil;
-    try {
-      hasil = proses_json(baca_balasan(reply).utuh(), dengan_lookup);
-    } catch (const std::exception& e) {
-      hasil = e.what();
-    }
-    if (hasil != "OK") return gagal_halaman(hasil);
-    // until the count comes the pager offers this page, and the next one after a full page
-    if (menghitung_)
-      jumlah_halaman = page + (list_barang->size() >= static_cast<std::size_t>(rows_per_page) ? 1 : 0);
-    selesai_muat(hasil);
-    muat->halaman = true;
-    tutup();
-  };
-  sender_(query_envelope(kunci, "kode_halaman"),
-          lifetime_.guard([this, urutan, dengan_lookup, muat, gagal_halaman, baca_halaman](const Reply& reply) {
-            if (urutan != urutan_ || muat->selesai) return;  // dropped, or overtaken by a newer load
-            std::vector<std::string> kode;
-            try {
-              const BalasanQuery b = baca_balasan(reply);
-              const json& j = b.utuh();
-              if (std::string error = teks_error(j); !error.empty()) return gagal_halaman(error);
-              for (const auto& row : rows_of(j, "kode_halaman")) kode.push_back(cells::text(row, 0));
-            } catch (const std::exception& e) {
-              return gagal_halaman(e.what());
-            }
-            const BatchBarang batch = buat_batch(kode, dengan_lookup);
-            sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard(baca_halaman));
-          }));
-  sender_(query_envelope(sql_jumlah_, "jumlah_barang"),
-          lifetime_.guard([this, urutan, muat, tutup](const Reply& reply) {
-            if (urutan != urutan_ || muat->selesai) return;
-            try {
-              muat->total = baca_jumlah(baca_balasan(reply).utuh());
-            } catch (const std::exception& e) {
-              muat->gagal = e.what();
-            }
-            muat->jumlah = true;
-            tutup();
-          }));
-}
-
-void DataBarangChangeNotifier::selesai_muat(const std::string& hasil) {
-  ++muat_selesai_;
-  if (hasil == "OK") {
-    ada_error = false;
-    sumber() = std::make_shared<BarangDataSource>(list_barang, jenis_form);
-  } else {
-    ada_error = true;
-    menghitung_ = false;  // the error stands in the list; its count is of no use
-    pesan_error = hasil;
-    sumber() = std::make_shared<BarangDataSource>(daftar_baru<Barang>(), jenis_form);
-  }
-  _isLoading = false;
-  notifyListeners();
+  filter_kategori = kategori;
+  filter_golongan = golongan;
+  filter_supplier = supplier;
+  generateEmployeeList(cari_by, page, rows_per_page, std::move(done));
 }
 
 std::string DataBarangChangeNotifier::sql_kode_halaman(const std::string& cari_by, const std::string& kategori,
                                                        const std::string& golongan, const std::string& supplier,
                                                        int page, int rows_per_page) {
+  std::string cari;
+  if (!keycari.empty()) {
+    const auto& peta = jenis<Jenis>().peta_cari();
+    if (auto it = peta.find(cari_by); it != peta.end()) cari = it->second(keycari);
+  }
+  return sql_kode(cari, kategori, golongan, supplier, page, rows_per_page);
+}
+
+std::string DataBarangChangeNotifier::sql_kode(const std::string& cari, const std::string& kategori,
+                                               const std::string& golongan, const std::string& supplier, int page,
+                                               int rows_per_page) {
   if (rows_per_page < 1) rows_per_page = 1;
   if (page < 1) page = 1;
-  std::string w = "barang.kode<>''";
-  if (!keycari.empty()) {
-    if (cari_by == "kode") w += sama("barang.kode", keycari);
-    else if (cari_by == "kode_barcode" || cari_by == "barcode_atau_kode") {
-      // the barcode of any of the item's four units (or the item's own code, as typed at a till)
-      const std::string v = sql::teks(keycari);
-      w += " and (barang.kode_barcode=" + v + " or barang.kode_barcode2=" + v + " or barang.kode_barcode3=" + v +
-           " or barang.kode_barcode4=" + v + (cari_by == "kode_barcode" ? ")" : " or barang.kode=" + v + ")");
-    }
-    else if (cari_by == "nama")
-      w += " and (barang.nama like " + sql::mirip(keycari) + " or barang.kode=" + sql::teks(keycari) + ")";
-    else if (cari_by == "supplier") w += mirip("supplier.nama", keycari);
-  }
+  std::string w = "barang.kode<>''" + cari;
   if (!kategori.empty()) w += sama("barang.kategori", kategori);
   if (!golongan.empty()) w += sama("barang.golongan", golongan);
   if (!supplier.empty()) w += mirip("supplier.nama", supplier);
@@ -401,54 +353,6 @@ std::string DataBarangChangeNotifier::sql_baris_kode(const std::string& halaman)
          kUrutHalaman;
 }
 
-void DataBarangChangeNotifier::set_jumlah_halaman() {
-  const int per = per_halaman < 1 ? 1 : per_halaman;
-  jumlah_halaman = static_cast<int>(recordsTotal / per + (recordsTotal % per ? 1 : 0));
-}
-
-void DataBarangChangeNotifier::hitung_ulang_total() {
-  if (sql_jumlah_.empty()) return;
-  const unsigned long long urutan = urutan_;
-  const unsigned long long hitung = ++urutan_hitung_;
-  std::vector<std::string> kode;
-  for (const Barang& b : *list_barang) kode.push_back(b.kode);
-  const bool master = jenis_form == "masterbarang";
-  std::vector<std::pair<std::string, std::string>> st = {{"jumlah_barang", sql_jumlah_}};
-  if (master)
-    st.push_back({"tabelsum", "select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
-                                  sql_baris_kode(daftar_kode(kode)) + ") as vir_barang"});
-  const bool dengan_lookup = lookup_perlu_;  // due after an editor closed
-  if (dengan_lookup) tambah_lookup(st);
-  const BatchBarang b = gabung_batch(st);
-  menghitung_ = true;
-  pesan_hitung.clear();
-  notifyListeners();
-  sender_(query_envelope(b.perintah, b.tabel),
-          lifetime_.guard([this, urutan, hitung, master, dengan_lookup](const Reply& reply) {
-            if (urutan != urutan_ || hitung != urutan_hitung_) return;  // a newer load or count brings its own
-            menghitung_ = false;
-            try {
-              const BalasanQuery b = baca_balasan(reply);
-              const json& j = b.utuh();
-              const long long total = baca_jumlah(j);
-              double saldo = jumlah_saldo, stok = jumlah_stok;
-              if (master) {
-                const json& rows = rows_of(j, "tabelsum");
-                saldo = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 0));
-                stok = rows.empty() ? 0 : string_formatted_to_double(cells::cell(rows[0], 1));
-              }
-              if (dengan_lookup) baca_lookup(j);
-              recordsTotal = total;
-              set_jumlah_halaman();
-              jumlah_saldo = saldo;
-              jumlah_stok = stok;
-            } catch (const std::exception& e) {
-              pesan_hitung = e.what();  // the rows stay; the total area says why there is no count
-            }
-            notifyListeners();
-          }));
-}
-
 void DataBarangChangeNotifier::tambah_lookup(std::vector<std::pair<std::string, std::string>>& st) const {
   st.push_back({"kategori", "select kode from kategori order by kode"});
   if (jenis_form == "masterbarang") {
@@ -462,10 +366,17 @@ void DataBarangChangeNotifier::tambah_lookup(std::vector<std::pair<std::string, 
     st.push_back({"lokasi", "select kode from lokasi order by kode"});
     st.push_back({"grouphrgpelanggan", "select kode,nama from grouphrgpelanggan order by kode"});
   }
-  st.push_back({"cabang", sql_cabang()});
+  st.push_back({"cabang", jenis_daftar::sql_cabang()});
 }
 
 BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>& kode_halaman, bool dengan_lookup) {
+  BatchBarang b = gabung_batch(perintah_halaman(kode_halaman, dengan_lookup));
+  b.dengan_lookup = dengan_lookup;
+  return b;
+}
+
+std::vector<std::pair<std::string, std::string>> DataBarangChangeNotifier::perintah_halaman(
+    const std::vector<std::string>& kode_halaman, bool dengan_lookup) {
   const std::string halaman = daftar_kode(kode_halaman);
   // The page's rows, read by their codes.
   sql_utama_plus_limit = sql_baris_kode(halaman);
@@ -513,9 +424,7 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>&
                   "COALESCE(harga_per_cabang.harga_cabang4),COALESCE(harga_per_cabang.hpp)",
                   "harga_per_cabang", "kode_barang", "")
            : sql_kosong});
-  if (master)
-    st.push_back({"tabelsum", "select sum((toko+gudang)*hpp) as jumlah_saldo,sum(toko+gudang) as jumlah_stok from (" +
-                                  P + ") as vir_barang"});
+  if (master) st.push_back({"tabelsum", sql_tabelsum(P)});
   // Every sale kind sells a package as its components, with their stock.
   if (jenis_penjualan(jenis_form))
     st.push_back({"item_barang",
@@ -524,9 +433,7 @@ BatchBarang DataBarangChangeNotifier::buat_batch(const std::vector<std::string>&
                       sql_stok_komponen(kode_cabang == "SEMUA" ? "" : sql::teks(kode_cabang)) +
                       " from item_barang,(" + tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
                       ") as vir where vir.kode=item_barang.kode"});
-  BatchBarang b = gabung_batch(st);
-  b.dengan_lookup = dengan_lookup;
-  return b;
+  return st;
 }
 
 std::string sql_barang_diskon(const std::string& P) {
@@ -575,11 +482,13 @@ void DataBarangChangeNotifier::baca_lookup(const json& reply) {
   }
   list_kategori = std::move(kategori);
   list_cabang = std::move(cabang);
-  lookup_perlu_ = false;
 }
 
 std::string DataBarangChangeNotifier::proses_json(const json& reply, bool dengan_lookup) {
-  if (std::string error = teks_error(reply); !error.empty()) return error;
+  if (auto it = reply.find("error"); it != reply.end() && !it->is_null()) {
+    std::string error = it->is_string() ? it->get<std::string>() : it->dump();
+    if (!error.empty()) return error;
+  }
   const bool master = jenis_form == "masterbarang";
   // Everything is read first and put in place only once the whole reply has been read, so a reply
   // of the wrong shape leaves every list as it was.
@@ -630,7 +539,7 @@ std::string DataBarangChangeNotifier::proses_json(const json& reply, bool dengan
 
 void DataBarangChangeNotifier::kode_baru(std::function<void(const std::string&, const std::string&)> done) {
   notifyListeners();
-  sender_(query_envelope("SELECT KODE_BARU#barang", "kode_baru"), lifetime_.guard([this, done = std::move(done)](const Reply& r) {
+  sender()(query_envelope("SELECT KODE_BARU#barang", "kode_baru"), lifetime().guard([this, done = std::move(done)](const Reply& r) {
     std::string kode, gagal;
     const BalasanQuery b(r);
     try {

@@ -163,7 +163,7 @@ KeadaanDaftar DataBarang::keadaan() const {
   KeadaanDaftar k = keadaan_mesin(n, (!n.keycari.empty() || filter) && !n.isLoading());
   // the page shows before its count: the total area and the result line say it is counting, or
   // why the count failed
-  k.menghitung = n.menghitung_ && !n.isLoading();
+  k.menghitung = n.menghitung() && !n.isLoading();
   k.pesan_hitung = n.pesan_hitung;
   return k;
 }

@@ -107,6 +107,23 @@ class JenisDaftar {
   virtual std::vector<KunciHalaman> baca_kunci(const nlohmann::json&, int /*rows*/) { return {}; }
   virtual void baca_lookup(const nlohmann::json&) {}
 
+  // A kind whose page comes in two requests: the first (the statements of `halaman`) finds the
+  // keys of the page's rows, the second reads those rows and whatever hangs on them by the keys, so
+  // that no statement walks the list up to the page more than once. `langkah_kedua` reads the first
+  // reply and fills the second request, the lookup lists too when `dengan_lookup`; the second
+  // reply, lookup lists included, goes to baca_halaman. Throws on a first reply of the wrong shape.
+  virtual bool dua_langkah() const { return false; }
+  virtual void langkah_kedua(const nlohmann::json& /*reply*/, bool /*dengan_lookup*/, IsiBatch&) {}
+  // A kind whose lookup lists come with every load, not only when they are due.
+  virtual bool lookup_selalu() const { return false; }
+  // A kind whose screens start a new search at page 1 themselves: a load keeps the page it is
+  // asked for when the search or a filter changed.
+  virtual bool halaman_tetap() const { return false; }
+  // The statements of a recount (MasterDataChangeNotifier::hitung_ulang) into `b.hitung`: the count
+  // of every match, with the sums of the rows shown; their reply goes to baca_hitung. A kind that
+  // adds none is never recounted.
+  virtual void hitung_ulang(IsiBatch&) const {}
+
   // Master kinds: a new grid source from the records just decoded, or an empty one after a
   // failed load. Other kinds have no grid source.
   virtual void sumber_baru() {}

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -47,16 +48,29 @@ struct MasterDataChangeNotifier::Muatan {
   }
 };
 
+namespace {
+
+std::unique_ptr<JenisDaftar> jenis_dari_tabel(const std::string& jenis) {
+  auto j = buat_jenis_daftar(jenis);
+  if (!j) throw std::invalid_argument("Jenis daftar tidak dikenal: " + jenis);
+  return j;
+}
+
+}  // namespace
+
 MasterDataChangeNotifier::MasterDataChangeNotifier(const std::string& jenis, MasterDataOpsi opsi)
     : MasterDataChangeNotifier(jenis, std::move(opsi), nullptr, nullptr) {}
 
 MasterDataChangeNotifier::MasterDataChangeNotifier(const std::string& jenis, MasterDataOpsi opsi, Sender sender,
                                                    Jam jam)
-    : jenis_data(jenis),
-      jenis_(buat_jenis_daftar(jenis)),
+    : MasterDataChangeNotifier(jenis_dari_tabel(jenis), jenis, std::move(opsi), std::move(sender), std::move(jam)) {}
+
+MasterDataChangeNotifier::MasterDataChangeNotifier(std::unique_ptr<JenisDaftar> jenis, const std::string& nama,
+                                                   MasterDataOpsi opsi, Sender sender, Jam jam)
+    : jenis_data(nama),
+      jenis_(std::move(jenis)),
       sender_(sender ? std::move(sender) : Sender(kirim_query)),
       jam_(jam ? std::move(jam) : Jam(sekarang)) {
-  if (!jenis_) throw std::invalid_argument("Jenis daftar tidak dikenal: " + jenis);
   const std::tm now = jam_();
   tgl_mulai = opsi.tgl_mulai.value_or(now);
   tgl_akhir = opsi.tgl_akhir.value_or(now);
@@ -119,7 +133,7 @@ std::shared_ptr<MasterDataChangeNotifier::Muatan> MasterDataChangeNotifier::muat
 
 void MasterDataChangeNotifier::mulai_muat(int page) {
   if (page != -1) halaman = page;
-  if (terakhir_ && !(*terakhir_ == *muatan(keycari_by))) halaman = 1;
+  if (terakhir_ && !jenis_->halaman_tetap() && !(*terakhir_ == *muatan(keycari_by))) halaman = 1;
   generateEmployeeList(keycari_by, halaman, per_halaman);
 }
 
@@ -131,6 +145,22 @@ BalasanQuery baca_balasan(const Reply& reply) {
   BalasanQuery b(reply);
   if (!b.ok()) throw std::runtime_error(b.error());
   return b;
+}
+
+// Statements and their result names, each joined by ";".
+void gabung(const std::vector<std::pair<std::string, std::string>>& daftar, std::string& tabel,
+            std::string& perintah) {
+  for (const auto& [t, p] : daftar) {
+    tabel += (tabel.empty() ? "" : ";") + t;
+    perintah += (perintah.empty() ? "" : ";") + p;
+  }
+}
+
+// The reply's "error" member as text ("" when there is none).
+std::string teks_error(const json& reply) {
+  auto it = reply.find("error");
+  if (it == reply.end()) return "";
+  return it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
 }
 
 }  // namespace
@@ -153,62 +183,136 @@ void MasterDataChangeNotifier::generateEmployeeList(const std::string& cari_by, 
   std::fflush(stdout);
   menghitung_ = apart;
   pesan_hitung.clear();
+  // Every count, a load's or a recount's, takes the next number; only the newest one's is used.
+  const unsigned long long hitung = apart ? ++urutan_hitung_ : 0;
 
-  // Whichever of the page and its count comes second ends the load for `done`.
+  // Whichever of the page and its count comes second ends the load for `done`; the count is put in
+  // place only then, so that it never stands beside another load's page. A failed page ends the
+  // load at once, and its count then changes nothing.
   struct Muat {
-    bool halaman = false, hitung = false;
+    bool halaman = false, hitung = false, selesai = false;
     std::string hasil;
+    std::optional<BalasanQuery> balasan_hitung;  // the count's reply, once it came
+    std::string gagal_hitung;                    // or why it did not
   };
   auto muat = std::make_shared<Muat>();
   muat->hitung = !apart;
-  auto akhir = [muat, done] {
-    if (muat->halaman && muat->hitung && done) done(muat->hasil);
+  auto tutup = [this, muat, done, hitung, rows_per_page, dimuat = terakhir_] {
+    if (muat->selesai || !muat->halaman || !muat->hitung) return;
+    muat->selesai = true;
+    // a recount started since brings the count that is used
+    if (hitung != 0 && muat->hasil == "OK") {
+      if (hitung == urutan_hitung_) {
+        menghitung_ = false;
+        try {
+          if (!muat->gagal_hitung.empty()) throw std::runtime_error(muat->gagal_hitung);
+          const json& j = muat->balasan_hitung->utuh();
+          proses_hitung(j);
+          if (jenis_->berkunci()) kunci_ = KunciDaftar{dimuat, rows_per_page, jenis_->baca_kunci(j, rows_per_page)};
+        } catch (const std::exception& e) {
+          pesan_hitung = e.what();
+        }
+      }
+      notifyListeners();
+    }
+    if (done) done(muat->hasil);
+  };
+  auto akhir_halaman = [this, muat, tutup](const std::string& hasil) {
+    if (hasil != "OK") {
+      menghitung_ = false;  // the error stands in the list; its count is of no use
+      muat->hitung = true;
+    }
+    muat->halaman = true;
+    muat->hasil = hasil;
+    selesai_muat(hasil);
+    tutup();
+  };
+  auto baca_halaman = [this, urutan, page, rows_per_page, hitung_apart, muat, akhir_halaman,
+                       dengan_lookup = batch.dengan_lookup](const Reply& reply) {
+    if (urutan != urutan_ || muat->selesai) return;  // overtaken by a newer load
+    catat::jejak(reply.text);
+    std::fflush(stdout);
+    std::string hasil;
+    try {
+      hasil = proses_json(baca_balasan(reply).utuh(), dengan_lookup, hitung_apart);
+      if (hasil == "OK") jenis_->sumber_baru();
+      // until the count comes the pager offers this page, and the next one after a full page
+      if (hasil == "OK" && menghitung_)
+        jumlah_halaman = page + (jenis_->jumlah_baris() >= static_cast<std::size_t>(rows_per_page) ? 1 : 0);
+    } catch (const std::exception& e) {
+      hasil = e.what();
+    }
+    akhir_halaman(hasil);
   };
 
-  sender_(query_envelope(batch.perintah, batch.tabel),
-          lifetime_.guard([this, urutan, page, rows_per_page, hitung_apart, muat, akhir,
-                           dengan_lookup = batch.dengan_lookup](const Reply& reply) {
-            if (urutan != urutan_) return;  // overtaken by a newer load
-            catat::jejak(reply.text);
-            std::fflush(stdout);
-            std::string hasil;
-            try {
-              hasil = proses_json(baca_balasan(reply).utuh(), dengan_lookup, hitung_apart);
-              if (hasil == "OK") jenis_->sumber_baru();
-              // until the count comes the pager offers this page, and the next one after a full page
-              if (hasil == "OK" && menghitung_)
-                jumlah_halaman = page + (jenis_->jumlah_baris() >= static_cast<std::size_t>(rows_per_page) ? 1 : 0);
-            } catch (const std::exception& e) {
-              hasil = e.what();
-            }
-            if (hasil != "OK") {
-              menghitung_ = false;  // the error stands in the list; its count is of no use
-              muat->hitung = true;
-            }
-            muat->halaman = true;
-            muat->hasil = hasil;
-            selesai_muat(hasil);
-            akhir();
-          }));
+  if (!jenis_->dua_langkah()) {
+    sender_(query_envelope(batch.perintah, batch.tabel), lifetime_.guard(baca_halaman));
+  } else {
+    sender_(query_envelope(batch.perintah, batch.tabel),
+            lifetime_.guard([this, urutan, muat, akhir_halaman, baca_halaman,
+                             dengan_lookup = batch.dengan_lookup](const Reply& reply) {
+              if (urutan != urutan_ || muat->selesai) return;
+              catat::jejak(reply.text);
+              IsiBatch kedua;
+              try {
+                jenis_->langkah_kedua(baca_balasan(reply).utuh(), dengan_lookup, kedua);
+              } catch (const std::exception& e) {
+                return akhir_halaman(e.what());
+              }
+              std::string tabel, perintah;
+              gabung(kedua.perintah, tabel, perintah);
+              catat::jejak(perintah + "\n" + tabel);
+              std::fflush(stdout);
+              sender_(query_envelope(perintah, tabel), lifetime_.guard(baca_halaman));
+            }));
+  }
   if (!apart) return;
   sender_(query_envelope(batch.perintah_hitung, batch.tabel_hitung),
-          lifetime_.guard([this, urutan, muat, akhir, rows_per_page, dimuat = terakhir_](const Reply& reply) {
+          lifetime_.guard([this, urutan, muat, tutup](const Reply& reply) {
             if (urutan != urutan_ || muat->hitung) return;  // overtaken, or the page failed
             catat::jejak(reply.text);
             std::fflush(stdout);
             try {
-              const BalasanQuery b = baca_balasan(reply);
-              const json& j = b.utuh();
-              proses_hitung(j);
-              if (jenis_->berkunci()) kunci_ = KunciDaftar{dimuat, rows_per_page, jenis_->baca_kunci(j, rows_per_page)};
+              muat->balasan_hitung.emplace(baca_balasan(reply));
             } catch (const std::exception& e) {
-              pesan_hitung = e.what();
+              muat->gagal_hitung = e.what();
             }
-            menghitung_ = false;
             muat->hitung = true;
-            notifyListeners();
-            akhir();
+            tutup();
           }));
+}
+
+void MasterDataChangeNotifier::hitung_ulang() {
+  IsiBatch isi;
+  jenis_->hitung_ulang(isi);
+  if (isi.hitung.empty()) return;
+  const unsigned long long urutan = urutan_;
+  const unsigned long long hitung = ++urutan_hitung_;
+  const bool dengan_lookup = lookup_perlu_;  // due after an editor closed
+  if (dengan_lookup) jenis_->lookup(isi);
+  std::string tabel, perintah;
+  gabung(isi.hitung, tabel, perintah);
+  gabung(isi.perintah, tabel, perintah);
+  catat::jejak(perintah + "\n" + tabel);
+  menghitung_ = true;
+  pesan_hitung.clear();
+  notifyListeners();
+  sender_(query_envelope(perintah, tabel), lifetime_.guard([this, urutan, hitung, dengan_lookup](const Reply& reply) {
+    if (urutan != urutan_ || hitung != urutan_hitung_) return;  // a newer load or count brings its own
+    catat::jejak(reply.text);
+    menghitung_ = false;
+    try {
+      const BalasanQuery b = baca_balasan(reply);
+      proses_hitung(b.utuh());
+      if (dengan_lookup) {
+        jenis_->baca_lookup(b.utuh());
+        lookup_perlu_ = false;
+      }
+    } catch (const std::exception& e) {
+      pesan_hitung = e.what();  // the rows stay; the total area says why there is no count
+    }
+    notifyListeners();
+  }));
 }
 
 void MasterDataChangeNotifier::selesai_muat(const std::string& hasil) {
@@ -245,36 +349,23 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
 
   IsiBatch isi;
   jenis_->halaman(p, isi);
-  const std::size_t halaman_saja = isi.perintah.size();
-  if (lookup_perlu_) jenis_->lookup(isi);
   sql_utama = isi.utama;
   sql_utama_plus_limit = isi.utama.teks() + p.limit_offset();
 
   BatchList b;
-  b.dengan_lookup = isi.perintah.size() > halaman_saja;
-  auto gabung = [](const std::vector<std::pair<std::string, std::string>>& daftar, std::string& tabel,
-                   std::string& perintah) {
-    for (const auto& [t, p] : daftar) {
-      tabel += (tabel.empty() ? "" : ";") + t;
-      perintah += (perintah.empty() ? "" : ";") + p;
-    }
-  };
+  if (jenis_->dua_langkah()) {
+    b.dengan_lookup = lookup_perlu();  // they come with the second request
+  } else {
+    const std::size_t halaman_saja = isi.perintah.size();
+    if (lookup_perlu()) jenis_->lookup(isi);
+    b.dengan_lookup = isi.perintah.size() > halaman_saja;
+  }
   gabung(isi.perintah, b.tabel, b.perintah);
   gabung(isi.hitung, b.tabel_hitung, b.perintah_hitung);
   return b;
 }
 
 // ---- decoding -------------------------------------------------------------------------
-
-namespace {
-
-std::string teks_error(const json& reply) {
-  auto it = reply.find("error");
-  if (it == reply.end()) return "";
-  return it->is_string() ? it->get<std::string>() : it->is_null() ? "" : it->dump();
-}
-
-}  // namespace
 
 std::string MasterDataChangeNotifier::proses_json(const json& reply, bool dengan_lookup, bool hitung_apart) {
   if (std::string error = teks_error(reply); !error.empty()) return error;
@@ -285,7 +376,7 @@ std::string MasterDataChangeNotifier::proses_json(const json& reply, bool dengan
     set_jumlah_halaman();
   }
   if (dengan_lookup) {
-    jenis_->baca_lookup(reply);
+    if (!jenis_->dua_langkah()) jenis_->baca_lookup(reply);  // else baca_halaman read them
     lookup_perlu_ = false;
   }
   return "OK";

@@ -5,7 +5,8 @@
 //
 // The kinds are those of the kind table in jenis_daftar.cc: "pelanggan", "supplier", "kas",
 // "biaya", "penjualan", "pembelian", "hutang", "piutang", "pemasukan", "pengeluaran",
-// "mutasikas", "mutasibarang".
+// "mutasikas", "mutasibarang"; the item list and search (DataBarangChangeNotifier) bring a kind of
+// their own, made with their arguments.
 //
 // Screens write keycari, halaman, per_halaman and the filters directly and then
 // call bukadata (or bukadata_transaksi); each load ends with a notification.
@@ -67,6 +68,10 @@ class MasterDataChangeNotifier {
   // Same, with the sender and the clock given (tests, benchmark); an empty one
   // stands for the gateway (sendtoServer in query mode) or the local clock.
   MasterDataChangeNotifier(const std::string& jenis, MasterDataOpsi opsi, Sender sender, Jam jam);
+  // A kind that is not in the kind table (one made with arguments of its own, like the item list's),
+  // under the name `nama`.
+  MasterDataChangeNotifier(std::unique_ptr<JenisDaftar> jenis, const std::string& nama, MasterDataOpsi opsi,
+                           Sender sender, Jam jam);
   ~MasterDataChangeNotifier();
   MasterDataChangeNotifier(const MasterDataChangeNotifier&) = delete;
   MasterDataChangeNotifier& operator=(const MasterDataChangeNotifier&) = delete;
@@ -126,10 +131,10 @@ class MasterDataChangeNotifier {
   // Document lists: also stores the type and the date range.
   void bukadata_transaksi(int page, const std::string& jenis, const std::tm& mulai, const std::tm& akhir);
   // The loader: builds the batch, sends it and decodes the reply; a kind that counts apart has its
-  // count sent right behind the page, and the page shows as soon as it comes. `done`, when given,
-  // receives "OK" or the page's error text once the page and its count are both in (a failed count
-  // leaves the page and says why in pesan_hitung); it is not called for a reply that a newer load
-  // has overtaken.
+  // count sent right behind the page, and the page shows as soon as it comes (a kind of two steps:
+  // once the second request is in). The count is put in place once the page is in too; `done`,
+  // when given, receives "OK" or the page's error text then (a failed count leaves the page and
+  // says why in pesan_hitung); it is not called for a reply that a newer load has overtaken.
   void generateEmployeeList(const std::string& cari_by, int page, int rows_per_page, Selesai done = nullptr);
 
   // The batch of the kind for a page (sets sql_utama and sql_utama_plus_limit),
@@ -146,6 +151,13 @@ class MasterDataChangeNotifier {
   // the first page and then only again with the load after this call ("Reload
   // All", a save that may have changed them), not with every page or search.
   void muat_ulang_lookup() { lookup_perlu_ = true; }
+  // Whether the next load brings the lookup lists.
+  bool lookup_perlu() const { return lookup_perlu_ || jenis_->lookup_selalu(); }
+  // After an editor has changed the rows shown in place, or a delete took some away: the kind's
+  // count and sums of the rows shown come again (the rows stay as they are), with the lookup lists
+  // when they are due, then listeners are notified. A count that fails says why in pesan_hitung. A
+  // kind without recount statements (JenisDaftar::hitung_ulang) is left as it is.
+  void hitung_ulang();
   // Writes every record the last load's query matches (customers or suppliers, not only the
   // page) into a spreadsheet the user saves, then opens it (master_data_export.cc).
   void exportxls();
@@ -177,6 +189,10 @@ class MasterDataChangeNotifier {
   sigc::signal<void()>& signal_changed() { return changed_; }
   void notifyListeners() { changed_.emit(); }
 
+  const Sender& sender() const { return sender_; }
+  // Expires with the notifier: replies that arrive later are dropped.
+  const Lifetime& lifetime() const { return lifetime_; }
+
  private:
   struct Muatan;  // search and filters of a load
   std::shared_ptr<Muatan> muatan(const std::string& cari_by) const;
@@ -189,6 +205,7 @@ class MasterDataChangeNotifier {
   Jam jam_;
   std::vector<KolomGrid> kolom_sementara_;  // scratch list of kirimnotif_resize
   unsigned long long urutan_ = 0;           // sequence number of the newest load
+  unsigned long long urutan_hitung_ = 0;    // of the newest count, a load's or a recount's
   bool lookup_perlu_ = true;                // the next load reads the lookup lists
   bool menghitung_ = false;                 // the current load's count is on its way
   unsigned long long muat_selesai_ = 0;     // see muat_selesai()
