@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ruang_besar.h"
 #include "global/global.h"
 #include "global/server.h"
 
@@ -221,8 +222,9 @@ std::optional<BalasanQuery> BalasanQuery::baca_sejajar(const Reply& reply, const
   auto baca = [&](std::size_t k) {
     const std::size_t a = dari[k] == 0 ? awal : tempat->koma[dari[k] - 1] + 1;
     const std::size_t b = dari[k + 1] == jumlah ? tempat->tutup : tempat->koma[dari[k + 1] - 1];
-    std::string teks = "{\"x\":{\"data\":[";
-    teks.reserve(teks.size() + (b - a) + 3);
+    std::string teks;
+    ruang::sediakan(teks, 16 + (b - a));
+    teks = "{\"x\":{\"data\":[";
     teks.append(t, a, b - a);
     teks += "]}}";
     Hasil& h = hasil[k];

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "core/catat.h"
+#include "core/ruang_besar.h"
 #include "global/async.h"
 #include "global/config.h"
 #include "global/global.h"
@@ -28,8 +29,8 @@ namespace {
 bool web_mode(const std::string& mode) { return mode == "web" || mode == "p2p"; }
 
 // Hands `reply` to `done` from the main loop, so that callers always continue asynchronously.
-void reply_later(ServerReply done, Reply reply) {
-  run_later([done = std::move(done), reply = std::move(reply)] { done(reply); });
+void reply_later(ServerReplyMilik done, Reply reply) {
+  run_later([done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); });
 }
 
 // Stops at the first member of the top-level object: all that judging a query reply needs.
@@ -67,7 +68,7 @@ std::string seconds_text(unsigned ms) { return std::to_string((ms + 999) / 1000)
 
 unsigned request_timeout_ms() { return request_timeout > 0 ? static_cast<unsigned>(request_timeout) * 1000u : 0u; }
 
-void post_to_gateway(const std::string& body, bool execute, ServerReply done) {
+void post_to_gateway(const std::string& body, bool execute, ServerReplyMilik done) {
   const unsigned timeout = request_timeout_ms();
   post_text(gateway_url(), body, timeout, http::Jenis::gateway,
             [done = std::move(done), execute, timeout](const HttpResult& r) {
@@ -86,7 +87,7 @@ void post_to_gateway(const std::string& body, bool execute, ServerReply done) {
 struct RelayCall : std::enable_shared_from_this<RelayCall> {
   std::string line;
   bool execute = false;
-  ServerReply done;
+  ServerReplyMilik done;
   int fd = -1;
   bool connected = false;
   size_t sent = 0;
@@ -186,6 +187,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
       if (n < 0) return fail("Error receiving data: " + std::string(g_strerror(errno))), false;
       if (n == 0) return finish(std::move(received)), false;
+      ruang::sediakan(received, static_cast<size_t>(n));
       received.append(buf, static_cast<size_t>(n));
       if (received.size() > http::batas_jawaban(http::Jenis::gateway)) {
         received.clear();
@@ -204,19 +206,19 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
     deliver(Reply::answered(std::move(text), execute));
   }
   void fail(const std::string& text) { deliver(Reply::failed(text)); }
-  void deliver(const Reply& reply) {
+  void deliver(Reply reply) {
     if (!done) return;
-    ServerReply d = std::move(done);
+    ServerReplyMilik d = std::move(done);
     done = nullptr;
     timer.disconnect();
     watch.disconnect();
     if (fd >= 0) ::close(fd);  // the relay sees the end of the connection; a late reply goes nowhere
     fd = -1;
-    d(reply);
+    d(std::move(reply));
   }
 };
 
-void send_to_relay(const std::string& text, bool execute, ServerReply done) {
+void send_to_relay(const std::string& text, bool execute, ServerReplyMilik done) {
   Gio::init();
   auto call = std::make_shared<RelayCall>();
   call->line = text + "\r\n";
@@ -354,6 +356,10 @@ std::string kode_api_baru() {
 }
 
 void sendtoServer(const std::string& text, bool execute, ServerReply done) {
+  sendtoServerMilik(text, execute, [done = std::move(done)](Reply reply) { done(reply); });
+}
+
+void sendtoServerMilik(const std::string& text, bool execute, ServerReplyMilik done) {
   std::string request;
   try {
     request = execute ? execute_envelope(text) : text;

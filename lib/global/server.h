@@ -40,6 +40,9 @@ struct Reply {
 };
 
 using ServerReply = std::function<void(const Reply& reply)>;
+// The same for a caller that keeps the reply: it is handed over, not copied (a long report's
+// reply is tens of megabytes).
+using ServerReplyMilik = std::function<void(Reply reply)>;
 
 // A compact JSON object whose values are all strings, members in the given order:
 // {"k1":"v1","k2":"v2"}. Values are JSON-escaped; invalid UTF-8 is replaced, never thrown.
@@ -81,6 +84,8 @@ std::string kode_api_baru();
 // or web gateway that does not answer within `request_timeout` (config.h) ends the call with a
 // failure that says so.
 void sendtoServer(const std::string& text, bool execute, ServerReply done);
+// The same, the reply handed over to `done` to keep.
+void sendtoServerMilik(const std::string& text, bool execute, ServerReplyMilik done);
 
 // ---- program user accounts --------------------------------------------------------------
 

@@ -206,8 +206,26 @@ struct FakeRelay {
   }
 };
 
+// A reply of several megabytes in chunks of unequal size, ending in CR LF: every byte in place
+// however often the room it is read into grows.
+std::vector<std::string> long_reply_chunks() {
+  std::string text = "{\"a\":{\"data\":[";
+  for (int i = 0; text.size() < (9u << 20); ++i) text += (i ? ", [\"" : "[\"") + std::to_string(i * 7919) + "\"]";
+  text += "]}}\r\n";
+  std::vector<std::string> chunks;
+  for (std::size_t at = 0, n = 1; at < text.size(); at += n, n = n * 3 + 4099) chunks.push_back(text.substr(at, n));
+  return chunks;
+}
+
+std::string joined_without_crlf(const std::vector<std::string>& chunks) {
+  std::string out;
+  for (const auto& c : chunks) out += c;
+  return out.substr(0, out.size() - 2);
+}
+
 TEST(GatewayRelay, ReadsTheReplyLine) {
   Config cfg("mysql5");
+  const std::vector<std::string> long_reply = long_reply_chunks();
   struct Case {
     const char* what;
     std::vector<std::string> chunks;
@@ -223,6 +241,7 @@ TEST(GatewayRelay, ReadsTheReplyLine) {
       {"a failure text of two lines", {"Stok kurang\r\nBeras\r\n"}, false, "Stok kurang\r\nBeras"},
       {"closed without CR LF", {"Table 'x' doesn't exist"}, true, "Table 'x' doesn't exist"},
       {"a multi-byte letter split across chunks", {"Jos\xC3", "\xA9\r\n"}, false, "Jos\xC3\xA9"},
+      {"a reply of megabytes", long_reply, false, joined_without_crlf(long_reply)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

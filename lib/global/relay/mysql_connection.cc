@@ -1,5 +1,6 @@
 #include "global/relay/mysql_connection.h"
 
+#include "core/ruang_besar.h"
 #include "global/global.h"
 #include "global/relay/nilai_tidak_muat.h"
 #include "global/relay/result_text.h"
@@ -374,6 +375,10 @@ struct MysqlConnection::Worker final : Session {
     unsigned long long rows = 0;
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
       const unsigned long* lengths = mysql_fetch_lengths(res);
+      // room for the row as it mostly comes (cells without escapes) and the object's last bytes
+      std::size_t perlu = 256 + 3 * n;
+      for (unsigned i = 0; i < n; ++i) perlu += lengths[i];
+      ruang::sediakan(out, perlu);
       out += rows++ ? ", [" : "[";
       for (unsigned i = 0; i < n; ++i) {
         if (i) out += ',';

@@ -36,6 +36,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/ruang_besar.h"
 #include "global/async.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
@@ -201,6 +202,14 @@ inline std::size_t bagian_baca(std::size_t ukuran) {
 
 }  // namespace rinci
 
+// Room for `n` rows in `rows` (empty), in huge pages where the system gives them: a year's rows are
+// hundreds of megabytes, written once.
+template <class R>
+void siapkan_baris(std::vector<R>& rows, std::size_t n) {
+  rows.reserve(n);
+  ruang::halaman_besar(rows.data(), rows.capacity() * sizeof(R));
+}
+
 // Reads `reply` with `b`: a long reply's rows in `bagian` runs at once (0: as many as its length
 // calls for, rinci::bagian_baca), each on a thread of its own, when `b` makes one record per row;
 // otherwise on the calling thread. A reader that throws leaves no rows (its reason on standard
@@ -216,7 +225,7 @@ Dibaca<R> baca_balasan(const Baca<R>& b, const Reply& reply, std::size_t bagian 
     std::size_t di = 0;
     std::exception_ptr salah;  // the first row that could not be read
     std::optional<BalasanQuery> q = BalasanQuery::baca_sejajar(
-        reply, b.nama, bagian, [&](std::size_t n) { rows.resize(n); },
+        reply, b.nama, bagian, [&](std::size_t n) { siapkan_baris(rows, n), rows.resize(n); },
         [&](std::size_t i, const nlohmann::json& row) {
           try {
             FormatAngkaTetap format(indonesia);
@@ -240,7 +249,7 @@ Dibaca<R> baca_balasan(const Baca<R>& b, const Reply& reply, std::size_t bagian 
   }
   std::vector<R> rows;
   // A year's rows are hundreds of megabytes: room for all of them at once, not grown and moved.
-  if (!b.nama.empty() && reply.ok) rows.reserve(rinci::baris_diumumkan(reply.text, b.nama, sizeof(R)));
+  if (!b.nama.empty() && reply.ok) siapkan_baris(rows, rinci::baris_diumumkan(reply.text, b.nama, sizeof(R)));
   std::exception_ptr salah;  // the first row that could not be read: the reading still checks the whole reply
   auto tiap = [&](const nlohmann::json& row) {
     if (salah) return;

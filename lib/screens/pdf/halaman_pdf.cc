@@ -11,6 +11,8 @@
 #include <optional>
 #include <tuple>
 
+#include "core/ruang_besar.h"
+
 namespace pdf {
 
 namespace {
@@ -598,7 +600,9 @@ class Penata {
   }
 
   static cairo_status_t tambah_byte(void* tujuan, const unsigned char* data, unsigned int panjang) {
-    static_cast<std::string*>(tujuan)->append(reinterpret_cast<const char*>(data), panjang);
+    auto* s = static_cast<std::string*>(tujuan);
+    ruang::sediakan(*s, panjang);  // a long document is tens of megabytes
+    s->append(reinterpret_cast<const char*>(data), panjang);
     return CAIRO_STATUS_SUCCESS;
   }
 

@@ -13,8 +13,8 @@
 namespace laporan {
 
 void minta_data(const std::string& perintah, const std::string& tabel, std::function<void(Reply)> baca) {
-  sendtoServer(query_envelope(perintah, tabel), false, [baca = std::move(baca)](const Reply& reply) {
-    std::thread([reply, baca]() mutable { baca(std::move(reply)); }).detach();
+  sendtoServerMilik(query_envelope(perintah, tabel), false, [baca = std::move(baca)](Reply reply) mutable {
+    std::thread([reply = std::move(reply), baca = std::move(baca)]() mutable { baca(std::move(reply)); }).detach();
   });
 }
 
