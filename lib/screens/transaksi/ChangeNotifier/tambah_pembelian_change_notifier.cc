@@ -142,12 +142,7 @@ bool TambahPembelianChangeNotifier::kode_sudah_ada(const Barang& b) {
 void TambahPembelianChangeNotifier::input_ke_itempenjualan(const Barang& b) {
   ItemPembelian l;
   l.kode = nomor.kode;
-  l.kode_barang = b.kode;
-  l.nama_barang = b.nama;
-  l.satuan = b.satuan;
-  l.isi = 1;
-  l.sudah_ppn = b.sudah_ppn;
-  l.sn = b.sn;
+  fd::baris_barang(l, b);
   l.stok_by_ukuran_warna = b.stok_by_ukuran_warna;
   l.ukuran = ukuran_dari(b);
   l.warna = warna_dari(b);
