@@ -149,6 +149,17 @@ class MasterEditor : public FloatingEditor {
   bool sudah_disimpan = false;
 
  protected:
+  // After a save: the "Sukses" dialog, whose "YES" for a new record starts the next one: the form
+  // emptied by `kosongkan` (which also places the focus), then a blank record shown by `muat`.
+  void sukses_lalu_baru(std::function<void()> kosongkan, std::function<void(std::shared_ptr<T>)> muat) {
+    dialog_sukses(data_baru, [this, kosongkan = std::move(kosongkan), muat = std::move(muat)] {
+      data_baru = true;
+      kosongkan();
+      data_edit = std::make_shared<T>();
+      muat(data_edit);
+    });
+  }
+
   // The database took `record`: the record and the opener's list take it too.
   void tersimpan(const T& record) {
     *data_edit = record;

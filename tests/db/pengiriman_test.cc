@@ -85,8 +85,8 @@ TEST_F(PengirimanTest, EveryBadAnswerEndsTheLookupWithAMessageAndKeepsTheRates) 
       {"lambat", "Server pengiriman tidak menjawab dalam 1 detik"},
   };
   for (const auto& [tujuan, pesan] : kasus) {
-    // Only the slow answer meets the short time-out: on a busy machine the others can take longer
-    // than a second through the two stand-ins and would end in the time-out's message instead.
+    // Only the slow answer meets the short wait: on a busy machine the large one takes longer than
+    // a second to pass the size limit, and would end as a timeout instead.
     request_timeout = tujuan == "lambat" ? 1 : 75;
     n.buka_data(tujuan);
     ASSERT_TRUE(selesai(n)) << tujuan;

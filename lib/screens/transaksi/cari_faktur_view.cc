@@ -25,13 +25,10 @@ CariFaktur<K>::CariFaktur(Gtk::Widget& context, const std::string& kode_pihak,
       masterdataChangeNotifier(std::move(notifier)) {
   this->set_title(s.judul);
   masterdataChangeNotifier->keycari_by = "kode";  // the field looks for invoice numbers
-  auto& j = masterdataChangeNotifier->jenis<K>();
-  frame_ = Gtk::make_managed<PickerDaftar>(
+  frame_ = PickerDaftar::untuk<K>(
       *masterdataChangeNotifier,
-      PickerDaftar::Setelan{
+      {
           .hint = s.hint,
-          .baris = [&j]() { return &j.sumber->rows(); },
-          .sumber = [&j]() -> const void* { return j.sumber.get(); },
           .ringkasan = [] { return std::string(); },
           .keluar = [this] { this->close(std::nullopt); },
           .cari = [this] { cari(); },

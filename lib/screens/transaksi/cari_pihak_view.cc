@@ -13,13 +13,10 @@ CariPihak<K>::CariPihak(Gtk::Widget& context, std::unique_ptr<MasterDataChangeNo
     : Modal<std::optional<std::vector<Record>>>(context, std::nullopt), masterdataChangeNotifier(std::move(engine)) {
   this->set_title(s.judul);
   masterdataChangeNotifier->keycari_by = s.keycari_by;
-  auto& j = masterdataChangeNotifier->jenis<K>();
-  frame_ = Gtk::make_managed<PickerDaftar>(
+  frame_ = PickerDaftar::untuk<K>(
       *masterdataChangeNotifier,
-      PickerDaftar::Setelan{
+      {
           .hint = s.hint,
-          .baris = [&j]() { return &j.sumber->rows(); },
-          .sumber = [&j]() -> const void* { return j.sumber.get(); },
           .ringkasan =
               [this, kata = s.kata] {
                 return "Ditemukan " + double_to_string_formatted(double(notifier().recordsTotal)) + " " + kata;

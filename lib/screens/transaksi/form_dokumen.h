@@ -80,6 +80,18 @@ struct BarisDokumen {
 // The line's discount from the cell typed last, and its subtotal, both in cents.
 void hitung_baris(BarisDokumen& b);
 
+// A new line's item `b` (a Barang) in its base unit: its code, name and unit, whether its price
+// includes tax and whether it keeps serials.
+template <class Baris, class Item>
+void baris_barang(Baris& l, const Item& b) {
+  l.kode_barang = b.kode;
+  l.nama_barang = b.nama;
+  l.satuan = b.satuan;
+  l.isi = 1;
+  l.sudah_ppn = b.sudah_ppn;
+  l.sn = b.sn;
+}
+
 // A cell typed: "" once the line has taken the text (and is recalculated), else the message
 // saying why not; the line then stays as it was.
 std::string ganti_qty(BarisDokumen& b, const std::string& teks);

@@ -275,26 +275,28 @@ Gtk::Widget& FormPembayaran::halaman_menunggu() {
     b->signal_clicked().connect([this, teks] { copyToClipboard(*this, teks); });
     h->pack_start(*b, false, false);
   };
+  // a caption over its value, the value large
+  auto isian = [h](const std::string& judul, const std::string& nilai) {
+    label(*h, judul);
+    label(*h, nilai, "dialog-title");
+  };
+  auto jumlah = [&isian](const std::string& teks) {
+    isian("Jumlah Transfer", "Rp. " + double_to_string_formatted(string_formatted_to_double(teks)));
+  };
   if (m.visa == "TR.OTOMATIS") {
     label(*h, "Bank " + m.bank, "dialog-title");
-    label(*h, "Atas Nama");
-    label(*h, m.atas_nama, "dialog-title");
-    label(*h, "No Virtual Account");
-    label(*h, m.no_va, "dialog-title");
+    isian("Atas Nama", m.atas_nama);
+    isian("No Virtual Account", m.no_va);
     salin(m.no_va);
-    label(*h, "Jumlah Transfer");
-    label(*h, "Rp. " + double_to_string_formatted(string_formatted_to_double(m.jumlah_transfer)), "dialog-title");
+    jumlah(m.jumlah_transfer);
     auto* tutup = Gtk::make_managed<Gtk::Button>("Tutup, Lanjutkan Penjualan Baru");
     tutup->signal_clicked().connect([this] { close(model_->hasil_sukses()); });
     h->pack_start(*tutup, false, false);
   } else if (m.visa == "GERAI") {
-    label(*h, "Gerai Name");
-    label(*h, m.nama_gerai, "dialog-title");
-    label(*h, "Kode Pembayaran");
-    label(*h, m.kode_pembayaran, "dialog-title");
+    isian("Gerai Name", m.nama_gerai);
+    isian("Kode Pembayaran", m.kode_pembayaran);
     salin(m.kode_pembayaran);
-    label(*h, "Jumlah Transfer");
-    label(*h, "Rp. " + double_to_string_formatted(string_formatted_to_double(m.jumlah_gerai)), "dialog-title");
+    jumlah(m.jumlah_gerai);
   } else {
     label(*h, "Selesaikan pembayaran anda", "dialog-title");
     label(*h, "Scan barcode dibawah ini melalui aplikasi bank anda");

@@ -153,6 +153,30 @@ void HalamanDokumen::nanti(std::function<void()> fn) {
   Glib::signal_idle().connect_once(lifetime_.guard(std::move(fn)));
 }
 
+void HalamanDokumen::ubah_keterangan(std::string& keterangan, std::function<void()> sesudah) {
+  (new DialogKeterangan(*this, keterangan))
+      ->open(lifetime_.guard([&keterangan, sesudah = std::move(sesudah)](std::optional<std::string> t) {
+        if (t) keterangan = *t;
+        sesudah();
+      }));
+}
+
+void HalamanDokumen::ganti_cabang(dokumen::Konteks& konteks, const std::string& kode, std::function<void()> reset,
+                                  std::function<void()> sesudah) {
+  auto ambil = [&konteks, kode, sesudah = std::move(sesudah)] {
+    kode_cabang = konteks.cabang = kode;
+    sesudah();
+  };
+  if (konteks.cabang == "SEMUA" || konteks.cabang.empty()) return ambil();
+  keluarkanpertanyaan(*this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
+                      lifetime_.guard([reset = std::move(reset), ambil = std::move(ambil)](Jawaban j) {
+                        if (j != Jawaban::yes) return;
+                        reset();
+                        ambil();
+                      }),
+                      false);
+}
+
 void HalamanDokumen::keluar_dengan(form_dokumen::NomorDokumen& nomor) {
   if (menyimpan()) return;  // the save's reply comes first
   tampil_muat(true, "");

@@ -108,6 +108,14 @@ class HalamanDokumen : public Modal<bool> {
   // The first check of a save: while a grid cell or a marked field holds refused text, says so in
   // "Error" (then `gagal`) and returns true.
   bool tolak_isian_ditolak(std::function<void()> gagal = nullptr);
+  // F1: the note dialog over the document's `keterangan`, which keeps what "OK" stores; `sesudah`
+  // runs after either answer.
+  void ubah_keterangan(std::string& keterangan, std::function<void()> sesudah);
+  // The outlet menu's choice `kode` for the document written for `konteks.cabang`: taken at once
+  // while no outlet is chosen ("SEMUA" or ""), else once "Ganti kode cabang akan reset data" is
+  // answered yes, after `reset` empties the form. `sesudah` runs once it is taken.
+  void ganti_cabang(dokumen::Konteks& konteks, const std::string& kode, std::function<void()> reset,
+                    std::function<void()> sesudah);
 
   void tampilkan() override;
   bool on_key_press_event(GdkEventKey* event) override;

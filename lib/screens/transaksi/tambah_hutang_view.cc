@@ -163,19 +163,7 @@ void TambahHutang::pilih_outlet(const std::string& kode, bool jangan_tanya) {
 }
 
 void TambahHutang::ganti_outlet(const std::string& kode) {
-  if (model_->konteks.cabang == "SEMUA" || model_->konteks.cabang.empty()) {
-    kode_cabang = model_->konteks.cabang = kode;
-    return refresh();
-  }
-  keluarkanpertanyaan(
-      *this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
-      lifetime_.guard([this, kode](Jawaban j) {
-        if (j != Jawaban::yes) return;
-        reset_form();
-        kode_cabang = model_->konteks.cabang = kode;
-        refresh();
-      }),
-      false);
+  ganti_cabang(model_->konteks, kode, [this] { reset_form(); }, [this] { refresh(); });
 }
 
 // ---- the view ----------------------------------------------------------------------------------
@@ -282,13 +270,7 @@ void TambahHutang::buka_cari_faktur() {
 
 // ---- note, reset, save, leave ------------------------------------------------------------------
 
-void TambahHutang::isikan_keterangan() {
-  auto* d = new DialogKeterangan(*this, model_->keterangan);
-  d->open(lifetime_.guard([this](std::optional<std::string> t) {
-    if (t) model_->keterangan = *t;
-    refresh();
-  }));
-}
+void TambahHutang::isikan_keterangan() { ubah_keterangan(model_->keterangan, [this] { refresh(); }); }
 
 void TambahHutang::reset_form() {
   if (menyimpan()) return;

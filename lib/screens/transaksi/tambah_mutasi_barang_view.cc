@@ -197,13 +197,7 @@ void TambahMutasiBarang::buka_form_cari_barang(const std::string& teks) {
 
 // ---- note, reset, save, leave ------------------------------------------------------------------
 
-void TambahMutasiBarang::isikan_keterangan() {
-  auto* d = new DialogKeterangan(*this, model_->keterangan);
-  d->open(lifetime_.guard([this](std::optional<std::string> t) {
-    if (t) model_->keterangan = *t;
-    refresh();
-  }));
-}
+void TambahMutasiBarang::isikan_keterangan() { ubah_keterangan(model_->keterangan, [this] { refresh(); }); }
 
 void TambahMutasiBarang::reset_form() {
   if (menyimpan()) return;

@@ -384,13 +384,7 @@ void TambahPembelian::simpan() {
       [this] { return slip_dokumen::pembelian(slip_dokumen::kop(model_->konteks), *model_); });
 }
 
-void TambahPembelian::isikan_keterangan() {
-  auto* d = new DialogKeterangan(*this, model_->keterangan);
-  d->open(lifetime_.guard([this](std::optional<std::string> t) {
-    if (t) model_->keterangan = *t;
-    lompat_last();
-  }));
-}
+void TambahPembelian::isikan_keterangan() { ubah_keterangan(model_->keterangan, [this] { lompat_last(); }); }
 
 void TambahPembelian::keluar_form() {
   const auto& m = *model_;
@@ -401,18 +395,7 @@ void TambahPembelian::keluar_form() {
 
 void TambahPembelian::menu_outlet() {
   auto* menu = menu_cabang(cabang_, [this](const std::string& kode) {
-    if (model_->konteks.cabang == "SEMUA" || model_->konteks.cabang.empty()) {
-      kode_cabang = model_->konteks.cabang = kode;
-      return refresh();
-    }
-    keluarkanpertanyaan(*this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
-                        lifetime_.guard([this, kode](Jawaban j) {
-                          if (j != Jawaban::yes) return;
-                          reset_form();
-                          kode_cabang = model_->konteks.cabang = kode;
-                          refresh();
-                        }),
-                        false);
+    ganti_cabang(model_->konteks, kode, [this] { reset_form(); }, [this] { refresh(); });
   });
   menu->popup_at_widget(&tombol_outlet_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
 }

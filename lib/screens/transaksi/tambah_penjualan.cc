@@ -28,6 +28,20 @@ std::string terlalu_besar() {
   return "Subtotal terlalu besar (paling banyak " + double_to_string_formatted(kSubtotalMaks) + ")";
 }
 
+// A number typed into a cell of line i: refused with `bukan_angka` when it is none, or with what
+// `ubah` says of it; else `ubah` has set it on the line, which is then recalculated.
+template <class F>
+std::string ubah_sel(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks,
+                     const char* bukan_angka, F ubah) {
+  if (!ada(i, m)) return "";
+  l.kembali_ke_input = false;
+  const std::optional<double> v = angka_sel(teks);
+  if (!v) return bukan_angka;
+  if (std::string salah = ubah(m.listitempenjualan[static_cast<size_t>(i)], *v); !salah.empty()) return salah;
+  m.kalkulasikan(i);
+  return "";
+}
+
 }  // namespace
 
 // ---- customer --------------------------------------------------------------------------------
@@ -54,11 +68,13 @@ void input_pelanggan_ke_penjualan(TambahPenjualanChangeNotifier& m, Layar& l, co
   l.nama_pelanggan = c.nama;
 }
 
-void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o) {
+namespace {
+
+// What the sale took from its customer, and the shipping cost to the customer's address.
+void lepas_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l) {
   Penjualan& p = m.penjualan;
   p.pelanggan.clear();
   p.telp_pelanggan.clear();
-  p.nama_pelanggan.clear();
   p.sales.clear();
   p.biayakirim = 0;
   l.biaya_kirim = "0";
@@ -66,6 +82,13 @@ void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengiriman
   m.alamat2_pelanggan.clear();
   m.kdgrouphrg.clear();
   l.nama_pelanggan.clear();
+}
+
+}  // namespace
+
+void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o) {
+  lepas_pelanggan(m, l);
+  m.penjualan.nama_pelanggan.clear();
   o.destination.city.clear();
   o.destination.province.clear();
   o.destination.subdistrict_name.clear();
@@ -75,22 +98,14 @@ void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengiriman
 
 void reset_form(TambahPenjualanChangeNotifier& m, Layar& l) {
   l.kembali_ke_input = true;
-  l.nama_pelanggan.clear();
   l.baris_stok_lebih = -1;
   l.stok_lebih = false;
-  m.kdgrouphrg.clear();
-  m.alamat_pelanggan.clear();
-  m.alamat2_pelanggan.clear();
+  lepas_pelanggan(m, l);
   m.listitempenjualan.clear();
   Penjualan& p = m.penjualan;
-  p.pelanggan.clear();
-  p.telp_pelanggan.clear();
   p.agen.clear();
-  p.sales.clear();
   p.courier.clear();
   p.jasakirim.clear();
-  p.biayakirim = 0;
-  l.biaya_kirim = "0";
   // The next sale starts without the last customer's discount, and with the tax of a new sale.
   l.teks_diskon_persen.clear();
   l.teks_diskon_rupiah.clear();
@@ -152,42 +167,30 @@ std::string ganti_qty(TambahPenjualanChangeNotifier& m, Layar& l, int i, const s
 }
 
 std::string ganti_harga(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
-  if (!ada(i, m)) return "";
-  l.kembali_ke_input = false;
-  const std::optional<double> h = angka_sel(teks);
-  if (!h) return "Harga harus berupa angka";
-  ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
-  if (*h * line.qty > kSubtotalMaks) return terlalu_besar();
-  line.harga = *h;
-  line.harga_diketik = true;
-  m.kalkulasikan(i);
-  return "";
+  return ubah_sel(m, l, i, teks, "Harga harus berupa angka", [](ItemPenjualan& line, double h) -> std::string {
+    if (h * line.qty > kSubtotalMaks) return terlalu_besar();
+    line.harga = h;
+    line.harga_diketik = true;
+    return "";
+  });
 }
 
 std::string ganti_diskon_persen(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
-  if (!ada(i, m)) return "";
-  l.kembali_ke_input = false;
-  const std::optional<double> d = angka_sel(teks);
-  if (!d) return "Diskon harus berupa angka";
-  if (*d > 100) return "Diskon paling banyak 100%";
-  ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
-  line.jenis_diskon = "PERSEN";
-  line.diskon_persen = *d;
-  m.kalkulasikan(i);
-  return "";
+  return ubah_sel(m, l, i, teks, "Diskon harus berupa angka", [](ItemPenjualan& line, double d) -> std::string {
+    if (d > 100) return "Diskon paling banyak 100%";
+    line.jenis_diskon = "PERSEN";
+    line.diskon_persen = d;
+    return "";
+  });
 }
 
 std::string ganti_diskon_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
-  if (!ada(i, m)) return "";
-  l.kembali_ke_input = false;
-  const std::optional<double> d = angka_sel(teks);
-  if (!d) return "Diskon harus berupa angka";
-  ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
-  if (*d > line.qty * line.harga) return "Diskon melebihi jumlah harga";
-  line.jenis_diskon = "RUPIAH";
-  line.diskon_rp = *d;
-  m.kalkulasikan(i);
-  return "";
+  return ubah_sel(m, l, i, teks, "Diskon harus berupa angka", [](ItemPenjualan& line, double d) -> std::string {
+    if (d > line.qty * line.harga) return "Diskon melebihi jumlah harga";
+    line.jenis_diskon = "RUPIAH";
+    line.diskon_rp = d;
+    return "";
+  });
 }
 
 void ganti_satuan(TambahPenjualanChangeNotifier& m, int i, size_t pilihan) {

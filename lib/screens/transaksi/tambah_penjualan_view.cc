@@ -568,13 +568,7 @@ void TambahPenjualan::simpan(bool checkout) {
                                                         layar_.alamat_pengiriman});
 }
 
-void TambahPenjualan::isikan_keterangan() {
-  auto* d = new DialogKeterangan(*this, model_->penjualan.keterangan);
-  d->open(lifetime_.guard([this](std::optional<std::string> t) {
-    if (t) model_->penjualan.keterangan = *t;
-    lompat_last();
-  }));
-}
+void TambahPenjualan::isikan_keterangan() { ubah_keterangan(model_->penjualan.keterangan, [this] { lompat_last(); }); }
 
 void TambahPenjualan::pesan_sukses(const std::string& nota) {
   TambahPenjualanChangeNotifier& m = *model_;

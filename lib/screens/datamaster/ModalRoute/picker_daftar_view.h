@@ -23,15 +23,25 @@ class PickerDaftar : public Gtk::Box {
  public:
   struct Setelan {
     std::string hint;  // of the search field
-    // The rows of the last load and an identity of the grid source they come from.
-    std::function<const std::vector<BarisGrid>*()> baris;
-    std::function<const void*()> sumber;
+    // The rows of the last load and an identity of the grid source they come from (`untuk`).
+    std::function<const std::vector<BarisGrid>*()> baris{};
+    std::function<const void*()> sumber{};
     std::function<std::string()> ringkasan;  // the summary line after a good load
     std::function<void()> keluar, cari, pilih;
     std::function<void(const std::string& kunci)> menu_dipilih;
   };
 
   PickerDaftar(MasterDataChangeNotifier& notifier, Setelan setelan);
+
+  // The frame (managed) of the list kind K of `notifier`, whose grid source gives the rows: the
+  // setting's `baris` and `sumber` are made here.
+  template <class K>
+  static PickerDaftar* untuk(MasterDataChangeNotifier& notifier, Setelan setelan) {
+    auto& j = notifier.jenis<K>();
+    setelan.baris = [&j] { return &j.sumber->rows(); };
+    setelan.sumber = [&j]() -> const void* { return j.sumber.get(); };
+    return Gtk::make_managed<PickerDaftar>(notifier, std::move(setelan));
+  }
 
   DataGrid& grid() { return grid_; }
   Gtk::Entry& search_entry() { return cari_; }

@@ -54,11 +54,10 @@ void TambahBiaya::simpan() {
 }
 
 void TambahBiaya::sukses() {
-  dialog_sukses(data_baru, [this] {
-    data_baru = true;
-    resetdata();
-    kode_.entry().grab_focus();
-    data_edit = std::make_shared<Biaya>();
-    load_data(data_edit);
-  });
+  sukses_lalu_baru(
+      [this] {
+        resetdata();
+        kode_.entry().grab_focus();
+      },
+      [this](std::shared_ptr<Biaya> r) { load_data(r); });
 }

@@ -75,13 +75,12 @@ void TambahKas::simpan() {
 }
 
 void TambahKas::sukses() {
-  dialog_sukses(data_baru, [this] {
-    data_baru = true;
-    set_judul("Tambah Kas");
-    kode_.entry().set_sensitive(true);
-    resetdata();
-    kode_.entry().grab_focus();
-    data_edit = std::make_shared<Kas>();
-    load_data(data_edit);
-  });
+  sukses_lalu_baru(
+      [this] {
+        set_judul("Tambah Kas");
+        kode_.entry().set_sensitive(true);
+        resetdata();
+        kode_.entry().grab_focus();
+      },
+      [this](std::shared_ptr<Kas> r) { load_data(r); });
 }

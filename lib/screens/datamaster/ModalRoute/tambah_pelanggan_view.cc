@@ -338,12 +338,13 @@ void TambahPelanggan::sukses() {
     keluarkanpesan_ok(*this, "Sukses", "Penyimpanan data sukses", lifetime().guard([this] { keluar_form(); }));
     return;
   }
-  dialog_sukses(data_baru, [this] {
-    data_baru = true;
-    resetdata();
-    nama_.entry().grab_focus();
-    data_edit = std::make_shared<Pelanggan>();
-    load_data(data_edit);
-    catat::jejak("true");
-  });
+  sukses_lalu_baru(
+      [this] {
+        resetdata();
+        nama_.entry().grab_focus();
+      },
+      [this](std::shared_ptr<Pelanggan> r) {
+        load_data(r);
+        catat::jejak("true");
+      });
 }

@@ -93,11 +93,10 @@ void TambahSupplier::simpan() {
 }
 
 void TambahSupplier::sukses() {
-  dialog_sukses(data_baru, [this] {
-    data_baru = true;
-    resetdata();
-    nama_.entry().grab_focus();
-    data_edit = std::make_shared<Supplier>();
-    load_data(data_edit);
-  });
+  sukses_lalu_baru(
+      [this] {
+        resetdata();
+        nama_.entry().grab_focus();
+      },
+      [this](std::shared_ptr<Supplier> r) { load_data(r); });
 }

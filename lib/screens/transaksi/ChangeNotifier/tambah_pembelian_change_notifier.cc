@@ -83,25 +83,21 @@ void TambahPembelianChangeNotifier::reload_kode_baru() {
 
 // ---- the supplier ---------------------------------------------------------------------------
 
-void TambahPembelianChangeNotifier::pilih_supplier(const Supplier& s) {
+void TambahPembelianChangeNotifier::isi_supplier(const Supplier& s) {
   kode_supplier = s.kode;
   nama_supplier = s.nama;
   telp = s.telp;
   alamat = s.alamat;
   alamat2 = s.alamat2;
   kdgrouphrg = s.kdgrouphrg;
+}
+
+void TambahPembelianChangeNotifier::pilih_supplier(const Supplier& s) {
+  isi_supplier(s);
   notify();
 }
 
-void TambahPembelianChangeNotifier::clear_supplier() {
-  kode_supplier.clear();
-  nama_supplier.clear();
-  telp.clear();
-  alamat.clear();
-  alamat2.clear();
-  kdgrouphrg.clear();
-  notify();
-}
+void TambahPembelianChangeNotifier::clear_supplier() { pilih_supplier(Supplier{}); }
 
 // ---- lines ------------------------------------------------------------------------------------
 
@@ -146,12 +142,7 @@ bool TambahPembelianChangeNotifier::kode_sudah_ada(const Barang& b) {
 void TambahPembelianChangeNotifier::input_ke_itempenjualan(const Barang& b) {
   ItemPembelian l;
   l.kode = nomor.kode;
-  l.kode_barang = b.kode;
-  l.nama_barang = b.nama;
-  l.satuan = b.satuan;
-  l.isi = 1;
-  l.sudah_ppn = b.sudah_ppn;
-  l.sn = b.sn;
+  fd::baris_barang(l, b);
   l.stok_by_ukuran_warna = b.stok_by_ukuran_warna;
   l.ukuran = ukuran_dari(b);
   l.warna = warna_dari(b);
@@ -276,12 +267,7 @@ void TambahPembelianChangeNotifier::kalkulasikan() {
 
 void TambahPembelianChangeNotifier::reset_form() {
   lompat_ke_akhir = true;
-  kode_supplier.clear();
-  nama_supplier.clear();
-  telp.clear();
-  alamat.clear();
-  alamat2.clear();
-  kdgrouphrg.clear();
+  isi_supplier(Supplier{});
   listitempembelian.clear();
   total.jenis_diskon = "PERSEN";
   total.diskon_persen = total.diskon_rupiah = 0;

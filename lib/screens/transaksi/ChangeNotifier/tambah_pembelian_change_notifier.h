@@ -142,6 +142,8 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
   std::string ubah_baris(int i, const std::string& teks,
                          std::string (*ubah)(form_dokumen::BarisDokumen&, const std::string&));
   void setelah_muat(bool pertama);
+  // The header's supplier fields from `s` (no supplier for an empty one).
+  void isi_supplier(const Supplier& s);
   std::tm sekarang() const;
 
   EditorSender sender_;

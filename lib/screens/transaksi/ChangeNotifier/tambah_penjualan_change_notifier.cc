@@ -504,12 +504,7 @@ void TambahPenjualanChangeNotifier::input_item_penjualan(const Barang& b, const 
                                                          const std::string& jenis) {
   ItemPenjualan l;
   l.kode = penjualan.kode;
-  l.kode_barang = b.kode;
-  l.nama_barang = b.nama;
-  l.satuan = b.satuan;
-  l.isi = 1;
-  l.sudah_ppn = b.sudah_ppn;
-  l.sn = b.sn;
+  form_dokumen::baris_barang(l, b);
   l.lokasi = b.lokasi_stok.empty() ? "toko" : b.lokasi_stok;
   l.barang_diskon = harga_bertingkat;
   l.paket = b.paket;

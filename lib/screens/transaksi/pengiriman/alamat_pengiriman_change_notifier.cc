@@ -15,6 +15,13 @@ std::vector<T> baris_dari(const nlohmann::json& reply, const char* member) {
   return out;
 }
 
+// The first of `v`, nothing for an empty list.
+template <class T>
+std::optional<T> pertama(const std::vector<T>& v) {
+  if (v.empty()) return std::nullopt;
+  return v.front();
+}
+
 }  // namespace
 
 AlamatPengirimanChangeNotifier::AlamatPengirimanChangeNotifier(std::string p, std::string c, std::string d,
@@ -87,21 +94,11 @@ std::vector<Kecamatan> AlamatPengirimanChangeNotifier::kecamatan_dari_kota() con
 }
 
 void AlamatPengirimanChangeNotifier::pilih_kota_pertama() {
-  const auto kota = kota_dari_provinsi();
-  if (kota.empty())
-    kota_selected.reset();
-  else
-    kota_selected = kota.front();
+  kota_selected = pertama(kota_dari_provinsi());
   pilih_kecamatan_pertama();
 }
 
-void AlamatPengirimanChangeNotifier::pilih_kecamatan_pertama() {
-  const auto kecamatan = kecamatan_dari_kota();
-  if (kecamatan.empty())
-    kecamatan_selected.reset();
-  else
-    kecamatan_selected = kecamatan.front();
-}
+void AlamatPengirimanChangeNotifier::pilih_kecamatan_pertama() { kecamatan_selected = pertama(kecamatan_dari_kota()); }
 
 void AlamatPengirimanChangeNotifier::set_provinsi_selected(const Provinsi& p) {
   provinsi_selected = p;

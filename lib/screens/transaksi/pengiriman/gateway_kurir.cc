@@ -57,6 +57,21 @@ const json& hasil_sukses(const json& j) {
   throw std::runtime_error(keterangan);
 }
 
+// The answer `text` as `isi` reads it from its "rajaongkir" member into a J; on any fault a J
+// holding only the message in `error`.
+template <class J, class F>
+J baca_jawaban(const std::string& text, F isi) {
+  J out;
+  try {
+    const json j = urai(text);
+    isi(hasil_sukses(j), out);
+  } catch (const std::exception& e) {
+    out = J{};
+    out.error = e.what();
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string alamat_gateway_kurir() {
@@ -104,10 +119,7 @@ std::string permintaan_lacak_pengiriman(const std::string& courier, const std::s
 }
 
 JawabanOngkir baca_jawaban_ongkir(const std::string& text) {
-  JawabanOngkir out;
-  try {
-    const json j = urai(text);
-    const json& ro = hasil_sukses(j);
+  return baca_jawaban<JawabanOngkir>(text, [](const json& ro, JawabanOngkir& out) {
     const json& d = anggota(ro, "rajaongkir.", "destination_details");
     const std::string jalur = "rajaongkir.destination_details.";
     Destination_details tujuan;
@@ -124,18 +136,11 @@ JawabanOngkir baca_jawaban_ongkir(const std::string& text) {
     for (const json& r : results) kurir.push_back(PengirimanRajaOngkir::fromList(r));
     out.tujuan = std::move(tujuan);
     out.kurir = std::move(kurir);
-  } catch (const std::exception& e) {
-    out = JawabanOngkir{};
-    out.error = e.what();
-  }
-  return out;
+  });
 }
 
 JawabanLacak baca_jawaban_lacak(const std::string& text) {
-  JawabanLacak out;
-  try {
-    const json j = urai(text);
-    const json& ro = hasil_sukses(j);
+  return baca_jawaban<JawabanLacak>(text, [](const json& ro, JawabanLacak& out) {
     const json& result = anggota(ro, "rajaongkir.", "result");
     const json& s = anggota(result, "rajaongkir.result.", "summary");
     const std::string jalur = "rajaongkir.result.summary.";
@@ -151,9 +156,5 @@ JawabanLacak baca_jawaban_lacak(const std::string& text) {
     for (const json& m : manifest) out.manifest.push_back(Manifest::fromList(m));
     // An empty list shows the summary alone: there is no last step to mark.
     if (!out.manifest.empty()) out.manifest.back().terakhir = true;
-  } catch (const std::exception& e) {
-    out = JawabanLacak{};
-    out.error = e.what();
-  }
-  return out;
+  });
 }
