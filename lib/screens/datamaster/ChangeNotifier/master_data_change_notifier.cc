@@ -13,7 +13,6 @@
 
 #include "core/catat.h"
 #include "global/balasan_query.h"
-#include "global/config.h"
 #include "global/global.h"
 #include "global/server.h"
 #include "global/sql.h"
@@ -113,8 +112,7 @@ std::shared_ptr<MasterDataChangeNotifier::Muatan> MasterDataChangeNotifier::muat
   return std::make_shared<Muatan>(Muatan{keycari.empty() ? "" : cari_by, keycari, filter_provinsi, filter_kota,
                                          filter_kecamatan, filter_grouphrg, filter_area, jenis_transaksi, status_lunas,
                                          pelanggan_supplier, tanggal(tgl_mulai), tanggal(tgl_akhir),
-                                         // the branch condition of mode "web" reads the current branch
-                                         kode_cabang});
+                                         konteks.cabang});
 }
 
 void MasterDataChangeNotifier::mulai_muat(int page) {
@@ -246,7 +244,7 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
   IsiBatch isi;
   jenis_->halaman(p, isi);
   const std::size_t halaman_saja = isi.perintah.size();
-  if (lookup_perlu_) jenis_->lookup(isi);
+  if (lookup_perlu_) jenis_->lookup(isi, konteks);
   sql_utama = isi.utama;
   sql_utama_plus_limit = isi.utama + p.limit_offset();
 
@@ -285,7 +283,7 @@ std::string MasterDataChangeNotifier::proses_json(const json& reply, bool dengan
     set_jumlah_halaman();
   }
   if (dengan_lookup) {
-    jenis_->baca_lookup(reply);
+    jenis_->baca_lookup(reply, konteks);
     lookup_perlu_ = false;
   }
   return "OK";
