@@ -77,7 +77,6 @@ TEST_F(PengirimanTest, EveryBadAnswerEndsTheLookupWithAMessageAndKeepsTheRates) 
   ASSERT_EQ(n.error, "");
   ASSERT_EQ(n.destination.subdistrict_id, "347108");
 
-  request_timeout = 1;
   const std::vector<std::pair<std::string, std::string>> kasus = {
       {"bukan-json", "bukan JSON yang utuh"},
       {"terpotong", "bukan JSON yang utuh"},
@@ -86,6 +85,8 @@ TEST_F(PengirimanTest, EveryBadAnswerEndsTheLookupWithAMessageAndKeepsTheRates) 
       {"lambat", "Server pengiriman tidak menjawab dalam 1 detik"},
   };
   for (const auto& [tujuan, pesan] : kasus) {
+    // only the slow answer waits out a short time-out; the others must not race it on a busy machine
+    request_timeout = tujuan == "lambat" ? 1 : 75;
     n.buka_data(tujuan);
     ASSERT_TRUE(selesai(n)) << tujuan;
     EXPECT_NE(n.error.find(pesan), std::string::npos) << tujuan << ": " << n.error;
