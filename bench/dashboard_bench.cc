@@ -265,7 +265,7 @@ BENCHMARK(BM_DashboardOneRequest)->Unit(benchmark::kMillisecond)->Iterations(5)-
 
 void BM_DashboardThroughRelay(benchmark::State& state) {
   through_relay(state, [] {
-    DashboardChangeNotifier d;
+    DashboardChangeNotifier d(HakDashboard{});  // no user signed in
     return pump_until([&] { return !d.isLoading; });
   });
 }

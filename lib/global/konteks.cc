@@ -20,7 +20,13 @@ Konteks Konteks::sekarang() {
   k.jual_partai = aktifkan_penjualan_partai;
   k.jual_cabang = aktifkan_penjualan_cabang;
   k.jual_lain = aktifkan_penjualan_lain;
+  k.kode_barang_otomatis = ::kode_barang_otomatis;
   k.ongkir_otomatis = deteksi_ongkir_otomatis;
+  k.skema_harga4 = schema_price_level4;
+  k.skema_alamat2 = schema_customer_address2;
+  k.skema_ukuran_warna = schema_serial_size_colour;
+  k.harga_beli_per_cabang = harga_beli_beda_cabang;
+  k.harga_jual_per_cabang = harga_jual_beda_cabang;
   k.nama_toko = nama;
   k.alamat_toko = alamat;
   k.footer_nota = footer_penjualan_toko;

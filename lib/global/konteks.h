@@ -29,8 +29,19 @@ struct Konteks {
   bool jual_cabang = false;
   bool jual_lain = false;
 
+  // A new item gets the next free code by itself.
+  bool kode_barang_otomatis = false;
+
   // Courier cost looked up automatically (the shipping address then comes from the lookup).
   bool ongkir_otomatis = false;
+
+  // The columns the shop database has (the schema flags read at login) and the company's
+  // per-branch prices (mode "web" only).
+  bool skema_harga4 = false;          // fourth price level of the price groups
+  bool skema_alamat2 = false;         // a customer's second address line
+  bool skema_ukuran_warna = false;    // size and colour of a serial number
+  bool harga_beli_per_cabang = false;  // cost prices differ per branch
+  bool harga_jual_per_cabang = false;  // sale prices differ per branch
 
   // The shop's name and address, the receipt footer and the receipt printer.
   std::string nama_toko{};

@@ -1,25 +1,24 @@
 #include "global/sql_columns.h"
 
-#include "global/config.h"
 #include "global/global.h"
-#include "global/login_values.h"
+#include "global/konteks.h"
 #include "global/sql.h"
 
 namespace {
 
 // Web-only column, or an empty placeholder of the same alias elsewhere.
-std::string web_or_blank(const std::string& column, const std::string& alias) {
-  return mode_web() ? column : "'' as " + alias;
+std::string web_or_blank(const Konteks& k, const std::string& column, const std::string& alias) {
+  return k.web ? column : "'' as " + alias;
 }
 
 }  // namespace
 
-std::string select_query_barang(const std::string& kode_cabang_harga, const std::string& jenis_barang) {
+std::string select_query_barang(const Konteks& k, const std::string& kode_cabang_harga, const std::string& jenis_barang) {
   // Without a configured branch nothing is joined, so every price stays with
   // the item itself, whatever the per-branch switches say.
-  const bool join_cabang = !kode_cabang.empty() && mode_web();
-  const bool jual_cabang = join_cabang && harga_jual_beda_cabang && jenis_barang == "BARANG";
-  const bool beli_cabang = join_cabang && harga_beli_beda_cabang;
+  const bool join_cabang = !k.cabang.empty() && k.web;
+  const bool jual_cabang = join_cabang && k.harga_jual_per_cabang && jenis_barang == "BARANG";
+  const bool beli_cabang = join_cabang && k.harga_beli_per_cabang;
   auto p = [&](const char* x) { return (jual_cabang ? "harga_per_cabang." : "barang.") + std::string(x); };
 
   std::string s;
@@ -56,7 +55,7 @@ std::string select_query_barang(const std::string& kode_cabang_harga, const std:
   return s;
 }
 
-std::string get_select_query_penjualan() {
+std::string get_select_query_penjualan(const Konteks& k) {
   std::string s =
       "select SQL_CALC_FOUND_ROWS penjualan.kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),"
       "DATE_FORMAT(DATE_ADD(tanggal,INTERVAL jt DAY),'%Y-%m-%d'),DATE_FORMAT(jam,'%H:%i:%s'),pelanggan,"
@@ -65,9 +64,9 @@ std::string get_select_query_penjualan() {
       "COALESCE(tax_rupiah) as tax_rupiah,COALESCE(jumlah) as jumlah,COALESCE(bayar) as bayar,"
       "COALESCE(kembali) as kembali,operator,COALESCE(piutang) as piutang,jasakirim,COALESCE(biayakirim) as biayakirim";
   s += ",'' as nama_toko,jenis,jt,";
-  s += web_or_blank("penjualan.lokasi_cabang", "lokasi_cabang");
+  s += web_or_blank(k, "penjualan.lokasi_cabang", "lokasi_cabang");
   s += ",";
-  s += mode_web()
+  s += k.web
            ? "alamatpengiriman,courier,subdistrict_id,city_id,province_id,no_resi,penjualan.sales,"
              "penjualan.subdistrict_name,penjualan.city_name,penjualan.province_name,agen,card,card_rupiah"
            : "alamatpengiriman,'' as courier,'' as subdistrict_id,'' as city_id,'' as province_id,"
@@ -77,13 +76,13 @@ std::string get_select_query_penjualan() {
   return s;
 }
 
-std::string get_select_field_pelanggan() {
+std::string get_select_field_pelanggan(const Konteks& k) {
   std::string s =
       "pelanggan.kode,pelanggan.nama,pelanggan.alamat,COALESCE(max_piutang),COALESCE(saldo_piutang) as saldo_piutang,"
       "area,instansi,pekerjaan,email,DATE_FORMAT(tgl_lahir,'%Y-%m-%d'),pelanggan.telp,foto,pelanggan.kota,rayon,"
       "diskn_penjualan,COALESCE(persen_shu),pelanggan.sales,nonpwp,kdgrouphrg,COALESCE(saldo_tabungan) as "
       "saldo_tabungan,pelanggan_kena_pajak,nofax,COALESCE(point),DATE_FORMAT(join_date,'%Y-%m-%d'),pelanggan.nama_toko";
-  s += schema_customer_address2 ? ",alamat2" : ",'' as alamat2";
+  s += k.skema_alamat2 ? ",alamat2" : ",'' as alamat2";
   // The four names are read by key for the rows actually returned, so the customer statements need
   // no join: taken from joined tables they made MariaDB build and sort the whole join before LIMIT,
   // and a code held twice in one of these tables (shop databases have them) doubled the customer.
@@ -133,12 +132,17 @@ std::string get_select_field_kecamatan() { return "kode,nama,kode_kabupaten,kode
 // The phone in every mode: an editor that showed it empty would store it empty.
 std::string get_select_field_karyawan() { return "kode,nama,level,telp"; }
 
-std::string get_select_field_sn() {
+std::string get_select_field_sn(const Konteks& k) {
   std::string s =
       "serialnumber.kd_barang,serialnumber.sn,serialnumber.status,serialnumber.lokasi,serialnumber.lokasi_before,"
       "serialnumber.no_faktur,serialnumber.update_terakhir,serialnumber.ket,serialnumber.sn_plus_kd_brg,"
       "serialnumber.jenistrx";
-  s += schema_serial_size_colour ? ",serialnumber.ukuran,serialnumber.warna" : ",'' as ukuran,'' as warna";
-  if (mode_web()) s += ",serialnumber.kd_cabang";
+  s += k.skema_ukuran_warna ? ",serialnumber.ukuran,serialnumber.warna" : ",'' as ukuran,'' as warna";
+  if (k.web) s += ",serialnumber.kd_cabang";
   return s;
 }
+
+std::string select_query_barang(const std::string& kode_cabang_harga, const std::string& jenis_barang) {
+  return select_query_barang(Konteks::sekarang(), kode_cabang_harga, jenis_barang);
+}
+std::string get_select_field_sn() { return get_select_field_sn(Konteks::sekarang()); }

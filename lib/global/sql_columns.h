@@ -9,16 +9,18 @@
 
 #include <string>
 
+#include "global/konteks.h"
+
 // Whole item statement (68 cells) without WHERE. `kode_cabang_harga` is the
 // branch whose prices are joined; only the kind "BARANG" takes its sale
 // prices from the branch.
-std::string select_query_barang(const std::string& kode_cabang_harga, const std::string& jenis_barang);
+std::string select_query_barang(const Konteks& k, const std::string& kode_cabang_harga, const std::string& jenis_barang);
 
 // Whole sales statement (41 cells) without WHERE.
-std::string get_select_query_penjualan();
+std::string get_select_query_penjualan(const Konteks& k);
 
 // Column lists, used as "select " + list + " from " + table ...
-std::string get_select_field_pelanggan();  // 31 cells, after "from pelanggan" (no join needed)
+std::string get_select_field_pelanggan(const Konteks& k);  // 31 cells, after "from pelanggan" (no join needed)
 std::string get_select_field_supplier();   // 14
 std::string get_select_field_kas();        // 8
 std::string get_select_field_biaya();      // 6
@@ -28,8 +30,13 @@ std::string get_select_field_provinsi();   // 2
 std::string get_select_field_kota();       // 5
 std::string get_select_field_kecamatan();  // 4
 std::string get_select_field_karyawan();   // 4
-std::string get_select_field_sn();         // 12, or 13 in mode "web"
+std::string get_select_field_sn(const Konteks& k);  // 12, or 13 in mode "web"
 
 // The four joins the customer column list names, to follow "from pelanggan"
 // (or "from penjualan,pelanggan"): " left join sales on ... left join data_kecamatan on ...".
 std::string sql_join_pelanggan();
+
+// The same with the settings as they are now, for the item list, which does not keep a value of
+// its own yet.
+std::string select_query_barang(const std::string& kode_cabang_harga, const std::string& jenis_barang);
+std::string get_select_field_sn();

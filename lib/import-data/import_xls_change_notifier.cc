@@ -10,7 +10,6 @@
 #include "core/catat.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/server.h"
 #include "global/sql.h"
 #include "import-data/kolom_import.h"
@@ -123,7 +122,7 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
       continue;
     }
     const std::string k = kecil(cap);
-    if (kind == "pelanggan" && !schema_customer_address2 && k == "alamat2") {
+    if (kind == "pelanggan" && !konteks.skema_alamat2 && k == "alamat2") {
       skip.push_back(i);
       continue;
     }

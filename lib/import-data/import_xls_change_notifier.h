@@ -27,12 +27,15 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
+#include "global/konteks.h"
 
 class Import_XlsChangeNotifier {
  public:
   explicit Import_XlsChangeNotifier(std::string kind);
 
   const std::string kind;
+  // The settings as the screen opened (which optional columns the database has).
+  Konteks konteks = Konteks::sekarang();
   bool fileopened = false;
   bool isLoading = false;
   bool import_selesai = false;  // an import succeeded while the screen was open: its result

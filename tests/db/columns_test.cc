@@ -74,8 +74,8 @@ std::vector<Statement> statements(bool web) {
   return {
       {"barang", select_query_barang(kode_cabang, "BARANG") + "  where barang.kode<>''", 68},
       {"paket", select_query_barang(kode_cabang, "PAKET") + "  where barang.kode<>''", 68},
-      {"penjualan", get_select_query_penjualan() + " where penjualan.kode<>'' ", 41},
-      {"pelanggan", list(get_select_field_pelanggan(), "pelanggan" + sql_join_pelanggan()), 31},
+      {"penjualan", get_select_query_penjualan(Konteks::sekarang()) + " where penjualan.kode<>'' ", 41},
+      {"pelanggan", list(get_select_field_pelanggan(Konteks::sekarang()), "pelanggan" + sql_join_pelanggan()), 31},
       {"supplier", list(get_select_field_supplier(), "supplier"), 14},
       {"kas", list(get_select_field_kas(), "kas"), 8},
       {"biaya", list(get_select_field_biaya(), "biaya"), 6},
@@ -172,7 +172,7 @@ TEST_F(Columns, RowsDecodeIntoTheirRecords) {
   EXPECT_EQ(b.gambar2, "b.jpg");
 
   auto customer = [] {
-    return Pelanggan::fromList(as_reply_row(vrtest::query_sql("select " + get_select_field_pelanggan() +
+    return Pelanggan::fromList(as_reply_row(vrtest::query_sql("select " + get_select_field_pelanggan(Konteks::sekarang()) +
                                                               " from pelanggan" + sql_join_pelanggan())[0]),
                                {"P1"});
   };
@@ -188,7 +188,7 @@ TEST_F(Columns, RowsDecodeIntoTheirRecords) {
   EXPECT_DOUBLE_EQ(pelanggan.saldo_piutang, 250000);
   EXPECT_TRUE(pelanggan.selected);
 
-  const auto jual = Penjualan::fromList(as_reply_row(vrtest::query_sql(get_select_query_penjualan())[0]));
+  const auto jual = Penjualan::fromList(as_reply_row(vrtest::query_sql(get_select_query_penjualan(Konteks::sekarang()))[0]));
   EXPECT_EQ(jual.tanggal_jt, "2024-03-08");
   EXPECT_DOUBLE_EQ(jual.bayar, 60000);
   EXPECT_EQ(jual.sales, "SL1");
@@ -199,7 +199,7 @@ TEST_F(Columns, RowsDecodeIntoTheirRecords) {
 
 TEST_F(Columns, WebModeSalesAndSerialsCarryTheirBranch) {
   vrtest::ModeGuard mode("web", "C1");
-  const auto jual = Penjualan::fromList(as_reply_row(vrtest::query_sql(get_select_query_penjualan())[0]));
+  const auto jual = Penjualan::fromList(as_reply_row(vrtest::query_sql(get_select_query_penjualan(Konteks::sekarang()))[0]));
   EXPECT_EQ(jual.lokasi_cabang, "C1");
   EXPECT_EQ(jual.courier, "jne");
   schema_serial_size_colour = true;
@@ -220,7 +220,7 @@ TEST_F(Columns, SalesShippingCellsOnlyOnTheWeb) {
   for (const char* m : {"web", "p2p", "mysql4", "mysql5"}) {
     SCOPED_TRACE(m);
     vrtest::ModeGuard mode(m, "C1");
-    const auto rows = vrtest::query_sql(get_select_query_penjualan() + " where penjualan.kode<>'' ");
+    const auto rows = vrtest::query_sql(get_select_query_penjualan(Konteks::sekarang()) + " where penjualan.kode<>'' ");
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0].size(), 41u);
     const bool web = std::string(m) == "web";

@@ -78,7 +78,7 @@ class DashboardTest : public relaytest::RelayTest {
 
   // A dashboard as the screen creates it, loaded through the relay.
   std::unique_ptr<DashboardChangeNotifier> load() {
-    auto d = std::make_unique<DashboardChangeNotifier>();
+    auto d = std::make_unique<DashboardChangeNotifier>(HakDashboard::semua());
     int notified = 0;
     d->signal_changed().connect([&] { ++notified; });
     pump_until([&] { return notified > 0; });
@@ -254,7 +254,7 @@ TEST_F(DashboardTest, ReplyForAClosedDashboardIsIgnored) {
   start(relaytest::Variant::Mysql5, kShop);
   bool notified = false;
   {
-    DashboardChangeNotifier d;
+    DashboardChangeNotifier d(HakDashboard::semua());
     d.signal_changed().connect([&] { notified = true; });
   }  // closed before the reply arrives
   auto d2 = load();  // a later dashboard still loads; the earlier reply has arrived meanwhile

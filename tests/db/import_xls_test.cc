@@ -200,7 +200,7 @@ TEST_F(ImportXls, CustomersWithDatesFlagsAndAnAddressColumnTheDatabaseLacks) {
             {"P2", "Budi\\", "", "", "", "", "", "false"}});
   Import_XlsChangeNotifier n("pelanggan");
   ASSERT_EQ(baca(n, path), "");
-  schema_customer_address2 = false;  // an older database: ALAMAT2 is left out
+  n.konteks.skema_alamat2 = false;  // an older database: ALAMAT2 is left out
   EXPECT_EQ(impor(n), "Sukses: Import data sukses");
   EXPECT_EQ(vrtest::query_sql("select kode, nama, alamat2, tgl_lahir, area, rayon, max_piutang, "
                               "pelanggan_kena_pajak from pelanggan order by kode"),

@@ -113,9 +113,8 @@ TEST_F(PengirimanTest, MysqlModesAskOnlyAConfiguredCourierGateway) {
 }
 
 TEST_F(PengirimanTest, TrackingSendsAQuotedNumberIntactAndNeedsTheUsersPassword) {
-  f_penjualan_toko = true;
   const std::string resi = "JP\"12',\"waybill\":\"X\\";
-  LacakPengirimanChangeNotifier n("jne", resi);
+  LacakPengirimanChangeNotifier n("jne", resi, true);
   ASSERT_TRUE(vrtest::loop_until([&] { return !n.isLoading; }, 20s));
   EXPECT_EQ(n.error, "");
   EXPECT_EQ(n.status, "DELIVERED");
@@ -125,12 +124,11 @@ TEST_F(PengirimanTest, TrackingSendsAQuotedNumberIntactAndNeedsTheUsersPassword)
       << log();
 
   password_program = "salah";
-  LacakPengirimanChangeNotifier ditolak("jne", "JP1");
+  LacakPengirimanChangeNotifier ditolak("jne", "JP1", true);
   ASSERT_TRUE(vrtest::loop_until([&] { return !ditolak.isLoading; }, 20s));
   EXPECT_NE(ditolak.error.find("Akses ditolak"), std::string::npos) << ditolak.error;
 
-  f_penjualan_toko = false;
-  LacakPengirimanChangeNotifier tanpa_hak("jne", "JP1");
+  LacakPengirimanChangeNotifier tanpa_hak("jne", "JP1", false);
   EXPECT_FALSE(tanpa_hak.isLoading);
   EXPECT_NE(tanpa_hak.error.find("hak"), std::string::npos);
   EXPECT_EQ(log().find("JP1\""), std::string::npos);

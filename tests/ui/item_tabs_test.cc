@@ -86,7 +86,9 @@ class ItemTabsWindow : public editortest::EditorTest {
     if (t.ada()) return t.judul + ": " + t.pesan;
     std::vector<std::string> perintah{"update barang set toko='" + english(angka(toko)) + "',sn=" +
                                       "'" + booltostr(tabs.sn.aktif) + "' where kode='K1'"};
-    tabs.tulis(perintah, "K1", host.satuan(), false);
+    Konteks konteks = Konteks::sekarang();
+    konteks.web = false;
+    tabs.tulis(perintah, "K1", host.satuan(), konteks);
     std::string batch;
     for (const auto& p : perintah) batch += (batch.empty() ? "" : ";") + p;
     std::string hasil;

@@ -8,7 +8,6 @@
 
 #include "global/balasan_query.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/server.h"
 #include "global/sql.h"
 
@@ -143,7 +142,7 @@ std::vector<R> daftar(const nlohmann::json& reply, const char* name) {
 
 }  // namespace
 
-DashboardChangeNotifier::DashboardChangeNotifier()
+DashboardChangeNotifier::DashboardChangeNotifier(HakDashboard hak)
     : DashboardChangeNotifier(
           [](const std::string& envelope, ServerReply done) {
             sendtoServer(envelope, false, std::move(done));
@@ -154,24 +153,11 @@ DashboardChangeNotifier::DashboardChangeNotifier()
             localtime_r(&t, &now);
             return now;
           }(),
-          HakDashboard::sekarang()) {}
+          hak) {}
 
 DashboardChangeNotifier::DashboardChangeNotifier(Sender sender, const std::tm& now, HakDashboard hak)
     : sender_(std::move(sender)), now_(now), hak_(hak) {
   muat();
-}
-
-HakDashboard HakDashboard::sekarang() {
-  HakDashboard h;
-  h.penjualan = f_penjualan_toko;
-  h.piutang = f_bayar_piutang;
-  h.pembelian = f_pembelian;
-  h.hutang = f_bayar_hutang;
-  h.kas = f_master_kas;
-  h.pengeluaran = f_pengeluaran;
-  h.pemasukan = f_pemasukan;
-  h.barang = f_master_barang_qty;
-  return h;
 }
 
 HakDashboard HakDashboard::semua() { return {true, true, true, true, true, true, true, true}; }

@@ -31,8 +31,6 @@ struct HakDashboard {
   bool pemasukan = false;    // other income
   bool barang = false;       // items: the stock's value at cost
 
-  // The signed-in user's rights.
-  static HakDashboard sekarang();
   static HakDashboard semua();
 };
 
@@ -42,8 +40,8 @@ class DashboardChangeNotifier {
   using Sender = std::function<void(const std::string& envelope, ServerReply done)>;
 
   // Sends the batch's requests through the database gateway at once; dates from the local clock,
-  // the signed-in user's rights.
-  DashboardChangeNotifier();
+  // `hak` the signed-in user's rights as the screen opens.
+  explicit DashboardChangeNotifier(HakDashboard hak);
   // Same, with the sender, the moment and the rights given (tests, benchmark).
   DashboardChangeNotifier(Sender sender, const std::tm& now, HakDashboard hak = HakDashboard::semua());
   ~DashboardChangeNotifier();

@@ -16,6 +16,7 @@
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
+#include "global/login_values.h"
 
 namespace {
 
@@ -195,9 +196,23 @@ vr::chart::Style gaya_grafik() {
   return s;
 }
 
+// The signed-in user's rights, as the dashboard opens.
+HakDashboard hak_sekarang() {
+  HakDashboard h;
+  h.penjualan = f_penjualan_toko;
+  h.piutang = f_bayar_piutang;
+  h.pembelian = f_pembelian;
+  h.hutang = f_bayar_hutang;
+  h.kas = f_master_kas;
+  h.pengeluaran = f_pengeluaran;
+  h.pemasukan = f_pemasukan;
+  h.barang = f_master_barang_qty;
+  return h;
+}
+
 }  // namespace
 
-Dashboard::Dashboard() : Dashboard(std::make_unique<DashboardChangeNotifier>()) {}
+Dashboard::Dashboard() : Dashboard(std::make_unique<DashboardChangeNotifier>(hak_sekarang())) {}
 
 Dashboard::Dashboard(std::unique_ptr<DashboardChangeNotifier> notifier)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), notifier_(std::move(notifier)) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "global/login_values.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 
 void TabsBarang::muat(const DataBarangChangeNotifier& n, const Barang& b) {
@@ -21,12 +20,12 @@ TolakSimpan TabsBarang::periksa(const KonteksSerial& k, const SatuanItem& satuan
 }
 
 void TabsBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, const SatuanItem& satuan,
-                       bool web) {
+                       const Konteks& k) {
   grup.tulis_grup(perintah);
   tingkat.tulis(perintah, kode, satuan);
-  grup.tulis_harga(perintah, kode, schema_price_level4);
-  sn.tulis(perintah, kode, web, schema_serial_size_colour);
-  uw.tulis(perintah, kode, web);
+  grup.tulis_harga(perintah, kode, k.skema_harga4);
+  sn.tulis(perintah, kode, k.web, k.skema_ukuran_warna);
+  uw.tulis(perintah, kode, k.web);
 }
 
 void TabsBarang::perbarui_daftar(DataBarangChangeNotifier& n, const std::string& kode) const {

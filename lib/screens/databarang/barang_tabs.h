@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "global/konteks.h"
 #include "models/barang.h"
 #include "screens/databarang/barang_harga_bertingkat.h"
 #include "screens/databarang/barang_harga_group.h"
@@ -37,7 +38,7 @@ struct TabsBarang {
   TolakSimpan periksa(const KonteksSerial& k, const SatuanItem& satuan) const;
   // The statements of the five pages for the save batch: groups, tiers, group prices, serials,
   // sizes and colours (with the new sizes and colours).
-  void tulis(std::vector<std::string>& perintah, const std::string& kode, const SatuanItem& satuan, bool web);
+  void tulis(std::vector<std::string>& perintah, const std::string& kode, const SatuanItem& satuan, const Konteks& k);
   // The item list's shared lists after tulis(), the new sizes and colours among them.
   void perbarui_daftar(DataBarangChangeNotifier& n, const std::string& kode) const;
 };

@@ -10,7 +10,6 @@
 
 #include "core/catat.h"
 #include "global/balasan_query.h"
-#include "global/config.h"
 #include "global/global.h"
 #include "global/sql.h"
 #include "global/sql_columns.h"
@@ -161,7 +160,7 @@ CariBarang_UkuranWarnaChangeNotifier::CariBarang_UkuranWarnaChangeNotifier(
 }
 
 std::string CariBarang_UkuranWarnaChangeNotifier::sql() const {
-  const bool web = mode_web();
+  const bool web = konteks.web;
   if (web && jenis == "PEMBELIAN") {
     // A purchase may bring a size and colour to a branch that holds none of it yet: every size and
     // colour the item has at any branch, with this branch's stock (0 without a row) and price.
@@ -225,8 +224,8 @@ CariBarang_SerialNumberChangeNotifier::CariBarang_SerialNumberChangeNotifier(
 }
 
 std::string CariBarang_SerialNumberChangeNotifier::sql() const {
-  std::string s = "select " + get_select_field_sn() + " from serialnumber where lokasi=" + sql::teks(lokasi);
-  if (mode_web()) s += " and kd_cabang=" + sql::teks(kode_cabang);
+  std::string s = "select " + get_select_field_sn(konteks) + " from serialnumber where lokasi=" + sql::teks(lokasi);
+  if (konteks.web) s += " and kd_cabang=" + sql::teks(kode_cabang);
   s += " and kd_barang=" + sql::teks(kode_barang) + " and status='READY STOK' and ukuran=" + sql::teks(ukuran) + " and warna=" + sql::teks(warna);
   if (!keycari.empty()) s += " and sn like " + sql::mirip(keycari);
   return s;
@@ -260,8 +259,8 @@ std::optional<std::vector<SerialNumber_Lokasi>> pilih_sn(const std::vector<Seria
   return out;
 }
 
-std::string envelope_tambah_paket(const std::string& kode_cabang) {
-  const std::string s = select_query_barang(kode_cabang, "PAKET");
+std::string envelope_tambah_paket(const Konteks& k, const std::string& kode_cabang) {
+  const std::string s = select_query_barang(k, kode_cabang, "PAKET");
   return query_envelope(s + ";" + sql_barang_diskon(tanpa_found_rows(s)), "barang;barang_diskon");
 }
 

@@ -12,6 +12,7 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
+#include "global/konteks.h"
 #include "models/barang_inputed.h"
 #include "models/barang.h"
 #include "models/stok_per_ukuran_warna.h"
@@ -103,6 +104,7 @@ class CariBarang_UkuranWarnaChangeNotifier {
                                        EditorSender kirim = nullptr);
   std::string jenis, lokasi, kode_cabang, kode_barang;
   std::vector<BarangInputed> barang_inputed;
+  Konteks konteks = Konteks::sekarang();  // the settings as the picker opened
   std::string keycari;
   bool isLoading = true;
   bool ada_error = false;
@@ -134,6 +136,7 @@ class CariBarang_SerialNumberChangeNotifier {
                                         EditorSender kirim = nullptr);
   std::string kode_barang, ukuran, warna, lokasi, kode_cabang;
   std::vector<SnInputed> sn_inputed;
+  Konteks konteks = Konteks::sekarang();  // the settings as the picker opened
   std::string keycari;
   bool isLoading = true;
   bool ada_error = false;
@@ -159,7 +162,7 @@ std::optional<std::vector<SerialNumber_Lokasi>> pilih_sn(const std::vector<Seria
 
 // The package editor's "Tambah Barang Baru" lookup: every item with its tier rows, in the normal
 // query envelope.
-std::string envelope_tambah_paket(const std::string& kode_cabang);
+std::string envelope_tambah_paket(const Konteks& k, const std::string& kode_cabang);
 // The items of a reply to it; throws std::runtime_error with the text to show.
 std::vector<Barang> baca_tambah_paket(const std::string& reply);
 

@@ -730,7 +730,7 @@ void TambahBarangPaket::tambah_komponen(const Barang& b) {
 }
 
 void TambahBarangPaket::buka_form_cari_barang() {
-  kirim_(cari_barang::envelope_tambah_paket(kode_cabang), false, lifetime_.guard([this](const Reply& reply) {
+  kirim_(cari_barang::envelope_tambah_paket(Konteks::sekarang(), kode_cabang), false, lifetime_.guard([this](const Reply& reply) {
            std::vector<Barang> barang;
            try {
              if (!reply.ok) throw std::runtime_error(reply.message());

@@ -196,7 +196,7 @@ class DataBarangChangeNotifier::Jenis : public JenisDaftar {
     b.utama = n_.sql_utama;
     b.tambah_hitung("jumlah_barang", n_.sql_jumlah_);
   }
-  void lookup(IsiBatch& b) const override { n_.tambah_lookup(b.perintah); }
+  void lookup(IsiBatch& b, const Konteks&) const override { n_.tambah_lookup(b.perintah); }
   bool dua_langkah() const override { return true; }
   void langkah_kedua(const json& reply, bool dengan_lookup, IsiBatch& b) override {
     std::vector<std::string> kode;
@@ -229,7 +229,7 @@ class DataBarangChangeNotifier::Jenis : public JenisDaftar {
     for (const Barang& r : *n_.list_barang) kode.push_back(r.kode);
     b.tambah_hitung("tabelsum", sql_tabelsum(n_.sql_baris_kode(daftar_kode(kode))));
   }
-  void baca_lookup(const json& reply) override { n_.baca_lookup(reply); }
+  void baca_lookup(const json& reply, const Konteks&) override { n_.baca_lookup(reply); }
   std::size_t jumlah_baris() const override { return n_.list_barang->size(); }
 
   void sumber_baru() override { n_.sumber() = std::make_shared<BarangDataSource>(n_.list_barang, n_.jenis_form); }

@@ -6,12 +6,10 @@
 #include <utility>
 
 #include "global/balasan_query.h"
-#include "global/config.h"
 #include "global/floating_editor.h"
 #include "global/form/isian.h"
 #include "global/format_kode.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/sql.h"
 #include "models/row.h"
 #include "screens/databarang/barang_tab_sql.h"
@@ -127,7 +125,7 @@ void TambahBarangChangeNotifier::load_data(const Barang& b, std::function<void(c
     t("kode_barcode") = r.kode_barcode;
     t("nama") = r.nama;
     t("toko") = f(r.toko);
-    if (dual_stok) t("gudang") = f(r.gudang);
+    if (konteks.dual_stok) t("gudang") = f(r.gudang);
     t("hpp") = f(r.hpp);
     t("harga_toko") = f(r.harga_toko);
     t("point") = f(r.point);
@@ -196,7 +194,7 @@ void TambahBarangChangeNotifier::load_data(const Barang& b, std::function<void(c
   if (!data_baru) {
     const std::string kode = b.kode;
     baca_stok(kode, [isi, kode] { isi(kode, ""); });
-  } else if (kode_barang_otomatis) {
+  } else if (konteks.kode_barang_otomatis) {
     sendiri_->kode_baru(lifetime_.guard([isi](const std::string& kode, const std::string& gagal) {
       isi(kode, kode.empty() ? (gagal.empty() ? "Kode barang baru tidak diterima" : gagal) : "");
     }));
@@ -217,7 +215,7 @@ void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::functio
       "select COALESCE(toko,0),COALESCE(gudang,0) from barang where kode=" + k +
       ";select kode_barang,ukuran,warna,COALESCE(toko,0),COALESCE(gudang,0),COALESCE(harga,0),gambar,kd_cabang from "
       "stok_per_ukuran_warna where kode_barang=" + k + " order by kd_cabang,ukuran,warna;" +
-      (mode_web() ? "select kode,kd_barang,kd_cabang,COALESCE(toko,0),COALESCE(gudang,0) from stok_di_cabang where "
+      (konteks.web ? "select kode,kd_barang,kd_cabang,COALESCE(toko,0),COALESCE(gudang,0) from stok_di_cabang where "
                "kd_barang=" + k
              : std::string("select 0"));
   sender_(query_envelope(perintah, "stok;stok_per_ukuran_warna;stok_di_cabang"), false,
@@ -233,19 +231,19 @@ void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::functio
                 baris.back().kd_cabang = cells::text(r, 7);  // the row's whole key, in every mode
               });
               std::vector<StokDiCabang> cabang;
-              if (mode_web()) cabang = b.baca<StokDiCabang>("stok_di_cabang", StokDiCabang::fromList);
+              if (konteks.web) cabang = b.baca<StokDiCabang>("stok_di_cabang", StokDiCabang::fromList);
               stok_awal.siap = true;
               stok_awal.toko = barang.toko = cells::number(stok[0], 0);
               stok_awal.gudang = barang.gudang = cells::number(stok[0], 1);
               tabs.uw.muat_stok(baris);
-              if (mode_web()) {
+              if (konteks.web) {
                 stok_awal.cabang = std::move(cabang);
                 std::erase_if(list_stok_cabang, [&](const StokDiCabang& s) { return s.kd_barang == kode; });
                 for (const auto& c : stok_awal.cabang) list_stok_cabang.push_back(c);
                 // the record shows this workstation's branch, as the list does
                 barang.toko = barang.gudang = 0;
                 for (const auto& c : stok_awal.cabang)
-                  if (kode_cabang == "SEMUA" || c.kd_cabang == kode_cabang) {
+                  if (konteks.cabang == "SEMUA" || c.kd_cabang == konteks.cabang) {
                     barang.toko += c.toko;
                     barang.gudang += c.gudang;
                   }
@@ -265,7 +263,7 @@ void TambahBarangChangeNotifier::resetdata() {
       merk_baru = ukuran_baru = false;
   kategori.clear();
   satuan.clear();
-  if (harga_jual_beda_cabang) {
+  if (konteks.harga_jual_per_cabang) {
     list_harga_cabang.clear();
     list_stok_cabang.clear();
   }
@@ -428,7 +426,7 @@ std::string TambahBarangChangeNotifier::periksa_simpan() const {
   if (kosong(teks_("nama"))) return "Nama barang harus diisi";
   for (const auto& [k, caption] : angka_ketat())
     if (!baca_angka(teks_(k))) return caption + " bukan angka";
-  if (!mode_web()) {
+  if (!konteks.web) {
     if (!baca_angka(teks_("toko"))) return "Stok Toko bukan angka";
     if (!baca_angka(teks_("gudang"))) return "Stok Gudang bukan angka";
   }
@@ -512,7 +510,7 @@ void TambahBarangChangeNotifier::isi_record() {
   r.stokmax_gudang = longgar(teks, "stokmax_gudang");
   r.toko_rusak = longgar(teks, "toko_rusak");
   r.gudang_rusak = longgar(teks, "gudang_rusak");
-  if (!mode_web()) {
+  if (!konteks.web) {
     r.toko = ketat(teks, "toko");
     r.gudang = ketat(teks, "gudang");
   } else {
@@ -545,7 +543,7 @@ std::string TambahBarangChangeNotifier::item_statement() const {
       k.emplace_back(kolom, std::string(kolom) + "+(" + sql::angka_polos(ketik - awal) + ")");
   };
   double awal_toko = stok_awal.toko, awal_gudang = stok_awal.gudang;
-  if (mode_web()) {
+  if (konteks.web) {
     awal_toko = awal_gudang = 0;
     for (const auto& c : daftar_->list_cabang) {
       awal_toko += stok_awal.cabang_toko(c.kode, true);
@@ -554,7 +552,7 @@ std::string TambahBarangChangeNotifier::item_statement() const {
   }
   stok("toko", r.toko, awal_toko);
   // The warehouse stock goes with the shop stock whenever the shop keeps it, new items included.
-  if (dual_stok) stok("gudang", r.gudang, awal_gudang);
+  if (konteks.dual_stok) stok("gudang", r.gudang, awal_gudang);
   for (auto& kv : std::vector<std::pair<std::string, std::string>>{
            {"hpp", sql::angka(r.hpp)},
            {"harga_toko", sql::angka(r.harga_toko)},
@@ -629,7 +627,7 @@ std::string TambahBarangChangeNotifier::item_statement() const {
 }
 
 void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
-  if (!mode_web()) return;
+  if (!konteks.web) return;
   const std::string kode = barang.kode;
   b.perintah.push_back("delete from harga_per_cabang where kode_barang=" + sql::teks(kode));
   std::vector<StokDiCabang> stok;
@@ -684,12 +682,12 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
     for (const auto& h : harga) harga_per_cabang_input(h, "asli");
     // the list shows the values of this workstation's branch
     for (const auto& h : harga)
-      if (h.kode_cabang == kode_cabang) {
-        if (harga_jual_beda_cabang) barang.harga_toko = h.harga_toko;
-        if (harga_beli_beda_cabang) barang.hpp = h.hpp;
+      if (h.kode_cabang == konteks.cabang) {
+        if (konteks.harga_jual_per_cabang) barang.harga_toko = h.harga_toko;
+        if (konteks.harga_beli_per_cabang) barang.hpp = h.hpp;
       }
     for (const auto& s : stok)
-      if (s.kd_cabang == kode_cabang) {
+      if (s.kd_cabang == konteks.cabang) {
         barang.toko = s.toko;
         barang.gudang = s.gudang;
       }
@@ -724,7 +722,7 @@ BatchSimpan TambahBarangChangeNotifier::simpandata() {
   isi_record();
   BatchSimpan b;
   b.perintah.push_back(item_statement());
-  tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), mode_web());
+  tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), konteks);
   // one update of every shared list the child tabs write, once the database took the batch
   b.sesudah_ok.push_back([this, kode = barang.kode] { tabs.perbarui_daftar(*daftar_, kode); });
   baris_per_cabang(b);

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "global/konteks.h"
+
 #include "global/async.h"
 #include "global/sender.h"
 #include "models/barang.h"
@@ -54,6 +56,10 @@ class TambahBarangChangeNotifier {
 
   DataBarangChangeNotifier& daftar() { return *daftar_; }
   const DataBarangChangeNotifier& daftar() const { return *daftar_; }
+
+  // The settings as the editor opened: mode, branch, warehouse stock, per-branch prices, optional
+  // columns, automatic codes.
+  Konteks konteks = Konteks::sekarang();
 
   // ---- the record ------------------------------------------------------------------------------
   bool data_baru;

@@ -1,9 +1,7 @@
 // What the item editor's price-group, tiered-price, size-and-colour and serial tabs read of the
 // editor (its units and stock fields), and the serial-number check before a save. The rows live in
 // the editor's TabsBarang (barang_tabs.h), which also writes them into the save batch.
-#include "global/config.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "screens/databarang/tambah_barang.h"
 
 namespace {
@@ -24,7 +22,7 @@ SatuanItem satuan_editor(const TambahBarangChangeNotifier& s) {
 }
 
 KonteksSerial konteks_serial(const TambahBarangChangeNotifier& s) {
-  return {mode_web(), &s.tabs.uw, teks_of(s, "kode"), teks_of(s, "toko"), teks_of(s, "gudang"),
+  return {s.konteks.web, &s.tabs.uw, teks_of(s, "kode"), teks_of(s, "toko"), teks_of(s, "gudang"),
           &s.list_stok_cabang};
 }
 

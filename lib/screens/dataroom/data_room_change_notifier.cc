@@ -9,7 +9,6 @@
 #include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/pilih_outlet.h"
 #include "global/server.h"
 #include "global/sql.h"
@@ -18,11 +17,6 @@
 #include "screens/transaksi/tambah_penjualan.h"
 
 using nlohmann::json;
-
-HakRoom HakRoom::sekarang() {
-  return HakRoom{insert_f_master_barang_qty, edit_f_master_barang_qty, hapus_f_master_barang_qty,
-                 insert_f_penjualan_toko, edit_f_penjualan_toko};
-}
 
 double lebar_tile(const Room& r) { return r.jenis == "TABLE" ? 110 : 200; }
 
@@ -70,7 +64,7 @@ DataRoomChangeNotifier::Batch DataRoomChangeNotifier::batch_muat() {
   tambah("provinsi", "select " + get_select_field_provinsi() + " from data_provinsi");
   tambah("kecamatan", "select " + get_select_field_kecamatan() + " from data_kecamatan");
   tambah("kota", "select " + get_select_field_kota() + " from data_kota");
-  tambah("pelanggan", jenis_daftar::sql_pelanggan_lookup(false));
+  tambah("pelanggan", jenis_daftar::sql_pelanggan_lookup(Konteks::sekarang(), false));
   tambah("cabang", "select " + get_select_field_cabang() + " from cabang order by nama");
   return b;
 }

@@ -24,7 +24,6 @@ struct HakRoom {
   bool hapus = false;       // delete a tile
   bool jual_baru = false;   // a free table, "Order langsung"
   bool jual_ubah = false;   // an occupied table
-  static HakRoom sekarang();  // from the rights read at login
 };
 
 // A tile on the plan: a table is 110 x 110 logical pixels, a room (any other kind) 200 x 110.

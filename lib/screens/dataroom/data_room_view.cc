@@ -15,12 +15,19 @@
 #include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/keluarkanpesan_view.h"
+#include "global/login_values.h"
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
 #include "models/row.h"
 #include "screens/dataroom/tambah_room_view.h"
 
 namespace {
+
+// What the signed-in user may do on the plan, from the rights read at login.
+HakRoom hak_room() {
+  return HakRoom{insert_f_master_barang_qty, edit_f_master_barang_qty, hapus_f_master_barang_qty,
+                 insert_f_penjualan_toko, edit_f_penjualan_toko};
+}
 
 constexpr Argb kPink = 0xFFE91E63;
 constexpr Argb kAmber = 0xFFFFC107;
@@ -283,8 +290,8 @@ DataRoom::DataRoom(EditorSender sender, BukaPenjualan buka)
         if (x->selected) r = x;
       if (!r) return;
       if (edit) {
-        if (boleh(HakRoom::sekarang().ubah)) buka_editor(cells::upper(r->jenis), false, *r);
-      } else if (boleh(HakRoom::sekarang().hapus)) {
+        if (boleh(hak_room().ubah)) buka_editor(cells::upper(r->jenis), false, *r);
+      } else if (boleh(hak_room().hapus)) {
         notifier_->hapusroom(r->kode);
       }
     });
@@ -301,7 +308,7 @@ DataRoom::DataRoom(EditorSender sender, BukaPenjualan buka)
   stack_.add(kolom_, "denah");
   pack_start(stack_, true, true);
 
-  denah_.boleh_geser = [this] { return notifier_->desain_mode && HakRoom::sekarang().ubah; };
+  denah_.boleh_geser = [this] { return notifier_->desain_mode && hak_room().ubah; };
   denah_.signal_tap().connect([this](const std::string& kode) { tap(kode); });
   denah_.signal_geser().connect([this] { tempatkan_tombol_tile(); });
   notifier_->signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
@@ -347,11 +354,11 @@ void DataRoom::judul_kiri(Gtk::Box& kiri) {
   DataRoomChangeNotifier& n = *notifier_;
   const bool light = tema_light();
   if (n.desain_mode) {
-    const HakRoom hak = HakRoom::sekarang();
+    const HakRoom hak = hak_room();
     Room kosong;
     auto baru = [this](const std::string& jenis) {
       return [this, jenis] {
-        if (boleh(HakRoom::sekarang().tambah)) buka_editor(jenis, true, Room{});
+        if (boleh(hak_room().tambah)) buka_editor(jenis, true, Room{});
       };
     };
     kosong.jenis = "ROOM";
@@ -400,7 +407,7 @@ void DataRoom::judul_kanan(Gtk::Box& kanan) {
     isi->pack_start(*Gtk::make_managed<Gtk::Label>("Simpan"), false, false);
     simpan->add(*isi);
     simpan->signal_clicked().connect([this] {
-      if (boleh(HakRoom::sekarang().ubah)) notifier_->simpantataletak();
+      if (boleh(hak_room().ubah)) notifier_->simpantataletak();
     });
     kanan.pack_start(*simpan, false, false);
   }
@@ -468,7 +475,7 @@ void DataRoom::tap(const std::string& kode) {
 }
 
 void DataRoom::buka_penjualan(const std::string& no_faktur, std::optional<Room> room) {
-  const HakRoom hak = HakRoom::sekarang();
+  const HakRoom hak = hak_room();
   if (!boleh(no_faktur == "[baru]" ? hak.jual_baru : hak.jual_ubah)) return;
   DataRoomChangeNotifier& n = *notifier_;
   auto daftar = std::make_shared<DaftarPenjualan>(DaftarPenjualan{n.list_grouphrgpelanggan, n.list_provinsi, n.list_kota,

@@ -86,9 +86,9 @@ void bagi_serial(std::vector<ItemPenjualan>& baris, std::vector<Item_Jual_Serial
   }
 }
 
-std::pair<std::string, std::string> perintah_nota_tersimpan(const std::string& kode) {
+std::pair<std::string, std::string> perintah_nota_tersimpan(const std::string& kode, const Konteks& konteks) {
   const std::string k = sql::teks(kode);
-  return {get_select_query_penjualan() + " where penjualan.kode=" + k +
+  return {get_select_query_penjualan(konteks) + " where penjualan.kode=" + k +
               ";select kode,kode_barang,nama_barang,satuan,qty,harga,diskon,diskon_rupiah,subtotal,qty_terima,isi,hpp,"
               "ukuran,warna,lokasistok from itempenjualan where kode=" + k + " order by id" +
               ";select kd_jual,kd_barang,nomor_seri,transaksi,lok_before from item_jual_serial where kd_jual=" + k +
@@ -165,7 +165,7 @@ void doPrint(const std::string& printer, const std::string& text, std::function<
 
 void cetak_ulang_nota(const std::string& kode, const Konteks& k, const KirimQuery& sender,
                       std::function<void(const std::string&)> done) {
-  auto [perintah, tabel] = perintah_nota_tersimpan(kode);
+  auto [perintah, tabel] = perintah_nota_tersimpan(kode, k);
   sender(query_envelope(perintah, tabel), [kode, k, done = std::move(done)](const Reply& reply) {
     std::string pesan;
     const IsiNota n = baca_nota_tersimpan(BalasanQuery(reply), kode, pesan);

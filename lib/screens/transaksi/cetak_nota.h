@@ -48,7 +48,7 @@ std::string teks_nota(const TambahPenjualanChangeNotifier& m);
 void bagi_serial(std::vector<ItemPenjualan>& baris, std::vector<Item_Jual_Serial> serial);
 
 // The query (statements and result names) that reads the stored sale `kode` for its receipt.
-std::pair<std::string, std::string> perintah_nota_tersimpan(const std::string& kode);
+std::pair<std::string, std::string> perintah_nota_tersimpan(const std::string& kode, const Konteks& k);
 // The copy of the stored sale's receipt from a reply to that query, or the message saying why
 // there is none (the sale was deleted meanwhile, or the reply failed) in `pesan`.
 IsiNota baca_nota_tersimpan(const BalasanQuery& b, const std::string& kode, std::string& pesan);

@@ -167,7 +167,11 @@ void DaftarDokumen::saat_refresh() {
 
 // ---- loading and filters ----------------------------------------------------------------------
 
-void DaftarDokumen::reload() { masterdataChangeNotifier->bukadata_transaksi(-1, jenis_filter_, tgl_mulai_, tgl_akhir_); }
+void DaftarDokumen::reload() {
+  // the list follows the workstation's branch: its outlet menu, or one a form picked and kept
+  masterdataChangeNotifier->konteks.cabang = kode_cabang;
+  masterdataChangeNotifier->bukadata_transaksi(-1, jenis_filter_, tgl_mulai_, tgl_akhir_);
+}
 
 void DaftarDokumen::pilih_jenis(const std::string& jenis) {
   jenis_filter_ = jenis;

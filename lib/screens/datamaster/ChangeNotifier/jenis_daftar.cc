@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "global/config.h"
 #include "global/global.h"
 #include "global/sql.h"
 #include "global/sql_columns.h"
@@ -82,7 +81,7 @@ std::string PermintaanHalaman::sejak(const std::string& kolom_nama, const std::s
 
 namespace jenis_daftar {
 
-std::string kolom_web(const std::string& kolom) { return mode_web() ? kolom : "'' as " + kolom; }
+std::string kolom_web(const Konteks& k, const std::string& kolom) { return k.web ? kolom : "'' as " + kolom; }
 
 std::string like(const std::string& kolom, const std::string& teks) {
   return " and " + kolom + " like " + sql::teks("%" + teks + "%");
@@ -92,9 +91,9 @@ JenisDaftar::Cari like_on(std::string kolom) {
   return [kolom = std::move(kolom)](const std::string& t) { return like(kolom, t); };
 }
 
-std::string cabang(const std::string& klausa) {
-  if (!mode_web() || kode_cabang.empty() || cells::upper(kode_cabang) == "SEMUA") return "";
-  return klausa + sql::teks(kode_cabang);
+std::string cabang(const Konteks& k, const std::string& klausa) {
+  if (!k.web || k.cabang.empty() || cells::upper(k.cabang) == "SEMUA") return "";
+  return klausa + sql::teks(k.cabang);
 }
 
 const char* const kUrutDokumen = "tanggal DESC,kode DESC";
@@ -171,8 +170,8 @@ long long baca_hitung_kunci(const json& reply, const char* nama_kunci, const cha
 
 std::string dari_pelanggan() { return " from pelanggan where pelanggan.kode<>'' "; }
 
-std::string sql_pelanggan_lookup(bool found_rows) {
-  return std::string(found_rows ? "select SQL_CALC_FOUND_ROWS " : "select ") + get_select_field_pelanggan() +
+std::string sql_pelanggan_lookup(const Konteks& k, bool found_rows) {
+  return std::string(found_rows ? "select SQL_CALC_FOUND_ROWS " : "select ") + get_select_field_pelanggan(k) +
          dari_pelanggan();
 }
 

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "global/konteks.h"
 #include "global/sql.h"
 #include "screens/datamaster/ChangeNotifier/master_data_grid.h"
 
@@ -84,7 +85,7 @@ class JenisDaftar {
   // The statements of one page (sets `b.utama`), then those of the lookup lists, which the engine
   // asks for only when they are due (first load, "Reload All", after a save that changes them).
   virtual void halaman(const PermintaanHalaman& p, IsiBatch& b) const = 0;
-  virtual void lookup(IsiBatch&) const {}
+  virtual void lookup(IsiBatch&, const Konteks&) const {}
 
   // Decodes the page's results and returns the number of matching records over all pages (a kind
   // that counts apart returns 0 here). Throws on a reply of the wrong shape (the engine turns that
@@ -105,7 +106,7 @@ class JenisDaftar {
   // Such a kind: the keys its last count reply brought, page 1 first, for pages of `rows` rows;
   // empty when the reply's keys cannot be trusted (then its pages are reached by offset).
   virtual std::vector<KunciHalaman> baca_kunci(const nlohmann::json&, int /*rows*/) { return {}; }
-  virtual void baca_lookup(const nlohmann::json&) {}
+  virtual void baca_lookup(const nlohmann::json&, const Konteks&) {}
 
   // A kind whose page comes in two requests: the first (the statements of `halaman`) finds the
   // keys of the page's rows, the second reads those rows and whatever hangs on them by the keys, so
@@ -163,12 +164,12 @@ class JenisDokumen : public JenisDaftar {
 namespace jenis_daftar {
 
 // The column itself in mode web, else an empty placeholder of the same name.
-std::string kolom_web(const std::string& kolom);
+std::string kolom_web(const Konteks& k, const std::string& kolom);
 // " and <kolom> like '%<teks>%'", the text escaped.
 std::string like(const std::string& kolom, const std::string& teks);
 JenisDaftar::Cari like_on(std::string kolom);
 // " and lokasi_cabang = '<branch>'" (or `klausa` + branch) in mode web with a branch chosen.
-std::string cabang(const std::string& klausa = " and lokasi_cabang = ");
+std::string cabang(const Konteks& k, const std::string& klausa = " and lokasi_cabang = ");
 extern const char* const kUrutDokumen;  // "tanggal DESC,kode DESC"
 
 // `sql` without its SQL_CALC_FOUND_ROWS.
@@ -194,7 +195,7 @@ long long baca_hitung_kunci(const nlohmann::json& reply, const char* nama_kunci,
 
 // " from pelanggan where <real customers> ": the customer column list needs no join.
 std::string dari_pelanggan();
-std::string sql_pelanggan_lookup(bool found_rows);
+std::string sql_pelanggan_lookup(const Konteks& k, bool found_rows);
 
 // Reading a reply. Each throws std::runtime_error naming the result when it is missing.
 const nlohmann::json& rows_of(const nlohmann::json& reply, const char* nama);

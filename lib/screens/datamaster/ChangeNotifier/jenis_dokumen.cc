@@ -53,7 +53,7 @@ std::string JenisDokumenData::syarat(const PermintaanHalaman& p) const {
   if (*dasar_.kolom_pihak && !n.pelanggan_supplier.empty())
     s += std::string(" and ") + dasar_.kolom_pihak + "=" + sql::teks(n.pelanggan_supplier);
   s += p.tanggal_batas;
-  if (*dasar_.kolom_cabang) s += cabang(std::string(" and ") + dasar_.kolom_cabang + " = ");
+  if (*dasar_.kolom_cabang) s += cabang(n.konteks, std::string(" and ") + dasar_.kolom_cabang + " = ");
   return s;
 }
 
@@ -61,10 +61,10 @@ void JenisDokumenData::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const std::string t = dasar_.tabel, w = syarat(p), s = " where " + w;
   const std::string dari = " from " + t + (p.cari.empty() || !*dasar_.gabung_cari ? "" : std::string(" ") + dasar_.gabung_cari);
   const std::string urut = " order by " + t + ".tanggal DESC," + t + ".kode DESC";
-  b.utama = {dasar_.pilih(), w, "", kUrutDokumen};
+  b.utama = {dasar_.pilih(p.n.konteks), w, "", kUrutDokumen};
   // The page's codes from the date index, then only those documents read whole and joined.
-  b.tambah(t, dasar_.pilih() + " where " + t + ".kode in (select kode from (select " + t + ".kode" + dari + s + urut +
-                  p.limit() + ") as halaman) order by " + kUrutDokumen);
+  b.tambah(t, dasar_.pilih(p.n.konteks) + " where " + t + ".kode in (select kode from (select " + t + ".kode" + dari + s +
+                  urut + p.limit() + ") as halaman) order by " + kUrutDokumen);
   // The count and every sum in one pass over the matching documents, apart: over every date they
   // read a million index entries, and the page does not wait for them.
   std::string hitung = "select count(*)";
@@ -72,10 +72,10 @@ void JenisDokumenData::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   b.tambah_hitung("tabelsum", hitung + dari + s);
 }
 
-void JenisDokumenData::lookup(IsiBatch& b) const {
+void JenisDokumenData::lookup(IsiBatch& b, const Konteks& k) const {
   const LookupDokumen& l = dasar_.lookup;
   if (l.supplier) b.tambah("supplier", sql_supplier());
-  if (l.pelanggan) b.tambah("pelanggan", sql_pelanggan_lookup(false));
+  if (l.pelanggan) b.tambah("pelanggan", sql_pelanggan_lookup(k, false));
   if (l.cabang) b.tambah("cabang", sql_cabang());
   if (l.kas) b.tambah("kas", sql_kas());
   if (l.biaya) b.tambah("biaya", "select " + get_select_field_biaya() + " from biaya order by kode");
@@ -92,7 +92,7 @@ long long JenisDokumenData::baca_hitung(const json& r) {
   return static_cast<long long>(sum_cell(r, 0));
 }
 
-void JenisDokumenData::baca_lookup(const json& r) {
+void JenisDokumenData::baca_lookup(const json& r, const Konteks&) {
   static const std::vector<std::string> tanpa_pilihan;
   const LookupDokumen& l = dasar_.lookup;
   if (l.supplier)
@@ -120,7 +120,7 @@ const DefinisiDokumen<Penjualan>& definisi_penjualan() {
   using T = Penjualan;
   static const DefinisiDokumen<T> d{
       {.tabel = "penjualan",
-       .pilih = [] { return tanpa_found_rows(get_select_query_penjualan()); },
+       .pilih = [](const Konteks& k) { return tanpa_found_rows(get_select_query_penjualan(k)); },
        // "kode": the invoice search looks for invoice numbers; the sales list does not offer it
        .cari = {{"nama", like_on("nama_pelanggan")},
                 {"kode", like_on("penjualan.kode")},
@@ -165,12 +165,12 @@ const DefinisiDokumen<Pembelian>& definisi_pembelian() {
   static const DefinisiDokumen<T> d{
       {.tabel = "pembelian",
        .pilih =
-           [] {
+           [](const Konteks& k) {
              return "select pembelian.kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),DATE_FORMAT(DATE_ADD(tanggal,INTERVAL jt DAY),"
                     "'%Y-%m-%d'),supplier,kode_kas,keterangan,COALESCE(diskon) as diskon,COALESCE(tax) as tax,"
                     "COALESCE(jumlah) as jumlah,operator,COALESCE(jt) as jt,lunas,visa,nomor_visa,nama_visa,hutang,po,"
                     "receive,jasakirim,COALESCE(biayakirim) as biayakirim,lokasistok," +
-                    kolom_web("lokasi_cabang") +
+                    kolom_web(k, "lokasi_cabang") +
                     ",supplier.nama as nama_supplier,jumlah-hutang as bayar from pembelian left join supplier on "
                     "supplier.kode=pembelian.supplier";
            },
@@ -234,9 +234,9 @@ const DefinisiDokumen<Hutang>& definisi_hutang() {
   static const DefinisiDokumen<Hutang> d{
       {.tabel = "hutang",
        .pilih =
-           [] {
+           [](const Konteks& k) {
              return "select kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),supplier,alamat,jumlah,kode_kas,ket,operator," +
-                    kolom_web("lokasi_cabang") + " from hutang";
+                    kolom_web(k, "lokasi_cabang") + " from hutang";
            },
        .cari = {{"kode", like_on("ket")}, {"supplier", like_on("supplier")}},
        .jumlah = {"sum(jumlah)"},
@@ -249,9 +249,9 @@ const DefinisiDokumen<Piutang>& definisi_piutang() {
   static const DefinisiDokumen<Piutang> d{
       {.tabel = "piutang",
        .pilih =
-           [] {
+           [](const Konteks& k) {
              return "select kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),pelanggan,alamat,jumlah,kode_kas,ket,operator," +
-                    kolom_web("lokasi_cabang") + ",member,cabang from piutang";
+                    kolom_web(k, "lokasi_cabang") + ",member,cabang from piutang";
            },
        .cari = {{"kode", like_on("ket")}, {"supplier", like_on("pelanggan")}},
        .jumlah = {"sum(jumlah)"},
@@ -265,9 +265,9 @@ const DefinisiDokumen<MutasiBarang>& definisi_mutasibarang() {
   static const DefinisiDokumen<T> d{
       {.tabel = "mutasibarang",
        .pilih =
-           [] {
-             return "select kode,DATE_FORMAT(tanggal,'%Y-%m-%d')," + kolom_web("lokasi_cabang_dari") + ",dari," +
-                    kolom_web("lokasi_cabang_ke") + ",ke,keterangan,operator from mutasibarang";
+           [](const Konteks& k) {
+             return "select kode,DATE_FORMAT(tanggal,'%Y-%m-%d')," + kolom_web(k, "lokasi_cabang_dari") + ",dari," +
+                    kolom_web(k, "lokasi_cabang_ke") + ",ke,keterangan,operator from mutasibarang";
            },
        .cari = {{"kode", like_on("kode")}},
        // every branch's transfers in every mode: a transfer belongs to two branches
@@ -289,9 +289,9 @@ const DefinisiDokumen<MutasiKas>& definisi_mutasikas() {
   static const DefinisiDokumen<T> d{
       {.tabel = "mutasikas",
        .pilih =
-           [] {
+           [](const Konteks& k) {
              return "select kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),debet,kredit,keterangan,rupiah,operator," +
-                    kolom_web("lokasi_cabang") + " from mutasikas";
+                    kolom_web(k, "lokasi_cabang") + " from mutasikas";
            },
        .cari = {{"kode", like_on("kode")}},
        .jumlah = {"sum(rupiah)"},
@@ -315,7 +315,7 @@ const DefinisiDokumen<Pemasukan>& definisi_pemasukan() {
   static const DefinisiDokumen<T> d{
       {.tabel = "pemasukan",
        .pilih =
-           [] {
+           [](const Konteks&) {
              return std::string("select kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),kd_biaya,keterangan,kode_kas,jumlah,"
                                 "operator,kode_pelanggan,nama_pelanggan,pr from pemasukan");
            },
@@ -343,9 +343,9 @@ const DefinisiDokumen<Pengeluaran>& definisi_pengeluaran() {
   static const DefinisiDokumen<T> d{
       {.tabel = "pengeluaran",
        .pilih =
-           [] {
+           [](const Konteks& k) {
              return "select kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),kd_biaya,keterangan,kode_kas,jumlah,operator,pr," +
-                    kolom_web("lokasi_cabang") + " from pengeluaran";
+                    kolom_web(k, "lokasi_cabang") + " from pengeluaran";
            },
        .cari = {{"kode", like_on("kode")},
                 {"kd_biaya", [](const std::string& t) { return " and kd_biaya = " + sql::teks(t); }}},

@@ -69,7 +69,7 @@ struct LookupDokumen {
 struct DasarDokumen {
   const char* tabel;                  // the documents' table; also the page's result name
   // "select <the cells the record's row reader reads> from <tabel> <joins>", without a condition.
-  std::string (*pilih)();
+  std::string (*pilih)(const Konteks&);
   std::map<std::string, JenisDaftar::Cari> cari{};  // search column -> clause
   const char* gabung_cari = "";       // the join a search clause needs ("" when it reads the table alone)
   // Columns of the conditions, as the select list's joins leave them unambiguous.
@@ -117,10 +117,10 @@ class JenisDokumenData : public JenisDokumen {
 
   const std::map<std::string, Cari>& peta_cari() const override { return dasar_.cari; }
   void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
-  void lookup(IsiBatch& b) const override;
+  void lookup(IsiBatch& b, const Konteks& k) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
   long long baca_hitung(const nlohmann::json& reply) override;
-  void baca_lookup(const nlohmann::json& reply) override;
+  void baca_lookup(const nlohmann::json& reply, const Konteks& k) override;
   const std::vector<KolomJenis>& kolom() const override { return kolom_; }
 
   // The page's records and grid source as the list screens see them, whatever the record type.

@@ -35,20 +35,21 @@ void JenisPelanggan::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const std::string syarat = " from pelanggan where " + kondisi;
   // by name, customers of the same name by code: every page has its own rows
   const std::string menurut = "pelanggan.nama,pelanggan.kode", urut = " order by " + menurut;
-  b.utama = {"select SQL_CALC_FOUND_ROWS " + get_select_field_pelanggan() + " from pelanggan", kondisi, "", menurut};
+  b.utama = {"select SQL_CALC_FOUND_ROWS " + get_select_field_pelanggan(p.n.konteks) + " from pelanggan", kondisi, "",
+             menurut};
   // The page's codes come from the name index alone (which holds the code too), from the page's
   // start key once the list's keys are known, and only those rows are read whole. The count and
   // the keys are one more pass over that index, sent apart so that the page does not wait for
   // them. Counting inside the page statement made the server read and sort every matching row in
   // full.
-  b.tambah("pelanggan", "select " + get_select_field_pelanggan() + syarat +
+  b.tambah("pelanggan", "select " + get_select_field_pelanggan(p.n.konteks) + syarat +
                             " and pelanggan.kode in (select kode from (select pelanggan.kode" + syarat +
                             p.sejak("pelanggan.nama", "pelanggan.kode") + urut + p.limit() + ") as halaman)" + urut);
   tambah_hitung_kunci(b, "kunci_pelanggan", "jumlah_pelanggan", "pelanggan.nama", "pelanggan.kode", "pelanggan",
                       kondisi, p.rows);
 }
 
-void JenisPelanggan::lookup(IsiBatch& b) const {
+void JenisPelanggan::lookup(IsiBatch& b, const Konteks&) const {
   b.tambah("lokasi", "select nama,lokasi from pelanggan where lokasi <> ''");
   b.tambah("area", "select kode from area order by kode");
   b.tambah("instansi", "select kode from instansi order by kode");
@@ -81,7 +82,7 @@ std::vector<KunciHalaman> JenisPelanggan::baca_kunci(const json& r, int rows) {
   return kunci;
 }
 
-void JenisPelanggan::baca_lookup(const json& r) {
+void JenisPelanggan::baca_lookup(const json& r, const Konteks&) {
   list_lokasi = baca<Lokasi>(r, "lokasi");
   list_area = baca_kode(r, "area");
   list_instansi = baca_kode(r, "instansi");

@@ -28,11 +28,11 @@ class JenisPelanggan : public JenisMaster<Pelanggan> {
 
   const std::map<std::string, Cari>& peta_cari() const override;
   void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
-  void lookup(IsiBatch& b) const override;
+  void lookup(IsiBatch& b, const Konteks& k) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
   long long baca_hitung(const nlohmann::json& reply) override;
   bool berkunci() const override { return true; }
   std::vector<KunciHalaman> baca_kunci(const nlohmann::json& reply, int rows) override;
-  void baca_lookup(const nlohmann::json& reply) override;
+  void baca_lookup(const nlohmann::json& reply, const Konteks& k) override;
   const std::vector<KolomJenis>& kolom() const override;
 };

@@ -21,7 +21,7 @@ class JenisPenjualan : public JenisDokumenOf<Penjualan> {
 
   JenisPenjualan() : JenisDokumenOf(definisi_penjualan()) {}
 
-  void lookup(IsiBatch& b) const override;
+  void lookup(IsiBatch& b, const Konteks& k) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
-  void baca_lookup(const nlohmann::json& reply) override;
+  void baca_lookup(const nlohmann::json& reply, const Konteks& k) override;
 };

@@ -43,11 +43,11 @@ long long JenisSupplier::baca_halaman(const json& r, const MasterDataChangeNotif
   return total;
 }
 
-void JenisSupplier::lookup(IsiBatch& b) const {
+void JenisSupplier::lookup(IsiBatch& b, const Konteks&) const {
   b.tambah("area", "select distinct kota from supplier where kota<>'' order by kota");
 }
 
-void JenisSupplier::baca_lookup(const json& r) { list_area = baca_kode(r, "area"); }
+void JenisSupplier::baca_lookup(const json& r, const Konteks&) { list_area = baca_kode(r, "area"); }
 
 const std::vector<KolomJenis>& JenisSupplier::kolom() const {
   constexpr Rata L = Rata::kiri, R = Rata::kanan;

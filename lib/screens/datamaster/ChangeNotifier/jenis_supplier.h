@@ -19,7 +19,7 @@ class JenisSupplier : public JenisMaster<Supplier> {
   const std::map<std::string, Cari>& peta_cari() const override;
   void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
-  void lookup(IsiBatch& b) const override;
-  void baca_lookup(const nlohmann::json& reply) override;
+  void lookup(IsiBatch& b, const Konteks& k) const override;
+  void baca_lookup(const nlohmann::json& reply, const Konteks& k) override;
   const std::vector<KolomJenis>& kolom() const override;
 };

@@ -14,7 +14,6 @@
 
 #include "core/catat.h"
 #include "global/balasan_query.h"
-#include "global/config.h"
 #include "global/global.h"
 #include "global/server.h"
 #include "global/sql.h"
@@ -127,8 +126,7 @@ std::shared_ptr<MasterDataChangeNotifier::Muatan> MasterDataChangeNotifier::muat
   return std::make_shared<Muatan>(Muatan{keycari.empty() ? "" : cari_by, keycari, filter_provinsi, filter_kota,
                                          filter_kecamatan, filter_grouphrg, filter_area, jenis_transaksi, status_lunas,
                                          pelanggan_supplier, tanggal(tgl_mulai), tanggal(tgl_akhir),
-                                         // the branch condition of mode "web" reads the current branch
-                                         kode_cabang});
+                                         konteks.cabang});
 }
 
 void MasterDataChangeNotifier::mulai_muat(int page) {
@@ -289,7 +287,7 @@ void MasterDataChangeNotifier::hitung_ulang() {
   const unsigned long long urutan = urutan_;
   const unsigned long long hitung = ++urutan_hitung_;
   const bool dengan_lookup = lookup_perlu_;  // due after an editor closed
-  if (dengan_lookup) jenis_->lookup(isi);
+  if (dengan_lookup) jenis_->lookup(isi, konteks);
   std::string tabel, perintah;
   gabung(isi.hitung, tabel, perintah);
   gabung(isi.perintah, tabel, perintah);
@@ -305,7 +303,7 @@ void MasterDataChangeNotifier::hitung_ulang() {
       const BalasanQuery b = baca_balasan(reply);
       proses_hitung(b.utuh());
       if (dengan_lookup) {
-        jenis_->baca_lookup(b.utuh());
+        jenis_->baca_lookup(b.utuh(), konteks);
         lookup_perlu_ = false;
       }
     } catch (const std::exception& e) {
@@ -357,7 +355,7 @@ BatchList MasterDataChangeNotifier::buat_batch(const std::string& cari_by, int p
     b.dengan_lookup = lookup_perlu();  // they come with the second request
   } else {
     const std::size_t halaman_saja = isi.perintah.size();
-    if (lookup_perlu()) jenis_->lookup(isi);
+    if (lookup_perlu()) jenis_->lookup(isi, konteks);
     b.dengan_lookup = isi.perintah.size() > halaman_saja;
   }
   gabung(isi.perintah, b.tabel, b.perintah);
@@ -376,7 +374,7 @@ std::string MasterDataChangeNotifier::proses_json(const json& reply, bool dengan
     set_jumlah_halaman();
   }
   if (dengan_lookup) {
-    if (!jenis_->dua_langkah()) jenis_->baca_lookup(reply);  // else baca_halaman read them
+    if (!jenis_->dua_langkah()) jenis_->baca_lookup(reply, konteks);  // else baca_halaman read them
     lookup_perlu_ = false;
   }
   return "OK";

@@ -77,6 +77,9 @@ class MasterDataChangeNotifier {
   MasterDataChangeNotifier& operator=(const MasterDataChangeNotifier&) = delete;
 
   const std::string jenis_data;                // list kind; never changes
+  // The settings the list's statements follow (connection mode, branch, optional columns), taken
+  // when the list opens; a screen whose outlet menu changes the branch writes `konteks.cabang`.
+  Konteks konteks = Konteks::sekarang();
   std::string jenis_transaksi;                 // sale or purchase type ("" / "SEMUA ..." = all)
   std::string status_lunas;
   std::string pelanggan_supplier;

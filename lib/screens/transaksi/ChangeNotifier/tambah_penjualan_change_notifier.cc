@@ -154,7 +154,7 @@ std::string TambahPenjualanChangeNotifier::jenis_penjualan() const {
 std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load(const std::string& kode,
                                                                                const dokumen::Konteks& konteks) {
   const std::string k = sql::teks(kode);
-  const std::string barang = select_query_barang(konteks.cabang, "BARANG") +
+  const std::string barang = select_query_barang(konteks, konteks.cabang, "BARANG") +
                              ",itempenjualan where itempenjualan.kode_barang=barang.kode and itempenjualan.kode=" + k;
   std::string stok = "select 0";
   if (konteks.web) {
@@ -166,14 +166,14 @@ std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load
            ") as virbarang,stok_di_cabang where stok_di_cabang.kd_barang=virbarang.kode";
   }
   std::vector<std::string> s = {
-      get_select_query_penjualan() + " where penjualan.kode=" + k,
+      get_select_query_penjualan(konteks) + " where penjualan.kode=" + k,
       "select kode,kode_barang,nama_barang,satuan,qty,harga,diskon,diskon_rupiah,subtotal,qty_terima,isi,hpp,ukuran,"
       "warna,lokasistok,tipe_diskon from itempenjualan where kode=" + k + " order by id",
       kSelectPengiriman,
       kSelectKas,
       barang,
       stok,
-      "select " + get_select_field_pelanggan() + " from penjualan,pelanggan" + sql_join_pelanggan() +
+      "select " + get_select_field_pelanggan(konteks) + " from penjualan,pelanggan" + sql_join_pelanggan() +
           " where penjualan.pelanggan = pelanggan.kode and penjualan.kode=" + k,
       // The serials and package components of the stored lines, so that saving the sale again
       // writes them again, with the components' stock at the sale's branch.
@@ -335,7 +335,7 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
   for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
   if (daftar.empty()) daftar = "''";
   const std::string cabang = penjualan.lokasi_cabang.empty() ? konteks.cabang : penjualan.lokasi_cabang;
-  const std::string barang = select_query_barang(konteks.cabang, "BARANG") + " where barang.kode in (" + daftar + ")";
+  const std::string barang = select_query_barang(konteks, konteks.cabang, "BARANG") + " where barang.kode in (" + daftar + ")";
   std::string stok = "select 0";
   if (konteks.web)
     stok = "select kode,kd_barang,kd_cabang,COALESCE(toko),COALESCE(gudang) from stok_di_cabang where kd_barang in (" +

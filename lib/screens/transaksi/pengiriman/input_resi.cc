@@ -1,7 +1,6 @@
 #include "screens/transaksi/pengiriman/input_resi.h"
 
 #include "global/global.h"
-#include "global/login_values.h"
 #include "global/sql.h"
 
 std::string nomor_resi_bersih(const std::string& teks) {
@@ -15,7 +14,8 @@ std::string sql_simpan_resi(const std::string& kode, const std::string& nomor) {
   return sql::update("penjualan", {{"no_resi", nomor_resi_bersih(nomor)}}, sql::sama("kode", kode));
 }
 
-InputResiChangeNotifier::InputResiChangeNotifier(EditorSender sender) : sender_(std::move(sender)) {}
+InputResiChangeNotifier::InputResiChangeNotifier(bool boleh_ubah, EditorSender sender)
+    : boleh_ubah_(boleh_ubah), sender_(std::move(sender)) {}
 
 void InputResiChangeNotifier::set_busy(bool v) {
   busy = v;
@@ -23,7 +23,7 @@ void InputResiChangeNotifier::set_busy(bool v) {
 }
 
 void InputResiChangeNotifier::simpan(const std::string& kode, const std::string& nomor, ServerReply done) {
-  if (!edit_f_penjualan_toko) {
+  if (!boleh_ubah_) {
     run_later([done = std::move(done)] { done(Reply::failed("Anda tidak memiliki hak untuk mengubah data penjualan")); });
     return;
   }

@@ -17,7 +17,8 @@ std::string sql_simpan_resi(const std::string& kode, const std::string& nomor);
 
 class InputResiChangeNotifier {
  public:
-  explicit InputResiChangeNotifier(EditorSender sender = gateway_sender());
+  // `boleh_ubah`: the user's right to edit sales as the form opens.
+  explicit InputResiChangeNotifier(bool boleh_ubah, EditorSender sender = gateway_sender());
 
   bool busy = false;
   void set_busy(bool v);
@@ -30,6 +31,7 @@ class InputResiChangeNotifier {
   sigc::signal<void()>& signal_berubah() { return berubah_; }
 
  private:
+  bool boleh_ubah_;
   EditorSender sender_;
   sigc::signal<void()> berubah_;
   Lifetime lifetime_;

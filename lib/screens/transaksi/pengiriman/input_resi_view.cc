@@ -6,6 +6,7 @@
 
 #include "global/gaya_view.h"
 #include "global/global.h"
+#include "global/login_values.h"
 #include "global/keluarkanpesan_view.h"
 #include "screens/transaksi/pengiriman/panel_pengiriman_view.h"
 
@@ -33,7 +34,7 @@ std::string huruf_besar(std::string s) {
 }  // namespace
 
 InputResi::InputResi(Gtk::Widget& opener, const Penjualan& penjualan, EditorSender sender)
-    : Modal<std::optional<std::string>>(opener, std::nullopt), penjualan_(penjualan), model_(std::move(sender)) {
+    : Modal<std::optional<std::string>>(opener, std::nullopt), penjualan_(penjualan), model_(edit_f_penjualan_toko, std::move(sender)) {
   const Penjualan& p = penjualan_;
   set_title("Input Resi " + p.kode);
   atur_panel_pengiriman(*this, 600, 600);

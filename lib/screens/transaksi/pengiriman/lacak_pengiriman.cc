@@ -1,11 +1,9 @@
 #include "screens/transaksi/pengiriman/lacak_pengiriman.h"
 
-#include "global/login_values.h"
-
 LacakPengirimanChangeNotifier::LacakPengirimanChangeNotifier(const std::string& courier, const std::string& resi,
-                                                             KirimKurir kirim)
+                                                             bool boleh_lihat, KirimKurir kirim)
     : no_resi(resi), kirim_(std::move(kirim)) {
-  if (!f_penjualan_toko) {
+  if (!boleh_lihat) {
     error = "Anda tidak memiliki hak untuk melihat data penjualan";
     return;
   }

@@ -13,9 +13,9 @@
 
 class LacakPengirimanChangeNotifier {
  public:
-  // Sends the request at once. A user without the right to see sales gets the failure view and
-  // nothing is sent.
-  LacakPengirimanChangeNotifier(const std::string& courier, const std::string& no_resi,
+  // Sends the request at once. A user without the right to see sales (`boleh_lihat`, the right
+  // as the dialog opens) gets the failure view and nothing is sent.
+  LacakPengirimanChangeNotifier(const std::string& courier, const std::string& no_resi, bool boleh_lihat,
                                 KirimKurir kirim = kirim_ke_gateway_kurir);
 
   std::string error;  // "" while loading and after a good answer

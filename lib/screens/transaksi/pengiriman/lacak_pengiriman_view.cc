@@ -13,6 +13,7 @@
 #include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/global.h"
+#include "global/login_values.h"
 #include "global/shared_controls_view.h"
 #include "screens/transaksi/pengiriman/panel_pengiriman_view.h"
 #include "vr_source_dir.h"
@@ -124,7 +125,7 @@ bool AnimasiLottie::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 // ---- LacakPengiriman --------------------------------------------------------------------------
 
 LacakPengiriman::LacakPengiriman(Gtk::Widget& opener, const Penjualan& p, KirimKurir kirim)
-    : Modal<std::string>(opener, "<status>batal</status>"), model_(p.courier, p.no_resi, std::move(kirim)) {
+    : Modal<std::string>(opener, "<status>batal</status>"), model_(p.courier, p.no_resi, f_penjualan_toko, std::move(kirim)) {
   set_title("Lacak Pengiriman");
   atur_panel_pengiriman(*this, 600, 600);
   isi_.set_border_width(16);
