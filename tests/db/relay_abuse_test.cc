@@ -181,10 +181,11 @@ TEST_F(RelayAbuse, ClientThatClosesItsSideGetsEveryAnswerThenTheConnectionCloses
   Raw client(vr::relay::relay_port());
   client.send(q("select sleep(0.3)", "a") + "\r\n" + q("select 1", "a") + "\r\n");
   ::shutdown(client.fd, SHUT_WR);
+  // Read until the close: both answers can arrive in one read, the close with them or apart.
   std::string got = off_loop([&] {
-    std::string first = client.line();
-    std::string second = client.line();
-    return first + second + client.line();
+    std::string all;
+    for (int i = 0; i < 4 && all.find("<closed>") == std::string::npos; ++i) all += client.line();
+    return all;
   });
   EXPECT_EQ(got, R"({"a":{"draw":0,"recordsTotal":1,"recordsFiltered":1,"data":[["0"]]}})" "\r\n" + kOne + "<closed>");
   pump_until([&] { return server->open_connections() == 0; });
