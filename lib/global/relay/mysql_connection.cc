@@ -29,10 +29,13 @@ namespace {
 
 // Always queued on `ctx` and run by the thread that runs its loop. (Invoking it instead would run
 // `fn` on the worker itself whenever no thread holds the context at that moment, e.g. between two
-// loop iterations, and the answers' callbacks touch widgets.)
+// loop iterations, and the answers' callbacks touch widgets.) A finished job is taken a step before
+// the loop's ordinary events: its connection is free again only once its answer is in, and a
+// request that arrives at the same moment (the relay's next client, a screen's next load) should
+// find it free instead of waking another connection's thread.
 void post_to_context(GMainContext* ctx, std::function<void()> fn) {
   GSource* source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_priority(source, G_PRIORITY_DEFAULT - 1);
   g_source_set_callback(
       source,
       [](gpointer data) -> gboolean {
