@@ -62,6 +62,8 @@ Pending& pending() {
   return *p;
 }
 constexpr auto kExitWait = std::chrono::seconds(10);
+// How long a worker that has run out of work watches its queue before it sleeps.
+constexpr auto kWatchQueue = std::chrono::microseconds(200);
 
 void wait_for_workers_at_exit() {
   Pending& p = pending();
@@ -120,6 +122,7 @@ struct MysqlConnection::Worker final : Session {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::function<void()>> jobs;
+  std::atomic<bool> queued{false};  // `jobs` is not empty (read without the lock: a hint only)
   bool stopping = false;
   std::thread thread;
 
@@ -153,18 +156,31 @@ struct MysqlConnection::Worker final : Session {
   void loop() {
     for (;;) {
       std::function<void()> job;
+      await_next_job();
       {
         std::unique_lock<std::mutex> lock(mutex);
         wake.wait(lock, [this] { return stopping || !jobs.empty(); });
         if (jobs.empty()) return;  // stopping, and nothing left to do
         job = std::move(jobs.front());
         jobs.pop_front();
+        queued.store(!jobs.empty(), std::memory_order_relaxed);
       }
       job();
       Pending& p = pending();
       std::lock_guard<std::mutex> lock(p.mutex);
       if (--p.jobs == 0) p.idle.notify_all();
     }
+  }
+
+  // Jobs come in bursts: a screen's batch, a list's page and then its lookups, the relay's next
+  // client right behind the last one. Waking a thread that sleeps costs tens of microseconds (on a
+  // virtual machine more than the statement of a small page), so a worker that has run out of work
+  // looks at its queue for a moment before it sleeps, giving way between two looks to any thread
+  // that wants the processor.
+  void await_next_job() {
+    const auto until = std::chrono::steady_clock::now() + kWatchQueue;
+    while (!queued.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
   }
 
   void enqueue(std::function<void()> job) {
@@ -175,6 +191,7 @@ struct MysqlConnection::Worker final : Session {
     {
       std::lock_guard<std::mutex> lock(mutex);
       jobs.push_back(std::move(job));
+      queued.store(true, std::memory_order_release);
     }
     wake.notify_one();
   }
