@@ -270,6 +270,32 @@ TEST_F(TambahBarangBatch, WebModeWritesBranchRowsThatAreNotZeroAndTheirPrices) {
   EXPECT_EQ(daftar->list_harga_per_cabang.size(), 3u);
 }
 
+// A supplier typed as new in the item editor that is stored already (another workstation added it
+// after the editor read its list) stays as it is, with what the shop owes it; a new one is added.
+TEST_F(TambahBarangBatch, ASupplierTypedAsNewNeverReplacesTheOneStored) {
+  vrtest::fresh_database(kSeed);
+  vrtest::exec_sql("update supplier set saldo_piutang=250000 where kode='S1'");
+  struct Kasus {
+    const char* barang;
+    const char* kode;
+    const char* nama;
+  } kasus[] = {{"B02", "S1", "Nama Lain"}, {"B03", "S9", "Toko Baru"}};
+  for (const auto& k : kasus) {
+    auto s = buka(true, Barang{}, -1);
+    s->t("kode") = k.barang;
+    s->t("nama") = "Teh";
+    s->supplier_baru = true;
+    s->kode_supplier = k.kode;
+    s->nama_supplier = k.nama;
+    ASSERT_EQ(s->periksa_simpan(), "");
+    vrtest::exec_sql(s->simpandata().teks());
+  }
+  EXPECT_EQ(query_sql("SELECT kode, nama, saldo_piutang FROM supplier ORDER BY kode"),
+            (vrtest::Rows{{"S1", "CV Pangan", "250000.00"}, {"S9", "Toko Baru", "0.00"}}));
+  EXPECT_EQ(query_sql("SELECT kode, supplier FROM barang WHERE kode<>'B01' ORDER BY kode"),
+            (vrtest::Rows{{"B02", "S1"}, {"B03", "S9"}}));
+}
+
 TEST_F(TambahBarangBatch, SaveIsRefusedBeforeAnythingIsSent) {
   vrtest::fresh_database();
   struct Kasus {

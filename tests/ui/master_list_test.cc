@@ -440,17 +440,43 @@ TEST_F(MasterLists, DeleteKeepsWhatABalanceBookedMeanwhileHoldsAndSaysWhy) {
   }
 }
 
-TEST_F(MasterLists, TickedRowsAreDeletedTogether) {
-  ListWindow<DataKas> kas;
-  ASSERT_EQ(kas.rows(), 2u);
+// Ticks the rows at `paths` of the cash-account list in this order and deletes them, answering the
+// question "YES".
+void hapus_tercentang(ListWindow<DataKas>& kas, std::initializer_list<const char*> paths) {
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(kas, {.name = "Multiple Selection"})));
   auto& view = kas.screen.grid().view();
-  for (const char* p : {"1", "0"}) view.row_activated(Gtk::TreeModel::Path(p), *view.get_column(1));
+  for (const char* p : paths) view.row_activated(Gtk::TreeModel::Path(p), *view.get_column(1));
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(kas, {.name = "Hapus data"})));
   EXPECT_TRUE(contains(answer("Hapus Data", "YES"), "Hapus 2 kas yang dipilih??"));
+}
+
+TEST_F(MasterLists, TickedRowsAreDeletedTogether) {
+  relaytest::off_loop([] { return vrtest::exec_sql("update kas set saldo=0"), 0; });  // nothing keeps them
+  ListWindow<DataKas> kas;
+  ASSERT_EQ(kas.rows(), 2u);
+  hapus_tercentang(kas, {"1", "0"});
   ASSERT_TRUE(vrtest::run_until([&] { return kas.rows() == 0; }));
   EXPECT_EQ(relaytest::off_loop([] { return vrtest::query_value("select count(*) from kas"); }), "0");
   EXPECT_TRUE(kas.screen.grid().selected_rows().empty());
+}
+
+// An account holding a balance, and one an expense names, stay when both are ticked and deleted;
+// the list says why for each.
+TEST_F(MasterLists, CashAccountsThatMoneyNamesStayAndTheListSaysWhy) {
+  relaytest::off_loop([] { return vrtest::exec_sql("update pengeluaran set kode_kas='K2' where kode='X1'"), 0; });
+  ListWindow<DataKas> kas;
+  ASSERT_EQ(kas.rows(), 2u);
+  hapus_tercentang(kas, {"0", "1"});
+  Gtk::Window* error = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (error = vrtest::find_window("Error")) != nullptr; }));
+  vrtest::wait_until_drawn(*error);
+  snap(*error, "master_list_kas_tetap");
+  EXPECT_TRUE(contains(answer("Error", "OK"),
+                       "Kas Bank masih dipakai 1 transaksi (pengeluaran 1), data tidak bisa dihapus\r\n"
+                       "Saldo kas Kas Toko\r\nmasih ada sebesar 150,000, data tidak bisa dihapus"));
+  EXPECT_EQ(kas.rows(), 2u);
+  EXPECT_EQ(relaytest::off_loop([] { return vrtest::query_value("select group_concat(kode order by kode) from kas"); }),
+            "K1,K2");
 }
 
 TEST_F(MasterLists, AFailedLoadEmptiesTheGridAndAFailedExportKeepsItsRows) {

@@ -708,9 +708,11 @@ void TambahBarangChangeNotifier::lookup_baru(BatchSimpan& b) {
   if (satuan3_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan3);
   if (satuan4_baru) tab_sql::lookup(b.perintah, "satuanjual", "nama", r.satuan4);
   if (supplier_baru && !r.kode_supplier.empty()) {
-    b.perintah.push_back("delete from supplier where kode=" + sql::teks(r.kode_supplier));
-    b.perintah.push_back("insert into supplier (kode,nama) values (" + sql::teks(r.kode_supplier) + "," +
-                         sql::teks(r.nama_supplier) + ")");
+    // A supplier of that code stored meanwhile (another workstation, or beyond the list this editor
+    // read) stays as it is, with its balances and the purchases that name it.
+    const std::string K = sql::teks(r.kode_supplier);
+    b.perintah.push_back("insert into supplier (kode,nama) select " + K + "," + sql::teks(r.nama_supplier) +
+                         " from dual where not exists (select 1 from supplier where kode=" + K + ")");
   }
   // a size or colour made new on the "Ukuran & Warna" tab as well is written there, once
   if (ukuran_baru && !ada(tabs.uw.list_ukuran_baru, r.ukuran)) tab_sql::lookup(b.perintah, "ukuran", "kode", r.ukuran);

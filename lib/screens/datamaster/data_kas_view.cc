@@ -3,6 +3,7 @@
 #include <gtkmm/entrybuffer.h>
 
 #include "global/global.h"
+#include "screens/datamaster/master_list.h"
 #include "screens/datamaster/ModalRoute/buka_editor_master_view.h"
 #include "screens/login/nilai_login.h"
 
@@ -19,6 +20,7 @@ SetelanDaftar setelan() {
   SetelanDaftar s = setelan_master("kas", false, &insert_f_master_kas, &edit_f_master_kas, &hapus_f_master_kas,
                                   keycariController());
   s.buka_editor = buka_editor_kas;
+  s.aturan_hapus = &daftar_master::aturan_kas();
   return s;
 }
 

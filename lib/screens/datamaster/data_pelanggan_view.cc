@@ -23,6 +23,7 @@ SetelanDaftar setelan() {
   SetelanDaftar s = setelan_master("pelanggan", true, &insert_f_master_pelanggan, &edit_f_master_pelanggan, &hapus_f_master_pelanggan, keycariController());
   s.buka_editor = buka_editor_pelanggan;
   s.buka_filter = std::bind_front(buka_filter, &DialogFilter::isi_pelanggan);
+  s.aturan_hapus = &daftar_master::aturan_pelanggan();
   return s;
 }
 
@@ -49,18 +50,4 @@ std::string DataPelanggan::tolak_hapus(const std::vector<BarisGrid>& rows) const
   if (row < 0) return "";
   const auto& cells = rows[std::size_t(row)].cells;
   return daftar_master::pesan_saldo("piutang", "pelanggan", cells[0].value, cells[2].value);
-}
-
-std::string DataPelanggan::perintah_hapus(const std::vector<std::string>& kode) const {
-  // a receivable booked after the list was loaded still keeps its customer
-  return daftar_master::sql_hapus_master("pelanggan", kode, " and COALESCE(saldo_piutang,0)<=0");
-}
-
-std::string DataPelanggan::perintah_sisa(const std::vector<std::string>& kode) const {
-  return daftar_master::sql_sisa_hapus("pelanggan", kode, {"saldo_piutang"});
-}
-
-std::string DataPelanggan::alasan_sisa(const daftar_master::SisaHapus& sisa) const {
-  return daftar_master::pesan_saldo("piutang", "pelanggan", sisa.nama,
-                                    double_to_string_formatted(sisa.saldo.empty() ? 0 : sisa.saldo[0]));
 }

@@ -15,7 +15,4 @@ class DataPelanggan : public MasterListOf<JenisPelanggan> {
  protected:
   std::string teks_total() const override;
   std::string tolak_hapus(const std::vector<BarisGrid>& rows) const override;
-  std::string perintah_hapus(const std::vector<std::string>& kode) const override;
-  std::string perintah_sisa(const std::vector<std::string>& kode) const override;
-  std::string alasan_sisa(const daftar_master::SisaHapus& sisa) const override;
 };

@@ -24,6 +24,7 @@ SetelanDaftar setelan() {
   SetelanDaftar s = setelan_master("supplier", true, &insert_f_master_supplier, &edit_f_master_supplier, &hapus_f_master_supplier, keycariController());
   s.buka_editor = buka_editor_supplier;
   s.buka_filter = std::bind_front(buka_filter, &DialogFilter::isi_supplier);
+  s.aturan_hapus = &daftar_master::aturan_supplier();
   return s;
 }
 
@@ -52,12 +53,4 @@ void DataSupplier::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   }
   const auto kode = hapus_supplier::kode_terpilih(rows, urutan(rows));
   kirim_hapus(hapus_supplier::perintah(kode), kode, index);
-}
-
-std::string DataSupplier::perintah_sisa(const std::vector<std::string>& kode) const {
-  return daftar_master::sql_sisa_hapus("supplier", kode, {"saldo_piutang", "saldo_deposit"});
-}
-
-std::string DataSupplier::alasan_sisa(const daftar_master::SisaHapus& sisa) const {
-  return hapus_supplier::alasan_sisa(sisa);
 }

@@ -15,6 +15,4 @@ class DataSupplier : public MasterListOf<JenisSupplier> {
  protected:
   std::string teks_total() const override;
   void hapusdata(const std::vector<BarisGrid>& rows, int index) override;
-  std::string perintah_sisa(const std::vector<std::string>& kode) const override;
-  std::string alasan_sisa(const daftar_master::SisaHapus& sisa) const override;
 };

@@ -32,14 +32,6 @@ std::string tolak(const std::vector<BarisGrid>& rows, const std::vector<std::siz
   return "";
 }
 
-std::string alasan_sisa(const daftar_master::SisaHapus& sisa) {
-  const char* kata[] = {"piutang", "deposit"};
-  for (std::size_t i = 0; i < sisa.saldo.size() && i < 2; ++i)
-    if (sisa.saldo[i] > 0)
-      return daftar_master::pesan_saldo(kata[i], "supplier", sisa.nama, double_to_string_formatted(sisa.saldo[i]));
-  return "Supplier " + sisa.nama + " tidak bisa dihapus";
-}
-
 std::vector<std::string> kode_terpilih(const std::vector<BarisGrid>& rows, const std::vector<std::size_t>& dipilih) {
   std::vector<std::string> kode;
   for (std::size_t row : dipilih) kode.push_back(sel(rows, row, "kode"));
@@ -47,10 +39,7 @@ std::vector<std::string> kode_terpilih(const std::vector<BarisGrid>& rows, const
 }
 
 std::string perintah(const std::vector<std::string>& kode) {
-  if (kode.empty()) return "";
-  // an empty (NULL) balance owes nothing, as the list shows it
-  return "delete from supplier where kode in " + sql::daftar(kode) +
-         " and COALESCE(saldo_piutang,0)<=0 and COALESCE(saldo_deposit,0)<=0";
+  return daftar_master::sql_hapus_master(daftar_master::aturan_supplier(), kode);
 }
 
 }  // namespace hapus_supplier

@@ -17,16 +17,13 @@ namespace hapus_supplier {
 // shows the balance as the grid shows it.
 std::string tolak(const std::vector<BarisGrid>& rows, const std::vector<std::size_t>& dipilih);
 
-// Why a supplier that a delete left in place (read back with its payable, then its deposit
-// balance) was kept: the same message as the refusal, with the balance as it stands now.
-std::string alasan_sisa(const daftar_master::SisaHapus& sisa);
-
 // The codes of the chosen rows, in choosing order.
 std::vector<std::string> kode_terpilih(const std::vector<BarisGrid>& rows, const std::vector<std::size_t>& dipilih);
 
 // One statement deleting exactly the suppliers with these codes (each escaped), and of them only
-// those that owe nothing and hold no deposit at the moment it runs, so a balance booked after the
-// list was loaded still keeps its supplier. "" when no code is given.
+// those that owe nothing, hold no deposit and no stored document names at the moment it runs
+// (daftar_master::aturan_supplier), so a balance booked or a purchase saved after the list was
+// loaded still keeps its supplier. "" when no code is given.
 std::string perintah(const std::vector<std::string>& kode);
 
 }  // namespace hapus_supplier

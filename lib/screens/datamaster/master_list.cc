@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
+
 #include <stdexcept>
 
 #include "global/balasan_query.h"
@@ -94,7 +97,92 @@ std::vector<SisaHapus> baca_sisa_hapus(const std::string& reply) {
 
 std::string pesan_saldo(const std::string& kata, const std::string& pemilik, const std::string& nama,
                         const std::string& saldo) {
-  return "Saldo " + kata + " " + pemilik + " " + nama + "\r\nmasih ada sebesar " + saldo + ", data tidak bisa dihapus";
+  return "Saldo " + (kata.empty() ? "" : kata + " ") + pemilik + " " + nama + "\r\nmasih ada sebesar " + saldo +
+         ", data tidak bisa dihapus";
+}
+
+const AturanHapus& aturan_kas() {
+  static const AturanHapus a{"kas",
+                             "kas",
+                             {{"saldo", "", true}},
+                             {{"penjualan", "kode_kas", "penjualan"},
+                              {"pembelian", "kode_kas", "pembelian"},
+                              {"hutang", "kode_kas", "pembayaran hutang"},
+                              {"piutang", "kode_kas", "penerimaan piutang"},
+                              {"mutasikas", "kredit", "mutasi kas"},
+                              {"mutasikas", "debet", "mutasi kas"},
+                              {"pemasukan", "kode_kas", "pemasukan"},
+                              {"pengeluaran", "kode_kas", "pengeluaran"}}};
+  return a;
+}
+
+const AturanHapus& aturan_pelanggan() {
+  static const AturanHapus a{"pelanggan",
+                             "pelanggan",
+                             {{"saldo_piutang", "piutang"}, {"saldo_tabungan", "tabungan"}},
+                             {{"penjualan", "pelanggan", "penjualan"},
+                              {"piutang", "pelanggan", "penerimaan piutang"},
+                              {"tabungan", "pelanggan", "tabungan"}}};
+  return a;
+}
+
+const AturanHapus& aturan_supplier() {
+  static const AturanHapus a{"supplier",
+                             "supplier",
+                             {{"saldo_piutang", "piutang"}, {"saldo_deposit", "deposit"}},
+                             {{"pembelian", "supplier", "pembelian"}, {"hutang", "supplier", "pembayaran hutang"}}};
+  return a;
+}
+
+namespace {
+// "from penjualan where penjualan.kode_kas=kas.kode"
+std::string dari_rujukan(const AturanHapus& a, const AturanHapus::Rujukan& r) {
+  return std::string(" from ") + r.tabel + " where " + r.tabel + "." + r.kolom + "=" + a.tabel + ".kode";
+}
+}  // namespace
+
+std::string sql_hapus_master(const AturanHapus& a, const std::vector<std::string>& kode) {
+  // an empty (NULL) balance holds nothing, as the list shows it
+  std::string syarat;
+  for (const auto& s : a.saldo)
+    syarat += std::string(" and COALESCE(") + s.kolom + ",0)" + (s.minus_juga ? "=0" : "<=0");
+  for (const auto& r : a.rujukan) syarat += " and not exists (select 1" + dari_rujukan(a, r) + ")";
+  return sql_hapus_master(a.tabel, kode, syarat);
+}
+
+std::string sql_sisa_hapus(const AturanHapus& a, const std::vector<std::string>& kode) {
+  std::vector<std::string> kolom;
+  for (const auto& s : a.saldo) kolom.push_back(s.kolom);
+  for (const auto& r : a.rujukan) kolom.push_back("(select count(*)" + dari_rujukan(a, r) + ")");
+  return sql_sisa_hapus(a.tabel, kode, kolom);
+}
+
+std::string alasan_sisa(const AturanHapus& a, const SisaHapus& sisa) {
+  std::string pemilik = a.pemilik;
+  for (std::size_t i = 0; i < a.saldo.size() && i < sisa.saldo.size(); ++i) {
+    const double v = sisa.saldo[i];
+    if (v > 0 || (a.saldo[i].minus_juga && v != 0))
+      return pesan_saldo(a.saldo[i].kata, pemilik, sisa.nama, double_to_string_formatted(v));
+  }
+  // the documents by kind, in the rule's order, a kind named twice (a transfer's two accounts) once
+  std::vector<std::pair<std::string, double>> jenis;
+  double semua = 0;
+  for (std::size_t i = 0; i < a.rujukan.size() && a.saldo.size() + i < sisa.saldo.size(); ++i) {
+    const double n = sisa.saldo[a.saldo.size() + i];
+    if (n <= 0) continue;
+    semua += n;
+    auto it = std::find_if(jenis.begin(), jenis.end(), [&](const auto& j) { return j.first == a.rujukan[i].nama; });
+    if (it == jenis.end())
+      jenis.emplace_back(a.rujukan[i].nama, n);
+    else
+      it->second += n;
+  }
+  pemilik[0] = char(std::toupper(pemilik[0]));
+  if (semua <= 0) return pemilik + " " + sisa.nama + " tidak bisa dihapus";
+  std::string rincian;
+  for (const auto& [nama, n] : jenis) rincian += (rincian.empty() ? "" : ", ") + nama + " " + double_to_string_formatted(n);
+  return pemilik + " " + sisa.nama + " masih dipakai " + double_to_string_formatted(semua) + " transaksi (" + rincian +
+         "), data tidak bisa dihapus";
 }
 
 std::string pesan_gagal(const std::string& reply) {

@@ -52,9 +52,43 @@ struct SisaHapus {
 // show when the reply is no usable answer.
 std::vector<SisaHapus> baca_sisa_hapus(const std::string& reply);
 
-// "Saldo <kata> <pemilik> <nama>\r\nmasih ada sebesar <saldo>, data tidak bisa dihapus"
+// "Saldo <kata> <pemilik> <nama>\r\nmasih ada sebesar <saldo>, data tidak bisa dihapus" (an empty
+// `kata` is left out)
 std::string pesan_saldo(const std::string& kata, const std::string& pemilik, const std::string& nama,
                         const std::string& saldo);
+
+// What keeps a master record that money names (a cash account, a customer, a supplier) from being
+// deleted: a balance it still holds, and the stored documents that name its code. The delete
+// statement keeps such a record whatever the list showed when it was loaded (a balance booked or
+// a document saved since), and the read-back after it says why each kept one stayed.
+struct AturanHapus {
+  struct Saldo {
+    const char* kolom;       // "saldo_piutang"
+    const char* kata;        // "piutang", the balance in the message ("" for the record's only one)
+    bool minus_juga = false; // a balance below zero keeps the record too
+  };
+  struct Rujukan {
+    const char* tabel;  // "penjualan"
+    const char* kolom;  // "kode_kas": the column naming the master's code
+    const char* nama;   // "penjualan": the documents in the message
+  };
+  const char* tabel;    // "kas"
+  const char* pemilik;  // "kas": the master in the messages
+  std::vector<Saldo> saldo;
+  std::vector<Rujukan> rujukan;
+};
+const AturanHapus& aturan_kas();
+const AturanHapus& aturan_pelanggan();
+const AturanHapus& aturan_supplier();
+
+// The delete of the chosen codes that keeps every record the rule keeps, and the query reading back
+// which of them are still there: code, name, the balances and the count of each kind of document.
+std::string sql_hapus_master(const AturanHapus& a, const std::vector<std::string>& kode);
+std::string sql_sisa_hapus(const AturanHapus& a, const std::vector<std::string>& kode);
+// Why a record read back by that query was kept: its first balance that keeps it ("Saldo ...
+// masih ada sebesar ..."), else the documents that name it ("Kas Laci masih dipakai 80 transaksi
+// (penjualan 50, pengeluaran 30), data tidak bisa dihapus").
+std::string alasan_sisa(const AturanHapus& a, const SisaHapus& sisa);
 
 // The text to show for a delete reply other than "OK": the "error" member of a JSON object reply
 // ("" without one), else the reply itself.

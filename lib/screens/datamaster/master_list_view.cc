@@ -428,7 +428,16 @@ void BingkaiDaftar::hapusdata(const std::vector<BarisGrid>& rows, int index) {
 }
 
 std::string BingkaiDaftar::perintah_hapus(const std::vector<std::string>& kode) const {
+  if (setelan_.aturan_hapus) return daftar_master::sql_hapus_master(*setelan_.aturan_hapus, kode);
   return daftar_master::sql_hapus_master(setelan_.tabel, kode);
+}
+
+std::string BingkaiDaftar::perintah_sisa(const std::vector<std::string>& kode) const {
+  return setelan_.aturan_hapus ? daftar_master::sql_sisa_hapus(*setelan_.aturan_hapus, kode) : "";
+}
+
+std::string BingkaiDaftar::alasan_sisa(const daftar_master::SisaHapus& sisa) const {
+  return setelan_.aturan_hapus ? daftar_master::alasan_sisa(*setelan_.aturan_hapus, sisa) : "";
 }
 
 void BingkaiDaftar::kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index) {

@@ -35,6 +35,9 @@ struct SetelanDaftar {
   std::string kata;             // record word of the delete question ("pelanggan")
   bool kata_kapital = true;     // the one-row question names it with a capital ("Hapus Pelanggan : ")
   std::string tabel;            // table the list deletes from
+  // A master that money names: what keeps a record from being deleted (balances, the documents
+  // naming it); nullptr for a list whose records nothing keeps.
+  const daftar_master::AturanHapus* aturan_hapus = nullptr;
   std::string tombol_print;     // tooltip of the print button; "" for a list without one
   std::string judul_laporan;    // title of the print's report ("": "Data <Jenis>")
   std::size_t sel_kode = 1;     // the cell of a row holding its record's code
@@ -182,10 +185,11 @@ class BingkaiDaftar : public Gtk::Box {
   virtual void hapusdata(const std::vector<BarisGrid>& rows, int index);
   // The delete statement of these codes.
   virtual std::string perintah_hapus(const std::vector<std::string>& kode) const;
-  // Lists whose delete statement keeps records that still hold a balance: the query reading back
-  // which of the codes the database kept ("" for the other lists), and why one was kept.
-  virtual std::string perintah_sisa(const std::vector<std::string>&) const { return ""; }
-  virtual std::string alasan_sisa(const daftar_master::SisaHapus&) const { return ""; }
+  // Lists whose delete statement keeps records that money still names (the setting's
+  // `aturan_hapus`): the query reading back which of the codes the database kept ("" for the other
+  // lists), and why one was kept.
+  virtual std::string perintah_sisa(const std::vector<std::string>& kode) const;
+  virtual std::string alasan_sisa(const daftar_master::SisaHapus& sisa) const;
 
   // Lists with more than the shared toolbar and frame: buttons after "Hapus data" (with the
   // "Data baru" button, which such a list may hide), buttons right of the title, a bar between
