@@ -135,6 +135,17 @@ void baris_dari(const Stok& s, std::vector<BarisStok>& out) {
 
 }  // namespace
 
+namespace {
+// "B1, D1": the items, each once, in the order given.
+std::string daftar_barang(const std::vector<Stok>& diambil) {
+  std::string out;
+  std::set<std::string> ada;
+  for (const Stok& s : diambil)
+    if (ada.insert(s.barang).second) out += (out.empty() ? "" : ", ") + s.barang;
+  return out;
+}
+}  // namespace
+
 std::vector<BarisStok> baris_stok(const std::vector<Stok>& diambil) {
   std::vector<BarisStok> semua;
   for (const Stok& s : diambil)
@@ -159,9 +170,8 @@ void stok_cukup(Perintah& b, const std::vector<Stok>& diambil) {
               dari + " and " + r.kolom + "<0 for update)";
   }
   if (syarat.empty()) return;
-  // A scalar subquery that finds two rows is an error in every MySQL, whatever its sql_mode: the
-  // request stops there and is rolled back whole.
-  b.tambah("select (select 1 from (select 1 union all select 2) dua where " + syarat + ")");
+  // what the request took is in the figures it reads: told by the document's own reading
+  b.tolak_bila(syarat, "stok barang " + daftar_barang(diambil) + " tidak cukup", false);
 }
 
 std::string perintah_baca_stok(const std::vector<BarisStok>& baris, const std::string& penjualan_lama) {
@@ -222,6 +232,47 @@ void baca_stok_kurang(const KirimQuery& kirim, const std::vector<Stok>& diambil,
   });
 }
 
+// ---- a refused request told ------------------------------------------------------------------
+
+bool ditolak_pemeriksaan(const Reply& r) {
+  // What MySQL says of the check statement (Batch::tolak_bila) when it stops a request.
+  return !r.ok && r.message().find("Subquery returns more than 1 row") != std::string::npos;
+}
+
+void baca_pemeriksaan(const KirimQuery& kirim, const std::vector<sql::Batch::Pemeriksaan>& semua,
+                      std::function<void(const std::string& pesan)> done) {
+  std::string q;
+  std::vector<std::string> pesan;
+  for (const auto& p : semua) {
+    if (!p.baca_ulang) continue;
+    q += std::string(q.empty() ? "" : " union all ") + "select " + std::to_string(pesan.size()) + " from dual where " +
+         p.kondisi;
+    pesan.push_back(p.pesan);
+  }
+  if (q.empty()) return done("");
+  kirim(query_envelope(q, "tolak"), [pesan = std::move(pesan), done = std::move(done)](const Reply& reply) {
+    BalasanQuery b(reply);
+    size_t pertama = pesan.size();
+    try {
+      if (b.ok())
+        b.tiap_baris("tolak", [&](const nlohmann::json& row) {
+          pertama = std::min(pertama, static_cast<size_t>(cells::number(row, 0)));
+        });
+    } catch (const std::exception&) {
+      pertama = pesan.size();
+    }
+    done(pertama < pesan.size() ? pesan[pertama] : "");
+  });
+}
+
+std::string pesan_pemeriksaan(const std::vector<sql::Batch::Pemeriksaan>& semua) {
+  std::string sebab;
+  for (const auto& p : semua)
+    if (!p.baca_ulang && sebab.find(p.pesan) == std::string::npos) sebab += (sebab.empty() ? "" : "; ") + p.pesan;
+  return "Penyimpanan ditolak karena data berubah di tempat lain selama disimpan" +
+         (sebab.empty() ? std::string() : " (" + sebab + ")") + "\r\nTidak ada yang disimpan: coba simpan lagi";
+}
+
 void serial_keluar(Perintah& b, const std::string& barang, const std::string& sn, const std::string& status) {
   b.tambah("update serialnumber set status=" + teks(status) + ",lokasi_before=lokasi where sn=" + teks(sn) +
            " and kd_barang=" + teks(barang));
@@ -232,10 +283,10 @@ void serial_masuk(Perintah& b, const Serial& s) {
   const std::string L = cells::upper(kolom(s.lokasi)),
                     syarat = " where kd_barang=" + teks(s.barang) + " and sn=" + teks(s.sn);
   // Read as stored now and locked: of two workstations bringing the same serial in, the second
-  // sees the first's row (or the two wait in a circle and one is refused). A scalar subquery that
-  // finds two rows is an error in every MySQL: the request stops there and is rolled back whole.
-  b.tambah("select (select 1 from (select 1 union all select 2) dua where exists (select 1 from serialnumber" + syarat +
-           " and status='READY STOK' for update))");
+  // sees the first's row (or the two wait in a circle and one is refused). The purchase reads
+  // every serial of its lines again to name them all.
+  b.tolak_bila("exists (select 1 from serialnumber" + syarat + " and status='READY STOK' for update)",
+               "serial number " + s.sn + " barang " + s.barang + " sudah ada di stok", false);
   // a serial sold before comes back on its own row, which names the document that brought it now
   b.tambah("update serialnumber set status='READY STOK',lokasi_before=lokasi,lokasi=" + teks(L) +
            ",kd_cabang=" + teks(s.cabang) + ",no_faktur=" + teks(s.no_faktur) + ",jenistrx=" + teks(s.jenistrx) +
@@ -291,13 +342,30 @@ void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double 
 void faktur_cukup(Perintah& b, const Faktur& f, const ItemBayar& i) {
   // The invoices are read as they stand now: a locking read sees what a payment of another
   // workstation committed while this one waited for the row (or a delete), where a plain read
-  // could see the request's older snapshot. A scalar subquery that finds two rows is an error in
-  // every MySQL, whatever its sql_mode: the request stops there and is rolled back whole.
-  b.tambah("select (select 1 from (select 1 union all select 2) dua where exists (select 1 from " + i.tabel_item +
-           " i where i.kode=" + teks(i.kode) + " and not exists (select 1 from " + f.tabel + " f where f.kode=i." +
-           i.kolom_faktur + " and f." + f.kolom_sisa + ">=0" + (f.syarat.empty() ? "" : " and f." + f.syarat) +
-           " for update)))");
+  // could see the request's older snapshot. The payment reads its invoices again to say which.
+  b.tolak_bila("exists (select 1 from " + i.tabel_item + " i where i.kode=" + teks(i.kode) + " and not exists (select 1 from " +
+                   f.tabel + " f where f.kode=i." + i.kolom_faktur + " and f." + f.kolom_sisa + ">=0" +
+                   (f.syarat.empty() ? "" : " and f." + f.syarat) + " for update))",
+               "faktur yang " + std::string(f.kolom_sisa == "hutang" ? "dibayar" : "diterima") +
+                   " sudah dihapus atau sisanya sudah berkurang di tempat lain",
+               false);
 }
+
+void harus_ada(Perintah& b, const std::string& tabel, const std::string& kode, std::string pesan) {
+  // Locked: an edit or a payment and a delete of the row run one after the other.
+  b.tolak_bila("not exists (select 1 from " + tabel + " where kode=" + teks(kode) + " for update)", std::move(pesan));
+}
+
+namespace {
+void master_ada(Perintah& b, const char* tabel, const char* nama, const std::string& kode) {
+  if (kode.empty()) return;
+  harus_ada(b, tabel, kode, std::string(nama) + " " + kode + " sudah dihapus dari Master " + nama);
+}
+}  // namespace
+
+void kas_ada(Perintah& b, const std::string& kode) { master_ada(b, "kas", "Kas", kode); }
+void pelanggan_ada(Perintah& b, const std::string& kode) { master_ada(b, "pelanggan", "Pelanggan", kode); }
+void supplier_ada(Perintah& b, const std::string& kode) { master_ada(b, "supplier", "Supplier", kode); }
 
 // ---- a sale written again ----------------------------------------------------------------------
 
@@ -327,7 +395,8 @@ void tetap_diterima(Perintah& b, const std::string& kode, bool kredit, const std
       kredit ? "(" + std::string(kPelanggan) + "<>" + teks(pelanggan) + " or " + D +
                    ">(select jumlah from penjualan where kode=" + K + "))"
              : "1";
-  b.tambah("select (select 1 from (select 1 union all select 2) dua where " + D + ">0 and " + tidak_boleh + ")");
+  // what the edit keeps is in the request's own figures: told by reading the sale again (baca_diterima)
+  b.tolak_bila(D + ">0 and " + tidak_boleh, "pembayaran yang sudah diterima penjualan " + kode + " tidak cocok lagi", false);
 }
 
 std::string pesan_diterima(const std::string& kode, double diterima, const std::string& pelanggan_lama, double jumlah,

@@ -203,7 +203,8 @@ std::string pesan_diterima(const std::string& kode, double diterima, const std::
 struct Faktur {
   std::string tabel;
   std::string kolom_sisa;
-  std::string syarat{};  // what else an invoice a payment may settle must meet ("" nothing)
+  std::string syarat{};       // what else an invoice a payment may settle must meet ("" nothing)
+  std::string pesan_syarat{}; // why an invoice that does not meet it is refused, after "Faktur <kode> "
 };
 // `jumlah` paid on invoice `kode`: its open amount goes down, and it is marked paid ('True') once
 // nothing is left. A payment ends with faktur_cukup.
@@ -220,8 +221,36 @@ struct ItemBayar {
 void faktur_kembali(Perintah& b, const Faktur& f, const ItemBayar& item);
 // The last statement of a payment, after its lines and faktur_bayar: it fails, and with it the
 // whole request, when an invoice a line names is gone, does not meet `f.syarat`, or now owes less
-// than 0. Another workstation
-// paid it in the meantime, and what the form read as owed no longer stands.
+// than 0. Another workstation paid it in the meantime, and what the form read as owed no longer
+// stands.
 void faktur_cukup(Perintah& b, const Faktur& f, const ItemBayar& item);
+
+// ---- what a save names must still be there ---------------------------------------------------
+
+// Row `kode` of `tabel` is there (read locked): else the request stops with `pesan`.
+void harus_ada(Perintah& b, const std::string& tabel, const std::string& kode, std::string pesan);
+// The cash account, customer or supplier a save names (and books on) is still in its master list:
+// one deleted after the form opened stops the request, which would otherwise move a balance that
+// is no longer there. Nothing for an empty code. After the movement that updates the row (so the
+// row is locked already), and the cash account before the customer or supplier, the order every
+// save locks its balances in.
+void kas_ada(Perintah& b, const std::string& kode);
+void pelanggan_ada(Perintah& b, const std::string& kode);
+void supplier_ada(Perintah& b, const std::string& kode);
+
+// ---- a refused request told ------------------------------------------------------------------
+//
+// The checks of a request (sql::Batch::tolak_bila) stop it with the database's own words. What
+// stopped it is read again afterwards, the request's changes being gone by then.
+
+// Whether a failed request was stopped by such a check.
+bool ditolak_pemeriksaan(const Reply& r);
+// Reads the checks that can be read again, in one query, and gives `done` the message of the
+// first that holds now, or "" when none does.
+void baca_pemeriksaan(const KirimQuery& kirim, const std::vector<sql::Batch::Pemeriksaan>& semua,
+                      std::function<void(const std::string& pesan)> done);
+// What to say of a refusal that nothing read again explains (what it checked has changed back
+// meanwhile): the checks told by their documents, as the possible causes.
+std::string pesan_pemeriksaan(const std::vector<sql::Batch::Pemeriksaan>& semua);
 
 }  // namespace pergerakan

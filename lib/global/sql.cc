@@ -80,7 +80,16 @@ Batch& Batch::tambah(std::string statement) {
 
 Batch& Batch::tambah(Batch other) {
   for (auto& p : other.perintah_) perintah_.push_back(std::move(p));
+  for (auto& p : other.pemeriksaan_) pemeriksaan_.push_back(std::move(p));
   for (auto& f : other.sesudah_ok_) sesudah_ok_.push_back(std::move(f));
+  return *this;
+}
+
+Batch& Batch::tolak_bila(const std::string& kondisi, std::string pesan, bool baca_ulang) {
+  // A scalar subquery that finds two rows is an error in every MySQL, whatever its sql_mode: the
+  // request stops there and is rolled back whole.
+  tambah("select (select 1 from (select 1 union all select 2) dua where " + kondisi + ")");
+  pemeriksaan_.push_back({kondisi, std::move(pesan), baca_ulang});
   return *this;
 }
 

@@ -103,9 +103,23 @@ class Batch {
   }
 
   Batch& tambah(std::string statement);
-  // Another batch's statements and steps, after this one's.
+  // Another batch's statements, checks and steps, after this one's.
   Batch& tambah(Batch other);
   Batch& sesudah_ok(std::function<void()> langkah);
+
+  // A check the stored rows must pass at this point of the request. When `kondisi` (an SQL
+  // condition whose reads lock, so they see what other workstations committed) holds, the
+  // statement written here stops the request and it is rolled back whole. `pesan` says why in the
+  // user's words. `baca_ulang`: the condition asks what others changed, not what this request
+  // moved before it, so reading it again after the refusal tells whether it was the cause; a
+  // check about what the request itself moved (stock left, an amount still owed) is told by its
+  // document's own reading instead.
+  struct Pemeriksaan {
+    std::string kondisi, pesan;
+    bool baca_ulang = true;
+  };
+  Batch& tolak_bila(const std::string& kondisi, std::string pesan, bool baca_ulang = true);
+  const std::vector<Pemeriksaan>& pemeriksaan() const { return pemeriksaan_; }
 
   bool empty() const { return perintah_.empty(); }
   const std::vector<std::string>& perintah() const { return perintah_; }
@@ -122,6 +136,7 @@ class Batch {
 
  private:
   std::vector<std::string> perintah_;
+  std::vector<Pemeriksaan> pemeriksaan_;
   std::vector<std::function<void()>> sesudah_ok_;
 };
 

@@ -169,7 +169,7 @@ TEST_P(BukuKas, ADocumentWithoutItsAccountOrDeletedMeanwhileStoresNothing) {
   EXPECT_EQ(saldo(), "D1=0.00 K1=999699.50 K2=500000.00 ");
   ASSERT_EQ(send(buku_kas::batch_hapus(buku_kas::pengeluaran(), {"X-1"}), true), "OK");
   p.jumlah = 200;
-  EXPECT_NE(simpan({false, "X-1", ""}), "");
+  EXPECT_EQ(simpan({false, "X-1", ""}), "Pengeluaran X-1 sudah dihapus dari tempat lain\r\nTidak ada yang disimpan");
   EXPECT_EQ(saldo(), "D1=0.00 K1=1000000.00 K2=500000.00 ");
   EXPECT_EQ(vrtest::query_value("select count(*) from pengeluaran"), "0");
 }

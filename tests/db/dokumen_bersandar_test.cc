@@ -20,11 +20,8 @@ namespace {
 namespace lp = layar_penjualan;
 
 // Rice at 10,000 a kg, 100 in the shop (and at outlet C01); a customer who owes nothing.
-const char* kFixture =
-    "insert into barang (kode,kode_barcode,nama,satuan,hpp,harga_toko,harga_partai,harga_cabang,harga_lain,toko,gudang,"
-    "sudah_ppn,paket) values ('B1','111','Beras','KG',6000,10000,9000,8000,7000,100,20,'True','False');"
-    "insert into cabang (kode,nama) values ('C01','Pusat');"
-    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,20);"
+const std::string kFixture =
+    kBerasC01 +
     "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',0),('P2','Ani',0);";
 
 class DokumenBersandar : public GatewayTest, public ::testing::WithParamInterface<const char*> {
@@ -176,7 +173,9 @@ TEST_P(DokumenBersandar, ACashSaleWaitingForItsOnlinePaymentIsNoOpenInvoice) {
   Penjualan p;
   p.kode = "ONL-1", p.tanggal = tanggal_sekarang(), p.piutang = 10000;
   m.input_ke_itempiutang(p);
-  EXPECT_NE(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "");
+  EXPECT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()),
+            "Faktur ONL-1 adalah penjualan tunai yang menunggu pembayaran online, bukan piutang pelanggan\n"
+            "Tidak ada yang disimpan: perbaiki barisnya lalu simpan lagi");
   EXPECT_EQ(keadaan(), sebelum);
   EXPECT_EQ(vrtest::query_value("select concat(count(*),' ',(select piutang from penjualan where kode='ONL-1')) from piutang"),
             "0 10000.00");

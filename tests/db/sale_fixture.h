@@ -14,6 +14,14 @@
 
 namespace gatewaytest {
 
+// Rice at 10,000 a kg (barcode "111"), 100 in the shop and 20 in the warehouse, the same at outlet
+// C01.
+inline const std::string kBerasC01 =
+    "insert into barang (kode,kode_barcode,nama,satuan,hpp,harga_toko,harga_partai,harga_cabang,harga_lain,toko,gudang,"
+    "sudah_ppn,paket) values ('B1','111','Beras','KG',6000,10000,9000,8000,7000,100,20,'True','False');"
+    "insert into cabang (kode,nama) values ('C01','Pusat');"
+    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,20);";
+
 // A sale form's cart for `kode` ("[baru]" or a stored invoice), once it has loaded.
 inline std::unique_ptr<TambahPenjualanChangeNotifier> buka_penjualan(const std::string& kode) {
   auto m = std::make_unique<TambahPenjualanChangeNotifier>(kode);

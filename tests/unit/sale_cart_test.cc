@@ -326,9 +326,11 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
     const bool web = std::string(mode) == "web";
 
-    // an edit reads what the stored sale received (its row locked), locks the stock rows (see
-    // below), then takes the sale back to write it again
-    EXPECT_EQ(s.at(0).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(0);
+    // an edit refuses a sale deleted meanwhile and reads what the stored sale received (its row
+    // locked), locks the stock rows (see below), then takes the sale back to write it again
+    EXPECT_NE(s.at(0).find("not exists (select 1 from penjualan where kode='PJ-1' for update)"), std::string::npos)
+        << s.at(0);
+    EXPECT_EQ(s.at(1).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(1);
     const std::size_t u =
         std::find(s.begin(), s.end(), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1#__#UBAH") - s.begin();
     ASSERT_LT(u + 1, s.size());
@@ -378,7 +380,9 @@ TEST(SaleSave, StockRowsInItemCodeOrderAndTheReservationLast) {
                             return st.rfind("update barang set toko=", 0) == 0;
                           }).base() - s.begin() - 1;
   EXPECT_LT(last_stock, first("update kas set"));
-  EXPECT_EQ(first("update kas set") + 1, first("insert into faktur_terakhir"));
+  // the account still there (it was moved just before), then the number
+  EXPECT_NE(s.at(first("update kas set") + 1).find("not exists (select 1 from kas where kode="), std::string::npos);
+  EXPECT_EQ(first("update kas set") + 2, first("insert into faktur_terakhir"));
   EXPECT_EQ(s.at(s.size() - 2).rfind("insert into faktur_terakhir", 0), 0u);
   EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-2'");
 }

@@ -41,8 +41,9 @@ class Dokumen {
   virtual std::string perintah_lepas() const = 0;
   // After the stored document: the form's next one (no lines, the next number).
   virtual void berikutnya() = 0;
-  // A refused save: `done` gets the message to show. A document may first read what changed
-  // meanwhile (the payment reads the open amounts again); the default shows the refusal.
+  // A refused save that no check read again explains (`jelaskan_tolak`): `done` gets the message
+  // to show, or "" when the document has nothing to add. A document may first read what changed
+  // meanwhile (the payment reads the open amounts again); the default adds nothing.
   virtual void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done);
 };
 
@@ -80,9 +81,17 @@ class Penyimpan {
   Lifetime lifetime_;
 };
 
-// A statement for a save batch that fails, and with it the whole request, when row `kode` of
-// `tabel` is gone: an edit of a document another workstation deleted meanwhile stores nothing.
-// It locks the row, so the edit and a delete of it run one after the other.
-std::string harus_ada(const std::string& tabel, const std::string& kode);
+// The check an edit starts with: it fails the whole request when row `kode` of `tabel` is gone,
+// so an edit of a document another workstation deleted meanwhile stores nothing, and says so
+// ("<nama> <kode> sudah dihapus dari tempat lain"). It locks the row, so the edit and a delete of
+// it run one after the other.
+void harus_ada(sql::Batch& b, const std::string& tabel, const std::string& kode, const std::string& nama);
+
+// Why the database refused batch `b` of document `d`, in the user's words, for `done`: the first
+// check of the batch that reads as failing now, else what the document reads (jelaskan_gagal),
+// else the checks the refusal may come from; a refusal that no check made is shown as it came.
+// `kirim` sends the queries; `d` must outlive the answer.
+void jelaskan_tolak(Dokumen& d, const sql::Batch& b, const EditorSender& kirim, const Reply& r,
+                    std::function<void(const std::string& pesan)> done);
 
 }  // namespace dokumen

@@ -106,10 +106,11 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
     return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
   });
   for (const pg::Stok& s : stok) pg::beri_stok(b, s);
-  if (cash)
-    pg::kas_keluar(b, m.kode_kas, jumlah);
-  else
-    pg::hutang_naik(b, m.kode_supplier, jumlah);
+  // the cash account before the supplier; either named is still in its master list
+  if (cash) pg::kas_keluar(b, m.kode_kas, jumlah);
+  pg::kas_ada(b, m.kode_kas);
+  if (!cash) pg::hutang_naik(b, m.kode_supplier, jumlah);
+  pg::supplier_ada(b, m.kode_supplier);
 }
 
 pergerakan::Perintah perintah(const TambahPembelianChangeNotifier& m, const Tempat& t) {

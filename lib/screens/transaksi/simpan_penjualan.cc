@@ -203,8 +203,10 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
   // An edit takes the stored sale back first, keeping what it received (locked and read first).
   // Giving its stock back moves its balances too, before the new lines take theirs: the stock rows
-  // of both are locked first, in the order every save takes them.
+  // of both are locked first, in the order every save takes them. A sale another workstation
+  // deleted meanwhile is not written again: its delete took back what it booked.
   if (!m.is_baru) {
+    dokumen::harus_ada(b, "penjualan", p.kode, "Penjualan");
     pergerakan::penjualan_lama(b, p.kode);
     std::vector<pergerakan::Stok> kedua = stok_penjualan(m, k);
     for (pergerakan::Stok& s : stok_baris(m.baris_tersimpan, k.web ? std::optional(m.cabang_tersimpan) : std::nullopt))
@@ -315,11 +317,12 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
   if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
   // Then the balances, and the day's last number after everything else, as every save does.
-  if (tunai) {
-    if (!bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
-  } else {
-    pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
-  }
+  // The cash account before the customer, as every save locks them; either named by the sale is
+  // still in its master list.
+  if (tunai && !bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
+  pergerakan::kas_ada(b, p.kode_kas);
+  if (!tunai) pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
+  pergerakan::pelanggan_ada(b, p.pelanggan);
   if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
   // its number and the one recorded (the greater counter; a number of another day or prefix is
@@ -372,12 +375,24 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
   // the payment service reports this sale's payment.
   SimpanPembayaranOnline online;
   online.simpan_belum_lunas = [this, &m, checkout, isian](ServerReply done) {
-    NilaiPembayaran belum{"", "", "0", "0", true};
-    aksi_.sender(batch_simpan_penjualan(m, checkout, isian, belum), true,
-                 lifetime_.guard([&m, done = std::move(done)](const Reply& r) {
+    dokumen(m, checkout, isian, {"", "", "0", "0", true});
+    std::shared_ptr<DokumenPenjualan> d = dokumen_;
+    auto b = std::make_shared<sql::Batch>();
+    try {
+      *b = dokumen::batch_simpan(*d, m.konteks);
+    } catch (const std::exception& e) {
+      return done(Reply::failed(e.what()));
+    }
+    aksi_.sender(b->teks(), true, lifetime_.guard([this, &m, d, b, done = std::move(done)](const Reply& r) {
                    // Stored: from now on saving this form rewrites that sale, whatever is paid.
-                   if (r.ok) m.is_baru = false;
-                   done(r);
+                   if (r.ok) {
+                     m.is_baru = false;
+                     return done(r);
+                   }
+                   // a refusal is told in the payment form as the save tells it
+                   dokumen::jelaskan_tolak(*d, *b, aksi_.sender, r, lifetime_.guard([done](const std::string& pesan) {
+                                             done(Reply::failed(pesan));
+                                           }));
                  }));
   };
   online.tandai_lunas = [sender = aksi_.sender, kode = m.penjualan.kode](ServerReply done) {
@@ -412,12 +427,18 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
               }));
 }
 
-void SimpanPenjualan::kirim(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
-                            const NilaiPembayaran& bayar, const std::string& nota) {
-  dokumen_ = std::make_unique<DokumenPenjualan>(m, checkout, isian, bayar);
+DokumenPenjualan& SimpanPenjualan::dokumen(TambahPenjualanChangeNotifier& m, bool checkout,
+                                           const IsianLayarPenjualan& isian, const NilaiPembayaran& bayar) {
+  dokumen_ = std::make_shared<DokumenPenjualan>(m, checkout, isian, bayar);
   dokumen_->kirim_query = [sender = aksi_.sender](const std::string& q, ServerReply done) {
     sender(q, false, std::move(done));
   };
+  return *dokumen_;
+}
+
+void SimpanPenjualan::kirim(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
+                            const NilaiPembayaran& bayar, const std::string& nota) {
+  dokumen(m, checkout, isian, bayar);
   penyimpan_->lanjut(*dokumen_, m.konteks, aksi_.sender, lifetime_.guard([this, &m, nota](const std::string& pesan) {
                        m.set_isLoading(false);
                        if (pesan.empty())
@@ -427,16 +448,16 @@ void SimpanPenjualan::kirim(TambahPenjualanChangeNotifier& m, bool checkout, con
                      }));
 }
 
-void DokumenPenjualan::jelaskan_gagal(const Reply& gagal, std::function<void(const std::string& pesan)> done) {
+void DokumenPenjualan::jelaskan_gagal(const Reply&, std::function<void(const std::string& pesan)> done) {
   // The database refuses what the stored figures no longer carry (the stock, what an edited sale
   // received), which another workstation may have changed since the form read them: read them
   // again, so that the message says what is there now.
   judul_ = "Error";
-  if (!kirim_query) return done(gagal.teks_gagal());
+  if (!kirim_query) return done("");
   const TambahPenjualanChangeNotifier& m = m_;
   const Penjualan& p = m.penjualan;
-  auto tampil = [this, gagal, done](const std::string& judul, const std::string& pesan) {
-    if (pesan.empty()) return done(gagal.teks_gagal());
+  auto tampil = [this, done](const std::string& judul, const std::string& pesan) {
+    if (pesan.empty()) return done("");
     judul_ = judul;
     done(pesan + (pesan.back() == '\n' ? "" : "\r\n") + "Tidak ada yang disimpan");
   };

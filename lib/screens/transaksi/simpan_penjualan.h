@@ -134,11 +134,14 @@ class SimpanPenjualan {
   bool sedang_simpan() const { return penyimpan_->menyimpan(); }
 
  private:
+  // The document of a save, with the reads that tell its refusal.
+  DokumenPenjualan& dokumen(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
+                            const NilaiPembayaran& bayar);
   void kirim(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
              const NilaiPembayaran& bayar, const std::string& nota);
   AksiSimpanPenjualan aksi_;
   std::unique_ptr<dokumen::Penyimpan> sendiri_;
   dokumen::Penyimpan* penyimpan_;
-  std::unique_ptr<DokumenPenjualan> dokumen_;  // the document of the save under way
+  std::shared_ptr<DokumenPenjualan> dokumen_;  // the document of the save under way
   Lifetime lifetime_;
 };

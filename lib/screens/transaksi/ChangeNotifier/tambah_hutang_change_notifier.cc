@@ -1,6 +1,7 @@
 #include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
 
 #include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +33,8 @@ const Tabel& tabel(bool hutang) {
   // only a sale on the customer's balance: a cash sale waiting for its online payment is settled
   // by that payment
   static const Tabel p{"piutang", "pelanggan", "itempiutang", "kode_piutang", "tgl_piutang", "jumlah_piutang",
-                       {"penjualan", "piutang", "jt<>0"}};
+                       {"penjualan", "piutang", "jt<>0",
+                        "adalah penjualan tunai yang menunggu pembayaran online, bukan piutang pelanggan"}};
   return hutang ? h : p;
 }
 
@@ -229,35 +231,42 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
     }
   });
   pergerakan::faktur_cukup(b, t.faktur, {t.item, t.kolom_faktur, kode()});
-  // The balances after the document rows, as every save takes them.
+  // The balances after the document rows, as every save takes them, each still in its master list.
   if (h) {
     pergerakan::kas_keluar(b, kode_kas, total);
+    pergerakan::kas_ada(b, kode_kas);
     pergerakan::hutang_turun(b, kode_pelanggan_supplier, total);
+    pergerakan::supplier_ada(b, kode_pelanggan_supplier);
   } else {
     pergerakan::kas_masuk(b, kode_kas, total);
+    pergerakan::kas_ada(b, kode_kas);
     pergerakan::piutang_turun(b, kode_pelanggan_supplier, total);
+    pergerakan::pelanggan_ada(b, kode_pelanggan_supplier);
   }
 }
 
-void TambahHutangChangeNotifier::jelaskan_gagal(const Reply& gagal, std::function<void(const std::string&)> done) {
+void TambahHutangChangeNotifier::jelaskan_gagal(const Reply&, std::function<void(const std::string&)> done) {
   const bool h = mode_hutang();
   const pergerakan::Faktur& f = tabel(h).faktur;
   std::vector<std::string> kode_faktur;
   dengan_baris([&](const auto& v) {
     for (const auto& l : v) kode_faktur.push_back(l.kode);
   });
-  const std::string perintah =
-      "select kode," + f.kolom_sisa + " from " + f.tabel + " where kode in " + sql::daftar(kode_faktur);
-  sender_(query_envelope(perintah, "sisa"), false, lifetime_.guard([this, gagal, done, h](const Reply& reply) {
+  // each invoice's open amount, and whether a payment may settle it at all
+  const std::string perintah = "select kode," + f.kolom_sisa + "," + (f.syarat.empty() ? "1" : "(" + f.syarat + ")") +
+                               " from " + f.tabel + " where kode in " + sql::daftar(kode_faktur);
+  sender_(query_envelope(perintah, "sisa"), false, lifetime_.guard([this, done, h, f](const Reply& reply) {
             std::map<std::string, double> sisa;
+            std::set<std::string> bukan;
             BalasanQuery b(reply);
-            if (!b.ok()) return done(gagal.teks_gagal());  // the refusal as it came
+            if (!b.ok()) return done("");  // the refusal as it came
             try {
               b.tiap_baris("sisa", [&](const nlohmann::json& row) {
                 sisa[cells::text(row, 0)] = cells::number(row, 1);  // read as the invoice search reads it
+                if (cells::number(row, 2) == 0) bukan.insert(cells::text(row, 0));
               });
             } catch (const std::exception&) {
-              return done(gagal.teks_gagal());
+              return done("");
             }
             const std::string kata = h ? "hutang" : "piutang", oleh = h ? "dibayar" : "diterima";
             std::string pesan;
@@ -268,6 +277,10 @@ void TambahHutangChangeNotifier::jelaskan_gagal(const Reply& gagal, std::functio
                   pesan += "Faktur " + l.kode + " sudah dihapus dari tempat lain\n";
                   continue;
                 }
+                if (bukan.count(l.kode)) {
+                  pesan += "Faktur " + l.kode + " " + f.pesan_syarat + "\n";
+                  continue;
+                }
                 l.sisa = it->second;  // what the grid shows and the next amount is checked against
                 if (l.jumlah > l.sisa)
                   pesan += "Sisa " + kata + " faktur " + l.kode + " tinggal " + double_to_string_formatted(l.sisa) +
@@ -276,7 +289,7 @@ void TambahHutangChangeNotifier::jelaskan_gagal(const Reply& gagal, std::functio
               }
             });
             changed_.emit();
-            if (pesan.empty()) return done(gagal.teks_gagal());
+            if (pesan.empty()) return done("");
             done(pesan + "Tidak ada yang disimpan: perbaiki barisnya lalu simpan lagi");
           }));
 }

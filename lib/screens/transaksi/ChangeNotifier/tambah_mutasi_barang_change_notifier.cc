@@ -246,13 +246,13 @@ std::vector<pergerakan::Stok> TambahMutasiBarangChangeNotifier::stok_keluar(cons
   return out;
 }
 
-void TambahMutasiBarangChangeNotifier::jelaskan_gagal(const Reply& r, std::function<void(const std::string&)> done) {
+void TambahMutasiBarangChangeNotifier::jelaskan_gagal(const Reply&, std::function<void(const std::string&)> done) {
   // The database refuses stock that another workstation took since the lines were read: read it
   // again, so that the message says what is there now.
   pergerakan::baca_stok_kurang(
       [this](const std::string& q, ServerReply d) { sender_(q, false, std::move(d)); }, stok_keluar(konteks), "",
-      lifetime_.guard([r, done = std::move(done)](const std::string& pesan) {
-        done(pesan.empty() ? r.teks_gagal() : pesan + "Tidak ada yang disimpan");
+      lifetime_.guard([done = std::move(done)](const std::string& pesan) {
+        done(pesan.empty() ? "" : pesan + "Tidak ada yang disimpan");
       }));
 }
 

@@ -290,7 +290,7 @@ std::vector<std::string> TambahPembelianChangeNotifier::serial_barang(const std:
   return out;
 }
 
-void TambahPembelianChangeNotifier::jelaskan_gagal(const Reply& r, std::function<void(const std::string&)> done) {
+void TambahPembelianChangeNotifier::jelaskan_gagal(const Reply&, std::function<void(const std::string&)> done) {
   // A serial another workstation brought in since it was typed: read which, so that the message
   // names them (not one this purchase stored, should its answer have been lost).
   std::vector<serial_pembelian::Serial> semua;
@@ -298,9 +298,9 @@ void TambahPembelianChangeNotifier::jelaskan_gagal(const Reply& r, std::function
     for (const Item_Beli_Serial& s : l.list_serial) semua.push_back({s.kd_barang, s.nomor_seri});
   serial_pembelian::baca_di_stok(
       [this](const std::string& q, ServerReply d) { sender_(q, false, std::move(d)); }, semua,
-      lifetime_.guard([r, done = std::move(done)](const std::string&, std::vector<serial_pembelian::DiStok> ada) {
+      lifetime_.guard([done = std::move(done)](const std::string&, std::vector<serial_pembelian::DiStok> ada) {
         const std::string pesan = serial_pembelian::pesan_di_stok(ada);
-        done(pesan.empty() ? r.teks_gagal() : pesan + "\r\nTidak ada yang disimpan");
+        done(pesan.empty() ? "" : pesan + "\r\nTidak ada yang disimpan");
       }),
       kode());
 }

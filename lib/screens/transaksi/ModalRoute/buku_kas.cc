@@ -1,5 +1,7 @@
 #include "screens/transaksi/ModalRoute/buku_kas.h"
 
+#include <algorithm>
+
 #include "core/extensions.h"
 #include "global/global.h"
 #include "global/sql.h"
@@ -37,17 +39,17 @@ void gerak(pergerakan::Perintah& b, const Jenis& j, const std::string& kode, boo
 }  // namespace
 
 const Jenis& mutasikas() {
-  static const Jenis j{"mutasikas", "rupiah", {{"kredit", '-'}, {"debet", '+'}}, "SELECT KODE MUTASIKAS BARU"};
+  static const Jenis j{"mutasikas", "Mutasi kas", "rupiah", {{"kredit", '-'}, {"debet", '+'}}, "SELECT KODE MUTASIKAS BARU"};
   return j;
 }
 
 const Jenis& pemasukan() {
-  static const Jenis j{"pemasukan", "jumlah", {{"kode_kas", '+'}}, "SELECT KODE PEMASUKAN BARU"};
+  static const Jenis j{"pemasukan", "Pemasukan", "jumlah", {{"kode_kas", '+'}}, "SELECT KODE PEMASUKAN BARU"};
   return j;
 }
 
 const Jenis& pengeluaran() {
-  static const Jenis j{"pengeluaran", "jumlah", {{"kode_kas", '-'}}, "SELECT KODE PENGELUARAN BARU"};
+  static const Jenis j{"pengeluaran", "Pengeluaran", "jumlah", {{"kode_kas", '-'}}, "SELECT KODE PENGELUARAN BARU"};
   return j;
 }
 
@@ -75,7 +77,7 @@ std::string DokumenKas::periksa(const dokumen::Konteks&) const {
 void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   if (!simpan_.baru) {
     // deleted from another workstation meanwhile: the edit stores nothing and says so
-    b.tambah(dokumen::harus_ada(jenis_.tabel, simpan_.kode_awal));
+    dokumen::harus_ada(b, jenis_.tabel, simpan_.kode_awal, jenis_.nama);
     batalkan(b, jenis_, simpan_.kode_awal);
   }
   sql::Kolom kolom = {{"kode", isi_.kode}, {"tanggal", isi_.tanggal}, {"keterangan", isi_.keterangan}};
@@ -87,6 +89,12 @@ void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   b.tambah(simpan_.baru ? sql::insert(jenis_.tabel, kolom)
                         : sql::update(jenis_.tabel, kolom, sql::sama("kode", simpan_.kode_awal)));
   bukukan(b, jenis_, isi_.kode);
+  // an account deleted after the form opened was moved by nothing: refused (a transfer's accounts
+  // in code order, as the statement above locked them)
+  std::vector<std::string> akun;
+  for (const Akun& a : isi_.akun) akun.push_back(a.kode);
+  std::sort(akun.begin(), akun.end());
+  for (const std::string& a : akun) pergerakan::kas_ada(b, a);
 }
 
 std::string DokumenKas::perintah_lepas() const {

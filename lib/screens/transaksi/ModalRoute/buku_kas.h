@@ -28,6 +28,7 @@ namespace buku_kas {
 // One kind of cash-book document.
 struct Jenis {
   const char* tabel;         // "mutasikas"
+  const char* nama;          // "Mutasi kas": the document in messages
   const char* kolom_jumlah;  // "rupiah"
   // The accounts its row names, each with the way the amount goes: '+' into it, '-' out of it.
   std::vector<std::pair<const char*, char>> kas;
