@@ -209,7 +209,7 @@ std::string pesan_terlalu_besar(Jenis jenis, std::size_t batas) {
     case Jenis::layanan: dari = "Jawaban layanan"; break;
   }
   std::string teks = dari + " terlalu besar (lebih dari " + teks_ukuran(batas) + "); dihentikan";
-  if (jenis == Jenis::gateway) teks += ". Batasnya diatur dengan reply_limit_mb di config.ini";
+  if (jenis == Jenis::gateway) teks += ". Batasnya diatur dengan reply_limit_mb di bagian [database] config.ini";
   return teks;
 }
 

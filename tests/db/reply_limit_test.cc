@@ -17,7 +17,8 @@ constexpr int kBaris = 80000;
 // A client's receive buffer so small that the relay holds most of a long reply until it is read.
 constexpr int kLambat = 4096;
 const std::string kPesan1MB =
-    "Jawaban server terlalu besar (lebih dari 1 MB); dihentikan. Batasnya diatur dengan reply_limit_mb di config.ini";
+    "Jawaban server terlalu besar (lebih dari 1 MB); dihentikan. Batasnya diatur dengan reply_limit_mb di bagian "
+    "[database] config.ini";
 
 struct BatasJawaban {
   int semula = reply_limit_mb;

@@ -280,7 +280,7 @@ TEST_F(HttpBatas, TooLargeRepliesSaySo) {
   ASSERT_TRUE(got.has_value());
   EXPECT_FALSE(got->ok);
   EXPECT_EQ(got->text, "Jawaban server terlalu besar (lebih dari 1 MB); dihentikan. Batasnya diatur dengan "
-                       "reply_limit_mb di config.ini");
+                       "reply_limit_mb di bagian [database] config.ini");
 }
 
 }  // namespace
