@@ -4,6 +4,7 @@
 
 #include <glibmm/main.h>
 
+#include "core/catat.h"
 #include "global/async.h"
 #include "global/config.h"
 
@@ -21,6 +22,28 @@ SoupSession* sesi() {
 std::string teks_ukuran(std::size_t n) {
   if (n >= kMiB) return std::to_string(n / kMiB) + " MB";
   return std::to_string(n / kKiB) + " KB";
+}
+
+// Why a request got no answer, in the user's words (the session's own phrase goes to the trace).
+std::string sebab_tanpa_jawaban(guint status) {
+  switch (status) {
+    case SOUP_STATUS_CANT_RESOLVE:
+    case SOUP_STATUS_CANT_RESOLVE_PROXY:
+      return "alamat server tidak dikenal";
+    case SOUP_STATUS_CANT_CONNECT:
+    case SOUP_STATUS_CANT_CONNECT_PROXY:
+      return "server tidak menerima koneksi";
+    case SOUP_STATUS_SSL_FAILED:
+      return "koneksi aman (TLS) gagal";
+    case SOUP_STATUS_IO_ERROR:
+      return "koneksi terputus sebelum jawaban lengkap";
+    case SOUP_STATUS_MALFORMED:
+      return "jawaban server bukan HTTP yang sah";
+    case SOUP_STATUS_TOO_MANY_REDIRECTS:
+      return "alamat server dialihkan terlalu sering";
+    default:
+      return "koneksi gagal";
+  }
 }
 
 // One request in flight. The session owns the message; the call ends exactly once (reply, time-out
@@ -83,7 +106,14 @@ struct Panggilan {
     std::unique_ptr<Panggilan> p(static_cast<Panggilan*>(data));
     Hasil h;
     if (SOUP_STATUS_IS_TRANSPORT_ERROR(msg->status_code)) {
-      h.teks = msg->reason_phrase ? msg->reason_phrase : soup_status_get_phrase(msg->status_code);
+      h.teks = sebab_tanpa_jawaban(msg->status_code);
+      if (p->done) {
+        char* alamat = soup_uri_to_string(soup_message_get_uri(msg), FALSE);
+        catat::gagal("Permintaan HTTP tanpa jawaban: " + h.teks,
+                     std::string(msg->reason_phrase ? msg->reason_phrase : soup_status_get_phrase(msg->status_code)) +
+                         " (" + (alamat ? alamat : "") + ")");
+        g_free(alamat);
+      }
     } else {
       h.dijawab = true;
       h.status = static_cast<int>(msg->status_code);
@@ -167,7 +197,9 @@ std::size_t batas_jawaban(Jenis jenis) {
   return 64 * kKiB;
 }
 
-std::string pesan_terlalu_besar(Jenis jenis) {
+std::string pesan_terlalu_besar(Jenis jenis) { return pesan_terlalu_besar(jenis, batas_jawaban(jenis)); }
+
+std::string pesan_terlalu_besar(Jenis jenis, std::size_t batas) {
   std::string dari;
   switch (jenis) {
     case Jenis::gateway: dari = "Jawaban server"; break;
@@ -176,8 +208,8 @@ std::string pesan_terlalu_besar(Jenis jenis) {
     case Jenis::website: dari = "Jawaban website"; break;
     case Jenis::layanan: dari = "Jawaban layanan"; break;
   }
-  std::string teks = dari + " terlalu besar (lebih dari " + teks_ukuran(batas_jawaban(jenis)) + "); dihentikan";
-  if (jenis == Jenis::gateway) teks += ". Batasnya diatur dengan reply_limit_mb di config.ini";
+  std::string teks = dari + " terlalu besar (lebih dari " + teks_ukuran(batas) + "); dihentikan";
+  if (jenis == Jenis::gateway) teks += ". Batasnya diatur dengan reply_limit_mb di bagian [database] config.ini";
   return teks;
 }
 

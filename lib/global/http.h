@@ -80,8 +80,10 @@ struct Hasil {
 
 void kirim(Permintaan p, std::function<void(const Hasil&)> done);
 
-// The message of a reply cut off at the bound of `jenis`.
+// The message of a reply cut off at the bound of `jenis`; with `batas`, at that many bytes (a bound
+// read from the settings earlier, on another thread).
 std::string pesan_terlalu_besar(Jenis jenis);
+std::string pesan_terlalu_besar(Jenis jenis, std::size_t batas);
 
 // A websocket on the program's session. Messages (text or binary, as text) arrive on the main
 // loop; one larger than the kind's bound closes the connection. Dropping the object closes the

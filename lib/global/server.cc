@@ -71,9 +71,10 @@ unsigned request_timeout_ms() { return request_timeout > 0 ? static_cast<unsigne
 void post_to_gateway(const std::string& body, bool execute, ServerReplyMilik done) {
   const unsigned timeout = request_timeout_ms();
   post_text(gateway_url(), body, timeout, http::Jenis::gateway,
-            [done = std::move(done), execute, timeout](const HttpResult& r) {
+            [done = std::move(done), execute, timeout, base = web_url](const HttpResult& r) {
     if (r.timed_out) return done(Reply::failed("Web gateway tidak menjawab dalam " + seconds_text(timeout) + " detik"));
-    if (!r.answered) return done(Reply::failed(r.text));
+    if (r.too_large) return done(Reply::failed(r.text));
+    if (!r.answered) return done(Reply::failed(pesan_gateway_tidak_terhubung(base, r.text)));
     done(Reply::answered(r.text, execute));
   });
 }
@@ -99,8 +100,24 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
     if (fd >= 0) ::close(fd);
   }
 
+  // What went wrong on the way to the relay, in the user's words; the system's own text goes to
+  // the trace.
+  static std::string sebab(int error) {
+    catat::gagal("Relay program tidak dapat dihubungi", g_strerror(error));
+    switch (error) {
+      case ECONNREFUSED: return "koneksi ditolak";
+      case ETIMEDOUT: return "waktu habis";
+      case ECONNRESET:
+      case EPIPE: return "koneksi diputus";
+      default: return "kesalahan jaringan " + std::to_string(error);
+    }
+  }
   static std::string could_not_connect(int error) {
-    return std::string("Could not connect to 127.0.0.1: ") + g_strerror(error);
+    return "Relay program di 127.0.0.1:" + std::to_string(vr::relay::relay_port()) + " tidak dapat dihubungi (" +
+           sebab(error) + "); tutup program lalu jalankan lagi";
+  }
+  static std::string lost(const char* while_, int error) {
+    return std::string("Koneksi ke relay program terputus saat ") + while_ + " (" + sebab(error) + ")";
   }
 
   void start(unsigned timeout_ms) {
@@ -126,7 +143,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
       // on the loopback the connection is usually there at once: the line goes out now
       connected = true;
-      if (!send_more()) throw std::runtime_error("Error sending data: " + std::string(g_strerror(errno)));
+      if (!send_more()) throw std::runtime_error(lost("mengirim permintaan", errno));
       return watch_for(sent == line.size() ? Glib::IO_IN : Glib::IO_OUT);
     }
     if (errno != EINPROGRESS) throw std::runtime_error(could_not_connect(errno));
@@ -154,7 +171,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       connected = true;
     }
     if (sent < line.size()) {
-      if (!send_more()) return fail("Error sending data: " + std::string(g_strerror(errno))), false;
+      if (!send_more()) return fail(lost("mengirim permintaan", errno)), false;
       if (sent < line.size()) return true;
       watch_for(Glib::IO_IN);  // replaces this watch, which ends by returning false
       return false;
@@ -185,11 +202,12 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-      if (n < 0) return fail("Error receiving data: " + std::string(g_strerror(errno))), false;
-      if (n == 0) return finish(std::move(received)), false;
+      if (n < 0) return fail(lost("menerima jawaban", errno)), false;
+      if (n == 0) return closed(), false;
       ruang::sediakan(received, static_cast<size_t>(n));
       received.append(buf, static_cast<size_t>(n));
-      if (received.size() > http::batas_jawaban(http::Jenis::gateway)) {
+      // the reply may be as long as the bound, its line's CR LF after it
+      if (received.size() > http::batas_jawaban(http::Jenis::gateway) + 2) {
         received.clear();
         received.shrink_to_fit();
         return fail(http::pesan_terlalu_besar(http::Jenis::gateway)), false;
@@ -197,6 +215,21 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       if (received.size() >= 2 && received.compare(received.size() - 2, 2, "\r\n") == 0)
         return finish(std::move(received)), false;
     }
+  }
+
+  // The relay closed the connection before the line's end. A reply object cut short there is no
+  // answer (the relay went away, or dropped a client that left its reply unread too long): it is
+  // never handed on as if it were one. A plain text (a failure, "OK" with CR only) is the answer.
+  void closed() {
+    if (!received.empty() && received.front() == '{') {
+      catat::gagal("Jawaban relay terputus", std::to_string(received.size()) + " byte: " + received.substr(0, 200));
+      const size_t size = received.size();
+      received.clear();
+      received.shrink_to_fit();
+      return fail("Jawaban relay terputus sebelum lengkap (" + std::to_string(size) +
+                  " byte diterima); coba lagi");
+    }
+    finish(std::move(received));
   }
 
   void finish(std::string text) {
@@ -323,6 +356,11 @@ std::string with_credentials(const std::string& text, const std::string& user, c
   }
   out.append(text, from, std::string::npos);
   return out;
+}
+
+std::string pesan_gateway_tidak_terhubung(const std::string& base_url, const std::string& sebab) {
+  return "Web gateway " + catat::samarkan(base_url) + " tidak dapat dihubungi (" + sebab +
+         "); periksa koneksi internet dan alamat web_url di config.ini";
 }
 
 std::string with_web_credentials(const std::string& text) {

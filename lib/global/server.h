@@ -75,6 +75,10 @@ struct HttpResult {
 void post_text(const std::string& url, const std::string& body, unsigned timeout_ms, http::Jenis jenis,
                std::function<void(const HttpResult&)> done);
 
+// The failure of a request to the web gateway at `base_url` (`web_url`) that got no answer;
+// `sebab` says why.
+std::string pesan_gateway_tidak_terhubung(const std::string& base_url, const std::string& sebab);
+
 // A new access code for the relay: 32 hexadecimal digits (128 random bits).
 std::string kode_api_baru();
 

@@ -121,9 +121,7 @@ TEST_F(ImportXls, ABadRowStoresNothingAndSaysWhy) {
   vrtest::exec_sql("insert into barang (kode,nama) values ('B2','Lama')");
   Import_XlsChangeNotifier ada("barang");
   ASSERT_EQ(baca(ada, vrtest::tulis_xlsx(dir, {{"KODE_BARANG", "NAMA_BARANG"}, {"B3", "Tiga"}, {"B2", "Dua"}}, "ada.xlsx")), "");
-  const std::string pesan = impor(ada);
-  EXPECT_EQ(pesan.rfind("Error: Tidak ada yang diimport: ", 0), 0u) << pesan;
-  EXPECT_NE(pesan.find("Duplicate"), std::string::npos) << pesan;
+  EXPECT_EQ(impor(ada), "Error: Tidak ada yang diimport: Kode 'B2' sudah ada di tabel barang; tidak ada yang disimpan");
   EXPECT_EQ(vrtest::query_sql("select kode,nama from barang"), (vrtest::Rows{{"B2", "Lama"}}));
   vrtest::exec_sql("delete from barang");
 
@@ -171,9 +169,8 @@ TEST_F(ImportXls, ALargeSheetLeavesTheRelayAnsweringAndSaysWhatWasStored) {
     if (pesan.empty() && kemajuan.size() >= 2) ++dijawab_selama_import;  // after the first request stored
   }
   EXPECT_GT(dijawab_selama_import, 0);
-  EXPECT_EQ(pesan.substr(0, pesan.find(':', 7)),
-            "Error: Baris data 1 - 2000 sudah tersimpan. Baris 2001 - 2500 gagal dan tidak tersimpan");
-  EXPECT_NE(pesan.find("Duplicate"), std::string::npos) << pesan;
+  EXPECT_EQ(pesan, "Error: Baris data 1 - 2000 sudah tersimpan. Baris 2001 - 2500 gagal dan tidak tersimpan: Kode "
+                   "'B02401' sudah ada di tabel barang; tidak ada yang disimpan");
   EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "2001");
   EXPECT_TRUE(n.import_selesai);  // the list reloads: rows were stored
   EXPECT_EQ(kemajuan, (std::vector<std::string>{"Mengimport 2500 baris...", "Baris 1 - 1000 dari 2500 tersimpan",

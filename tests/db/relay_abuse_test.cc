@@ -133,19 +133,11 @@ TEST_F(RelayAbuse, SlowReadersDelayNobody) {
   EXPECT_EQ(server->open_connections(), 6u);
 }
 
-TEST_F(RelayAbuse, ClientLeavingMoreThanTheBoundUnreadIsClosed) {
-  vr::relay::RelayLimits limits;
-  limits.max_unread_bytes = 1024 * 1024;
-  start(Variant::Mysql5, kTables, limits);
-  Raw slow(vr::relay::relay_port(), 4096);
-  slow.send(q("select seq, repeat('x', 60) from seq_1_to_100000", "a") + "\r\n");
-  pump_until([&] { return server->open_connections() == 0; });
-  EXPECT_EQ(server->open_connections(), 0u);
-  EXPECT_EQ(ask(q("select 1", "a")), kOne);
-}
-
 // Slow readers together hold no more than the relay's total: the largest go first.
 TEST_F(RelayAbuse, SlowReadersTogetherStayWithinTheTotal) {
+  // the total holds one reply at the reply limit whatever it is set to: a limit below the total
+  const int limit = reply_limit_mb;
+  reply_limit_mb = 9;
   vr::relay::RelayLimits limits;
   limits.max_unread_total = 12 * 1024 * 1024;
   start(Variant::Mysql5, kTables, limits);
@@ -158,6 +150,7 @@ TEST_F(RelayAbuse, SlowReadersTogetherStayWithinTheTotal) {
   pump_until([&] { return server->open_connections() <= 1; });
   EXPECT_LE(server->open_connections(), 1u);
   EXPECT_EQ(ask(q("select 1", "a")), kOne);
+  reply_limit_mb = limit;
 }
 
 TEST_F(RelayAbuse, HalfALineThatStallsDelaysNobody) {

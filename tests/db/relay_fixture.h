@@ -51,13 +51,16 @@ auto off_loop(F work) {
   return fut.get();
 }
 
-inline int connect_to(unsigned port) { return vrtest::connect_loopback(port, std::chrono::seconds(15)); }
+inline int connect_to(unsigned port, int receive_buffer = 0) {
+  return vrtest::connect_loopback(port, std::chrono::seconds(15), receive_buffer);
+}
 
 // Sends the chunks (pausing between them) and reads `replies` lines ending in CR LF, or until
 // the relay closes ("<closed>" is appended then). With replies 0 it hangs up right after
-// sending. Blocking: call through off_loop.
-inline std::string exchange(unsigned port, const std::vector<std::string>& chunks, int replies = 1) {
-  int fd = connect_to(port);
+// sending; a `receive_buffer` above 0 reads as a slow client does. Blocking: call through off_loop.
+inline std::string exchange(unsigned port, const std::vector<std::string>& chunks, int replies = 1,
+                            int receive_buffer = 0) {
+  int fd = connect_to(port, receive_buffer);
   if (fd < 0) return "<no connection>";
   for (size_t i = 0; i < chunks.size(); ++i) {
     if (i) std::this_thread::sleep_for(std::chrono::milliseconds(30));

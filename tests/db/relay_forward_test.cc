@@ -1,44 +1,26 @@
-#include <libsoup/soup.h>
-
 #include "relay_fixture.h"
+#include "support/gateway_double.h"
 
 namespace relaytest {
 namespace {
 
-// A web gateway double on a free loopback port: records what it was sent and answers
-// "Gagal simpan", or never answers when the body holds "stall".
+// A web gateway double that records what it was sent and answers "Gagal simpan", or never answers
+// when the body holds "stall".
 class RelayForward : public RelayTest {
  protected:
   void SetUp() override {
-    gateway = soup_server_new(nullptr, nullptr);
-    soup_server_add_handler(gateway, "/api-vexal.php", handle, this, nullptr);
-    GError* error = nullptr;
-    ASSERT_TRUE(soup_server_listen_local(gateway, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) << error->message;
-    GSList* uris = soup_server_get_uris(gateway);
-    gateway_url = "http://127.0.0.1:" + std::to_string(soup_uri_get_port(static_cast<SoupURI*>(uris->data)));
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(soup_uri_free));
+    gateway_url = gateway.url();
     start(Variant::Mysql5);
   }
-  void TearDown() override {
-    RelayTest::TearDown();
-    soup_server_disconnect(gateway);
-    g_object_unref(gateway);
-  }
 
-  static void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query, SoupClientContext*, gpointer self) {
-    auto* t = static_cast<RelayForward*>(self);
-    t->received = std::string(msg->request_body->data, msg->request_body->length);
-    t->koneksi = query ? static_cast<const char*>(g_hash_table_lookup(query, "koneksi")) : "";
-    if (t->received.find("stall") != std::string::npos) {
-      soup_server_pause_message(server, msg);
-      return;
-    }
-    soup_message_set_status(msg, 200);
-    soup_message_set_response(msg, "text/plain", SOUP_MEMORY_COPY, "Gagal simpan", 12);
-  }
-
-  SoupServer* gateway = nullptr;
   std::string received, koneksi;
+  vrtest::GatewayDouble gateway{[this](SoupServer* server, SoupMessage* msg, const std::string& body,
+                                       const std::string& k) {
+    received = body;
+    koneksi = k;
+    if (body.find("stall") != std::string::npos) return soup_server_pause_message(server, msg);
+    vrtest::GatewayDouble::balas(msg, "Gagal simpan");
+  }};
 };
 
 TEST_F(RelayForward, WebModeAddsTheUserInFrontOfApiAndAnswersTheGatewaysText) {

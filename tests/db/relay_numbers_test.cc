@@ -87,8 +87,8 @@ struct CountingSession : vr::relay::Session {
   vr::relay::ResultSet query_found_rows(const std::string& sql, unsigned long long& n) override {
     return ++statements, real.query_found_rows(sql, n);
   }
-  void append_query(const std::string& sql, bool f, std::string& out) override {
-    ++statements, real.append_query(sql, f, out);
+  void append_query(const std::string& sql, bool f, std::string& out, std::size_t batas) override {
+    ++statements, real.append_query(sql, f, out, batas);
   }
   void exec(const std::string& sql) override { ++statements, real.exec(sql); }
   void ensure_open() override { real.ensure_open(); }

@@ -133,10 +133,10 @@ TEST_F(SettingTest, BadEditorInputIsRefusedWithAMessageAndNothingStored) {
   auto [l, e] = simpan<Level>([](auto d) { simpan_level("L2", std::string(200, 'n'), execute_gateway(), d); });
   EXPECT_FALSE(l);
   EXPECT_EQ(e, "Nama Akses terlalu panjang (maksimal 150 karakter)");
-  // a duplicate is the database's refusal, shown as it came
+  // a duplicate is the database's refusal, said in the user's words
   auto [k, e3] = simpan<Pengiriman>([](auto d) { simpan_pengiriman_baru("JNE", execute_gateway(), d); });
   EXPECT_FALSE(k);
-  EXPECT_NE(e3.find("Duplicate"), std::string::npos) << e3;
+  EXPECT_EQ(e3, "Kode 'JNE' sudah ada di tabel pengiriman; tidak ada yang disimpan");
   EXPECT_EQ(vrtest::query_value("select count(*) from cabang"), "1");
   EXPECT_EQ(vrtest::query_value("select count(*) from level"), "2");
 }

@@ -37,6 +37,7 @@ const char* const kNormal =
     "password = rahasia\n"
     "username_program = ani\n"
     "user_remember = TRUE\n"
+    "reply_limit_mb = 3\n"
     "\n"
     "[masterbarang]\n"
     "aktifkan_penjualan_partai = True\n"
@@ -121,6 +122,7 @@ void reset_values() {
   pilihan_printer = "";
   jasa_pengiriman_rajaongkir = "pos:tiki:jne";
   globaltheme().status_login = "belum_login";
+  reply_limit_mb = 64;
 }
 
 class ConfigFile : public ::testing::Test {
@@ -203,6 +205,7 @@ TEST_F(ConfigFile, ReadsEveryKeyWithFlagsAndOptionalDefaults) {
   EXPECT_EQ(web_url, "http://gateway.test");
   EXPECT_EQ(username_program, "ani");
   EXPECT_TRUE(user_remember);  // "TRUE"
+  EXPECT_EQ(reply_limit_mb, 3);
   EXPECT_TRUE(aktifkan_penjualan_partai);
   EXPECT_FALSE(aktifkan_penjualan_cabang);  // "yes"
   EXPECT_FALSE(aktifkan_penjualan_lain);    // "1"
@@ -224,7 +227,7 @@ TEST_F(ConfigFile, UnusableFilesGiveOneMessageAndKeepTheDefaults) {
   std::string without_api = kNormal;
   without_api.replace(without_api.find("kode_api = 123abc\n"), 18, "");
   const Case cases[] = {
-      {"malformed", std::string(kNormal) + "sandi rahasia\n", "line 31"},
+      {"malformed", std::string(kNormal) + "sandi rahasia\n", "line 32"},
       {"required key missing", without_api, "[koneksip2p] kode_api"},
   };
   for (const Case& c : cases) {

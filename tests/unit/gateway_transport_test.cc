@@ -240,6 +240,9 @@ TEST(GatewayRelay, ReadsTheReplyLine) {
       // the line's end is the relay's terminator, not part of the text the form shows
       {"a failure text of two lines", {"Stok kurang\r\nBeras\r\n"}, false, "Stok kurang\r\nBeras"},
       {"closed without CR LF", {"Table 'x' doesn't exist"}, true, "Table 'x' doesn't exist"},
+      // a reply object the relay's close cut short is no answer, however it begins
+      {"a reply object cut short", {"{\"a\":{\"data\":[[\"1\"],", "[\"2"}, true,
+       "Jawaban relay terputus sebelum lengkap (23 byte diterima); coba lagi"},
       {"a multi-byte letter split across chunks", {"Jos\xC3", "\xA9\r\n"}, false, "Jos\xC3\xA9"},
       {"a reply of megabytes", long_reply, false, joined_without_crlf(long_reply)},
   };
@@ -275,7 +278,8 @@ TEST(GatewayRelay, NoRelayListeningGivesTheFailureText) {
   auto reply = reply_of([](auto done) { sendtoServer(query_envelope("select 1", "a"), false, done); });
   close(s);
   ASSERT_TRUE(reply.has_value());
-  EXPECT_NE(reply->find("refused"), std::string::npos) << *reply;
+  EXPECT_EQ(*reply, "Relay program di 127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) +
+                        " tidak dapat dihubungi (koneksi ditolak); tutup program lalu jalankan lagi");
 }
 
 }  // namespace

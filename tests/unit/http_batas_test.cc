@@ -30,6 +30,7 @@
 #include "screens/setting/setting_website.h"
 #include "screens/transaksi/ChangeNotifier/form_pembayaran_change_notifier.h"
 #include "screens/transaksi/pengiriman/gateway_kurir.h"
+#include "support/loopback.h"
 #include "support/service_host.h"
 #include "support/standin_process.h"
 
@@ -244,17 +245,7 @@ TEST_F(HttpBatas, EveryClientEndsHostileRepliesWithAMessageAndHoldsLittle) {
        }},
   };
   // A relay of its own on a free port: the database tests' relay port may be in use beside it.
-  {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    g_setenv("VR_RELAY_PORT", std::to_string(ntohs(a.sin_port)).c_str(), TRUE);
-    ::close(fd);
-  }
+  g_setenv("VR_RELAY_PORT", std::to_string(vrtest::port_bebas()).c_str(), TRUE);
   vr::relay::set_relay_config_source([] { return vr::relay::RelayConfig{"web", "KODE", tujuan_relay, "u", "p", true}; });
   vr::relay::RelayServer relay;
   ASSERT_EQ(relay.start(vr::relay::relay_port()), "");
@@ -289,7 +280,7 @@ TEST_F(HttpBatas, TooLargeRepliesSaySo) {
   ASSERT_TRUE(got.has_value());
   EXPECT_FALSE(got->ok);
   EXPECT_EQ(got->text, "Jawaban server terlalu besar (lebih dari 1 MB); dihentikan. Batasnya diatur dengan "
-                       "reply_limit_mb di config.ini");
+                       "reply_limit_mb di bagian [database] config.ini");
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ TEST(LaporanSql, AFailedReportSaysWhyThenTheServersOwnText) {
        "perintah laporan tidak dapat dibaca server"},
       {"Could not connect to 127.0.0.1: Connection refused", "server tidak dapat dihubungi"},
       {"Relay tidak menjawab dalam 30 detik", "waktu habis sebelum server selesai"},
+      {"Jawaban server terlalu besar (lebih dari 64 MB); dihentikan. Batasnya diatur dengan reply_limit_mb di bagian "
+       "[database] config.ini",
+       "jawaban server melebihi batasnya"},
+      {"Koneksi ke server database MySQL di 127.0.0.1:3306 terputus: pastikan MariaDB/MySQL masih berjalan",
+       "koneksi ke server terputus"},
       {"Something else entirely", "server menolak perintah laporan"},
   };
   for (const Case& c : cases)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "global/relay/kode_baru.h"
+#include "global/relay/pesan_mysql.h"
 #include "global/relay/result_text.h"
 #include "global/relay/statement_runner.h"
 
@@ -87,6 +88,30 @@ TEST(RelayTrace, HidesEveryLiteral) {
   // An insert without column names says nothing of which value is the password.
   EXPECT_EQ(vr::relay::trace_text("insert into karyawan values (\"kasir2\",'r;a',md5('x'))"),
             "insert into karyawan values (\"***\",'***',md5('***'))");
+}
+
+// The value and the key of MySQL's duplicate-key text, as MariaDB and MySQL 8 write it, and the
+// texts that say a key holds a value already (the program's own words, or MySQL's as a web gateway
+// passes them on).
+TEST(RelayDuplicateKey, ValueAndKeyOfTheServersTextAndItsWordsRecognised) {
+  const struct {
+    std::string error, nilai, kunci;
+  } cases[] = {
+      {"Duplicate entry 'B1' for key 'PRIMARY'", "B1", "PRIMARY"},
+      {"Duplicate entry 'B1' for key 'barang.PRIMARY'", "B1", "PRIMARY"},
+      {"Duplicate entry 'O'Brien' for key 'nama'", "O'Brien", "nama"},
+      {"Something else", "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto e = vr::relay::entri_ganda(c.error);
+    EXPECT_EQ(e.nilai, c.nilai) << c.error;
+    EXPECT_EQ(e.kunci, c.kunci) << c.error;
+  }
+  EXPECT_EQ(vr::relay::pesan_kunci_ganda("", {}, "X"), "Data 'X' sudah ada; tidak ada yang disimpan");
+  for (const std::string& t : {std::string("Duplicate entry 'v1' for key 'PRIMARY'"),
+                               vr::relay::pesan_kunci_ganda("t", {"version"}, "v1"), vr::relay::pesan_kunci_ganda("", {}, "v1")})
+    EXPECT_TRUE(vr::relay::teks_kunci_ganda(t)) << t;
+  EXPECT_FALSE(vr::relay::teks_kunci_ganda("Table 'toko_1_3.x' doesn't exist"));
 }
 
 }  // namespace

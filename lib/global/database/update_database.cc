@@ -5,6 +5,7 @@
 
 #include "global/config.h"
 #include "global/login_values.h"
+#include "global/relay/pesan_mysql.h"
 #include "global/server.h"
 
 namespace {
@@ -109,7 +110,7 @@ struct UpdateRun : std::enable_shared_from_this<UpdateRun> {
     sendtoServer(sql, true, [self, record](const Reply& reply) {
       // A block whose change is already in the database counts as applied.
       const bool applied =
-          reply.ok || (record ? reply.text.find("Duplicate entry") != std::string::npos : sudah_ada(reply.text));
+          reply.ok || (record ? vr::relay::teks_kunci_ganda(reply.text) : sudah_ada(reply.text));
       if (applied && !record) {
         ++self->statement;
       } else {

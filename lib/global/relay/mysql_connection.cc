@@ -1,8 +1,11 @@
 #include "global/relay/mysql_connection.h"
 
+#include "core/catat.h"
 #include "core/ruang_besar.h"
 #include "global/global.h"
+#include "global/http.h"
 #include "global/relay/nilai_tidak_muat.h"
+#include "global/relay/pesan_mysql.h"
 #include "global/relay/result_text.h"
 #include "global/relay/statement_text.h"
 
@@ -93,6 +96,9 @@ std::string session_sql_mode(const std::string& mode) {
 }
 
 }  // namespace
+
+JawabanTerlaluBesar::JawabanTerlaluBesar(std::size_t batas)
+    : SqlError(0, http::pesan_terlalu_besar(http::Jenis::gateway, batas)) {}
 
 bool connection_lost(unsigned code) {
   return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1927 /* killed */ ||
@@ -227,13 +233,16 @@ struct MysqlConnection::Worker final : Session {
       unsigned tcp = MYSQL_PROTOCOL_TCP;
       mysql_options(h, MYSQL_OPT_PROTOCOL, &tcp);
     }
-    unsigned port = settings.port ? settings.port : mysql_port();
     if (!mysql_real_connect(h, settings.host.c_str(), settings.user.c_str(),
-                            settings.password.c_str(), settings.database.c_str(), port, nullptr,
+                            settings.password.c_str(), settings.database.c_str(), port(), nullptr,
                             0)) {
-      SqlError err(mysql_errno(h), mysql_error(h));
+      const unsigned code = mysql_errno(h);
+      const std::string raw = mysql_error(h);
       mysql_close(h);
-      throw err;
+      const std::string pesan = pesan_tidak_terhubung(code, settings.host, port(), settings.user, settings.database);
+      if (pesan.empty()) throw SqlError(code, raw);
+      catat::gagal("Koneksi ke server MySQL gagal (" + std::to_string(code) + ")", raw);
+      throw SqlError(code, pesan);
     }
     handle = h;
     thread_id = mysql_thread_id(h);
@@ -288,15 +297,23 @@ struct MysqlConnection::Worker final : Session {
     }
   }
 
+  unsigned port() const { return settings.port ? settings.port : mysql_port(); }
+
   [[noreturn]] void fail() {
     unsigned code = mysql_errno(handle);
-    if (connection_lost(code)) dead = true;
+    if (connection_lost(code)) {
+      dead = true;
+      catat::gagal("Koneksi ke server MySQL terputus (" + std::to_string(code) + ")", mysql_error(handle));
+      throw SqlError(code, pesan_terputus(settings.host, port()));
+    }
     throw SqlError(code, mysql_error(handle));
   }
 
-  // The failure of `sql`; a value that does not fit its column is named in the user's words.
+  // The failure of `sql`; a value that does not fit its column, or a key that holds it already, is
+  // named in the user's words.
   [[noreturn]] void fail(const std::string& sql) {
     const unsigned code = mysql_errno(handle);
+    if (kunci_ganda(code)) fail_kunci_ganda(sql);
     if (!nilai_tidak_muat(code)) fail();
     const TempatNilai t = tempat_nilai(sql, mysql_error(handle));
     std::optional<long long> batas;
@@ -311,6 +328,28 @@ struct MysqlConnection::Worker final : Session {
       }
     }
     throw SqlError(code, pesan_tidak_muat(code, t, batas));
+  }
+
+  // A key that holds the value already: which value, which columns, which table.
+  [[noreturn]] void fail_kunci_ganda(const std::string& sql) {
+    const unsigned code = mysql_errno(handle);
+    const std::string raw = mysql_error(handle);
+    const EntriGanda e = entri_ganda(raw);
+    const std::string tabel = tempat_nilai(sql, raw).tabel;
+    std::vector<std::string> kolom;
+    if (!tabel.empty() && !e.kunci.empty()) {
+      try {
+        for (const auto& row : query("select column_name from information_schema.statistics where "
+                                     "table_schema=database() and table_name='" + mysql_save(tabel) +
+                                     "' and index_name='" + mysql_save(e.kunci) + "' order by seq_in_index")
+                                   .rows)
+          if (row[0]) kolom.push_back(*row[0]);
+      } catch (const std::exception&) {
+        if (dead) throw;
+      }
+    }
+    catat::gagal("Kunci ganda di tabel " + tabel, raw);
+    throw SqlError(code, pesan_kunci_ganda(tabel, kolom, e.nilai));
   }
 
   // A procedure call may leave further result sets: read them off so the next statement can go.
@@ -368,37 +407,50 @@ struct MysqlConnection::Worker final : Session {
     return out;
   }
 
-  void append_query(const std::string& sql, bool found_rows, std::string& out) override {
+  void append_query(const std::string& sql, bool found_rows, std::string& out, std::size_t batas) override {
     require_handle();
     if (!found_rows) {
       if (mysql_real_query(handle, sql.data(), sql.size())) fail();
-      return append_streamed(out);
+      return append_streamed(out, batas);
     }
     using Hasil = std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)>;
     Hasil res(nullptr, mysql_free_result);
     const auto found = with_found_rows(sql, [&] { res.reset(store()); });
     const unsigned long long total = found ? *found : res ? mysql_num_rows(res.get()) : 0;
     if (!res) return append_result_object(out, ResultSet{}, variant_, total);
+    const std::size_t mark = out.size();
+    try {
+      append_stored(res.get(), total, out, batas);
+    } catch (const JawabanTerlaluBesar&) {
+      out.resize(mark);
+      throw;
+    }
+  }
+
+  void append_stored(MYSQL_RES* res, unsigned long long total, std::string& out, std::size_t batas) {
     out += "{\"draw\":0,\"recordsTotal\":";
     out += std::to_string(total);
     out += ",\"recordsFiltered\":";
-    out += std::to_string(mysql_num_rows(res.get()));
+    out += std::to_string(mysql_num_rows(res));
     out += ",\"data\":[";
-    append_rows(res.get(), out);
+    append_rows(res, out, batas);
     out += "]}";
   }
 
-  // Writes the rows of `res` as they are fetched, one "[...]" each, ", " between them; returns how many.
-  unsigned long long append_rows(MYSQL_RES* res, std::string& out) {
+  // Writes the rows of `res` as they are fetched, one "[...]" each, ", " between them; returns how
+  // many. Stops with JawabanTerlaluBesar once `out` passes `batas` (0: no bound): freeing `res`
+  // then reads the rows still to come off the connection without keeping them.
+  unsigned long long append_rows(MYSQL_RES* res, std::string& out, std::size_t batas) {
     const unsigned n = mysql_num_fields(res);
     const MYSQL_FIELD* fields = mysql_fetch_fields(res);
     unsigned long long rows = 0;
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
       const unsigned long* lengths = mysql_fetch_lengths(res);
       // room for the row as it mostly comes (cells without escapes) and the object's last bytes
-      std::size_t perlu = 256 + 3 * n;
-      for (unsigned i = 0; i < n; ++i) perlu += lengths[i];
-      ruang::sediakan(out, perlu);
+      std::size_t isi = 0;
+      for (unsigned i = 0; i < n; ++i) isi += lengths[i];
+      if (batas && out.size() + isi > batas) throw JawabanTerlaluBesar(batas);  // before room is made for it
+      ruang::sediakan(out, 256 + 3 * n + isi);
       out += rows++ ? ", [" : "[";
       for (unsigned i = 0; i < n; ++i) {
         if (i) out += ',';
@@ -406,6 +458,7 @@ struct MysqlConnection::Worker final : Session {
         append_cell(out, fields[i].type, row[i] ? &text : nullptr, variant_);
       }
       out += ']';
+      if (batas && out.size() > batas) throw JawabanTerlaluBesar(batas);
     }
     return rows;
   }
@@ -413,7 +466,7 @@ struct MysqlConnection::Worker final : Session {
   // The result of the statement just answered as a result object, each row written as the server
   // sends it: the server's sending and the writing go on side by side, and the rows are never
   // held twice. The counts, known at the end, go in front of the rows then.
-  void append_streamed(std::string& out) {
+  void append_streamed(std::string& out, std::size_t batas) {
     using Hasil = std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)>;
     Hasil res(mysql_use_result(handle), mysql_free_result);
     if (!res) {
@@ -422,7 +475,15 @@ struct MysqlConnection::Worker final : Session {
       return append_result_object(out, ResultSet{}, variant_, 0);
     }
     const std::size_t mark = out.size();
-    const unsigned long long rows = append_rows(res.get(), out);
+    unsigned long long rows = 0;
+    try {
+      rows = append_rows(res.get(), out, batas);
+    } catch (const JawabanTerlaluBesar&) {
+      out.resize(mark);
+      res.reset();
+      drain();
+      throw;
+    }
     if (mysql_errno(handle)) {  // the rows broke off
       out.resize(mark);
       fail();

@@ -12,6 +12,7 @@
 //              [](std::string result) { ... on the main loop ... });
 //
 // The relay requests themselves go through statement_runner.h.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,11 @@ struct SqlError : std::runtime_error {
   SqlError(unsigned code, const std::string& text) : std::runtime_error(text), code(code) {}
 };
 
+// A reply that would pass the bound of its request (statement_runner.h): the request stops.
+struct JawabanTerlaluBesar : SqlError {
+  explicit JawabanTerlaluBesar(std::size_t batas);
+};
+
 // One result set: column types (MySQL type numbers) and rows of cells; std::nullopt is SQL NULL.
 // Cells hold the raw text of the text protocol (for BIT columns: the raw bytes).
 struct ResultSet {
@@ -71,8 +77,10 @@ class Session {
   virtual ResultSet query_found_rows(const std::string& sql, unsigned long long& found_rows) = 0;
   // Runs one statement that returns rows and appends its result object (result_text.h) to `out`,
   // written straight from the server's reply; with `found_rows`, recordsTotal is its count without
-  // LIMIT, as query_found_rows gives it. Throws SqlError, leaving `out` as it was.
-  virtual void append_query(const std::string& sql, bool found_rows, std::string& out) = 0;
+  // LIMIT, as query_found_rows gives it. Throws SqlError, leaving `out` as it was; throws
+  // JawabanTerlaluBesar as soon as `out` passes `batas` bytes (0: no bound), the rest of the rows
+  // read off the server unkept.
+  virtual void append_query(const std::string& sql, bool found_rows, std::string& out, std::size_t batas) = 0;
   // Runs one statement whose result (if any) is discarded. Throws SqlError.
   virtual void exec(const std::string& sql) = 0;
   // Makes sure the connection is open before a request: opens it when it was never opened and

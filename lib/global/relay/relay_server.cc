@@ -20,6 +20,7 @@
 #include <unordered_set>
 
 #include "global/config.h"
+#include "global/http.h"
 #include "global/login_values.h"
 #include "global/server.h"
 #include "global/relay/akun_user.h"
@@ -62,17 +63,17 @@ bool same_code(const std::string& given, const std::string& expected) {
 }
 
 // Posts `text` to the web gateway; `done` gets the gateway's reply, the time-out reply after 5 s,
-// or the transport failure's text.
+// or why there is none (a reply over the reply limit, a gateway that cannot be reached).
 void forward(const std::string& text, const RelayConfig& cfg, std::function<void(std::string)> done) {
   std::string body = cfg.jenisserver == "web" ? with_credentials(text, cfg.username_program, cfg.password_program, false)
                                               : text;
   post_text(cfg.web_url + "/api-vexal.php?koneksi=" + cfg.jenisserver, body, kForwardTimeoutMs, http::Jenis::gateway,
-            [done = std::move(done)](const HttpResult& r) {
+            [done = std::move(done), base = cfg.web_url](const HttpResult& r) {
               if (r.timed_out) {
                 print_line("Timeout broo");
                 return done(kTimeoutReply);
               }
-              done(r.text);
+              done(r.answered || r.too_large ? r.text : pesan_gateway_tidak_terhubung(base, r.text));
             });
 }
 
@@ -418,10 +419,6 @@ class Client : public std::enable_shared_from_this<Client> {
     if (n > 0) touch();
     written_ += static_cast<size_t>(n);
     if (written_ == outgoing_.size()) return reply_sent();
-    if (outgoing_.size() - written_ > limits_.max_unread_bytes) {
-      print_line("Relay: client " + peer_ + " leaves its reply unread; connection closed.");
-      return close();
-    }
     hold(outgoing_.size() - written_);
     if (closed_) return;  // closed to keep the relay's total in bounds
     if (!writing_) {
@@ -501,7 +498,8 @@ class Client : public std::enable_shared_from_this<Client> {
     std::string error;
     std::optional<Request> request = parse_request(envelope, error);
     if (!request) return write(error + "\r\n");
-    run_on_worker(std::move(*request), RequestContext{cfg.username_program, false, cfg.stasiun});
+    run_on_worker(std::move(*request),
+                  RequestContext{cfg.username_program, false, cfg.stasiun, http::batas_jawaban(http::Jenis::gateway)});
   }
 
   // An account operation on the workstation's connection, in turn with the requests of every
@@ -697,8 +695,10 @@ bool RelayServer::Impl::make_room() {
 void RelayServer::Impl::held_changed(size_t before, size_t after) {
   unread_total = unread_total - before + after;
   if (after <= before) return;
-  // Over the total: the clients holding most go first.
-  while (unread_total > limits.max_unread_total) {
+  // Over the total: the clients holding most go first. The total never falls below one reply at
+  // the reply limit, or a reply the limit allows would be cut for being what it is.
+  const size_t total = std::max(limits.max_unread_total, http::batas_jawaban(http::Jenis::gateway) + 2);
+  while (unread_total > total) {
     std::shared_ptr<Client> largest;
     for (const auto& c : clients)
       if (!largest || c->held() > largest->held()) largest = c;

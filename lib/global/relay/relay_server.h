@@ -4,6 +4,10 @@
 // modes the statements run on the workstation's MySQL connection (statement_runner.h); in the
 // modes "web" and "p2p" the request is forwarded to the web gateway (5 s time-out).
 //
+// A reply is never longer than the reply limit (`reply_limit_mb` of config.ini, read at each
+// request): a request whose reply would be longer is answered with a failure that names the limit,
+// and the connection goes on.
+//
 // Everything runs on the main context of the thread that starts the server; nothing there waits
 // on a client or on MySQL. A request must carry the workstation's API code: a missing or empty
 // code is never accepted, and neither is any code while the workstation has none.
@@ -48,8 +52,10 @@ struct RelayLimits {
   unsigned proof_timeout_ms = 5000;             // time for the first whole request with the right code
   size_t max_connections = 200;                 // clients; beyond it the one idle longest is closed
   size_t max_unproven = 200;                    // connections still to send their first request
-  size_t max_unread_bytes = 64u * 1024 * 1024;  // reply bytes a client leaves unread before it is closed
-  size_t max_unread_total = 256u * 1024 * 1024; // the same over all clients: the largest go first
+  // Reply bytes held for clients that have not read them yet, over all clients; beyond it the
+  // clients holding most are closed. Never less than one reply at the reply limit (`reply_limit_mb`
+  // of config.ini), the bound of every reply: one larger is answered with a failure naming it.
+  size_t max_unread_total = 256u * 1024 * 1024;
   size_t max_queued_bytes = 8u * 1024 * 1024;   // pipelined requests held before reading pauses
   int backlog = 512;                            // connections the kernel holds before accept
 };

@@ -81,7 +81,7 @@ struct Runner {
       return;
     }
     const bool calc = contains_upper(statement, "SQL_CALC_FOUND_ROWS");
-    s.append_query(statement, calc, *out);
+    s.append_query(statement, calc, *out, ctx.batas_jawaban);
     if (mysql4) catat::jejak("cek 0");
     if (calc && mysql4) {
       catat::jejak("cek 2");
@@ -457,6 +457,8 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
       const size_t body = reply.size();
       try {
         runner.run(statements[i], &reply);
+        // the reply object closes with one more byte
+        if (ctx.batas_jawaban && reply.size() + 1 > ctx.batas_jawaban) throw JawabanTerlaluBesar(ctx.batas_jawaban);
       } catch (...) {
         reply.resize(mark);
         throw;
@@ -478,7 +480,9 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
         conflict = true;
         break;
       }
-      if (request.execute || (sql && connection_lost(sql->code))) break;
+      // a reply over its bound is given up whole: the statements after it would only add to it
+      if (request.execute || (sql && connection_lost(sql->code)) || dynamic_cast<const JawabanTerlaluBesar*>(&e))
+        break;
     }
   }
   try {

@@ -28,6 +28,7 @@
 // statement, rolls back when any failed and answers the failure texts joined. A query of plain
 // SELECTs runs without a transaction. The number requests and master codes are answered
 // here (kode_baru.h).
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ struct RequestContext {
   std::string operator_name;          // `username_program`, stored with reserved sales numbers
   bool stok_cabang = false;           // stock is kept per branch (the web gateway in mode "web" only)
   std::string stasiun{};              // the workstation asking, stored with the numbers it reserves
+  // The longest reply the request may build (0: no bound). A query whose results would pass it
+  // stops there and fails with a message naming the bound (JawabanTerlaluBesar).
+  std::size_t batas_jawaban = 0;
 };
 
 struct RequestOutcome {

@@ -91,6 +91,10 @@ std::string pesan_gagal(const std::string& reason) {
     sebab = "akses ke database ditolak";
   else if (ada(r, "Lock wait timeout") || ada(r, "Deadlock"))
     sebab = "database sedang sibuk, coba lagi sebentar lagi";
+  else if (ada(r, "terlalu besar"))
+    sebab = "jawaban server melebihi batasnya";
+  else if (ada(r, "terputus"))
+    sebab = "koneksi ke server terputus";
   else if (ada(r, "interrupted") || ada(r, "max_statement_time") || ada(r, "timed out") || ada(r, "tidak menjawab"))
     sebab = "waktu habis sebelum server selesai";
   else if (ada(r, "Lost connection") || ada(r, "gone away") || ada(r, "Can't connect") || ada(r, "ould not connect") ||
