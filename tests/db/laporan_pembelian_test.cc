@@ -14,6 +14,8 @@
 
 #include "global/global.h"
 #include "laporan_fixture.h"
+#include "screens/laporan/laporan_hutang.h"
+#include "screens/pdf/definisi_laporan.h"
 #include "screens/laporan/laporan_pembelian.h"
 #include "support/pdf_check.h"
 #include "support/test_env.h"
@@ -27,8 +29,9 @@ using laporantest::teks;
 // B1 cash from S1 with two lines of Teh at one price and a box of 12; B2 on a month's credit from a
 // supplier whose code has a quote and ends in a backslash, with a line bought below its list price
 // (an older document's line discount); B3 last year without a supplier, of an item without one;
-// B4 on credit from S1 with a discount typed as 10,000 (stored as its rounded rate, 11.11 %), 11 %
-// tax and 2,500 shipping: 90,000 - 10,000 + 8,800 + 2,500 = 91,300.
+// B4 on credit from S1 with a discount typed as 10,000 (stored as its rounded rate, 11.11 %) and
+// 11 % tax: 90,000 - 10,000 + 8,800 = 88,800, what it owes; its 2,500 shipping is recorded beside
+// that, as the purchase save stores it.
 const char* kSeed = R"SQL(
 INSERT INTO supplier (kode, nama) VALUES ('S1', 'Suplai Satu'), ('S''\\', 'Aneh');
 INSERT INTO karyawan (kode, nama, level) VALUES ('admin', 'Ani', '1'), ('kasir', 'Zaenal', '2');
@@ -39,7 +42,7 @@ INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, h
   ('B1', '2026-01-02', 0, 'S1', 'K1', 'admin', 'True', 0, 0, 0, 0, 174000),
   ('B2', '2026-02-01', 30, 'S''\\', 'K2', 'kasir', 'False', 9000, 0, 0, 0, 9000),
   ('B3', '2025-12-20', 0, '', 'K1', 'admin', 'True', 0, 0, 0, 0, 6000),
-  ('B4', '2026-02-03', 30, 'S1', 'K1', 'admin', 'False', 91300, 11.11, 11, 2500, 91300);
+  ('B4', '2026-02-03', 30, 'S1', 'K1', 'admin', 'False', 88800, 11.11, 11, 2500, 88800);
 INSERT INTO itempembelian (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, harga_beli, diskon, subtotal) VALUES
   ('B1', 'T1', 'Teh', 'PCS', 1, 2, 2, 5000, 0, 10000),
   ('B1', 'T1', 'Teh', 'PCS', 1, 1, 1, 5000, 0, 5000),
@@ -68,8 +71,8 @@ class LaporanPembelianDb : public laporantest::LaporanDb {
 };
 
 // Every grouping, detail and summary, both branch meanings: each line once, each group's rows
-// together, and the rows with the purchases' own discount, tax and shipping come to the purchases'
-// stored totals to the cent.
+// together, and the rows with the purchases' own discount and tax come to the purchases' stored
+// totals to the cent, their shipping to the shipping stored.
 TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceAndComesToThePurchasesTotals) {
   const auto sum = vrtest::query_sql(
       "select sum(subtotal), sum(qty_terima*harga_beli-subtotal), sum(qty_terima) from itempembelian")[0];
@@ -84,13 +87,13 @@ TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceAndComesToThePurchases
         p.group_by = g;
         p.detail = detail;
         const auto rows = vrtest::query_sql(query_pembelian(p, web).teks());
-        double subtotal = 0, diskon = 0, qty = 0, total = 0, tax = 0;
+        double subtotal = 0, diskon = 0, qty = 0, total = 0, tax = 0, diskon_faktur = 0, ongkir = 0;
         std::vector<std::string> kunci;
         for (const auto& r : rows) {
           ASSERT_EQ(r.size(), 19u);
           qty += angka(r[4]), diskon += angka(r[6]), subtotal += angka(r[7]);
-          total += angka(r[7]) - angka(r[16]) + angka(r[17]) + angka(r[18]);
-          tax += angka(r[17]);
+          total += angka(r[7]) - angka(r[16]) + angka(r[17]);
+          diskon_faktur += angka(r[16]), tax += angka(r[17]), ongkir += angka(r[18]);
           const std::string k = teks(r[kolom_kunci.at(g)]);
           if (kunci.empty() || kunci.back() != k) kunci.push_back(k);
         }
@@ -98,7 +101,9 @@ TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceAndComesToThePurchases
         EXPECT_DOUBLE_EQ(diskon, angka(sum[1]));
         EXPECT_DOUBLE_EQ(qty, angka(sum[2]));
         EXPECT_NEAR(total, jumlah, 0.001);
+        EXPECT_NEAR(diskon_faktur, 10000, 0.001);  // B4's, and no other purchase gave one
         EXPECT_NEAR(tax, 8800, 0.001);
+        EXPECT_NEAR(ongkir, 2500, 0.001);
         EXPECT_EQ(std::set<std::string>(kunci.begin(), kunci.end()).size(), kunci.size()) << "a group split in two";
         if (detail) {
           EXPECT_EQ(rows.size(), 6u);  // B1's two lines of Teh at 5,000 are one row
@@ -176,10 +181,10 @@ TEST_F(LaporanPembelianDb, TheDocumentsComeToThePurchasesStoredTotals) {
   ASSERT_TRUE(ringkas.ok) << ringkas.error;
   const std::string path = vrtest::save_pdf(ringkas.bytes, "lap-pembelian-ringkas");
   const std::string t = vrtest::pdf_text(path);
-  EXPECT_DOUBLE_EQ(angka(sum[0]), 280300);
-  for (const char* s : {"GrandTotal : 280,300", "Total Tax : 8,800", "Total Ongkir : 2,500", "Total Diskon : 11,000",
-                        "B1 Suplai Satu 174,000 0 0 0 174,000", "B2 Aneh 10,000 1,000 0 0 9,000", "B3 Supplier Bebas 6,000",
-                        "B4 Suplai Satu 90,000 10,000 8,800 2,500 91,300"})
+  EXPECT_DOUBLE_EQ(angka(sum[0]), 277800);
+  for (const char* s : {"GrandTotal : 277,800", "Total Tax : 8,800", "Total Ongkir : 2,500", "Total Diskon : 11,000",
+                        "B1 Suplai Satu 174,000 0 0 174,000 0", "B2 Aneh 10,000 1,000 0 9,000 0", "B3 Supplier Bebas 6,000",
+                        "B4 Suplai Satu 90,000 10,000 8,800 88,800 2,500"})
     EXPECT_TRUE(std::regex_search(t, std::regex(pola(s)))) << s << "\n" << t;
   vrtest::pdf_png(path, 1, "lap-pembelian-ringkas");
 
@@ -190,9 +195,9 @@ TEST_F(LaporanPembelianDb, TheDocumentsComeToThePurchasesStoredTotals) {
   const std::string path_rinci = vrtest::save_pdf(rinci.bytes, "lap-pembelian-barang");
   const std::string d = vrtest::pdf_text(path_rinci);
   // B4's 10,000 discount, 8,800 tax and 2,500 shipping shared 5:4 between its Teh and its Gula
-  for (const char* s : {"T1 - Teh", "Total T1 5,555.56 4,888.89 1,388.89 224,722.22", "G1 - Gula",
-                        "Total G1 5,444.44 3,911.11 1,111.11 49,577.78", "K1 - Kopi", "Suplai Satu / S1",
-                        "3 PCS 5,000 0 0 0 15,000", "3 BOX 53,000 0 0 0 159,000", "GrandTotal : 280,300"})
+  for (const char* s : {"T1 - Teh", "Total T1 5,555.56 4,888.89 223,333.33 1,388.89", "G1 - Gula",
+                        "Total G1 5,444.44 3,911.11 48,466.67 1,111.11", "K1 - Kopi", "Suplai Satu / S1",
+                        "3 PCS 5,000 0 0 15,000 0", "3 BOX 53,000 0 0 159,000 0", "GrandTotal : 277,800"})
     EXPECT_TRUE(std::regex_search(d, std::regex(pola(s)))) << s << "\n" << d;
   EXPECT_EQ(vrtest::count_of(d, "T1 - Teh"), 1) << d;  // the item's lines under one header
   vrtest::pdf_png(path_rinci, 1, "lap-pembelian-barang");
@@ -201,7 +206,7 @@ TEST_F(LaporanPembelianDb, TheDocumentsComeToThePurchasesStoredTotals) {
   p.barang = {"T1"};
   const std::string teh = vrtest::pdf_text(vrtest::save_pdf(
       buat({"Laporan Pembelian", query_pembelian(p, false), "Faktur", false}).bytes, "lap-pembelian-teh"));
-  EXPECT_TRUE(std::regex_search(teh, std::regex(pola("B4 Suplai Satu 50,000 5,555.56 4,888.89 1,388.89 50,722.22"))))
+  EXPECT_TRUE(std::regex_search(teh, std::regex(pola("B4 Suplai Satu 50,000 5,555.56 4,888.89 49,333.33 1,388.89"))))
       << teh;
 
   p = awal();
@@ -210,6 +215,33 @@ TEST_F(LaporanPembelianDb, TheDocumentsComeToThePurchasesStoredTotals) {
   ASSERT_TRUE(kosong.ok) << kosong.error;
   const std::string k = vrtest::pdf_text(vrtest::save_pdf(kosong.bytes, "lap-pembelian-kosong"));
   for (const char* s : {"Last Page", "Total Tax : 0", "GrandTotal : 0"}) EXPECT_NE(k.find(s), std::string::npos) << s << k;
+}
+
+// The purchases on credit in the purchase report and in the payables report: each invoice's total
+// is what it owes, and both reports' totals are the stored amounts, whatever the shipping.
+TEST_F(LaporanPembelianDb, CreditPurchasesComeToWhatThePayablesReportSaysTheyOwe) {
+  const std::string owed = laporan::angka(angka(vrtest::query_value("select sum(jumlah) from pembelian where jt<>0")));
+  ASSERT_EQ(owed, "97,800");
+  PilihanLaporan p = awal();
+  p.pilihan["jenis_pembayaran"] = "1 Bulan";
+  const std::string beli = vrtest::pdf_text(vrtest::save_pdf(
+      buat({"Laporan Pembelian", query_pembelian(p, false), "Faktur", false}).bytes, "lap-pembelian-kredit"));
+  PilihanLaporan h = semua_tanggal(setelan_laporan_hutang(jenis_hutang(), {}));
+  h.kode_cabang = "SEMUA";
+  h.group_by = "Supplier";
+  h.detail = true;
+  const std::string hutang = vrtest::pdf_text(vrtest::save_pdf(
+      buat({"Laporan Hutang", query_hutang(jenis_hutang(), h, false), "Supplier", true}).bytes, "lap-hutang-kredit"));
+  // (in the payables report a document's amounts stand on the line below its number)
+  const std::vector<std::pair<const std::string*, std::string>> harus = {
+      {&beli, pola("B2 Aneh 10,000 1,000 0 9,000 0")},
+      {&beli, pola("B4 Suplai Satu 90,000 10,000 8,800 88,800 2,500")},
+      {&beli, pola("GrandTotal : " + owed)},
+      {&hutang, "B2 [^\n]*\n +9,000 +0 +9,000\n"},
+      {&hutang, "B4 [^\n]*\n +88,800 +0 +88,800\n"},
+      {&hutang, pola("Total Hutang : " + owed)}};
+  for (const auto& [teks, s] : harus)
+    EXPECT_TRUE(std::regex_search(*teks, std::regex(s))) << s << "\n" << *teks;
 }
 
 }  // namespace

@@ -296,7 +296,9 @@ TEST_P(Pembelian, DeletingPurchasesPutsStockSerialsCashAndPayableBackExactly) {
   const std::string terjual = keadaan();
   kirim("DELETE PEMBELIAN_BARANG#" + kode[1] + ";DELETE PEMBELIAN_BARANG#" + kode[0]);
   EXPECT_FALSE(reply->ok);
-  EXPECT_NE(reply->message().find("serial number dibawah ini sudah terjual\r\nRadio: SN-9"), std::string::npos) << reply->text;
+  EXPECT_NE(reply->message().find("serial number dibawah ini sudah terjual atau berpindah\r\nRadio: SN-9, sudah terjual"),
+            std::string::npos)
+      << reply->text;
   EXPECT_EQ(keadaan(), terjual);
 
   // back in stock: the delete takes SN-9 out and SN-0 back to the sale that sold it first

@@ -8,6 +8,7 @@
 #include "global/fonts.h"
 #include "global/theme_view.h"
 #include "screens/dashboard/dashboard_view.h"
+#include "support/jawaban_query.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
 
@@ -15,18 +16,10 @@ namespace {
 
 // Answers every statement of a request with one row of small numbers.
 std::string jawaban(const std::string& envelope) {
-  const auto e = nlohmann::json::parse(envelope);
-  const std::string names = e["tabel"];
-  nlohmann::json reply = nlohmann::json::object();
-  for (std::size_t a = 0; a <= names.size();) {
-    const std::size_t z = std::min(names.find(';', a), names.size());
-    const std::string name = names.substr(a, z - a);
+  return vrtest::jawaban_query(envelope, [](const std::string& name) {
     // the month's profit with the fraction a discount share leaves
-    const auto row = name == "laba_bulan_ini" ? nlohmann::json::array({"1234.4"}) : nlohmann::json::array({"7", "x", "2", "0"});
-    reply[name] = {{"data", nlohmann::json::array({row})}};
-    a = z + 1;
-  }
-  return reply.dump();
+    return name == "laba_bulan_ini" ? nlohmann::json::array({"1234.4"}) : nlohmann::json::array({"7", "x", "2", "0"});
+  });
 }
 
 TEST(DashboardGagal, SaysWhyAndLoadsAgainOnMuatUlang) {

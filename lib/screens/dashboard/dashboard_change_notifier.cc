@@ -168,16 +168,18 @@ bool DashboardChangeNotifier::boleh_lihat(const std::string& nama) const {
   static const std::vector<std::pair<std::string, std::vector<H>>> penjaga = {
       {"penjualan_hari_ini", {&HakDashboard::penjualan}},
       {"penjualan_bulan_ini", {&HakDashboard::penjualan}},
-      {"total_penjualan_kredit", {&HakDashboard::penjualan}},
-      {"bayar_penjualan_kredit", {&HakDashboard::penjualan}},
+      // The open invoices as what they came to and what was paid of them: the one less the other
+      // is what is still open, which is the receivables' (payables') figure.
+      {"total_penjualan_kredit", {&HakDashboard::penjualan, &HakDashboard::piutang}},
+      {"bayar_penjualan_kredit", {&HakDashboard::penjualan, &HakDashboard::piutang}},
       {"list_grafik_penjualan", {&HakDashboard::penjualan}},
       {"piutang_blm_jt", {&HakDashboard::piutang}},
       {"piutang_sudah_jt", {&HakDashboard::piutang}},
       {"list_piutang_pelanggan", {&HakDashboard::piutang}},
       {"total_pembelian_hari_ini", {&HakDashboard::pembelian}},
       {"total_pembelian_bulan_ini", {&HakDashboard::pembelian}},
-      {"total_pembelian_kredit", {&HakDashboard::pembelian}},
-      {"bayar_pembelian_kredit", {&HakDashboard::pembelian}},
+      {"total_pembelian_kredit", {&HakDashboard::pembelian, &HakDashboard::hutang}},
+      {"bayar_pembelian_kredit", {&HakDashboard::pembelian, &HakDashboard::hutang}},
       {"hutang_blm_jt", {&HakDashboard::hutang}},
       {"hutang_sudah_jt", {&HakDashboard::hutang}},
       {"list_hutang_supplier", {&HakDashboard::hutang}},

@@ -23,9 +23,11 @@
 // accounts, other income, expenses, the items with their cost).
 struct HakDashboard {
   bool penjualan = false;    // sales: the sales figures and their series
-  bool piutang = false;      // receipts of receivables: open receivables and their lists
+  bool piutang = false;      // receipts of receivables: open receivables, their lists and (with the
+                             // sales) the open sales with what was paid of them
   bool pembelian = false;    // purchases
-  bool hutang = false;       // payments of payables: open payables and their lists
+  bool hutang = false;       // payments of payables: open payables, their lists and (with the
+                             // purchases) the open purchases with what was paid of them
   bool kas = false;          // cash accounts: the cash balance
   bool pengeluaran = false;  // expenses: the month's and their series
   bool pemasukan = false;    // other income

@@ -32,19 +32,19 @@ const char* const kKolomLuar =
     "lokasi_cabang,nama_cabang,kode_supplier,nama_supplier,'' as nama_operator,'' as kategori,sum(diskon_faktur),"
     "sum(tax),sum(ongkir)";
 
-// A purchase stores its lines' subtotals, its total (`jumlah`), its tax rate and its shipping; its
-// discount may have been typed as an amount, so the rate stored beside it is rounded. What the
-// purchase came to after its discount is therefore read back from what it stores exactly: the
-// total less shipping, without the tax at its rate (to the cent, as the purchase rounded it).
-// Its discount is what its lines came to above that, its tax what the total holds above it and
-// the shipping. The three are then the purchase's own amounts, so its lines, less the discount,
-// with tax and shipping, come to its stored total.
+// A purchase stores its lines' subtotals, its total (`jumlah`, what its cash account or the
+// supplier's payable moved), its tax rate and its shipping, which the purchase records beside its
+// total and does not add to it. Its discount may have been typed as an amount, so the rate stored
+// beside it is rounded. What the purchase came to after its discount is therefore read back from
+// what it stores exactly: the total without the tax at its rate (to the cent, as the purchase
+// rounded it). Its discount is what its lines came to above that, its tax what the total holds
+// above it. The two are then the purchase's own amounts, so its lines, less the discount, with
+// tax, come to its stored total, and the shipping stands beside it.
 // (A column an older database left NULL reads as 0.)
 const char* const kJumlah = "IFNULL(pembelian.jumlah,0)";
 const char* const kOngkir = "IFNULL(pembelian.biayakirim,0)";
 const char* const kSetelahDiskon =
-    "IFNULL(ROUND((IFNULL(pembelian.jumlah,0)-IFNULL(pembelian.biayakirim,0))/NULLIF(1+IFNULL(pembelian.tax,0)/100,0),2),"
-    "IFNULL(pembelian.jumlah,0)-IFNULL(pembelian.biayakirim,0))";
+    "IFNULL(ROUND(IFNULL(pembelian.jumlah,0)/NULLIF(1+IFNULL(pembelian.tax,0)/100,0),2),IFNULL(pembelian.jumlah,0))";
 
 // The cells a key fills, as they stand under the other keys (SelPembelian's order).
 const char* const kSelLain[] = {",'' as nama_cabang",
@@ -82,7 +82,7 @@ sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
   // among its lines by their subtotals (evenly where they come to nothing), each line's share
   // multiplied out before it is divided, so that the shares of a purchase add up to its amounts.
   const std::string setelah = kSetelahDiskon, jumlah = kJumlah, ongkir = kOngkir;
-  const std::string tax = jumlah + "-" + ongkir + "-" + setelah;
+  const std::string tax = jumlah + "-" + setelah;
   if (utuh) {
     s += ",sum(itempembelian.subtotal)-max(" + setelah + ") as diskon_faktur,max(" + tax + ") as tax,max(" + ongkir +
          ") as ongkir";

@@ -135,14 +135,15 @@ laporan::Definisi<LapPembelian> definisi_lap_pembelian(const laporan::Permintaan
   }
   d.kolom.push_back(kolom_angka<R>("Disc.", 45, [](const R& r) { return r.semua_diskon(); }, true));
   d.kolom.push_back(kolom_angka<R>("Tax", 45, [](const R& r) { return r.tax; }, true));
-  d.kolom.push_back(kolom_angka<R>("Ongkir", 45, [](const R& r) { return r.ongkir; }, true));
   d.kolom.push_back(kolom_angka<R>(detail ? "Subtotal" : "Grandtotal", 60, [](const R& r) { return r.total(); }, true));
+  // the shipping a purchase records, which its total (what its cash or payable moved) does not hold
+  d.kolom.push_back(kolom_angka<R>("Ongkir", 45, [](const R& r) { return r.ongkir; }, true));
 
   constexpr pdf::Warna kKuning = pdf::hex(0xF9A825), kJingga = pdf::hex(0xEF6C00);
   d.total = {{"Total Diskon : ", kKuning, [](const R& r) { return r.semua_diskon(); }},
              {"Total Tax : ", kJingga, [](const R& r) { return r.tax; }},
-             {"Total Ongkir : ", kJingga, [](const R& r) { return r.ongkir; }},
-             {"GrandTotal : ", kJingga, [](const R& r) { return r.total(); }}};
+             {"GrandTotal : ", kJingga, [](const R& r) { return r.total(); }},
+             {"Total Ongkir : ", kJingga, [](const R& r) { return r.ongkir; }}};
   return d;
 }
 

@@ -1,9 +1,10 @@
 // The purchase report document ("Laporan Pembelian"). Detail layouts list the merged purchase
 // lines under a header per group with the group's sums after them; summary layouts give one line
-// per group with its amount before discount, the discount, tax, shipping and the total. The
+// per group with its amount before discount, the discount, tax, the total and the shipping. The
 // purchases' own discount, tax and shipping stand with their lines' shares, as the sales report
-// shows a sale's, so the rows of a period come to its purchases' stored totals. The footer of the
-// last page carries the report's totals.
+// shows a sale's, so the rows of a period come to its purchases' stored totals; the shipping a
+// purchase records is not part of its total and stands after it. The footer of the last page
+// carries the report's totals.
 #pragma once
 
 #include <string>
@@ -29,8 +30,9 @@ struct LapPembelian {
   double bruto() const { return subtotal + diskon; }
   // Every discount of the row: the lines' and its share of the purchase's.
   double semua_diskon() const { return diskon + diskon_faktur; }
-  // What the row comes to in its purchases' totals.
-  double total() const { return subtotal - diskon_faktur + tax + ongkir; }
+  // What the row comes to in its purchases' stored totals (what the cash account or the supplier's
+  // payable moved): the shipping a purchase records stands beside its total, not in it.
+  double total() const { return subtotal - diskon_faktur + tax; }
 
   static LapPembelian fromList(const nlohmann::json& row);
 };

@@ -10,6 +10,7 @@
 #include "global/global.h"
 #include "global/pergerakan.h"
 #include "global/relay/mysql_connection.h"
+#include "global/relay/perintah/serial_dokumen.h"
 #include "global/relay/perintah_gateway.h"
 #include "global/relay/statement_text.h"
 #include "global/sql.h"
@@ -35,6 +36,16 @@ void hapus_mutasi_barang(Session& s, const std::string& kode, const RequestConte
     return per_cabang ? std::optional(sel(c)) : std::nullopt;
   };
   const pergerakan::Ujung dari{sel(h[0]), cabang(h[2])}, ke{sel(h[1]), cabang(h[3])};
+  // Stock goes back from the target only with the serials the transfer took there: each still in
+  // stock there, not sold or moved again since, or the transfer stays, naming where they are.
+  serial_di_tempat(s,
+                   {.tabel = "item_mutasi_serial",
+                    .kode = kode,
+                    .status = "READY STOK",
+                    .lokasi = ke.lokasi,
+                    .cabang = ke.cabang,
+                    .lagi = "dipindah lagi oleh mutasi"},
+                   "Mutasi " + kode + " tidak dapat dibatalkan: serial number dibawah ini sudah terjual atau berpindah");
 
   pergerakan::Perintah b;
   std::vector<pergerakan::Stok> diambil;  // what goes back leaves the target

@@ -7,9 +7,10 @@
 //     source branch's, per size and colour too; else between the item's two stock columns; a
 //     transfer stored without that record as the deleting mode keeps stock), every moved serial
 //     returns to the side it was on (and, per branch, to the source branch), and the header,
-//     lines and serial rows are removed. A number that is not stored changes nothing; where the
-//     company forbids negative stock, a transfer whose goods have left the target since is
-//     refused, naming the items.
+//     lines and serial rows are removed. A number that is not stored changes nothing; a transfer
+//     whose serial has been sold or moved again since is refused, naming the serial and where it
+//     is now; where the company forbids negative stock, a transfer whose goods have left the
+//     target since is refused, naming the items.
 //
 // The screens write these commands only through the builders below, which refuse an argument
 // that the command could not carry (ArgumenTidakSah).

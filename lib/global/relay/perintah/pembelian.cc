@@ -10,6 +10,7 @@
 #include "global/global.h"
 #include "global/pergerakan.h"
 #include "global/relay/mysql_connection.h"
+#include "global/relay/perintah/serial_dokumen.h"
 #include "global/relay/perintah_gateway.h"
 #include "global/sql.h"
 
@@ -17,6 +18,9 @@ namespace vr::relay {
 namespace {
 
 std::string sel(const std::optional<std::string>& cell) { return cell.value_or(""); }
+
+// The side a purchase brings its stock and serials to.
+constexpr const char* kLokasi = "TOKO";
 
 // A stored figure as a number; anything else refuses the delete.
 double angka(const std::optional<std::string>& cell) {
@@ -37,27 +41,22 @@ void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& 
   // the same request) would miss it.
   if (!s.query("select 1 from itemhutang where kode_hutang=" + k + " limit 1 for update").rows.empty())
     throw SqlError(0, "Pembelian " + kode + " sudah ada pembayaran hutangnya: hapus dulu pembayarannya");
-  // A serial it brought in that has been sold since keeps the purchase: naming each (a locking
-  // read, so a sale stored while this request waited is seen).
-  ResultSet terjual = s.query("select serialnumber.kd_barang,serialnumber.sn from item_beli_serial join serialnumber on "
-                              "serialnumber.kd_barang=item_beli_serial.kd_barang and serialnumber.sn=item_beli_serial.nomor_seri "
-                              "where item_beli_serial.kd_jual=" + k + " and serialnumber.no_faktur=" + k +
-                              " and serialnumber.status<>'READY STOK' "
-                              "order by item_beli_serial.id for update");
-  if (!terjual.rows.empty()) {
-    std::string daftar;
-    for (const auto& r : terjual.rows) {
-      ResultSet nama = s.query("select nama from barang where kode=" + sql::teks(sel(r[0])));
-      daftar += "\r\n" + (nama.rows.empty() || sel(nama.rows[0][0]).empty() ? sel(r[0]) : sel(nama.rows[0][0])) +
-                ": " + sel(r[1]);
-    }
-    throw SqlError(0, "Pembelian " + kode + " tidak dapat dihapus: serial number dibawah ini sudah terjual" + daftar);
-  }
   const auto& h = kepala.rows[0];
   // The stock goes back where the save put it: a purchase saved with branch stock ('True', mode
   // "web") names its branch; one stored without the record, as the deleting mode keeps stock.
   const std::optional<std::string> cabang =
       stok_cabang_tercatat(h[6], ctx) && !sel(h[5]).empty() ? std::optional(sel(h[5])) : std::nullopt;
+  // Its stock leaves the shop side it came to only with the serials it brought: each still there
+  // (and at its branch), unsold and not moved since, or the purchase stays, naming where they are.
+  serial_di_tempat(s,
+                   {.tabel = "item_beli_serial",
+                    .kode = kode,
+                    .status = "READY STOK",
+                    .lokasi = kLokasi,
+                    .cabang = cabang,
+                    .dibawa_dokumen = true,
+                    .lagi = "keluar lalu masuk lagi lewat"},
+                   "Pembelian " + kode + " tidak dapat dihapus: serial number dibawah ini sudah terjual atau berpindah");
 
   // The save gave every line's quantity in base units to the shop side: the same movements, taken,
   // in item-code order.
@@ -68,7 +67,7 @@ void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& 
   try {
     for (const auto& r : baris.rows) {
       diambil.push_back({.barang = sel(r[0]),
-                         .lokasi = "TOKO",
+                         .lokasi = kLokasi,
                          .qty = angka(r[1]),
                          .per_ukuran_warna = strtobool(sel(r[2])),
                          .ukuran = sel(r[3]),
@@ -95,8 +94,13 @@ void hapus_pembelian(Session& s, const std::string& kode, const RequestContext& 
                              "serialnumber.status='READY STOK' and ",
                     dijual_dulu = "exists (select 1 from item_jual_serial where item_jual_serial.kd_barang="
                                   "serialnumber.kd_barang and item_jual_serial.nomor_seri=serialnumber.sn)";
-  s.exec("update " + gabung + " set serialnumber.status='TERJUAL',serialnumber.lokasi=serialnumber.lokasi_before" +
-         syarat + dijual_dulu);
+  // A serial sold again names the purchase that brought it in before this one, where one did: a
+  // row left naming this purchase would, once that sale goes, keep the earlier purchase from
+  // taking its serial back.
+  s.exec("update " + gabung + " set serialnumber.status='TERJUAL',serialnumber.lokasi=serialnumber.lokasi_before,"
+         "serialnumber.no_faktur=coalesce((select x.kd_jual from item_beli_serial x where x.kd_barang="
+         "serialnumber.kd_barang and x.nomor_seri=serialnumber.sn and x.kd_jual<>" + k + " order by x.id desc limit 1),"
+         "serialnumber.no_faktur)" + syarat + dijual_dulu);
   s.exec("delete serialnumber from " + gabung + syarat + "not " + dijual_dulu);
 
   s.exec("delete from item_beli_serial where kd_jual=" + k);

@@ -8,8 +8,10 @@
 //     back to the cash account (a cash purchase) or takes the open payable off the supplier's
 //     balance (on credit), and removes the header, the lines and the serial links. A purchase
 //     that is not stored changes nothing; one that already has a payment is refused (the payment
-//     would be left pointing at nothing), and so is one whose stock would go below 0 where the
-//     company forbids negative stock (the message names the items).
+//     would be left pointing at nothing), and so is one whose serial has been sold or moved since
+//     (its stock would leave the shop without it; the message names the serial and where it is
+//     now) and one whose stock would go below 0 where the company forbids negative stock (the
+//     message names the items).
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "global/pergerakan.h"
 #include "global/relay/kode_baru.h"
 #include "global/relay/mysql_connection.h"
+#include "global/relay/perintah/serial_dokumen.h"
 #include "global/relay/perintah_gateway.h"
 #include "global/relay/statement_text.h"
 #include "global/sql.h"
@@ -36,6 +37,12 @@ void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& 
   // sale and what it received (pergerakan::tetap_diterima).
   if (!ubah && !s.query("select 1 from itempiutang where kode_piutang=" + k + " limit 1 for update").rows.empty())
     throw SqlError(0, "Penjualan " + kode + " sudah ada penerimaan piutangnya: hapus dulu penerimaannya");
+  // Its stock comes back only with the serials it sold: each still sold by this sale, not bought
+  // back into stock or sold again since.
+  serial_di_tempat(s,
+                   {.tabel = "item_jual_serial", .kode = kode, .status = "TERJUAL", .lagi = "dijual lagi oleh"},
+                   "Penjualan " + kode + (ubah ? " tidak dapat diubah" : " tidak dapat dihapus") +
+                       ": serial number dibawah ini sudah masuk stok lagi");
   const auto& h = kepala.rows[0];
   // The sale gives back the stock it took where it took it: a sale saved with branch stock names
   // its branch.

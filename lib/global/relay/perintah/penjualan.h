@@ -7,7 +7,9 @@
 //     sale: what it put into its cash account; a sale on credit: its open balance off the
 //     customer's receivable), frees the room holding it, and removes the header, lines, serial
 //     links, package rows and profit rows. An invoice that is not stored changes nothing; one
-//     that a receipt pays is refused (the receipt would be left pointing at nothing). Where the
+//     that a receipt pays is refused (the receipt would be left pointing at nothing), and so is
+//     one whose serial has been bought back into stock or sold again since (its stock would come
+//     back without it), naming the serial and where it is now; an edit alike. Where the
 //     stock goes back is what the sale recorded (`penjualan.stok_cabang`: 'True' when its save
 //     moved its branch's stock, in mode "web"), whatever mode deletes it; a sale stored without
 //     that record goes back as the deleting mode keeps stock (`RequestContext::stok_cabang`: the
