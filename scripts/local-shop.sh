@@ -7,7 +7,8 @@
 #  - the first time: the database toko_1_3 from db/schema.sql plus the demo shop db/demo.sql, and
 #    fresh random passwords for its two users (stored as MD5 in karyawan, printed once, here; on a
 #    terminal the script then waits for Enter, so the window that opens next does not hide them);
-#  - a config.ini for connection mode "mysql5" in the documents directory when there is none yet.
+#  - a config.ini for connection mode "mysql5" in the documents directory when there is none yet
+#    (scripts/local-shop-config.sh).
 #
 # `scripts/local-shop.sh --new-passwords` gives the two users of the local shop new random
 # passwords, prints them once and ends (the way back when the printed ones are lost).
@@ -82,19 +83,17 @@ config_dir=${VR_CONFIG_DIR:-$(xdg-user-dir DOCUMENTS 2>/dev/null || echo "$HOME"
 config="$config_dir/config.ini"
 if [ ! -f "$config" ]; then
   mkdir -p "$config_dir"
-  (umask 077; sed -e 's/^kode_cabang = .*/kode_cabang = PST/' \
-      -e 's/^jenisserver = .*/jenisserver = mysql5/' \
-      -e 's/^server = .*/server = localhost/' \
-      -e "s/^username = .*/username = $program_user/" \
-      -e "s/^password = .*/password = $program_password/" \
-      -e 's/^username_program = .*/username_program = admin/' \
-      assets/config.ini > "$config")
+  (umask 077; VR_PROGRAM_PASSWORD=$program_password ./scripts/local-shop-config.sh "$program_user" > "$config")
   chmod 600 "$config"
-  echo "Wrote $config for the local MariaDB (mode mysql5, branch PST)"
+  echo "Wrote $config for the local MariaDB (mode mysql5, branch PST, shop and warehouse stock)"
 elif [ "$program_user" = varnoretail ] && grep -q '^username = root *$' "$config"; then
-  # A configuration from before the lock-down: root has no access over TCP any more.
-  sed -i -e "s/^username = root *$/username = $program_user/" \
-         -e "s/^password = .*/password = $program_password/" "$config"
+  # A configuration from before the lock-down: root has no access over TCP any more. The password
+  # goes through the environment, never a command line.
+  (umask 077; VR_PROGRAM_USER=$program_user VR_PROGRAM_PASSWORD=$program_password awk '
+     /^username = root *$/ { print "username = " ENVIRON["VR_PROGRAM_USER"]; next }
+     /^password = /        { print "password = " ENVIRON["VR_PROGRAM_PASSWORD"]; next }
+     { print }' "$config" > "$config.tmp")
+  mv "$config.tmp" "$config"
   chmod 600 "$config"
   echo "Updated $config: the program signs in to the local MariaDB with its own account"
 fi

@@ -2,20 +2,31 @@
 // "mysql5"), as a user works them: "Data baru" opens the form, the outlets and sides are chosen,
 // Ctrl+F picks an item and then a serial item with its serial, a quantity is typed, "Simpan" and
 // "Sukses" start the next transfer, Escape closes the form and the list shows the transfer
-// ".TOKO" -> ".GUDANG"; deleting it there puts the stock and the serial back.
+// ".TOKO" -> ".GUDANG"; deleting it there puts the stock and the serial back. Then the demo shop
+// that ./run.sh sets up: shop stock to the warehouse, each refusal on the way followed as it says,
+// and a configuration without separate warehouse stock, whose refusal names the switch.
 #include <gtest/gtest.h>
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/comboboxtext.h>
+#include <gtkmm/switch.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/configuration_saving.h"
 #include "db/gateway_fixture.h"
 #include "global/config.h"
 #include "global/globalchangenotifier.h"
 #include "global/login_values.h"
 #include "global/theme_view.h"
 #include "screens/databarang/cari_barang_view.h"
+#include "screens/databarang/data_barang_view.h"
 #include "screens/transaksi/backoffice_mutasi_barang_view.h"
 #include "screens/transaksi/tambah_mutasi_barang_view.h"
+#include "support/keyring.h"
 #include "support/penanti_muat.h"
 #include "support/ui_harness_view.h"
 
@@ -163,6 +174,164 @@ TEST_F(MutasiBarangWindow, ShopToWarehouseFromTheListAndBackByItsDelete) {
   // the serial is back in the shop, which its side before still names
   EXPECT_EQ(sebelum, "B1:10.00/0.00,B2:1.00/0.00 TOKO/");
   EXPECT_EQ(stok(), "B1:10.00/0.00,B2:1.00/0.00 TOKO/TOKO");
+}
+
+// ---- the demo shop of ./run.sh ---------------------------------------------------------------
+
+std::string isi_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The demo shop as ./run.sh sets it up: its data (db/demo.sql) and the config.ini that
+// scripts/local-shop-config.sh writes, read as the program reads it at start; the demo's cashier
+// signed in through the relay in mode "mysql5". No network beyond the loopback.
+class MutasiBarangDemo : public gatewaytest::GatewayTest {
+ protected:
+  std::string dir = vrtest::artifacts_dir() + "/mutasi_barang_demo";
+  std::unique_ptr<Gtk::Window> win;
+
+  void SetUp() override {
+    applyTheme("dark");
+    globaltheme().maximized = false;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string tulis = "VR_PROGRAM_PASSWORD=x '" + vrtest::source_dir() +
+                              "/scripts/local-shop-config.sh' varnoretail > '" + dir + "/config.ini'";
+    ASSERT_EQ(std::system(tulis.c_str()), 0);
+    setenv("VR_CONFIG_DIR", dir.c_str(), 1);
+    vrtest::no_keyring();
+    std::optional<std::string> dimuat;
+    loadconfig([&](const std::string& e) { dimuat = e; });
+    ASSERT_TRUE(vrtest::run_until([&] { return dimuat.has_value(); }));
+    ASSERT_EQ(*dimuat, "");
+    ASSERT_EQ(jenisserver, "mysql5");
+    // the fixture's cashier takes the place of the demo's, with the fixture's password
+    start("mysql5", "delete from karyawan where kode='kasir';" + isi_file(vrtest::source_dir() + "/db/demo.sql") +
+                        "\nupdate karyawan set password=md5('ra\"ha\\\\sia\\''),level='ADMIN' where kode='kasir'");
+    insert_f_bayar_hutang = hapus_f_bayar_hutang = true;
+  }
+  void TearDown() override {
+    win.reset();
+    vrtest::pump(50ms);
+    tunggu_config_tertulis();
+    unsetenv("VR_CONFIG_DIR");
+    dual_stok = false;
+    kode_cabang = "";
+    GatewayTest::TearDown();
+  }
+
+  // "Data baru" of the transfer list (shown in a window the first time): the form, its number loaded.
+  TambahMutasiBarang* data_baru() {
+    if (!win) {
+      win = std::make_unique<Gtk::Window>();
+      win->set_default_size(1200, 700);
+      auto* list = Gtk::make_managed<BackofficeMutasiBarang>();
+      vrtest::PenantiMuat muat(list->notifier());
+      win->add(*list);
+      win->show_all();
+      vrtest::wait_until_drawn(*win);
+      if (!muat.tunggu()) return nullptr;
+    }
+    if (!vrtest::click(*vrtest::find<Gtk::Button>(*win, {.name = "Data baru"}))) return nullptr;
+    auto* f = dynamic_cast<TambahMutasiBarang*>(tunggu_jendela("Mutasi Barang"));
+    if (f) {
+      EXPECT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading(); }, 15s));
+    }
+    return f;
+  }
+};
+
+// "Simpan", then the texts of the refusal (saved as a PNG); its "OK" closes it.
+std::vector<std::string> simpan_ditolak(TambahMutasiBarang& f, const std::string& png) {
+  if (!vrtest::click(*vrtest::find<Gtk::Button>(f, {.name = "Simpan"}))) return {};
+  if (auto* e = tunggu_jendela("Error")) snap(*e, png);
+  return vrtest::answer("Error", "OK");
+}
+
+void pilih(Gtk::Widget& f, const std::string& nama, const std::string& id) {
+  auto* c = vrtest::find<Gtk::ComboBoxText>(f, {.name = nama});
+  ASSERT_NE(c, nullptr) << nama;
+  c->set_active_id(id);
+}
+
+TEST_F(MutasiBarangDemo, ShopStockGoesToTheWarehouseAndEveryRefusalOnTheWaySaysWhatWorks) {
+  ASSERT_TRUE(dual_stok) << "the demo's items keep warehouse stock";
+  const auto beras = [] { return vrtest::query_value("select concat(toko,'/',gudang) from barang where kode='00000001'"); };
+  ASSERT_EQ(beras(), "34.00/60.00");
+  TambahMutasiBarang* f = data_baru();
+  ASSERT_NE(f, nullptr);
+  ASSERT_FALSE(f->notifier().kode().empty());
+
+  // the shop's two outlets, both sides the shop: each refusal names the choice that goes on
+  ASSERT_NO_FATAL_FAILURE(pilih(*f, "Dari Outlet", "PST"));
+  ASSERT_NO_FATAL_FAILURE(pilih(*f, "Ke Outlet", "KLU"));
+  ASSERT_NO_FATAL_FAILURE(pilih(*f, "Dari", "TOKO"));
+  ASSERT_NO_FATAL_FAILURE(pilih(*f, "Ke", "TOKO"));
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
+  pilih_barang(*f, "00000001", false);
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 1; }));
+  auto& qty = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__QTY"));
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "4"));
+  EXPECT_TRUE(vrtest::contains(simpan_ditolak(*f, "mutasi_barang_demo_antar_outlet"),
+                               "pilih outlet yang sama untuk asal dan tujuan, lalu pindahkan stok antara TOKO dan GUDANG"));
+  ASSERT_NO_FATAL_FAILURE(pilih(*f, "Ke Outlet", "PST"));
+  EXPECT_TRUE(vrtest::contains(simpan_ditolak(*f, "mutasi_barang_demo_sisi_sama"),
+                               "Tujuan mutasi sama dengan sumbernya: pilih lokasi stok tujuan yang lain (Ke)"));
+  ASSERT_NO_FATAL_FAILURE(pilih(*f, "Ke", "GUDANG"));
+  EXPECT_EQ(f->grid().jumlah_baris(), 1);  // another target keeps the lines
+  EXPECT_EQ(vrtest::find<Gtk::Label>(*f, {.name = "ringkasan"})->get_text(),
+            "Memindahkan stok barang dari PUSAT MALIOBORO TOKO ke PUSAT MALIOBORO GUDANG");
+  snap(*f, "mutasi_barang_demo_form");
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Cetak Nota??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 0 && !f->notifier().isLoading(); }, 15s));
+  // both stocks of the item, as MariaDB holds them
+  EXPECT_EQ(beras(), "30.00/64.00");
+  EXPECT_EQ(vrtest::query_sql("select m.dari,m.ke,m.lokasi_cabang_dari,m.lokasi_cabang_ke,i.qty from mutasibarang m "
+                              "join itemmutasi i on i.kode=m.kode"),
+            (vrtest::Rows{{"TOKO", "GUDANG", "PST", "PST", "4.00"}}));
+}
+
+// A config.ini of the local shop written before it kept the warehouse apart: the form offers no
+// side, and its refusal names the switch; turned on where it says, the next form offers both sides.
+TEST_F(MutasiBarangDemo, WithoutSeparateWarehouseStockTheRefusalNamesTheSwitchThatTurnsItOn) {
+  dual_stok = false;
+  TambahMutasiBarang* f = data_baru();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Dari"}), nullptr);
+  const auto pesan = simpan_ditolak(*f, "mutasi_barang_demo_tanpa_gudang");
+  const std::string saklar = "Master barang dual stok (toko + gudang)";
+  EXPECT_TRUE(vrtest::contains(pesan, "Nyalakan \"" + saklar + "\" di menu Master > Barang, tombol Setup"))
+      << ::testing::PrintToString(pesan);
+  vrtest::send_key(f->grid().input(), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Mutasi Barang") == nullptr; }, 15s));
+
+  {
+    vrtest::JendelaDaftar<DataBarang> barang;
+    ASSERT_TRUE(barang.pertama);
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(barang, {.name = "Setup "})));
+    Gtk::Window* setup = tunggu_jendela("Setup Barang");
+    ASSERT_NE(setup, nullptr);
+    auto* sw = vrtest::find<Gtk::Switch>(*setup, {.name = saklar});
+    ASSERT_NE(sw, nullptr);
+    sw->set_active(true);
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*setup, {.name = "Simpan"})));
+    EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "OK"), "Simpan data sukses"));
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*setup, {.name = "tutup"})));
+    ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Setup Barang") == nullptr; }));
+  }
+  ASSERT_TRUE(vrtest::run_until([&] { return isi_file(dir + "/config.ini").find("dual_stok = True") != std::string::npos; }));
+
+  f = data_baru();
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Dari"}), nullptr);
+  ASSERT_NE(vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Ke"}), nullptr);
+  snap(*f, "mutasi_barang_demo_dual_stok");
 }
 
 }  // namespace

@@ -287,8 +287,8 @@ TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {
 
 // "Hold" parks the open sale (lines, customer, discount) on this workstation and starts the next
 // one under the same number; the parked sale survives closing the form, comes back whole and is
-// saved then; nothing of it is stored or booked before. A parked sale whose item was deleted
-// meanwhile is not taken back and stays parked.
+// saved then; nothing of it is stored or booked before. A parked sale whose item and customer were
+// deleted meanwhile comes back without them, says so, and is parked no more.
 TEST_P(SaleEntry, HoldParksTheSaleServesAnotherAndTakesItBackAfterAClose) {
   const std::string dir = vrtest::artifacts_dir() + "/penjualan_hold_" + GetParam();
   std::filesystem::remove_all(dir);
@@ -378,16 +378,40 @@ TEST_P(SaleEntry, HoldParksTheSaleServesAnotherAndTakesItBackAfterAClose) {
             (vrtest::Rows{{"P1", "2800.00"}}));
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "98.00");
 
-  // parked, then its item deleted: a clear message, nothing taken back, still parked
+  // parked, then one of its items and its customer deleted: it comes back without them, the
+  // message names both, it is parked no more, and what came back is saved
   ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
-  scan(f, "899002", 1, 1);
+  scan(f, "899001", 1, 1);
+  scan(f, "899002", 2, 1);
+  auto* pel = vrtest::find<Gtk::Entry>(f, {.name = "Cari Pelanggan"});
+  ASSERT_TRUE(vrtest::type_text(*pel, "9999"));
+  vrtest::send_key(*pel, GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().penjualan.pelanggan == "P2"; }));
   pilih(menu_hold(f), "Tahan penjualan ini");
   ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty(); }, 20s));
-  vrtest::exec_sql("delete from stok_di_cabang where kd_barang='B2';delete from barang where kode='B2'");
+  vrtest::exec_sql("delete from stok_di_cabang where kd_barang='B2';delete from barang where kode='B2';"
+                   "delete from pelanggan where kode='P2'");
+  daftar_->pelanggan.pop_back();  // the customers as the list loads them now
   pilih(menu_hold(f), "ambil ");
-  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Barang Gula (B2) sudah dihapus"));
-  EXPECT_TRUE(f.model().listitempenjualan.empty());
-  EXPECT_TRUE(vrtest::run_until([&] { return isi_file(file).find("Gula") != std::string::npos; }));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Info") != nullptr; }, 20s));
+  png(*vrtest::find_window("Info"), "penjualan_hold_terhapus");
+  const auto info = vrtest::answer("Info", "OK");
+  EXPECT_TRUE(vrtest::contains(
+      info, "Barang Gula (B2) sudah dihapus dari data barang; penjualan yang ditahan diambil tanpa barang itu\n"
+            "Pelanggan Ani (P2) sudah dihapus; penjualan yang ditahan diambil tanpa pelanggan"))
+      << ::testing::PrintToString(info);
+  ASSERT_EQ(f.model().listitempenjualan.size(), 1u);
+  EXPECT_EQ(f.model().listitempenjualan[0].kode_barang, "B1");
+  EXPECT_EQ(f.model().penjualan.pelanggan, "");
+  EXPECT_EQ(f.model().penjualan.jumlah, 1000);
+  EXPECT_TRUE(vrtest::run_until([&] { return isi_file(file).find("Beras") == std::string::npos; }));
+  png(f, "penjualan_hold_tanpa_terhapus");
+  const std::string K2 = f.model().penjualan.kode;
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "1000"));
+  vrtest::answer("Sukses", "NO");
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty() && !f.model().isLoading; }, 20s));
+  EXPECT_EQ(vrtest::query_sql("select pelanggan,jumlah from penjualan where kode='" + K2 + "'"),
+            (vrtest::Rows{{"", "1000.00"}}));
   unsetenv("VR_CONFIG_DIR");
 }
 

@@ -1,12 +1,15 @@
 // The stock transfer form's state with a sender that answers as the gateway would: items picked
 // again add to their line (per size and colour, serials appended with the form's source), the
 // quantity cell refuses what is no quantity, and every check refuses its transfer with its message
-// before anything is sent.
+// before anything is sent; doing what a refusal says leads to a saved transfer.
 #include <gtest/gtest.h>
 
 #include <glibmm/main.h>
 
+#include <algorithm>
+
 #include "global/config.h"
+#include "global/global.h"
 #include "global/login_values.h"
 #include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
 #include "support/mode_guard.h"
@@ -18,8 +21,16 @@ namespace {
 struct Uji {
   std::vector<std::string> terkirim;  // the execute batches sent
   std::unique_ptr<TambahMutasiBarangChangeNotifier> m;
+  int dibuka = 0;  // how often the form was opened
 
-  explicit Uji(std::string nomor = "MTB-0101") {
+  explicit Uji(std::string nomor = "MTB-0101") { buka(std::move(nomor)); }
+
+  // The form opened (again), with the settings as they are now.
+  void buka(std::string nomor = "MTB-0101") {
+    // the form closed hands its number back; what counts is what the new one sends
+    m.reset();
+    terkirim.clear();
+    ++dibuka;
     m = std::make_unique<TambahMutasiBarangChangeNotifier>(
         [this, nomor](const std::string& text, bool execute, ServerReply done) {
           if (execute) terkirim.push_back(text);
@@ -165,7 +176,8 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
       {"web", "MTB-1", [=](auto& m) { m.pilih_cabang_dari(c1), m.pilih_dari("TOKO"), m.pilih_ke("TOKO"); },
        "Pilih dulu lokasi cabang tujuan mutasi (ke)"},
       {"mysql5", "MTB-1", [](auto& m) { m.pilih_dari("TOKO"), m.pilih_ke("GUDANG"); },
-       "Belum ada barang yang akan dimutasi"},
+       "Belum ada barang yang akan dimutasi: ketik kode atau nama barang di baris bawah tabel lalu tekan Enter "
+       "(atau Ctrl+F)"},
       {"mysql5", "", lengkap, "Nomor mutasi belum ada: keluar dari form lalu buka lagi"},
       // outside mode "web" the outlets' stock is not kept: a transfer between them would move nothing
       {"mysql5", "MTB-1",
@@ -173,14 +185,14 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
          lengkap(m);
          m.pilih_cabang_dari(c1), m.pilih_cabang_ke(c2);
        },
-       "Mutasi antar outlet hanya bisa di mode web (stok per outlet); di mode ini pilih outlet yang sama untuk asal "
-       "dan tujuan, atau kosongkan keduanya"},
+       "Mutasi antar outlet hanya bisa di mode web (stok per outlet). Di mode ini pilih outlet yang sama untuk asal "
+       "dan tujuan, lalu pindahkan stok antara TOKO dan GUDANG"},
       {"web", "MTB-1",
        [=](auto& m) {
          lengkap(m);
          m.pilih_cabang_ke(c1), m.pilih_ke("TOKO");
        },
-       "Tujuan mutasi sama dengan sumbernya: pilih outlet atau lokasi stok yang lain"},
+       "Tujuan mutasi sama dengan sumbernya: pilih outlet atau lokasi stok tujuan yang lain"},
       {"mysql5", "MTB-1",
        [=](auto& m) {
          lengkap(m);
@@ -190,7 +202,7 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
          ASSERT_EQ(m.ganti_qty(0, "4"), "");
        },
        "Stok barang dibawah ini tidak cukup\r\nBarang P1, stok tersedia 3, stok yang diisi 4\r\n"
-       "Barang UW|L|Hitam, stok kosong, stok yang diisi 1\r\n"},
+       "Barang UW|L|Hitam, stok kosong, stok yang diisi 1\r\nKurangi jumlahnya atau hapus barisnya, lalu simpan lagi"},
       // a size that would shift the fields of the branch command
       {"web", "MTB-1",
        [=](auto& m) {
@@ -220,6 +232,92 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
   EXPECT_EQ(u.terkirim[0].rfind("insert into mutasibarang ", 0), 0u) << u.terkirim[0];
   const std::string lepas = ";delete from request where kode='MTB-0101'";
   EXPECT_EQ(u.terkirim[0].substr(u.terkirim[0].size() - lepas.size()), lepas) << u.terkirim[0];
+}
+
+// Each refusal names what to do instead. Doing just that, refusal after refusal, ends in a saved
+// transfer from every start: a step that leads back to a refusal met before (the outlets in mode
+// "mysql5" without separate warehouse stock), or a refusal that names nothing the form offers,
+// fails here.
+TEST_F(MutasiBarangState, EveryRefusalNamesAStepThatLeadsToASavedTransfer) {
+  const Cabang c1 = outlet("C01", "Pusat"), c2 = outlet("C02", "Cabang");
+  const auto lain = [](const std::string& sisi) { return sisi == "TOKO" ? "GUDANG" : "TOKO"; };
+  // what each refusal tells the user to do, as the user does it
+  const std::vector<std::pair<std::string, std::function<void(Uji&)>>> langkah = {
+      {"Nyalakan \"Master barang dual stok (toko + gudang)\" di menu Master > Barang, tombol Setup, lalu simpan dan "
+       "buka lagi form mutasi ini",
+       [](Uji& u) {
+         dual_stok = true;  // what that switch's "Simpan" sets
+         u.buka();
+       }},
+      {"Pilih dulu sumber mutasi (dari)", [](Uji& u) { u.m->pilih_dari("TOKO"); }},
+      {"Pilih dulu tujuan mutasi barang (ke)", [&](Uji& u) { u.m->pilih_ke(lain(u.m->dari)); }},
+      {"Pilih dulu lokasi cabang sumber mutasi (dari)", [&](Uji& u) { u.m->pilih_cabang_dari(c1); }},
+      {"Pilih dulu lokasi cabang tujuan mutasi (ke)", [&](Uji& u) { u.m->pilih_cabang_ke(c2); }},
+      {"pilih outlet yang sama untuk asal dan tujuan, lalu pindahkan stok antara TOKO dan GUDANG",
+       [](Uji& u) { u.m->pilih_cabang_ke(u.m->cabang_dari); }},
+      {"ketik kode atau nama barang di baris bawah tabel lalu tekan Enter", [](Uji& u) { u.m->tambah_barang(polos("P1", 3)); }},
+      {"Nomor mutasi belum ada: keluar dari form lalu buka lagi", [](Uji& u) { u.buka(); }},
+      {"pilih lokasi stok tujuan yang lain (Ke)", [&](Uji& u) { u.m->pilih_ke(lain(u.m->ke)); }},
+      {"pilih outlet tujuan yang lain (Ke Outlet)",
+       [&](Uji& u) { u.m->pilih_cabang_ke(u.m->cabang_dari.kode == c1.kode ? c2 : c1); }},
+      {"pilih outlet atau lokasi stok tujuan yang lain", [&](Uji& u) { u.m->pilih_ke(lain(u.m->ke)); }},
+      {"Kurangi jumlahnya atau hapus barisnya, lalu simpan lagi",
+       [](Uji& u) { ASSERT_EQ(u.m->ganti_qty(0, double_to_string_formatted(u.m->listitemmutasi[0].stok)), ""); }},
+  };
+  struct Awal {
+    const char* nama;
+    const char* mode;
+    bool dual;
+    const char* nomor;
+    std::function<void(TambahMutasiBarangChangeNotifier&)> isi;
+  };
+  const Awal awal[] = {
+      // the demo shop's configuration before it kept the warehouse apart
+      {"mysql5, no warehouse", "mysql5", false, "MTB-1", [](auto&) {}},
+      {"mysql5, no warehouse, two outlets", "mysql5", false, "MTB-1",
+       [=](auto& m) { m.pilih_cabang_dari(c1), m.pilih_cabang_ke(c2), m.tambah_barang(polos("P1", 3)); }},
+      {"mysql5, two outlets", "mysql5", true, "MTB-1",
+       [=](auto& m) {
+         m.pilih_dari("TOKO"), m.pilih_ke("TOKO"), m.pilih_cabang_dari(c1), m.pilih_cabang_ke(c2);
+         m.tambah_barang(polos("P1", 3));
+       }},
+      {"mysql5, nothing chosen, no number", "mysql5", true, "", [](auto&) {}},
+      {"mysql5, more than there is", "mysql5", true, "MTB-1",
+       [](auto& m) { m.pilih_dari("GUDANG"), m.pilih_ke("TOKO"), m.tambah_barang(polos("P1", 3)), m.ganti_qty(0, "5"); }},
+      {"web, no warehouse, one outlet", "web", false, "MTB-1",
+       [=](auto& m) { m.pilih_cabang_dari(c1), m.pilih_cabang_ke(c1), m.tambah_barang(polos("P1", 3)); }},
+      {"web, nothing chosen", "web", true, "MTB-1", [](auto&) {}},
+      {"web, same outlet and side", "web", true, "MTB-1",
+       [=](auto& m) {
+         m.pilih_cabang_dari(c2), m.pilih_cabang_ke(c2), m.pilih_dari("GUDANG"), m.pilih_ke("GUDANG");
+         m.tambah_barang(polos("P1", 3));
+       }},
+  };
+  for (const Awal& a : awal) {
+    SCOPED_TRACE(a.nama);
+    vrtest::ModeGuard mode(a.mode);
+    dual_stok = a.dual;
+    Uji u(a.nomor);
+    a.isi(*u.m);
+    std::vector<std::string> ditolak;
+    // a form opened anew has lost its choices: only a refusal met again in the same form loops
+    std::size_t sejak_dibuka = 0;
+    for (int dibuka = u.dibuka;;) {
+      const std::string pesan = vrtest::simpan_dokumen(*u.m, u.m->konteks, u.m->sender());
+      if (pesan.empty()) break;
+      ASSERT_TRUE(u.terkirim.empty()) << pesan << ::testing::PrintToString(u.terkirim);
+      ASSERT_EQ(std::count(ditolak.begin() + sejak_dibuka, ditolak.end(), pesan), 0)
+          << "refused again after its step: " << pesan;
+      ASSERT_LT(ditolak.size(), 20u) << ::testing::PrintToString(ditolak);
+      ditolak.push_back(pesan);
+      auto l = std::find_if(langkah.begin(), langkah.end(),
+                            [&](const auto& x) { return pesan.find(x.first) != std::string::npos; });
+      ASSERT_NE(l, langkah.end()) << "no step this form offers: " << pesan;
+      l->second(u);
+      if (u.dibuka != dibuka) dibuka = u.dibuka, sejak_dibuka = ditolak.size();
+    }
+    EXPECT_EQ(u.terkirim.size(), 1u) << ::testing::PrintToString(ditolak);
+  }
 }
 
 }  // namespace

@@ -108,6 +108,10 @@ class TambahBarangPaketChangeNotifier {
 
 namespace setup_barang {
 
+// The caption of the switch that keeps shop and warehouse stock apart (dual_stok), as the settings
+// dialog shows it and as the forms that need it name it.
+inline constexpr const char* kDualStok = "Master barang dual stok (toko + gudang)";
+
 struct Pilihan {
   bool kode_barang_otomatis = false;
   bool aktifkan_penjualan_partai = false;

@@ -419,7 +419,7 @@ SetupBarang::SetupBarang(Gtk::Widget& context) : ModalDialogRoute(context) {
   baris("Aktifkan harga penjualan partai", &P::aktifkan_penjualan_partai, 0);
   baris("Aktifkan harga penjualan cabang", &P::aktifkan_penjualan_cabang, 0);
   baris("Aktifkan harga penjualan lainnya", &P::aktifkan_penjualan_lain, 0);
-  baris("Master barang dual stok (toko + gudang)", &P::dual_stok, 10);
+  baris(setup_barang::kDualStok, &P::dual_stok, 10);
   simpan->signal_clicked().connect([this, pilihan] {
     // what the dialog says is what became of config.ini
     setup_barang::simpan(*pilihan, lifetime_.guard([this](const std::string& error) {

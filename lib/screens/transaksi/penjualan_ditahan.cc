@@ -124,17 +124,22 @@ Ditahan dari_form(const TambahPenjualanChangeNotifier& m, const layar_penjualan:
 std::string ke_form(const Ditahan& d, TambahPenjualanChangeNotifier& m, layar_penjualan::Layar& l,
                     const std::vector<Pelanggan>& pelanggan) {
   const Pelanggan* c = nullptr;
-  if (!d.pelanggan.empty()) {
-    for (const Pelanggan& x : pelanggan)
-      if (x.kode == d.pelanggan) c = &x;
-    if (!c)
-      return "Pelanggan " + d.nama_pelanggan + " (" + d.pelanggan +
-             ") sudah dihapus; penjualan yang ditahan tidak diambil";
+  for (const Pelanggan& x : pelanggan)
+    if (!d.pelanggan.empty() && x.kode == d.pelanggan) c = &x;
+  std::string tertinggal;
+  if (c) {
+    layar_penjualan::input_pelanggan_ke_penjualan(m, l, *c);
+    l.nama_pelanggan = d.nama_pelanggan;
+    m.penjualan.nama_pelanggan = d.nama_pelanggan;
+  } else if (!d.pelanggan.empty()) {
+    tertinggal = "Pelanggan " + d.nama_pelanggan + " (" + d.pelanggan +
+                 ") sudah dihapus; penjualan yang ditahan diambil tanpa pelanggan";
+  } else {
+    // a name typed without choosing a customer
+    l.nama_pelanggan = d.nama_pelanggan;
+    m.penjualan.nama_pelanggan = d.nama_pelanggan;
   }
-  if (c) layar_penjualan::input_pelanggan_ke_penjualan(m, l, *c);
   Penjualan& p = m.penjualan;
-  l.nama_pelanggan = d.nama_pelanggan;
-  p.nama_pelanggan = d.nama_pelanggan;
   if (!d.jenis.empty()) p.jenis = d.jenis;
   if (!d.lokasi_cabang.empty()) p.lokasi_cabang = d.lokasi_cabang;
   p.keterangan = d.keterangan;
@@ -152,7 +157,7 @@ std::string ke_form(const Ditahan& d, TambahPenjualanChangeNotifier& m, layar_pe
   l.teks_diskon_rupiah = d.teks_diskon_rupiah;
   l.ppn_awal_selesai = true;
   l.kembali_ke_input = true;
-  return "";
+  return tertinggal;
 }
 
 nlohmann::json ke_json(const Ditahan& d) {

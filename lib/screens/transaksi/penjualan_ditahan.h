@@ -37,8 +37,8 @@ struct Ditahan {
 Ditahan dari_form(const TambahPenjualanChangeNotifier& m, const layar_penjualan::Layar& l,
                   const std::optional<Room>& meja);
 // Its header back into the form (the lines come back through ambil_ditahan). `pelanggan`: the
-// customers the form knows; a parked customer no longer among them: the message naming it, and
-// nothing changes.
+// customers the form knows; a parked customer no longer among them stays out (the sale comes back
+// without a customer) and the text returned names it, else "".
 std::string ke_form(const Ditahan& d, TambahPenjualanChangeNotifier& m, layar_penjualan::Layar& l,
                     const std::vector<Pelanggan>& pelanggan);
 

@@ -653,12 +653,6 @@ void TambahPenjualan::ambil_ditahan(const penjualan_ditahan::Ditahan& d) {
   if (tahan_sibuk_) return;
   if (!model_->listitempenjualan.empty())
     return keluarkanpesan(*this, "Error", "Tahan atau simpan dulu penjualan yang sedang diisi");
-  // the customer first, so that nothing is taken back half
-  if (!d.pelanggan.empty() && std::none_of(daftar_->pelanggan.begin(), daftar_->pelanggan.end(),
-                                           [&](const Pelanggan& c) { return c.kode == d.pelanggan; }))
-    return keluarkanpesan(*this, "Error",
-                          "Pelanggan " + d.nama_pelanggan + " (" + d.pelanggan +
-                              ") sudah dihapus; penjualan yang ditahan tidak diambil");
   tahan_sibuk_ = true;
   // out of the file first: a parked sale is never taken back twice
   penjualan_ditahan::hapus(d.id, lifetime_.guard([this, d](std::string e) {
@@ -667,7 +661,8 @@ void TambahPenjualan::ambil_ditahan(const penjualan_ditahan::Ditahan& d) {
       muat_ditahan();
       return keluarkanpesan(*this, "Error", "Penjualan yang ditahan tidak diambil: " + e);
     }
-    model_->ambil_ditahan(d.baris, d.serial, lifetime_.guard([this, d](const std::string& hasil) {
+    model_->ambil_ditahan(d.baris, d.serial, lifetime_.guard([this, d](const std::string& hasil,
+                                                                       const std::string& tertinggal) {
       if (hasil != "OK") {
         // it stays parked, as it was
         penjualan_ditahan::tambah(d, lifetime_.guard([this, hasil](std::string) {
@@ -680,11 +675,17 @@ void TambahPenjualan::ambil_ditahan(const penjualan_ditahan::Ditahan& d) {
       tahan_sibuk_ = false;
       std::erase_if(ditahan_, [&](const penjualan_ditahan::Ditahan& x) { return x.id == d.id; });
       muat_ditahan();
-      penjualan_ditahan::ke_form(d, *model_, layar_, daftar_->pelanggan);
+      // what was deleted meanwhile stays out, and the cashier is told what
+      std::string pesan = penjualan_ditahan::ke_form(d, *model_, layar_, daftar_->pelanggan);
+      if (!tertinggal.empty())
+        pesan = "Barang " + tertinggal +
+                " sudah dihapus dari data barang; penjualan yang ditahan diambil tanpa barang itu" +
+                (pesan.empty() ? "" : "\n" + pesan);
       room_ = d.meja;
       model_->kalkulasikan(-1);
       refresh();
-      lompat_last();
+      if (pesan.empty()) return lompat_last();
+      keluarkanpesan(*this, "Info", pesan, lifetime_.guard([this] { lompat_last(); }));
     }));
   }));
 }

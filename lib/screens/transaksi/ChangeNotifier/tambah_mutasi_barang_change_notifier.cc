@@ -8,12 +8,15 @@
 #include "global/global.h"
 #include "global/sql.h"
 #include "models/row.h"
+#include "screens/databarang/data_barang_ops.h"
 
 namespace fd = form_dokumen;
 
 namespace {
 
 constexpr const char* kTransaksi = "MUTASIBARANG";
+// What a transfer of more than its source holds can do instead.
+constexpr const char* kKurangiQty = "Kurangi jumlahnya atau hapus barisnya, lalu simpan lagi";
 
 // The source's stock of the picked item as the search read it: the side's stock, of the picked
 // size and colour for an item kept so. The search has already taken off what the form's lines hold.
@@ -70,9 +73,10 @@ bool TambahMutasiBarangChangeNotifier::grid_tampil() const {
 
 std::string TambahMutasiBarangChangeNotifier::ringkasan() const {
   const bool dual = konteks.dual_stok;
-  const std::string panah = konteks.web && dual ? " -> " : "";
-  return "Memindahkan stok barang dari " + cabang_dari.nama + panah + (dual ? dari : "") + " ke " + cabang_ke.nama +
-         panah + (dual ? ke : "");
+  // an outlet's name and its side never run together ("PUSAT TOKO", not "PUSATTOKO")
+  const auto antara = [&](const Cabang& c) { return konteks.web && dual ? " -> " : dual && !c.nama.empty() ? " " : ""; };
+  return "Memindahkan stok barang dari " + cabang_dari.nama + antara(cabang_dari) + (dual ? dari : "") + " ke " +
+         cabang_ke.nama + antara(cabang_ke) + (dual ? ke : "");
 }
 
 // ---- lines ---------------------------------------------------------------------------------------
@@ -128,7 +132,9 @@ std::string TambahMutasiBarangChangeNotifier::ganti_qty(std::size_t i, const std
   if (i >= listitemmutasi.size()) return "";
   ItemMutasi& l = listitemmutasi[i];
   // a serial line moves the serials it holds, as many as they are
-  if (l.sn) return "Jumlah barang ber-serial mengikuti nomor serial yang dipilih";
+  if (l.sn)
+    return "Jumlah barang ber-serial mengikuti nomor serial yang dipilih: tambah serialnya lewat Ctrl+F, atau hapus "
+           "barisnya lalu pilih lagi";
   fd::BarisDokumen b;
   b.qty = l.qty;
   const std::string pesan = fd::ganti_qty(b, teks);
@@ -165,21 +171,35 @@ std::vector<SnInputed> TambahMutasiBarangChangeNotifier::sn_inputed() const {
 // ---- the save ------------------------------------------------------------------------------------
 
 std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k) const {
+  // Every refusal says what to do instead, and only what leads to a transfer that can be saved.
   const bool web = k.web;
   if (nomor_.isLoading) return "Nomor mutasi sedang dimuat: tunggu sebentar lalu simpan lagi";
   if (dari.empty()) return "Pilih dulu sumber mutasi (dari)";
   if (ke.empty()) return "Pilih dulu tujuan mutasi barang (ke)";
   if (web && cabang_dari.kode.empty()) return "Pilih dulu lokasi cabang sumber mutasi (dari)";
   if (web && cabang_ke.kode.empty()) return "Pilih dulu lokasi cabang tujuan mutasi (ke)";
-  // outside mode "web" stock is kept per side only: a transfer between outlets would move nothing
+  // Outside mode "web" stock is kept per side only, not per outlet: what can move is shop stock to
+  // the warehouse or back, and only where the two are kept apart.
+  if (!web && !k.dual_stok)
+    return std::string("Di mode ini stok tidak dicatat per outlet, jadi mutasi memindahkan stok antara toko dan "
+                       "gudang. Nyalakan \"") +
+           setup_barang::kDualStok +
+           "\" di menu Master > Barang, tombol Setup, lalu simpan dan buka lagi form mutasi ini";
   if (!web && cabang_dari.kode != cabang_ke.kode)
-    return "Mutasi antar outlet hanya bisa di mode web (stok per outlet); di mode ini pilih outlet yang sama "
-           "untuk asal dan tujuan, atau kosongkan keduanya";
-  if (listitemmutasi.empty()) return "Belum ada barang yang akan dimutasi";
+    return "Mutasi antar outlet hanya bisa di mode web (stok per outlet). Di mode ini pilih outlet yang sama untuk "
+           "asal dan tujuan, lalu pindahkan stok antara TOKO dan GUDANG";
+  if (listitemmutasi.empty())
+    return "Belum ada barang yang akan dimutasi: ketik kode atau nama barang di baris bawah tabel lalu tekan Enter "
+           "(atau Ctrl+F)";
   // a transfer without a number could be neither listed nor deleted
   if (kode().empty()) return "Nomor mutasi belum ada: keluar dari form lalu buka lagi";
-  if (cabang_dari.kode == cabang_ke.kode && cells::upper(dari) == cells::upper(ke))
-    return "Tujuan mutasi sama dengan sumbernya: pilih outlet atau lokasi stok yang lain";
+  if (cabang_dari.kode == cabang_ke.kode && cells::upper(dari) == cells::upper(ke)) {
+    // only what the form offers: the sides where they are kept apart, the outlets in mode "web"
+    const std::string pilih = !web ? "lokasi stok tujuan yang lain (Ke)"
+                              : k.dual_stok ? "outlet atau lokasi stok tujuan yang lain"
+                                            : "outlet tujuan yang lain (Ke Outlet)";
+    return "Tujuan mutasi sama dengan sumbernya: pilih " + pilih;
+  }
   if (!k.stok_boleh_minus) {
     std::string kurang;
     for (const ItemMutasi& l : listitemmutasi) {
@@ -188,7 +208,7 @@ std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k)
                 (l.stok <= 0 ? ", stok kosong" : ", stok tersedia " + double_to_string_formatted(l.stok)) +
                 ", stok yang diisi " + double_to_string_formatted(l.qty) + "\r\n";
     }
-    if (!kurang.empty()) return "Stok barang dibawah ini tidak cukup\r\n" + kurang;
+    if (!kurang.empty()) return "Stok barang dibawah ini tidak cukup\r\n" + kurang + kKurangiQty;
   }
   return "";
 }
@@ -252,7 +272,7 @@ void TambahMutasiBarangChangeNotifier::jelaskan_gagal(const Reply&, std::functio
   pergerakan::baca_stok_kurang(
       [this](const std::string& q, ServerReply d) { sender_(q, false, std::move(d)); }, stok_keluar(konteks), "",
       lifetime_.guard([done = std::move(done)](const std::string& pesan) {
-        done(pesan.empty() ? "" : pesan + "Tidak ada yang disimpan");
+        done(pesan.empty() ? "" : pesan + "Tidak ada yang disimpan. " + kKurangiQty);
       }));
 }
 

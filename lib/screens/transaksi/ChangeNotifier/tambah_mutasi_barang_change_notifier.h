@@ -8,7 +8,9 @@
 // and colour too), in the other modes the item's stock per side and per size and colour; the
 // moved serials take the target side (and, in mode "web", the target branch) and keep the side
 // they left. The number's reservation goes last, so a saved transfer leaves none behind. Outside
-// mode "web" stock is not kept per outlet: a transfer between two outlets is refused there.
+// mode "web" stock is not kept per outlet: there a transfer moves stock between the shop and the
+// warehouse of one outlet, which needs the two kept apart (dual_stok), and a transfer between two
+// outlets is refused. Each refusal names what leads to a transfer that can be saved.
 //
 // The reversal is the gateway command "HAPUS_MUTASI_BARANG#<number>" of the transfer list
 // (global/relay/perintah/mutasi_barang.cc).

@@ -325,7 +325,7 @@ nlohmann::json TambahPenjualanChangeNotifier::serial_ditahan() const {
 }
 
 void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, const nlohmann::json& serial,
-                                                  std::function<void(const std::string&)> done) {
+                                                  std::function<void(const std::string&, const std::string&)> done) {
   std::vector<std::string> kode;
   for (const auto& r : baris) {
     const std::string k = cells::text(r, 1);
@@ -347,7 +347,7 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
       "stok_per_ukuran_warna where kode_barang in (" + daftar + ")";
   sender_(query_envelope(perintah, "barang;stok_di_cabang;item_barang;stok_per_ukuran_warna"), false,
           lifetime_.guard([this, kode, baris, serial, done](const Reply& reply) {
-            std::string hasil = "OK";
+            std::string hasil = "OK", hilang;
             try {
               if (!reply.ok) throw std::runtime_error(reply.message().empty() ? reply.text : reply.message());
               const BalasanQuery b(reply);
@@ -362,28 +362,32 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
               std::vector<Barang> ada;
               for (const auto& r : rows_of(j, "barang"))
                 ada.push_back(Barang::fromList(r, stok, penjualan.lokasi_cabang, nullptr, {}, "", "", komponen));
-              // an item deleted since the sale was parked: nothing is taken back
-              std::string hilang;
+              // an item deleted since the sale was parked: its lines and serials stay out, named
+              const auto masih = [&](const std::string& k) {
+                return std::any_of(ada.begin(), ada.end(), [&](const Barang& b) { return b.kode == k; });
+              };
+              nlohmann::json baris_ada = nlohmann::json::array(), serial_ada = nlohmann::json::array();
               for (const auto& r : baris) {
                 const std::string k = cells::text(r, 1);
-                const bool masih = std::any_of(ada.begin(), ada.end(), [&](const Barang& b) { return b.kode == k; });
-                if (!masih && hilang.find("(" + k + ")") == std::string::npos)
+                if (masih(k))
+                  baris_ada.push_back(r);
+                else if (hilang.find("(" + k + ")") == std::string::npos)
                   hilang += (hilang.empty() ? "" : ", ") + cells::text(r, 2) + " (" + k + ")";
               }
-              if (!hilang.empty())
-                throw std::runtime_error("Barang " + hilang +
-                                         " sudah dihapus dari data barang; penjualan yang ditahan tidak diambil");
+              for (const auto& r : serial)
+                if (masih(cells::text(r, 1))) serial_ada.push_back(r);
               list_stok_di_cabang = std::move(stok);
               list_barang = std::move(ada);
-              nlohmann::json isi = {{"itempenjualan", {{"data", baris}}},
-                                    {"item_jual_serial", {{"data", serial}}},
+              nlohmann::json isi = {{"itempenjualan", {{"data", baris_ada}}},
+                                    {"item_jual_serial", {{"data", serial_ada}}},
                                     {"stok_per_ukuran_warna", j.value("stok_per_ukuran_warna", nlohmann::json::object())}};
               isi_baris(isi, false);
               kalkulasikan(-1);
             } catch (const std::exception& e) {
               hasil = e.what();
+              hilang.clear();
             }
-            if (done) done(hasil);
+            if (done) done(hasil, hilang);
           }));
 }
 

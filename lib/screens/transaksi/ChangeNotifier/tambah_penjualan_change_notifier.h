@@ -111,10 +111,11 @@ class TambahPenjualanChangeNotifier {
   nlohmann::json baris_ditahan() const;
   nlohmann::json serial_ditahan() const;
   // Takes such lines back into this sale with their items as they are now (stock, units,
-  // components). An item deleted meanwhile takes nothing back: `done` gets the message naming it,
-  // else "OK" (or the failure of the lookup); the lines then stand in the sale, recalculated.
+  // components). A line whose item was deleted meanwhile stays out, with its serials. `done` gets
+  // "OK" or the failure of the lookup (nothing taken back then), and the items left out as
+  // "name (code), ..." ("" when none); the lines then stand in the sale, recalculated.
   void ambil_ditahan(const nlohmann::json& baris, const nlohmann::json& serial,
-                     std::function<void(const std::string&)> done);
+                     std::function<void(const std::string& hasil, const std::string& tertinggal)> done);
 
  private:
   // A new number (with the lookup lists when `baca_daftar`) into the sale; `done` gets "OK" or the
