@@ -175,9 +175,13 @@ TEST_F(OngkirPenjualan, StoredSaleShowsItsCourierAndCostUntilReload) {
 }
 
 TEST_F(OngkirPenjualan, ACourierThatDoesNotAnswerLeavesAMessageAndTheCartSells) {
-  request_timeout = 1;
   auto& f = buka();
+  // Only the courier lookup gets the one-second limit: it takes the limit as it starts, and the
+  // form's own requests after it keep the usual one (a busy database may take over a second).
+  request_timeout = 1;
   ASSERT_NO_FATAL_FAILURE(pilih_pelanggan(f, "Ani", "P2"));
+  ASSERT_TRUE(vrtest::run_until([&] { return f.ongkir().isLoading || f.ongkir().started; }));
+  request_timeout = 75;
   ASSERT_NO_FATAL_FAILURE(scan(f, 1, 1));  // while the lookup waits
   ASSERT_TRUE(lookup_selesai(f));
   vrtest::pump(100ms);
