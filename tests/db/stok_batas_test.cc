@@ -226,7 +226,8 @@ TEST_P(StokBersamaan, OfTwoTransfersTakingEightOfTenOnlyOneIsStored) {
           hasil = pesan.empty() ? "sukses" : pesan;
         }));
       },
-      "Stok barang dibawah ini tidak cukup\r\nBeras, stok tersedia 2, stok yang diisi 8\r\nTidak ada yang disimpan");
+      "Stok barang dibawah ini tidak cukup\r\nBeras, stok tersedia 2, stok yang diisi 8\r\nTidak ada yang disimpan. "
+      "Kurangi jumlahnya atau hapus barisnya, lalu simpan lagi");
   dual_stok = dual;
   EXPECT_EQ(vrtest::query_value("select gudang from barang where kode='B1'"), "28.00");
   EXPECT_EQ(vrtest::query_value("select count(*) from mutasibarang"), "1");
