@@ -129,7 +129,7 @@ TEST_F(DataRoomUi, NewTableInAnEmptyBranchLandsWithItsCodeAndNewType) {
   ketik(*ed, "Tipe Room", "Bar");
   ketik(*ed, "Nomor Room", "7");
   vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
-  EXPECT_EQ(jawab("Error", "OK"), "Kode 'PST_Table_7' sudah ada di tabel room; tidak ada yang disimpan");
+  EXPECT_EQ(jawab("Error", "OK"), "Error|Kode '01_TABLE_7' sudah ada di tabel room; tidak ada yang disimpan|OK|");
   EXPECT_NE(vrtest::find_window("TAMBAH TABLE"), nullptr);
   vrtest::send_key(entry(*ed, "Nomor Room"), GDK_KEY_Escape);
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("TAMBAH TABLE") == nullptr; }));

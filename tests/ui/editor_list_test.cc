@@ -38,7 +38,7 @@ TEST_F(EditorTest, SupplierListShowsANewSupplierOnlyAfterItsSaveSucceeded) {
   ketik(*ed, "Nama Supplier", "PT Baru");
   ketik(*ed, "Kode Supplier", "S1");  // taken
   vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_F8);
-  EXPECT_EQ(jawab("Error", "OK"), "Kode 'S1' sudah ada di tabel supplier; tidak ada yang disimpan");
+  EXPECT_EQ(jawab("Error", "OK"), "Error|Kode 'S1' sudah ada di tabel supplier; tidak ada yang disimpan|OK|");
   vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_Escape);
   ASSERT_TRUE(vrtest::run_until([] { return vrtest::find_window("Edit Supplier") == nullptr; }));
   vrtest::pump(std::chrono::milliseconds(150));

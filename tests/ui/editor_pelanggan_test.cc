@@ -118,7 +118,7 @@ TEST_F(PelangganEditorTest, CodeErrorFirstThenFailedSaveKeepsFormAndList) {
   EXPECT_EQ(terkirim, 0);
 
   vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
-  EXPECT_EQ(jawab("Error", "OK"), "Kode '00000001' sudah ada di tabel pelanggan; tidak ada yang disimpan");
+  EXPECT_EQ(jawab("Error", "OK"), "Error|Kode '00000001' sudah ada di tabel pelanggan; tidak ada yang disimpan|OK|");
   EXPECT_TRUE(list->empty());
   EXPECT_EQ(entry(*ed, "Nama Pelanggan").get_text(), "BARU");
   EXPECT_EQ(query_value("SELECT COUNT(*) FROM instansi"), "0");  // one transaction

@@ -56,7 +56,7 @@ TEST_F(EditorTest, FailedSupplierSaveKeepsFormAndList) {
   ketik(*ed, "Nama Supplier", "BARU");
   ketik(*ed, "Kode Supplier", "S001");  // taken
   vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
-  EXPECT_EQ(jawab("Error", "OK"), "Kode 'S001' sudah ada di tabel supplier; tidak ada yang disimpan");
+  EXPECT_EQ(jawab("Error", "OK"), "Error|Kode 'S001' sudah ada di tabel supplier; tidak ada yang disimpan|OK|");
   EXPECT_TRUE(list->empty());
   EXPECT_EQ(entry(*ed, "Nama Supplier").get_text(), "BARU");
 
