@@ -31,6 +31,8 @@ const char* kFixture =
     "('3402','Bantul','55711','34','DI Yogyakarta'),('3471','Yogyakarta','55111','34','DI Yogyakarta');"
     "insert into data_kecamatan (kode,nama,kode_kabupaten,kode_provinsi) values "
     "('340208','Sewon','3402','34'),('347110','Mergangsan','3471','34'),('347108','Gondomanan','3471','34');"
+    "insert into pelanggan (kode,nama,rayon,kota,area) values ('P1','Budi','340208','3402','34'),"
+    "('P2','Ani','lambat','','');"
     "insert into penjualan (kode,tanggal,pelanggan,nama_pelanggan,jumlah,courier,jasakirim,biayakirim,subdistrict_id,"
     "subdistrict_name,city_id,city_name,province_id,province_name,lokasi_cabang) values "
     "('PJ-001','2024-03-04','P1','Budi',11000,'jne','Jalur Nugraha Ekakurir (JNE)',11000,'340208','Kabupaten Sewon',"
