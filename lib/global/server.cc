@@ -72,8 +72,10 @@ void post_to_gateway(const std::string& body, bool execute, ServerReplyMilik don
   const unsigned timeout = request_timeout_ms();
   post_text(gateway_url(), body, timeout, http::Jenis::gateway,
             [done = std::move(done), execute, timeout](const HttpResult& r) {
-    if (r.timed_out) return done(Reply::failed("Web gateway tidak menjawab dalam " + seconds_text(timeout) + " detik"));
-    if (!r.answered) return done(Reply::failed(r.text));
+    // Once the request went out, a missing answer leaves its outcome unknown.
+    auto gagal = [&r](std::string text) { return r.sent ? Reply::lost(std::move(text)) : Reply::failed(std::move(text)); };
+    if (r.timed_out) return done(gagal("Web gateway tidak menjawab dalam " + seconds_text(timeout) + " detik"));
+    if (!r.answered) return done(gagal(r.text));
     done(Reply::answered(r.text, execute));
   });
 }
@@ -111,7 +113,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
           [weak, timeout_ms] {
             if (auto call = weak.lock()) {
               call->timer = sigc::connection();  // this source ends by returning false
-              call->fail("Relay tidak menjawab dalam " + seconds_text(timeout_ms) + " detik");
+              call->fail("Relay tidak menjawab dalam " + seconds_text(timeout_ms) + " detik", call->line_sent());
             }
             return false;
           },
@@ -185,7 +187,10 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-      if (n < 0) return fail("Error receiving data: " + std::string(g_strerror(errno))), false;
+      if (n < 0) return fail("Error receiving data: " + std::string(g_strerror(errno)), true), false;
+      // The relay closes without a word when it cannot tell how the request ended (its database
+      // went away while committing it): the request may have been carried out.
+      if (n == 0 && received.empty()) return fail("Relay menutup koneksi tanpa jawaban", true), false;
       if (n == 0) return finish(std::move(received)), false;
       ruang::sediakan(received, static_cast<size_t>(n));
       received.append(buf, static_cast<size_t>(n));
@@ -205,7 +210,9 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
     if (text == "OK\r") text = "OK";
     deliver(Reply::answered(std::move(text), execute));
   }
-  void fail(const std::string& text) { deliver(Reply::failed(text)); }
+  // `terkirim`: the whole request went out, so the relay may have carried it out.
+  void fail(const std::string& text, bool terkirim = false) { deliver(terkirim ? Reply::lost(text) : Reply::failed(text)); }
+  bool line_sent() const { return connected && sent == line.size(); }
   void deliver(Reply reply) {
     if (!done) return;
     ServerReplyMilik d = std::move(done);
@@ -337,7 +344,7 @@ void post_text(const std::string& url, const std::string& body, unsigned timeout
   p.isi = body;
   p.waktu_habis_ms = timeout_ms;
   http::kirim(std::move(p), [done = std::move(done)](const http::Hasil& h) {
-    done(HttpResult{h.dijawab, h.waktu_habis, h.terlalu_besar, h.teks});
+    done(HttpResult{h.dijawab, h.waktu_habis, h.terlalu_besar, h.terkirim, h.teks});
   });
 }
 
