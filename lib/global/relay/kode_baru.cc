@@ -194,12 +194,15 @@ std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& k
 
 std::string perintah_nomor_tersimpan(const std::string& tabel, const std::string& kode) {
   const auto kind = std::find_if(kKinds.begin(), kKinds.end(), [&](const DocumentKind& k) { return tabel == k.table; });
-  // the sale's record is the day's last sale, which its own save writes
-  if (kind == kKinds.end() || kind->sales) return "";
+  if (kind == kKinds.end()) return "";
   const std::optional<unsigned long long> counter = counter_of(kode);
   if (!counter) return "";
+  // A sale's series is its prefix and day. Its record is kept here too, not only in the day's
+  // last sale: a number request reads that one as it stood when its transaction began, which may
+  // be before a sale saved and deleted while the request waited for the series' row.
+  const std::size_t seri = kode.rfind('-') + 1 + (kind->sales ? 6 : 0);
   return "update nomor_terakhir set nomor=greatest(nomor," + std::to_string(*counter) + ") where seri=" +
-         sql::teks(kode.substr(0, kode.rfind('-') + 1));
+         sql::teks(kode.substr(0, seri));
 }
 
 std::string kode_baru_master(Session& s, const std::string& table) {

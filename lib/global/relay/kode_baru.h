@@ -9,7 +9,7 @@
 // greatest saved that no form holds and no document has: a number given to a form left unsaved
 // goes to the next form, and a day's numbers have no gaps but those of forms left while a later
 // number was saved. What a request reads does not grow with the day's documents: the saves keep
-// the record (the sale's is the day's last sale, faktur_terakhir), and the numbers passed over
+// the record (a sale's also the day's last sale, faktur_terakhir), and the numbers passed over
 // are the ones open forms hold. Each number is reserved when it is issued (sales numbers in
 // request_faktur_penjualan, the others in request), with the id of the workstation asking
 // (`stasiun`, "" for none); the form's save or cancellation releases it, and what a run of that
@@ -53,8 +53,7 @@ std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operato
 std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
                                                const Today& today, const std::string& stasiun = "");
 // The statement with which a save records the new document `kode` of `tabel` for its series, so
-// that the next number goes on after it; "" for a sale (its save records the day's last sale) and
-// for a number of no series of ours.
+// that the next number goes on after it; "" for a number of no series of ours.
 std::string perintah_nomor_tersimpan(const std::string& tabel, const std::string& kode);
 // The next master code of `table` ("barang", "pelanggan" or "supplier"). Throws SqlError for
 // any other table.
