@@ -100,14 +100,14 @@ std::string batch_of(TambahPenjualanChangeNotifier& m) {
   return batch_simpan_penjualan(m, false, {}, {"UANG PAS", "", double_to_string_english(jumlah), "0"});
 }
 
-EditorSender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c) {
-  return [c](const std::string& text, bool execute, ServerReply done) {
+EditorSender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c, const std::string& stasiun) {
+  return [c, stasiun](const std::string& text, bool execute, ServerReply done) {
     std::string error;
     std::optional<vr::relay::Request> r =
         execute ? vr::relay::Request{true, text, {}} : vr::relay::parse_request(text, error);
     if (!r) return done(Reply{false, error});
-    vr::relay::run_request(c, *r, {"bench"}, [done, execute](vr::relay::RequestOutcome o) {
-      done(Reply::answered(o.reply, execute));
+    vr::relay::run_request(c, *r, {"bench", false, stasiun}, [done, execute](vr::relay::RequestOutcome o) {
+      done(o.hilang ? Reply::lost(o.reply) : Reply::answered(o.reply, execute));
     });
   };
 }

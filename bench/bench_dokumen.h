@@ -34,8 +34,10 @@ std::unique_ptr<TambahPenjualanChangeNotifier> keranjang(int lines, const std::s
 // The cart's save batch, paid in cash to the cent.
 std::string batch_of(TambahPenjualanChangeNotifier& m);
 
-// A form's requests on `c`, as on a workstation of its own.
-EditorSender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c);
+// A form's requests on `c`, as on a workstation of its own (`stasiun`: its id, which the relay
+// stores with the numbers it reserves for it). A request the relay could not tell the end of
+// comes back lost, as the relay's client reads it.
+EditorSender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c, const std::string& stasiun = "");
 
 // Iterates the default main context until `siap` holds.
 void tunggu(const std::function<bool()>& siap);

@@ -8,19 +8,29 @@
 //     relay's request runner, for `seconds` seconds (VR_BENCH_RESTART_SECONDS overrides it for a
 //     short run). Meanwhile the server is killed (SIGKILL) every quarter of the run or so and
 //     started again with scripts/test-db.sh. A save or delete that fails while the server is down
-//     or coming back is sent again, as the cashier presses "Simpan" again ("retried"). Afterwards,
-//     with the server up:
+//     or coming back is sent again, as the cashier presses "Simpan" again ("retried"). A save
+//     whose answer was lost (the server killed while it committed) goes on as the form does: the
+//     next press finds out whether it is stored ("answers_lost"; "found_stored" of them were,
+//     and nothing was sent again; "sent_again" were not). At the end the workstations leave their
+//     forms, and their next sign-in gives back what they still hold. Afterwards, with the server up:
 //       lost               a save reported done whose document is not there (or a delete
 //                          reported done whose document still is)
-//       partial            a stored document missing lines, lines without their document, or a
-//                          payment whose header differs from its lines
+//       partial            a stored document missing lines, lines without their document, a
+//                          payment whose header differs from its lines, or a sale whose header
+//                          differs from its lines (subtotal, discount, tax, amount) or from its
+//                          profit rows (one a line, with the line's sales, cost and profit)
 //       duplicate_numbers  a number stored twice, or given to two saves reported done
 //       balance_mismatch   a balance (stock per item and location, cash per account, the
 //                          supplier's and the customer's balance, each invoice's open amount)
 //                          that differs from the sum its stored documents imply
 //       failed             a save or delete refused while the server was up
-//     Any of them above zero fails the case. "unreported" counts the saves and deletes that the
-//     server carried out although their reply was lost with it (found done when sent again).
+//       misjudged          a save sent again after a lost answer that the database refused
+//                          because the lost one had been stored after all
+//       reservations_left  numbers still reserved once the forms were left, beyond those of
+//                          number requests whose answer was lost (which the sign-in gives back),
+//                          and any still reserved after the sign-in
+//     Any of them above zero fails the case. "unreported" counts the deletes that the server
+//     carried out although their reply was lost with it (found done when sent again).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -50,6 +60,7 @@
 #include "bench_relay.h"
 #include "global/config.h"
 #include "global/global.h"
+#include "global/database/nomor_stasiun.h"
 #include "global/relay/perintah/mutasi_barang.h"
 #include "global/relay/perintah/pembelian.h"
 #include "global/relay/statement_runner.h"
@@ -59,6 +70,7 @@
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
 #include "screens/transaksi/dokumen.h"
+#include "screens/transaksi/simpan_penjualan.h"
 #include "screens/transaksi/transaksi_penjualan.h"
 #include "vr_source_dir.h"
 
@@ -207,17 +219,22 @@ struct Dok {
 // One workstation: its connection, a form of each kind, its documents.
 struct Stasiun {
   int id = 0;
+  std::string nama;  // the workstation's id, stored with the numbers reserved for it
   std::shared_ptr<vr::relay::MysqlConnection> c;
   EditorSender kirim;
   std::unique_ptr<TambahPembelianChangeNotifier> beli;
   std::unique_ptr<TambahHutangChangeNotifier> hutang, piutang;
   std::unique_ptr<TambahMutasiBarangChangeNotifier> mutasi;
   std::unique_ptr<TambahPenjualanChangeNotifier> jual;
-  std::string batch_jual;
+  std::unique_ptr<DokumenPenjualan> dok_jual;
   std::unique_ptr<buku_kas::DokumenKas> kas;
   dokumen::Penyimpan penyimpan;
   int putaran = 0, gagal_beruntun = 0;
   std::vector<Dok> dok;
+  // What its sender saw: execute requests sent, whether the last one was refused, and the number
+  // requests whose answer was lost.
+  int execute = 0, nomor_hilang = 0;
+  bool ditolak = false;
 
   bool memuat() const {
     return (beli && beli->isLoading()) || (hutang && hutang->isLoading()) || (piutang && piutang->isLoading()) ||
@@ -230,6 +247,7 @@ struct Jalan {
   Pembunuh* pembunuh = nullptr;
   int running = 0;
   int saves_ok = 0, deletes_ok = 0, retried = 0, failed = 0, unreported = 0;
+  int hilang = 0, dikenali = 0, dikirim_ulang = 0, salah_kira = 0;
   std::string first_failure;
 
   void mulai(Stasiun& w);
@@ -283,8 +301,9 @@ void Jalan::siapkan(Stasiun& w) {
       const bool jual = d.jenis == kJual;
       const std::string tabel = jual ? "kodebaru" : "kode_baru";
       vr::relay::Request minta{false, jual ? "SELECT KODE PENJUALAN BARU" : jenis_kas(d.jenis).nomor_baru, {tabel}};
-      vr::relay::run_request(w.c, minta, {"bench"}, [this, &w, tabel, jual](vr::relay::RequestOutcome out) {
+      vr::relay::run_request(w.c, minta, {"bench", false, w.nama}, [this, &w, tabel, jual](vr::relay::RequestOutcome out) {
         Dok& d = w.dok.back();
+        if (out.hilang) ++w.nomor_hilang;
         try {
           if (out.ok) d.kode = nlohmann::json::parse(out.reply)[tabel]["data"][0][0].get<std::string>();
         } catch (const std::exception&) {
@@ -292,7 +311,10 @@ void Jalan::siapkan(Stasiun& w) {
         if (d.kode.empty()) return gagal(w, out.reply, true, [this, &w] { siapkan(w); });
         if (jual) {
           w.jual = vrbench::keranjang(3, d.kode);
-          w.batch_jual = vrbench::batch_of(*w.jual);
+          w.jual->is_baru = true;
+          w.dok_jual = std::make_unique<DokumenPenjualan>(
+              *w.jual, false, IsianLayarPenjualan{},
+              NilaiPembayaran{"UANG PAS", "", double_to_string_english(w.jual->penjualan.jumlah), "0"});
         } else {
           const bool balik = w.putaran % 2;
           std::vector<buku_kas::DokumenKas::Akun> akun;
@@ -349,9 +371,27 @@ void Jalan::siapkan(Stasiun& w) {
   simpan(w);
 }
 
+// One press of the form's "Simpan". After a lost answer the form's save first finds out whether
+// that one is stored.
 void Jalan::simpan(Stasiun& w) {
-  auto selesai = [this, &w](const std::string& pesan) {
-    if (!pesan.empty()) return gagal(w, pesan, true, [this, &w] { simpan(w); });
+  const bool belum_diketahui = w.penyimpan.belum_diketahui();
+  const int execute = w.execute;
+  auto selesai = [this, &w, belum_diketahui, execute](const std::string& pesan) {
+    if (!pesan.empty()) {
+      if (!w.penyimpan.belum_diketahui()) return gagal(w, pesan, true, [this, &w] { simpan(w); });
+      // the answer was lost (or could not be looked for yet): the cashier presses again
+      if (w.execute != execute) ++hilang;
+      if (pembunuh->gangguan()) ++retried;
+      return nanti(100, [this, &w] { simpan(w); });
+    }
+    if (belum_diketahui) {
+      if (w.execute == execute)
+        ++dikenali;
+      else if (w.ditolak)
+        ++salah_kira;
+      else
+        ++dikirim_ulang;
+    }
     w.dok.back().simpan_ok = true;
     ++saves_ok;
     if (w.dok.back().hapus) return hapus(w);
@@ -361,10 +401,7 @@ void Jalan::simpan(Stasiun& w) {
   dokumen::Dokumen* dokumen = nullptr;
   dokumen::Konteks k = dokumen::Konteks::sekarang();
   switch (d.jenis) {
-    case kJual:
-      vr::relay::run_request(w.c, {true, w.batch_jual, {}}, {"bench"},
-                             [selesai](vr::relay::RequestOutcome o) { selesai(o.ok ? "" : o.reply.empty() ? "?" : o.reply); });
-      return;
+    case kJual: dokumen = w.dok_jual.get(), k = w.jual->konteks; break;
     case kBeli: dokumen = w.beli.get(), k = w.beli->konteks; break;
     case kBayarHutang: dokumen = w.hutang.get(), k = w.hutang->konteks; break;
     case kBayarPiutang: dokumen = w.piutang.get(), k = w.piutang->konteks; break;
@@ -425,9 +462,10 @@ void Jalan::berikutnya(Stasiun& w) {
       lanjut, [](gpointer p) { delete static_cast<std::function<gboolean()>*>(p); });
 }
 
-// A save or delete that did not go through. While the server is stopped or starting, the cashier
-// sends it again. Otherwise it is a failure, unless the server had done it and only its reply was
-// lost (the document is there, or gone): then the cashier sees it done and goes on.
+// A save refused or a delete that did not go through. While the server is stopped or starting,
+// the cashier sends it again. Otherwise it is a failure, unless a delete's reply was lost after
+// the server had done it (the document is gone): then the cashier sees it done and goes on. (A
+// save's lost answer is the form's own to find out: see simpan.)
 void Jalan::gagal(Stasiun& w, const std::string& pesan, bool simpan, std::function<void()> ulang) {
   Dok& d = w.dok.back();
   const bool sudah_gagal = d.sempat_gagal;
@@ -436,22 +474,18 @@ void Jalan::gagal(Stasiun& w, const std::string& pesan, bool simpan, std::functi
     ++retried;
     return nanti(100, std::move(ulang));
   }
-  const std::optional<bool> ada = sudah_gagal && !d.kode.empty() ? tersimpan(d) : std::nullopt;
-  if (sudah_gagal && !d.kode.empty() && !ada) {  // the server went down meanwhile
-    ++retried;
-    return nanti(100, std::move(ulang));
-  }
-  if (ada && *ada == simpan) {
-    ++unreported;
-    if (!simpan) {
+  if (!simpan && sudah_gagal && !d.kode.empty()) {
+    const std::optional<bool> ada = tersimpan(d);
+    if (!ada) {  // the server went down meanwhile
+      ++retried;
+      return nanti(100, std::move(ulang));
+    }
+    if (!*ada) {
+      ++unreported;
       d.hapus_ok = true;
       ++deletes_ok;
       return berikutnya(w);
     }
-    d.simpan_ok = true;
-    ++saves_ok;
-    if (d.hapus) return hapus(w);
-    return berikutnya(w);
   }
   if (++failed == 1) first_failure = std::string(kTabel[d.jenis]) + " " + d.kode + ": " + pesan;
   if (++w.gagal_beruntun < 5) return nanti(100, std::move(ulang));
@@ -480,8 +514,18 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
       auto w = std::make_unique<Stasiun>();
       w->id = i;
+      w->nama = "bench-" + std::to_string(i);
       w->c = vrbench::connect();
-      w->kirim = vrbench::sender_on(w->c);
+      Stasiun* sw = w.get();
+      w->kirim = [dasar = vrbench::sender_on(w->c, w->nama), sw](const std::string& text, bool execute, ServerReply done) {
+        if (execute) ++sw->execute;
+        const bool nomor = !execute && text.find(" BARU") != std::string::npos;
+        dasar(text, execute, [sw, execute, nomor, done](const Reply& r) {
+          if (execute) sw->ditolak = !r.ok && !r.hilang;
+          if (nomor && r.hilang) ++sw->nomor_hilang;
+          done(r);
+        });
+      };
       w->beli = std::make_unique<TambahPembelianChangeNotifier>(w->kirim);
       w->hutang = std::make_unique<TambahHutangChangeNotifier>("hutang", "[baru]", w->kirim);
       w->piutang = std::make_unique<TambahHutangChangeNotifier>("piutang", "[baru]", w->kirim);
@@ -512,6 +556,33 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
       state.SkipWithError("workstations did not finish their last document");
       return;
     }
+
+    // ---- the workstations leave their forms; their next sign-in gives back what they hold ----
+    lepas_ulang_ms = 100;
+    int keluar = 0;
+    for (auto& w : ws)
+      for (form_dokumen::NomorDokumen* nomor : {&w->beli->nomor, &w->hutang->nomor(), &w->piutang->nomor(), &w->mutasi->nomor()})
+        nomor->lepas([&keluar](const Reply&) { ++keluar; });
+    vrbench::tunggu([&] { return keluar == 4 * n; });
+    const auto batas_lepas = Clock::now() + std::chrono::seconds(30);
+    while (lepas_tertunda() > 0 && Clock::now() < batas_lepas)
+      if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+    auto hitung_reservasi = [] {
+      return std::atoi(first_cell("select (select count(*) from request)+(select count(*) from request_faktur_penjualan)").c_str());
+    };
+    int nomor_hilang = 0;
+    for (auto& w : ws) nomor_hilang += w->nomor_hilang;
+    const int reservasi_keluar = hitung_reservasi();
+    int masuk = 0;
+    for (auto& w : ws)
+      vr::relay::run_request(w->c, {true, perintah_lepas_stasiun(w->nama), {}}, {"bench"},
+                             [&masuk](vr::relay::RequestOutcome) { ++masuk; });
+    vrbench::tunggu([&] { return masuk == n; });
+    const int reservasi_masuk = hitung_reservasi();
+    const int reservations_left = std::max(0, reservasi_keluar - nomor_hilang) + reservasi_masuk;
+    if (reservations_left)
+      std::fprintf(stderr, "reservations: %d left after the forms, %d number answers lost, %d after the sign-in\n",
+                   reservasi_keluar, nomor_hilang, reservasi_masuk);
 
     // ---- what was reported against what is stored ----
     int lost = 0, duplicate = 0;
@@ -549,6 +620,23 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
                                " d where d.kode=i.kode)");
       if (kurang || yatim) std::fprintf(stderr, "partial: %s %d without their lines, %d lines without it\n", b.dokumen, kurang, yatim);
       partial += kurang + yatim;
+    }
+    // a sale's header against its lines and its profit rows
+    {
+      const std::string baris = "from itempenjualan i where i.kode=p.kode";
+      const std::string laba = "from labarugi l where l.kode=p.kode";
+      const int beda = hitung(
+          "select count(*) from penjualan p where kode<>'PJ' and ("
+          "abs(p.subtotal-(select coalesce(sum(subtotal),0) " + baris + "))>=0.005"
+          " or abs(p.jumlah-(p.subtotal-p.diskon_rupiah+p.tax_rupiah+p.biayakirim))>=0.005"
+          " or abs(p.diskon_rupiah-(select coalesce(sum(detail_disc_global),0) " + baris + "))>=0.005"
+          " or abs(p.tax_rupiah-(select coalesce(sum(detail_tax),0) " + baris + "))>=0.005"
+          " or (select count(*) " + laba + ")<>(select count(*) " + baris + ")"
+          " or abs((select coalesce(sum(penjualan),0) " + laba + ")-(select coalesce(sum(round(qty*harga,2)+detail_deb_cc+detail_tax),0) " + baris + "))>=0.005"
+          " or abs((select coalesce(sum(hpp),0) " + laba + ")-(select coalesce(sum(round(qty*hpp,2)),0) " + baris + "))>=0.005"
+          " or abs((select coalesce(sum(labarugi),0) " + laba + ")-(select coalesce(sum(round(qty*harga,2)-diskon_rupiah-detail_disc_global-round(qty*hpp,2)),0) " + baris + "))>=0.005)");
+      if (beda) std::fprintf(stderr, "partial: %d sales whose header differs from their lines or profit rows\n", beda);
+      partial += beda;
     }
     for (const char* t : {"hutang", "piutang"}) {
       const std::string d = t;
@@ -600,14 +688,21 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
       }
 
     std::fprintf(stderr,
-                 "workstations %d seconds %d kills %d: saves %d deletes %d retried %d unreported %d failed %d lost %d "
-                 "partial %d duplicate %d mismatch %d %s\n",
-                 n, seconds, pembunuh.kills(), jalan.saves_ok, jalan.deletes_ok, jalan.retried, jalan.unreported,
-                 jalan.failed, lost, partial, duplicate, mismatch, jalan.first_failure.c_str());
+                 "workstations %d seconds %d kills %d: saves %d deletes %d retried %d answers_lost %d found_stored %d "
+                 "sent_again %d misjudged %d unreported %d failed %d lost %d partial %d duplicate %d mismatch %d "
+                 "reservations_left %d %s\n",
+                 n, seconds, pembunuh.kills(), jalan.saves_ok, jalan.deletes_ok, jalan.retried, jalan.hilang,
+                 jalan.dikenali, jalan.dikirim_ulang, jalan.salah_kira, jalan.unreported, jalan.failed, lost, partial,
+                 duplicate, mismatch, reservations_left, jalan.first_failure.c_str());
     state.counters["saves_ok"] = jalan.saves_ok;
     state.counters["deletes_ok"] = jalan.deletes_ok;
     state.counters["retried"] = jalan.retried;
     state.counters["unreported"] = jalan.unreported;
+    state.counters["answers_lost"] = jalan.hilang;
+    state.counters["found_stored"] = jalan.dikenali;
+    state.counters["sent_again"] = jalan.dikirim_ulang;
+    state.counters["misjudged"] = jalan.salah_kira;
+    state.counters["reservations_left"] = reservations_left;
     state.counters["failed"] = jalan.failed;
     state.counters["lost"] = lost;
     state.counters["partial"] = partial;
@@ -619,6 +714,8 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
     else if (partial) state.SkipWithError("a stored document is not whole");
     else if (duplicate) state.SkipWithError("a number was used twice");
     else if (mismatch) state.SkipWithError("a balance differs from its documents");
+    else if (jalan.salah_kira) state.SkipWithError("a save sent again after a lost answer was stored already");
+    else if (reservations_left) state.SkipWithError("numbers stayed reserved");
     else if (jalan.failed) state.SkipWithError(("a save failed with the server up: " + jalan.first_failure).c_str());
     else if (pembunuh.kills() == 0) state.SkipWithError("the server was never killed");
   }

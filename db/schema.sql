@@ -196,7 +196,7 @@ CREATE TABLE `faktur_terakhir_all` (
   PRIMARY KEY (`tabel`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
--- The last counter handed out per number series (a prefix and day for sales, a prefix for the
+-- The greatest counter saved per number series (a prefix and day for sales, a prefix for the
 -- other documents); a number request locks its series' row while it reserves the number.
 CREATE TABLE `nomor_terakhir` (
   `seri` VARCHAR(64) NOT NULL,

@@ -59,9 +59,10 @@ struct Panggilan {
   std::function<void(double)> kemajuan_kirim, kemajuan_terima;
   sigc::connection timer;
 
-  void akhiri(const Hasil& h) {
+  void akhiri(Hasil h) {
     if (!done) return;
     timer.disconnect();
+    h.terkirim = terkirim > 0;
     auto d = std::move(done);
     done = nullptr;
     d(h);

@@ -74,6 +74,7 @@ struct Hasil {
   bool waktu_habis = false;    // nothing whole within the time-out; the request was cancelled
   bool terlalu_besar = false;  // the reply passed the bound of its kind; the request was cancelled
   int status = 0;              // the HTTP status of a response
+  bool terkirim = false;       // some of the request's body went out: the server may have acted on it
   std::string teks;            // the response body, or why there is none
   bool ok() const { return dijawab && status >= 200 && status < 300; }
 };

@@ -10,6 +10,7 @@ Konteks Konteks::sekarang() {
   k.cabang = kode_cabang;
   k.operator_ = username_program;
   k.hari_ini = tanggal_sekarang();
+  k.nomor_relay = jenisserver == "mysql4" || jenisserver == "mysql5";
   k.stok_boleh_minus = ::stok_boleh_minus;
   k.dual_stok = ::dual_stok;
   k.semua_kena_pajak = semua_barang_kena_pajak;

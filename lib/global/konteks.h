@@ -14,6 +14,9 @@ struct Konteks {
   std::string cabang{};          // the branch the workstation works for (kode_cabang)
   std::string operator_{};       // the signed-in user (username_program)
   std::string hari_ini{};        // "yyyy-MM-dd"
+  // Modes "mysql4" and "mysql5": the program's own relay gives the document numbers, and a save
+  // records its new number for the next one.
+  bool nomor_relay = false;
 
   // The company's stock and tax rules.
   bool stok_boleh_minus = false;  // stock may go below zero

@@ -72,9 +72,11 @@ void post_to_gateway(const std::string& body, bool execute, ServerReplyMilik don
   const unsigned timeout = request_timeout_ms();
   post_text(gateway_url(), body, timeout, http::Jenis::gateway,
             [done = std::move(done), execute, timeout, base = web_url](const HttpResult& r) {
-    if (r.timed_out) return done(Reply::failed("Web gateway tidak menjawab dalam " + seconds_text(timeout) + " detik"));
+    // Once the request went out, a missing answer leaves its outcome unknown.
+    auto gagal = [&r](std::string text) { return r.sent ? Reply::lost(std::move(text)) : Reply::failed(std::move(text)); };
+    if (r.timed_out) return done(gagal("Web gateway tidak menjawab dalam " + seconds_text(timeout) + " detik"));
     if (r.too_large) return done(Reply::failed(r.text));
-    if (!r.answered) return done(Reply::failed(pesan_gateway_tidak_terhubung(base, r.text)));
+    if (!r.answered) return done(gagal(pesan_gateway_tidak_terhubung(base, r.text)));
     done(Reply::answered(r.text, execute));
   });
 }
@@ -128,7 +130,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
           [weak, timeout_ms] {
             if (auto call = weak.lock()) {
               call->timer = sigc::connection();  // this source ends by returning false
-              call->fail("Relay tidak menjawab dalam " + seconds_text(timeout_ms) + " detik");
+              call->fail("Relay tidak menjawab dalam " + seconds_text(timeout_ms) + " detik", call->line_sent());
             }
             return false;
           },
@@ -202,7 +204,7 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
       ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-      if (n < 0) return fail(lost("menerima jawaban", errno)), false;
+      if (n < 0) return fail(lost("menerima jawaban", errno), true), false;
       if (n == 0) return closed(), false;
       ruang::sediakan(received, static_cast<size_t>(n));
       received.append(buf, static_cast<size_t>(n));
@@ -221,6 +223,9 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
   // answer (the relay went away, or dropped a client that left its reply unread too long): it is
   // never handed on as if it were one. A plain text (a failure, "OK" with CR only) is the answer.
   void closed() {
+    // The relay closes without a word when it cannot tell how the request ended (its database
+    // went away while committing it): the request may have been carried out.
+    if (received.empty()) return fail("Relay menutup koneksi tanpa jawaban", true);
     if (!received.empty() && received.front() == '{') {
       catat::gagal("Jawaban relay terputus", std::to_string(received.size()) + " byte: " + received.substr(0, 200));
       const size_t size = received.size();
@@ -238,7 +243,9 @@ struct RelayCall : std::enable_shared_from_this<RelayCall> {
     if (text == "OK\r") text = "OK";
     deliver(Reply::answered(std::move(text), execute));
   }
-  void fail(const std::string& text) { deliver(Reply::failed(text)); }
+  // `terkirim`: the whole request went out, so the relay may have carried it out.
+  void fail(const std::string& text, bool terkirim = false) { deliver(terkirim ? Reply::lost(text) : Reply::failed(text)); }
+  bool line_sent() const { return connected && sent == line.size(); }
   void deliver(Reply reply) {
     if (!done) return;
     ServerReplyMilik d = std::move(done);
@@ -375,7 +382,7 @@ void post_text(const std::string& url, const std::string& body, unsigned timeout
   p.isi = body;
   p.waktu_habis_ms = timeout_ms;
   http::kirim(std::move(p), [done = std::move(done)](const http::Hasil& h) {
-    done(HttpResult{h.dijawab, h.waktu_habis, h.terlalu_besar, h.teks});
+    done(HttpResult{h.dijawab, h.waktu_habis, h.terlalu_besar, h.terkirim, h.teks});
   });
 }
 

@@ -20,10 +20,13 @@
 
 // The outcome of one request. `text` is what the screens show or decode, exactly as the peer
 // answered (or the transport's failure); `ok` says whether the request succeeded, so that no
-// caller judges success from the text.
+// caller judges success from the text; `hilang` whether the request went out and its answer never
+// came (a time-out, a connection cut after the request was sent, a peer that could not tell how
+// its commit ended): then it may have been carried out.
 struct Reply {
   bool ok = false;
   std::string text;
+  bool hilang = false;
 
   // What a peer answered, judged by the protocol: an execute request succeeded when the answer
   // is "OK"; a query when the answer is a JSON object that does not open with an "error" member
@@ -31,6 +34,8 @@ struct Reply {
   static Reply answered(std::string text, bool execute);
   // The request did not get an answer: `text` says why.
   static Reply failed(std::string text) { return Reply{false, std::move(text)}; }
+  // The request went out and its answer was lost: `text` says why.
+  static Reply lost(std::string text) { return Reply{false, std::move(text), true}; }
 
   // The text to show for a failed request: the web gateway's "error" member, or the text as
   // it came.
@@ -67,6 +72,7 @@ struct HttpResult {
   bool answered = false;   // an HTTP response came back, whatever its status
   bool timed_out = false;  // nothing came within the time-out; the request was cancelled
   bool too_large = false;  // the reply passed the bound of its kind; `text` says so
+  bool sent = false;       // the body went out (some of it): without an answer, the server may have acted
   std::string text;        // the response body, or why there is none
 };
 // POSTs `body` as plain UTF-8 text to `url` on the program's one HTTP session (http.h), its reply

@@ -45,6 +45,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -125,15 +126,30 @@ bool user_valid(Session& s, const std::string& user, const std::string& pass) {
 }
 
 // Runs `job` on the database worker and answers the paused message with its text.
-void answer_with(SoupServer* server, SoupMessage* msg, std::function<std::string(Session&)> job) {
+// Answers what `job` returns on the database connection. A job that returns nothing could not
+// tell how its request ended (the database went away while committing it): the client then gets
+// no answer at all, its connection closed, as when a gateway script dies.
+void answer_with(SoupServer* server, SoupMessage* msg, SoupClientContext* client,
+                 std::function<std::optional<std::string>(Session&)> job) {
   soup_server_pause_message(server, msg);
   g_object_ref(msg);
+  auto hilang = std::make_shared<bool>(false);
   conn->post(
-      [job = std::move(job)](Session& s) {
+      [job = std::move(job), hilang](Session& s) {
         s.ensure_open();
-        return job(s);
+        std::optional<std::string> reply = job(s);
+        *hilang = !reply;
+        return reply.value_or("");
       },
-      [server, msg](std::string reply) {
+      // the job's answer, or what it threw
+      [server, msg, client, hilang](std::string reply) {
+        if (*hilang) {
+          GIOStream* io = soup_client_context_steal_connection(client);
+          g_io_stream_close(io, nullptr, nullptr);
+          g_object_unref(io);
+          g_object_unref(msg);
+          return;
+        }
         soup_message_set_status(msg, SOUP_STATUS_OK);
         soup_message_set_response(msg, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, reply.data(), reply.size());
         soup_server_unpause_message(server, msg);
@@ -302,7 +318,7 @@ void forward_to_courier(SoupServer* server, SoupMessage* msg, const std::string&
       });
 }
 
-void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query, SoupClientContext*, gpointer) {
+void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query, SoupClientContext* client, gpointer) {
   if (msg->method != SOUP_METHOD_POST) {
     soup_message_set_status(msg, SOUP_STATUS_METHOD_NOT_ALLOWED);
     return;
@@ -325,7 +341,7 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
   }
 
   if (mode == "login") {
-    return answer_with(server, msg, [body](Session& s) { return login_reply(s, body); });
+    return answer_with(server, msg, client, [body](Session& s) { return login_reply(s, body); });
   }
   if (mode.empty() || mode == "query" || mode == "execute") {
     const bool execute = mode == "execute";
@@ -345,10 +361,11 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
     // must give back the same.
     vr::relay::RequestContext ctx{text_member(body, "username"), std::string(koneksi) == "web"};
     const auto own = execute ? std::map<std::size_t, std::string>() : take_own_statements(*request);
-    return answer_with(server, msg, [body, has_user, request = *request, ctx, execute, own](Session& s) {
+    return answer_with(server, msg, client, [body, has_user, request = *request, ctx, execute, own](Session& s) -> std::optional<std::string> {
       if (has_user && !user_valid(s, text_member(body, "username"), text_member(body, "password")))
         return execute ? std::string(kAksesDitolak) : json({{"error", kAksesDitolak}}).dump();
       vr::relay::RequestOutcome out = vr::relay::proses_perintah(s, request, ctx);
+      if (out.hilang) return std::nullopt;
       if (!out.ok && !execute) return json({{"error", out.reply}}).dump();
       if (!own.empty()) {
         json reply = json::parse(out.reply, nullptr, false);
@@ -363,7 +380,7 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
   if (mode == "add-user" || mode == "edit-user") {
     const std::string kode = text_member(body, "kode_baru");
     const std::string cabang = text_member(body, "kd_cabang_baru");
-    return answer_with(server, msg, [body, mode, kode, cabang](Session& s) {
+    return answer_with(server, msg, client, [body, mode, kode, cabang](Session& s) {
       std::string reply = vr::relay::jawab_akun(s, mode, body);
       if (reply == "OK") {
         branch_of_user[kode] = cabang;
@@ -373,7 +390,7 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
     });
   }
   if (mode == "delete-user" || mode == "change-password" || mode == "change-profile") {
-    return answer_with(server, msg, [body, mode](Session& s) {
+    return answer_with(server, msg, client, [body, mode](Session& s) {
       std::string reply = vr::relay::jawab_akun(s, mode, body);
       if (reply == "OK" && mode == "change-profile") {
         for (const char* m : {"nama_depan", "nama_belakang", "email", "telp"})

@@ -98,34 +98,78 @@ struct CountingSession : vr::relay::Session {
   int statements = 0;
 };
 
-// 2,000 expenses of today, whose last one sorts as text before "...999": the next number comes
-// from the counter in numeric order, in a handful of statements, not by trying the numbers after
-// "...999" one by one; and the request after it needs no read of the day's documents at all.
+// A form opened in the morning holds the day's first number while 2,000 more documents are saved
+// after it, the last of which sorts as text before "...999": the next number comes after the
+// greatest one saved (the saves' record: the day's last sale, the series' record of the others)
+// in a handful of statements, not by trying the numbers the day used one by one.
 TEST_P(RelayNumbers, NumberAfterTwoThousandDocumentsOfADayTakesAFewStatements) {
-  const std::string stem = "PGL-" + today.ddMMyy;
-  vrtest::exec_sql("insert into pengeluaran (kode, tanggal) select concat('" + stem + "', if(seq < 1000, lpad(seq, 3, '0'), seq)), '" +
-                   today.iso + "' from seq_1_to_2000");
   auto conn = open_connection(GetParam());
-  const vr::relay::DocumentKind& kind = vr::relay::document_kinds().back();
-  ASSERT_STREQ(kind.table, "pengeluaran");
-  for (const char* expected : {"2001", "2002"}) {
-    std::optional<std::string> got;
+  for (const vr::relay::DocumentKind* kind : {&vr::relay::document_kinds().front(), &vr::relay::document_kinds().back()}) {
+    SCOPED_TRACE(kind->table);
+    auto minta = [&](int& statements) {
+      std::optional<std::string> got;
+      conn->post(
+          [&](vr::relay::Session& s) {
+            CountingSession c(s);
+            s.begin();
+            std::string n = kind->sales ? vr::relay::kode_baru_transaksi_penjualan(c, "kasir1", today)
+                                        : vr::relay::kode_baru_transaksi_hutang_piutang(c, *kind, today);
+            s.exec("COMMIT");
+            statements = c.statements;
+            return n;
+          },
+          [&](std::string n) { got = n; });
+      pump_until([&] { return got.has_value(); });
+      return got.value_or("");
+    };
     int statements = 0;
-    conn->post(
-        [&](vr::relay::Session& s) {
-          CountingSession c(s);
-          s.begin();
-          std::string n = vr::relay::kode_baru_transaksi_hutang_piutang(c, kind, today);
-          s.exec("COMMIT");
-          statements = c.statements;
-          return n;
-        },
-        [&](std::string n) { got = n; });
-    pump_until([&] { return got.has_value(); });
-    EXPECT_EQ(*got, stem + expected);
-    EXPECT_LE(statements, 6) << expected;
+    const std::string pagi = minta(statements);  // the form left open all day
+    ASSERT_EQ(vr::relay::counter_of(pagi), 1u) << pagi;
+    const std::string stem = pagi.substr(0, pagi.size() - 3);
+    vrtest::exec_sql("insert into " + std::string(kind->table) + " (kode, tanggal) select concat('" + stem +
+                     "', if(seq < 1000, lpad(seq, 3, '0'), seq)), '" + today.iso + "' from seq_2_to_2001;" +
+                     (kind->sales ? "insert into faktur_terakhir (faktur,tanggal) values ('" + stem + "2001','" + today.iso +
+                                        "') on duplicate key update faktur=values(faktur)"
+                                  : vr::relay::perintah_nomor_tersimpan(kind->table, stem + "2001")));
+    EXPECT_EQ(minta(statements), stem + "2002");
+    EXPECT_LE(statements, 6);
   }
-  EXPECT_EQ(vrtest::query_value("select count(*) from request"), "2");
+  EXPECT_EQ(vrtest::query_value("select count(*) from request") + vrtest::query_value("select count(*) from request_faktur_penjualan"), "22");
+}
+
+// Forms left unsaved give their numbers to the next forms, whatever the document; a number held
+// by an open form or saved is never handed out, and the counter goes on after the greatest number
+// saved (a number left below it stays unused, as the sale's counter has always gone on from the
+// day's last sale).
+TEST_P(RelayNumbers, NumbersOfFormsLeftUnsavedGoToTheNextForms) {
+  for (const vr::relay::DocumentKind& kind : vr::relay::document_kinds()) {
+    SCOPED_TRACE(kind.request);
+    const std::string reservasi = kind.sales ? "request_faktur_penjualan" : "request";
+    auto lepas = [&](const std::string& k) { vrtest::exec_sql("delete from " + reservasi + " where kode='" + k + "'"); };
+    auto simpan = [&](const std::string& k) {
+      lepas(k);
+      vrtest::exec_sql("insert into " + std::string(kind.table) + " (kode,tanggal) values ('" + k + "','" + today.iso + "');" +
+                       (kind.sales ? "insert into faktur_terakhir (faktur,tanggal) values ('" + k + "','" + today.iso +
+                                         "') on duplicate key update faktur=values(faktur)"
+                                   : vr::relay::perintah_nomor_tersimpan(kind.table, k)));
+    };
+    std::vector<unsigned long long> counters;
+    auto minta = [&] {
+      const std::string n = number(kind.request);
+      counters.push_back(vr::relay::counter_of(n).value_or(0));
+      return n;
+    };
+    const std::string a = minta(), b = minta();
+    lepas(a);
+    const std::string c = minta();  // a's number
+    simpan(b);
+    const std::string d = minta();
+    lepas(c);  // below the greatest saved
+    minta();
+    lepas(d);
+    minta();  // d's number
+    EXPECT_EQ(counters, (std::vector<unsigned long long>{1, 2, 1, 3, 4, 3}));
+  }
 }
 
 // A prefix the delete commands could not carry would give numbers nobody can delete.

@@ -6,6 +6,8 @@
 
 #include <gtkmm/label.h>
 
+#include <utility>
+
 #include "db/gateway_fixture.h"
 #include "global/config.h"
 #include "global/global.h"
@@ -61,6 +63,7 @@ class DokumenUji : public dokumen::Dokumen {
     pergerakan::kas_masuk(b, pergerakan::KasDokumen{"pemasukan", "kode_kas", "jumlah", nomor.kode});
   }
   std::string perintah_lepas() const override { return nomor.perintah_lepas(); }
+  std::optional<dokumen::Tanda> tanda() const override { return dokumen::Tanda("pemasukan", nomor.kode); }
   void berikutnya() override {
     lines.clear();
     kalkulasikan();
@@ -158,12 +161,15 @@ class FormUji : public HalamanDokumen {
 // the test lets its reply through.
 struct Tahanan {
   bool tahan = false;
+  bool hilang = false;  // the next execute request is carried out and its answer lost
   int execute = 0;  // execute requests sent
   std::vector<std::function<void()>> tertahan;
   EditorSender sender() {
     return [this](const std::string& text, bool ex, ServerReply done) {
       if (!ex) return gateway_sender()(text, ex, std::move(done));
       ++execute;
+      if (std::exchange(hilang, false))
+        return gateway_sender()(text, ex, [done](const Reply&) { done(Reply::lost("Relay tidak menjawab dalam 75 detik")); });
       if (!tahan) return gateway_sender()(text, ex, std::move(done));
       tertahan.push_back([text, done = std::move(done)] { gateway_sender()(text, true, done); });
     };
@@ -196,6 +202,15 @@ class HalamanDokumenTest : public gatewaytest::GatewayTest {
     vrtest::wait_until_drawn(*f);
     if (!vrtest::run_until([&] { return !f->nomor().isLoading && !f->nomor().kode.empty(); }, 20s)) return nullptr;
     return f;
+  }
+
+  // The form with one line of "Kaos" entered in its input row.
+  FormUji* buka_satu_baris(bool& selesai) {
+    FormUji* f = buka(selesai);
+    if (!f) return nullptr;
+    EXPECT_TRUE(vrtest::type_text(f->grid().input(), "Kaos"));
+    vrtest::send_key(f->grid().input(), GDK_KEY_Return);
+    return f->grid().jumlah_baris() == 1 ? f : nullptr;
   }
 
   Gtk::Window win_;
@@ -279,13 +294,10 @@ TEST_F(HalamanDokumenTest, LinesWalkRecalculateInPlaceAndTheNumberIsGivenBack) {
 // not leave (nor give the number back); once the reply came, the success question follows.
 TEST_F(HalamanDokumenTest, WhileASaveRunsF8AndEscapeDoNothing) {
   bool selesai = false;
-  FormUji* f = buka(selesai);
+  FormUji* f = buka_satu_baris(selesai);
   ASSERT_NE(f, nullptr);
   const std::string K = f->nomor().kode;
   auto& input = f->grid().input();
-  ASSERT_TRUE(vrtest::type_text(input, "Kaos"));
-  vrtest::send_key(input, GDK_KEY_Return);
-  ASSERT_EQ(f->grid().jumlah_baris(), 1);
 
   gateway_.tahan = true;
   vrtest::send_key(input, GDK_KEY_F8);
@@ -309,6 +321,35 @@ TEST_F(HalamanDokumenTest, WhileASaveRunsF8AndEscapeDoNothing) {
   vrtest::send_key(input, GDK_KEY_Escape);
   ASSERT_TRUE(vrtest::run_until([&] { return selesai; }, 20s));
   EXPECT_EQ(reservasi(), "");
+}
+
+// A save carried out whose answer was lost: the form says the outcome is unknown; the next F8
+// finds the document stored, sends nothing and goes on as after a success.
+TEST_F(HalamanDokumenTest, ASaveWhoseAnswerWasLostIsFoundStoredByTheNextF8) {
+  bool selesai = false;
+  FormUji* f = buka_satu_baris(selesai);
+  ASSERT_NE(f, nullptr);
+  const std::string K = f->nomor().kode;
+  auto& input = f->grid().input();
+
+  gateway_.hilang = true;
+  vrtest::send_key(input, GDK_KEY_F8);
+  Gtk::Window* pesan = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (pesan = vrtest::find_window("Hasil Belum Diketahui")) != nullptr; }, 20s));
+  vrtest::pump(200ms);
+  vrtest::save_png(*pesan, "halaman_dokumen_hasil_belum_diketahui");
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Hasil Belum Diketahui", "OK"),
+                               "Belum diketahui apakah " + K + " tersimpan. Tekan Simpan lagi"));
+  EXPECT_EQ(f->grid().jumlah_baris(), 1);  // the form keeps its document
+
+  vrtest::send_key(input, GDK_KEY_F8);
+  EXPECT_FALSE(vrtest::answer("Sukses", "NO").empty());
+  EXPECT_EQ(gateway_.execute, 1);  // found stored: not sent again
+  EXPECT_EQ(vrtest::query_sql("select kode,jumlah from pemasukan"), (vrtest::Rows{{K, "1000.00"}}));
+  EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), "1000.00");
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->nomor().isLoading && f->nomor().kode != K; }, 20s));
+  vrtest::send_key(input, GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return selesai; }, 20s));
 }
 
 }  // namespace

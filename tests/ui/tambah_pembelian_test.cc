@@ -10,6 +10,7 @@
 
 #include "db/gateway_fixture.h"
 #include "global/config.h"
+#include "global/database/nomor_stasiun.h"
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/globalchangenotifier.h"
@@ -19,6 +20,7 @@
 #include "screens/transaksi/tambah_pembelian_view.h"
 #include "screens/transaksi/transaksi_pembelian_view.h"
 #include "support/penanti_muat.h"
+#include "support/proksi.h"
 #include "support/spooler.h"
 #include "support/ui_harness_view.h"
 
@@ -304,5 +306,68 @@ TEST_P(PurchaseEntry, ASerialItemTakesItsNewSerialsTypedOnePerPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, PurchaseEntry, ::testing::Values("mysql5", "web"));
+
+// The database stops under an open, empty purchase form (the relay's or the gateway's connection
+// to it runs through a proxy that stops taking connections): Escape still leaves, with no message.
+// Its number stays reserved until the server is back, when the release is sent again, and the
+// next form gets it.
+class PurchaseLeaveStopped : public PurchaseEntry {
+ protected:
+  void SetUp() override {
+    applyTheme("dark");
+    proksi_ = std::make_unique<vrtest::Proksi>(vrtest::db_port());
+    const char* env = std::getenv("VR_MYSQL_PORT");
+    port_mysql_ = env ? env : "";
+    if (std::string(GetParam()) == "web")
+      standin_args = {"--db-port", std::to_string(proksi_->port())};
+    else
+      setenv("VR_MYSQL_PORT", std::to_string(proksi_->port()).c_str(), 1);
+    start(GetParam(), kFixture);
+    web_ = std::string(GetParam()) == "web";
+    kode_cabang = web_ ? "C01" : "";
+    lepas_ulang_ms = 200;
+    win_.set_default_size(1200, 700);
+  }
+  void TearDown() override {
+    PurchaseEntry::TearDown();
+    setenv("VR_MYSQL_PORT", port_mysql_.c_str(), 1);
+  }
+  std::unique_ptr<vrtest::Proksi> proksi_;
+  std::string port_mysql_;
+};
+
+TEST_P(PurchaseLeaveStopped, EscapeLeavesAnEmptyFormWithTheDatabaseStopped) {
+  win_.show_all();
+  vrtest::wait_until_drawn(win_);
+  auto buka = [&] {
+    auto* f = new TambahPembelian(win_, std::make_shared<std::vector<Supplier>>(), {});
+    buka_halaman_dokumen(f, nullptr);
+    return f;
+  };
+  TambahPembelian* f = buka();
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && f->grid().input().has_focus(); }, 20s));
+  const std::string K = f->model().kode();
+  ASSERT_FALSE(K.empty());
+
+  proksi_->hentikan();
+  vrtest::send_key(f->grid().input(), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
+  vrtest::pump(300ms);
+  EXPECT_EQ(vrtest::find_window("Error"), nullptr);
+  EXPECT_EQ(vrtest::query_value("select count(*) from request where kode='" + K + "'"), "1");
+  EXPECT_EQ(lepas_tertunda(), 1u);
+  png(win_, "pembelian_keluar_tanpa_database");
+
+  proksi_->jalankan();
+  ASSERT_TRUE(vrtest::run_until([&] { return lepas_tertunda() == 0; }, 20s));
+  EXPECT_EQ(vrtest::query_value("select count(*) from request"), "0");
+  f = buka();
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && !f->model().kode().empty(); }, 20s));
+  EXPECT_EQ(f->model().kode(), K);
+  vrtest::send_key(f->grid().input(), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mode, PurchaseLeaveStopped, ::testing::Values("mysql5", "web"));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/configuration_saving.h"
 #include "db/gateway_fixture.h"
 #include "global/config.h"
+#include "global/database/nomor_stasiun.h"
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/theme_view.h"
@@ -277,12 +278,13 @@ TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {
   EXPECT_FALSE(f.model().isLoading);
   EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
   EXPECT_EQ(vrtest::query_value("select count(*) from itempenjualan"), "0");
-  // leaving cannot give the number back now: the form stays, usable, and says why
+  // leaving cannot give the number back now: the form goes all the same, without a word, and the
+  // release is sent again later
   vrtest::send_key(f.grid().input(), GDK_KEY_Escape);
   vrtest::answer("Confirm", "Yes");
-  EXPECT_FALSE(vrtest::answer("Error", "OK").empty());
-  EXPECT_FALSE(ditutup_);
-  EXPECT_FALSE(f.model().isLoading);
+  ASSERT_TRUE(vrtest::run_until([&] { return ditutup_; }, 20s));
+  EXPECT_EQ(vrtest::find_window("Error"), nullptr);
+  EXPECT_EQ(lepas_tertunda(), 1u);
 }
 
 // "Hold" parks the open sale (lines, customer, discount) on this workstation and starts the next

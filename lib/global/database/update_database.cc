@@ -60,8 +60,8 @@ const std::vector<Block>& blocks() {
        {"ALTER TABLE `penjualan` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL",
         "ALTER TABLE `pembelian` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL",
         "ALTER TABLE `mutasibarang` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"}},
-      // The last counter handed out per number series: number requests of one series take turns
-      // on its row instead of trying the same numbers at once.
+      // A row per number series recording the greatest counter saved: number requests of one
+      // series take turns on it and start after it.
       {"nx-nomor-terakhir",
        true,
        {"CREATE TABLE `nomor_terakhir` (`seri` VARCHAR(64) NOT NULL, `tanggal` DATE NULL DEFAULT NULL, "

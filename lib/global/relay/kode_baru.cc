@@ -83,14 +83,23 @@ std::string greatest_counter(const std::string& table, const std::string& column
          std::to_string(skip + 18) + "}$'),0)";
 }
 
-// Takes the series' counter row (created when missing) up to the greater of its next value and
-// `floor`, and answers it. The row stays locked until the request ends: a second request of the
-// series waits there, and then goes on after the number this one handed out.
-unsigned long long next_counter(Session& s, const std::string& series, const Today& today, unsigned long long floor) {
-  const std::string f = std::to_string(std::max(floor, 1ULL)), seri = sql::teks(series);
-  s.exec("insert into nomor_terakhir (seri,tanggal,nomor) values (" + seri + "," + sql::teks(today.iso) + "," + f +
-         ") on duplicate key update nomor=greatest(nomor+1," + f + ")");
-  auto c = whole_number(first_cell(s, "select nomor from nomor_terakhir where seri=" + seri + " for update"));
+// Locks the series' row until the request ends (a second request of the series waits there, and
+// then sees what this one reserved) and answers the counter it records: the greatest one saved.
+// A series met for the first time starts at `awal()`, read only then.
+unsigned long long kunci_seri(Session& s, const std::string& series, const Today& today,
+                              const std::function<unsigned long long()>& awal) {
+  const std::string seri = sql::teks(series);
+  // the key makes one row even for two requests arriving at once; a row without a date is new
+  s.exec("insert into nomor_terakhir (seri,tanggal,nomor) values (" + seri + ",NULL,0) on duplicate key update seri=seri");
+  ResultSet r = s.query("select tanggal,nomor from nomor_terakhir where seri=" + seri + " for update");
+  if (r.rows.empty() || r.rows[0].size() < 2) throw SqlError(0, "Nomor terakhir " + series + " tidak dapat dibaca");
+  if (!r.rows[0][0]) {
+    const unsigned long long mulai = awal();
+    s.exec("update nomor_terakhir set tanggal=" + sql::teks(today.iso) + ",nomor=" + std::to_string(mulai) +
+           " where seri=" + seri);
+    return mulai;
+  }
+  auto c = whole_number(r.rows[0][1].value_or(""));
   if (!c) throw SqlError(0, "Nomor terakhir " + series + " tidak dapat dibaca");
   return *c;
 }
@@ -102,23 +111,31 @@ unsigned long long read_number(Session& s, const std::string& sql) {
   return whole_number(first_cell(s, "select " + sql)).value_or(0);
 }
 
-// Hands out the series' next number and reserves it (`reserve_sql` given the quoted number). The
-// counter row makes requests of one series follow each other, so two of them never try one
-// number. A number in use all the same (stored or reserved by a workstation that numbers by other
-// rules) is passed over: the reservation, which the table's key lets only one workstation make,
-// and then a locking read of the documents decide (a document saved under the number since this
-// request began is seen there, one still being saved is waited for).
-std::string issue(Session& s, const std::string& series, const std::string& stem, const Today& today,
-                  unsigned long long floor, const std::string& documents, const std::string& reservations,
+// Hands out the series' next number and reserves it (`reserve_sql` given the quoted number): the
+// first counter after `saved` (the greatest saved) that is neither reserved nor stored. A number
+// given to a form that was left unsaved is free again and goes to the next form; a number held by
+// an open form is passed over. The reservation, which the table's key lets only one workstation
+// make, and then a locking read of the documents decide (a document saved under the number since
+// this request began is seen there, one still being saved is waited for). Numbers found stored
+// right after `saved` move the series' record on, so the next request starts after them.
+std::string issue(Session& s, const std::string& series, const std::string& stem, unsigned long long saved,
+                  const std::string& documents, const std::string& reservations,
                   const std::function<std::string(const std::string&)>& reserve_sql) {
-  unsigned long long counter = next_counter(s, series, today, floor);
-  for (;;) {
+  unsigned long long counter = saved + 1, record = saved;
+  bool closed_up = true;  // every counter before `counter` is stored
+  for (;; ++counter) {
     const std::string candidate = stem + pad(counter, 3), quoted = sql::teks(candidate);
-    if (reserve(s, reserve_sql(quoted))) {
-      if (!found(s, "select kode from " + documents + " where kode=" + quoted + " lock in share mode")) return candidate;
-      s.exec("delete from " + reservations + " where kode=" + quoted);
+    if (!reserve(s, reserve_sql(quoted))) {
+      closed_up = false;
+      continue;
     }
-    counter = next_counter(s, series, today, 0);
+    if (!found(s, "select kode from " + documents + " where kode=" + quoted + " lock in share mode")) {
+      if (record != saved)
+        s.exec("update nomor_terakhir set nomor=" + std::to_string(record) + " where seri=" + sql::teks(series));
+      return candidate;
+    }
+    s.exec("delete from " + reservations + " where kode=" + quoted);
+    if (closed_up) record = counter;
   }
 }
 
@@ -143,15 +160,17 @@ std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operato
                                           const Today& today, const std::string& stasiun) {
   const DocumentKind& kind = kKinds[0];
   const std::string stem = prefix_of(s, kind) + "-" + today.ddMMyy;
-  // The counter restarts every day and never goes below the day's numbers in use: the record of
-  // the day's last sale (kept by the sale saves of every mode) and the day's stored and reserved
-  // numbers, all in numeric order ("...1000" after "...999"). One read of the day's numbers.
-  const unsigned long long in_use = read_number(
-      s, "greatest(" + greatest_counter("faktur_terakhir", "faktur", stem, 0, " and tanggal=" + sql::teks(today.iso)) +
-             "," + greatest_counter("penjualan", "kode", stem, 0, "") + "," +
-             greatest_counter("request_faktur_penjualan", "kode", stem, 0, "") + ")");
+  // The counter restarts every day. It goes on after the day's last sale saved: the series' record
+  // and the record of the day's last sale (kept by the sale saves of every mode). A day's first
+  // request starts after the numbers stored already (in numeric order: "...1000" after "...999").
+  unsigned long long saved = kunci_seri(s, stem, today, [&] {
+    return read_number(s, greatest_counter("penjualan", "kode", stem, 0, ""));
+  });
+  const std::string last = first_cell(s, "select faktur from faktur_terakhir where tanggal=" + sql::teks(today.iso));
+  if (last.size() > stem.size() && last.compare(0, stem.size(), stem) == 0)
+    saved = std::max(saved, whole_number(std::string_view(last).substr(stem.size())).value_or(0));
   const std::string op = sql::teks(operator_name), tanggal = sql::teks(today.iso), oleh = pemegang(stasiun);
-  return issue(s, stem, stem, today, in_use + 1, "penjualan", "request_faktur_penjualan", [&](const std::string& quoted) {
+  return issue(s, stem, stem, saved, "penjualan", "request_faktur_penjualan", [&](const std::string& quoted) {
     return "insert into request_faktur_penjualan (kode,tanggal,operator,hid,stasiun) values (" + quoted + "," +
            tanggal + "," + op + ",'P2P'," + oleh + ")";
   });
@@ -160,18 +179,30 @@ std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operato
 std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
                                                const Today& today, const std::string& stasiun) {
   const std::string prefix = prefix_of(s, kind);
-  // The counter goes on across days, as these numbers always have. Its row is made once, from
-  // the greatest counter (numeric order, any day) stored or reserved under the prefix; from then
-  // on the row alone carries it.
+  // The counter goes on across days, as these numbers always have, after the greatest one saved
+  // under the prefix: the series' record, which the saves keep; a series met for the first time
+  // starts after the greatest counter stored (numeric order, any day).
   const std::string series = prefix + "-";
-  unsigned long long floor = 0;
-  if (s.query("select nomor from nomor_terakhir where seri=" + sql::teks(series)).rows.empty())
-    floor = read_number(s, "greatest(" + greatest_counter(kind.table, "kode", series, 6, "") + "," +
-                               greatest_counter("request", "kode", series, 6, "") + ")") + 1;
-  return issue(s, series, series + today.ddMMyy, today, floor, kind.table, "request",
+  const unsigned long long saved = kunci_seri(s, series, today, [&] {
+    return read_number(s, greatest_counter(kind.table, "kode", series, 6, ""));
+  });
+  return issue(s, series, series + today.ddMMyy, saved, kind.table, "request",
                [oleh = pemegang(stasiun)](const std::string& quoted) {
                  return "insert into request (kode,stasiun)values(" + quoted + "," + oleh + ")";
                });
+}
+
+std::string perintah_nomor_tersimpan(const std::string& tabel, const std::string& kode) {
+  const auto kind = std::find_if(kKinds.begin(), kKinds.end(), [&](const DocumentKind& k) { return tabel == k.table; });
+  if (kind == kKinds.end()) return "";
+  const std::optional<unsigned long long> counter = counter_of(kode);
+  if (!counter) return "";
+  // A sale's series is its prefix and day. Its record is kept here too, not only in the day's
+  // last sale: a number request reads that one as it stood when its transaction began, which may
+  // be before a sale saved and deleted while the request waited for the series' row.
+  const std::size_t seri = kode.rfind('-') + 1 + (kind->sales ? 6 : 0);
+  return "update nomor_terakhir set nomor=greatest(nomor," + std::to_string(*counter) + ") where seri=" +
+         sql::teks(kode.substr(0, seri));
 }
 
 std::string kode_baru_master(Session& s, const std::string& table) {

@@ -526,6 +526,7 @@ class Client : public std::enable_shared_from_this<Client> {
       std::string line;  // the reply line, when the socket did not take all of it
       size_t taken = 0;  // the bytes of it the socket took
       bool failed = false;
+      bool unanswered = false;  // how the request ended is unknown: the client gets no answer
     };
     auto sent = std::make_shared<Sent>();
     running_ = true;
@@ -539,7 +540,7 @@ class Client : public std::enable_shared_from_this<Client> {
           self->running_ = false;
           self->touch();
           if (sent->failed) self->report_error();
-          if (sent->failed || self->close_when_back_) {
+          if (sent->failed || sent->unanswered || self->close_when_back_) {
             self->busy_ = false;
             return self->close();
           }
@@ -547,6 +548,9 @@ class Client : public std::enable_shared_from_this<Client> {
           self->write(std::move(sent->line), sent->taken);
         },
         [fd, sent](RequestOutcome& out) {
+          // An answer would be a guess: the connection closes without one, which the client reads
+          // as a lost answer, never as a refusal.
+          if (out.hilang) return void(sent->unanswered = true);
           std::string& line = out.reply;
           line += "\r\n";
           ssize_t n = send_now(fd, line.data(), line.size());

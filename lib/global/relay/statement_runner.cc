@@ -493,6 +493,8 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
     if (transaction) session.exec("COMMIT");
   } catch (const SqlError& e) {
     print_line(trace_text(e.what()));
+    // The connection went while the server committed: whether it did, nobody here can tell.
+    if (failures.empty() && connection_lost(e.code)) return {false, e.what(), true};
     return {false, failures.empty() ? std::string(e.what()) : failures};
   }
   if (request.execute) return {true, "OK"};

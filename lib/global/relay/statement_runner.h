@@ -59,6 +59,10 @@ struct RequestContext {
 struct RequestOutcome {
   bool ok = false;
   std::string reply;                  // without the CR LF terminator
+  // The connection to MySQL went while it committed the request: it may or may not be stored.
+  // The relay and the web gateway stand-in then give no answer at all (they close the client's
+  // connection), so that the client knows the outcome is unknown rather than refused.
+  bool hilang = false;
 };
 
 // Decodes an envelope. Returns the failure text in `error` when the text is not a JSON object,

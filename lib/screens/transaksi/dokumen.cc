@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "global/balasan_query.h"
 #include "global/pergerakan.h"
+#include "global/relay/kode_baru.h"
 
 namespace dokumen {
 
@@ -11,9 +13,23 @@ void Dokumen::jelaskan_gagal(const Reply&, std::function<void(const std::string&
 sql::Batch batch_simpan(const Dokumen& d, const Konteks& k) {
   sql::Batch b;
   d.tulis(b, k);
+  if (k.nomor_relay)
+    if (std::optional<Tanda> t = d.tanda(); t && t->baru) b.tambah(vr::relay::perintah_nomor_tersimpan(t->tabel, t->kode));
   b.tambah(d.perintah_lepas());
   return b;
 }
+
+namespace {
+
+std::string pesan_hilang(const Reply& r, const std::optional<Tanda>& t) {
+  const std::string sebab = "Jawaban server tidak sampai (" + r.teks_gagal() + ").\n";
+  if (!t) return sebab + "Belum diketahui apakah perubahan tersimpan. Tekan Simpan lagi untuk mengirimnya ulang: "
+                         "perubahan yang sama tidak tercatat dua kali.";
+  return sebab + "Belum diketahui apakah " + t->kode + " tersimpan. Tekan Simpan lagi: program memeriksanya lebih "
+                 "dulu dan tidak menyimpannya dua kali.";
+}
+
+}  // namespace
 
 bool Penyimpan::simpan(Dokumen& d, const Konteks& k, const EditorSender& kirim, Selesai done) {
   if (!mulai()) return false;
@@ -23,11 +39,60 @@ bool Penyimpan::simpan(Dokumen& d, const Konteks& k, const EditorSender& kirim, 
 
 bool Penyimpan::mulai() {
   if (sibuk_) return false;
+  diperiksa_ = false;
   set_sibuk(true);
   return true;
 }
 
 void Penyimpan::batal() { set_sibuk(false); }
+
+void Penyimpan::catat_hilang(std::optional<Tanda> tanda) { hilang_ = Hilang{std::move(tanda)}; }
+
+void Penyimpan::cek(const EditorSender& kirim,
+                    std::function<void(std::optional<bool> tersimpan, const std::string& pesan)> done) {
+  if (!hilang_ || !hilang_->tanda) return done(false, "");
+  const Tanda t = *hilang_->tanda;
+  // A locking read: a save of the number that is still under way is waited for.
+  std::string perintah = "select kode from " + t.tabel + " where kode=" + sql::teks(t.kode) + " lock in share mode";
+  std::string tabel = "ada";
+  if (!t.tabel_baris.empty()) {
+    perintah += ";select count(*) from " + t.tabel_baris + " where kode=" + sql::teks(t.kode);
+    tabel += ";baris";
+  }
+  kirim(query_envelope(perintah, tabel), false, lifetime_.guard([this, t, done = std::move(done)](const Reply& reply) {
+          const BalasanQuery b(reply);
+          const std::string belum = "Belum dapat diperiksa apakah " + t.kode + " sudah tersimpan (";
+          if (!b.ok()) return done(std::nullopt, belum + b.error() + "). Tekan Simpan lagi nanti.");
+          try {
+            if (b.baris("ada").empty()) return done(false, "");
+            const std::string baris = t.tabel_baris.empty() ? "0" : b.sel_pertama("baris");
+            if (t.tabel_baris.empty() || baris == std::to_string(t.baris)) {
+              hilang_.reset();
+              return done(true, "");
+            }
+            return done(std::nullopt, t.kode + " tersimpan dengan " + baris + " dari " + std::to_string(t.baris) +
+                                          " barisnya: periksa dokumen itu di daftarnya.");
+          } catch (const std::exception& e) {
+            return done(std::nullopt, belum + e.what() + "). Tekan Simpan lagi nanti.");
+          }
+        }));
+}
+
+void Penyimpan::periksa_hilang(const EditorSender& kirim, std::function<void(bool tersimpan)> done, Selesai gagal) {
+  cek(kirim, [this, done = std::move(done), gagal = std::move(gagal)](std::optional<bool> tersimpan,
+                                                                      const std::string& pesan) {
+    if (!tersimpan) {
+      set_sibuk(false);
+      return gagal(pesan);
+    }
+    if (*tersimpan) {
+      set_sibuk(false);
+      return done(true);
+    }
+    diperiksa_ = true;
+    done(false);
+  });
+}
 
 void Penyimpan::set_sibuk(bool v) {
   sibuk_ = v;
@@ -49,20 +114,57 @@ void Penyimpan::lanjut(Dokumen& d, const Konteks& k, const EditorSender& kirim, 
     return done(pesan);
   }
   auto langkah = std::make_shared<sql::Batch>(std::move(b));
-  kirim(langkah->teks(), true, lifetime_.guard([this, &d, langkah, kirim, done = std::move(done)](const Reply& reply) {
+  // After a lost answer: the document found stored is not sent again.
+  if (hilang_ && !diperiksa_)
+    return periksa_hilang(
+        kirim,
+        [this, &d, kirim, langkah, done](bool tersimpan) {
+          if (!tersimpan) return kirim_batch(d, kirim, langkah, done);
+          langkah->jalankan_sesudah_ok();
+          done("");
+        },
+        done);
+  kirim_batch(d, kirim, langkah, std::move(done));
+}
+
+void Penyimpan::kirim_batch(Dokumen& d, const EditorSender& kirim, std::shared_ptr<sql::Batch> langkah, Selesai done) {
+  kirim(langkah->teks(), true, lifetime_.guard([this, &d, kirim, langkah, tanda = d.tanda(),
+                                                done = std::move(done)](const Reply& reply) {
           if (reply.ok) {
+            hilang_.reset();
             langkah->jalankan_sesudah_ok();
             set_sibuk(false);
             return done("");
           }
-          // the reads that tell the refusal answer nothing once this form is gone
-          EditorSender baca = [this, kirim](const std::string& q, bool execute, ServerReply selesai) {
-            kirim(q, execute, lifetime_.guard(std::move(selesai)));
-          };
-          jelaskan_tolak(d, *langkah, baca, reply, lifetime_.guard([this, done](const std::string& pesan) {
+          if (reply.hilang) {
+            hilang_ = Hilang{tanda};
             set_sibuk(false);
-            done(pesan);
-          }));
+            return done(pesan_hilang(reply, hilang_->tanda));
+          }
+          auto tolak = [this, &d, kirim, langkah, reply, done] {
+            hilang_.reset();
+            // the reads that tell the refusal answer nothing once this form is gone
+            EditorSender baca = [this, kirim](const std::string& q, bool execute, ServerReply selesai) {
+              kirim(q, execute, lifetime_.guard(std::move(selesai)));
+            };
+            jelaskan_tolak(d, *langkah, baca, reply, lifetime_.guard([this, done](const std::string& pesan) {
+              set_sibuk(false);
+              done(pesan);
+            }));
+          };
+          if (!hilang_ || !hilang_->tanda) return tolak();
+          // Refused after a lost answer: that save may have come through meanwhile (a gateway that
+          // runs requests side by side), which this one then ran into.
+          cek(kirim, [this, langkah, done, tolak](std::optional<bool> tersimpan, const std::string& pesan) {
+            if (!tersimpan) {
+              set_sibuk(false);
+              return done(pesan);
+            }
+            if (!*tersimpan) return tolak();
+            langkah->jalankan_sesudah_ok();
+            set_sibuk(false);
+            done("");
+          });
         }));
 }
 

@@ -11,8 +11,12 @@
 // GTK-free; everything runs on the main loop.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <sigc++/signal.h>
 
@@ -27,6 +31,21 @@ namespace dokumen {
 // Where and by whom, and the company's rules (global/konteks.h).
 using Konteks = ::Konteks;
 
+// What a save brings into being that was not there before: a new document's number (or the one
+// an edit renames the stored document to) with the lines written under it. By it a save whose
+// answer was lost is found stored whole, or not stored at all.
+struct Tanda {
+  Tanda() = default;
+  Tanda(std::string tabel, std::string kode, std::string tabel_baris = "", std::size_t baris = 0, bool baru = true)
+      : tabel(std::move(tabel)), kode(std::move(kode)), tabel_baris(std::move(tabel_baris)), baris(baris), baru(baru) {}
+
+  std::string tabel;        // the header's table
+  std::string kode;         // the number the save stores it under
+  std::string tabel_baris;  // its lines' table; "" for a document without lines
+  std::size_t baris = 0;    // the lines the save writes there
+  bool baru = true;         // a new document (false: an edit that renames the stored one)
+};
+
 class Dokumen {
  public:
   virtual ~Dokumen() = default;
@@ -39,6 +58,9 @@ class Dokumen {
   virtual void tulis(sql::Batch& b, const Konteks& k) const = 0;
   // The statement that gives the reserved number back; "" when the document holds none (an edit).
   virtual std::string perintah_lepas() const = 0;
+  // This save's mark (above). None for an edit that keeps its number: it takes back what is stored
+  // before it writes, so sending it once more stores the same again.
+  virtual std::optional<Tanda> tanda() const = 0;
   // After the stored document: the form's next one (no lines, the next number).
   virtual void berikutnya() = 0;
   // A refused save that no check read again explains (`jelaskan_tolak`): `done` gets the message
@@ -47,18 +69,30 @@ class Dokumen {
   virtual void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done);
 };
 
-// The save batch: tulis(), then the number's release LAST. A workstation asking for the next
-// number looks at the reserved ones: a save holding that row while it waits for document or stock
-// rows would wait in a circle with it.
+// The save batch: tulis(), the record of a new document's number where the program's relay
+// numbers the documents (the next number goes on after the greatest one saved), then the number's
+// release LAST. A workstation asking for the next number looks at the reserved ones: a save
+// holding that row while it waits for document or stock rows would wait in a circle with it.
 sql::Batch batch_simpan(const Dokumen& d, const Konteks& k);
 
+// The title the forms show the message of a save whose outcome is unknown under.
+inline constexpr const char* kJudulBelumDiketahui = "Hasil Belum Diketahui";
+
 // Runs the saves of one form, one at a time.
+//
+// A save whose answer does not come (a time-out, a connection cut, a server that went away while
+// it committed) may be stored or not. The form says so, and its next save first finds out: the
+// document stored whole ends that save as a success, without sending it again; one not stored
+// is sent. An edit that keeps its number is simply sent again.
 class Penyimpan {
  public:
-  // "" once the database took the save, else the message to show (nothing was stored).
+  // "" once the database took the save, else the message to show (nothing was stored, or the
+  // save's outcome is unknown: belum_diketahui()).
   using Selesai = std::function<void(const std::string& pesan)>;
 
   bool menyimpan() const { return sibuk_; }
+  // The last save's answer was lost: whether it is stored is found out by the next save.
+  bool belum_diketahui() const { return hilang_.has_value(); }
 
   // periksa -> batch_simpan -> execute -> the reply. False (nothing happens) while a save runs.
   // `d` must outlive the reply. A refused check calls `done` at once; the rest comes later.
@@ -69,14 +103,34 @@ class Penyimpan {
   bool mulai();
   void lanjut(Dokumen& d, const Konteks& k, const EditorSender& kirim, Selesai done);
   void batal();
+  // With the turn taken after a lost answer, before a step of the save's own (the sale's payment
+  // form): finds out whether that save's document is stored. Stored whole: the turn ends as
+  // after a success and `done(true)`. Not stored, or an edit to send again: `done(false)`, the
+  // turn goes on and lanjut() sends at once. When it cannot be found out the turn ends and
+  // `gagal` gets the message.
+  void periksa_hilang(const EditorSender& kirim, std::function<void(bool tersimpan)> done, Selesai gagal);
+
+  // A save the form sent by a road of its own (the sale's online payment) whose answer was lost.
+  void catat_hilang(std::optional<Tanda> tanda);
+  // Whether the lost save's document is stored whole, without taking the turn: true (the lost save
+  // is then forgotten), false (also for an edit, or when nothing was lost), or none with the
+  // message when that cannot be read now.
+  void cek(const EditorSender& kirim, std::function<void(std::optional<bool> tersimpan, const std::string& pesan)> done);
 
   // Emitted when a save begins and when it ends.
   sigc::signal<void()>& signal_changed() { return changed_; }
 
  private:
   void set_sibuk(bool v);
+  void kirim_batch(Dokumen& d, const EditorSender& kirim, std::shared_ptr<sql::Batch> langkah, Selesai done);
 
   bool sibuk_ = false;
+  // The save whose answer was lost, and its mark (none: an edit sent again as it is).
+  struct Hilang {
+    std::optional<Tanda> tanda;
+  };
+  std::optional<Hilang> hilang_;
+  bool diperiksa_ = false;  // this turn found the lost save not stored: lanjut() sends at once
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };

@@ -7,6 +7,7 @@
 #include "core/configuration_saving.h"
 #include "global/balasan_query.h"
 #include "global/config.h"
+#include "global/database/nomor_stasiun.h"
 #include "global/global.h"
 #include "global/sql.h"
 #include "models/row.h"
@@ -124,12 +125,27 @@ void pilih_outlet(const std::string& kode, bool jangan_tanya) {
 NomorDokumen::NomorDokumen(Setelan setelan, EditorSender sender) : setelan_(std::move(setelan)), sender_(std::move(sender)) {}
 
 NomorDokumen::~NomorDokumen() {
-  if (!dipegang_ || kode.empty() || !sender_) return;
+  *ada_ = false;
   try {
-    sender_(perintah_lepas() + " ", true, [](const Reply&) {});
+    lepaskan([](const Reply&) {});
   } catch (const std::exception&) {
     // the next sign-in of this workstation gives it back
   }
+}
+
+void NomorDokumen::pegang(const std::string& baru) {
+  if (dipegang_) nomor_dipegang(kode, false);
+  kode = baru;
+  dipegang_ = !baru.empty();
+  if (dipegang_) nomor_dipegang(kode, true);
+}
+
+void NomorDokumen::lepaskan(ServerReply done) {
+  if (!dipegang_ || kode.empty() || !sender_) return run_later([done] { done(Reply{true, "OK"}); });
+  dipegang_ = false;
+  nomor_dipegang(kode, false);
+  // a release that does not come through is sent again later (the next sign-in does it too)
+  lepas_nomor(setelan_.tabel_request, kode, sender_, std::move(done));
 }
 
 void NomorDokumen::set_isLoading(bool v) {
@@ -151,7 +167,9 @@ void NomorDokumen::muat(std::function<void(const nlohmann::json& reply)> baca_lo
 }
 
 void NomorDokumen::reload_kode_baru(Selesai done) {
-  dipegang_ = false;  // asked for after a stored document, whose batch gave this number back
+  // asked for after a stored document, whose batch gave this number back
+  if (dipegang_) nomor_dipegang(kode, false);
+  dipegang_ = false;
   kirim(setelan_.nomor_baru, "kodebaru", nullptr, std::move(done));
 }
 
@@ -164,37 +182,41 @@ void NomorDokumen::kirim(const std::string& perintah, const std::string& tabel,
     set_isLoading(false);
     if (done) done(hasil);
   };
+  // A number that comes after the form has gone is given back at once: it goes to the next form.
   sender_(query_envelope(perintah, tabel), false,
-          lifetime_.guard([this, baca_lookup = std::move(baca_lookup), selesai](const Reply& reply) {
+          [this, ada = ada_, tabel_request = setelan_.tabel_request, sender = sender_,
+           baca_lookup = std::move(baca_lookup), selesai](const Reply& reply) {
             const BalasanQuery b(reply);
-            if (!b.ok()) return selesai(b.error());
+            std::string baru, salah;
             try {
               // "kodebaru": one row whose first cell is the number
-              if (b.ada("kodebaru")) {
-                const auto& rows = b.baris("kodebaru");
-                if (!rows.empty()) {
-                  const std::string baru = cells::text(rows[0], 0);
-                  // a number still held is not needed any more once a new one came
-                  if (dipegang_ && !kode.empty() && baru != kode) sender_(perintah_lepas() + " ", true, [](const Reply&) {});
-                  kode = baru;
-                  dipegang_ = true;
-                }
+              if (b.ok() && b.ada("kodebaru") && !b.baris("kodebaru").empty()) baru = cells::text(b.baris("kodebaru")[0], 0);
+            } catch (const std::exception& e) {
+              salah = e.what();
+            }
+            if (!*ada) return lepas_nomor(tabel_request, baru, sender);
+            if (!b.ok()) return selesai(b.error());
+            if (!salah.empty()) return selesai(salah);
+            try {
+              if (!baru.empty()) {
+                // a number still held is not needed any more once a new one came
+                if (baru != kode) lepaskan([](const Reply&) {});
+                pegang(baru);
               }
               if (baca_lookup) baca_lookup(b.utuh());
             } catch (const std::exception& e) {
               return selesai(e.what());
             }
             selesai("OK");
-          }));
+          });
 }
 
 void NomorDokumen::lepas(ServerReply done) {
   set_isLoading(true);
-  sender_(perintah_lepas() + " ", true, lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
-            set_isLoading(false);
-            if (reply.ok) dipegang_ = false;
-            if (done) done(reply);
-          }));
+  lepaskan(lifetime_.guard([this, done = std::move(done)](const Reply& reply) {
+    set_isLoading(false);
+    if (done) done(reply);
+  }));
 }
 
 }  // namespace form_dokumen

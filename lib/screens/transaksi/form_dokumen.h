@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -144,7 +145,8 @@ class NomorDokumen {
 
   NomorDokumen(Setelan setelan, EditorSender sender);
   // A form that goes without giving its number back (closed by the desktop or with the window
-  // below it, or after a save that failed) gives it back now, without waiting for the answer.
+  // below it, or after a save that failed) gives it back now, without waiting for the answer; a
+  // number still on its way is given back when it comes.
   ~NomorDokumen();
   NomorDokumen(const NomorDokumen&) = delete;
   NomorDokumen& operator=(const NomorDokumen&) = delete;
@@ -159,8 +161,8 @@ class NomorDokumen {
   void muat(std::function<void(const nlohmann::json& reply)> baca_lookup, Selesai done = nullptr);
   // After a save: the next number alone.
   void reload_kode_baru(Selesai done = nullptr);
-  // Leaving unsaved: gives the number back. `done` gets the reply; on a failure the number stays
-  // reserved and the form stays open.
+  // Leaving unsaved: gives the number back. `done` gets the first answer; a release that fails
+  // is sent again later (global/database/nomor_stasiun.h), so the form may go whatever it is.
   void lepas(ServerReply done);
   // The statement that gives the number back, also the last statement of a save batch
   // (dokumen::batch_simpan).
@@ -173,9 +175,15 @@ class NomorDokumen {
   void kirim(const std::string& perintah, const std::string& tabel,
              std::function<void(const nlohmann::json& reply)> baca_lookup, Selesai done);
 
+  // `kode` becomes the form's number, reserved for it.
+  void pegang(const std::string& baru);
+  // Gives the number held back (lepas_nomor); `done` at once when none is held.
+  void lepaskan(ServerReply done);
+
   Setelan setelan_;
   EditorSender sender_;
   bool dipegang_ = false;  // `kode` is reserved for this form and neither stored nor given back yet
+  std::shared_ptr<bool> ada_ = std::make_shared<bool>(true);  // false once the form has gone
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };

@@ -86,7 +86,8 @@ void HalamanDokumen::simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks&
                                     std::function<void()> gagal, std::function<std::string()> slip) {
   if (menyimpan() || tolak_isian_ditolak(gagal)) return;
   auto tolak = [this, gagal](const std::string& pesan) {
-    keluarkanpesan(*this, "Error", pesan, lifetime_.guard([gagal] {
+    const char* judul = penyimpan_.belum_diketahui() ? dokumen::kJudulBelumDiketahui : "Error";
+    keluarkanpesan(*this, judul, pesan, lifetime_.guard([gagal] {
                      if (gagal) gagal();
                    }));
   };
@@ -180,11 +181,9 @@ void HalamanDokumen::ganti_cabang(dokumen::Konteks& konteks, const std::string& 
 void HalamanDokumen::keluar_dengan(form_dokumen::NomorDokumen& nomor) {
   if (menyimpan()) return;  // the save's reply comes first
   tampil_muat(true, "");
-  nomor.lepas(lifetime_.guard([this](const Reply& reply) {
-    if (reply.ok) return close(true);
-    tampil_muat(false, "");
-    keluarkanpesan(*this, "Error", reply.teks_gagal());
-  }));
+  // The form goes whatever the answer: a release that did not come through (the database
+  // stopped, say) is sent again later, and the next sign-in gives the number back too.
+  nomor.lepas(lifetime_.guard([this](const Reply&) { close(true); }));
 }
 
 void HalamanDokumen::keluar_tanya(bool ada_isian, const std::string& nama, form_dokumen::NomorDokumen& nomor,

@@ -153,6 +153,13 @@ std::string DokumenPenjualan::perintah_lepas() const {
   return "delete from request_faktur_penjualan where kode=" + sql::teks(m_.penjualan.kode);
 }
 
+std::optional<dokumen::Tanda> tanda_penjualan(const TambahPenjualanChangeNotifier& m) {
+  if (!m.is_baru) return std::nullopt;  // an edit keeps its number
+  return dokumen::Tanda("penjualan", m.penjualan.kode, "itempenjualan", m.listitempenjualan.size());
+}
+
+std::optional<dokumen::Tanda> DokumenPenjualan::tanda() const { return tanda_penjualan(m_); }
+
 namespace {
 
 std::vector<pergerakan::Stok> stok_baris(const std::vector<ItemPenjualan>& baris, const std::optional<std::string>& cabang) {
@@ -368,6 +375,20 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
   if (std::string e = pesan_harga_dibawah_modal(m); !e.empty()) return tolak("Harga dibawah modal", e);
   siapkan_kepala(m, isian, jam_sekarang());
   const std::string nota = teks_nota(m);
+  // The answer of the last save was lost: a sale found stored is not paid for or sent again.
+  if (penyimpan_->belum_diketahui())
+    return penyimpan_->periksa_hilang(
+        aksi_.sender, lifetime_.guard([this, &m, checkout, isian, nota](bool tersimpan) {
+          if (!tersimpan) return bayar(m, checkout, isian, nota);
+          m.set_isLoading(false);
+          aksi_.sukses(nota);
+        }),
+        lifetime_.guard([this](const std::string& pesan) { aksi_.pesan(dokumen::kJudulBelumDiketahui, pesan); }));
+  bayar(m, checkout, isian, nota);
+}
+
+void SimpanPenjualan::bayar(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
+                            const std::string& nota) {
   if (m.penjualan.cara_bayar != "Cash" && jt_dari_cara_bayar(m.penjualan.cara_bayar) != "0")
     return kirim(m, checkout, isian, {}, nota);
 
@@ -375,25 +396,42 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
   // the payment service reports this sale's payment.
   SimpanPembayaranOnline online;
   online.simpan_belum_lunas = [this, &m, checkout, isian](ServerReply done) {
-    dokumen(m, checkout, isian, {"", "", "0", "0", true});
-    std::shared_ptr<DokumenPenjualan> d = dokumen_;
-    auto b = std::make_shared<sql::Batch>();
-    try {
-      *b = dokumen::batch_simpan(*d, m.konteks);
-    } catch (const std::exception& e) {
-      return done(Reply::failed(e.what()));
-    }
-    aksi_.sender(b->teks(), true, lifetime_.guard([this, &m, d, b, done = std::move(done)](const Reply& r) {
-                   // Stored: from now on saving this form rewrites that sale, whatever is paid.
-                   if (r.ok) {
-                     m.is_baru = false;
-                     return done(r);
-                   }
-                   // a refusal is told in the payment form as the save tells it
-                   dokumen::jelaskan_tolak(*d, *b, aksi_.sender, r, lifetime_.guard([done](const std::string& pesan) {
-                                             done(Reply::failed(pesan));
-                                           }));
-                 }));
+    auto simpan = [this, &m, checkout, isian, done] {
+      dokumen(m, checkout, isian, {"", "", "0", "0", true});
+      std::shared_ptr<DokumenPenjualan> d = dokumen_;
+      auto b = std::make_shared<sql::Batch>();
+      try {
+        *b = dokumen::batch_simpan(*d, m.konteks);
+      } catch (const std::exception& e) {
+        return done(Reply::failed(e.what()));
+      }
+      aksi_.sender(b->teks(), true,
+                   lifetime_.guard([this, &m, d, b, done, tanda = tanda_penjualan(m)](const Reply& r) {
+                     // Stored: from now on saving this form rewrites that sale, whatever is paid.
+                     if (r.ok) {
+                       m.is_baru = false;
+                       return done(r);
+                     }
+                     // Whether it is stored is found out before it is sent again, on either road.
+                     if (r.hilang) {
+                       penyimpan_->catat_hilang(tanda);
+                       return done(r);
+                     }
+                     // a refusal is told in the payment form as the save tells it
+                     dokumen::jelaskan_tolak(*d, *b, aksi_.sender, r,
+                                             lifetime_.guard([done](const std::string& pesan) {
+                                               done(Reply::failed(pesan));
+                                             }));
+                   }));
+    };
+    if (!penyimpan_->belum_diketahui()) return simpan();
+    penyimpan_->cek(aksi_.sender, lifetime_.guard([&m, simpan, done](std::optional<bool> tersimpan,
+                                                                    const std::string& pesan) {
+      if (!tersimpan) return done(Reply::failed(pesan));
+      if (!*tersimpan) return simpan();
+      m.is_baru = false;
+      done(Reply{true, "OK"});
+    }));
   };
   online.tandai_lunas = [sender = aksi_.sender, kode = m.penjualan.kode](ServerReply done) {
     sender(perintah_lunas_online(kode), true, std::move(done));
@@ -443,6 +481,8 @@ void SimpanPenjualan::kirim(TambahPenjualanChangeNotifier& m, bool checkout, con
                        m.set_isLoading(false);
                        if (pesan.empty())
                          aksi_.sukses(nota);
+                       else if (penyimpan_->belum_diketahui())
+                         aksi_.pesan(dokumen::kJudulBelumDiketahui, pesan);
                        else
                          aksi_.pesan(dokumen_ ? dokumen_->judul_gagal() : "Error", pesan);
                      }));

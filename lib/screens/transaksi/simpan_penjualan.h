@@ -61,6 +61,9 @@ std::string jt_dari_cara_bayar(const std::string& cara_bayar);
 
 // The sale as the document of one save: the form's cart, the checkout flag, the screen's texts
 // and what the payment form returned.
+// The mark of a new sale's save (dokumen::Tanda); none for an edit.
+std::optional<dokumen::Tanda> tanda_penjualan(const TambahPenjualanChangeNotifier& m);
+
 class DokumenPenjualan : public dokumen::Dokumen {
  public:
   DokumenPenjualan(TambahPenjualanChangeNotifier& m, bool checkout, IsianLayarPenjualan isian, NilaiPembayaran bayar)
@@ -74,6 +77,7 @@ class DokumenPenjualan : public dokumen::Dokumen {
   void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
   // The reservation of the sale's number (for an edit, whatever may still be reserved under it).
   std::string perintah_lepas() const override;
+  std::optional<dokumen::Tanda> tanda() const override;
   void berikutnya() override { m_.reload_kode_baru(); }
   // A refused save reads again what the stored figures carry now (the stock; what an edited sale
   // received) and names what is short; judul_gagal() is the title to show it under.
@@ -137,6 +141,8 @@ class SimpanPenjualan {
   // The document of a save, with the reads that tell its refusal.
   DokumenPenjualan& dokumen(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                             const NilaiPembayaran& bayar);
+  // The payment form (a cash sale), then kirim().
+  void bayar(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian, const std::string& nota);
   void kirim(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
              const NilaiPembayaran& bayar, const std::string& nota);
   AksiSimpanPenjualan aksi_;

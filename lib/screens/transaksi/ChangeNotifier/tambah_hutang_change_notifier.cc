@@ -245,6 +245,11 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
   }
 }
 
+std::optional<dokumen::Tanda> TambahHutangChangeNotifier::tanda() const {
+  const Tabel& t = tabel(mode_hutang());
+  return dokumen::Tanda(t.dokumen, kode(), t.item, jumlah_line());
+}
+
 void TambahHutangChangeNotifier::jelaskan_gagal(const Reply&, std::function<void(const std::string&)> done) {
   const bool h = mode_hutang();
   const pergerakan::Faktur& f = tabel(h).faktur;

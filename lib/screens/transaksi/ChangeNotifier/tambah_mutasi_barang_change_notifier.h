@@ -90,6 +90,9 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   // The header, the lines with their serials, and the stock moved.
   void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
   std::string perintah_lepas() const override { return nomor_.perintah_lepas(); }
+  std::optional<dokumen::Tanda> tanda() const override {
+    return dokumen::Tanda("mutasibarang", kode(), "itemmutasi", listitemmutasi.size());
+  }
   // What the transfer takes from its source, in item-code order.
   std::vector<pergerakan::Stok> stok_keluar(const dokumen::Konteks& k) const;
   // A refused save names the items short as the stock stands now.

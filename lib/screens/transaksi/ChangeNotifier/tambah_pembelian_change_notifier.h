@@ -128,6 +128,9 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
   std::string periksa(const dokumen::Konteks& k) const override;
   void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
   std::string perintah_lepas() const override { return nomor.perintah_lepas(); }
+  std::optional<dokumen::Tanda> tanda() const override {
+    return dokumen::Tanda("pembelian", kode(), "itempembelian", listitempembelian.size());
+  }
   void berikutnya() override { mulai_dokumen_baru(); }
   // A refused save names the serials that are in stock now (brought in meanwhile).
   void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;

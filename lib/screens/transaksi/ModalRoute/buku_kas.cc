@@ -101,6 +101,11 @@ std::string DokumenKas::perintah_lepas() const {
   return simpan_.baru && !simpan_.nomor_lepas.empty() ? buku_kas::perintah_lepas(simpan_.nomor_lepas) : "";
 }
 
+std::optional<dokumen::Tanda> DokumenKas::tanda() const {
+  if (!simpan_.baru && isi_.kode == simpan_.kode_awal) return std::nullopt;
+  return dokumen::Tanda(jenis_.tabel, isi_.kode, "", 0, simpan_.baru);
+}
+
 DokumenKas dokumen_kas(const MutasiKas& r, const Simpan& s, std::optional<double> jumlah) {
   return {mutasikas(), s,
           {r.kode, r.tanggal, r.keterangan,

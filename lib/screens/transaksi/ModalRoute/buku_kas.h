@@ -82,6 +82,8 @@ class DokumenKas : public dokumen::Dokumen {
   std::string periksa(const dokumen::Konteks& k) const override;
   void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
   std::string perintah_lepas() const override;
+  // A new document, or an edit that gives it another number.
+  std::optional<dokumen::Tanda> tanda() const override;
   void berikutnya() override {}  // the dialog starts the next one itself
 
  private:

@@ -2,6 +2,7 @@
 
 #include "core/catat.h"
 #include "global/config.h"
+#include "global/database/nomor_stasiun.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/responsive.h"
@@ -29,6 +30,16 @@ DialogBukuKas<T>::DialogBukuKas(Gtk::Widget& opener, std::unique_ptr<EditorChang
       if (!pilihan_.empty()) pilihan_.front()->combo().grab_focus();
     });
   keterangan_.entry().grab_focus();
+}
+
+template <class T>
+DialogBukuKas<T>::~DialogBukuKas() {
+  if (nomor_diberi_.empty() || melepas_) return;
+  try {
+    lepas_nomor("request", nomor_diberi_, this->sender_);
+  } catch (const std::exception&) {
+    // the next sign-in of this workstation gives it back
+  }
 }
 
 template <class T>
@@ -108,7 +119,8 @@ void DialogBukuKas<T>::simpan() {
   this->notifier().set_isloading(true);
   penyimpan_.simpan(*dokumen_, konteks_, kirim, this->lifetime().guard([this, r](const std::string& pesan) {
     this->notifier().set_isloading(false);
-    if (!pesan.empty()) return keluarkanpesan(*this, "Error", pesan);
+    if (!pesan.empty())
+      return keluarkanpesan(*this, penyimpan_.belum_diketahui() ? dokumen::kJudulBelumDiketahui : "Error", pesan);
     nomor_diberi_.clear();     // its reservation went with the save
     this->kode_lama = r.kode;  // a second save of this edit takes back what this one stored
     this->tersimpan(r);
@@ -153,13 +165,10 @@ void DialogBukuKas<T>::lepas_lalu_tutup() {
   if (nomor_diberi_.empty()) return this->close(true);
   if (melepas_) return;
   melepas_ = true;
-  this->sender_(buku_kas::perintah_lepas(nomor_diberi_), true, this->lifetime().guard([this](const Reply& reply) {
+  // The dialog goes whatever the answer: a release that did not come through (the database
+  // stopped, say) is sent again later, and the next sign-in gives the number back too.
+  lepas_nomor("request", nomor_diberi_, this->sender_, this->lifetime().guard([this](const Reply&) {
     melepas_ = false;
-    if (!reply.ok) {
-      keluar_setelah_nomor_ = false;
-      keluarkanpesan(*this, "Error", reply.teks_gagal());
-      return;
-    }
     nomor_diberi_.clear();
     this->close(true);
   }));

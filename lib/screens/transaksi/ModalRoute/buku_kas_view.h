@@ -36,6 +36,9 @@ struct SetelanBukuKas {
 template <class T>
 class DialogBukuKas : public MasterEditor<T> {
  public:
+  // A new document's number goes back with a dialog closed unsaved by other means (the window
+  // below it gone).
+  ~DialogBukuKas();
   void simpan() override;
   void keluar_form() override;
   // Fills the form from the record; a new document first waits for its number.

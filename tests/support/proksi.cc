@@ -1,0 +1,195 @@
+#include "support/proksi.h"
+
+#include "support/loopback.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vrtest {
+
+namespace {
+
+enum Siaga { kTidak, kSesudahCommit, kJawaban, kPermintaan };
+
+// A MySQL COM_QUERY packet of "COMMIT" (length 7, sequence 0), as a client library sends it.
+const std::string kCommit("\x07\x00\x00\x00\x03" "COMMIT", 11);
+
+int dengarkan(unsigned port, unsigned& terpakai) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int satu = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &satu, sizeof satu);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 64) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  socklen_t n = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+  terpakai = ntohs(a.sin_port);
+  return fd;
+}
+
+bool kirim_semua(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t k = ::send(fd, p, n, MSG_NOSIGNAL);
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+
+}  // namespace
+
+struct Proksi::Impl {
+  struct Pasangan {
+    int klien = -1, server = -1;
+    bool telan = false;  // the server's next bytes are swallowed and the pair closed
+    bool buang = false;  // the client's bytes go nowhere; the pair closes once it stops sending
+    std::chrono::steady_clock::time_point terakhir{};
+  };
+
+  unsigned tujuan = 0, port = 0;
+  int dengar = -1;
+  std::vector<Pasangan> pasangan;
+  std::atomic<int> siaga{kTidak}, putus{0};
+  std::atomic<bool> selesai{false}, minta_henti{false}, minta_jalan{false}, jalan{true};
+  std::thread t;
+
+  void tutup(Pasangan& p) {
+    if (p.klien >= 0) ::close(p.klien);
+    if (p.server >= 0) ::close(p.server);
+    p.klien = p.server = -1;
+  }
+
+  void putar() {
+    char buf[64 * 1024];
+    while (!selesai) {
+      if (minta_henti.exchange(false)) {
+        for (auto& p : pasangan) tutup(p);
+        pasangan.clear();
+        if (dengar >= 0) ::close(dengar);
+        dengar = -1;
+        jalan = false;
+      }
+      if (minta_jalan.exchange(false) && dengar < 0) {
+        unsigned sama = 0;
+        dengar = dengarkan(port, sama);
+        jalan = dengar >= 0;
+      }
+      const auto kini = std::chrono::steady_clock::now();
+      for (auto& p : pasangan)
+        if (p.buang && kini - p.terakhir > std::chrono::milliseconds(100)) {
+          ++putus;
+          tutup(p);
+        }
+      std::erase_if(pasangan, [](const Pasangan& p) { return p.klien < 0; });
+      std::vector<pollfd> fds;
+      if (dengar >= 0) fds.push_back({dengar, POLLIN, 0});
+      for (auto& p : pasangan) {
+        fds.push_back({p.klien, POLLIN, 0});
+        fds.push_back({p.server, POLLIN, 0});
+      }
+      if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+      size_t i = 0;
+      if (dengar >= 0) {
+        if (fds[0].revents & POLLIN) {
+          int k = ::accept4(dengar, nullptr, nullptr, SOCK_CLOEXEC);
+          if (k >= 0) {
+            int s = connect_loopback(tujuan, std::chrono::milliseconds(0));
+            if (s < 0)
+              ::close(k);
+            else
+              pasangan.push_back({k, s});
+          }
+        }
+        i = 1;
+      }
+      const size_t ada = (fds.size() - i) / 2;
+      for (size_t j = 0; j < ada && j < pasangan.size(); ++j) {
+        Pasangan& p = pasangan[j];
+        const pollfd& fk = fds[i + 2 * j];
+        const pollfd& fs = fds[i + 2 * j + 1];
+        if (p.klien < 0) continue;
+        if (fk.revents & (POLLIN | POLLHUP | POLLERR)) {
+          ssize_t n = ::recv(p.klien, buf, sizeof buf, 0);
+          if (n <= 0) {
+            tutup(p);
+            continue;
+          }
+          const std::string data(buf, static_cast<size_t>(n));
+          int s = siaga;
+          if (s == kPermintaan) {
+            siaga = kTidak;
+            p.buang = true;
+          }
+          if (p.buang) {
+            p.terakhir = std::chrono::steady_clock::now();
+            continue;
+          }
+          if (s == kJawaban || (s == kSesudahCommit && data.find(kCommit) != std::string::npos)) {
+            siaga = kTidak;
+            p.telan = true;
+          }
+          if (!kirim_semua(p.server, buf, static_cast<size_t>(n))) {
+            tutup(p);
+            continue;
+          }
+        }
+        if (fs.revents & (POLLIN | POLLHUP | POLLERR)) {
+          ssize_t n = ::recv(p.server, buf, sizeof buf, 0);
+          if (n <= 0 || p.telan) {
+            if (n > 0) ++putus;
+            tutup(p);
+            continue;
+          }
+          if (!kirim_semua(p.klien, buf, static_cast<size_t>(n))) tutup(p);
+        }
+      }
+      std::erase_if(pasangan, [](const Pasangan& p) { return p.klien < 0; });
+    }
+    for (auto& p : pasangan) tutup(p);
+    if (dengar >= 0) ::close(dengar);
+  }
+};
+
+Proksi::Proksi(unsigned tujuan) : impl_(std::make_unique<Impl>()) {
+  impl_->tujuan = tujuan;
+  impl_->dengar = dengarkan(0, impl_->port);
+  impl_->t = std::thread([this] { impl_->putar(); });
+}
+
+Proksi::~Proksi() {
+  impl_->selesai = true;
+  impl_->t.join();
+}
+
+unsigned Proksi::port() const { return impl_->port; }
+void Proksi::putus_sesudah_commit() { impl_->siaga = kSesudahCommit; }
+void Proksi::putus_jawaban() { impl_->siaga = kJawaban; }
+void Proksi::putus_permintaan() { impl_->siaga = kPermintaan; }
+int Proksi::putus() const { return impl_->putus; }
+
+void Proksi::hentikan() {
+  impl_->minta_henti = true;
+  while (impl_->jalan) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void Proksi::jalankan() {
+  impl_->minta_jalan = true;
+  while (!impl_->jalan) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+}  // namespace vrtest

@@ -1,0 +1,42 @@
+// A TCP proxy on a loopback port of its own in front of a server on this machine, run on a thread
+// of its own: what a test puts between a client and its server to lose an answer for real (the
+// server did the work, its client never hears of it) or to stop the server as its clients see it.
+#pragma once
+
+#include <memory>
+
+namespace vrtest {
+
+class Proksi {
+ public:
+  // Forwards every connection made to port() to 127.0.0.1:`tujuan`.
+  explicit Proksi(unsigned tujuan);
+  ~Proksi();
+  Proksi(const Proksi&) = delete;
+  Proksi& operator=(const Proksi&) = delete;
+
+  unsigned port() const;
+
+  // Between a MySQL client and its server: the next COMMIT a client sends reaches the server, and
+  // the server's answer to it is swallowed and both connections closed, as when the server dies
+  // right after committing.
+  void putus_sesudah_commit();
+  // The next request a client sends reaches the server, whose answer is swallowed and both
+  // connections closed: a connection cut after the request went out.
+  void putus_jawaban();
+  // The next request a client sends goes nowhere: its connection closes without an answer.
+  void putus_permintaan();
+  // How many of the cuts above have happened.
+  int putus() const;
+
+  // Every connection closes and nothing more is taken (a server that stopped); jalankan() takes
+  // connections on the same port again.
+  void hentikan();
+  void jalankan();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vrtest
