@@ -195,6 +195,27 @@ TEST_P(ThemeScreens, SettingsEveryTab) {
   }
 }
 
+// The settings and the floor plan, open in the theme before when "Change Theme" switches: every
+// name and caption takes the new palette at once, without the screen being opened again.
+TEST_P(ThemeScreens, OpenScreensFollowASwitch) {
+  const std::string theme = GetParam();
+  const std::string sebelum = theme == "dark" ? "green" : theme == "light" ? "dark" : "light";
+  vrtest::pakai_tema(sebelum);
+  auto* setting = Gtk::make_managed<Setting>();
+  tampilkan(*setting, [&] { return setting->notifier().sudah_dimuat && !setting->notifier().isLoading; });
+  vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "tab:User & Akses"}));
+  vrtest::pump(200ms);
+  vrtest::pakai_tema(theme);
+  lihat(win, "setting_sesudah_ganti_tema");
+  win.remove();
+
+  vrtest::pakai_tema(sebelum);
+  auto* plan = Gtk::make_managed<DataRoom>();
+  tampilkan(*plan, [&] { return !plan->notifier().isLoading; });
+  vrtest::pakai_tema(theme);
+  lihat(win, "data_room_sesudah_ganti_tema");
+}
+
 // "Data baru", "Edit data" and "Hapus data" without the right look off beside one that is on.
 TEST_P(ThemeScreens, ToolbarButtonsWithoutTheRightLookOff) {
   insert_f_master_pelanggan = hapus_f_master_pelanggan = false;
