@@ -110,6 +110,7 @@ CustomDateRangePicker::CustomDateRangePicker(Gtk::Window& parent, Day minDate, D
 void CustomDateRangePicker::show_header() {
   from_day_.set_markup("<b>" + Glib::Markup::escape_text(header_day(start_)) + "</b>");
   to_day_.set_markup("<b>" + Glib::Markup::escape_text(header_day(end_)) + "</b>");
+  apply_button_.set_sensitive(start_ && end_);  // "Apply" does nothing until a period is marked
 }
 
 bool CustomDateRangePicker::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -273,28 +273,30 @@ void sidik_dari(GtkWidget* w, std::string& out) {
 }  // namespace
 
 std::string FloatingEditor::sidik() {
-  std::string out;
+  std::string out = sidik_lain();
   sidik_dari(GTK_WIDGET(body_.gobj()), out);
   return out;
 }
 
 void FloatingEditor::catat_awal() {
-  if (!tanya_keluar || sidik_awal_ || bertanya_) return;
+  if (sidik_awal_ || bertanya_) return;
   sidik_awal_ = sidik();
 }
 
+void FloatingEditor::isian_dimuat() { sidik_awal_ = sidik(); }
+
+bool FloatingEditor::isian_utuh() { return !sidik_awal_ || *sidik_awal_ == sidik(); }
+
 void FloatingEditor::keluar_tanya() {
   if (bertanya_) return;
-  const bool berubah = tanya_keluar && !menyimpan_ && !notifier_.isloading && !sedang_menyimpan() &&
-                       sidik_awal_ && *sidik_awal_ != sidik();
+  const bool berubah = !menyimpan_ && !notifier_.isloading && !sedang_menyimpan() && sidik_awal_ &&
+                       *sidik_awal_ != sidik();
   if (!berubah) return keluar_form();
   bertanya_ = true;
-  keluarkanpertanyaan(*this, "Confirm", "Keluar dari form? Data yang belum disimpan akan hilang.",
-                      lifetime_.guard([this](Jawaban j) {
-                        bertanya_ = false;
-                        if (j == Jawaban::yes) keluar_form();
-                      }),
-                      true, {"Yes", "No"});
+  tanya_keluar(*this, pesan_keluar(), lifetime_.guard([this](bool keluar) {
+                 bertanya_ = false;
+                 if (keluar) keluar_form();
+               }));
 }
 
 bool FloatingEditor::on_key_press_event(GdkEventKey* event) {

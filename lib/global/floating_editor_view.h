@@ -2,7 +2,8 @@
 // window holding one panel as large as the window less a margin on every side. The panel has a
 // title bar (back arrow, title, "Simpan" with a check-circle that turns into a spinner while the
 // notifier's isloading is set) and a body the editor fills. A vertical drag on the panel moves it
-// (the position lives in the editor's notifier); Escape leaves and F8 saves.
+// (the position lives in the editor's notifier); Escape leaves (asking first when typed work would
+// be lost) and F8 saves.
 //
 // Create the editor with new and call open(): the route (global/modal_view.h) deletes itself once
 // its result has been delivered.
@@ -70,11 +71,20 @@ class FloatingEditor : public Modal<bool> {
   // The scrolling column of a form, with the insets of the master-data editors, in the body.
   Gtk::Box& badan_form(int gap);
 
-  // With `tanya_keluar`, Escape and the back arrow ask before leaving a form whose fields the
-  // user changed since it was last saved; the fields' state is taken at the first key or click.
-  bool tanya_keluar = false;
-  // The fields as they stand now count as saved (after a save, or a form filled afresh).
+  // Escape and the back arrow ask before leaving a form whose fields the user changed since it
+  // was last saved or loaded; the fields' state is taken at the first key or click, or when the
+  // editor says its load has ended (isian_dimuat).
+  // The fields as they stand at the next key or click count as saved (after a save, or a form
+  // emptied for the next record whose load is still to come).
   void isian_tersimpan() { sidik_awal_.reset(); }
+  // The fields as they stand now count as saved: an editor whose record arrives later calls it
+  // once the record is in its fields.
+  void isian_dimuat();
+  // Whether the fields stand as last loaded or saved (also when no key or click came yet).
+  bool isian_utuh();
+  // What the user changed that no field of the body shows (rows of a list, a picked picture),
+  // compared as the fields are.
+  virtual std::string sidik_lain() const { return ""; }
   // A save of the editor's own whose reply is awaited: leaving waits for it.
   virtual bool sedang_menyimpan() const { return false; }
 
@@ -134,9 +144,7 @@ class MasterEditor : public FloatingEditor {
         index_edit(index),
         data_edit(std::move(record)),
         list_data(std::move(list)),
-        sender_(std::move(sender)) {
-    tanya_keluar = true;
-  }
+        sender_(std::move(sender)) {}
 
   // Closes with true when a new form is left without a save since it was last loaded.
   void keluar_form() override { close(data_baru && !sudah_disimpan); }

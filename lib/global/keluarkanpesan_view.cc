@@ -12,7 +12,8 @@ namespace {
 class PesanDialog : public Modal<Jawaban> {
  public:
   PesanDialog(Gtk::Widget& context, const std::string& title, const std::string& message,
-              const std::vector<std::pair<std::string, Jawaban>>& buttons, bool closeOnOutsideClick)
+              const std::vector<std::pair<std::string, Jawaban>>& buttons, bool closeOnOutsideClick,
+              Jawaban fokus = Jawaban::yes)
       : Modal<Jawaban>(context, Jawaban::none), closeOnOutsideClick_(closeOnOutsideClick) {
     set_resizable(false);
     set_title(title);
@@ -41,7 +42,7 @@ class PesanDialog : public Modal<Jawaban> {
       auto* b = Gtk::make_managed<Gtk::Button>(caption);
       b->signal_clicked().connect([this, a = answer] { close(a); });
       actions_.pack_start(*b, false, false);
-      if (!focusButton_) focusButton_ = b;
+      if (!focusButton_ || answer == fokus) focusButton_ = b;
     }
     body_.pack_start(actions_, false, false);
     add(body_);
@@ -107,4 +108,13 @@ void keluarkanpertanyaan(Gtk::Widget& context, const std::string& title,
   (new PesanDialog(context, title, message, {{tombol.first, Jawaban::yes}, {tombol.second, Jawaban::no}},
                    closeOnOutsideClick))
       ->open(std::move(onAnswer));
+}
+
+void tanya_keluar(Gtk::Widget& context, const std::string& message, std::function<void(bool keluar)> onAnswer) {
+  (new PesanDialog(context, "Confirm", message, {{"Yes", Jawaban::yes}, {"No", Jawaban::no}}, true, Jawaban::no))
+      ->open([onAnswer = std::move(onAnswer)](Jawaban j) { onAnswer(j == Jawaban::yes); });
+}
+
+std::string pesan_keluar(const std::string& nama) {
+  return "Keluar dari form" + (nama.empty() ? "" : " " + nama) + "? Data yang belum disimpan akan hilang.";
 }

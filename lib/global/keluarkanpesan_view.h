@@ -2,9 +2,9 @@
 // and the two-answer question ("YES" / "NO") the screens ask before deleting or after saving.
 //
 // Both are modal over the window of `context` (global/modal_view.h) but never block: the call
-// returns at once and the completion runs on the main loop when the dialog has closed. The first button has the keyboard
-// focus from the start, so Enter confirms it; Escape and a click outside the dialog close it
-// without an answer.
+// returns at once and the completion runs on the main loop when the dialog has closed. One button
+// has the keyboard focus from the start (the first, or "No" of the leave question), so Enter
+// answers with it; Escape and a click outside the dialog close it without an answer.
 //
 //   keluarkanpesan(*this, "Error", reply);
 //   keluarkanpertanyaan(*this, "Hapus Data", "Hapus Supplier : S001??", [this](Jawaban j) {
@@ -37,3 +37,11 @@ void keluarkanpertanyaan(Gtk::Widget& context, const std::string& title,
                          const std::string& message, std::function<void(Jawaban)> onAnswer,
                          bool closeOnOutsideClick = true,
                          const std::pair<std::string, std::string>& tombol = {"YES", "NO"});
+
+// The question before leaving a form or an editor whose typed work would be lost: "Confirm", the
+// message, "Yes" and "No". "No" has the focus: a scanner sends Enter after every code, and an
+// Escape followed by the next scan must keep the work. `onAnswer` gets true for "Yes" only;
+// "No", Escape and a click outside keep the form.
+void tanya_keluar(Gtk::Widget& context, const std::string& message, std::function<void(bool keluar)> onAnswer);
+// Its message: "Keluar dari form <nama>? Data yang belum disimpan akan hilang." (no name: "form?").
+std::string pesan_keluar(const std::string& nama = "");

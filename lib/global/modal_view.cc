@@ -1,5 +1,7 @@
 #include "global/modal_view.h"
 
+#include <utility>
+
 #include <glibmm/main.h>
 
 ModalDasar::ModalDasar(Gtk::Widget& opener) : opener_(&opener) {
@@ -64,3 +66,10 @@ bool ModalDasar::on_delete_event(GdkEventAny*) {
   tutup_tanpa_hasil();
   return true;
 }
+
+bool ModalDasar::on_key_press_event(GdkEventKey* event) {
+  ditekan_ = event->keyval;
+  return Gtk::Window::on_key_press_event(event);
+}
+
+bool ModalDasar::tombol_sendiri(const GdkEventKey* release) { return std::exchange(ditekan_, 0) == release->keyval; }

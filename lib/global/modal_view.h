@@ -47,6 +47,10 @@ class ModalDasar : public Gtk::Window {
   bool opener_hilang() const { return opener_hilang_; }
 
   bool on_delete_event(GdkEventAny* event) override;
+  bool on_key_press_event(GdkEventKey* event) override;
+  // For a modal that acts on a key's release: whether the modal received that key's press too.
+  // The release of an Escape that closed a question over the modal is not the modal's own.
+  bool tombol_sendiri(const GdkEventKey* release);
 
  private:
   static void* opener_dihancurkan(void* self);
@@ -57,6 +61,7 @@ class ModalDasar : public Gtk::Window {
   Gtk::Window* induk_ = nullptr;
   bool ditutup_ = false;
   bool opener_hilang_ = false;
+  guint ditekan_ = 0;  // the last key whose press reached the modal
 };
 
 template <class Hasil>

@@ -3,9 +3,11 @@
 #include <gtkmm.h>
 
 #include <array>
+#include <memory>
 
 #include "core/catat.h"
 #include "global/color_constants.h"
+#include "global/globalchangenotifier.h"
 
 namespace {
 
@@ -109,6 +111,9 @@ void screenCss(const std::string& t, Rule rule) {
                                  std::string(light ? "  border: 2px solid #333333;\n" : ""));
   rule("entry.isian-baru", "  color: " + blue.css() + ";\n");
 
+  // The caption above a form field (global/form/isian_view.h).
+  rule("label.isian-caption", "  color: " + white70(t).css() + ";\n");
+
   // A list's subtitle beside its title.
   rule("label.subjudul", "  color: " + deepOrange.css() + ";\n");
   // Settings: the chosen entry of the account menu, the tab shown.
@@ -207,8 +212,6 @@ std::string themeCss(const std::string& t) {
   rule("treeview.view:selected, treeview.view:selected:focus", "  color: " + onPrimary.css() + ";\n");
   // Icon glyphs of toolbars (global/shared_controls_view.h: themedIcon).
   rule("label.toolbar-icon", "  color: " + color_text_menu(t).css() + ";\n");
-  // a toolbar button the user may not use looks so
-  rule("button:disabled label.toolbar-icon", "  color: " + color_text_menu(t).withOpacity(0.2).css() + ";\n");
   // The line that reports an active search under a list.
   rule(".search-result", "  padding: 6px 12px;\n  border-radius: 6px;\n  background-color: " +
                              secondaryColor(t).css() + ";\n"),
@@ -225,13 +228,16 @@ std::string themeCss(const std::string& t) {
     rule(std::string("button.") + kelas + " label", "  color: #ffffff;\n");
   }
   rule("button.primary label, button.suggested-action label", "  color: " + onPrimary.css() + ";\n");
-  // a button that is off looks off: dimmed text, whatever the rules above give it
-  rule("button:disabled label, button.primary:disabled label, button.suggested-action:disabled label",
-       "  color: " + text.withOpacity(0.38).css() + ";\n");
   rule("checkbutton check:checked, radiobutton radio:checked, switch:checked",
        "  background-image: none;\n  background-color: " + primary.css() + ";\n  border-color: " +
            primary.css() + ";\n");
   screenCss(t, rule);
+  // A control that is off looks off: its caption faded, whatever colour the rules above or its
+  // markup give it (a menu entry, a check box, a pill, a button on a ground of its own, an icon).
+  rule("label:disabled", "  opacity: 0.4;\n");
+  // a toolbar button the user may not use looks so
+  rule("button:disabled label.toolbar-icon:disabled",
+       "  color: " + color_text_menu(t).withOpacity(0.2).css() + ";\n  opacity: 1;\n");
   return css;
 }
 
@@ -257,6 +263,17 @@ Argb kode_tag() { return 0xFF8BC34A; }
 Argb kode_petik() { return 0xFFFFEB3B; }
 Argb kode_void() { return 0xFFF44336; }
 Argb kode_print() { return 0xFF42A5F5; }
+
+void ikuti_tema(Gtk::Widget& layar, std::function<void()> gambar) {
+  auto dilihat = std::make_shared<std::string>(currentTheme());
+  globaltheme().signal_changed().connect(sigc::track_obj(
+      [dilihat, gambar = std::move(gambar)] {
+        if (currentTheme() == *dilihat) return;
+        *dilihat = currentTheme();
+        gambar();
+      },
+      layar));
+}
 
 void applyTheme(const std::string& theme) {
   static Glib::RefPtr<Gtk::CssProvider> installed;

@@ -22,11 +22,20 @@
 // every screen at once.
 #pragma once
 
+#include <gtkmm/widget.h>
+
+#include <functional>
 #include <string>
 
 #include "global/color_constants.h"
 
 void applyTheme(const std::string& theme);
+
+// For a screen that paints with palette values (markup, its own CSS, drawn tiles): runs `gambar`
+// after each notification of GlobalChangeNotifier that comes with another theme, as long as
+// `layar` lives, so that the screen open during "Change Theme" redraws in the new palette. Other
+// notifications (a menu choice, the login state) do nothing here.
+void ikuti_tema(Gtk::Widget& layar, std::function<void()> gambar);
 
 // Colours of the classes above that code also draws with (markup, text tags); the same in every
 // theme.

@@ -163,7 +163,10 @@ std::vector<std::string> answer(const std::string& title, const std::string& but
   std::vector<std::string> texts;
   for (GtkWidget* l : find_all(GTK_WIDGET(d->gobj()), {.type = GTK_TYPE_LABEL}))
     texts.push_back(gtk_label_get_text(GTK_LABEL(l)));
-  click(*find<Gtk::Button>(*d, {.label = button}));
+  if (button.empty())
+    send_key(*d, GDK_KEY_Return);
+  else
+    click(*find<Gtk::Button>(*d, {.label = button}));
   run_until([&] { return find_window(title) == nullptr; });
   return texts;
 }

@@ -59,7 +59,8 @@ T* find(Gtk::Widget& root, WidgetQuery query = {}) {
 Gtk::Window* find_window(const std::string& title);
 
 // Waits for the visible window with this title (a question or message), clicks its button with
-// this label and waits for it to close. Returns the texts of its labels ({} when it never came).
+// this label (with "" presses Enter, which the focused button takes) and waits for it to close.
+// Returns the texts of its labels ({} when it never came).
 std::vector<std::string> answer(const std::string& title, const std::string& button);
 
 // Whether any of the texts holds `part`.

@@ -208,6 +208,36 @@ TEST_F(DataRoomUi, TapOpensTheSaleFormForTheTableAndTheReloadShowsItsSale) {
   EXPECT_FALSE(plan->notifier().cari_room("01_TABLE_1")->selected);
 }
 
+// An occupied table shows its customer's name from the start when the tile holds it, standing
+// still; only a name wider than the tile scrolls. A room's status line never scrolls.
+TEST_F(DataRoomUi, ANameTheTileHoldsStandsStillFromItsStartAndOnlyALongerOneScrolls) {
+  buka("insert into room (kode,jenis,nomor,kiri,atas,lokasi_cabang,no_faktur,nama_pelanggan) values "
+       "('01_TABLE_1','TABLE','1',10,10,'01','PJT-1','Nur Hidayati'),"
+       "('01_TABLE_2','TABLE','2',130,10,'01','PJT-2','Budi'),"
+       "('01_TABLE_3','TABLE','3',250,10,'01','PJT-3','Nur Hidayati Kusumawardani'),"
+       "('01_ROOM_4','ROOM','4',370,10,'01','PJT-4','Nur Hidayati Kusumawardani Putri Lestari')");
+  // the status line of each tile, as drawn
+  auto garis = [&](double kiri, double lebar) {
+    auto shot = Gdk::Pixbuf::create(plan->denah().get_window(), int(kiri) + 10, 20, int(lebar) - 20, 20);
+    std::string px;
+    for (int y = 0; y < shot->get_height(); ++y)
+      px.append(reinterpret_cast<const char*>(shot->get_pixels() + y * shot->get_rowstride()),
+                std::size_t(shot->get_width() * shot->get_n_channels()));
+    return px;
+  };
+  struct Tile {
+    double kiri, lebar;
+    bool jalan;
+  };
+  const Tile tiles[] = {{10, 110, false}, {130, 110, false}, {250, 110, true}, {370, 200, false}};
+  std::vector<std::string> awal;
+  for (const Tile& t : tiles) awal.push_back(garis(t.kiri, t.lebar));
+  vrtest::pump(std::chrono::milliseconds(400));  // the scrolling line moves 12 pixels meanwhile
+  vrtest::save_png(opener, "data_room_nama");
+  for (std::size_t i = 0; i < std::size(tiles); ++i)
+    EXPECT_EQ(garis(tiles[i].kiri, tiles[i].lebar) != awal[i], tiles[i].jalan) << "tile " << i + 1;
+}
+
 TEST_F(DataRoomUi, WithoutRightsNoSaleOpensAndNoTileChanges) {
   buka("insert into room (kode,jenis,nomor,kiri,atas,lokasi_cabang) values ('01_TABLE_1','TABLE','1',10,10,'01')");
   beri_hak(false);

@@ -120,7 +120,7 @@ TEST(DateRangePicker, PickSeptemberThirdToTenth) {
 
   auto* apply = vrtest::find<Gtk::Button>(*picker, {.label = "Apply"});
   ASSERT_TRUE(apply);
-  EXPECT_TRUE(vrtest::click(*apply));  // no period yet: stays open
+  EXPECT_FALSE(vrtest::click(*apply));  // no period yet: off, and the picker stays open
   vrtest::pump(50ms);
   EXPECT_TRUE(picker->get_visible());
 

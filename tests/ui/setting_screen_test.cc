@@ -32,6 +32,8 @@ class SettingScreenTest : public settingtest::SettingUiTest {
     vrtest::click(cari<Gtk::Button>(win, "tab:User & Akses"));
     auto ubah = [&] {
       vrtest::click(cari<Gtk::Button>(win, "row:Sari (sari)"));
+      // "Ubah User" turns on once the page shows the chosen user
+      vrtest::run_until([&] { return cari<Gtk::Button>(win, "Ubah User").get_sensitive(); });
       vrtest::click(cari<Gtk::Button>(win, "Ubah User"));
       Gtk::Window& ed = editor("No. Handphone");
       tunggu_gambar(ed);

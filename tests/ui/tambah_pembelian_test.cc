@@ -172,8 +172,9 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
   }
 }
 
-// Escape on a purchase with a typed line asks first: "No" keeps the line, the number and the
-// focus; "Yes" gives the number back and closes with nothing stored.
+// Escape on a purchase with a typed line asks first: "No", which Enter answers (a scanner's Enter
+// after the next code), keeps the line, the number and the focus; "Yes" gives the number back and
+// closes with nothing stored.
 TEST_P(PurchaseEntry, EscapeOnATypedPurchaseAsksBeforeClosing) {
   auto* f = new TambahPembelian(win_, std::make_shared<std::vector<Supplier>>(), {});
   win_.show_all();
@@ -184,7 +185,7 @@ TEST_P(PurchaseEntry, EscapeOnATypedPurchaseAsksBeforeClosing) {
   ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
 
   vrtest::send_key(f->grid().input(), GDK_KEY_Escape);
-  EXPECT_TRUE(vrtest::contains(vrtest::answer("Confirm", "No"),
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Confirm", ""),
                                "Keluar dari form pembelian? Data yang belum disimpan akan hilang."));
   EXPECT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
   EXPECT_EQ(f->model().listitempembelian.size(), 1u);

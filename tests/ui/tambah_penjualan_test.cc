@@ -132,6 +132,13 @@ TEST_P(SaleEntry, CashierScansSwitchesToBoxPaysPrintsAndLeaves) {
   EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text(), "22,000");
   png(f, "penjualan_baris");
 
+  // an Escape, and the Enter of the next scan answers the question with "No": the line stays
+  vrtest::send_key(f.grid().input(), GDK_KEY_Escape);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Confirm", ""), "Keluar dari form penjualan"));
+  vrtest::pump(100ms);
+  EXPECT_FALSE(ditutup_);
+  EXPECT_EQ(f.model().listitempenjualan.size(), 1u);
+
   ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "25000"));
   const auto teks = vrtest::answer("Sukses", "YES");
   ASSERT_TRUE(vrtest::contains(teks, "Penyimpanan data sukses, Cetak Nota??"));

@@ -30,6 +30,7 @@
 #include "support/penjualan_view.h"
 #include "support/test_env.h"
 #include "support/ui_harness_view.h"
+#include "support/uji_tema_view.h"
 
 namespace {
 
@@ -51,33 +52,15 @@ INSERT INTO room (kode, jenis, tipe, nomor, kiri, atas, lokasi_cabang) VALUES
   ('_TABLE_1', 'TABLE', 'Teras', '1', 10, 10, ''), ('_ROOM_2', 'ROOM', 'VIP', '2', 140, 10, '');
 )SQL";
 
-class ThemeScreens : public relaytest::RelayTest, public ::testing::WithParamInterface<const char*> {
+class ThemeScreens : public vrtest::UjiTema {
  protected:
-  vrtest::ModeGuard mode_guard{"mysql5"};
-  std::string saved_api = kode_api, saved_theme = ::theme;
-  Gtk::Window win;
-
   void SetUp() override {
-    registerBundleFonts(vrtest::source_dir() + "/assets");
-    kode_api = relaytest::kApi;
-    kode_cabang = "";
-    globaltheme().maximized = false;
     for (bool* hak : {&f_master_barang_qty, &insert_f_master_barang_qty, &edit_f_master_barang_qty,
                       &hapus_f_master_barang_qty, &f_penjualan_toko, &insert_f_penjualan_toko, &edit_f_penjualan_toko,
                       &hapus_f_penjualan_toko, &insert_f_master_pelanggan, &edit_f_master_pelanggan,
                       &hapus_f_master_pelanggan, &f_level})
       *hak = true;
-    start(vr::relay::Variant::Mysql5, kSeed);
-    vrtest::pakai_tema(GetParam());
-    win.set_default_size(1200, 700);
-  }
-  void TearDown() override {
-    if (win.get_child()) win.remove();
-    win.hide();
-    vrtest::pump(50ms);
-    vrtest::pakai_tema(saved_theme);
-    kode_api = saved_api;
-    RelayTest::TearDown();
+    mulai(kSeed);
   }
 
   // Saves the window as drawn and checks every text on it.
@@ -212,6 +195,27 @@ TEST_P(ThemeScreens, SettingsEveryTab) {
   }
 }
 
+// The settings and the floor plan, open in the theme before when "Change Theme" switches: every
+// name and caption takes the new palette at once, without the screen being opened again.
+TEST_P(ThemeScreens, OpenScreensFollowASwitch) {
+  const std::string theme = GetParam();
+  const std::string sebelum = theme == "dark" ? "green" : theme == "light" ? "dark" : "light";
+  vrtest::pakai_tema(sebelum);
+  auto* setting = Gtk::make_managed<Setting>();
+  tampilkan(*setting, [&] { return setting->notifier().sudah_dimuat && !setting->notifier().isLoading; });
+  vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "tab:User & Akses"}));
+  vrtest::pump(200ms);
+  vrtest::pakai_tema(theme);
+  lihat(win, "setting_sesudah_ganti_tema");
+  win.remove();
+
+  vrtest::pakai_tema(sebelum);
+  auto* plan = Gtk::make_managed<DataRoom>();
+  tampilkan(*plan, [&] { return !plan->notifier().isLoading; });
+  vrtest::pakai_tema(theme);
+  lihat(win, "data_room_sesudah_ganti_tema");
+}
+
 // "Data baru", "Edit data" and "Hapus data" without the right look off beside one that is on.
 TEST_P(ThemeScreens, ToolbarButtonsWithoutTheRightLookOff) {
   insert_f_master_pelanggan = hapus_f_master_pelanggan = false;
@@ -231,7 +235,6 @@ TEST_P(ThemeScreens, ToolbarButtonsWithoutTheRightLookOff) {
   vrtest::save_png(win, std::string("layar_") + GetParam() + "_tombol_tanpa_hak");
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTheme, ThemeScreens, ::testing::Values("dark", "light", "green"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(EachTheme, ThemeScreens, vrtest::semua_tema(), vrtest::nama_tema);
 
 }  // namespace

@@ -50,8 +50,12 @@ constexpr Argb kBiru = Argb(0xFF2196F3);
 IsianForm::IsianForm(const std::string& caption) : caption_(caption) {
   set_visible_window(false);  // only takes the clicks its input leaves
   label_.set_text(caption);
-  auto caption_huruf = huruf(white70(), 9);
-  label_.set_attributes(caption_huruf);
+  // its colour comes from the theme ("isian-caption"), so that it follows a theme switch
+  Pango::AttrList ukuran;
+  auto size = Pango::Attribute::create_attr_size(9 * PANGO_SCALE);
+  ukuran.insert(size);
+  label_.set_attributes(ukuran);
+  label_.get_style_context()->add_class("isian-caption");
   label_.set_xalign(0);
   pesan_label_.set_xalign(0);
   pesan_label_.set_line_wrap(true);

@@ -597,7 +597,7 @@ TambahBarangPaket::TambahBarangPaket(Gtk::Widget& context, Daftar<Barang> list_b
   kembali->set_relief(Gtk::RELIEF_NONE);
   kembali->set_can_focus(false);
   kembali->set_name("kembali");
-  kembali->signal_clicked().connect([this] { keluar_form(); });
+  kembali->signal_clicked().connect([this] { keluar_tanya(); });
   atas->pack_start(*kembali, false, false);
   judul_.set_name("judul");
   atas->pack_start(judul_, false, false);
@@ -668,6 +668,7 @@ void TambahBarangPaket::resetdata() {
 }
 
 void TambahBarangPaket::isi_komponen() {
+  if (!sidik_awal_ && !notifier_.isloading) sidik_awal_ = sidik();  // the stored package is in
   judul_.set_text(data_baru_ ? "Tambah Barang Paket" : notifier_.isloading ? "Loading" : "Edit Barang Paket");
   kosongkan(komponen_);
   if (!notifier_.pesan_error.empty()) {
@@ -771,6 +772,7 @@ void TambahBarangPaket::simpan() {
            }
            sudah_disimpan_ = true;
            kode_lama_ = kode_.get_text();
+           sidik_awal_ = sidik();
            if (!data_baru_)
              return keluarkanpesan(*this, "Sukses", "Edit data sukses", lifetime_.guard([this] { keluar_form(); }));
            keluarkanpertanyaan(
@@ -778,6 +780,7 @@ void TambahBarangPaket::simpan() {
                lifetime_.guard([this](Jawaban j) {
                  if (j == Jawaban::yes) {
                    resetdata();  // the components stay for the next package
+                   sidik_awal_ = sidik();
                    nama_.grab_focus();
                  } else {
                    keluar_form();
@@ -789,10 +792,25 @@ void TambahBarangPaket::simpan() {
 
 void TambahBarangPaket::keluar_form() { close(data_baru_ && !sudah_disimpan_); }
 
+std::string TambahBarangPaket::sidik() const {
+  std::string out = kode_.get_text() + '\x1f' + nama_.get_text() + '\x1f' + harga_.get_text() + '\x1f';
+  for (const auto& k : notifier_.komponen) out += k.kode_barang + '\x1f' + double_to_string_formatted(k.qty) + '\x1f';
+  return out;
+}
+
+void TambahBarangPaket::keluar_tanya() {
+  if (notifier_.sedang_simpan) return;  // the save's reply comes first
+  if (!sidik_awal_ || *sidik_awal_ == sidik()) return keluar_form();
+  tanya_keluar(*this, pesan_keluar(),
+               lifetime_.guard([this](bool keluar) {
+                 if (keluar) keluar_form();
+               }));
+}
+
 bool TambahBarangPaket::on_key_press_event(GdkEventKey* event) {
   if (const char* n = gdk_keyval_name(event->keyval)) catat::jejak(huruf_kecil(n));
   if (event->keyval == GDK_KEY_Escape) {
-    keluar_form();
+    keluar_tanya();
     return true;
   }
   return Modal::on_key_press_event(event);

@@ -156,6 +156,8 @@ class TambahBarangPaket : public Modal<bool> {
   void tambah_komponen(const Barang& b);
   void simpan();
   void keluar_form();
+  // Escape and the back arrow: leave, after a question when what was typed would be lost.
+  void keluar_tanya();
 
  protected:
   bool on_key_press_event(GdkEventKey* event) override;
@@ -164,12 +166,15 @@ class TambahBarangPaket : public Modal<bool> {
   void load_data(const Barang& b);
   void resetdata();
   void isi_komponen();
+  // The three fields and the components, as one string.
+  std::string sidik() const;
 
   Daftar<Barang> list_barang_;
   bool data_baru_;
   int index_barang_;
   std::string kode_lama_;
   bool sudah_disimpan_ = false;
+  std::optional<std::string> sidik_awal_;  // the package as loaded or last saved
   EditorSender kirim_;
   paket_barang::TambahBarangPaketChangeNotifier notifier_;
   Lifetime lifetime_;

@@ -284,6 +284,9 @@ void TambahBarang::bangun_tab_bar() {
 }
 
 void TambahBarang::pilih_tab(int index) {
+  // a tab's page is built when it is first shown (an item without tiers gets its first, empty
+  // row): what it adds is no work of the user's, unless the user had changed something before
+  const bool utuh = dimuat_ && isian_utuh();
   s_->tabbar_ontap(index);
   stack_.set_visible_child(kTab[static_cast<size_t>(index)].first);
   if (anak_) anak_->pilih(index);
@@ -294,6 +297,7 @@ void TambahBarang::pilih_tab(int index) {
                        : "background-image: none; border-radius: 0; padding: 4px 10px 12px 10px; "
                          "background-color: transparent; box-shadow: none;");
   refresh();
+  if (utuh) isian_dimuat();
   if (index == 0 && dimuat_) fokus_awal();
 }
 
@@ -884,6 +888,7 @@ void TambahBarang::refresh() {
 void TambahBarang::muat_selesai(const std::string& gagal) {
   dimuat_ = true;
   refresh();
+  isian_dimuat();
   if (!s_->stok_awal.siap && !s_->stok_awal.pesan.empty()) {
     keluarkanpesan(*this, "Error", "Stok barang tidak dapat dibaca: " + s_->stok_awal.pesan +
                                        "\r\nBarang ini tidak dapat disimpan sampai editor dibuka lagi.");
@@ -905,6 +910,18 @@ void TambahBarang::fokus_awal() {
 }
 
 void TambahBarang::keluar_form() { close(s_->data_baru && !s_->sudah_disimpan); }
+
+std::string TambahBarang::sidik_lain() const {
+  // the rows of the price, size and serial tabs and the pictures live in the state, not in fields
+  const auto& s = *s_;
+  const auto& t = s.tabs;
+  std::string out;
+  for (bool b : {t.grup.grup_diubah, t.grup.harga_diubah, t.tingkat.diubah, t.uw.diubah, t.sn.diubah})
+    out += b ? '1' : '0';
+  for (const std::string* g : {&s.file_gambar, &s.file_gambar2, &s.gambar_baru, &s.gambar2_baru})
+    out += *g + '\x1f';
+  return out;
+}
 
 void TambahBarang::simpan() {
   auto& s = *s_;
@@ -971,6 +988,7 @@ void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpa
     hapusImage(kode_host, slot, getFileExtension(nama), [](const HasilGambar&) {});
   // gambar_dihapus_sesudah_simpan reads the record as loaded: take it before the record changes
   s.terapkan_sesudah_ok(*batch);
+  isian_tersimpan();
   const bool baru = s.data_baru;
   dialog_sukses(baru, [this] {
     if (s_->index_tab == 0) {

@@ -45,6 +45,9 @@ class TambahBarang : public FloatingEditor {
   // Puts the state into every field of both tabs (safe to repeat).
   void refresh();
 
+ protected:
+  std::string sidik_lain() const override;
+
  private:
   struct Ikatan {
     IsianEntry* field;

@@ -18,6 +18,7 @@
 #include "global/login_values.h"
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
+#include "global/theme_view.h"
 #include "models/row.h"
 #include "screens/dataroom/tambah_room_view.h"
 
@@ -118,6 +119,7 @@ DenahRoom::DenahRoom(DataRoomChangeNotifier& notifier) : n_(notifier) {
   set_vexpand(true);
   status_ = create_pango_layout("");
   status_->set_font_description(font(12));
+  status_->set_ellipsize(Pango::ELLIPSIZE_END);  // only where a width is set: the line that stands
   nomor_ = create_pango_layout("");
   tipe_ = create_pango_layout("");
   tipe_->set_font_description(font(12));
@@ -132,14 +134,21 @@ Room* DenahRoom::room_di(double x, double y) {
   return nullptr;
 }
 
+bool DenahRoom::berjalan(const Room& r) {
+  if (!status_berjalan(r)) return false;
+  status_->set_width(-1);
+  status_->set_text(teks_status(r));
+  return lebar_teks(status_) > lebar_tile(r) - 20;
+}
+
 void DenahRoom::atur_marquee() {
   bool ada = false;
-  for (const Room* r : n_.room_cabang()) ada = ada || status_berjalan(*r);
+  for (const Room* r : n_.room_cabang()) ada = ada || berjalan(*r);
   if (ada && !tick_) {
     awal_ = g_get_monotonic_time();
     tick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
       for (const Room* r : n_.room_cabang())
-        if (status_berjalan(*r))
+        if (berjalan(*r))
           queue_draw_area(int(r->kiri) + 10, int(r->atas) + 10, int(lebar_tile(*r)) - 20, 20);
       return true;
     });
@@ -172,16 +181,18 @@ void DenahRoom::gambar_tile(const Cairo::RefPtr<Cairo::Context>& cr, const Room&
   const double ix = x + 10, iw = w - 20;  // the contents sit 10 inside the tile
   const Argb teks = 0xFFFFFFFF;
 
-  // status line, 20 high
-  status_->set_text(teks_status(r));
-  const double sw = lebar_teks(status_);
-  if (status_berjalan(r)) {
-    const double jalan = sw + kGapMarquee;
+  // status line, 20 high: an occupied table's name scrolls when the tile cannot hold it, else it
+  // stands from its start (a name that fits is never shown cut at its start); a room's long name
+  // ends in an ellipsis
+  if (berjalan(r)) {
+    const double jalan = lebar_teks(status_) + kGapMarquee;
     const gint64 putaran = gint64(jalan / kKecepatanMarquee * 1e6) + kJedaMarquee;
     const gint64 t = (now - awal_) % std::max<gint64>(putaran, 1);
     const double geser = std::min(jalan, t / 1e6 * kKecepatanMarquee);
     teks_di(cr, status_, ix, y + 10, iw, 20, teks, {ix - geser, ix - geser + jalan});
   } else {
+    status_->set_text(teks_status(r));
+    status_->set_width(static_cast<int>(iw * PANGO_SCALE));
     teks_di(cr, status_, ix, y + 10, iw, 20, teks, {ix});
   }
 
@@ -277,13 +288,11 @@ DataRoom::DataRoom(EditorSender sender, BukaPenjualan buka)
   tombol_tile_.set_halign(Gtk::ALIGN_START);
   tombol_tile_.set_valign(Gtk::ALIGN_START);
   tombol_tile_.set_no_show_all(true);
-  const Argb ikon_warna = currentTheme() == "dark" ? Argb(0xFFFFFFFF) : tema_light() ? Argb(0x8A000000) : Argb(0xFFFFFFFF);
   for (const bool edit : {true, false}) {
     auto* b = Gtk::make_managed<Gtk::Button>();
     b->set_relief(Gtk::RELIEF_NONE);
     b->set_can_focus(false);
     b->set_name(edit ? "edit_room" : "hapus_room");
-    b->add(*ikon("Material Icons", edit ? kIkonEdit : kIkonHapus, 18, ikon_warna));
     b->signal_clicked().connect([this, edit] {
       Room* r = nullptr;
       for (Room* x : notifier_->room_cabang())
@@ -295,9 +304,9 @@ DataRoom::DataRoom(EditorSender sender, BukaPenjualan buka)
         notifier_->hapusroom(r->kode);
       }
     });
-    b->show_all();
     tombol_tile_.pack_start(*b, false, false);
   }
+  ikon_tombol_tile();
   overlay_.add_overlay(tombol_tile_);
   kolom_.pack_start(overlay_, true, true);
   petunjuk_.set_xalign(0);
@@ -312,6 +321,10 @@ DataRoom::DataRoom(EditorSender sender, BukaPenjualan buka)
   denah_.signal_tap().connect([this](const std::string& kode) { tap(kode); });
   denah_.signal_geser().connect([this] { tempatkan_tombol_tile(); });
   notifier_->signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
+  ikuti_tema(*this, [this] {
+    ikon_tombol_tile();
+    refresh();
+  });
   notifier_->signal_error().connect(
       sigc::track_obj([this](const std::string& teks) { keluarkanpesan(*this, "Error", teks); }, *this));
   show_all();
@@ -446,6 +459,15 @@ Gtk::Widget* DataRoom::tombol_outlet() {
   b->set_popup(*menu);
   b->show_all();
   return b;
+}
+
+void DataRoom::ikon_tombol_tile() {
+  const Argb warna = tema_light() ? Argb(0x8A000000) : Argb(0xFFFFFFFF);
+  for (Gtk::Widget* b : tombol_tile_.get_children()) {
+    ganti_isi(*dynamic_cast<Gtk::Button*>(b),
+              *ikon("Material Icons", b->get_name() == "edit_room" ? kIkonEdit : kIkonHapus, 18, warna));
+    b->show_all();
+  }
 }
 
 void DataRoom::tempatkan_tombol_tile() {

@@ -38,7 +38,7 @@ class DenahRoom : public Gtk::DrawingArea {
 
   // The topmost tile under a point of the canvas.
   Room* room_di(double x, double y);
-  // Scrolls the status lines of occupied tables while there are any.
+  // Scrolls the status lines of occupied tables that their tile cannot hold, while there are any.
   void atur_marquee();
 
  protected:
@@ -49,6 +49,9 @@ class DenahRoom : public Gtk::DrawingArea {
 
  private:
   void gambar_tile(const Cairo::RefPtr<Cairo::Context>& cr, const Room& r, bool light, gint64 now);
+  // Whether the tile's status line scrolls: an occupied table whose line is wider than the tile.
+  // Leaves the line's text in `status_`, at its full width.
+  bool berjalan(const Room& r);
 
   DataRoomChangeNotifier& n_;
   sigc::signal<void(const std::string&)> tap_;
@@ -73,6 +76,8 @@ class DataRoom : public Gtk::Box {
 
  private:
   void refresh();
+  // The edit and delete icons of the selected tile, in the colour of the theme.
+  void ikon_tombol_tile();
   void judul_kiri(Gtk::Box& kiri);
   void judul_kanan(Gtk::Box& kanan);
   Gtk::Widget* tombol_outlet();

@@ -14,6 +14,7 @@
 #include "core/catat.h"
 #include "global/config.h"
 #include "global/ganti_isi_view.h"
+#include "global/theme_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/shared_controls_view.h"
@@ -140,6 +141,7 @@ Setting::Setting(int tab) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), tab_(tab) {
   jasa_.set_text(jasa_pengiriman_rajaongkir);
   notifier_ = std::make_unique<SettingChangeNotifier123>();
   changed_ = notifier_->signal_changed().connect([this] { jadwalkan(); });
+  ikuti_tema(*this, [this] { jadwalkan(); });  // the page's names and captions are drawn in the palette
   gambar();
 }
 
@@ -295,7 +297,7 @@ Gtk::Widget* Setting::tab_user() {
   }
   auto* tombol_bar = baris();
   tombol_bar->set_halign(Gtk::ALIGN_END);
-  tombol_bar->pack_start(*tombol("Ubah User", [this, &n] {
+  auto* ubah = tombol("Ubah User", [this, &n] {
     Karyawan* k = n.karyawan_terpilih();
     if (!k) return;
     const std::string kode = k->kode;
@@ -309,7 +311,9 @@ Gtk::Widget* Setting::tab_user() {
         }
       n.notifyListeners();
     }))->buka();
-  }), false, false);
+  });
+  ubah->set_sensitive(n.karyawan_terpilih() != nullptr);  // a user to change is chosen first
+  tombol_bar->pack_start(*ubah, false, false);
   if (Karyawan* sel = n.karyawan_terpilih())
     tombol_bar->pack_start(*tombol("Hapus User", [this, &n, kode = sel->kode] {
       Karyawan* k = n.karyawan_terpilih();
@@ -351,12 +355,14 @@ Gtk::Widget* Setting::tab_user() {
       n.notifyListeners();
     }))->buka();
   }), false, false);
-  head->pack_end(*tombol("Hapus Akses", [this, &n] {
-    if (n.level_selected.empty()) return;  // no level chosen: nothing to ask about
+  auto* hapus = tombol("Hapus Akses", [this, &n] {
+    if (n.level_selected.empty()) return;
     keluarkanpertanyaan(*this, "Hapus Data", "Hapus Data Level", lifetime_.guard([this, &n](Jawaban j) {
       if (j == Jawaban::yes) n.hapus_level(lifetime_.guard([this](std::optional<PesanSetting> p) { tampilkan(p); }));
     }));
-  }), false, false);
+  });
+  hapus->set_sensitive(!n.level_selected.empty());  // no level chosen: nothing to delete
+  head->pack_end(*hapus, false, false);
   kanan->pack_start(*head, false, false);
 
   auto* grid = Gtk::make_managed<Gtk::Grid>();
@@ -391,7 +397,13 @@ Gtk::Widget* Setting::tab_user() {
       grid->attach(*centang(caps[j], b.hak + j + 1, std::string(b.caption) + ":" + caps[j]), 2 + j, r);
     ++r;
   }
-  grid->attach(*centang("Auto login kasir otomatis", 25, "Auto login kasir otomatis"), 5, 6);
+  // on the sales line, in two lines of its own: the table then fits the panel of a 1200-wide window
+  auto* otomatis = centang("Auto login kasir otomatis", 25, "Auto login kasir otomatis");
+  if (auto* l = dynamic_cast<Gtk::Label*>(otomatis->get_child())) {
+    l->set_line_wrap(true);
+    l->set_max_width_chars(16);
+  }
+  grid->attach(*otomatis, 5, 6);
   grid->attach(*teks("Setting", true), 0, r);
   grid->attach(*centang("Setting", 24, "Setting"), 1, r);
   kanan->pack_start(*grid, false, false);

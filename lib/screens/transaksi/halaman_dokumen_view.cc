@@ -189,13 +189,11 @@ void HalamanDokumen::keluar_dengan(form_dokumen::NomorDokumen& nomor) {
 void HalamanDokumen::keluar_tanya(bool ada_isian, const std::string& nama, form_dokumen::NomorDokumen& nomor,
                                   std::function<void()> tetap) {
   if (!ada_isian) return keluar_dengan(nomor);
-  keluarkanpertanyaan(
-      *this, "Confirm", "Keluar dari form " + nama + "? Data yang belum disimpan akan hilang.",
-      lifetime_.guard([this, &nomor, tetap = std::move(tetap)](Jawaban j) {
-        if (j == Jawaban::yes) return keluar_dengan(nomor);
-        if (tetap) tetap();
-      }),
-      true, {"Yes", "No"});
+  tanya_keluar(*this, pesan_keluar(nama),
+               lifetime_.guard([this, &nomor, tetap = std::move(tetap)](bool keluar) {
+                 if (keluar) return keluar_dengan(nomor);
+                 if (tetap) tetap();
+               }));
 }
 
 void HalamanDokumen::tanya_sukses(std::function<void()> berikut, std::function<void()> cetak) {

@@ -5,6 +5,7 @@
 #include "global/color_constants.h"
 #include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
+#include "global/keluarkanpesan_view.h"
 
 DialogSerialPembelian::DialogSerialPembelian(Gtk::Widget& opener, const std::string& kode_barang,
                                              const std::string& nama, std::vector<std::string> sudah,
@@ -49,12 +50,12 @@ DialogSerialPembelian::DialogSerialPembelian(Gtk::Widget& opener, const std::str
   jumlah_.set_name("jumlah_serial");
   jumlah_.set_xalign(0);
   bawah->pack_start(jumlah_, true, true);
-  auto* batal = Gtk::make_managed<Gtk::Button>("Batal");
-  batal->set_name("Batal");
-  batal->set_can_focus(false);
-  batal->get_style_context()->add_class("aksi-abu");
-  batal->signal_clicked().connect([this] { close(std::nullopt); });
-  bawah->pack_end(*batal, false, false);
+  auto* tombol_batal = Gtk::make_managed<Gtk::Button>("Batal");
+  tombol_batal->set_name("Batal");
+  tombol_batal->set_can_focus(false);
+  tombol_batal->get_style_context()->add_class("aksi-abu");
+  tombol_batal->signal_clicked().connect([this] { batal(); });
+  bawah->pack_end(*tombol_batal, false, false);
   ok_ = Gtk::make_managed<Gtk::Button>("OK");
   ok_->set_name("OK");
   ok_->set_can_focus(false);
@@ -72,11 +73,19 @@ void DialogSerialPembelian::tampilkan() {
 }
 
 bool DialogSerialPembelian::on_key_release_event(GdkEventKey* e) {
-  if (e->keyval == GDK_KEY_Escape) {
-    close(std::nullopt);
+  if (e->keyval == GDK_KEY_Escape && tombol_sendiri(e)) {
+    batal();
     return true;
   }
   return Modal::on_key_release_event(e);
+}
+
+void DialogSerialPembelian::batal() {
+  if (serial_.daftar.empty() && isian_.get_text().empty()) return close(std::nullopt);
+  tanya_keluar(*this, pesan_keluar("serial number"), lifetime_.guard([this](bool keluar) {
+                 if (keluar) return close(std::nullopt);
+                 isian_.grab_focus();
+               }));
 }
 
 void DialogSerialPembelian::set_pesan(const std::string& p) {

@@ -3,7 +3,8 @@
 // typed, or typed already for the item on this purchase, is refused there and then, the field
 // keeps it selected for the next scan); the list below with a delete button per serial and the
 // count; "OK" asks the database whether any of them is in stock already and then gives the list,
-// or names those and stays open; "Batal" or Escape give nothing.
+// or names those and stays open; "Batal" or Escape give nothing, after a question once a serial
+// is typed.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -40,6 +41,7 @@ class DialogSerialPembelian : public Modal<std::optional<std::vector<std::string
   bool on_key_release_event(GdkEventKey* e) override;
 
  private:
+  void batal();
   void tambah();
   void refresh();
   void set_pesan(const std::string& p);

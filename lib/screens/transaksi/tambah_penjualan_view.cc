@@ -702,13 +702,10 @@ void TambahPenjualan::setelah_simpan(bool keluar) {
 void TambahPenjualan::keluar_form(bool tanya) {
   if (menyimpan()) return;  // the save's reply comes first
   if (!tanya) return tutup_beneran();
-  keluarkanpertanyaan(
-      *this, "Confirm", "Keluar dari form penjualan",
-      lifetime_.guard([this](Jawaban j) {
-        if (j == Jawaban::yes) return tutup_beneran();
-        lompat_last();
-      }),
-      true, {"Yes", "No"});
+  tanya_keluar(*this, "Keluar dari form penjualan", lifetime_.guard([this](bool keluar) {
+                 if (keluar) return tutup_beneran();
+                 lompat_last();
+               }));
 }
 
 void TambahPenjualan::tutup_beneran() {

@@ -2,6 +2,7 @@
 
 #include <gtkmm.h>
 
+#include "global/keluarkanpesan_view.h"
 #include "screens/transaksi/pengiriman/panel_pengiriman_view.h"
 
 namespace {
@@ -26,13 +27,14 @@ const T* cari_kode(const std::vector<T>& daftar, const std::string& kode) {
 AlamatPengiriman::AlamatPengiriman(Gtk::Widget& opener, const std::string& alamat, const std::string& province_id,
                                    const std::string& city_id, const std::string& subdistrict_id, EditorSender sender)
     : Modal<std::optional<AlamatTerpilih>>(opener, std::nullopt),
-      model_(province_id, city_id, subdistrict_id, std::move(sender)) {
+      model_(province_id, city_id, subdistrict_id, std::move(sender)),
+      alamat_awal_(alamat) {
   set_title("Alamat Pengiriman");
   atur_panel_pengiriman(*this, 600, 520);
   isi_.set_border_width(16);
   add(isi_);
 
-  Gtk::Box& bar = bar_judul_pengiriman("Alamat Pengiriman", [this] { close(std::nullopt); });
+  Gtk::Box& bar = bar_judul_pengiriman("Alamat Pengiriman", [this] { batal(); });
   auto* simpan_b = Gtk::make_managed<Gtk::Button>("Simpan");
   simpan_b->set_name("Simpan");
   simpan_b->get_style_context()->add_class("primary");
@@ -54,6 +56,8 @@ AlamatPengiriman::AlamatPengiriman(Gtk::Widget& opener, const std::string& alama
   isi_.pack_start(*gulir, false, false);
   for (IsianPilihan* p : {&provinsi_, &kota_, &kecamatan_}) isi_.pack_start(*p, false, false);
 
+  for (IsianPilihan* p : {&provinsi_, &kota_, &kecamatan_})
+    p->signal_berubah().connect([this] { wilayah_dipilih_ = wilayah_dipilih_ || !mengisi_; });
   provinsi_.signal_berubah().connect([this] {
     if (const Provinsi* p = cari_kode(model_.list_provinsi, provinsi_.nilai()); p && !mengisi_)
       model_.set_provinsi_selected(*p);
@@ -84,9 +88,16 @@ void AlamatPengiriman::simpan() {
 }
 
 bool AlamatPengiriman::on_key_release_event(GdkEventKey* event) {
-  if (event->keyval == GDK_KEY_Escape) {
-    close(std::nullopt);
+  if (event->keyval == GDK_KEY_Escape && tombol_sendiri(event)) {
+    batal();
     return true;
   }
   return Modal::on_key_release_event(event);
+}
+
+void AlamatPengiriman::batal() {
+  if (!wilayah_dipilih_ && alamat_.get_buffer()->get_text() == alamat_awal_) return close(std::nullopt);
+  tanya_keluar(*this, pesan_keluar("alamat pengiriman"), [this](bool keluar) {
+    if (keluar) close(std::nullopt);
+  });
 }

@@ -1,6 +1,7 @@
 // The delivery address form: a free-text detail address and a province, city and district from
 // the courier-rate service's regions. "Simpan" returns them once all three are chosen; the back
-// arrow and Escape return nothing (nullopt). Nothing is written to the database here.
+// arrow and Escape return nothing (nullopt), after a question when the user changed the address.
+// Nothing is written to the database here.
 //
 //   auto* form = new AlamatPengiriman(*this, p.alamatpengiriman, tujuan.province_id, tujuan.city_id,
 //                                     tujuan.subdistrict_id);
@@ -31,10 +32,13 @@ class AlamatPengiriman : public Modal<std::optional<AlamatTerpilih>> {
 
  private:
   void refresh();
+  void batal();
 
   AlamatPengirimanChangeNotifier model_;
+  std::string alamat_awal_;
   Gtk::Box isi_{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::TextView alamat_;
   IsianPilihan provinsi_{"Propinsi"}, kota_{"Kota"}, kecamatan_{"Kecamatan"};
   bool mengisi_ = false;  // refilling the drop-downs: their changes are not the user's
+  bool wilayah_dipilih_ = false;  // the user chose a region
 };
