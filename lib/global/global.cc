@@ -1,5 +1,6 @@
 #include "global/global.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,16 @@ namespace {
 
 // ---- numbers ---------------------------------------------------------------
 
+// The whole part's digits grouped by three with `ribu`.
+std::string kelompok_tiga(const std::string& digits, char ribu) {
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ribu;
+    out += digits[i];
+  }
+  return out;
+}
+
 // x rounded to two decimals, trailing decimal zeros dropped, the integer part
 // grouped by three with `thousands` when that is not 0. A value that rounds
 // to zero reads "0" without a sign.
@@ -42,12 +53,7 @@ std::string format_two_decimals(double x, char thousands, char decimal) {
   std::string frac = digits.substr(digits.find('.') + 1);
   while (!frac.empty() && frac.back() == '0') frac.pop_back();
 
-  std::string out;
-  const size_t n = whole.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (thousands && i > 0 && (n - i) % 3 == 0) out += thousands;
-    out += whole[i];
-  }
+  std::string out = thousands ? kelompok_tiga(whole, thousands) : whole;
   if (!frac.empty()) out += decimal + frac;
   if (out != "0" && std::signbit(x)) out.insert(out.begin(), '-');
   return out;
@@ -241,24 +247,93 @@ bool isNumeric(const std::string& s) {
   return i == n;
 }
 
-std::optional<double> angka_isian(const std::string& plain) {
-  const std::string t = trim(plain);
-  std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-  std::size_t digits = 0, points = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9')
-      ++digits;
-    else if (t[i] == '.' && ++points == 1)
-      continue;
-    else
-      return std::nullopt;
+namespace {
+
+struct TandaAngka {
+  char ribu, desimal;
+};
+TandaAngka tanda_angka() { return format_angka_indonesia() ? TandaAngka{'.', ','} : TandaAngka{',', '.'}; }
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole part written with thousands marks: a first group of one to three digits that is no
+// lone 0, then groups of exactly three.
+bool kelompok_benar(const std::string& whole, char ribu) {
+  std::size_t awal = 0;
+  for (bool pertama = true;; pertama = false) {
+    const std::size_t akhir = std::min(whole.find(ribu, awal), whole.size());
+    const std::size_t n = akhir - awal;
+    if (pertama ? (n == 0 || n > 3 || whole[awal] == '0') : n != 3) return false;
+    if (akhir == whole.size()) return true;
+    awal = akhir + 1;
   }
-  if (digits == 0) return std::nullopt;
-  const std::size_t from = t[0] == '+' ? 1 : 0;
+}
+
+}  // namespace
+
+AngkaKetikan baca_ketikan(const std::string& teks) {
+  constexpr std::size_t kDesimal = 2;
+  const auto [ribu, koma] = tanda_angka();
+  const std::string contoh = format_two_decimals(1234567.89, ribu, koma);
+  auto tolak = [&](const std::string& alasan) { return AngkaKetikan{std::nullopt, alasan + " (tulis seperti " + contoh + ")"}; };
+  const std::string t = trim(teks);
+  if (t.empty()) return {0.0, ""};
+  const bool minus = t[0] == '-';
+  const std::size_t mulai = minus || t[0] == '+' ? 1 : 0;
+  std::size_t digits = 0;
+  for (std::size_t i = mulai; i < t.size(); ++i) {
+    if (digit(t[i]))
+      ++digits;
+    else if (t[i] != ribu && t[i] != koma)
+      return tolak("bukan angka");
+  }
+  if (digits == 0) return tolak("bukan angka");
+  const std::size_t titik = t.find(koma, mulai);
+  const std::string whole = t.substr(mulai, titik == std::string::npos ? std::string::npos : titik - mulai);
+  const std::string frac = titik == std::string::npos ? "" : t.substr(titik + 1);
+  const std::string s_ribu(1, ribu), s_koma(1, koma);
+  if (frac.find_first_not_of("0123456789") != std::string::npos)
+    return tolak("salah tulis: \"" + s_koma + "\" hanya sekali, sebagai tanda desimal");
+  if (whole.find(ribu) != std::string::npos && !kelompok_benar(whole, ribu))
+    return tolak("salah tulis: \"" + s_ribu + "\" hanya memisahkan kelompok tiga angka");
+  if (frac.size() > kDesimal)
+    return tolak("salah tulis: paling banyak " + std::to_string(kDesimal) + " angka di belakang \"" + s_koma + "\"");
+  std::string polos;
+  for (char c : whole)
+    if (digit(c) && !(polos.empty() && c == '0')) polos += c;
+  const std::string maks = format_two_decimals(kAngkaMaks, ribu, koma);
+  if (polos.size() > 13) return {std::nullopt, "terlalu besar (paling banyak " + maks + ")"};
   double d = 0;
-  const auto r = std::from_chars(t.data() + from, t.data() + t.size(), d);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;  // out of range
-  return d;
+  const std::string bacaan = (polos.empty() ? "0" : polos) + "." + frac;
+  std::from_chars(bacaan.data(), bacaan.data() + bacaan.size(), d);
+  if (d > kAngkaMaks) return {std::nullopt, "terlalu besar (paling banyak " + maks + ")"};
+  return {minus ? -d : d, ""};
+}
+
+AngkaKetikan baca_ketikan(const std::string& nama, const std::string& teks) {
+  AngkaKetikan a = baca_ketikan(teks);
+  if (!a.nilai) a.salah = nama + " " + a.salah;
+  return a;
+}
+
+std::string tanpa_ribuan(const std::string& teks) {
+  const char ribu = tanda_angka().ribu;
+  std::string out;
+  for (char c : teks)
+    if (c != ribu) out += c;
+  return out;
+}
+
+std::string kelompokkan_ribuan(const std::string& teks) {
+  const auto [ribu, koma] = tanda_angka();
+  const std::string t = trim(teks);
+  std::size_t mulai = 0;
+  while (mulai < t.size() && !digit(t[mulai]) && t[mulai] != koma) ++mulai;  // the sign
+  const std::size_t titik = std::min(t.find(koma, mulai), t.size());
+  std::string digits;
+  for (std::size_t i = mulai; i < titik; ++i)
+    if (digit(t[i])) digits += t[i];
+  return t.substr(0, mulai) + kelompok_tiga(digits, ribu) + t.substr(titik);
 }
 
 double string_formatted_to_double(const std::string& v) { return to_double_of(&v); }

@@ -63,9 +63,36 @@ std::string angka(const nlohmann::json& v);
 // True when the whole text (blanks around it allowed) is a decimal number.
 bool isNumeric(const std::string& s);
 
-// What a number field takes from the user, in plain form (see angka): an optional sign, digits
-// and at most one point, with a finite value. No exponent ("1e20"), no hex, no infinity.
-std::optional<double> angka_isian(const std::string& plain);
+// ---- typed numbers ---------------------------------------------------------------------------
+//
+// Every number the user types (a form field, a grid cell, an editor, a setting) is read here, by
+// the switch that also shows numbers: with it set "1.234.567,89", else "1,234,567.89". The
+// thousands mark stands only between groups of three digits, the decimal mark at most once with
+// at most two digits after it (every number column keeps two decimals), an optional sign before,
+// nothing else. Whether a figure may be below 0 is the field's own rule.
+// Text that does not fit is refused, never read as some other number: "7,5" is 7.5 with the
+// switch set and refused without it, "150.000" 150000 with it and refused without it.
+
+// The largest number a number column keeps (DECIMAL(15,2)).
+inline constexpr double kAngkaMaks = 9999999999999.99;
+
+struct AngkaKetikan {
+  std::optional<double> nilai;  // the number; none when the text was refused
+  // Why it was refused, as a phrase after the field's name, ending with the form expected:
+  // "bukan angka (tulis seperti 1,234,567.89)". "" when the text was read.
+  std::string salah;
+};
+
+// The typed text read as a number; blanks around it are ignored and "" reads as 0.
+AngkaKetikan baca_ketikan(const std::string& teks);
+// The same for the field called `nama`, which opens the reason ("Harga bukan angka (...)").
+AngkaKetikan baca_ketikan(const std::string& nama, const std::string& teks);
+// The typed text without its thousands marks, for a field that writes those marks itself while
+// the user types (and so owns them).
+std::string tanpa_ribuan(const std::string& teks);
+// A text baca_ketikan took, its whole part grouped by three again and the rest as typed ("1500,"
+// shows as "1.500," with the switch set, so the decimal mark just typed stays).
+std::string kelompokkan_ribuan(const std::string& teks);
 
 // Shown text to number; 0 for missing, empty or non-numeric values.
 double string_formatted_to_double(const std::string& v);

@@ -297,7 +297,6 @@ TEST_F(DataBarang, PackageSaveWritesTheRowAndItsComponents) {
   b2.nama = "Baut";
   auto k1 = paket_barang::komponen_dari(b1), k2 = paket_barang::komponen_dari(b2);
   k2.qty = 0;  // a cleared quantity field
-  const Barang p = paket_barang::record_paket("P02", "Paket O'Hemat", "15.000,5");
   indonesian_number_format = true;
   const Barang pid = paket_barang::record_paket("P02", "Paket O'Hemat", "15.000,5");
   indonesian_number_format = false;

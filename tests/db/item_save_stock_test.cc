@@ -107,7 +107,7 @@ TEST_P(ItemSaveStock, ASaleMadeWhileTheEditorIsOpenStaysTaken) {
        "B1 C01 97.00 | B1 C02 50.00 | K1 C01 18.00 | "},
       {"ten more kg in the shop", "B1",
        [](TambahBarangChangeNotifier& s, bool web) {
-         if (web) s.set_nilai_cabang("toko", "C01", "110");
+         if (web) s.set_nilai_cabang("toko", "C01", 110);
          else s.t("toko") = "160";
        },
        "B1 157.00 20.00 10000.00 | K1 18.00 0.00 50000.00 | L 10.00 50000.00 | M 8.00 50000.00 | "
@@ -121,7 +121,7 @@ TEST_P(ItemSaveStock, ASaleMadeWhileTheEditorIsOpenStaysTaken) {
          EXPECT_EQ(s.t("toko"), "19");
          s.tabs.uw.set_toko(0, "15");
          // the form follows the rows' total, as the tab's view has it do
-         if (web) s.set_nilai_cabang("toko", "C01", "25");
+         if (web) s.set_nilai_cabang("toko", "C01", 25);
          else s.t("toko") = "25";
        },
        "B1 147.00 20.00 10000.00 | K1 23.00 0.00 50000.00 | L 15.00 50000.00 | M 8.00 50000.00 | "

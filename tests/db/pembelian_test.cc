@@ -218,7 +218,7 @@ TEST_P(Pembelian, AValueThatDoesNotFitItsColumnIsRefusedAndNothingMoves) {
       {"courier of 51 characters", [](auto& m) { m.jasakirim = std::string(51, 'k'); },
        "Isian jasakirim (pembelian) terlalu panjang (paling banyak 50 karakter); tidak ada yang disimpan"},
       {"20-digit shipping cost", [](auto& m) { m.biayakirim = "99999999999999999999"; },
-       "Isian biayakirim (pembelian) di luar batas angka yang dapat disimpan; tidak ada yang disimpan"},
+       "Biaya Kirim terlalu besar (paling banyak 9,999,999,999,999.99)"},
       // every line under the line limit, their sum over what the total can hold
       {"11 lines of almost the line limit",
        [](auto& m) {

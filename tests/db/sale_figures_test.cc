@@ -2,7 +2,7 @@
 // "mysql5") and the web gateway stand-in (mode "web"), each against figures worked out by hand:
 // discounts keep the unit they were typed in when the sale is opened and saved again, the header
 // tax lands on the taxable lines only, the profit rows take the header discount's share as the
-// sales report does, and a header discount above the sale is refused.
+// sales report does, and a header discount above the sale or a tax outside 0 to 100 % is refused.
 #include "global/global.h"
 #include "global/login_values.h"
 #include "sale_fixture.h"
@@ -165,6 +165,23 @@ TEST_P(SaleFigures, AHeaderDiscountAboveTheSaleIsRefused) {
   m->penjualan.diskon_rupiah = 25000;
   m->kalkulasikan(-1);
   EXPECT_EQ(simpan(*m, l).rfind("Error: Diskon (", 0), 0u);
+  EXPECT_EQ(keadaan(), sebelum);
+
+  // the tax likewise: 0 to 100 % in the form, and again in the save's own checks; a shipping cost
+  // the number format does not read is the save's refusal too
+  m->penjualan.diskon_rupiah = 0;
+  m->kalkulasikan(-1);
+  for (const char* pajak : {"-11", "150"}) EXPECT_NE(lp::ganti_tax(*m, l, pajak), "") << pajak;
+  EXPECT_DOUBLE_EQ(m->penjualan.jumlah, 20000);
+  for (double pajak : {-11.0, 150.0}) {
+    m->ppn_persen = pajak;
+    m->kalkulasikan(-1);
+    EXPECT_EQ(simpan(*m, l), "Error: Pajak harus 0 sampai 100%") << pajak;
+    EXPECT_EQ(keadaan(), sebelum);
+  }
+  m->ppn_persen = 0;
+  m->kalkulasikan(-1);
+  EXPECT_EQ(simpan_penjualan(*m, {"", "1.500", ""}).rfind("Error: Biaya Kirim salah tulis", 0), 0u);
   EXPECT_EQ(keadaan(), sebelum);
 }
 

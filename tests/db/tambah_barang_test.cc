@@ -96,7 +96,7 @@ TEST_F(TambahBarangBatch, NewItemInsertsEveryColumnAndItsNewLookupValues) {
   s->t("hpp") = "10000";
   s->t("toko") = "3";
   s->t("tgl_terakhir") = "2024-02-29";
-  s->t("stokmin") = "abc";  // read leniently: 0
+  s->t("stokmin") = "";  // an empty field: 0
   s->kategori = "Minuman";
   s->kategori_baru = true;
   s->satuan2 = "LUSIN";
@@ -236,11 +236,11 @@ TEST_F(TambahBarangBatch, WebModeWritesBranchRowsThatAreNotZeroAndTheirPrices) {
   s->siapkan_halaman();  // zero rows for the empty code
   s->t("kode") = "B09";
   s->t("nama") = "Teh";
-  s->set_nilai_cabang("toko", "C1", "5");
-  s->set_nilai_cabang("gudang", "C1", "2");
-  s->set_nilai_cabang("toko", "C2", "-3");  // below zero is kept
-  s->set_nilai_cabang("harga_toko", "C2", "4,500");
-  s->set_nilai_cabang("toko", "C3", "0");
+  s->set_nilai_cabang("toko", "C1", 5);
+  s->set_nilai_cabang("gudang", "C1", 2);
+  s->set_nilai_cabang("toko", "C2", -3);  // below zero is kept
+  s->set_nilai_cabang("harga_toko", "C2", 4500);
+  s->set_nilai_cabang("toko", "C3", 0);
   BatchSimpan b = s->simpandata();
   const std::string t = b.teks();
   const auto awal = t.find(";delete from harga_per_cabang");
@@ -302,10 +302,12 @@ TEST_F(TambahBarangBatch, SaveIsRefusedBeforeAnythingIsSent) {
     std::string kode, nama, kolom, isi, pesan;
   } kasus[] = {{"", "Teh", "", "", "Kode barang harus diisi"},
                {"B1", "  ", "", "", "Nama barang harus diisi"},
-               {"B1", "Teh", "harga_toko", "1.2.3", "Harga Jual bukan angka"},
-               {"B1", "Teh", "isi3", "12.5.0", "Isi Sat 3 bukan angka"},
-               {"B1", "Teh", "toko", "1..", "Stok Toko bukan angka"},
-               {"B1", "Teh", "stokmax", "x", ""}};  // limits are read leniently
+               {"B1", "Teh", "harga_toko", "1.2.3", "Harga Jual salah tulis: \".\" hanya sekali, sebagai tanda desimal (tulis seperti 1,234,567.89)"},
+               {"B1", "Teh", "isi3", "12,5", "Isi Sat 3 salah tulis: \",\" hanya memisahkan kelompok tiga angka (tulis seperti 1,234,567.89)"},
+               {"B1", "Teh", "toko", "1..", "Stok Toko salah tulis: \".\" hanya sekali, sebagai tanda desimal (tulis seperti 1,234,567.89)"},
+               {"B1", "Teh", "hpp", "1.500", "Harga Beli salah tulis: paling banyak 2 angka di belakang \".\" (tulis seperti 1,234,567.89)"},
+               {"B1", "Teh", "stokmax", "x", "Stok Maximum Toko bukan angka (tulis seperti 1,234,567.89)"},
+               {"B1", "Teh", "harga_toko", "15,000.5", ""}};
   for (const auto& k : kasus) {
     auto s2 = buka(true, Barang{}, -1);
     s2->t("kode") = k.kode;

@@ -28,11 +28,13 @@ TEST(BukuKas, TheFormIsCheckedBeforeItIsSaved) {
       {"MTK-1", "2024-01-31", "12a", "Jumlah bukan angka"},
       {"MTK-1", "2024-01-31", "1e20", "Jumlah bukan angka"},
       {"MTK-1", "2024-01-31", "-5", "Jumlah tidak boleh kurang dari nol"},
+      {"MTK-1", "2024-01-31", "1.5", "Jumlah salah tulis"},  // a thousands mark out of its place
       {"MTK-1", "2024-01-31", "1.000.000.000.001", "Jumlah terlalu besar"},
       {"MTK-1", "2024-01-31", "1234567890123456789012345678901234567890", "Jumlah terlalu besar"},
+      {"MTK-1", "2024-01-31", "10.000.000.000.000", "Jumlah terlalu besar"},
   };
   for (const auto& c : cases) {
-    const std::string salah = buku_kas::periksa(c.nomor, c.tanggal, baca_angka(c.jumlah));
+    const std::string salah = buku_kas::periksa(c.nomor, c.tanggal, baca_ketikan("Jumlah", c.jumlah));
     if (*c.salah)
       EXPECT_EQ(salah.rfind(c.salah, 0), 0u) << c.tanggal << " " << c.jumlah << ": " << salah;
     else

@@ -1,4 +1,4 @@
-// What the form fields decide without a window: reading a number field, the date picker's range.
+// What the form fields decide without a window: the date picker's range.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,29 +8,6 @@
 #include "global/global.h"
 
 namespace {
-
-TEST(FormNumber, ReadByTheNumberFormatSwitch) {
-  struct Case {
-    const char* teks;
-    std::optional<double> indonesia, english;
-  };
-  const Case cases[] = {
-      {"", 0.0, 0.0},
-      {"1.250,5", 1250.5, 1.2505},  // the other style's grouping mark is dropped
-      {"1,250.5", 1.2505, 1250.5},
-      {"1.5", 15.0, 1.5},                 // the point groups thousands in Indonesian
-      {"1..2", 12.0, std::nullopt},
-      {",", std::nullopt, std::nullopt},
-  };
-  const bool saved = indonesian_number_format;
-  for (const auto& c : cases) {
-    indonesian_number_format = true;
-    EXPECT_EQ(baca_angka(c.teks), c.indonesia) << c.teks << " (Indonesian)";
-    indonesian_number_format = false;
-    EXPECT_EQ(baca_angka(c.teks), c.english) << c.teks << " (English)";
-  }
-  indonesian_number_format = saved;
-}
 
 TEST(FormDate, PickerStaysWithinItsRangeAndOpensOnlyAtRealDates) {
   EXPECT_EQ(tanggal_dipilih(1990, 1, 31), "1990-01-31");

@@ -128,19 +128,92 @@ TEST(NumberParse, EnglishAndIsNumeric) {
   for (const Case& c : cases) EXPECT_EQ(isNumeric(c.s), c.ok) << c.s;
 }
 
-TEST(NumberParse, NumberFieldsTakePlainDecimalsOnly) {
-  struct Case { const char* typed; bool id; std::optional<double> value; };
-  const std::string huge(400, '9');  // beyond any double
+// A typed number is read by the switch that shows numbers, or refused naming the form expected;
+// never read as another number (the old reading dropped the "," and took "7,5" as 75).
+TEST(TypedNumbers, ReadByTheSwitchOrRefused) {
+  struct Case {
+    const char* typed;
+    std::optional<double> id, us;  // with the switch set ("1.234,5") / clear ("1,234.5"); none: refused
+  };
+  const std::string huge(1 << 20, '9');  // a 1 MB text
+  const std::string nines = "9999999999999";
   const Case cases[] = {
-      {"1,234.5", false, 1234.5}, {"1.234,5", true, 1234.5}, {"-7", false, -7}, {"+3.", false, 3},
-      {"", false, 0},             {"1e20", false, {}},        {"1E5", true, {}},  {"0x10", false, {}},
-      {"inf", false, {}},         {"Infinity", true, {}},     {"nan", false, {}}, {"1.2.3", false, {}},
-      {"-", false, {}},           {huge.c_str(), false, {}},
+      {"", 0.0, 0.0},
+      {" 12 ", 12.0, 12.0},
+      {"7,5", 7.5, std::nullopt},               // a decimal comma; no group of three after ","
+      {"11,5", 11.5, std::nullopt},
+      {"7.5", std::nullopt, 7.5},               // a decimal point; no group of three after "."
+      {"150.000", 150000.0, std::nullopt},      // thousands; three decimals
+      {"150,000", std::nullopt, 150000.0},
+      {"1.000,50", 1000.5, std::nullopt},       // the marks the other way round
+      {"1,000.50", std::nullopt, 1000.5},
+      {"1.234.567,89", 1234567.89, std::nullopt},
+      {"1,234,567.89", std::nullopt, 1234567.89},
+      {"1.500", 1500.0, std::nullopt},
+      {"12,345", std::nullopt, 12345.0},
+      {"1.2345", std::nullopt, std::nullopt},   // a group of four / four decimals
+      {"1.23.456", std::nullopt, std::nullopt},
+      {"0.500", std::nullopt, std::nullopt},    // a first group of 0 / three decimals
+      {"0,5", 0.5, std::nullopt},
+      {",5", 0.5, std::nullopt},
+      {"5,", 5.0, std::nullopt},
+      {"5.", std::nullopt, 5.0},
+      {"1,2,3", std::nullopt, std::nullopt},
+      {"1e3", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+      {"-7", -7.0, -7.0},                       // a field's own rule says whether it may be below 0
+      {"-1.500", -1500.0, std::nullopt},
+      {"+3", 3.0, 3.0},
+      {"-", std::nullopt, std::nullopt},
+      {"abc", std::nullopt, std::nullopt},
+      {"1'; drop table kas; --", std::nullopt, std::nullopt},
+      {"9.999.999.999.999,99", 9999999999999.99, std::nullopt},  // the most a DECIMAL(15,2) keeps
+      {"10.000.000.000.000", std::nullopt, std::nullopt},
+      {nines.c_str(), 9999999999999.0, 9999999999999.0},
+      {huge.c_str(), std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases)
+    for (bool id : {true, false}) {
+      SwitchGuard g(id);
+      const AngkaKetikan a = baca_ketikan(c.typed);
+      const std::optional<double>& mau = id ? c.id : c.us;
+      EXPECT_EQ(a.nilai, mau) << std::string(c.typed).substr(0, 30) << " id=" << id;
+      EXPECT_EQ(a.salah.empty(), mau.has_value()) << c.typed << " id=" << id;
+    }
+}
+
+// The refusal says what is wrong and shows the form the switch expects.
+TEST(TypedNumbers, RefusalsNameTheFormExpected) {
+  struct Case {
+    bool id;
+    const char* typed;
+    const char* salah;
+  };
+  const Case cases[] = {
+      {false, "7,5", "Disc (%) salah tulis: \",\" hanya memisahkan kelompok tiga angka (tulis seperti 1,234,567.89)"},
+      {false, "150.000", "Disc (%) salah tulis: paling banyak 2 angka di belakang \".\" (tulis seperti 1,234,567.89)"},
+      {false, "1.000,50", "Disc (%) salah tulis: \".\" hanya sekali, sebagai tanda desimal (tulis seperti 1,234,567.89)"},
+      {true, "7.5", "Disc (%) salah tulis: \".\" hanya memisahkan kelompok tiga angka (tulis seperti 1.234.567,89)"},
+      {true, "abc", "Disc (%) bukan angka (tulis seperti 1.234.567,89)"},
+      {true, "99999999999999", "Disc (%) terlalu besar (paling banyak 9.999.999.999.999,99)"},
   };
   for (const Case& c : cases) {
     SwitchGuard g(c.id);
-    EXPECT_EQ(baca_angka(c.typed), c.value) << c.typed << " id=" << c.id;
+    EXPECT_EQ(baca_ketikan("Disc (%)", c.typed).salah, c.salah) << c.typed;
   }
+}
+
+// A field that groups its amount as it is typed: its own marks are not read against the user, and
+// regrouping keeps the decimal mark just typed.
+TEST(TypedNumbers, GroupingAsTyped) {
+  SwitchGuard g(true);
+  EXPECT_EQ(tanpa_ribuan("1.5000"), "15000");
+  EXPECT_EQ(kelompokkan_ribuan("15000"), "15.000");
+  EXPECT_EQ(kelompokkan_ribuan("1500,"), "1.500,");
+  EXPECT_EQ(kelompokkan_ribuan("1234567,8"), "1.234.567,8");
+  EXPECT_EQ(kelompokkan_ribuan(",5"), ",5");
+  SwitchGuard us(false);
+  EXPECT_EQ(kelompokkan_ribuan("1,5000.25"), "15,000.25");
 }
 
 TEST(TextHelpers, NullsFlagsAndEscaping) {

@@ -209,17 +209,6 @@ TEST(SaleCart, CaptionsOfPaymentTerms) {
   }
 }
 
-TEST(SaleCart, QuantitiesThatCannotBeSold) {
-  for (const char* bad : {"0", "-1", "1e9", "1000001", "12abc", "abc", ""}) {
-    std::string pesan;
-    EXPECT_FALSE(baca_qty(bad, pesan)) << bad;
-    EXPECT_FALSE(pesan.empty()) << bad;
-  }
-  std::string pesan;
-  EXPECT_DOUBLE_EQ(baca_qty("2.5", pesan).value_or(0), 2.5);
-  EXPECT_DOUBLE_EQ(baca_qty("1000000", pesan).value_or(0), 1000000);
-}
-
 // Lines of the given subtotals; taxable where the flag says so.
 void isi(Keranjang& k, const std::vector<std::pair<double, bool>>& lines) {
   for (auto [s, ppn] : lines) {

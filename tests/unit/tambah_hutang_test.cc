@@ -78,7 +78,8 @@ TEST(TambahHutangState, LinesOncePerInvoiceWithTheTotalFollowing) {
 
   EXPECT_EQ(m.ganti_jumlah(1, "50000"), "");
   EXPECT_EQ(m.total, 150000);
-  EXPECT_EQ(m.ganti_jumlah(1, "abc"), "Jumlah harus berupa angka");
+  EXPECT_EQ(m.ganti_jumlah(1, "abc"), "Jumlah bukan angka (tulis seperti 1,234,567.89)");
+  EXPECT_EQ(m.ganti_jumlah(1, "150.000"), "Jumlah salah tulis: paling banyak 2 angka di belakang \".\" (tulis seperti 1,234,567.89)");
   EXPECT_EQ(m.total, 150000);
   m.hapus_baris(0);
   EXPECT_EQ(m.indeks_faktur("J2"), 0);

@@ -143,7 +143,7 @@ TEST_F(MutasiBarangState, TheQuantityCellTakesOnlyAQuantityAndASerialLineCountsI
       {"0", "Jumlah barang harus lebih dari 0", 5},
       {"", "Jumlah barang harus lebih dari 0", 5},
       {"-2", "Jumlah barang harus lebih dari 0", 5},
-      {"2x", "Jumlah barang harus berupa angka", 5},
+      {"2x", "Jumlah barang bukan angka (tulis seperti 1,234,567.89)", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.teks);

@@ -167,7 +167,9 @@ TEST(TambahPembelianState, TheSaveRefusesWhatWouldBeWrongInTheBooks) {
       {"credit without supplier", [](auto& m) { m.pembayaran = "1 Bulan"; }, "Pembelian tidak tunai harus memilih supplier"},
       {"cash without account", [](auto& m) { m.kode_kas.clear(); }, "Pilih kas untuk pembelian tunai"},
       {"a line of 0", [](auto& m) { m.listitempembelian[0].qty = 0; }, "Jumlah Barang B1 harus lebih dari 0"},
-      {"shipping cost with letters", [](auto& m) { m.biayakirim = "12a"; }, "Biaya Kirim harus berupa angka"},
+      {"shipping cost with letters", [](auto& m) { m.biayakirim = "12a"; }, "Biaya Kirim bukan angka (tulis seperti 1,234,567.89)"},
+      {"shipping cost grouped the other way", [](auto& m) { m.biayakirim = "1.500"; },
+       "Biaya Kirim salah tulis: paling banyak 2 angka di belakang \".\" (tulis seperti 1,234,567.89)"},
       // a serial line: one serial per piece, each stored exactly as typed, none twice for the item
       {"a serial typed twice on two lines of one item",
        [](auto& m) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "global/config.h"
+#include "global/global.h"
 #include "global/login_values.h"
 #include "screens/transaksi/tambah_penjualan.h"
 
@@ -109,7 +110,8 @@ TEST(TambahPenjualanLayar, RefusedCellTextsLeaveTheLineAsItWas) {
   for (const Kasus& k : {Kasus{"__QTY", "0", false}, Kasus{"__QTY", "", false}, Kasus{"__QTY", "abc", false},
                          Kasus{"__QTY", "-3", false}, Kasus{"__QTY", "2000000", false},
                          Kasus{"__HARGA", "9999999999999", false}, Kasus{"__DISKON_PERSEN", "150", false},
-                         Kasus{"__DISKON_RUPIAH", "5000", false}, Kasus{"__QTY", "4", true},
+                         Kasus{"__DISKON_RUPIAH", "5000", false}, Kasus{"__QTY", "1e9", false},
+                         Kasus{"__QTY", "1000001", false}, Kasus{"__QTY", "2.5", true}, Kasus{"__QTY", "4", true},
                          Kasus{"__HARGA", "1500", true}, Kasus{"__DISKON_PERSEN", "10", true}}) {
     const std::string kol = k.kolom;
     const std::string pesan = kol == "__QTY"     ? lp::ganti_qty(*m, l, 0, k.teks)
@@ -122,6 +124,50 @@ TEST(TambahPenjualanLayar, RefusedCellTextsLeaveTheLineAsItWas) {
   EXPECT_DOUBLE_EQ(x.qty, 4);
   EXPECT_DOUBLE_EQ(x.harga, 1500);
   EXPECT_DOUBLE_EQ(x.subtotal, 5400);
+}
+
+// The totals' fields read what is typed by the number-format switch, or refuse it and keep the
+// sale's figure; the tax takes 0 to 100 % only.
+TEST(TambahPenjualanLayar, HeaderFieldsReadAsTypedOrRefused) {
+  struct Kasus {
+    bool id;  // the number-format switch
+    const char* isian;
+    const char* teks;
+    bool diterima;
+    double diskon, pajak, ongkir;  // the sale's figures after it
+  };
+  const Kasus kasus[] = {
+      {false, "Disc (%)", "7,5", false, 0, 0, 0},        {true, "Disc (%)", "7,5", true, 7500, 0, 0},
+      {false, "Disc (%)", "7.5", true, 7500, 0, 0},      {false, "Disc (Rp)", "1.000", false, 0, 0, 0},
+      {true, "Disc (Rp)", "1.000", true, 1000, 0, 0},    {false, "Disc (Rp)", "1,000", true, 1000, 0, 0},
+      {false, "Tax (%)", "11,5", false, 0, 0, 0},        {true, "Tax (%)", "11,5", true, 0, 11500, 0},
+      {false, "Tax (%)", "-11", false, 0, 0, 0},         {false, "Tax (%)", "150", false, 0, 0, 0},
+      {false, "Tax (%)", "100", true, 0, 100000, 0},     {false, "Biaya Kirim", "1.500", false, 0, 0, 0},
+      {true, "Biaya Kirim", "1.500", true, 0, 0, 1500},  {false, "Biaya Kirim", "1,500.5", true, 0, 0, 1500.5},
+      {true, "Biaya Kirim", "1.000,50", true, 0, 0, 1000.5}, {false, "Biaya Kirim", "1.000,50", false, 0, 0, 0},
+  };
+  const bool format_sebelum = indonesian_number_format;
+  for (const Kasus& k : kasus) {
+    indonesian_number_format = k.id;
+    auto m = model();
+    lp::Layar l;
+    Barang b = barang("A");
+    b.harga_toko = 100000;
+    b.sudah_ppn = true;  // a taxed line, so a tax taken shows in the total
+    lp::tambah_barang(*m, l, b, kPenjualanToko);
+    const std::string isian = k.isian;
+    const std::string pesan = isian == "Disc (%)"    ? lp::ganti_diskon_global_persen(*m, l, k.teks)
+                              : isian == "Disc (Rp)" ? lp::ganti_diskon_global_rupiah(*m, l, k.teks)
+                              : isian == "Tax (%)"   ? lp::ganti_tax(*m, l, k.teks)
+                                                     : lp::ganti_biaya_kirim(*m, l, k.teks);
+    const std::string nama = isian + " " + k.teks + (k.id ? " (id)" : " (us)");
+    EXPECT_EQ(pesan.empty(), k.diterima) << nama << ": " << pesan;
+    EXPECT_DOUBLE_EQ(m->penjualan.diskon_rupiah, k.diskon) << nama;
+    EXPECT_DOUBLE_EQ(m->penjualan.tax_rupiah, k.pajak) << nama;
+    EXPECT_DOUBLE_EQ(m->penjualan.biayakirim, k.ongkir) << nama;
+    EXPECT_DOUBLE_EQ(m->penjualan.jumlah, 100000 - k.diskon + k.pajak + k.ongkir) << nama;
+  }
+  indonesian_number_format = format_sebelum;
 }
 
 TEST(TambahPenjualanLayar, CustomerFoundByPhoneAndClearedWithItsShippingCost) {

@@ -38,8 +38,6 @@ std::vector<EntriLookup> opsi_lookup(const DaftarLookup& daftar, const std::stri
   return out;
 }
 
-std::optional<double> baca_angka(const std::string& text) { return angka_isian(angka(text)); }
-
 bool karakter_angka(char32_t c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; }
 
 std::string tanggal_dipilih(unsigned tahun, unsigned bulan, unsigned hari) {

@@ -1,5 +1,5 @@
 // What the form fields (global/form/isian_view.h) decide without GTK: how a lookup text matches
-// its list, how a number field reads its text, and what the date field's picker offers.
+// its list, which characters a number field takes, and what the date field's picker offers.
 #pragma once
 
 #include <functional>
@@ -34,10 +34,7 @@ struct DaftarLookup {
 // The options of `daftar` for the typed `teks`.
 std::vector<EntriLookup> opsi_lookup(const DaftarLookup& daftar, const std::string& teks);
 
-// A shown number ("1.234,5" or "1,234.5" by the number-format switch) as a number; "" is 0.
-// nullopt when the text is no number.
-std::optional<double> baca_angka(const std::string& text);
-// The characters a number field takes as they are typed.
+// The characters a number field takes as they are typed: digits and both marks.
 bool karakter_angka(char32_t c);
 
 // The date the picker writes into a date field, "yyyy-MM-dd", kept within the picker's range of

@@ -5,6 +5,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/window.h>
+#include <glibmm/main.h>
 #include <pangomm/attrlist.h>
 
 #include "global/color_constants.h"
@@ -104,8 +105,80 @@ IsianEntry::IsianEntry(const std::string& caption) : IsianForm(caption) {
   entry_.set_width_chars(4);  // the row's proportions decide the width, not the text
   pasang(entry_);
   entry_.signal_changed().connect([this] {
+    warnai();
     if (!diam_) berubah_.emit();
   });
+}
+
+void IsianEntry::tandai(const std::string& pesan) {
+  tanda_ = pesan;
+  warnai();
+}
+
+std::string IsianEntry::salah() const {
+  if (std::string e = periksa(); !e.empty()) return e;
+  return tanda_.empty() ? "" : "Isian \"" + caption() + "\" ditolak: " + tanda_;
+}
+
+void IsianEntry::warnai() {
+  const std::string e = salah();
+  if (e == merah_) return;
+  merah_ = e;
+  auto ctx = entry_.get_style_context();
+  if (e.empty())
+    ctx->remove_class("error");
+  else
+    ctx->add_class("error");
+  entry_.set_tooltip_text(e);
+}
+
+std::string isian_ditolak(const Gtk::Widget& akar) {
+  if (!akar.get_visible()) return "";
+  if (auto* f = dynamic_cast<const IsianEntry*>(&akar)) return f->salah();
+  auto* c = dynamic_cast<const Gtk::Container*>(&akar);
+  if (!c) return "";
+  for (const Gtk::Widget* w : c->get_children())
+    if (std::string e = isian_ditolak(*w); !e.empty()) return e;
+  return "";
+}
+
+// ---- KetikAngka ---------------------------------------------------------------------------------
+
+KetikAngka::KetikAngka(Gtk::Entry& entry, std::function<void(const std::string&)> tulis)
+    : entry_(entry), tulis_(std::move(tulis)) {
+  entry.set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+  // Every other character is dropped as it is typed or pasted; the allowed ones of the same
+  // insertion stay.
+  entry.signal_insert_text().connect(
+      [this](const Glib::ustring& text, int*) {
+        Glib::ustring kept;
+        for (gunichar c : text)
+          if (karakter_angka(c)) kept += c;
+        if (tanpa_ribuan(kept) != kept) tanda_sendiri_ = false;  // a thousands mark typed
+        if (kept.size() == text.size()) return;
+        entry_.signal_insert_text().emission_stop();
+        if (kept.empty()) return;
+        int pos = entry_.get_position();
+        entry_.insert_text(kept, static_cast<int>(kept.bytes()), pos);
+        entry_.set_position(pos);
+      },
+      false);
+}
+
+std::string KetikAngka::teks() const {
+  const std::string t = entry_.get_text();
+  return ribuan_ && tanda_sendiri_ ? tanpa_ribuan(t) : t;
+}
+
+void KetikAngka::kelompokkan() {
+  if (!ribuan_) return;
+  const std::string f = kelompokkan_ribuan(teks());
+  if (f != entry_.get_text()) {
+    tulis_(f);
+    // after the keystroke has placed its cursor
+    Glib::signal_idle().connect_once(sigc::track_obj([&e = entry_] { e.set_position(-1); }, entry_));
+  }
+  tanda_sendiri_ = true;
 }
 
 bool IsianEntry::diklik() {
@@ -118,6 +191,7 @@ void IsianEntry::tampilkan(const std::string& teks) {
   diam_ = true;
   entry_.set_text(teks);
   diam_ = false;
+  warnai();
 }
 
 void IsianEntry::ke_berikut() {
@@ -130,29 +204,19 @@ IsianTeks::IsianTeks(const std::string& caption) : IsianEntry(caption) {}
 
 // ---- IsianAngka ---------------------------------------------------------------------------------
 
-IsianAngka::IsianAngka(const std::string& caption) : IsianEntry(caption) {
-  auto& e = entry();
-  e.set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
-  // Every other character is dropped as it is typed or pasted; the allowed ones of the same
-  // insertion stay.
-  e.signal_insert_text().connect(
-      [&e](const Glib::ustring& text, int*) {
-        Glib::ustring kept;
-        for (gunichar c : text)
-          if (karakter_angka(c)) kept += c;
-        if (kept.size() == text.size()) return;
-        e.signal_insert_text().emission_stop();
-        if (kept.empty()) return;
-        int pos = e.get_position();
-        e.insert_text(kept, static_cast<int>(kept.bytes()), pos);
-        e.set_position(pos);
-      },
-      false);
+IsianAngka::IsianAngka(const std::string& caption)
+    : IsianEntry(caption), ketik_(entry(), [this](const std::string& t) { tampilkan(t); }) {
+  entry().signal_changed().connect([this] {
+    if (!diam() && bacaan().nilai) ketik_.kelompokkan();
+  });
 }
 
-void IsianAngka::set_nilai(double x) { tampilkan(double_to_string_formatted(x)); }
+void IsianAngka::set_nilai(double x) {
+  tampilkan(double_to_string_formatted(x));
+  ketik_.ditulis();
+}
 
-std::string IsianAngka::periksa() const { return nilai() ? "" : caption() + " bukan angka"; }
+std::string IsianAngka::periksa() const { return bacaan().salah; }
 
 // ---- IsianTanggal -------------------------------------------------------------------------------
 

@@ -5,7 +5,8 @@
 // through periksa().
 //
 //   IsianTeks    free text
-//   IsianAngka   a number shown and read by the number-format switch; takes only digits, "." and ","
+//   IsianAngka   a number shown and read by the number-format switch (baca_ketikan of global.h);
+//                takes only digits, "." and ",", and turns red while its text is refused
 //   IsianTanggal a "yyyy-MM-dd" text; a click opens a date picker
 //   IsianLookup  a code chosen from a list by its name, with suggestions while typing; on leaving,
 //                a text that names an entry (ignoring case) takes the entry's spelling, and a text
@@ -13,7 +14,8 @@
 //   IsianPilihan a drop-down of fixed choices
 //
 // Fields are plain members of the form or made with Gtk::make_managed; set_nilai() never emits
-// signal_berubah().
+// signal_berubah(). A field shows red, with the reason as its tooltip, while periksa() finds its
+// text wrong or its form has marked it (tandai); isian_ditolak() finds such a field in a form.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -26,11 +28,13 @@
 #include <gtkmm/liststore.h>
 #include <gtkmm/popover.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "global/form/isian.h"
+#include "global/global.h"
 
 // An entry's open suggestion list takes every click while it is shown, and a click elsewhere only
 // closes it: the field clicked would not get the focus and the next keys would land in the entry
@@ -79,6 +83,12 @@ class IsianEntry : public IsianForm {
   std::string teks() const { return entry_.get_text(); }
   // Where Enter (and, for a picker, a chosen value) sends the focus; nullptr for nowhere.
   void set_berikut(Gtk::Widget* berikut) { berikut_ = berikut; }
+  // The form refused the value typed, saying why ("" takes the mark away). It stays until the
+  // form says otherwise, whatever is typed meanwhile.
+  void tandai(const std::string& pesan);
+  // What keeps the field red: periksa(), else the form's mark ("Isian "<caption>" ditolak:
+  // <why>"); "" when nothing does.
+  std::string salah() const;
 
  protected:
   explicit IsianEntry(const std::string& caption);
@@ -89,9 +99,42 @@ class IsianEntry : public IsianForm {
   bool diam() const { return diam_; }
 
  private:
+  void warnai();
+
   Gtk::Entry entry_;
   Gtk::Widget* berikut_ = nullptr;
   bool diam_ = false;
+  std::string tanda_;
+  std::string merah_;  // what the field shows red for now
+};
+
+// The first field under `akar` (in the order they stand, leaving out what is hidden) that is red,
+// as IsianEntry::salah() says it; "" when none is. A form refuses its save while one is: it would
+// store a value the field does not show.
+std::string isian_ditolak(const Gtk::Widget& akar);
+
+// How a number entry takes typing, for the number fields and the line grids' cells alike: only
+// karakter_angka() characters stay of what is typed or pasted. With `ribuan` the entry groups the
+// whole part by three again after each keystroke the reading took (kelompokkan()), so the marks in
+// it are its own: until a thousands mark is typed, teks() leaves them out, and a
+// digit typed into "1,500" reads as "15000", not as marks in the wrong places.
+class KetikAngka {
+ public:
+  // `tulis` puts a text into the entry without it counting as the user's.
+  KetikAngka(Gtk::Entry& entry, std::function<void(const std::string&)> tulis);
+  void set_ribuan(bool ribuan) { ribuan_ = ribuan; }
+  // The entry's text as the reading takes it.
+  std::string teks() const;
+  // The program has put a text into the entry.
+  void ditulis() { tanda_sendiri_ = true; }
+  // After a keystroke the reading took: with `ribuan`, the text grouped again, the cursor at its end.
+  void kelompokkan();
+
+ private:
+  Gtk::Entry& entry_;
+  std::function<void(const std::string&)> tulis_;
+  bool ribuan_ = false;
+  bool tanda_sendiri_ = true;
 };
 
 class IsianTeks : public IsianEntry {
@@ -104,12 +147,22 @@ class IsianTeks : public IsianEntry {
 class IsianAngka : public IsianEntry {
  public:
   explicit IsianAngka(const std::string& caption);
-  // The number shown; 0 for an empty field, nullopt for a text that is no number.
-  std::optional<double> nilai() const { return baca_angka(teks()); }
+  // The thousands grouped again as the user types (see KetikAngka).
+  void set_ribuan(bool ribuan) { ketik_.set_ribuan(ribuan); }
+  // The text read (baca_ketikan): the number, or why the text was refused, named by the caption.
+  AngkaKetikan bacaan() const { return baca_ketikan(caption(), ketik_.teks()); }
+  // The number shown; 0 for an empty field, nullopt for a refused text.
+  std::optional<double> nilai() const { return bacaan().nilai; }
   // Shows `x` the shop's way; 0 shows as an empty field.
   void set_nilai(double x);
-  // "<caption> bukan angka" for a text that is no number.
+  // Shows a text typed earlier as it was (a part of a form drawn again over what the user typed),
+  // red again when it was refused.
+  void set_teks(const std::string& teks) { tampilkan(teks); }
+  // "<caption> <why>" for a refused text ("Jumlah bukan angka (tulis seperti 1,234,567.89)").
   std::string periksa() const override;
+
+ private:
+  KetikAngka ketik_;
 };
 
 class IsianTanggal : public IsianEntry {

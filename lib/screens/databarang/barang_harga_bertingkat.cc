@@ -59,8 +59,15 @@ bool HargaBertingkat::cocok(const IsianBertingkat& b, const SatuanItem& satuan) 
   return false;
 }
 
+namespace {
+
+// A typed field of a row; periksa() refused what does not read.
+double angka_baris(const std::string& teks) { return baca_ketikan(teks).nilai.value_or(0); }
+
+}  // namespace
+
 bool HargaBertingkat::ditulis(const IsianBertingkat& b) const {
-  return string_formatted_to_double(b.jum1) != 0 || string_formatted_to_double(b.jum2) != 0;
+  return angka_baris(b.jum1) != 0 || angka_baris(b.jum2) != 0;
 }
 
 std::vector<std::size_t> HargaBertingkat::baris_satuan(int satuan_ke, const SatuanItem& satuan) const {
@@ -102,9 +109,13 @@ void HargaBertingkat::masuk_tab(const SatuanItem& satuan, const std::string& kod
 std::string HargaBertingkat::periksa(const SatuanItem& satuan) const {
   if (!diubah) return "";
   for (const auto& b : baris) {
-    if (!cocok(b, satuan) || !ditulis(b)) continue;
+    if (!cocok(b, satuan)) continue;
+    for (const auto& [nama, teks] : {std::pair{"Jum 1", &b.jum1}, {"Jum 2", &b.jum2}, {"Nilai", &b.nilai}})
+      if (const AngkaKetikan a = baca_ketikan(nama, *teks); !a.nilai)
+        return "Harga bertingkat (satuan " + b.row.satuan + "): " + a.salah;
+    if (!ditulis(b)) continue;
     const std::string di = " (satuan " + b.row.satuan + ", Jum 1 " + b.jum1 + ")";
-    if (b.operator_ == "Antara" && string_formatted_to_double(b.jum2) < string_formatted_to_double(b.jum1))
+    if (b.operator_ == "Antara" && angka_baris(b.jum2) < angka_baris(b.jum1))
       return "Harga bertingkat: Jum 2 tidak boleh lebih kecil dari Jum 1" + di;
     if (!tanggal_sah(b.mulai)) return "Harga bertingkat: tanggal Mulai \"" + b.mulai + "\" tidak valid" + di;
     if (!tanggal_sah(b.sampai)) return "Harga bertingkat: tanggal Sampai \"" + b.sampai + "\" tidak valid" + di;
@@ -124,9 +135,9 @@ void HargaBertingkat::tulis(std::vector<std::string>& perintah, const std::strin
     b.row.kode = kode;  // a row added before the code of a new item was typed belongs to it all the same
     b.row.operator_ = b.operator_;
     b.row.pilihan = b.pilihan;
-    b.row.jum1 = string_formatted_to_double(b.jum1);
-    b.row.jum2 = string_formatted_to_double(b.jum2);
-    b.row.nilai = string_formatted_to_double(b.nilai);
+    b.row.jum1 = angka_baris(b.jum1);
+    b.row.jum2 = angka_baris(b.jum2);
+    b.row.nilai = angka_baris(b.nilai);
     b.row.periode_mulai = tanpa_tanggal(b.mulai) ? "" : b.mulai;
     b.row.periode_sampai = tanpa_tanggal(b.sampai) ? "" : b.sampai;
     if (!ditulis(b)) continue;

@@ -178,7 +178,7 @@ void HargaGroupBarang::perbarui_daftar(std::vector<Grouphrgpelanggan>& list_grou
         h.kodebarang = kode;
         double* p[8] = {&h.hrg_toko_1,   &h.hrg_toko_2,   &h.hrg_toko_3,   &h.hrg_toko_4,
                         &h.hrg_partai_1, &h.hrg_partai_2, &h.hrg_partai_3, &h.hrg_partai_4};
-        for (std::size_t i = 0; i < 8; ++i) *p[i] = string_formatted_to_double(g.harga[i]);
+        for (std::size_t i = 0; i < 8; ++i) *p[i] = baca_ketikan(g.harga[i]).nilai.value_or(0);
         list_hrgpergroup.push_back(h);
       }
   }

@@ -80,7 +80,7 @@ double SerialBarang::diperlukan(const std::string& L, const std::string& U, cons
       if (cocok(r.warna, W) && cocok(r.ukuran, U) && (!k.web || semua_cabang(B) || r.kd_cabang == B))
         n += sisi(r.toko, r.gudang, L);
   } else if (!k.web) {
-    n = sisi(string_formatted_to_double(k.toko), string_formatted_to_double(k.gudang), L);
+    n = sisi(KonteksSerial::stok(k.toko), KonteksSerial::stok(k.gudang), L);
   } else if (k.stok_cabang) {
     for (const auto& c : *k.stok_cabang)
       if (c.kd_barang == k.kode && (semua_cabang(B) || c.kd_cabang == B)) n += sisi(c.toko, c.gudang, L);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "global/global.h"
 #include "models/serial_number.h"
 #include "models/stok_di_cabang.h"
 #include "screens/databarang/barang_ukuran_warna.h"
@@ -24,6 +25,8 @@ struct KonteksSerial {
   const UkuranWarnaBarang* uw = nullptr;              // sizes and colours (their `aktif` switch too)
   std::string kode;                                   // the item-code field
   std::string toko, gudang;                           // the item's stock fields
+  // A stock field as read (0 for a text that does not read: the editor refuses to save it).
+  static double stok(const std::string& teks) { return baca_ketikan(teks).nilai.value_or(0); }
   const std::vector<StokDiCabang>* stok_cabang = nullptr;  // the working branch stock (web mode)
   bool ukuran_warna() const { return uw && uw->aktif; }
 };

@@ -11,7 +11,7 @@
 namespace tab_sql {
 
 // A typed number field: what it reads as (0 for empty or unreadable text), quoted.
-inline std::string isian(const std::string& teks) { return sql::angka(string_formatted_to_double(teks)); }
+inline std::string isian(const std::string& teks) { return sql::angka(baca_ketikan(teks).nilai.value_or(0)); }
 
 // A new lookup value (a unit, size, colour, ...): deleted, then inserted, so it is stored once
 // whatever was there. An empty text is no lookup value and writes nothing.

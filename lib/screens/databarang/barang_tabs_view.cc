@@ -60,9 +60,11 @@ Gtk::Button* tombol_hapus() {
   return b;
 }
 
-IsianAngka* angka_isian(const std::string& caption, const std::string& nilai, std::function<void(std::string)> ubah) {
+// A number field showing `teks` (a figure as shown, or as the user typed it before the tab was drawn
+// again); what is typed goes to `ubah`.
+IsianAngka* angka_isian(const std::string& caption, const std::string& teks, std::function<void(std::string)> ubah) {
   auto* f = Gtk::make_managed<IsianAngka>(caption);
-  f->set_nilai(string_formatted_to_double(nilai));
+  f->set_teks(teks);
   f->signal_berubah().connect([f, ubah = std::move(ubah)] { ubah(f->teks()); });
   return f;
 }
@@ -274,7 +276,7 @@ void TabHargaBertingkat::bangun() {
       auto nilai_pilihan = [](IsianForm* f) { return static_cast<IsianPilihan*>(f)->nilai(); };
       auto angka_ = [&](const char* cap, std::string& v) {
         auto* f = Gtk::make_managed<IsianAngka>(cap);
-        f->set_nilai(string_formatted_to_double(v));
+        f->set_teks(v);
         return pasang(f, &v, teks_entry);
       };
       l1->attach(*pasang(pilihan("Operator", HargaBertingkat::daftar_operator(), b.operator_), &b.operator_,
@@ -454,15 +456,15 @@ void TabUkuranWarna::bangun() {
       perbarui_total();
       if (host_.gambar_ulang) host_.gambar_ulang();
     };
-    g->attach(*angka_isian(dual_stok ? "Stok Toko" : "Stok", double_to_string_english(r.toko),
+    g->attach(*angka_isian(dual_stok ? "Stok Toko" : "Stok", double_to_string_formatted(r.toko),
                            [stok](const std::string& t) { stok(true, t); }),
               x++, 0, 1, 1);
     if (dual_stok)
-      g->attach(*angka_isian("Stok Gudang", double_to_string_english(r.gudang),
+      g->attach(*angka_isian("Stok Gudang", double_to_string_formatted(r.gudang),
                              [stok](const std::string& t) { stok(false, t); }),
                 x++, 0, 1, 1);
     const std::string satuan1 = host_.satuan ? host_.satuan()[0].nama : "";
-    g->attach(*angka_isian("Harga Jual " + satuan1, double_to_string_english(r.harga),
+    g->attach(*angka_isian("Harga Jual " + satuan1, double_to_string_formatted(r.harga),
                            [this, i](const std::string& t) { model_.set_harga(i, t); }),
               x, 0, 2, 1),
         x += 2;
@@ -587,7 +589,7 @@ void TabSerialNumber::tambah() {
   sn_baru_.set_text("");
   const double stok = model_.stok_mengikuti(k);
   if (stok >= 0 && host_.set_stok) {
-    const double toko = string_formatted_to_double(k.toko), gudang = string_formatted_to_double(k.gudang);
+    const double toko = KonteksSerial::stok(k.toko), gudang = KonteksSerial::stok(k.gudang);
     model_.filter_lokasi == "TOKO" ? host_.set_stok(stok, gudang) : host_.set_stok(toko, stok);
   }
   if (mode_web() && host_.set_stok_cabang) {
@@ -767,8 +769,8 @@ TabAnakBarang::TabAnakBarang(TambahBarang& editor) : editor_(editor) {
     editor_.refresh();
   };
   host_.set_stok_cabang = [this, &s](const std::string& kd_cabang, double toko, double gudang) {
-    s.set_nilai_cabang("toko", kd_cabang, double_to_string_english(toko));
-    s.set_nilai_cabang("gudang", kd_cabang, double_to_string_english(gudang));
+    s.set_nilai_cabang("toko", kd_cabang, toko);
+    s.set_nilai_cabang("gudang", kd_cabang, gudang);
     editor_.refresh();
   };
   host_.ke_tab = [this](int tab) { editor_.pilih_tab(tab); };

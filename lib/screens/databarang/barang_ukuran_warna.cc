@@ -62,8 +62,11 @@ std::string UkuranWarnaBarang::tambah(const std::string& kode_barang, bool web) 
       return "Stok untuk ukuran dan warna sudah diinput";
   if (ukuran_input.empty()) return "Pilih dulu ukuran";
   if (warna_input.empty()) return "Pilih dulu warna";
-  const double toko = string_formatted_to_double(toko_input), gudang = string_formatted_to_double(gudang_input);
-  const double harga = string_formatted_to_double(harga_input);
+  const AngkaKetikan dibaca[] = {baca_ketikan("Stok Toko", toko_input), baca_ketikan("Stok Gudang", gudang_input),
+                                  baca_ketikan("Harga Jual", harga_input)};
+  for (const AngkaKetikan& a : dibaca)
+    if (!a.nilai) return a.salah;
+  const double toko = *dibaca[0].nilai, gudang = *dibaca[1].nilai, harga = *dibaca[2].nilai;
   if (toko == 0 && gudang == 0) return "Isi dulu jumlah stok";
   if (harga == 0) return "Isi dulu harga jual";
   if (web && cabang.empty()) return "Pilih lokasi dulu outlet (cabang)";
@@ -82,20 +85,28 @@ std::string UkuranWarnaBarang::tambah(const std::string& kode_barang, bool web) 
   return "";
 }
 
-void UkuranWarnaBarang::set_toko(std::size_t i, const std::string& teks) {
-  if (i >= baris.size()) return;
-  baris[i].toko = string_formatted_to_double(teks);
+namespace {
+
+// A row's figure typed: taken when it reads; a refused text leaves the row as it was (the field
+// shows red and the editor refuses its save).
+void ubah_baris(std::vector<Stok_Per_Ukuran_Warna>& baris, std::size_t i, double Stok_Per_Ukuran_Warna::*kolom,
+                const std::string& teks, bool& diubah) {
+  const std::optional<double> v = baca_ketikan(teks).nilai;
+  if (i >= baris.size() || !v) return;
+  baris[i].*kolom = *v;
   diubah = true;
+}
+
+}  // namespace
+
+void UkuranWarnaBarang::set_toko(std::size_t i, const std::string& teks) {
+  ubah_baris(baris, i, &Stok_Per_Ukuran_Warna::toko, teks, diubah);
 }
 void UkuranWarnaBarang::set_gudang(std::size_t i, const std::string& teks) {
-  if (i >= baris.size()) return;
-  baris[i].gudang = string_formatted_to_double(teks);
-  diubah = true;
+  ubah_baris(baris, i, &Stok_Per_Ukuran_Warna::gudang, teks, diubah);
 }
 void UkuranWarnaBarang::set_harga(std::size_t i, const std::string& teks) {
-  if (i >= baris.size()) return;
-  baris[i].harga = string_formatted_to_double(teks);
-  diubah = true;
+  ubah_baris(baris, i, &Stok_Per_Ukuran_Warna::harga, teks, diubah);
 }
 
 void UkuranWarnaBarang::hapus(std::size_t i, std::vector<SerialNumber>& serial, bool& serial_diubah) {

@@ -706,7 +706,7 @@ void TambahBarangPaket::isi_komponen() {
       // text that is no number stays NaN, which the save refuses (it is not 0)
       if (i < notifier_.komponen.size())
         notifier_.komponen[i].qty =
-            angka_isian(angka(std::string(qty->get_text()))).value_or(std::numeric_limits<double>::quiet_NaN());
+            baca_ketikan(qty->get_text()).nilai.value_or(std::numeric_limits<double>::quiet_NaN());
     });
     baris->pack_start(*qty, false, false);
     auto* hapus = Gtk::make_managed<Gtk::Button>();
@@ -753,7 +753,7 @@ void TambahBarangPaket::buka_form_cari_barang() {
 
 void TambahBarangPaket::simpan() {
   if (notifier_.sedang_simpan) return;  // one save at a time
-  if (const std::string tolak = paket_barang::periksa_simpan(notifier_, kode_.get_text()); !tolak.empty())
+  if (const std::string tolak = paket_barang::periksa_simpan(notifier_, kode_.get_text(), harga_.get_text()); !tolak.empty())
     return keluarkanpesan(*this, "Error", tolak);
   const Barang paket = paket_barang::record_paket(kode_.get_text(), nama_.get_text(), harga_.get_text());
   notifier_.sedang_simpan = true;

@@ -220,7 +220,7 @@ Barang record_paket(const std::string& kode, const std::string& nama, const std:
   Barang b;
   b.kode = kode;
   b.nama = nama;
-  b.harga_toko = string_formatted_to_double(harga_teks);
+  b.harga_toko = baca_ketikan(harga_teks).nilai.value_or(0);  // periksa_simpan refused what does not read
   b.kategori = "";
   b.isi2 = 1;
   b.satuan = "PAKET";
@@ -228,12 +228,13 @@ Barang record_paket(const std::string& kode, const std::string& nama, const std:
   return b;
 }
 
-std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::string& kode) {
+std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::string& kode, const std::string& harga_teks) {
   if (n.sedang_simpan) return "Penyimpanan sedang berjalan";
   if (!n.komponen_dimuat)
     return n.pesan_error.empty() ? "Isi paket belum selesai dimuat, tunggu sebentar"
                                  : "Isi paket gagal dimuat (" + n.pesan_error + "), paket tidak dapat disimpan";
   if (kode.find_first_not_of(" \t") == std::string::npos) return "Kode paket harus diisi";
+  if (const AngkaKetikan h = baca_ketikan("Harga Jual", harga_teks); !h.nilai) return h.salah;
   // a component of 0 or less would give stock back with every package sold
   for (const Item_Barang& k : n.komponen)
     if (!(k.qty > 0)) return "QTY " + k.nama_barang + " harus berupa angka lebih dari 0";

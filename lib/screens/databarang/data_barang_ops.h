@@ -79,8 +79,9 @@ std::string perintah_simpan(bool baru, const std::string& kode_lama, const Baran
 
 class TambahBarangPaketChangeNotifier;
 // "" when the package may be saved, else why not: a save already on its way, components not
-// (yet) loaded, no code, a component whose quantity is no number above 0.
-std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::string& kode);
+// (yet) loaded, no code, a price typed that does not read, a component whose quantity is no
+// number above 0.
+std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::string& kode, const std::string& harga_teks);
 
 // The component state of the package editor.
 class TambahBarangPaketChangeNotifier {

@@ -18,15 +18,18 @@
 
 namespace {
 
-// Number fields the save reads strictly (after angka they must be numbers), with the caption
-// that names them in a refusal.
+// The number fields the save reads (each must read, baca_ketikan), with the caption that names
+// them in a refusal.
 const std::vector<std::pair<std::string, std::string>>& angka_ketat() {
   static const std::vector<std::pair<std::string, std::string>> daftar = [] {
     std::vector<std::pair<std::string, std::string>> d = {
         {"hpp", "Harga Beli"},        {"harga_toko", "Harga Jual"},      {"harga_partai", "Harga Partai"},
         {"harga_cabang", "Harga Cabang"}, {"harga_lain", "Harga Lainnya"}, {"point_m", "Point Member"},
         {"point", "Point Karyawan"},  {"jum_diskon_member", "Jumlah Diskon Member"},
-        {"jum_komisi_sales", "Jumlah Komisi Sales"}};
+        {"jum_komisi_sales", "Jumlah Komisi Sales"}, {"stokmin", "Stok Minimum Toko"},
+        {"stokmax", "Stok Maximum Toko"},         {"stokmin_gudang", "Stok Minimum Gudang"},
+        {"stokmax_gudang", "Stok Maximum Gudang"}, {"toko_rusak", "Stok rusak di toko"},
+        {"gudang_rusak", "Stok rusak di gudang"}};
     for (const char* n : {"2", "3", "4"}) {
       d.emplace_back(std::string("isi") + n, std::string("Isi Sat ") + n);
       for (auto [k, c] : {std::pair{"harga_toko", "Harga Toko"}, {"harga_partai", "Harga Partai"},
@@ -38,16 +41,10 @@ const std::vector<std::pair<std::string, std::string>>& angka_ketat() {
   return daftar;
 }
 
-// A field the save reads strictly; 0 for an empty field (periksa_simpan refused anything else).
+// A number field as the save reads it; 0 for an empty field (periksa_simpan refused anything else).
 double ketat(const TeksBarang& teks, const std::string& kolom) {
   auto it = teks.find(kolom);
-  return it == teks.end() ? 0 : baca_angka(it->second).value_or(0);
-}
-
-// A field read leniently: 0 when its text is no number.
-double longgar(const TeksBarang& teks, const std::string& kolom) {
-  auto it = teks.find(kolom);
-  return it == teks.end() ? 0 : string_formatted_to_double(it->second);
+  return it == teks.end() ? 0 : baca_ketikan(it->second).nilai.value_or(0);
 }
 
 double* kolom_harga(HargaPerCabang& h, const std::string& nama) {
@@ -368,10 +365,8 @@ void TambahBarangChangeNotifier::harga_per_cabang_input(const HargaPerCabang& h,
   (mode == "temp" ? list_harga_cabang : daftar_->list_harga_per_cabang).push_back(h);
 }
 
-void TambahBarangChangeNotifier::set_nilai_cabang(const std::string& nama, const std::string& kode_cabang,
-                                                  const std::string& teks_) {
+void TambahBarangChangeNotifier::set_nilai_cabang(const std::string& nama, const std::string& kode_cabang, double v) {
   const std::string kode = teks["kode"];
-  const double v = string_formatted_to_double(teks_);
   const std::string n = huruf_kecil(nama);
   if (n == "toko" || n == "gudang") {
     for (auto& s : list_stok_cabang)
@@ -425,11 +420,10 @@ std::string TambahBarangChangeNotifier::periksa_simpan() const {
   if (std::string salah = alasan_kode_tidak_sah(teks_("kode"), "Kode barang"); !salah.empty()) return salah;
   if (kosong(teks_("nama"))) return "Nama barang harus diisi";
   for (const auto& [k, caption] : angka_ketat())
-    if (!baca_angka(teks_(k))) return caption + " bukan angka";
-  if (!konteks.web) {
-    if (!baca_angka(teks_("toko"))) return "Stok Toko bukan angka";
-    if (!baca_angka(teks_("gudang"))) return "Stok Gudang bukan angka";
-  }
+    if (const AngkaKetikan a = baca_ketikan(caption, teks_(k)); !a.nilai) return a.salah;
+  if (!konteks.web)
+    for (const auto& [k, caption] : {std::pair{"toko", "Stok Toko"}, {"gudang", "Stok Gudang"}})
+      if (const AngkaKetikan a = baca_ketikan(caption, teks_(k)); !a.nilai) return a.salah;
   return "";
 }
 
@@ -504,12 +498,12 @@ void TambahBarangChangeNotifier::isi_record() {
   r.point = ketat(teks, "point");
   r.jum_diskon_member = ketat(teks, "jum_diskon_member");
   r.jum_komisi_sales = ketat(teks, "jum_komisi_sales");
-  r.stokmin = longgar(teks, "stokmin");
-  r.stokmax = longgar(teks, "stokmax");
-  r.stokmin_gudang = longgar(teks, "stokmin_gudang");
-  r.stokmax_gudang = longgar(teks, "stokmax_gudang");
-  r.toko_rusak = longgar(teks, "toko_rusak");
-  r.gudang_rusak = longgar(teks, "gudang_rusak");
+  r.stokmin = ketat(teks, "stokmin");
+  r.stokmax = ketat(teks, "stokmax");
+  r.stokmin_gudang = ketat(teks, "stokmin_gudang");
+  r.stokmax_gudang = ketat(teks, "stokmax_gudang");
+  r.toko_rusak = ketat(teks, "toko_rusak");
+  r.gudang_rusak = ketat(teks, "gudang_rusak");
   if (!konteks.web) {
     r.toko = ketat(teks, "toko");
     r.gudang = ketat(teks, "gudang");

@@ -146,7 +146,7 @@ class TambahBarangChangeNotifier {
   void harga_per_cabang_input(const HargaPerCabang& h, const std::string& mode);
   // A typed per-branch value ("toko", "gudang", "hpp", "harga_toko" .. "harga_cabang4") of the
   // branch, under the code field's current text.
-  void set_nilai_cabang(const std::string& nama, const std::string& kode_cabang, const std::string& teks);
+  void set_nilai_cabang(const std::string& nama, const std::string& kode_cabang, double nilai);
   // The column of every branch card and each branch's row number; run before a page is drawn.
   void siapkan_halaman();
 

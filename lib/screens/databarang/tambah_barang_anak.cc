@@ -11,14 +11,19 @@ std::string teks_of(const TambahBarangChangeNotifier& s, const std::string& kolo
   return it == s.teks.end() ? "" : it->second;
 }
 
+// A unit's factor as typed; the save refuses one that does not read.
+double isi_of(const TambahBarangChangeNotifier& s, const std::string& kolom) {
+  return baca_ketikan(teks_of(s, kolom)).nilai.value_or(0);
+}
+
 }  // namespace
 
 SatuanItem satuan_editor(const TambahBarangChangeNotifier& s) {
   // an empty unit 1 is stored as "PCS": its tier rows name that unit too
   return {{{s.satuan.empty() ? std::string("PCS") : s.satuan, 1},
-           {s.satuan2, string_formatted_to_double(teks_of(s, "isi2"))},
-           {s.satuan3, string_formatted_to_double(teks_of(s, "isi3"))},
-           {s.satuan4, string_formatted_to_double(teks_of(s, "isi4"))}}};
+           {s.satuan2, isi_of(s, "isi2")},
+           {s.satuan3, isi_of(s, "isi3")},
+           {s.satuan4, isi_of(s, "isi4")}}};
 }
 
 KonteksSerial konteks_serial(const TambahBarangChangeNotifier& s) {

@@ -411,12 +411,13 @@ IsianLookup* TambahBarang::lookup_supplier() {
   return f;
 }
 
-IsianEntry* TambahBarang::cabang_field(const std::string& caption, const std::string& nama, const Cabang& c) {
-  auto* f = Gtk::make_managed<IsianTeks>(caption);
+IsianAngka* TambahBarang::cabang_field(const std::string& caption, const std::string& nama, const Cabang& c) {
+  auto* f = Gtk::make_managed<IsianAngka>(caption);
   f->input().set_name(caption + " " + c.kode);
   const std::string kode_cabang = c.kode;
+  // a refused text leaves the branch's figure as it was: the field shows red and the save refuses
   f->entry().signal_changed().connect([this, f, nama, kode_cabang] {
-    if (!diam_) s_->set_nilai_cabang(nama, kode_cabang, f->teks());
+    if (const auto v = f->nilai(); !diam_ && v) s_->set_nilai_cabang(nama, kode_cabang, *v);
   });
   cabang_.push_back({f, {nama, kode_cabang}});
   return f;
@@ -853,7 +854,7 @@ void TambahBarang::refresh() {
     const auto& [nama, cabang] = kunci_;
     const double v = nama == "toko" || nama == "gudang" ? s.ambil_stok_cabang(nama, cabang, kode)
                                                         : s.ambil_harga_per_cabang(nama, cabang, kode);
-    if (string_formatted_to_double(f->teks()) != v) f->entry().set_text(double_to_string_formatted(v));
+    if (const auto dibaca = f->nilai(); dibaca && *dibaca != v) f->set_nilai(v);
   }
   if (f_tipe_diskon_) f_tipe_diskon_->set_nilai(s.tipe_disc_member);
   if (sw_nol_price_) sw_nol_price_->set_active(s.barang.nol_price);
@@ -926,6 +927,11 @@ std::string TambahBarang::sidik_lain() const {
 void TambahBarang::simpan() {
   auto& s = *s_;
   if (s.sedang_menyimpan) return;
+  // a field of any tab whose typed text was refused: the item would keep another value than shown
+  if (const std::string salah = isian_ditolak(*this); !salah.empty()) {
+    keluarkanpesan(*this, "Error", salah);
+    return;
+  }
   if (auto cek = cek_serial_number(s)) {
     keluarkanpesan(*this, cek->judul, cek->pesan);
     pilih_tab(cek->tab);

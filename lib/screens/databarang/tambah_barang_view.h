@@ -78,7 +78,7 @@ class TambahBarang : public FloatingEditor {
   IsianLookup* lookup(const std::string& caption, const std::vector<std::string>* list, std::string& nilai, bool& baru,
                       bool& isi_teks, bool redraw);
   IsianLookup* lookup_supplier();
-  IsianEntry* cabang_field(const std::string& caption, const std::string& nama, const Cabang& c);
+  IsianAngka* cabang_field(const std::string& caption, const std::string& nama, const Cabang& c);
   // Enter in `dari` moves the focus to `ke`.
   void enter_ke(IsianEntry* dari, Gtk::Widget* ke);
   void enter_baris(const std::vector<IsianEntry*>& urutan);
@@ -99,7 +99,7 @@ class TambahBarang : public FloatingEditor {
   Gtk::Stack stack_;
   std::vector<Ikatan> ikatan_;
   std::vector<Lookup> lookup_;
-  std::vector<std::pair<IsianEntry*, std::pair<std::string, std::string>>> cabang_;  // (field, (name, branch))
+  std::vector<std::pair<IsianAngka*, std::pair<std::string, std::string>>> cabang_;  // (field, (name, branch))
   std::vector<std::pair<Gtk::Label*, int>> caption_satuan_;  // price captions that show a unit's name
   std::vector<Gtk::Label*> caption_harga_toko_;               // "Harga Toko" or "Harga Jual"
   IsianEntry* f_kode_ = nullptr;

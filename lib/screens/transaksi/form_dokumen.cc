@@ -15,12 +15,6 @@
 namespace form_dokumen {
 namespace {
 
-// A number typed into a cell: "" reads as 0; no exponent, nothing negative.
-std::optional<double> angka_sel(const std::string& teks) {
-  const std::optional<double> d = angka_isian(angka(teks));
-  if (!d || *d < 0) return std::nullopt;
-  return d;
-}
 
 std::string terlalu_besar() {
   return "Subtotal terlalu besar (paling banyak " + double_to_string_formatted(kSubtotalMaks) + ")";
@@ -43,42 +37,61 @@ void hitung_baris(BarisDokumen& b) {
   b.subtotal = bulat_sen(bruto - b.diskon_rp);
 }
 
+std::string periksa_qty(double qty) {
+  if (qty <= 0) return "Jumlah barang harus lebih dari 0";
+  if (qty > kQtyMaks) return "Jumlah barang terlalu besar (paling banyak " + double_to_string_formatted(kQtyMaks) + ")";
+  return "";
+}
+
+AngkaKetikan baca_angka(const std::string& nama, const std::string& teks) {
+  AngkaKetikan a = baca_ketikan(nama, teks);
+  if (a.nilai && *a.nilai < 0) return {std::nullopt, nama + " tidak boleh kurang dari 0"};
+  return a;
+}
+
+std::string periksa_persen(const std::string& nama, double persen) {
+  return persen >= 0 && persen <= 100 ? "" : nama + " harus 0 sampai 100%";
+}
+
 std::string ganti_qty(BarisDokumen& b, const std::string& teks) {
-  const std::optional<double> d = angka_isian(angka(teks));
-  if (!d) return "Jumlah barang harus berupa angka";
-  if (*d <= 0) return "Jumlah barang harus lebih dari 0";
-  if (*d > kQtyMaks) return "Jumlah barang terlalu besar (paling banyak " + double_to_string_formatted(kQtyMaks) + ")";
-  if (*d * b.harga > kSubtotalMaks) return terlalu_besar();
-  b.qty = *d;
+  const AngkaKetikan a = baca_ketikan("Jumlah barang", teks);
+  if (!a.nilai) return a.salah;
+  const double d = *a.nilai;
+  if (std::string salah = periksa_qty(d); !salah.empty()) return salah;
+  if (d * b.harga > kSubtotalMaks) return terlalu_besar();
+  b.qty = d;
   hitung_baris(b);
   return "";
 }
 
 std::string ganti_harga(BarisDokumen& b, const std::string& teks) {
-  const std::optional<double> h = angka_sel(teks);
-  if (!h) return "Harga harus berupa angka";
-  if (*h * b.qty > kSubtotalMaks) return terlalu_besar();
-  b.harga = *h;
+  const AngkaKetikan a = baca_angka("Harga", teks);
+  if (!a.nilai) return a.salah;
+  const double h = *a.nilai;
+  if (h * b.qty > kSubtotalMaks) return terlalu_besar();
+  b.harga = h;
   hitung_baris(b);
   return "";
 }
 
 std::string ganti_diskon_persen(BarisDokumen& b, const std::string& teks) {
-  const std::optional<double> d = angka_sel(teks);
-  if (!d) return "Diskon harus berupa angka";
-  if (*d > 100) return "Diskon paling banyak 100%";
+  const AngkaKetikan a = baca_angka("Diskon", teks);
+  if (!a.nilai) return a.salah;
+  const double d = *a.nilai;
+  if (d > 100) return "Diskon paling banyak 100%";
   b.jenis_diskon = "PERSEN";
-  b.diskon_persen = *d;
+  b.diskon_persen = d;
   hitung_baris(b);
   return "";
 }
 
 std::string ganti_diskon_rupiah(BarisDokumen& b, const std::string& teks) {
-  const std::optional<double> d = angka_sel(teks);
-  if (!d) return "Diskon harus berupa angka";
-  if (*d > b.bruto()) return "Diskon melebihi jumlah harga";
+  const AngkaKetikan a = baca_angka("Diskon", teks);
+  if (!a.nilai) return a.salah;
+  const double d = *a.nilai;
+  if (d > b.bruto()) return "Diskon melebihi jumlah harga";
   b.jenis_diskon = "RUPIAH";
-  b.diskon_rp = bulat_sen(*d);
+  b.diskon_rp = bulat_sen(d);
   hitung_baris(b);
   return "";
 }

@@ -18,6 +18,7 @@
 #include <sigc++/signal.h>
 
 #include "global/async.h"
+#include "global/global.h"
 #include "global/sender.h"
 #include "global/server.h"
 #include "models/row.h"
@@ -92,6 +93,14 @@ void baris_barang(Baris& l, const Item& b) {
   l.sudah_ppn = b.sudah_ppn;
   l.sn = b.sn;
 }
+
+// A figure typed into the field or cell `nama` of a document, where nothing is below 0: read by
+// baca_ketikan, and a negative one refused ("Harga tidak boleh kurang dari 0").
+AngkaKetikan baca_angka(const std::string& nama, const std::string& teks);
+// "" for a quantity a line may hold, else why not.
+std::string periksa_qty(double qty);
+// "" for a percentage of 0 to 100, else "<nama> harus 0 sampai 100%".
+std::string periksa_persen(const std::string& nama, double persen);
 
 // A cell typed: "" once the line has taken the text (and is recalculated), else the message
 // saying why not; the line then stays as it was.

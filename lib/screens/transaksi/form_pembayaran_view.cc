@@ -83,14 +83,11 @@ FormPembayaran::FormPembayaran(Gtk::Widget& opener, double total, double total_q
   isi_.set_border_width(16);
   add(isi_);
 
-  bayar_.entry().signal_changed().connect([this] {
-    if (menulis_) return;
-    model_->hitungkembali(bayar_.teks());
-    // The field shows the amount the shop's way, the cursor at its end.
-    menulis_ = true;
-    bayar_.set_nilai(model_->bayar);
-    bayar_.entry().set_position(-1);
-    menulis_ = false;
+  // The field groups the amount the shop's way as it is typed; a refused text keeps the amount
+  // last read, and Enter refuses it.
+  bayar_.set_ribuan(true);
+  bayar_.signal_berubah().connect([this] {
+    if (const auto v = bayar_.nilai()) model_->hitungkembali(*v);
   });
   bayar_.entry().signal_activate().connect([this] { enter_bayar(); });
   model_->signal_berubah().connect([this] { bangun(); });
@@ -119,6 +116,7 @@ void FormPembayaran::kembali_ditekan() {
 }
 
 void FormPembayaran::enter_bayar() {
+  if (std::string salah = bayar_.periksa(); !salah.empty()) return bayar_.set_pesan(salah);
   if (std::string kurang = model_->pesan_bayar_kurang(); !kurang.empty()) return bayar_.set_pesan(kurang);
   close(model_->hasil_sukses());
 }
@@ -184,10 +182,8 @@ Gtk::Widget& FormPembayaran::halaman_tunai() {
   for (double v : model_->pilihan_uang) {
     auto* b = Gtk::make_managed<Gtk::Button>(double_to_string_formatted(v));
     b->signal_clicked().connect([this, v] {
-      menulis_ = true;
       bayar_.set_nilai(v);
-      menulis_ = false;
-      model_->hitungkembali(double_to_string_english(v));
+      model_->hitungkembali(v);
       bayar_.entry().grab_focus();
     });
     cepat->add(*b);

@@ -48,5 +48,4 @@ class FormPembayaran : public Modal<std::optional<std::string>> {
   IsianAngka bayar_{"Jumlah Bayar"};
   Gtk::Label total_label_, kembali_label_;
   std::string tampilan_;  // what the page was last built for
-  bool menulis_ = false;
 };

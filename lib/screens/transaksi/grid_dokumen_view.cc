@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "global/form/isian_view.h"
 #include "global/gaya_view.h"
 #include "global/global.h"
 
@@ -21,12 +22,6 @@ void set_kelas(Gtk::Widget& w, const char* kelas, bool on) {
   auto ctx = w.get_style_context();
   if (on && !ctx->has_class(kelas)) ctx->add_class(kelas);
   if (!on && ctx->has_class(kelas)) ctx->remove_class(kelas);
-}
-
-bool hanya_angka(const Glib::ustring& t) {
-  for (gunichar c : t)
-    if (c < '0' || c > '9') return false;
-  return true;
 }
 
 void label(Gtk::Label& w, bool kanan) {
@@ -187,6 +182,7 @@ class BarisGridDokumen : public Gtk::Grid {
     Gtk::Label* label = nullptr;
     Gtk::Entry* entry = nullptr;
     Gtk::ComboBoxText* combo = nullptr;
+    std::unique_ptr<KetikAngka> ketik;  // a number cell's typing
     std::vector<std::string> satuan;
     std::string ditolak;  // why the line refused the text the cell holds; "" when it took it
   };
@@ -205,37 +201,31 @@ class BarisGridDokumen : public Gtk::Grid {
     e.set_tooltip_text("");
     s.ditolak.clear();
     if (e.get_text() != t) e.set_text(t);
+    s.ketik->ditulis();
   }
 
   void pasang_entry(Gtk::Entry& e, const KolomBaris& c, std::size_t k) {
     const std::string kunci = c.kunci;
-    const bool akhir = c.akhir_baris, ribuan = c.ribuan;
+    const bool akhir = c.akhir_baris;
     e.set_name(kunci);
     e.set_width_chars(1);
     e.set_alignment(c.kanan ? 1 : 0);
     e.set_size_request(-1, kTinggiSel);
-    // digits only, as a cashier types them
-    e.signal_insert_text().connect(
-        [this, &e](const Glib::ustring& t, int*) {
-          if (!diam_ && !hanya_angka(t)) g_signal_stop_emission_by_name(e.gobj(), "insert-text");
-        },
-        false);
-    e.signal_changed().connect([this, &e, kunci, ribuan, k] {
+    // a number as the cashier types it; an amount cell shows its grouping marks while typed
+    sel_[k].ketik = std::make_unique<KetikAngka>(e, [this, &e](const std::string& t) {
+      diam_ = true;
+      e.set_text(t);
+      diam_ = false;
+    });
+    sel_[k].ketik->set_ribuan(c.ribuan);
+    e.signal_changed().connect([this, &e, kunci, k] {
       if (diam_ || !e.get_editable()) return;
-      const std::string pesan = aksi_.ketik(index_, kunci, e.get_text());
+      const std::string pesan = aksi_.ketik(index_, kunci, sel_[k].ketik->teks());
       // the line may have been redrawn by the step: the cell's state is set after it
       sel_[k].ditolak = pesan;
       set_kelas(e, "vr-sel-salah", !pesan.empty());
       e.set_tooltip_text(pesan);
-      if (!ribuan || !pesan.empty()) return;
-      // the amount taken, shown again with its grouping marks and the cursor at its end
-      const std::string f = double_to_string_formatted(string_formatted_to_double(std::string(e.get_text())));
-      if (f == e.get_text()) return;
-      diam_ = true;
-      e.set_text(f);
-      diam_ = false;
-      // after the keystroke has placed its cursor
-      Glib::signal_idle().connect_once(sigc::track_obj([&e] { e.set_position(-1); }, e));
+      if (pesan.empty()) sel_[k].ketik->kelompokkan();
     });
     e.signal_focus_in_event().connect([this, kunci](GdkEventFocus*) {
       // after the focus change has ended: the step may rebuild the form

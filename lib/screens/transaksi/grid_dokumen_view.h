@@ -26,7 +26,7 @@ struct KolomBaris {
   enum class Jenis {
     label,  // read-only text
     nama,   // read-only text with a button at its end that deletes the line
-    angka,  // a number the user types (digits only); read-only where the row says so
+    angka,  // a number the user types (KetikAngka, read by baca_ketikan); read-only where the row says so
     satuan, // the line's unit, chosen from its units
   };
   const char* caption;

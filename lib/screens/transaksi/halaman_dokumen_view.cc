@@ -60,25 +60,12 @@ void HalamanDokumen::pasang_grid(GridDokumen& grid) {
 
 void HalamanDokumen::periksa_grid(GridDokumen& grid) { grid_.push_back(&grid); }
 
+void HalamanDokumen::tandai_isian(IsianEntry& f, const std::string& pesan) { f.tandai(pesan); }
+
 std::string HalamanDokumen::isian_ditolak() const {
   for (const GridDokumen* g : grid_)
     if (std::string e = g->sel_ditolak(); !e.empty()) return e;
-  for (const auto& [f, pesan] : isian_salah_)
-    if (!pesan.empty()) return "Isian \"" + f->caption() + "\" ditolak: " + pesan;
-  return "";
-}
-
-void HalamanDokumen::tandai_isian(IsianTeks& f, const std::string& pesan) {
-  auto ctx = f.entry().get_style_context();
-  if (pesan.empty())
-    ctx->remove_class("error");
-  else
-    ctx->add_class("error");
-  f.entry().set_tooltip_text(pesan);
-  if (pesan.empty())
-    isian_salah_.erase(&f);
-  else
-    isian_salah_[&f] = pesan;
+  return ::isian_ditolak(*this);
 }
 
 void HalamanDokumen::simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks& k,

@@ -40,6 +40,7 @@
 #include "screens/transaksi/form_dokumen.h"
 
 class GridDokumen;
+class IsianEntry;
 class IsianTeks;
 
 class HalamanDokumen : public Modal<bool> {
@@ -67,8 +68,8 @@ class HalamanDokumen : public Modal<bool> {
   // A request runs: the number's load or a save.
   bool sibuk() const { return sibuk_ || menyimpan(); }
   bool menyimpan() const { return penyimpan_.menyimpan(); }
-  // "" when no cell of the grid and no field marked with tandai_isian holds refused text, else the
-  // message naming the first one.
+  // "" when no cell of the grid and no field of the page is red (a number field's refused text, a
+  // field marked with tandai_isian), else the message naming the first one.
   std::string isian_ditolak() const;
 
  protected:
@@ -92,7 +93,7 @@ class HalamanDokumen : public Modal<bool> {
 
   // A header field's typed text refused with `pesan` (red, the message as its tooltip, and the
   // save refused naming it), or taken again ("").
-  void tandai_isian(IsianTeks& f, const std::string& pesan);
+  void tandai_isian(IsianEntry& f, const std::string& pesan);
 
   // "Simpan" and F8 of a form whose document needs no step of its own: nothing while a save runs;
   // a refused cell or field, the document's checks or the database's refusal in "Error" (then
@@ -134,7 +135,6 @@ class HalamanDokumen : public Modal<bool> {
   bool sibuk_ = false;        // the form said it is loading
   dokumen::Penyimpan penyimpan_;
   std::vector<GridDokumen*> grid_;
-  std::map<IsianTeks*, std::string> isian_salah_;  // refused header fields and why
 
   Gtk::Overlay overlay_;
   Gtk::Stack stack_;

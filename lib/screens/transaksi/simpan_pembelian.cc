@@ -14,13 +14,8 @@
 namespace simpan_pembelian {
 namespace {
 
-
 // "Biaya Kirim" as typed: "" reads as 0.
-std::optional<double> biaya_kirim(const std::string& teks) {
-  const std::optional<double> d = angka_isian(angka(teks));
-  if (!d || *d < 0) return std::nullopt;
-  return d;
-}
+AngkaKetikan biaya_kirim(const std::string& teks) { return form_dokumen::baca_angka("Biaya Kirim", teks); }
 
 // The serials of the lines: one per unit of a serial item, each storable as typed, none twice for
 // one item.
@@ -54,7 +49,8 @@ std::string periksa(const TambahPembelianChangeNotifier& m, const Tempat& t) {
   for (const ItemPembelian& l : m.listitempembelian)
     if (l.qty <= 0) return "Jumlah " + l.nama_barang + " harus lebih dari 0";
   if (std::string salah = periksa_serial(m); !salah.empty()) return salah;
-  if (!biaya_kirim(m.biayakirim)) return "Biaya Kirim harus berupa angka";
+  if (const AngkaKetikan b = biaya_kirim(m.biayakirim); !b.nilai) return b.salah;
+  if (std::string salah = form_dokumen::periksa_persen("Pajak", m.total.pajak_persen); !salah.empty()) return salah;
   if (m.total.total < 0) return "Diskon melebihi jumlah pembelian";
   return "";
 }
@@ -74,7 +70,7 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
            sql::angka(cash ? 0 : jumlah) + "," + sql::teks(m.kode_kas) + "," + sql::teks(jt_pembelian(m.pembayaran)) +
            "," + sql::teks(m.tanggal) + "," + sql::angka(m.total.pajak_persen) + "," +
            sql::angka(m.total.diskon_persen) + "," + sql::angka(jumlah) + "," + sql::teks(m.jasakirim) + ", " +
-           sql::angka(biaya_kirim(m.biayakirim).value_or(0)) + "," + sql::bendera(t.web) + ")");
+           sql::angka(biaya_kirim(m.biayakirim).nilai.value_or(0)) + "," + sql::bendera(t.web) + ")");
   std::vector<pg::Stok> stok;
   for (const ItemPembelian& l : m.listitempembelian) {
     b.tambah(

@@ -62,9 +62,8 @@ std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m) {
     if (std::string e = alasan_kode_boleh_kosong(m.penjualan.lokasi_cabang, "Kode cabang"); !e.empty()) return e;
   std::string out;
   for (const auto& l : m.listitempenjualan) {
-    std::string pesan;
-    if (!baca_qty(double_to_string_english(l.qty), pesan) || !std::isfinite(l.qty))
-      out += l.nama_barang + ": " + pesan + "\r\n";
+    if (std::string pesan = form_dokumen::periksa_qty(l.qty); !pesan.empty() || !std::isfinite(l.qty))
+      out += l.nama_barang + ": " + (pesan.empty() ? "Jumlah barang bukan angka" : pesan) + "\r\n";
     else if (pergerakan::kolom_stok(l.lokasi).empty())
       out += l.nama_barang + ": lokasi stok \"" + l.lokasi + "\" tidak dikenal\r\n";
     else if (!web)
@@ -83,6 +82,7 @@ std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m) {
   const Penjualan& p = m.penjualan;
   if (m.konteks.web && (p.lokasi_cabang.empty() || p.lokasi_cabang == "SEMUA"))
     return "Pilih dulu outlet (cabang) penjualan ini";
+  if (std::string e = form_dokumen::periksa_persen("Pajak", p.tax); !e.empty()) return e;
   // a discount above the lines would pay the customer out of the till
   if (p.diskon_rupiah > m.subtotal || m.total_setelah_diskon < 0 || p.jumlah < 0)
     return "Diskon (" + double_to_string_formatted_nol(p.diskon_rupiah) + ") melebihi jumlah penjualan (" +
@@ -134,14 +134,20 @@ void siapkan_kepala(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan&
   // An edited sale keeps the cashier and the time its receipt showed; a new one is this user's, now.
   if (m.is_baru || p.jam.empty()) p.jam = jam;
   if (m.is_baru) p.operator_.clear();  // the signed-in user's, from the save's context
-  p.biayakirim = string_formatted_to_double(isian.biaya_kirim);
+  if (const AngkaKetikan b = form_dokumen::baca_angka("Biaya Kirim", isian.biaya_kirim); b.nilai)
+    p.biayakirim = bulat_sen(*b.nilai);
   if (!m.konteks.ongkir_otomatis) p.alamatpengiriman = isian.alamat_pengiriman;
   const bool tunai = p.cara_bayar == "Cash";
   p.piutang = tunai ? 0 : p.jumlah;
   p.jt = tunai ? 0 : std::stod(jt_dari_cara_bayar(p.cara_bayar));
 }
 
+std::string pesan_isian_salah(const IsianLayarPenjualan& isian) {
+  return form_dokumen::baca_angka("Biaya Kirim", isian.biaya_kirim).salah;
+}
+
 std::string DokumenPenjualan::periksa(const dokumen::Konteks&) const {
+  if (std::string e = pesan_isian_salah(isian_); !e.empty()) return e;
   for (auto* cek : {pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_dibawah_modal})
     if (std::string e = cek(m_); !e.empty()) return e;
   return "";
@@ -369,6 +375,7 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
     penyimpan_->batal();
     aksi_.pesan(judul, pesan);
   };
+  if (std::string e = pesan_isian_salah(isian); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_kepala_salah(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_baris_salah(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_stok_kurang(m); !e.empty()) return tolak("Stok Limit", e);

@@ -46,8 +46,11 @@ std::vector<BagianBaris> hitung_bagian(const TambahPenjualanChangeNotifier& m);
 // "" when the lines may be saved, else the message naming each line whose quantity or stock
 // side cannot be written.
 std::string pesan_baris_salah(const TambahPenjualanChangeNotifier& m);
-// "" when the header may be saved, else why not: no outlet in web mode, a sale on credit without
-// a customer, a cash sale without a cash account, a discount above the sale.
+// "" when the screen's own fields read, else why not (a shipping cost that is no number as typed).
+std::string pesan_isian_salah(const IsianLayarPenjualan& isian);
+// "" when the header may be saved, else why not: no outlet in web mode, a tax outside 0 to 100 %,
+// a sale on credit without a customer, a cash sale without a cash account, a discount above the
+// sale.
 std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m);
 // "" when the stock suffices (or may go below zero), else the "Stok Limit" message.
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m);

@@ -17,27 +17,20 @@ bool ada(int i, const TambahPenjualanChangeNotifier& m) {
   return i >= 0 && i < static_cast<int>(m.listitempenjualan.size());
 }
 
-// A number typed into a cell that takes digits only: "" reads as 0.
-std::optional<double> angka_sel(const std::string& teks) {
-  const std::optional<double> d = cells::desimal(angka(teks));
-  if (!d || !std::isfinite(*d) || *d < 0) return std::nullopt;
-  return d;
-}
-
 std::string terlalu_besar() {
   return "Subtotal terlalu besar (paling banyak " + double_to_string_formatted(kSubtotalMaks) + ")";
 }
 
-// A number typed into a cell of line i: refused with `bukan_angka` when it is none, or with what
-// `ubah` says of it; else `ubah` has set it on the line, which is then recalculated.
+// A number typed into the cell `nama` of line i: refused when the reading refuses it, or with
+// what `ubah` says of it; else `ubah` has set it on the line, which is then recalculated.
 template <class F>
-std::string ubah_sel(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks,
-                     const char* bukan_angka, F ubah) {
+std::string ubah_sel(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks, const char* nama,
+                     F ubah) {
   if (!ada(i, m)) return "";
   l.kembali_ke_input = false;
-  const std::optional<double> v = angka_sel(teks);
-  if (!v) return bukan_angka;
-  if (std::string salah = ubah(m.listitempenjualan[static_cast<size_t>(i)], *v); !salah.empty()) return salah;
+  const AngkaKetikan v = form_dokumen::baca_angka(nama, teks);
+  if (!v.nilai) return v.salah;
+  if (std::string salah = ubah(m.listitempenjualan[static_cast<size_t>(i)], *v.nilai); !salah.empty()) return salah;
   m.kalkulasikan(i);
   return "";
 }
@@ -154,9 +147,10 @@ std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const L
 std::string ganti_qty(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
   if (!ada(i, m)) return "";
   l.kembali_ke_input = false;
-  std::string pesan;
-  const std::optional<double> q = baca_qty(teks, pesan);
-  if (!q) return pesan;
+  const AngkaKetikan a = baca_ketikan("Jumlah barang", teks);
+  if (!a.nilai) return a.salah;
+  if (std::string salah = form_dokumen::periksa_qty(*a.nilai); !salah.empty()) return salah;
+  const std::optional<double> q = a.nilai;
   ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
   if (*q * line.harga > kSubtotalMaks) return terlalu_besar();
   line.qty = *q;
@@ -167,7 +161,7 @@ std::string ganti_qty(TambahPenjualanChangeNotifier& m, Layar& l, int i, const s
 }
 
 std::string ganti_harga(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
-  return ubah_sel(m, l, i, teks, "Harga harus berupa angka", [](ItemPenjualan& line, double h) -> std::string {
+  return ubah_sel(m, l, i, teks, "Harga", [](ItemPenjualan& line, double h) -> std::string {
     if (h * line.qty > kSubtotalMaks) return terlalu_besar();
     line.harga = h;
     line.harga_diketik = true;
@@ -176,7 +170,7 @@ std::string ganti_harga(TambahPenjualanChangeNotifier& m, Layar& l, int i, const
 }
 
 std::string ganti_diskon_persen(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
-  return ubah_sel(m, l, i, teks, "Diskon harus berupa angka", [](ItemPenjualan& line, double d) -> std::string {
+  return ubah_sel(m, l, i, teks, "Diskon", [](ItemPenjualan& line, double d) -> std::string {
     if (d > 100) return "Diskon paling banyak 100%";
     line.jenis_diskon = "PERSEN";
     line.diskon_persen = d;
@@ -185,7 +179,7 @@ std::string ganti_diskon_persen(TambahPenjualanChangeNotifier& m, Layar& l, int 
 }
 
 std::string ganti_diskon_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
-  return ubah_sel(m, l, i, teks, "Diskon harus berupa angka", [](ItemPenjualan& line, double d) -> std::string {
+  return ubah_sel(m, l, i, teks, "Diskon", [](ItemPenjualan& line, double d) -> std::string {
     if (d > line.qty * line.harga) return "Diskon melebihi jumlah harga";
     line.jenis_diskon = "RUPIAH";
     line.diskon_rp = d;
@@ -284,8 +278,9 @@ std::vector<SnInputed> sn_inputed(const TambahPenjualanChangeNotifier& m) {
 std::string ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
   l.teks_diskon_persen = teks;
   l.kembali_ke_input = false;
-  const std::optional<double> d = angka_sel(teks);
-  if (!d) return "Diskon harus berupa angka";
+  const AngkaKetikan a = form_dokumen::baca_angka("Diskon", teks);
+  if (!a.nilai) return a.salah;
+  const std::optional<double> d = a.nilai;
   if (*d > 100) return "Diskon paling banyak 100%";
   m.tipe_diskon_global = "PERSEN";
   m.penjualan.diskon = double_to_string_english(*d);
@@ -299,8 +294,9 @@ std::string ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& 
 std::string ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
   l.teks_diskon_rupiah = teks;
   l.kembali_ke_input = false;
-  const std::optional<double> d = angka_sel(teks);
-  if (!d) return "Diskon harus berupa angka";
+  const AngkaKetikan a = form_dokumen::baca_angka("Diskon", teks);
+  if (!a.nilai) return a.salah;
+  const std::optional<double> d = a.nilai;
   if (bulat_sen(*d) > m.subtotal)
     return "Diskon melebihi jumlah penjualan (" + double_to_string_formatted_nol(m.subtotal) + ")";
   m.tipe_diskon_global = "RUPIAH";
@@ -311,17 +307,24 @@ std::string ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& 
   return "";
 }
 
-void ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
+std::string ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
   l.teks_tax = teks;
-  m.ppn_persen = string_formatted_to_double(teks);
   l.kembali_ke_input = false;
+  const AngkaKetikan a = baca_ketikan("Pajak", teks);
+  if (!a.nilai) return a.salah;
+  if (std::string salah = form_dokumen::periksa_persen("Pajak", *a.nilai); !salah.empty()) return salah;
+  m.ppn_persen = *a.nilai;
   m.kalkulasikan(-1);
+  return "";
 }
 
-void ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
+std::string ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
   l.biaya_kirim = teks;
-  m.penjualan.biayakirim = string_formatted_to_double(teks);
+  const AngkaKetikan a = form_dokumen::baca_angka("Biaya Kirim", teks);
+  if (!a.nilai) return a.salah;
+  m.penjualan.biayakirim = bulat_sen(*a.nilai);
   m.kalkulasikan(-1);
+  return "";
 }
 
 void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o) {

@@ -94,9 +94,9 @@ std::vector<SnInputed> sn_inputed(const TambahPenjualanChangeNotifier& m);
 // amount above the lines, text that is no number); the sale keeps its discount then.
 std::string ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
 std::string ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
-void ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
-// "Biaya Kirim" typed (manual mode).
-void ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
+// "Tax (%)" and "Biaya Kirim" (manual mode) typed, the same way: a tax outside 0 to 100 % is refused.
+std::string ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
+std::string ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
 // The "Ongkos Kirim" clear icon.
 void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o);
 

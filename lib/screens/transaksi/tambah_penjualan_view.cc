@@ -138,9 +138,8 @@ void TambahPenjualan::bangun_kiri() {
   jasa_.combo().set_focus_on_click(false);
   jasa_.signal_berubah().connect([this] { model_->penjualan.jasakirim = jasa_.nilai(); });
   manual_.pack_start(jasa_, false, false);
-  biaya_kirim_.signal_berubah().connect([this] {
-    lp::ganti_biaya_kirim(*model_, layar_, biaya_kirim_.teks());
-  });
+  // a refused text turns the field red by itself
+  biaya_kirim_.signal_berubah().connect([this] { lp::ganti_biaya_kirim(*model_, layar_, biaya_kirim_.teks()); });
   manual_.pack_start(biaya_kirim_, false, false);
   auto* alamat_label = Gtk::make_managed<Gtk::Label>("Alamat Pengiriman");
   alamat_label->set_xalign(0);
@@ -224,7 +223,7 @@ void TambahPenjualan::bangun_bawah() {
     tandai_isian(diskon_rupiah_, lp::ganti_diskon_global_rupiah(*model_, layar_, diskon_rupiah_.teks()));
     tandai_isian(diskon_persen_, "");
   });
-  tax_.signal_berubah().connect([this] { lp::ganti_tax(*model_, layar_, tax_.teks()); });
+  tax_.signal_berubah().connect([this] { tandai_isian(tax_, lp::ganti_tax(*model_, layar_, tax_.teks())); });
   for (IsianTeks* f : {&tax_rupiah_, &ongkos_kirim_, &total_}) hanya_baca(*f);
   for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_, &tax_rupiah_}) isian->pack_start(*f, true, true);
   ongkos_box_.pack_start(ongkos_kirim_, true, true);
@@ -437,8 +436,7 @@ void TambahPenjualan::lompat_last() {
 
 void TambahPenjualan::reset_form() {
   lp::reset_form(*model_, layar_);
-  tandai_isian(diskon_persen_, "");
-  tandai_isian(diskon_rupiah_, "");
+  for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_}) tandai_isian(*f, "");
   // A new sale empties the header's typed fields even where the cursor still stands (the refresh
   // leaves a focused field alone, so a discount typed just before "Hold" or "Reset" would stay).
   diskon_persen_.set_nilai(layar_.teks_diskon_persen);

@@ -39,10 +39,14 @@ void TambahBiaya::simpan() {
     keluarkanpesan(*this, "Error", salah);
     return;
   }
+  if (std::string salah = budget_.periksa(); !salah.empty()) {
+    keluarkanpesan(*this, "Error", salah);
+    return;
+  }
   Biaya b = *data_edit;
   b.kode = kode_.nilai();
   b.nama = nama_.nilai();
-  b.saldo = budget_.nilai().value_or(0);  // no number counts as 0
+  b.saldo = *budget_.nilai();
   b.keterangan = keterangan_.nilai();
   b.persen_realisasi = persen_bulan_ini(b);
 

@@ -33,8 +33,8 @@ FormPembayaranChangeNotifier::~FormPembayaranChangeNotifier() {
   if (jeda_) g_source_remove(jeda_);
 }
 
-void FormPembayaranChangeNotifier::hitungkembali(const std::string& teks) {
-  bayar = string_formatted_to_double(teks);
+void FormPembayaranChangeNotifier::hitungkembali(double dibayar) {
+  bayar = dibayar;
   kembali = bayar - total;
   notify();
 }

@@ -69,7 +69,8 @@ class FormPembayaranChangeNotifier {
   std::string pesan_error;      // the last failure of an online payment, "" when none
   std::string id_permintaan;    // the payment service's id of this sale's request
 
-  void hitungkembali(const std::string& teks);
+  // The amount paid, and the change.
+  void hitungkembali(double dibayar);
   void set_visa(const std::string& mode);
   void set_bca_selected();
   void set_mandiri_selected();

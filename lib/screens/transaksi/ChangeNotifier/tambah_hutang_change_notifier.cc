@@ -157,11 +157,9 @@ void TambahHutangChangeNotifier::kalkulasikan() {
 
 std::string TambahHutangChangeNotifier::ganti_jumlah(std::size_t i, const std::string& teks) {
   if (i >= jumlah_line()) return "";
-  const std::string polos = angka(teks);
-  std::optional<double> d = polos.empty() ? std::optional<double>(0) : angka_isian(polos);
-  if (!d) return "Jumlah harus berupa angka";
-  if (*d < 0) return "Jumlah tidak boleh kurang dari 0";
-  *d = form_dokumen::bulat_sen(*d);
+  const AngkaKetikan a = form_dokumen::baca_angka("Jumlah", teks);
+  if (!a.nilai) return a.salah;
+  const std::optional<double> d = form_dokumen::bulat_sen(*a.nilai);
   const std::string pesan = dengan_baris([&](auto& v) -> std::string {
     auto& l = v[i];
     if (*d > l.sisa)

@@ -19,9 +19,6 @@ constexpr const char* kSqlKas =
     "select kode,nama,COALESCE(saldo) as saldo,default_toko,default_pembelian,default_return_pembelian,"
     "default_service,kasreal from kas order by nama";
 
-// A number typed into a field of the totals: "" reads as 0; nullopt for text that is no number.
-std::optional<double> angka_total(const std::string& teks) { return angka_isian(angka(teks)); }
-
 // The tax rate a new purchase starts with: the company's automatic rate when it fills one in and
 // prices do not already hold the tax.
 double pajak_awal(const dokumen::Konteks& k) {
@@ -232,8 +229,9 @@ void TambahPembelianChangeNotifier::hapus_baris(int i) {
 // ---- totals -----------------------------------------------------------------------------------
 
 std::string TambahPembelianChangeNotifier::ganti_diskon_global_persen(const std::string& teks) {
-  const std::optional<double> d = angka_total(teks);
-  if (!d || *d < 0) return "Diskon harus berupa angka";
+  const AngkaKetikan a = fd::baca_angka("Diskon", teks);
+  if (!a.nilai) return a.salah;
+  const std::optional<double> d = a.nilai;
   if (*d > 100) return "Diskon paling banyak 100%";
   total.jenis_diskon = "PERSEN";
   total.diskon_persen = *d;
@@ -242,8 +240,9 @@ std::string TambahPembelianChangeNotifier::ganti_diskon_global_persen(const std:
 }
 
 std::string TambahPembelianChangeNotifier::ganti_diskon_global_rupiah(const std::string& teks) {
-  const std::optional<double> d = angka_total(teks);
-  if (!d || *d < 0) return "Diskon harus berupa angka";
+  const AngkaKetikan a = fd::baca_angka("Diskon", teks);
+  if (!a.nilai) return a.salah;
+  const std::optional<double> d = a.nilai;
   if (*d > total.subtotal) return "Diskon melebihi jumlah pembelian";
   total.jenis_diskon = "RUPIAH";
   total.diskon_rupiah = fd::bulat_sen(*d);
@@ -252,9 +251,10 @@ std::string TambahPembelianChangeNotifier::ganti_diskon_global_rupiah(const std:
 }
 
 std::string TambahPembelianChangeNotifier::ganti_pajak(const std::string& teks) {
-  const std::optional<double> d = angka_total(teks);
-  if (!d || *d < 0) return "Pajak harus berupa angka";
-  if (*d > 100) return "Pajak paling banyak 100%";
+  const AngkaKetikan a = baca_ketikan("Pajak", teks);
+  if (!a.nilai) return a.salah;
+  const std::optional<double> d = a.nilai;
+  if (std::string salah = fd::periksa_persen("Pajak", *d); !salah.empty()) return salah;
   total.pajak_persen = *d;
   kalkulasikan();
   return "";

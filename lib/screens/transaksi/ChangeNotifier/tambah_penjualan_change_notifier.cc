@@ -74,24 +74,6 @@ double angka_teks(const std::string& s) {
   return string_formatted_to_double(s);
 }
 
-std::optional<double> baca_qty(const std::string& text, std::string& pesan) {
-  std::optional<double> d = cells::desimal(angka(text));
-  if (!d || !std::isfinite(*d)) {
-    pesan = "Jumlah barang harus berupa angka";
-    return std::nullopt;
-  }
-  if (*d <= 0) {
-    pesan = "Jumlah barang harus lebih dari 0";
-    return std::nullopt;
-  }
-  if (*d > kQtyMaks) {
-    pesan = "Jumlah barang terlalu besar (paling banyak " + double_to_string_formatted(kQtyMaks) + ")";
-    return std::nullopt;
-  }
-  pesan.clear();
-  return d;
-}
-
 TambahPenjualanChangeNotifier::TambahPenjualanChangeNotifier(const std::string& kode, EditorSender sender)
     : nomor({"SELECT KODE PENJUALAN BARU", "request_faktur_penjualan",
              {{"pengiriman", kSelectPengiriman}, {"kas", kSelectKas}}},

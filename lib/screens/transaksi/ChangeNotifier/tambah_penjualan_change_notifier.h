@@ -155,6 +155,5 @@ double stok_paket(const std::vector<Item_Barang>& komponen, bool toko);
 // A number the form keeps as text: "12.5" as the totals write it, or as typed and shown.
 double angka_teks(const std::string& s);
 
-// A typed quantity: a plain positive number no larger than kQtyMaks, else the message to show.
-inline constexpr double kQtyMaks = 1000000;
-std::optional<double> baca_qty(const std::string& text, std::string& pesan);
+// The biggest quantity a line takes (form_dokumen::periksa_qty).
+inline constexpr double kQtyMaks = form_dokumen::kQtyMaks;

@@ -56,14 +56,14 @@ const Jenis& pengeluaran() {
 void bukukan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode) { gerak(b, j, kode, false); }
 void batalkan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode) { gerak(b, j, kode, true); }
 
-std::string periksa(const std::string& nomor, const std::string& tanggal, const std::optional<double>& jumlah) {
+std::string periksa(const std::string& nomor, const std::string& tanggal, const AngkaKetikan& jumlah) {
   if (nomor.empty()) return "No. Faktur belum diisi";
   if (!tanggal_nyata(tanggal)) return "Tanggal \"" + tanggal + "\" bukan tanggal yang benar (yyyy-MM-dd)";
-  if (!jumlah) return "Jumlah bukan angka";
-  if (*jumlah < 0) return "Jumlah tidak boleh kurang dari nol";
+  if (!jumlah.nilai) return jumlah.salah;
+  if (*jumlah.nilai < 0) return "Jumlah tidak boleh kurang dari nol";
   // an empty field reads as 0: a document that moves no money is a mistake, not a save
-  if (*jumlah == 0) return "Jumlah belum diisi";
-  if (*jumlah > kJumlahMaks) return "Jumlah terlalu besar";
+  if (*jumlah.nilai == 0) return "Jumlah belum diisi";
+  if (*jumlah.nilai > kJumlahMaks) return "Jumlah terlalu besar";
   return "";
 }
 
@@ -83,7 +83,7 @@ void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   sql::Kolom kolom = {{"kode", isi_.kode}, {"tanggal", isi_.tanggal}, {"keterangan", isi_.keterangan}};
   for (const Akun& a : isi_.akun) kolom.emplace_back(a.kolom, a.kode);
   for (const auto& l : isi_.lain) kolom.push_back(l);
-  kolom.emplace_back(jenis_.kolom_jumlah, form_dokumen::bulat_sen(isi_.jumlah.value_or(0)));
+  kolom.emplace_back(jenis_.kolom_jumlah, form_dokumen::bulat_sen(isi_.jumlah.nilai.value_or(0)));
   kolom.emplace_back("lokasi_cabang", k.cabang);
   if (simpan_.baru || isi_.operator_saat_edit) kolom.emplace_back("operator", k.operator_);
   b.tambah(simpan_.baru ? sql::insert(jenis_.tabel, kolom)
@@ -106,20 +106,20 @@ std::optional<dokumen::Tanda> DokumenKas::tanda() const {
   return dokumen::Tanda(jenis_.tabel, isi_.kode, "", 0, simpan_.baru);
 }
 
-DokumenKas dokumen_kas(const MutasiKas& r, const Simpan& s, std::optional<double> jumlah) {
+DokumenKas dokumen_kas(const MutasiKas& r, const Simpan& s, std::optional<AngkaKetikan> jumlah) {
   return {mutasikas(), s,
           {r.kode, r.tanggal, r.keterangan,
            {{"kredit", "Kredit dari Kas", r.kredit}, {"debet", "Debet ke", r.debet}},
-           jumlah ? jumlah : r.rupiah}};
+           jumlah.value_or(AngkaKetikan{r.rupiah, ""})}};
 }
 
-DokumenKas dokumen_kas(const Pemasukan& r, const Simpan& s, std::optional<double> jumlah) {
-  return {pemasukan(), s, {r.kode, r.tanggal, r.keterangan, {{"kode_kas", "Kode Kas", r.kode_kas}}, jumlah ? jumlah : r.jumlah}};
+DokumenKas dokumen_kas(const Pemasukan& r, const Simpan& s, std::optional<AngkaKetikan> jumlah) {
+  return {pemasukan(), s, {r.kode, r.tanggal, r.keterangan, {{"kode_kas", "Kode Kas", r.kode_kas}}, jumlah.value_or(AngkaKetikan{r.jumlah, ""})}};
 }
 
-DokumenKas dokumen_kas(const Pengeluaran& r, const Simpan& s, std::optional<double> jumlah) {
+DokumenKas dokumen_kas(const Pengeluaran& r, const Simpan& s, std::optional<AngkaKetikan> jumlah) {
   return {pengeluaran(), s,
-          {r.kode, r.tanggal, r.keterangan, {{"kode_kas", "Kas / Bank", r.kode_kas}}, jumlah ? jumlah : r.jumlah,
+          {r.kode, r.tanggal, r.keterangan, {{"kode_kas", "Kas / Bank", r.kode_kas}}, jumlah.value_or(AngkaKetikan{r.jumlah, ""}),
            {{"kd_biaya", r.kd_biaya}}, true}};
 }
 

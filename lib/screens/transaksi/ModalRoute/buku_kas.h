@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "global/floating_editor.h"
+#include "global/global.h"
 #include "global/pergerakan.h"
 #include "models/kas_keluar_masuk.h"
 #include "screens/transaksi/dokumen.h"
@@ -46,8 +47,8 @@ void batalkan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode);
 inline constexpr double kJumlahMaks = 1e12;
 
 // Why a form cannot be saved, or "": no number, a date that is no real "yyyy-MM-dd", an amount
-// that is no number (nullopt), below zero or above kJumlahMaks.
-std::string periksa(const std::string& nomor, const std::string& tanggal, const std::optional<double>& jumlah);
+// refused as typed (its reason), 0, or above kJumlahMaks.
+std::string periksa(const std::string& nomor, const std::string& tanggal, const AngkaKetikan& jumlah);
 
 // What a save batch needs beside the record.
 struct Simpan {
@@ -72,7 +73,7 @@ class DokumenKas : public dokumen::Dokumen {
   struct Isi {
     std::string kode, tanggal, keterangan;
     std::vector<Akun> akun;
-    std::optional<double> jumlah;  // nullopt: the amount typed is no number
+    AngkaKetikan jumlah;           // the amount as typed and read
     sql::Kolom lain{};             // further columns of the row (the expense's cost type)
     bool operator_saat_edit = false;
   };
@@ -94,9 +95,9 @@ class DokumenKas : public dokumen::Dokumen {
 
 // The documents of the three dialogs; `jumlah` is the amount field as read (the record's own
 // amount when absent).
-DokumenKas dokumen_kas(const MutasiKas& r, const Simpan& s, std::optional<double> jumlah = std::nullopt);
-DokumenKas dokumen_kas(const Pemasukan& r, const Simpan& s, std::optional<double> jumlah = std::nullopt);
-DokumenKas dokumen_kas(const Pengeluaran& r, const Simpan& s, std::optional<double> jumlah = std::nullopt);
+DokumenKas dokumen_kas(const MutasiKas& r, const Simpan& s, std::optional<AngkaKetikan> jumlah = std::nullopt);
+DokumenKas dokumen_kas(const Pemasukan& r, const Simpan& s, std::optional<AngkaKetikan> jumlah = std::nullopt);
+DokumenKas dokumen_kas(const Pengeluaran& r, const Simpan& s, std::optional<AngkaKetikan> jumlah = std::nullopt);
 
 // The save batches, with the record's operator and branch as the context.
 std::string batch_mutasikas(const MutasiKas& r, const Simpan& s);

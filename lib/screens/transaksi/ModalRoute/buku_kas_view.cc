@@ -107,8 +107,8 @@ void DialogBukuKas<T>::simpan() {
   // what the save writes, into the record the list gets
   r.lokasi_cabang = konteks_.cabang;
   if (this->data_baru || setelan_.jenis == &buku_kas::pengeluaran()) r.operator_ = konteks_.operator_;
-  const auto jumlah = jumlah_.nilai();
-  r.*setelan_.jumlah = form_dokumen::bulat_sen(jumlah.value_or(0));
+  const AngkaKetikan jumlah = jumlah_.bacaan();
+  r.*setelan_.jumlah = form_dokumen::bulat_sen(jumlah.nilai.value_or(0));
   dokumen_.emplace(buku_kas::dokumen_kas(r, {this->data_baru, this->kode_lama, nomor_diberi_}, jumlah));
   EditorSender kirim = this->sender_;
   if (setelan_.cetak_batch)
