@@ -241,7 +241,8 @@ HasilSebelum decode_sebelum(const std::string& text) {
   h.kota = baca_sebelum<Kota>(j, "data_kota");
   h.kecamatan = baca_sebelum<Kecamatan>(j, "data_kecamatan");
   h.sales = baca_sebelum<Sales>(j, "sales");
-  h.sumber = std::make_shared<PelangganDataSource>(h.list);
+  static const JenisPelanggan jenis;  // the customer kind's grid row
+  h.sumber = std::make_shared<PelangganDataSource>(h.list, [](const Pelanggan& r) { return jenis.baris(r); });
   return h;
 }
 

@@ -128,7 +128,7 @@ TEST_F(ExportMaster, WritesEveryMatchingRecordWithCaptionsAndNumbers) {
 
 TEST_F(ExportMaster, FailureIsShownAndNothingIsWritten) {
   MasterDataChangeNotifier m("pelanggan");
-  m.sql_utama = {"select kode from tidak_ada"};
+  m.sql_utama = {"select kode from tidak_ada", "", "", ""};
   m.exportxls();
   pump_until([&] { return !m.sedang_export; });
   EXPECT_TRUE(m.ada_error);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -68,7 +69,8 @@ TEST_F(LaporanHutangDb, EveryGroupingCoversEachCreditDocumentOnce) {
     const auto sum = vrtest::query_sql("select sum(jumlah), sum(jumlah-" + j->kolom_sisa + "), sum(" + j->kolom_sisa +
                                        "), count(*) from " + j->tabel + " where jt<>0")[0];
     EXPECT_EQ(awal(*j).group_by, j->pihak);
-    const std::size_t kolom_kunci[] = {1, 7, 3, 5};  // Tanggal, Cabang, Operator, the partner
+    // where each grouping's code stands in a row
+    const std::map<std::string, std::size_t> kolom_kunci = {{"Tanggal", 1}, {"Cabang", 7}, {"Operator", 3}, {j->pihak, 5}};
     const auto g = group_by_hutang(*j);
     for (std::size_t i = 0; i < g.size(); ++i)
       for (bool detail : {false, true}) {
@@ -84,7 +86,7 @@ TEST_F(LaporanHutangDb, EveryGroupingCoversEachCreditDocumentOnce) {
           ASSERT_EQ(r.size(), 12u);
           jumlah += angka(r[9]), bayar += angka(r[10]), sisa += angka(r[11]);
           dokumen.insert(r[0]);
-          const std::string k = teks(r[kolom_kunci[i]]);
+          const std::string k = teks(r[kolom_kunci.at(g[i])]);
           if (kunci.empty() || kunci.back() != k) kunci.push_back(k);
         }
         EXPECT_DOUBLE_EQ(jumlah, angka(sum[0]));

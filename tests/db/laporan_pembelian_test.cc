@@ -90,7 +90,7 @@ TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceAndComesToThePurchases
         double subtotal = 0, diskon = 0, qty = 0, total = 0, tax = 0, diskon_faktur = 0, ongkir = 0;
         std::vector<std::string> kunci;
         for (const auto& r : rows) {
-          ASSERT_EQ(r.size(), 19u);
+          ASSERT_EQ(r.size(), jumlah_sel_pembelian());
           qty += angka(r[4]), diskon += angka(r[6]), subtotal += angka(r[7]);
           total += angka(r[7]) - angka(r[16]) + angka(r[17]);
           diskon_faktur += angka(r[16]), tax += angka(r[17]), ongkir += angka(r[18]);

@@ -100,8 +100,9 @@ class LaporanPenjualanDb : public relaytest::ProgramRelayTest {
   }
 };
 
-// Every grouping, detail and summary, both branch meanings: 24 cells a row, every line counted once
-// (amounts, cost and quantity against the hand-written sums), each group's rows together.
+// Every grouping, detail and summary, both branch meanings: every row with the cells of the query's
+// cell list, every line counted once (amounts, cost and quantity against the hand-written sums),
+// each group's rows together.
 TEST_F(LaporanPenjualanDb, EveryGroupingCoversEachLineOnceWithItsGroupTogether) {
   const auto sum = vrtest::query_sql(kJumlah)[0];
   // where each grouping's code stands in a row
@@ -120,7 +121,7 @@ TEST_F(LaporanPenjualanDb, EveryGroupingCoversEachLineOnceWithItsGroupTogether) 
         double subtotal = 0, modal = 0, qty = 0;
         std::vector<std::string> kunci;
         for (const auto& r : rows) {
-          ASSERT_EQ(r.size(), 24u);
+          ASSERT_EQ(r.size(), jumlah_sel_penjualan());
           subtotal += angka(r[8]);
           modal += angka(r[19]);
           qty += angka(r[4]);

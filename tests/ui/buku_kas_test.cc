@@ -136,7 +136,7 @@ TEST_F(CashBookWindow, ATransferIsSavedOnceEditedAndDeletedFromItsList) {
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses, Cetak Nota??"));
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses, Tambah data lagi??"));
   ASSERT_TRUE(vrtest::run_until([&] { return spooler.isi().find(nomor) != std::string::npos; }, std::chrono::seconds(20)));
-  for (const std::string baris : {"\nMUTASI KAS\nNo. Faktur : " + nomor + "\n", std::string("\nDari Kas   : Kas Toko\n"),
+  for (const std::string& baris : {"\nMUTASI KAS\nNo. Faktur : " + nomor + "\n", std::string("\nDari Kas   : Kas Toko\n"),
                                   std::string("\nKe Kas     : Bank\n"), std::string("\nOperator   : kasir1\n"),
                                   std::string("\nJumlah   :     100,000        \n")})
     EXPECT_NE(spooler.isi().find(baris), std::string::npos) << baris << "\n" << spooler.isi();

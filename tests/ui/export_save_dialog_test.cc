@@ -45,7 +45,7 @@ TEST(ExportSaveDialog, WritesWhereChosenAndOpensOrSaysWhy) {
         done(Reply::answered(R"({"pelanggan":{"draw":0,"recordsTotal":0,"recordsFiltered":0,"data":[]}})", false));
       },
       nullptr);
-  m.sql_utama = {"select * from pelanggan"};
+  m.sql_utama = {"select * from pelanggan", "", "", ""};
 
   const std::vector<Case> cases = {
       {"saved and opened", true, false, false, true, ""},

@@ -74,6 +74,20 @@ class DokumenUji : public dokumen::Dokumen {
   EditorSender sender_;
 };
 
+// A line grid cannot leave out typing, the delete or the input row: written without one it does
+// not compile; the unit, the focus and the line's end may be left out.
+template <class A>
+concept AksiLengkap = requires(std::function<std::string(int, const std::string&, const std::string&)> ketik,
+                               std::function<void(int)> hapus, std::function<void(const std::string&)> masukkan) {
+  A{.ketik = ketik, .hapus = hapus, .masukkan = masukkan};
+};
+template <class A>
+concept AksiTanpaHapus = requires(std::function<std::string(int, const std::string&, const std::string&)> ketik,
+                                  std::function<void(const std::string&)> masukkan) {
+  A{.ketik = ketik, .masukkan = masukkan};
+};
+static_assert(AksiLengkap<GridDokumen::Aksi> && !AksiTanpaHapus<GridDokumen::Aksi>);
+
 // Its form on the shared page.
 class FormUji : public HalamanDokumen {
  public:
@@ -87,34 +101,37 @@ class FormUji : public HalamanDokumen {
                {"Harga", "__HARGA", 6, KolomBaris::Jenis::angka, true},
                {"Disc Rp", "__DISKON_RUPIAH", 6, KolomBaris::Jenis::angka, true, true},
                {"Subtotal", "__SUBTOTAL", 8, KolomBaris::Jenis::label, true}},
-              {[this](int i, const std::string& kunci, const std::string& teks) {
-                 fd::BarisDokumen& b = dok_.lines.at(static_cast<size_t>(i));
-                 const std::string pesan = kunci == "__QTY"     ? fd::ganti_qty(b, teks)
-                                           : kunci == "__HARGA" ? fd::ganti_harga(b, teks)
-                                                                : fd::ganti_diskon_rupiah(b, teks);
-                 refresh();
-                 return pesan;
-               },
-               [this](int i, size_t k) {
-                 fd::ganti_satuan(dok_.lines.at(static_cast<size_t>(i)), k);
-                 refresh();
-               },
-               [this](int i) {
-                 dok_.lines.erase(dok_.lines.begin() + i);
-                 refresh();
-               },
-               [](int, const std::string&) {},
-               [this](const std::string& teks) {
-                 fd::BarisDokumen b;
-                 b.kode_barang = "K" + std::to_string(dok_.lines.size() + 1), b.nama_barang = teks;
-                 b.satuan = "PCS", b.qty = 1, b.harga = 1000;
-                 b.daftar_satuan = {SatuanPlusHargaJual::fromList("PCS", 1, 1000),
-                                    SatuanPlusHargaJual::fromList("DUS", 12, 11000)};
-                 fd::hitung_baris(b);
-                 dok_.lines.push_back(b);
-                 refresh();
-               },
-               [this] { grid_.lompat_ke_input(); }}) {
+              // the actions the guide names; the focus and the line's end keep the grid's own
+              {.ketik =
+                   [this](int i, const std::string& kunci, const std::string& teks) {
+                     fd::BarisDokumen& b = dok_.lines.at(static_cast<size_t>(i));
+                     const std::string pesan = kunci == "__QTY"     ? fd::ganti_qty(b, teks)
+                                               : kunci == "__HARGA" ? fd::ganti_harga(b, teks)
+                                                                    : fd::ganti_diskon_rupiah(b, teks);
+                     refresh();
+                     return pesan;
+                   },
+               .satuan =
+                   [this](int i, size_t k) {
+                     fd::ganti_satuan(dok_.lines.at(static_cast<size_t>(i)), k);
+                     refresh();
+                   },
+               .hapus =
+                   [this](int i) {
+                     dok_.lines.erase(dok_.lines.begin() + i);
+                     refresh();
+                   },
+               .masukkan =
+                   [this](const std::string& teks) {
+                     fd::BarisDokumen b;
+                     b.kode_barang = "K" + std::to_string(dok_.lines.size() + 1), b.nama_barang = teks;
+                     b.satuan = "PCS", b.qty = 1, b.harga = 1000;
+                     b.daftar_satuan = {SatuanPlusHargaJual::fromList("PCS", 1, 1000),
+                                        SatuanPlusHargaJual::fromList("DUS", 12, 11000)};
+                     fd::hitung_baris(b);
+                     dok_.lines.push_back(b);
+                     refresh();
+                   }}) {
     no_faktur_.set_name("No. Faktur");
     kiri().pack_start(no_faktur_, false, false);
     toolbar().pack_start(*Gtk::make_managed<Gtk::Label>("Exit to Main"), false, false);

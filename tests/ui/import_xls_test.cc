@@ -262,7 +262,7 @@ TEST_F(ImportXlsScreen, TheSupplierListOffersItsColumnsAndRefusesACodeTwice) {
   ASSERT_NE(kota, nullptr);
   EXPECT_EQ(kota->get_active_text(), "KOTA");
   std::vector<std::string> entri;
-  for (int i = 0; kota->get_model() && i < kota->get_model()->children().size(); ++i) {
+  for (int i = 0; kota->get_model() && i < int(kota->get_model()->children().size()); ++i) {
     kota->set_active(i);
     entri.push_back(kota->get_active_text());
   }

@@ -59,7 +59,9 @@ class SettingScreenTest : public settingtest::SettingUiTest {
 
     ed = ubah();
     EXPECT_EQ(cari<Gtk::Entry>(*ed, "No. Handphone").get_text(), "0812");
-    if (!outlet.empty()) EXPECT_EQ(cari<Gtk::ComboBoxText>(*ed, "Lokasi").get_active_id(), outlet);
+    if (!outlet.empty()) {
+      EXPECT_EQ(cari<Gtk::ComboBoxText>(*ed, "Lokasi").get_active_id(), outlet);
+    }
     vrtest::click(cari<Gtk::Button>(*ed, "simpan"));
     ASSERT_TRUE(vrtest::run_until(tertutup, std::chrono::seconds(20)));
     EXPECT_EQ(vrtest::query_value("select concat(nama,'/',level,'/',telp) from karyawan where kode='sari'"),

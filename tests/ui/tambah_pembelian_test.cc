@@ -131,7 +131,7 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
   // "YES" printed the purchase's slip on the receipt printer
   ASSERT_TRUE(vrtest::run_until([&] { return spooler.isi().find(K) != std::string::npos; }, 20s));
   const std::string slip = spooler.isi();
-  for (const std::string baris : {"\nPEMBELIAN BARANG\nNo. Faktur : " + K + "\n", std::string("\nSupplier   : Sumber Rejeki\n"),
+  for (const std::string& baris : {"\nPEMBELIAN BARANG\nNo. Faktur : " + K + "\n", std::string("\nSupplier   : Sumber Rejeki\n"),
                                   std::string("\nPembayaran : 1 Minggu\n"), "\nOperator   : " + username_program + "\n",
                                   std::string("\nBeras\n** 2 BOX  12,000    24,000      \n"),
                                   std::string("\nTotal    :     24,000         \n")})

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "support/folder_sementara.h"
 #include "support/loopback.h"
 #include "support/standin_process.h"
 
@@ -31,7 +32,8 @@ std::string kirim_kepala(int port, const std::string& head, std::chrono::millise
 // An upload is answered from its headers when it says it is larger than two pictures can be: the
 // host never waits for (nor holds) such a body. One that fits is read and judged as always.
 TEST(ImageHost, AnUploadTooLargeIsRefusedFromItsHeaders) {
-  vrtest::StandinProcess host("image_host_standin", {"--dir", "/tmp/vr-image-host-uji", "--user", "u", "--password", "p"},
+  vrtest::StandinProcess host("image_host_standin",
+                              {"--dir", vrtest::folder_sementara() + "/image-host", "--user", "u", "--password", "p"},
                               "port");
   ASSERT_GT(host.port(), 0);
   const std::string awal = "POST /__up_image.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"

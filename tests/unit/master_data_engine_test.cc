@@ -10,6 +10,7 @@
 
 #include "global/config.h"
 #include "global/global.h"
+#include "models/row.h"
 #include "screens/datamaster/ChangeNotifier/jenis_dokumen.h"
 #include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
 #include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
@@ -525,4 +526,52 @@ TEST_F(MasterDataLoad, ThePagerSeeksFromTheKeysOfTheLastCountUntilANewLoadDropsT
   m->pindah_halaman(3);
   ASSERT_EQ(kirim.antre.size(), n + 1);
   EXPECT_NE(kirim.perintah(n).find(offset3), std::string::npos);
+}
+
+namespace {
+
+// A kind written as CONTRIBUTING's "Adding a list kind" writes one, over a record type of its own.
+struct Merek {
+  std::string kode, nama;
+  bool selected = false;
+  static Merek fromList(const json& row) { return {cells::text(row, 0), cells::text(row, 1)}; }
+};
+
+class JenisMerek : public JenisMaster<Merek> {
+ public:
+  const std::map<std::string, Cari>& peta_cari() const override {
+    static const std::map<std::string, Cari> peta = {{"kode", jenis_daftar::like_on("kode")},
+                                                     {"nama", jenis_daftar::like_on("nama")}};
+    return peta;
+  }
+  void halaman(const PermintaanHalaman& p, IsiBatch& b) const override {
+    b.utama = {"select SQL_CALC_FOUND_ROWS kode,nama from merek", "kode<>'' " + p.cari, "", "nama"};
+    b.tambah("merek", b.utama.teks() + p.limit());
+  }
+  long long baca_halaman(const json& reply, const MasterDataChangeNotifier&) override {
+    list = jenis_daftar::baca_daftar<Merek>(reply, "merek");
+    return jenis_daftar::count_of(reply, "merek");
+  }
+  const std::vector<KolomJenis>& kolom() const override {
+    static const std::vector<KolomJenis> k = {{"nama", "Nama", Rata::kiri, 130}, {"kode", "Kode", Rata::kiri, 120}};
+    return k;
+  }
+  BarisGrid baris(const Merek& r) const override {
+    return {{sel_grid::teks("nama", r.nama), sel_grid::teks("kode", r.kode)}, r.selected};
+  }
+};
+
+}  // namespace
+
+// A load that brings rows puts them in the kind's grid source, made by the kind's own row function.
+TEST_F(MasterDataLoad, AKindOfItsOwnShowsTheRowsItLoaded) {
+  MasterDataChangeNotifier m(std::make_unique<JenisMerek>(), "merek", {.reload_data = true}, kirim.sender(), maret);
+  ASSERT_EQ(kirim.antre.size(), 1u);
+  kirim.antre[0].done(json{{"merek", result({{"M1", "Adidas"}, {"M2", "Bata"}}, 2)}}.dump());
+  EXPECT_FALSE(m.ada_error) << m.pesan_error;
+  const auto& rows = m.jenis<JenisMerek>().sumber->rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].cells[0].value, "Bata");
+  EXPECT_EQ(rows[1].cells[1].columnName, "kode");
+  EXPECT_EQ(m.recordsTotal, 2);
 }

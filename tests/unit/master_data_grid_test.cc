@@ -5,6 +5,10 @@
 #include <set>
 
 #include "global/global.h"
+#include "screens/datamaster/ChangeNotifier/jenis_biaya.h"
+#include "screens/datamaster/ChangeNotifier/jenis_kas.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
 #include "screens/datamaster/ChangeNotifier/master_data_grid.h"
 
 namespace {
@@ -70,7 +74,10 @@ TEST(MasterDataRows, CustomerAndSupplierCells) {
   p.selected = true;
   list->push_back(p);
   list->push_back(Pelanggan{});
-  PelangganDataSource source(list);
+  JenisPelanggan pelanggan;
+  pelanggan.list = list;
+  pelanggan.sumber_baru();
+  const PelangganDataSource& source = *pelanggan.sumber;
   ASSERT_EQ(source.rows().size(), 2u);
   const auto& row = source.rows()[0];
   ASSERT_EQ(row.cells.size(), 18u);
@@ -90,7 +97,7 @@ TEST(MasterDataRows, CustomerAndSupplierCells) {
   s.nama = "CV";
   s.saldo_deposit = 0;
   s.saldo_piutang = 10;
-  const auto srow = baris_grid(s);
+  const auto srow = JenisSupplier().baris(s);
   EXPECT_EQ(srow.cells.size(), 9u);
   EXPECT_EQ(srow.cells[2].value, "10");
   EXPECT_EQ(srow.cells[7].value, "");  // zero shows empty
@@ -101,7 +108,7 @@ TEST(MasterDataRows, FlagsOfCashAccountsAndCostTypesAreCheckboxes) {
   Kas k;
   k.nama = "True";  // a name that reads like a flag is drawn as one
   k.default_toko = k.kasreal = true;
-  const auto row = baris_grid(k);
+  const auto row = JenisKas().baris(k);
   EXPECT_EQ(values(row), (std::vector<std::string>{"True", "", "", "True", "False", "False", "False", "True"}));
   for (size_t i : {0u, 3u, 4u, 7u}) EXPECT_EQ(row.cells[i].jenis, JenisSel::centang) << i;
   EXPECT_EQ(row.cells[1].jenis, JenisSel::teks);
@@ -112,7 +119,7 @@ TEST(MasterDataRows, FlagsOfCashAccountsAndCostTypesAreCheckboxes) {
   b.saldo = 1000;
   b.realisasi = 750;
   b.persen_realisasi = 75;
-  const auto brow = baris_grid(b);
+  const auto brow = JenisBiaya().baris(b);
   EXPECT_EQ(brow.cells[3].columnName, "saldo_bulan_lalu");
   EXPECT_EQ(brow.cells[3].value, "");
   EXPECT_EQ(brow.cells[4].jenis, JenisSel::cincin);
@@ -144,7 +151,10 @@ TEST(MasterDataRows, RebuildAfterRemovingFromTheSharedList) {
     s.kode = k;
     list->push_back(s);
   }
-  SupplierDataSource source(list);
+  JenisSupplier supplier;
+  supplier.list = list;
+  supplier.sumber_baru();
+  SupplierDataSource& source = *supplier.sumber;
   int notified = 0;
   source.signal_changed().connect([&] { ++notified; });
   list->erase(list->begin() + 1);
@@ -155,5 +165,5 @@ TEST(MasterDataRows, RebuildAfterRemovingFromTheSharedList) {
   EXPECT_EQ(source.rows()[1].cells[1].value, "S3");
   EXPECT_EQ(source.records(), list);
   EXPECT_EQ(notified, 1);
-  EXPECT_TRUE(BiayaDataSource(daftar_baru<Biaya>()).rows().empty());
+  EXPECT_TRUE(JenisBiaya().sumber->rows().empty());
 }

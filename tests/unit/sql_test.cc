@@ -51,10 +51,10 @@ TEST(Sql, ASelectWritesOnlyItsPartsAndDropsFoundRowsFromItsHeadAlone) {
     const char* teks;
   };
   const Case cases[] = {
-      {{"select a from t"}, "select a from t"},
+      {{"select a from t", "", "", ""}, "select a from t"},
       {{"select a from t", "", "", "a"}, "select a from t order by a"},
       {{"select a,sum(b) from t", "a<>''", "a", "a desc"}, "select a,sum(b) from t where a<>'' group by a order by a desc"},
-      {{"select a from t", "n like '% order by %'"}, "select a from t where n like '% order by %'"},
+      {{"select a from t", "n like '% order by %'", "", ""}, "select a from t where n like '% order by %'"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.q.teks(), c.teks);
   const sql::Select q{"select SQL_CALC_FOUND_ROWS a from t", "n=' SQL_CALC_FOUND_ROWS'", "", "a"};

@@ -79,15 +79,15 @@ void BingkaiDaftar::build() {
   multi_button_ = tombol(0xE835, "Multiple Selection", [this] { toggle_multi(); });
   toolbar_.pack_start(*multi_button_, false, false);
   auto* baru = tombol(0xE145, "Data baru", [this] { data_baru(); });
-  baru->set_sensitive(boleh(setelan_.hak_baru));
+  baru->set_sensitive(boleh(setelan_.hak_baru) && ada_editor());
   toolbar_.pack_start(*baru, false, false);
   if (setelan_.tombol_edit) {
     auto* edit = tombol(0xE3C9, "Edit data", [this] { edit_data(); });
-    edit->set_sensitive(boleh(setelan_.hak_edit));
+    edit->set_sensitive(boleh(setelan_.hak_edit) && ada_editor());
     toolbar_.pack_start(*edit, false, false);
   }
   auto* hapus = tombol(0xE872, "Hapus data", [this] { hapus_data_tahap1(); });
-  hapus->set_sensitive(boleh(setelan_.hak_hapus));
+  hapus->set_sensitive(boleh(setelan_.hak_hapus) && ada_hapus());
   toolbar_.pack_start(*hapus, false, false);
   tombol_tambahan(toolbar_, *baru);
   judul_.set_name("judul");
@@ -278,7 +278,7 @@ void BingkaiDaftar::toggle_maximize() {
 }
 
 void BingkaiDaftar::data_baru() {
-  if (!boleh(setelan_.hak_baru)) return;
+  if (!boleh(setelan_.hak_baru) || !ada_editor()) return;
   buka_editor(-1, lifetime_.guard([this] {
     muat_ulang_lookup();  // a save may have brought a new location or institution
     refresh();
@@ -289,7 +289,7 @@ void BingkaiDaftar::data_baru() {
 }
 
 void BingkaiDaftar::edit_data() {
-  if (!setelan_.tombol_edit || !boleh(setelan_.hak_edit)) return;
+  if (!setelan_.tombol_edit || !boleh(setelan_.hak_edit) || !ada_editor()) return;
   const auto dipilih = grid_.selected_rows();
   const int index = setelan_.edit_baris_aktif ? grid_.selected_index() : dipilih.size() == 1 ? int(dipilih[0]) : -1;
   if (index < 0) return;
@@ -387,7 +387,7 @@ void BingkaiDaftar::ketik_selesai() {
 }
 
 void BingkaiDaftar::hapus_data_tahap1() {
-  if (!boleh(setelan_.hak_hapus)) return;
+  if (!boleh(setelan_.hak_hapus) || !ada_hapus()) return;
   const auto dipilih = grid_.selected_rows();
   if (dipilih.empty()) return;
   const int index = grid_.selected_index();
@@ -568,5 +568,5 @@ void MasterList::buka_dialog_filter(std::function<void()> diterapkan) {
 }
 
 void MasterList::buka_editor(int index, std::function<void()> selesai) {
-  setelan_.buka_editor(*this, *masterdataChangeNotifier, index, std::move(selesai));
+  if (setelan_.buka_editor) setelan_.buka_editor(*this, *masterdataChangeNotifier, index, std::move(selesai));
 }

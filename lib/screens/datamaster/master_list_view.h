@@ -64,7 +64,7 @@ struct SetelanDaftar {
   // The lists over MasterDataChangeNotifier (MasterList): their editor and filter dialog. A list
   // over another engine opens its own through the frame's hooks.
   // Opens the kind's editor over the list for the record at row `index` (-1: a new record);
-  // `selesai` runs once it has closed and the rows are rebuilt.
+  // `selesai` runs once it has closed and the rows are rebuilt. None: a list without an editor.
   std::function<void(Gtk::Widget& list, MasterDataChangeNotifier& notifier, int index, std::function<void()> selesai)>
       buka_editor;
   // Opens the kind's filter dialog (`lengkap` lists); `diterapkan` runs after "Filter".
@@ -167,6 +167,10 @@ class BingkaiDaftar : public Gtk::Box {
   virtual void buka_dialog_cari(std::function<void(bool)> selesai) = 0;
   virtual void buka_dialog_filter(std::function<void()> diterapkan) {}
   virtual void buka_editor(int index, std::function<void()> selesai) = 0;
+  // Whether the list has an editor ("Data baru", "Edit data") and a delete ("Hapus data"); a
+  // list without one shows its button disabled.
+  virtual bool ada_editor() const { return true; }
+  virtual bool ada_hapus() const { return true; }
 
   // ---- the records of the kind, through its grid source ----
   virtual const void* sumber() const = 0;
@@ -291,6 +295,7 @@ class MasterList : public BingkaiDaftar {
   void buka_dialog_cari(std::function<void(bool)> selesai) override;
   void buka_dialog_filter(std::function<void()> diterapkan) override;
   void buka_editor(int index, std::function<void()> selesai) override;
+  bool ada_editor() const override { return bool(setelan_.buka_editor); }
 
   std::unique_ptr<MasterDataChangeNotifier> masterdataChangeNotifier;
 };

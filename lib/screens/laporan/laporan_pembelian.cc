@@ -26,11 +26,13 @@ SetelanLaporan setelan_laporan_pembelian(PembukaPicker supplier, PembukaPicker b
 
 namespace {
 
-// The summary of these keys is read from an outer query over the grouped rows (see below).
-const char* const kKolomLuar =
-    "kode,kode_barang,nama_barang,satuan,sum(qty),max(harga),sum(diskon),sum(subtotal),tanggal,operator,"
-    "lokasi_cabang,nama_cabang,kode_supplier,nama_supplier,'' as nama_operator,'' as kategori,sum(diskon_faktur),"
-    "sum(tax),sum(ongkir)";
+// The summary of these keys is read from an outer query over the grouped rows (see below): one
+// entry per cell of the row, in its order.
+const char* const kKolomLuar[] = {
+    "kode",          "kode_barang",   "nama_barang",         "satuan",         "sum(qty)",
+    "max(harga)",    "sum(diskon)",   "sum(subtotal)",       "tanggal",        "operator",
+    "lokasi_cabang", "nama_cabang",   "kode_supplier",       "nama_supplier",  "'' as nama_operator",
+    "'' as kategori", "sum(diskon_faktur)", "sum(tax)",      "sum(ongkir)"};
 
 // A purchase stores its lines' subtotals, its total (`jumlah`, what its cash account or the
 // supplier's payable moved), its tax rate and its shipping, which the purchase records beside its
@@ -52,6 +54,8 @@ const char* const kSelLain[] = {",'' as nama_cabang",
                                 ",'' as nama_operator", ",'' as kategori"};
 
 }  // namespace
+
+std::size_t jumlah_sel_pembelian() { return std::size(kKolomLuar); }
 
 sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
   const KunciPembelian& k = kunci_pembelian(p.group_by);
@@ -129,6 +133,6 @@ sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
   // Suppliers: items without one (NULL) and with '' make one row, not two alike. Branches outside
   // mode web: one row per supplier code standing for the branch.
   if (*k.lipat && (k.lipat_web || !web))
-    return {std::string("select ") + kKolomLuar + " from (" + q.teks() + ") as virt", "", k.lipat, k.lipat};
+    return {"select " + laporan::gabung_kolom(kKolomLuar) + " from (" + q.teks() + ") as virt", "", k.lipat, k.lipat};
   return q;
 }

@@ -38,11 +38,14 @@ SetelanLaporan setelan_laporan_penjualan(PembukaPicker pelanggan, PembukaPicker 
 
 namespace {
 
-// The summary of these keys is read from an outer query over the grouped rows (see below).
-const char* const kKolomLuar =
-    "kode,kode_barang,nama_barang,satuan,sum(qty),max(harga),sum(diskon),sum(tax),sum(subtotal),tanggal,pelanggan,"
-    "nama_pelanggan,operator,lokasi_cabang,nama_cabang,kode_supplier,nama_supplier,'' as nama_operator,'' as kategori, "
-    "sum(modal) as modal, sales, nama_sales,agen,nama_agen";
+// The summary of these keys is read from an outer query over the grouped rows (see below): one
+// entry per cell of the row, in its order.
+const char* const kKolomLuar[] = {
+    "kode",          "kode_barang",    "nama_barang",      "satuan",         "sum(qty)",
+    "max(harga)",    "sum(diskon)",    "sum(tax)",         "sum(subtotal)",  "tanggal",
+    "pelanggan",     "nama_pelanggan", "operator",         "lokasi_cabang",  "nama_cabang",
+    "kode_supplier", "nama_supplier",  "'' as nama_operator", "'' as kategori", "sum(modal) as modal",
+    "sales",         "nama_sales",     "agen",             "nama_agen"};
 
 // The cells a key fills, as they stand under the other keys (SelPenjualan's order).
 const char* const kSelKosong[] = {",'' as nama_cabang",
@@ -54,6 +57,8 @@ const char* const kSelKosong[] = {",'' as nama_cabang",
                                   ",'' as agen,'' as nama_agen"};
 
 }  // namespace
+
+std::size_t jumlah_sel_penjualan() { return std::size(kKolomLuar); }
 
 sql::Select query_penjualan(const PilihanLaporan& p, bool web) {
   const KunciPenjualan& k = kunci_penjualan(p.group_by);
@@ -128,6 +133,6 @@ sql::Select query_penjualan(const PilihanLaporan& p, bool web) {
   // Suppliers: items without one (NULL) and with '' make one row, not two alike. Branches outside
   // mode web: the branch sales per receiving branch, every other sale under ''.
   if (*k.lipat && (k.lipat_web || !web))
-    return {std::string("select ") + kKolomLuar + " from (" + q.teks() + ") as virt", "", k.lipat, k.lipat};
+    return {"select " + laporan::gabung_kolom(kKolomLuar) + " from (" + q.teks() + ") as virt", "", k.lipat, k.lipat};
   return q;
 }

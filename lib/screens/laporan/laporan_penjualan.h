@@ -2,7 +2,7 @@
 // group-by, detail, period, sale kind, payment term, cash account, paid and shipping status,
 // customer and item filters, the customer-master box, branch, operator) and its query over
 // `penjualan` and `itempenjualan`, one row per invoice line merged by item, unit and price (detail)
-// or one row per group (summary), in the 24 cells the sales document reads.
+// or one row per group (summary), in the cells the sales document reads.
 //
 // GTK-free: the query is a pure function of the choices and the connection mode.
 #pragma once
@@ -21,3 +21,6 @@ SetelanLaporan setelan_laporan_penjualan(PembukaPicker pelanggan, PembukaPicker 
 // The report's query for these choices; `web`: connection mode "web" (the selling branch is the
 // sale's own `lokasi_cabang` and can be chosen; elsewhere a branch is the customer of a branch sale).
 sql::Select query_penjualan(const PilihanLaporan& p, bool web);
+// The cells of every row of that query, whatever the choices: as many as its summary's outer
+// select list holds.
+std::size_t jumlah_sel_penjualan();

@@ -115,6 +115,7 @@ Laporan::Laporan(Gtk::Widget& context, sql::Select query, std::string title, std
 }
 
 Laporan::~Laporan() {
+  *ditutup_ = true;
   lifetime_.end();
   if (dokumen_) g_object_unref(dokumen_);
   if (!path_.empty()) g_unlink(path_.c_str());
@@ -189,15 +190,21 @@ void Laporan::tampilkan(const HasilPdf& hasil) {
   auto file = Gio::File::create_for_path(path_);
   auto data = std::make_shared<std::string>(hasil.bytes);
   file->replace_contents_async(
-      lifetime_.guard([this, file, data](Glib::RefPtr<Gio::AsyncResult>& r) {
+      [this, file, data, ditutup = ditutup_](Glib::RefPtr<Gio::AsyncResult>& r) {
         try {
           file->replace_contents_finish(r);
-          print_.set_sensitive(true);
-          share_.set_sensitive(true);
         } catch (const Glib::Error& e) {
-          catat::gagal("report", e.what());
+          if (!*ditutup) catat::gagal("report", e.what());
+          return;
         }
-      }),
+        // written after the preview closed and removed its file: it goes now
+        if (*ditutup) {
+          g_unlink(file->get_path().c_str());
+          return;
+        }
+        print_.set_sensitive(true);
+        share_.set_sensitive(true);
+      },
       data->data(), data->size(), "");
   pertama_digambar_ = false;
   isi_.set_visible_child("halaman");

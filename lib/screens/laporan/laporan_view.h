@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "global/async.h"
@@ -62,6 +63,8 @@ class Laporan : public Modal<bool> {
   Lifetime lifetime_;
   PopplerDocument* dokumen_ = nullptr;
   std::string path_;  // the document as a file, for printing and saving
+  // Set as the preview closes: a file still being written then goes when its write ends.
+  std::shared_ptr<bool> ditutup_ = std::make_shared<bool>(false);
   std::map<int, Cairo::RefPtr<Cairo::ImageSurface>> cache_;
   double skala_cache_ = 0;
   std::chrono::steady_clock::time_point diterima_;

@@ -105,7 +105,7 @@ bool kas_berlaku(const PilihanLaporan& p);
 struct SetelanLaporan {
   std::string judul;                       // the title bar
   std::vector<std::vector<Filter>> baris;  // the filter panel, row by row
-  std::function<sql::Select(const PilihanLaporan&)> query;
+  std::function<sql::Select(const PilihanLaporan&)> query;  // none: "Proses" stays disabled
   std::string judul_preview;  // the preview's title; "" passes the chosen report kind
 };
 

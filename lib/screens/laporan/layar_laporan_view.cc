@@ -126,6 +126,7 @@ void LayarLaporan::build() {
   proses_.get_style_context()->add_class("primary");
   proses_.set_size_request(-1, 50);
   proses_.signal_clicked().connect([this] { proses(); });
+  proses_.set_sensitive(bool(setelan_.query));  // a screen without its query has nothing to run
   panel_.pack_start(proses_, false, false);
   pack_start(panel_, false, false);
   show_all();
@@ -304,6 +305,7 @@ void LayarLaporan::ganti_tanggal() {
 }
 
 void LayarLaporan::proses() {
+  if (!setelan_.query) return;
   if (const std::string salah = salah_pilihan(pilihan_); !salah.empty()) return keluarkanpesan(*this, "Error", salah);
   sql::Select query = setelan_.query(pilihan_);
   catat::jejak(query.teks());

@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -37,6 +38,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/ruang_besar.h"
+#include "core/wajib.h"
 #include "global/async.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
@@ -103,11 +105,16 @@ struct Kepala {
 // column from there on the group's sum where the column is `dijumlah`.
 template <class R>
 struct GrupLaporan {
+  // The row's group; none: every row in one group.
   std::function<std::string(const R&)> kunci;
-  // The header line of the group that a row opens; nullopt draws none.
+  // The header line of the group that a row opens; nullopt (or none) draws none.
   std::function<std::optional<Kepala>(const R&)> kepala;
-  // The total line's label for the group's key and its last row.
+  // The total line's label for the group's key and its last row; none: the key.
   std::function<std::string(const std::string& kunci, const R& baris)> label;
+
+  std::string kunci_baris(const R& r) const { return kunci ? kunci(r) : std::string(); }
+  std::optional<Kepala> kepala_baris(const R& r) const { return kepala ? kepala(r) : std::nullopt; }
+  std::string label_total(const std::string& k, const R& r) const { return label ? label(k, r) : k; }
 };
 
 // A total box of the last page's footer: the label followed by the sum of `nilai` over every row,
@@ -116,11 +123,11 @@ template <class R>
 struct TotalLaporan {
   std::string label;
   pdf::Warna warna;
-  std::function<double(const R&)> nilai = {};
+  Wajib<double(const R&)> nilai;
 };
 
 // How a report's rows come out of its reply. The rows of result `nama` are made one at a time by
-// `baris` while the reply's text is read, so that a long report never holds its reply as a tree;
+// `baris` (or, without it, `satu`) while the reply's text is read, so that a long report never holds its reply as a tree;
 // then `lengkapi`, when set, works on the rows with the rest of the reply (another result, or a
 // reader of its own when `nama` is empty).
 template <class R>
@@ -254,7 +261,12 @@ Dibaca<R> baca_balasan(const Baca<R>& b, const Reply& reply, std::size_t bagian 
   auto tiap = [&](const nlohmann::json& row) {
     if (salah) return;
     try {
-      b.baris(row, rows);
+      if (b.baris)
+        b.baris(row, rows);
+      else if (b.satu)
+        rows.push_back(b.satu(row));
+      else
+        throw std::runtime_error("Data '" + b.nama + "' tanpa pembaca baris");
     } catch (...) {
       salah = std::current_exception();
     }
@@ -338,7 +350,7 @@ Tata tata(const Definisi<R>& d, const std::vector<R>& rows) {
     std::string kunci;
     bool ada = false;
     for (const R& r : rows) {
-      std::string k = d.grup->kunci(r);
+      std::string k = d.grup->kunci_baris(r);
       if (!ada || k != kunci) {
         std::fill(sum.begin(), sum.end(), 0.0);
         kunci = std::move(k);
@@ -516,9 +528,9 @@ class Penyusun {
     blok.garis = d_.garis;
     if (d_.grup) {
       const bool pertama = k_.baris == 0;
-      if (k_.ganti(d_.grup->kunci(r))) {
+      if (k_.ganti(d_.grup->kunci_baris(r))) {
         total_kategori(blok.baris, k_.kategori_sebelumnya);
-        if (auto kp = d_.grup->kepala(r)) blok.baris.push_back(rinci::kepala(d_, kolom_, *kp, pertama ? 7 : 20));
+        if (auto kp = d_.grup->kepala_baris(r)) blok.baris.push_back(rinci::kepala(d_, kolom_, *kp, pertama ? 7 : 20));
       }
     }
     std::vector<std::string> teks;
@@ -543,7 +555,7 @@ class Penyusun {
  private:
   void total_kategori(std::vector<pdf::Baris>& out, const std::string& key) {
     if (!d_.grup || !terakhir_ || pdf::Kelompok::belum_set(key)) return;
-    std::vector<std::string> teks = {d_.grup->label(key, *terakhir_)};
+    std::vector<std::string> teks = {d_.grup->label_total(key, *terakhir_)};
     std::size_t s = 0;
     for (std::size_t j = dijumlah_.empty() ? kolom_.size() : dijumlah_.front(); j < kolom_.size(); ++j)
       teks.push_back(s < dijumlah_.size() && dijumlah_[s] == j ? angka(k_.jumlah[s++]) : std::string());

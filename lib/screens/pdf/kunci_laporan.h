@@ -138,4 +138,12 @@ inline std::string isi_teks(std::string teks, std::initializer_list<std::pair<co
   return teks;
 }
 
+// A select list of these cells, joined by ",".
+template <std::size_t N>
+std::string gabung_kolom(const char* const (&kolom)[N]) {
+  std::string out;
+  for (const char* k : kolom) out += (out.empty() ? "" : ",") + std::string(k);
+  return out;
+}
+
 }  // namespace laporan

@@ -16,7 +16,7 @@
 #include "screens/pdf/kunci_laporan.h"
 #include "screens/pdf/laporan_data.h"
 
-// One row of the purchase report query (its 19 cells, in order).
+// One row of the purchase report query (its cells, in order).
 struct LapPembelian {
   std::string kode, kode_barang, nama_barang, satuan;
   double qty = 0, harga = 0;

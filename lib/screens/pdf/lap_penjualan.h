@@ -13,7 +13,7 @@
 #include "screens/pdf/kunci_laporan.h"
 #include "screens/pdf/laporan_data.h"
 
-// One row of the sales report query (its 24 cells, in order).
+// One row of the sales report query (its cells, in order).
 struct LapPenjualan {
   std::string kode, kode_barang, nama_barang, satuan;
   double qty = 0, harga = 0, diskon = 0, tax = 0, subtotal = 0;

@@ -5,6 +5,7 @@
 #include <gtkmm/separatormenuitem.h>
 
 #include <chrono>
+#include <stdexcept>
 
 #include "core/extensions.h"
 #include "global/config.h"
@@ -96,6 +97,7 @@ std::string DaftarDokumen::teks_total() const {
 }
 
 std::string DaftarDokumen::perintah_hapus(const std::vector<std::string>& kode) const {
+  if (!dokumen_.perintah_hapus) throw std::runtime_error("Dokumen pada daftar ini tidak dapat dihapus");
   return dokumen_.perintah_hapus(kode);
 }
 
@@ -205,6 +207,7 @@ void DaftarDokumen::buka_baru(const std::string& jenis) {
 
 void DaftarDokumen::buka_dokumen(const std::string& kode, const std::string& jenis) {
   if (!kode.empty() && setelan_.hak_edit && !*setelan_.hak_edit) return;
+  if (!dokumen_.buka_form) return;
   dokumen_.buka_form(*this, *masterdataChangeNotifier, kode, jenis_form(jenis), lifetime_.guard([this] { selesai_form(); }));
 }
 

@@ -29,10 +29,11 @@ struct SetelanDokumen {
   // The type label of the loads while no type is chosen ("SEMUA PENJUALAN", or the label the list
   // sends for a kind without types).
   std::string label_semua;
-  // The statements deleting these documents, in the given order, joined by ";".
+  // The statements deleting these documents, in the given order, joined by ";". None: the list
+  // deletes nothing (a document's rows are never deleted without taking back what it moved).
   std::function<std::string(const std::vector<std::string>& kode)> perintah_hapus;
   // Opens the entry form over `list`: for a new document (`kode` "") of type `jenis`, or for the
-  // stored one. `selesai` runs once it has closed.
+  // stored one. `selesai` runs once it has closed. None: a list without a form.
   std::function<void(Gtk::Widget& list, MasterDataChangeNotifier& n, const std::string& kode, const std::string& jenis,
                      std::function<void()> selesai)>
       buka_form;
@@ -102,6 +103,8 @@ class DaftarDokumen : public MasterList {
   void buang_record(const std::vector<std::string>& kode) override { dokumen().buang_record(kode); }
   std::string teks_total() const override;
   std::string perintah_hapus(const std::vector<std::string>& kode) const override;
+  bool ada_editor() const override { return bool(dokumen_.buka_form); }
+  bool ada_hapus() const override { return bool(dokumen_.perintah_hapus); }
   Gtk::Widget* bar_filter() override;
   void saat_refresh() override;
 

@@ -98,7 +98,7 @@ class BarisGridDokumen : public Gtk::Grid {
           s.combo->set_focus_on_click(false);
           s.combo->set_name(c.kunci);
           s.combo->signal_changed().connect([this, combo = s.combo] {
-            if (!diam_ && combo->get_active_row_number() >= 0)
+            if (!diam_ && aksi_.satuan && combo->get_active_row_number() >= 0)
               aksi_.satuan(index_, static_cast<size_t>(combo->get_active_row_number()));
           });
           w = s.combo;
@@ -142,7 +142,7 @@ class BarisGridDokumen : public Gtk::Grid {
           for (const auto& n : t.satuan) s.combo->append(n);
         }
         if (s.combo->get_active_row_number() != t.satuan_aktif) s.combo->set_active(t.satuan_aktif);
-        s.combo->set_sensitive(bisa);
+        s.combo->set_sensitive(bisa && aksi_.satuan);
       }
     }
     diam_ = false;
@@ -253,6 +253,9 @@ class BarisGridDokumen : public Gtk::Grid {
 
 GridDokumen::GridDokumen(std::vector<KolomBaris> kolom, Aksi aksi)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), kolom_(std::move(kolom)), aksi_(std::move(aksi)) {
+  // the actions a form may leave out, as the rows call them
+  if (!aksi_.sentuh) aksi_.sentuh = [](int, const std::string&) {};
+  if (!aksi_.selesai_baris) aksi_.selesai_baris = [this] { lompat_ke_input(); };
   auto* kepala = Gtk::make_managed<Gtk::Grid>();
   kepala->set_column_homogeneous(true);
   kepala->set_size_request(-1, kTinggiSel);

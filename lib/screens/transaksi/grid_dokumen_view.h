@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "core/wajib.h"
+
 // One column of a line grid.
 struct KolomBaris {
   enum class Jenis {
@@ -55,14 +57,19 @@ class BarisGridDokumen;
 
 class GridDokumen : public Gtk::Box {
  public:
+  // What the form does with the user's steps. Typing in a cell, the delete button and Enter in the
+  // input row must be given (a grid without one does not compile); the others may be left out.
   struct Aksi {
     // A cell's text typed: "" when the line took it, else the message shown on the cell.
-    std::function<std::string(int baris, const std::string& kunci, const std::string& teks)> ketik;
-    std::function<void(int baris, size_t pilihan)> satuan;
-    std::function<void(int baris)> hapus;
-    std::function<void(int baris, const std::string& kunci)> sentuh;  // a cell took the focus
-    std::function<void(const std::string& teks)> masukkan;            // Enter in the input row
-    std::function<void()> selesai_baris;                               // Enter in the column ending a line
+    Wajib<std::string(int baris, const std::string& kunci, const std::string& teks)> ketik;
+    // A unit chosen. None: the unit column only shows the line's unit.
+    std::function<void(int baris, size_t pilihan)> satuan = {};
+    Wajib<void(int baris)> hapus;
+    // A cell took the focus. None: nothing happens.
+    std::function<void(int baris, const std::string& kunci)> sentuh = {};
+    Wajib<void(const std::string& teks)> masukkan;  // Enter in the input row
+    // Enter in the column ending a line. None: back to the input row.
+    std::function<void()> selesai_baris = {};
   };
 
   GridDokumen(std::vector<KolomBaris> kolom, Aksi aksi);

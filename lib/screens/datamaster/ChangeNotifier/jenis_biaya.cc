@@ -71,3 +71,16 @@ const std::vector<KolomJenis>& JenisBiaya::kolom() const {
   };
   return k;
 }
+
+BarisGrid JenisBiaya::baris(const Biaya& r) const {
+  using namespace sel_grid;
+  return {{
+              bendera(teks("nama", r.nama)),
+              bendera(teks("kode", r.kode)),
+              angka("saldo", r.saldo),
+              cincin("saldo_bulan_lalu", r.realisasi_bulan_lalu, r.persen_realisasi_bulan_lalu),
+              cincin("saldo_bulan_ini", r.realisasi, r.persen_realisasi),
+              bendera(teks("keterangan", r.keterangan)),
+          },
+          false};
+}

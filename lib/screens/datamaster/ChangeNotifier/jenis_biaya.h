@@ -16,4 +16,5 @@ class JenisBiaya : public JenisMaster<Biaya> {
   void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
   const std::vector<KolomJenis>& kolom() const override;
+  BarisGrid baris(const Biaya& r) const override;
 };

@@ -139,16 +139,29 @@ std::unique_ptr<JenisDaftar> buat_jenis_daftar(const std::string& jenis);
 // The grid columns of a kind's column list, widths read from `widths`.
 std::vector<KolomGrid> kolom_grid_dari(const std::vector<KolomJenis>& kolom, const ColumnWidths& widths);
 
-// A master kind: one record list, shared with the grid source made from it after each load.
+// A master kind: one record list, shared with the grid source made from it after each load. The
+// kind says how a record fills its grid row.
 template <class T>
 class JenisMaster : public JenisDaftar {
  public:
-  Daftar<T> list = daftar_baru<T>();
-  std::shared_ptr<GridSource<T>> sumber = std::make_shared<GridSource<T>>(daftar_baru<T>());
+  JenisMaster() = default;
+  JenisMaster(const JenisMaster&) = delete;  // its grid source asks this kind for the rows
+  JenisMaster& operator=(const JenisMaster&) = delete;
 
-  void sumber_baru() override { sumber = std::make_shared<GridSource<T>>(list); }
-  void sumber_kosong() override { sumber = std::make_shared<GridSource<T>>(daftar_baru<T>()); }
+  // The grid row of one record: a cell per column of kolom(), named after it (jenis_supplier.cc).
+  virtual BarisGrid baris(const T& r) const = 0;
+
+  Daftar<T> list = daftar_baru<T>();
+  std::shared_ptr<GridSource<T>> sumber = sumber_dari(daftar_baru<T>());
+
+  void sumber_baru() override { sumber = sumber_dari(list); }
+  void sumber_kosong() override { sumber = sumber_dari(daftar_baru<T>()); }
   std::size_t jumlah_baris() const override { return list->size(); }
+
+ private:
+  std::shared_ptr<GridSource<T>> sumber_dari(Daftar<T> records) const {
+    return std::make_shared<GridSource<T>>(std::move(records), [this](const T& r) { return baris(r); });
+  }
 };
 
 // A document kind (sales, purchases, payments, transfers): totals over every matching document.

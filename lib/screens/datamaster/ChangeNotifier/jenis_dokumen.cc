@@ -18,7 +18,9 @@ constexpr Lebar lentur = Lebar::lentur, tampak = Lebar::tampak;
 
 // An empty cell under the spacer column that takes the grid's remaining width.
 template <class T>
-constexpr KolomDokumen<T> kSpasi = {"_max_column_spacer", "", L, 800, [](const T&) { return sel_teks(""); }};
+KolomDokumen<T> spasi() {
+  return {"_max_column_spacer", "", L, 800, [](const T&) { return sel_teks(""); }};
+}
 
 }  // namespace
 
@@ -279,7 +281,7 @@ const DefinisiDokumen<MutasiBarang>& definisi_mutasibarang() {
           {"ke", "Ke", L, 150, [](const T& r) { return sel_teks(r.lokasi_cabang_ke + "." + r.ke); }},
           {"keterangan", "Keterangan", L, 300, [](const T& r) { return sel_teks(r.keterangan); }, lentur},
           {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
-          kSpasi<T>,
+          spasi<T>(),
       }};
   return d;
 }
@@ -305,7 +307,7 @@ const DefinisiDokumen<MutasiKas>& definisi_mutasikas() {
           {"rupiah", "Jumlah", R, 120, [](const T& r) { return sel_angka(r.rupiah); }, tampak},
           {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
           {"lokasi_cabang", "Kode\r\nCabang", L, 120, [](const T& r) { return sel_teks(r.lokasi_cabang); }},
-          kSpasi<T>,
+          spasi<T>(),
       }};
   return d;
 }
@@ -360,7 +362,7 @@ const DefinisiDokumen<Pengeluaran>& definisi_pengeluaran() {
           {"jumlah", "Jumlah", R, 120, [](const T& r) { return sel_angka(r.jumlah); }, tampak},
           {"operator", "Operator", L, 120, [](const T& r) { return sel_teks(r.operator_); }},
           {"lokasi_cabang", "Kode\r\nCabang", L, 120, [](const T& r) { return sel_teks(r.lokasi_cabang); }},
-          kSpasi<T>,
+          spasi<T>(),
       }};
   return d;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/wajib.h"
 #include "models/biaya.h"
 #include "models/cabang.h"
 #include "models/grouphrgpelanggan.h"
@@ -43,7 +44,7 @@ struct KolomDokumen {
   const char* caption;
   Rata align;
   int min;
-  SelGrid (*sel)(const T&);
+  Wajib<SelGrid(const T&)> sel;
   Lebar lebar = Lebar::tetap;
 };
 
@@ -69,7 +70,7 @@ struct LookupDokumen {
 struct DasarDokumen {
   const char* tabel;                  // the documents' table; also the page's result name
   // "select <the cells the record's row reader reads> from <tabel> <joins>", without a condition.
-  std::string (*pilih)(const Konteks&);
+  Wajib<std::string(const Konteks&)> pilih;
   std::map<std::string, JenisDaftar::Cari> cari{};  // search column -> clause
   const char* gabung_cari = "";       // the join a search clause needs ("" when it reads the table alone)
   // Columns of the conditions, as the select list's joins leave them unambiguous.
@@ -90,6 +91,9 @@ struct DefinisiDokumen : DasarDokumen {
 };
 
 const DefinisiDokumen<Penjualan>& definisi_penjualan();
+// The sales list's grid row of a sale: a cell per column of definisi_penjualan(), the first holding
+// the invoice code, which is how the screens find a row's sale.
+BarisGrid baris_grid(const Penjualan& r);
 const DefinisiDokumen<Pembelian>& definisi_pembelian();
 const DefinisiDokumen<Hutang>& definisi_hutang();
 const DefinisiDokumen<Piutang>& definisi_piutang();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "global/global.h"
 #include "global/sql_columns.h"
 
 using namespace jenis_daftar;
@@ -38,4 +39,19 @@ const std::vector<KolomJenis>& JenisKas::kolom() const {
       {"kasreal", "Kas\r\nReal", L, 120},
   };
   return k;
+}
+
+BarisGrid JenisKas::baris(const Kas& r) const {
+  using namespace sel_grid;
+  return {{
+              bendera(teks("nama", r.nama)),
+              bendera(teks("kode", r.kode)),
+              angka("saldo", r.saldo),
+              bendera(teks("default_toko", booltostr(r.default_toko))),
+              bendera(teks("default_pembelian", booltostr(r.default_pembelian))),
+              bendera(teks("default_return_pembelian", booltostr(r.default_return_pembelian))),
+              bendera(teks("default_service", booltostr(r.default_service))),
+              bendera(teks("kasreal", booltostr(r.kasreal))),
+          },
+          false};
 }

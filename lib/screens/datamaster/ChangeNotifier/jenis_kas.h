@@ -13,4 +13,5 @@ class JenisKas : public JenisMaster<Kas> {
   void halaman(const PermintaanHalaman& p, IsiBatch& b) const override;
   long long baca_halaman(const nlohmann::json& reply, const MasterDataChangeNotifier& n) override;
   const std::vector<KolomJenis>& kolom() const override;
+  BarisGrid baris(const Kas& r) const override;
 };

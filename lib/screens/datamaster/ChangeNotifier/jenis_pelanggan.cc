@@ -108,3 +108,28 @@ const std::vector<KolomJenis>& JenisPelanggan::kolom() const {
   };
   return k;
 }
+
+BarisGrid JenisPelanggan::baris(const Pelanggan& r) const {
+  using namespace sel_grid;
+  return {{
+              teks("nama", r.nama),
+              teks("kode", r.kode),
+              angka("saldo_piutang", r.saldo_piutang),
+              teks("alamat", r.alamat),
+              teks("email", r.email),
+              teks("telp", r.telp),
+              angka_kiri("max_piutang", r.max_piutang),
+              angka("saldo_tabungan", r.saldo_tabungan),
+              angka_kiri("point", r.point),
+              teks("area", r.nama_area),
+              teks("kota", r.nama_kota),
+              teks("rayon", r.nama_rayon),
+              teks("instansi", r.instansi),
+              teks("pekerjaan", r.pekerjaan),
+              teks("nonpwp", r.nonpwp),
+              teks("pelanggan_kena_pajak", r.pelanggan_kena_pajak ? "true" : "false"),
+              teks("nama_sales", r.nama_sales),
+              teks("nama_toko", r.nama_toko),
+          },
+          r.selected};
+}

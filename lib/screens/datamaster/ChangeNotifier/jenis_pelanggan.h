@@ -35,4 +35,5 @@ class JenisPelanggan : public JenisMaster<Pelanggan> {
   std::vector<KunciHalaman> baca_kunci(const nlohmann::json& reply, int rows) override;
   void baca_lookup(const nlohmann::json& reply, const Konteks& k) override;
   const std::vector<KolomJenis>& kolom() const override;
+  BarisGrid baris(const Pelanggan& r) const override;
 };

@@ -60,3 +60,19 @@ const std::vector<KolomJenis>& JenisSupplier::kolom() const {
   };
   return k;
 }
+
+BarisGrid JenisSupplier::baris(const Supplier& r) const {
+  using namespace sel_grid;
+  return {{
+              teks("nama", r.nama),
+              teks("kode", r.kode),
+              angka("saldo_piutang", r.saldo_piutang),
+              teks("alamat", r.alamat),
+              teks("kota", r.kota),
+              teks("telp", r.telp),
+              teks("email", r.email),
+              angka("saldo_deposit", r.saldo_deposit),
+              teks("no_npwp", r.no_npwp),
+          },
+          r.selected};
+}

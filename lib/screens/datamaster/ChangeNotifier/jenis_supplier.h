@@ -22,4 +22,5 @@ class JenisSupplier : public JenisMaster<Supplier> {
   void lookup(IsiBatch& b, const Konteks& k) const override;
   void baca_lookup(const nlohmann::json& reply, const Konteks& k) override;
   const std::vector<KolomJenis>& kolom() const override;
+  BarisGrid baris(const Supplier& r) const override;
 };

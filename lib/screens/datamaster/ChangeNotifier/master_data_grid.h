@@ -39,15 +39,13 @@ ColumnWidths init_columnWidths();
 // has no columns.
 std::vector<KolomGrid> kolom_master(const std::string& jenis_data, const ColumnWidths& widths);
 
-// One row per record, in list order. The source keeps the record list it was
-// made with (the engine's list, not a copy); row n belongs to record n. A row is
-// baris_grid(record), or what the given row function makes of it (the document
-// kinds' column tables).
+// One row per record, in list order, made by the given row function (the kind's). The source keeps
+// the record list it was made with (the engine's list, not a copy); row n belongs to record n.
 template <class T>
 class GridSource {
  public:
   using Baris = std::function<BarisGrid(const T&)>;
-  explicit GridSource(Daftar<T> records, Baris baris = nullptr);
+  GridSource(Daftar<T> records, Baris baris);
   GridSource(const GridSource&) = delete;
   GridSource& operator=(const GridSource&) = delete;
 
@@ -74,14 +72,18 @@ using KasDataSource = GridSource<Kas>;
 using BiayaDataSource = GridSource<Biaya>;
 using PenjualanDataSource = GridSource<Penjualan>;
 
-// The grid row of one record.
-BarisGrid baris_grid(const Pelanggan& r);
-BarisGrid baris_grid(const Supplier& r);
-BarisGrid baris_grid(const Kas& r);
-BarisGrid baris_grid(const Biaya& r);
-// Fifteen cells in the order of the sales columns; the first holds the invoice code, which is how
-// the screens find a row's sale.
-BarisGrid baris_grid(const Penjualan& r);
+// The cells the master kinds' rows are made of, each named after its column.
+namespace sel_grid {
+SelGrid teks(const char* name, std::string value, Rata rata = Rata::kiri);
+// An amount in the shop's number format (0 shows empty), right-aligned.
+SelGrid angka(const char* name, double value);
+// An amount in a column that is not right-aligned (loyalty points, credit limit).
+SelGrid angka_kiri(const char* name, double value);
+// The text "True" or "False" drawn as a checkbox (cash-account and cost-type cells).
+SelGrid bendera(SelGrid s);
+// An amount with a ring of `persen` percent of the budget.
+SelGrid cincin(const char* name, double value, int persen);
+}  // namespace sel_grid
 
 template <class T>
 GridSource<T>::GridSource(Daftar<T> records, Baris baris)
@@ -93,12 +95,7 @@ template <class T>
 void GridSource<T>::update_datagridrow(const std::vector<T>& records) {
   std::vector<BarisGrid> rows;
   rows.reserve(records.size());
-  for (const auto& r : records) {
-    if constexpr (requires { baris_grid(r); })
-      rows.push_back(baris_ ? baris_(r) : baris_grid(r));
-    else
-      rows.push_back(baris_(r));
-  }
+  for (const auto& r : records) rows.push_back(baris_(r));
   rows_ = std::move(rows);
 }
 

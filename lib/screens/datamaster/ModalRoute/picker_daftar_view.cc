@@ -112,18 +112,18 @@ void PickerDaftar::fokus_setelah_muat() { fokus_grid_ = true; }
 
 void PickerDaftar::refresh() {
   grid_.set_columns(n_.mastercolom());
-  const void* now = s_.sumber();
+  const void* now = s_.sumber ? s_.sumber() : nullptr;
   if (now != sumber_tampil_ || n_.ada_error != error_tampil_) {
     sumber_tampil_ = now;
     error_tampil_ = n_.ada_error;
-    const auto* rows = s_.baris();
+    const auto* rows = s_.baris ? s_.baris() : nullptr;
     grid_.set_rows(rows ? *rows : std::vector<BarisGrid>{});
   }
   const bool memuat = n_.isLoading();
   grid_.set_loading(memuat);
   grid_.set_error(!memuat && n_.ada_error ? n_.pesan_error : "");
   const std::string belum = daftar_master::teks_belum_terhitung(n_.menghitung(), n_.pesan_hitung);
-  grid_.set_summary(memuat || n_.ada_error ? "" : !belum.empty() ? belum : s_.ringkasan());
+  grid_.set_summary(memuat || n_.ada_error ? "" : !belum.empty() ? belum : s_.ringkasan ? s_.ringkasan() : "");
   grid_.set_pager(n_.jumlah_halaman, n_.halaman, n_.per_halaman);
   if (!memuat && fokus_grid_) {
     fokus_grid_ = false;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/wajib.h"
 #include "global/async.h"
 #include "global/datagrid/datagrid_view.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
@@ -26,9 +27,9 @@ class PickerDaftar : public Gtk::Box {
     // The rows of the last load and an identity of the grid source they come from (`untuk`).
     std::function<const std::vector<BarisGrid>*()> baris{};
     std::function<const void*()> sumber{};
-    std::function<std::string()> ringkasan;  // the summary line after a good load
-    std::function<void()> keluar, cari, pilih;
-    std::function<void(const std::string& kunci)> menu_dipilih;
+    std::function<std::string()> ringkasan{};  // the summary line after a good load; none: no line
+    Wajib<void()> keluar, cari, pilih;
+    std::function<void(const std::string& kunci)> menu_dipilih{};
   };
 
   PickerDaftar(MasterDataChangeNotifier& notifier, Setelan setelan);
