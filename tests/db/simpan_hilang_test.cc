@@ -158,7 +158,7 @@ Isi pemasukan(bool edit) {
   }
   auto d = std::make_shared<buku_kas::DokumenKas>(
       buku_kas::pemasukan(), buku_kas::Simpan{!edit, edit ? "PMS-LAMA" : "", edit ? "" : kode},
-      buku_kas::DokumenKas::Isi{kode, "2026-05-02", "catatan", {{"kode_kas", "Kas", "KAS"}}, edit ? 300.0 : 700.0});
+      buku_kas::DokumenKas::Isi{kode, "2026-05-02", "catatan", {{"kode_kas", "Kas", "KAS"}}, AngkaKetikan{edit ? 300.0 : 700.0, ""}});
   return {d, d.get(), dokumen::Konteks::sekarang()};
 }
 

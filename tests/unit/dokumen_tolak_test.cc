@@ -20,6 +20,7 @@ class DokumenUji : public dokumen::Dokumen {
   std::string periksa(const dokumen::Konteks&) const override { return ""; }
   void tulis(sql::Batch&, const dokumen::Konteks&) const override {}
   std::string perintah_lepas() const override { return ""; }
+  std::optional<dokumen::Tanda> tanda() const override { return std::nullopt; }
   void berikutnya() override {}
   void jelaskan_gagal(const Reply&, std::function<void(const std::string&)> done) override {
     ++dibaca;
