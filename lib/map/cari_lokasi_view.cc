@@ -64,6 +64,36 @@ void pesan_peta(const gchar*, GLogLevelFlags, const gchar* pesan, gpointer) {
   if (sudah.insert(pesan ? pesan : "").second) catat::gagal(std::string("Peta: ") + (pesan ? pesan : ""));
 }
 
+int antrean_tile(OsmGpsMap* map) {
+  int antre = 0;
+  g_object_get(map, "tiles-queued", &antre, nullptr);
+  return antre;
+}
+
+void hancurkan_peta(OsmGpsMap* map) {
+  gtk_widget_destroy(GTK_WIDGET(map));
+  g_object_unref(map);
+}
+
+void antrean_berubah(GObject* o, GParamSpec*, gpointer) {
+  auto* map = OSM_GPS_MAP(o);
+  if (antrean_tile(map) > 0) return;
+  g_signal_handlers_disconnect_by_func(map, reinterpret_cast<gpointer>(antrean_berubah), nullptr);
+  // the widget is still inside its own download callback here
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE, [](gpointer m) { return hancurkan_peta(OSM_GPS_MAP(m)), G_SOURCE_REMOVE; }, map,
+      nullptr);
+}
+
+// Frees a map widget that has left its window once its tile downloads have all called back. A
+// download the widget called off still calls back, and only when its answer or the end of its
+// connection arrives: a widget freed before that is written to after it is gone. Takes over the
+// caller's reference.
+void hancurkan_setelah_unduhan(OsmGpsMap* map) {
+  if (antrean_tile(map) == 0) return hancurkan_peta(map);
+  g_signal_connect(map, "notify::tiles-queued", G_CALLBACK(antrean_berubah), nullptr);
+}
+
 }  // namespace
 
 CariLokasi::CariLokasi(Gtk::Widget& context, std::string koordinat, std::vector<Lokasi>& lokasi)
@@ -189,6 +219,11 @@ CariLokasi::~CariLokasi() {
   hidup_.reset();
   for (gulong id : {changed_id_, press_id_, release_id_})
     if (id) g_signal_handler_disconnect(map_, id);
+  // the map leaves the window, which goes now, and lives on until its downloads are back
+  g_object_ref(map_);
+  gtk_container_remove(GTK_CONTAINER(overlay_.gobj()), GTK_WIDGET(map_));
+  osm_gps_map_download_cancel_all(map_);
+  hancurkan_setelah_unduhan(map_);
 }
 
 void CariLokasi::open(std::function<void(std::optional<LatLng>)> onResult) {

@@ -2,11 +2,12 @@
 // GET /{z}/{x}/{y}.png with a 256 x 256 PNG showing "z/x/y", so that a screenshot tells which tile
 // lies where.
 //
-//   tiles_standin [--port N] [--log FILE] [--fail-zoom Z] [--silent-zoom Z]
+//   tiles_standin [--port N] [--log FILE] [--fail-zoom Z] [--silent-zoom Z] [--hold-zoom Z]
 //
 // Port 0 (the default) takes any free port. The first line on standard output is "port N".
 // --log appends "path<TAB>User-Agent" per request; --fail-zoom answers 404 at zoom Z;
-// --silent-zoom never answers at zoom Z (the connection stays open).
+// --silent-zoom never answers at zoom Z (the connection stays open); --hold-zoom keeps the tiles of
+// zoom Z back until a request for /lepas, then sends them all.
 #include <cairo.h>
 #include <glib.h>
 #include <libsoup/soup.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,7 +23,16 @@ namespace {
 std::string log_path;
 int fail_zoom = -1;
 int silent_zoom = -1;
+int hold_zoom = -1;
 std::vector<SoupMessage*> ditahan;
+
+// A tile kept back by --hold-zoom, until /lepas or until its client goes.
+struct Tertunda {
+  SoupMessage* msg;
+  int z;
+  long x, y;
+};
+std::vector<Tertunda> tertunda;
 
 cairo_status_t tulis_png(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -54,6 +65,16 @@ std::string gambar_tile(int z, long x, long y) {
   return png;
 }
 
+void jawab_tile(SoupMessage* msg, int z, long x, long y) {
+  const std::string png = gambar_tile(z, x, y);
+  soup_message_set_status(msg, SOUP_STATUS_OK);
+  soup_message_set_response(msg, "image/png", SOUP_MEMORY_COPY, png.data(), png.size());
+}
+
+void selesai_tertunda(SoupMessage* msg, gpointer) {
+  std::erase_if(tertunda, [msg](const Tertunda& t) { return t.msg == msg; });
+}
+
 void tangani(SoupServer* server, SoupMessage* msg, const char* path, GHashTable*, SoupClientContext*, gpointer) {
   const char* ua = soup_message_headers_get_one(msg->request_headers, "User-Agent");
   if (!log_path.empty()) {
@@ -61,6 +82,16 @@ void tangani(SoupServer* server, SoupMessage* msg, const char* path, GHashTable*
       std::fprintf(f, "%s\t%s\n", path, ua ? ua : "");
       std::fclose(f);
     }
+  }
+  if (std::string(path) == "/lepas") {
+    for (const Tertunda& t : std::exchange(tertunda, {})) {
+      g_signal_handlers_disconnect_by_func(t.msg, reinterpret_cast<gpointer>(selesai_tertunda), nullptr);
+      jawab_tile(t.msg, t.z, t.x, t.y);
+      soup_server_unpause_message(server, t.msg);
+    }
+    soup_message_set_status(msg, SOUP_STATUS_OK);
+    soup_message_set_response(msg, "text/plain", SOUP_MEMORY_STATIC, "ok", 2);
+    return;
   }
   int z = 0;
   long x = 0, y = 0;
@@ -79,9 +110,13 @@ void tangani(SoupServer* server, SoupMessage* msg, const char* path, GHashTable*
     soup_message_set_status(msg, SOUP_STATUS_NOT_FOUND);
     return;
   }
-  const std::string png = gambar_tile(z, x, y);
-  soup_message_set_status(msg, SOUP_STATUS_OK);
-  soup_message_set_response(msg, "image/png", SOUP_MEMORY_COPY, png.data(), png.size());
+  if (z == hold_zoom) {
+    soup_server_pause_message(server, msg);
+    tertunda.push_back({msg, z, x, y});
+    g_signal_connect(msg, "finished", G_CALLBACK(selesai_tertunda), nullptr);
+    return;
+  }
+  jawab_tile(msg, z, x, y);
 }
 
 }  // namespace
@@ -94,6 +129,7 @@ int main(int argc, char** argv) {
     else if (a == "--log") log_path = argv[i + 1];
     else if (a == "--fail-zoom") fail_zoom = std::atoi(argv[i + 1]);
     else if (a == "--silent-zoom") silent_zoom = std::atoi(argv[i + 1]);
+    else if (a == "--hold-zoom") hold_zoom = std::atoi(argv[i + 1]);
   }
   SoupServer* server = soup_server_new(SOUP_SERVER_SERVER_HEADER, "tiles-standin", nullptr);
   soup_server_add_handler(server, nullptr, tangani, nullptr, nullptr);

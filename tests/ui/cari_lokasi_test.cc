@@ -2,6 +2,7 @@
 // a known customer's pin, the zoom buttons, and tiles that never come.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
+#include <libsoup/soup.h>
 #include <osm-gps-map.h>
 
 #include <csignal>
@@ -36,6 +37,14 @@ class TileServer {
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
+  }
+  // Sends the tiles held back by --hold-zoom.
+  void lepas() const {
+    SoupSession* s = soup_session_new();
+    SoupMessage* m = soup_message_new("GET", ("http://127.0.0.1:" + std::to_string(port()) + "/lepas").c_str());
+    EXPECT_EQ(soup_session_send_message(s, m), SOUP_STATUS_OK);
+    g_object_unref(m);
+    g_object_unref(s);
   }
 
  private:
@@ -244,6 +253,25 @@ TEST_F(CariLokasiTest, TilesThatFailOrNeverComeLeaveGreyAndTheWindowResponds) {
   vrtest::click(*vrtest::find<Gtk::Button>(*c, {.label = "Exit"}));
   ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
   EXPECT_FALSE(hasil->has_value());
+}
+
+// Tiles that arrive after the picker has gone come back to a map widget that is still whole, which
+// is freed once the last of them is in.
+TEST_F(CariLokasiTest, TilesArrivingAfterThePickerClosedFindTheMapWhole) {
+  start({"--hold-zoom", "8"});
+  auto* c = buka("");
+  tunggu_tile(*tiles, "8");
+  GObject* jendela = G_OBJECT(c->gobj());
+  GObject* peta_widget = G_OBJECT(c->map());
+  g_object_add_weak_pointer(jendela, reinterpret_cast<gpointer*>(&jendela));
+  g_object_add_weak_pointer(peta_widget, reinterpret_cast<gpointer*>(&peta_widget));
+  vrtest::send_key(*c, GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return jendela == nullptr; }));
+  EXPECT_FALSE(hasil->has_value());
+  ASSERT_NE(peta_widget, nullptr) << "the map was freed with its tiles still on their way";
+  tiles->lepas();
+  EXPECT_TRUE(vrtest::run_until([&] { return peta_widget == nullptr; }));
+  if (peta_widget) g_object_remove_weak_pointer(peta_widget, reinterpret_cast<gpointer*>(&peta_widget));
 }
 
 // The customer editor's pin: a tap and "Pilih" fill "Koordinat Lokasi", and the save stores it.
