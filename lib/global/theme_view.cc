@@ -53,12 +53,13 @@ void screenCss(const std::string& t, Rule rule) {
   rule(".datagrid-page-current", "  background: " + (light ? deepOrange : Argb(0xFFF44336)).css() +
                                      ";\n  color: #ffffff;\n");
 
-  // Cells of the document grids (sale, purchase, payments).
+  // Cells of the document grids (sale, purchase, payments), and the form fields.
   rule(".vr-sel", "  border: 1px solid rgba(255,152,0,0.8);\n  border-radius: 0;\n  padding: 0 6px;\n");
   rule(".vr-sel-ppn", "  border-color: rgba(128,128,128,0.25);\n");
   rule("entry.vr-sel-edit", "  border: 1px solid " + blue.css() + ";\n  border-radius: 0;\n");
   rule("entry.vr-sel-edit:focus", "  border-color: " + deepOrange.css() + ";\n");
-  rule("entry.vr-sel-salah, entry.vr-sel-salah:focus",
+  // a cell or a field whose text is refused
+  rule("entry.vr-sel-salah, entry.vr-sel-salah:focus, entry.error, entry.error:focus",
        "  border-color: " + warnRed.css() + ";\n  background-color: rgba(229,57,53,0.18);\n");
   rule(".vr-grid-kepala", "  font-weight: bold;\n  padding: 0 6px;\n");
   rule(".vr-input-baris", "  border: 1px solid " + blue.css() + ";\n  border-radius: 0;\n");

@@ -208,6 +208,15 @@ TEST_F(CashBookWindow, AnExpenseWithATypedNumberIsRefusedWithAWrongDateAndAnothe
   EXPECT_EQ(saldo(), "D1=0.00,K1=1000000.00");
 
   ketik(d, "Tanggal", "2024-02-29");
+  // "250.000" is no amount where numbers are written "250,000": the field turns red, the save names
+  // it and stores nothing (it used to pay 250)
+  ketik(d, "Jumlah", "250.000");
+  EXPECT_TRUE(entry(d, "Jumlah").get_style_context()->has_class("error"));
+  vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Jumlah salah tulis"));
+  EXPECT_EQ(db("select count(*) from pengeluaran"), "0");
+  ketik(d, "Jumlah", "250000");
+  EXPECT_FALSE(entry(d, "Jumlah").get_style_context()->has_class("error"));
   snap(d, "tambah_pengeluaran");
   vrtest::send_key(entry(d, "Jumlah"), GDK_KEY_F8);
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Cetak Nota??"));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <regex>
+
 #include "editor_fixture.h"
 #include "global/color_constants.h"
 #include "global/global.h"
@@ -174,7 +176,8 @@ TEST_F(EditorTest, AClickOnAnotherFieldClosesTheSuggestionsAndTakesTheKeys) {
 }
 
 // Every editor's number fields drop letters as they are typed and read and show numbers the
-// shop's way: with Indonesian separators "1.250,5" is one thousand two hundred and fifty and a half.
+// shop's way: with Indonesian separators "1.250,5" is one thousand two hundred and fifty and a half;
+// with the others it is refused, never stored as another number.
 TEST_F(EditorTest, NumberFieldsDropLettersAndFollowTheNumberFormat) {
   start("INSERT INTO supplier (kode, nama, saldo_piutang) VALUES ('S1', 'LAMA', 1250.5);");
   kode_supplier_otomatis = kode_pelanggan_otomatis = false;
@@ -214,22 +217,36 @@ TEST_F(EditorTest, NumberFieldsDropLettersAndFollowTheNumberFormat) {
        },
        "Kode / ID Pelanggan", "Max Piutang", "SELECT max_piutang FROM pelanggan WHERE kode='X1'"},
   };
-  for (const auto& k : kasus) {
-    SCOPED_TRACE(k.angka);
-    hasil.reset();
-    auto* ed = k.buka();
-    ed->open(simpan_hasil());
-    vrtest::wait_until_drawn(*ed);
-    ketik(*ed, k.kode, "X1");
-    if (auto* nama = vrtest::find<Gtk::Entry>(*ed, {.name = "Nama Pelanggan"})) vrtest::type_text(*nama, "N");
-    ketik(*ed, k.angka, "1.2a50,5 Rp");
-    EXPECT_EQ(entry(*ed, k.angka).get_text(), "1.250,5");
-    vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
-    // the sale form's customer editor answers with "OK", the others offer another record
-    jawab("Sukses", std::string(k.kode) == "Kode / ID Pelanggan" ? "OK" : "NO");
-    ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
-    EXPECT_EQ(vrtest::query_value(k.query), "1250.50");
+  // with the switch clear (the MySQL modes) the same text is written the other way round: the
+  // field turns red, the save names it and stores nothing
+  for (bool id : {true, false}) {
+    indonesian_number_format = id;
+    for (const auto& k : kasus) {
+      SCOPED_TRACE(std::string(k.angka) + (id ? " (id)" : " (us)"));
+      hasil.reset();
+      auto* ed = k.buka();
+      ed->open(simpan_hasil());
+      vrtest::wait_until_drawn(*ed);
+      ketik(*ed, k.kode, id ? "X1" : "X2");
+      if (auto* nama = vrtest::find<Gtk::Entry>(*ed, {.name = "Nama Pelanggan"})) vrtest::type_text(*nama, "N");
+      ketik(*ed, k.angka, "1.2a50,5 Rp");
+      EXPECT_EQ(entry(*ed, k.angka).get_text(), "1.250,5");
+      EXPECT_EQ(entry(*ed, k.angka).get_style_context()->has_class("error"), !id);
+      if (!id && std::string(k.kode) == "Kode Biaya") vrtest::save_png(*ed, "form_fields_angka_ditolak");
+      vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+      if (id) {
+        // the sale form's customer editor answers with "OK", the others offer another record
+        jawab("Sukses", std::string(k.kode) == "Kode / ID Pelanggan" ? "OK" : "NO");
+      } else {
+        EXPECT_NE(jawab("Error", "OK").find(std::string(k.angka) + " salah tulis"), std::string::npos);
+        ed->keluar_form();
+      }
+      ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+      EXPECT_EQ(vrtest::query_value(std::regex_replace(k.query, std::regex("'X1'"), id ? "'X1'" : "'X2'")),
+                id ? "1250.50" : "");
+    }
   }
+  indonesian_number_format = true;
 
   // an edit shows the stored number the same way
   auto record = std::make_shared<Supplier>();

@@ -97,6 +97,16 @@ TEST_F(FormPembayaranTest, CashOffersQuickAmountsGivesChangeAndRefusesTooLittle)
   EXPECT_FALSE(ditutup);
   EXPECT_EQ(f.isian_bayar().pesan(), "Jumlah bayar 20,000 kurang dari total belanja 23,500");
 
+  // "50.000" is fifty thousand only where the number format writes it so; here it is refused, and
+  // not paid as 50
+  f.isian_bayar().entry().set_text("");
+  ASSERT_TRUE(vrtest::type_text(f.isian_bayar().entry(), "50.000"));
+  vrtest::send_key(f.isian_bayar().entry(), GDK_KEY_Return);
+  vrtest::pump(std::chrono::milliseconds(50));
+  EXPECT_FALSE(ditutup);
+  EXPECT_EQ(f.isian_bayar().pesan().rfind("Jumlah Bayar salah tulis", 0), 0u) << f.isian_bayar().pesan();
+  EXPECT_TRUE(f.isian_bayar().entry().get_style_context()->has_class("error"));
+
   f.isian_bayar().entry().set_text("");
   ASSERT_TRUE(vrtest::type_text(f.isian_bayar().entry(), "50000"));
   EXPECT_EQ(f.isian_bayar().entry().get_text(), "50,000");

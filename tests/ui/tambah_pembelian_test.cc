@@ -126,6 +126,22 @@ TEST_P(PurchaseEntry, SupplierByTwoLettersItemByCtrlFBoxesF8AndTheListShowsThePu
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text() == "24,000"; }));
   png(f, "pembelian_form");
 
+  // a shipping cost or a line's discount written the other way round ("1.500" and "2,5" where the
+  // switch reads "1,500" and "2.5") turns red, and F8 names it and stores nothing
+  for (auto [nama, teks] : {std::pair{"Biaya Kirim", "1.500"}, {"__DISKON_PERSEN", "2,5"}}) {
+    SCOPED_TRACE(nama);
+    const bool cell = nama[0] == '_';
+    Gtk::Entry& e = cell ? *dynamic_cast<Gtk::Entry*>(f.grid().sel(0, nama)) : *vrtest::find<Gtk::Entry>(f, {.name = nama});
+    ASSERT_TRUE(vrtest::type_text(e, teks));
+    EXPECT_TRUE(e.get_style_context()->has_class(cell ? "vr-sel-salah" : "error"));
+    if (!cell) png(f, "pembelian_angka_ditolak");
+    vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+    EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), cell ? "Baris 1, Disc %" : nama));
+    EXPECT_EQ(vrtest::query_value("select count(*) from pembelian"), "0");
+    e.set_text("");
+  }
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text(), "24,000");
+
   vrtest::send_key(f.grid().input(), GDK_KEY_F8);
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses, Cetak Nota??"));
   // "YES" printed the purchase's slip on the receipt printer

@@ -273,6 +273,71 @@ TEST_P(SaleEntry, UnitBarcodeDiscountFollowsTheTextAndTheNextSaleStartsWithoutIt
   EXPECT_EQ(total.get_text(), "1,900");
 }
 
+// A figure typed the way the number-format switch does not write it turns its field or cell red,
+// and F8 names it and stores nothing: "7,5" is no 75 % discount, "11,5" no 115 % tax, "1.000" no
+// Rp 1. The tax takes 0 to 100 % only. With the switch set (a shop whose server writes "1.000,21")
+// the same texts are read as the shop meant them, and stored so.
+TEST_P(SaleEntry, FiguresAreReadAsTheShopWritesThemOrRefused) {
+  struct Switch {
+    bool saved = indonesian_number_format;
+    ~Switch() { indonesian_number_format = saved; }
+  } pulih;
+  indonesian_number_format = false;  // as the login leaves it in modes mysql5 and web
+  // the item lets the cashier change its line discount
+  vrtest::exec_sql("update barang set sudah_ppn='True',nol_price_diskon='True' where kode='B1'");
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  scan(f, "899001", 1, 1);
+  Gtk::Entry& qty = sel(f, 0, "__QTY");
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "100"));  // 100 x 1,000
+  auto& total = *vrtest::find<Gtk::Entry>(f, {.name = "Total"});
+  ASSERT_EQ(total.get_text(), "100,000");
+  auto merah = [](Gtk::Entry& e) {
+    auto c = e.get_style_context();
+    return c->has_class("error") || c->has_class("vr-sel-salah");
+  };
+  struct Kasus {
+    const char* isian;  // a header field, or a cell of the line
+    const char* teks;
+  };
+  for (const Kasus& k : {Kasus{"Disc (%)", "7,5"}, Kasus{"Tax (%)", "11,5"}, Kasus{"Tax (%)", "-11"},
+                         Kasus{"Tax (%)", "150"}, Kasus{"Disc (Rp)", "1.000"}, Kasus{"__DISKON_PERSEN", "2,5"},
+                         Kasus{"__QTY", "1,5"}}) {
+    SCOPED_TRACE(std::string(k.isian) + " " + k.teks);
+    const bool cell = k.isian[0] == '_';
+    Gtk::Entry& e = cell ? sel(f, 0, k.isian) : *vrtest::find<Gtk::Entry>(f, {.name = k.isian});
+    const std::string sebelum = e.get_text();
+    e.set_text("");
+    ASSERT_TRUE(vrtest::type_text(e, k.teks));
+    EXPECT_TRUE(merah(e));
+    EXPECT_EQ(total.get_text(), "100,000");
+    if (std::string(k.teks) == "7,5") png(f, "penjualan_angka_ditolak");
+    vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+    EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), cell ? "Baris 1, " : k.isian));
+    EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
+    e.set_text(sebelum);
+    EXPECT_FALSE(merah(e));
+  }
+
+  // the shop writes "1.000,21": the same discount and tax are taken, and stored as typed
+  indonesian_number_format = true;
+  for (auto [isian, teks] : {std::pair{"Disc (%)", "7,5"}, {"Tax (%)", "11,5"}}) {
+    auto& e = *vrtest::find<Gtk::Entry>(f, {.name = isian});
+    e.set_text("");
+    ASSERT_TRUE(vrtest::type_text(e, teks));
+    EXPECT_FALSE(merah(e)) << isian;
+  }
+  // 100,000 - 7.5 % = 92,500, + 11.5 % tax = 103,137.50
+  EXPECT_DOUBLE_EQ(f.model().penjualan.jumlah, 103137.5);
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "103.137,5"));
+  vrtest::answer("Sukses", "NO");
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty() && !f.model().isLoading; }, 20s));
+  EXPECT_EQ(vrtest::query_sql("select diskon,diskon_rupiah,tax,tax_rupiah,jumlah,bayar from penjualan where kode='" + K +
+                              "'"),
+            (vrtest::Rows{{"7.50", "7500.00", "11.50", "10637.50", "103137.50", "103137.50"}}));
+}
+
 TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {
   auto& f = buka();
   scan(f, "899001", 1, 1);
