@@ -77,10 +77,47 @@ class SaleEntry : public gatewaytest::GatewayTest, public ::testing::WithParamIn
     pilihan_printer = "nota";
   }
 
+  // The Hold button's menu, opened by a click.
+  static Gtk::Menu* menu_hold(TambahPenjualan& f) {
+    auto* hold = vrtest::find<Gtk::Button>(f, {.name = "Hold"});
+    EXPECT_TRUE(hold && hold->get_sensitive());
+    if (!hold || !vrtest::click_at(*hold, 5, 5)) return nullptr;
+    Gtk::Menu* menu = nullptr;
+    vrtest::run_until([&] {
+      GList* l = gtk_menu_get_for_attach_widget(GTK_WIDGET(hold->gobj()));
+      for (GList* i = l; i; i = i->next)
+        if (gtk_widget_get_mapped(GTK_WIDGET(i->data))) menu = Glib::wrap(GTK_MENU(i->data));
+      return menu != nullptr;
+    });
+    return menu;
+  }
+  // Chooses the entry of `menu` whose name starts with `awal`.
+  static void pilih(Gtk::Menu* menu, const std::string& awal) {
+    ASSERT_NE(menu, nullptr);
+    for (auto* w : menu->get_children())
+      if (std::string(w->get_name()).rfind(awal, 0) == 0) {
+        ASSERT_TRUE(w->get_sensitive()) << awal;
+        static_cast<Gtk::MenuItem*>(w)->activate();
+        menu->popdown();
+        return;
+      }
+    FAIL() << awal;
+  }
+
+  // Escape on the input row, and Yes if the form asks; until it has closed.
+  void tutup(TambahPenjualan& f) {
+    ASSERT_TRUE(vrtest::run_until([&] { return !f.model().isLoading && f.grid().input().has_focus(); }, 20s));
+    vrtest::send_key(f.grid().input(), GDK_KEY_Escape);
+    vrtest::run_until([&] { return ditutup_ || vrtest::find_window("Confirm") != nullptr; }, 20s);
+    if (!ditutup_) vrtest::answer("Confirm", "Yes");
+    ASSERT_TRUE(vrtest::run_until([&] { return ditutup_; }, 20s));
+  }
+
   // Opens the form as its openers do and waits until the input row has the focus.
-  TambahPenjualan& buka(const std::string& kode = "[baru]", bool tunggu_input = true) {
+  TambahPenjualan& buka(const std::string& kode = "[baru]", bool tunggu_input = true,
+                        std::optional<Room> room = std::nullopt) {
     ditutup_ = false;
-    tambah_edit_penjualan(win_, kode, "SEMUA PENJUALAN", daftar_, std::nullopt, [this] { ditutup_ = true; });
+    tambah_edit_penjualan(win_, kode, "SEMUA PENJUALAN", daftar_, std::move(room), [this] { ditutup_ = true; });
     Gtk::Window* w = nullptr;
     EXPECT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Penjualan")) != nullptr; }));
     auto* f = dynamic_cast<TambahPenjualan*>(w);
@@ -369,30 +406,6 @@ TEST_P(SaleEntry, HoldParksTheSaleServesAnotherAndTakesItBackAfterAClose) {
   std::filesystem::create_directories(dir);
   setenv("VR_CONFIG_DIR", dir.c_str(), 1);
   const std::string file = dir + "/penjualan_ditahan.json";
-  auto menu_hold = [](TambahPenjualan& f) -> Gtk::Menu* {
-    auto* hold = vrtest::find<Gtk::Button>(f, {.name = "Hold"});
-    EXPECT_TRUE(hold && hold->get_sensitive());
-    if (!hold || !vrtest::click_at(*hold, 5, 5)) return nullptr;
-    Gtk::Menu* menu = nullptr;
-    vrtest::run_until([&] {
-      GList* l = gtk_menu_get_for_attach_widget(GTK_WIDGET(hold->gobj()));
-      for (GList* i = l; i; i = i->next)
-        if (gtk_widget_get_mapped(GTK_WIDGET(i->data))) menu = Glib::wrap(GTK_MENU(i->data));
-      return menu != nullptr;
-    });
-    return menu;
-  };
-  auto pilih = [](Gtk::Menu* menu, const std::string& awal) {
-    ASSERT_NE(menu, nullptr);
-    for (auto* w : menu->get_children())
-      if (std::string(w->get_name()).rfind(awal, 0) == 0) {
-        ASSERT_TRUE(w->get_sensitive()) << awal;
-        static_cast<Gtk::MenuItem*>(w)->activate();
-        menu->popdown();
-        return;
-      }
-    FAIL() << awal;
-  };
 
   double total_ditahan = 0;
   {
@@ -490,6 +503,71 @@ TEST_P(SaleEntry, HoldParksTheSaleServesAnotherAndTakesItBackAfterAClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SaleEntry, ::testing::Values("mysql5", "web"));
+
+// Rooms and tables are kept in mode web.
+class SaleEntryRoom : public SaleEntry {};
+
+// A sale parked from a table comes back to it while it is free. Deleted meanwhile, or another
+// sale stored on it, the sale comes back without it and says so; its save leaves the table alone.
+TEST_P(SaleEntryRoom, AParkedSaleComesBackWithoutATableDeletedOrTakenMeanwhile) {
+  const std::string dir = vrtest::artifacts_dir() + "/penjualan_hold_meja";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  setenv("VR_CONFIG_DIR", dir.c_str(), 1);
+  struct Kasus {
+    const char* nama;
+    const char* sementara;  // what happens to the table while the sale is parked
+    const char* pesan;      // "" : none, it comes back with its table
+    const char* sesudah;    // the table's no_faktur after the save ("K": the sale's number; "-": gone)
+  };
+  const Kasus kasus[] = {
+      {"bebas", "", "", "K"},
+      {"dihapus", "delete from room where kode='T5'", "TABLE 5 sudah dihapus; penjualan yang ditahan diambil tanpa meja itu",
+       "-"},
+      {"dipakai", "update room set no_faktur='PJ-LAIN',nama_pelanggan='Tamu' where kode='T5'",
+       "TABLE 5 sedang dipakai penjualan PJ-LAIN; penjualan yang ditahan diambil tanpa meja itu", "PJ-LAIN"},
+  };
+  for (const Kasus& c : kasus) {
+    SCOPED_TRACE(c.nama);
+    vrtest::exec_sql("delete from room; insert into room (kode,jenis,tipe,nomor,lokasi_cabang) "
+                     "values ('T5','TABLE','Teras','5','C01')");
+    Room meja;
+    meja.kode = "T5", meja.jenis = "TABLE", meja.tipe = "Teras", meja.nomor = "5", meja.lokasi_cabang = "C01";
+    {
+      auto& f = buka("[baru]", true, meja);
+      scan(f, "899001", 1, 1);
+      pilih(menu_hold(f), "Tahan penjualan ini");
+      ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty(); }, 20s));
+      tutup(f);
+    }
+    if (*c.sementara) vrtest::exec_sql(c.sementara);
+    auto& f = buka();
+    pilih(menu_hold(f), "ambil ");
+    ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.size() == 1; }, 20s));
+    if (*c.pesan) {
+      ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Info") != nullptr; }, 20s));
+      if (std::string(c.nama) == "dipakai") png(*vrtest::find_window("Info"), "penjualan_hold_meja_dipakai");
+      EXPECT_TRUE(vrtest::contains(vrtest::answer("Info", "OK"), c.pesan));
+    }
+    EXPECT_EQ(f.model().kode_room, *c.pesan ? "" : "T5");
+    const std::string K = f.model().penjualan.kode;
+    ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "1000"));
+    vrtest::answer("Sukses", "NO");
+    ASSERT_TRUE(vrtest::run_until([&] { return vrtest::query_value("select count(*) from penjualan where kode='" + K + "'") == "1"; }, 20s));
+    const std::string sesudah = c.sesudah == std::string("K") ? K : c.sesudah;
+    EXPECT_EQ(vrtest::query_value("select coalesce(max(no_faktur),'-') from room where kode='T5'"), sesudah);
+    if (*c.pesan) {
+      tutup(f);
+    } else {  // a table's sale goes back to the plan once saved
+      ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Confirm") != nullptr; }, 20s));
+      vrtest::answer("Confirm", "Yes");
+      ASSERT_TRUE(vrtest::run_until([&] { return ditutup_; }, 20s));
+    }
+  }
+  unsetenv("VR_CONFIG_DIR");
+}
+
+INSTANTIATE_TEST_SUITE_P(Web, SaleEntryRoom, ::testing::Values("web"));
 
 class SaleEntryOutlet : public SaleEntry {};
 

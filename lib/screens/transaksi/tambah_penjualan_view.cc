@@ -659,8 +659,10 @@ void TambahPenjualan::ambil_ditahan(const penjualan_ditahan::Ditahan& d) {
       muat_ditahan();
       return keluarkanpesan(*this, "Error", "Penjualan yang ditahan tidak diambil: " + e);
     }
-    model_->ambil_ditahan(d.baris, d.serial, lifetime_.guard([this, d](const std::string& hasil,
-                                                                       const std::string& tertinggal) {
+    const std::string kode_meja = d.meja ? d.meja->kode : "";
+    model_->ambil_ditahan(d.baris, d.serial, kode_meja,
+                          lifetime_.guard([this, d](const std::string& hasil, const std::string& tertinggal,
+                                                    const std::string& meja) {
       if (hasil != "OK") {
         // it stays parked, as it was
         penjualan_ditahan::tambah(d, lifetime_.guard([this, hasil](std::string) {
@@ -680,6 +682,14 @@ void TambahPenjualan::ambil_ditahan(const penjualan_ditahan::Ditahan& d) {
                 " sudah dihapus dari data barang; penjualan yang ditahan diambil tanpa barang itu" +
                 (pesan.empty() ? "" : "\n" + pesan);
       room_ = d.meja;
+      if (!meja.empty()) {
+        // a room deleted or taken by another sale meanwhile stays out: saved onto it, this sale
+        // would take it from the sale that stands there now
+        const std::string apa = cells::upper(d.meja->jenis) == "TABLE" ? "meja" : "room";
+        pesan += (pesan.empty() ? "" : "\n") + d.meja->jenis + " " + d.meja->nomor + " " + meja +
+                 "; penjualan yang ditahan diambil tanpa " + apa + " itu";
+        room_.reset();
+      }
       model_->kalkulasikan(-1);
       refresh();
       if (pesan.empty()) return lompat_last();

@@ -306,8 +306,9 @@ nlohmann::json TambahPenjualanChangeNotifier::serial_ditahan() const {
   return rows;
 }
 
-void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, const nlohmann::json& serial,
-                                                  std::function<void(const std::string&, const std::string&)> done) {
+void TambahPenjualanChangeNotifier::ambil_ditahan(
+    const nlohmann::json& baris, const nlohmann::json& serial, const std::string& kode_meja,
+    std::function<void(const std::string&, const std::string&, const std::string&)> done) {
   std::vector<std::string> kode;
   for (const auto& r : baris) {
     const std::string k = cells::text(r, 1);
@@ -317,6 +318,7 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
   for (const auto& k : kode) daftar += (daftar.empty() ? "" : ",") + sql::teks(k);
   if (daftar.empty()) daftar = "''";
   const std::string cabang = penjualan.lokasi_cabang.empty() ? konteks.cabang : penjualan.lokasi_cabang;
+  const bool cek_meja = konteks.web && !kode_meja.empty();
   const std::string barang = select_query_barang(konteks, konteks.cabang, "BARANG") + " where barang.kode in (" + daftar + ")";
   std::string stok = "select 0";
   if (konteks.web)
@@ -326,10 +328,12 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
       barang + ";" + stok + ";select kdbuat,tglbuat,kode,kode_barang,nama_barang,satuan,qty,harga,hpp,harga_jual," +
       sql_stok_komponen(sql::teks(cabang)) + " from item_barang where kode in (" + daftar + ") order by id" +
       ";select kode_barang,ukuran,warna,COALESCE(toko),COALESCE(gudang),COALESCE(harga),gambar,kd_cabang from "
-      "stok_per_ukuran_warna where kode_barang in (" + daftar + ")";
-  sender_(query_envelope(perintah, "barang;stok_di_cabang;item_barang;stok_per_ukuran_warna"), false,
-          lifetime_.guard([this, kode, baris, serial, done](const Reply& reply) {
-            std::string hasil = "OK", hilang;
+      "stok_per_ukuran_warna where kode_barang in (" + daftar + ")" +
+      // the room as it is now: another sale may stand on it, or it may be gone
+      (cek_meja ? ";select kode,no_faktur from room where kode=" + sql::teks(kode_meja) : ";select 0");
+  sender_(query_envelope(perintah, "barang;stok_di_cabang;item_barang;stok_per_ukuran_warna;room"), false,
+          lifetime_.guard([this, kode, baris, serial, cek_meja, done](const Reply& reply) {
+            std::string hasil = "OK", hilang, meja;
             try {
               if (!reply.ok) throw std::runtime_error(reply.message().empty() ? reply.text : reply.message());
               const BalasanQuery b(reply);
@@ -358,6 +362,13 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
               }
               for (const auto& r : serial)
                 if (masih(cells::text(r, 1))) serial_ada.push_back(r);
+              if (cek_meja) {
+                const nlohmann::json& room = rows_of(j, "room");
+                if (room.empty())
+                  meja = "sudah dihapus";
+                else if (const std::string lain = cells::text(room[0], 1); !lain.empty())
+                  meja = "sedang dipakai penjualan " + lain;
+              }
               list_stok_di_cabang = std::move(stok);
               list_barang = std::move(ada);
               nlohmann::json isi = {{"itempenjualan", {{"data", baris_ada}}},
@@ -368,8 +379,9 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(const nlohmann::json& baris, c
             } catch (const std::exception& e) {
               hasil = e.what();
               hilang.clear();
+              meja.clear();
             }
-            if (done) done(hasil, hilang);
+            if (done) done(hasil, hilang, meja);
           }));
 }
 

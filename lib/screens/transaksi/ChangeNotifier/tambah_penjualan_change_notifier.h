@@ -114,8 +114,13 @@ class TambahPenjualanChangeNotifier {
   // components). A line whose item was deleted meanwhile stays out, with its serials. `done` gets
   // "OK" or the failure of the lookup (nothing taken back then), and the items left out as
   // "name (code), ..." ("" when none); the lines then stand in the sale, recalculated.
-  void ambil_ditahan(const nlohmann::json& baris, const nlohmann::json& serial,
-                     std::function<void(const std::string& hasil, const std::string& tertinggal)> done);
+  // `kode_meja`: the room or table the sale was parked from ("" for none). Where rooms are kept
+  // (mode web) `meja` says why the sale cannot have it back: "sudah dihapus", or "sedang dipakai
+  // penjualan <number>" once another sale was stored on it meanwhile; "" when it can.
+  void ambil_ditahan(const nlohmann::json& baris, const nlohmann::json& serial, const std::string& kode_meja,
+                     std::function<void(const std::string& hasil, const std::string& tertinggal,
+                                        const std::string& meja)>
+                         done);
 
  private:
   // A new number (with the lookup lists when `baca_daftar`) into the sale; `done` gets "OK" or the
