@@ -308,7 +308,9 @@ TEST_F(DataRoomWeb, ATableSoldThroughTheSaleFormShowsItsSaleOnThePlan) {
   ASSERT_TRUE(vrtest::type_text(bayar->isian_bayar().entry(), "5000"));
   vrtest::send_key(bayar->isian_bayar().entry(), GDK_KEY_Return);
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses"));
-  vrtest::answer("Confirm", "Yes");  // leaving the emptied form
+  // the emptied form goes back to the plan without a question
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Penjualan") == nullptr; }, std::chrono::seconds(5)));
+  EXPECT_EQ(vrtest::find_window("Confirm"), nullptr);
 
   ASSERT_TRUE(vrtest::run_until(
       [&] {

@@ -559,8 +559,6 @@ TEST_P(SaleEntryRoom, AParkedSaleComesBackWithoutATableDeletedOrTakenMeanwhile) 
     if (*c.pesan) {
       tutup(f);
     } else {  // a table's sale goes back to the plan once saved
-      ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Confirm") != nullptr; }, 20s));
-      vrtest::answer("Confirm", "Yes");
       ASSERT_TRUE(vrtest::run_until([&] { return ditutup_; }, 20s));
     }
   }

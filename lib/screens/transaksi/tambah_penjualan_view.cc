@@ -704,7 +704,9 @@ void TambahPenjualan::setelah_simpan(bool keluar) {
     model_->reload_kode_baru();
     return;
   }
-  Glib::signal_timeout().connect_once(lifetime_.guard([this] { keluar_form(model_->is_baru); }), 500);
+  // the saved sale's form is empty now: it asks only if a line was put in meanwhile
+  Glib::signal_timeout().connect_once(
+      lifetime_.guard([this] { keluar_form(model_->is_baru && !model_->listitempenjualan.empty()); }), 500);
 }
 
 void TambahPenjualan::keluar_form(bool tanya) {
