@@ -110,4 +110,46 @@ TEST_F(DocumentListWindow, ThisMonthWithItsTotalEveryDateAndADeleteThatGivesTheC
   EXPECT_EQ(relaytest::off_loop([] { return vrtest::query_value("select count(*) from pengeluaran"); }), "2");
 }
 
+// A list made of the master setting alone, as a new document list may be, names its documents by
+// their number (the cell of the column "kode"), never by the cell a master list keeps its code
+// in: "Edit data" opens the chosen number, and the delete asks for it and deletes it.
+TEST_F(DocumentListWindow, AListOfTheMasterSettingNamesItsDocumentsByTheirNumber) {
+  static Glib::RefPtr<Gtk::EntryBuffer> cari = Gtk::EntryBuffer::create();
+  std::string dibuka;
+  SetelanDokumen d;
+  d.daftar = setelan_master("pengeluaran", false, nullptr, nullptr, nullptr, cari);
+  d.daftar.tombol_print.clear();
+  d.label_semua = "pengeluaran";
+  d.perintah_hapus = setelan().perintah_hapus;
+  d.buka_form = [&dibuka](Gtk::Widget&, MasterDataChangeNotifier&, const std::string& kode, const std::string&,
+                          std::function<void()> selesai) {
+    dibuka = kode;
+    selesai();
+  };
+  struct Daftar : DaftarDokumen {
+    explicit Daftar(SetelanDokumen s) : DaftarDokumen(std::move(s), notifier_dokumen("pengeluaran")) { mulai(); }
+  };
+  Gtk::Window win;
+  win.set_default_size(1200, 640);
+  Daftar list(d);
+  vrtest::PenantiMuat muat(list.notifier());
+  win.add(list);
+  win.show_all();
+  ASSERT_TRUE(muat.tunggu());
+  ASSERT_EQ(kode(list), (std::vector<std::string>{"PG2", "PG1"}));
+
+  list.grid().set_selected_index(1);
+  list.edit_data();
+  EXPECT_EQ(dibuka, "PG1");
+  ASSERT_TRUE(muat.tunggu());  // the list reloads after the form
+
+  list.grid().set_selected_index(1);
+  list.hapus_data_tahap1();
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Hapus Data", "YES"), "Hapus Pengeluaran : PG1??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return kode(list).size() == 1; }, std::chrono::seconds(15)));
+  EXPECT_EQ(relaytest::off_loop([] { return vrtest::query_value("select group_concat(kode order by kode) from pengeluaran"); }),
+            "PG0,PG2");
+  EXPECT_EQ(relaytest::off_loop([] { return vrtest::query_value("select saldo from kas where kode='K1'"); }), "1100.00");
+}
+
 }  // namespace

@@ -19,6 +19,8 @@
 #include "screens/datamaster/data_kas_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
+#include "models/golongan.h"
+#include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 #include "screens/home/home_screen_view.h"
 #include "screens/login/nilai_login.h"
 #include "support/penanti_muat.h"
@@ -588,6 +590,55 @@ TEST(MasterListCount, TheTotalAreaSaysItIsCountingUntilTheCountComes) {
   EXPECT_NE(label("Jumlah data tidak dapat dihitung: Lock wait timeout exceeded"), nullptr);
   EXPECT_EQ(list.grid().rows().size(), 1u);
   EXPECT_FALSE(list.notifier().ada_error);
+}
+
+// A kind of its own whose code is its first column, as a new kind may have it: the item groups.
+class JenisGolongan : public JenisMaster<Golongan> {
+ public:
+  const std::map<std::string, Cari>& peta_cari() const override {
+    static const std::map<std::string, Cari> peta = {{"kode", jenis_daftar::like_on("kode")}};
+    return peta;
+  }
+  void halaman(const PermintaanHalaman& p, IsiBatch& b) const override {
+    b.utama = {"select SQL_CALC_FOUND_ROWS kategori,kode from golongan", "kode<>'' " + p.cari, "", "kode"};
+    b.tambah("golongan", b.utama.teks() + p.limit());
+  }
+  long long baca_halaman(const nlohmann::json& r, const MasterDataChangeNotifier&) override {
+    list = jenis_daftar::baca_daftar<Golongan>(r, "golongan");
+    return jenis_daftar::count_of(r, "golongan");
+  }
+  const std::vector<KolomJenis>& kolom() const override {
+    static const std::vector<KolomJenis> k = {{"kode", "Kode", Rata::kiri, 120}, {"kategori", "Kategori", Rata::kiri, 200}};
+    return k;
+  }
+  BarisGrid baris(const Golongan& r) const override {
+    return {{sel_grid::teks("kode", r.kode), sel_grid::teks("kategori", r.kategori)}, false};
+  }
+};
+
+struct DataGolongan : MasterListOf<JenisGolongan> {
+  DataGolongan()
+      : MasterListOf(setelan_master("golongan", false, nullptr, nullptr, nullptr, Gtk::EntryBuffer::create()),
+                     std::make_unique<MasterDataChangeNotifier>(std::make_unique<JenisGolongan>(), "golongan",
+                                                                MasterDataOpsi{.reload_data = true}, nullptr, nullptr)) {
+    mulai();
+  }
+  std::string teks_total() const override { return ""; }
+};
+
+// The delete names and deletes a record by the cell of its code, wherever its kind puts that
+// column: here the first, where the other master lists show their name.
+TEST_F(MasterLists, AKindWithItsCodeFirstDeletesTheRecordAskedAbout) {
+  relaytest::off_loop([] {
+    return vrtest::exec_sql("insert into golongan (kategori,kode) values ('MAKANAN','ROTI'),('MINUMAN','TEH')"), 0;
+  });
+  ListWindow<DataGolongan> win;
+  ASSERT_EQ(win.rows(), 2u);
+  win.screen.grid().set_selected_index(0);
+  win.screen.hapus_data_tahap1();
+  EXPECT_TRUE(contains(answer("Hapus Data", "YES"), "Hapus Golongan : ROTI??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return win.rows() == 1; }, std::chrono::seconds(10)));
+  EXPECT_EQ(relaytest::off_loop([] { return vrtest::query_value("select group_concat(kode) from golongan"); }), "TEH");
 }
 
 }  // namespace

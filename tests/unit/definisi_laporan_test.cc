@@ -18,6 +18,7 @@
 #include "global/global.h"
 #include "global/server.h"
 #include "screens/pdf/definisi_laporan.h"
+#include "screens/pdf/kunci_laporan.h"
 #include "support/pdf_check.h"
 #include "support/test_env.h"
 
@@ -291,6 +292,28 @@ TEST_F(DefinisiLaporan, RowsAreReadFromTheReplyOrNoneAtAll) {
       for (const Baris& b : dibaca.rows) rows.push_back(b.grup + " " + b.nama);
       EXPECT_EQ(rows, c.rows);
     }
+}
+
+// A report whose rows hold documents, not items, heads its detail groups with the shared header
+// of a group-by key: the key's code and name, and "<key> Bebas" for a row without a code.
+TEST(KunciLaporan, AReportWithoutItemsHeadsItsGroupsByTheKey) {
+  struct Dokumen {
+    std::string operator_, nama_operator, tanggal;
+  };
+  using K = laporan::Kunci<Dokumen>;
+  const K kasir{.nama = "Operator", .kode = &Dokumen::operator_, .nama_grup = &Dokumen::nama_operator};
+  const K hari{.nama = "Tanggal", .kode = &Dokumen::tanggal, .nama_grup = &Dokumen::tanggal, .judul = laporan::JudulGrup::nama};
+  const K tanpa_kode{.nama = "Lain"};
+  struct Case {
+    const K& k;
+    Dokumen r;
+    std::string kepala;
+  };
+  const Case cases[] = {{kasir, {"kasir", "Zaenal", "02/01/2026"}, "kasir - Zaenal"},
+                        {kasir, {"", "", "02/01/2026"}, "Operator Bebas"},
+                        {hari, {"kasir", "Zaenal", "02/01/2026"}, "02/01/2026"},
+                        {tanpa_kode, {"kasir", "Zaenal", "02/01/2026"}, "Lain Bebas"}};
+  for (const Case& c : cases) EXPECT_EQ(laporan::kepala_kode_nama(c.k.nama, c.k, c.r).kiri, c.kepala) << c.k.nama;
 }
 
 }  // namespace

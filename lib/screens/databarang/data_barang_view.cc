@@ -280,7 +280,7 @@ void DataBarang::pilih_outlet_menu(const std::string& kode) {
 
 void DataBarang::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   std::vector<std::string> kode;
-  for (const auto& row : rows) kode.push_back(row.cells.at(setelan_.sel_kode).value);
+  for (const auto& row : rows) kode.push_back(kode_baris(row));
   set_memuat(true);
   // the items go with every row that belongs to them, unless one still has stock or is in use
   hapus_barang::hapus(kode, gateway_sender(), lifetime_.guard([this, kode, index](const std::string& hasil) {

@@ -394,13 +394,19 @@ void BingkaiDaftar::hapus_data_tahap1() {
   // the rows as asked about: a page that loads while the question is open changes nothing
   std::vector<BarisGrid> rows;
   for (std::size_t row : dipilih) rows.push_back(grid_.rows().at(row));
-  const std::vector<std::size_t> sel = setelan_.sel_tanya.empty() ? std::vector{setelan_.sel_kode} : setelan_.sel_tanya;
+  const std::vector<std::size_t> sel = setelan_.sel_tanya.empty() ? std::vector{sel_kode(rows.front())} : setelan_.sel_tanya;
   keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih, sel,
                                                                                   setelan_.kata_kapital),
                       lifetime_.guard([this, rows, index](Jawaban j) {
                         if (j != Jawaban::yes) return;
                         hapusdata(rows, index);
                       }));
+}
+
+std::size_t BingkaiDaftar::sel_kode(const BarisGrid& row) const {
+  for (std::size_t i = 0; i < row.cells.size(); ++i)
+    if (row.cells[i].columnName == "kode") return i;
+  return setelan_.sel_kode;
 }
 
 std::vector<std::size_t> BingkaiDaftar::urutan(const std::vector<BarisGrid>& rows) {
@@ -416,7 +422,7 @@ void BingkaiDaftar::hapusdata(const std::vector<BarisGrid>& rows, int index) {
     return;
   }
   std::vector<std::string> kode;
-  for (const auto& row : rows) kode.push_back(row.cells.at(setelan_.sel_kode).value);
+  for (const auto& row : rows) kode.push_back(kode_baris(row));
   std::string sql;
   try {
     sql = perintah_hapus(kode);

@@ -40,7 +40,9 @@ struct SetelanDaftar {
   const daftar_master::AturanHapus* aturan_hapus = nullptr;
   std::string tombol_print;     // tooltip of the print button; "" for a list without one
   std::string judul_laporan;    // title of the print's report ("": "Data <Jenis>")
-  std::size_t sel_kode = 1;     // the cell of a row holding its record's code
+  // The cell of a row holding its record's code where no column is named "kode" (the frame
+  // takes the code from the cell of that column wherever a kind puts it).
+  std::size_t sel_kode = 1;
   // The cells the one-row delete question names, in order (a document: number, party, date);
   // none: the code's.
   std::vector<std::size_t> sel_tanya;
@@ -211,6 +213,11 @@ class BingkaiDaftar : public Gtk::Box {
   bool multi() const { return multi_select; }
   // A toolbar icon button named after its tooltip.
   Gtk::Button* tombol(unsigned icon, const std::string& tooltip, std::function<void()> action);
+
+  // The cell of `row` holding its record's code: the one named "kode", else the setting's
+  // `sel_kode`. Deletes, the delete question and the entry forms name a record by it.
+  std::size_t sel_kode(const BarisGrid& row) const;
+  std::string kode_baris(const BarisGrid& row) const { return row.cells.at(sel_kode(row)).value; }
 
   // 0 .. rows.size()-1: every row of a list of chosen rows, in order.
   static std::vector<std::size_t> urutan(const std::vector<BarisGrid>& rows);

@@ -94,14 +94,19 @@ std::string nama_grup(const Kunci<R>& k, const R& r) {
   return k.nama_grup ? r.*(k.nama_grup) : "";
 }
 
-// The code and the name of a row's detail group under `k`: the key's, else the item's.
+// The code and the name of a row's detail group under `k`: the key's, else the item's (a report
+// whose rows hold no item, `kode_barang` and `nama_barang`, has none: "").
 template <class R>
 std::string kode_rinci(const Kunci<R>& k, const R& r) {
-  return k.kode ? r.*(k.kode) : r.kode_barang;
+  if (k.kode) return r.*(k.kode);
+  if constexpr (requires { r.kode_barang; }) return r.kode_barang;
+  return "";
 }
 template <class R>
 std::string nama_rinci(const Kunci<R>& k, const R& r) {
-  return k.nama_grup ? r.*(k.nama_grup) : r.nama_barang;
+  if (k.nama_grup) return r.*(k.nama_grup);
+  if constexpr (requires { r.nama_barang; }) return r.nama_barang;
+  return "";
 }
 
 // The header line of a document's group (JudulGrup::dokumen): "Faktur : <code> / Tanggal : <date> /

@@ -86,7 +86,7 @@ DaftarDokumen::DaftarDokumen(SetelanDokumen setelan, std::unique_ptr<MasterDataC
     if (index < 0) return buka_baru();
     const auto& rows = grid().rows();
     if (index >= int(rows.size())) return;
-    buka_dokumen(rows[std::size_t(index)].cells.at(setelan_.sel_kode).value, jenis_filter_);
+    buka_dokumen(kode_baris(rows[std::size_t(index)]), jenis_filter_);
   };
 }
 
