@@ -320,8 +320,6 @@ void DataGrid::build_columns() {
     r->column.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
     r->column.set_resizable(true);
     r->column.set_clickable(true);
-    r->column.set_min_width(col.lebar == Lebar::lentur ? std::min(col.minimumWidth, datagrid::lentur_least)
-                                                       : col.minimumWidth);
     r->column.pack_start(r->cell, true);
     r->column.set_cell_data_func(r->cell, [this, i](Gtk::CellRenderer*, const Gtk::TreeModel::iterator& it) {
       draw_cell(it, i);
@@ -334,6 +332,21 @@ void DataGrid::build_columns() {
   }
   // fixed heights let the view lay out thousands of rows without measuring each one
   view_.set_fixed_height_mode(true);
+}
+
+int DataGrid::least_width(std::size_t col) const {
+  const auto& c = columns_[col];
+  return c.lebar == Lebar::lentur ? std::min(c.minimumWidth, datagrid::lentur_least) : c.minimumWidth;
+}
+
+int DataGrid::caption_width(std::size_t col) const {
+  // the header button as it lays out its caption: the label with its margins and the button's own
+  // padding and border, in the theme of the moment
+  GtkWidget* button = gtk_tree_view_column_get_button(const_cast<GtkTreeViewColumn*>(renderers_[col]->column.gobj()));
+  if (!button) return 0;
+  int least = 0, natural = 0;
+  gtk_widget_get_preferred_width(button, &least, &natural);
+  return natural;
 }
 
 void DataGrid::apply_widths() {
@@ -371,6 +384,8 @@ void DataGrid::apply_widths() {
       if (!rows_.empty()) auto_widths_[i] = natural;
     }
     wanted_widths_[i] = datagrid::column_width(columns_[i], natural);
+    // a column that shows stays as wide as its caption, whatever its values or its set width
+    if (wanted_widths_[i] > 0) wanted_widths_[i] = std::max(wanted_widths_[i], caption_width(i));
   }
   applying_widths_ = false;
   fit_to_view();
@@ -380,9 +395,15 @@ void DataGrid::fit_to_view() {
   if (renderers_.size() != wanted_widths_.size()) return;
   int visible = view_.get_allocated_width();
   if (tick_column_.get_visible()) visible -= tick_column_.get_fixed_width();
+  std::vector<int> captions(renderers_.size());
+  for (std::size_t i = 0; i < renderers_.size(); ++i) {
+    captions[i] = caption_width(i);
+    // nor does a drag make it narrower
+    renderers_[i]->column.set_min_width(std::max(least_width(i), captions[i]));
+  }
   // before the first allocation the columns stand at the widths their values want
   const auto widths =
-      view_.get_realized() ? datagrid::fit_widths(columns_, wanted_widths_, visible) : wanted_widths_;
+      view_.get_realized() ? datagrid::fit_widths(columns_, wanted_widths_, visible, captions) : wanted_widths_;
   fitted_to_ = view_.get_realized() ? view_.get_allocated_width() : -1;
   applying_widths_ = true;
   for (std::size_t i = 0; i < renderers_.size(); ++i) {
