@@ -123,6 +123,15 @@ TEST_P(LayarUtama, EveryScreenShowsItsTextsWhole) {
   vrtest::save_screen_png(*cari, "layar_utama_" + tema + "_cari_pembelian");
   const auto cut = vrtest::teks_terpotong(*cari);
   if (!cut.empty()) terpotong += "cari_pembelian:\n" + baris(cut);
+  // the grid scrolls sideways, but a payment looks for the due date: it stands in view
+  auto* grid = vrtest::find<Gtk::TreeView>(*cari, {});
+  ASSERT_NE(grid, nullptr);
+  Gtk::TreeViewColumn* jt = nullptr;
+  for (auto* c : grid->get_columns())
+    if (auto* l = dynamic_cast<Gtk::Label*>(c->get_widget()); l && l->get_text().find("Jth Tempo") != Glib::ustring::npos) jt = c;
+  ASSERT_NE(jt, nullptr);
+  EXPECT_LE(jt->get_x_offset() + jt->get_width(), grid->get_parent()->get_allocated_width())
+      << "the due date column in " << tema;
   const std::string judul = cari->get_title();
   vrtest::send_key(*cari, GDK_KEY_Escape);
   EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find_window(judul) == nullptr; }));
