@@ -95,6 +95,7 @@ VR_PALETTE_COLOR(grey_with_capacity_0_5, kGrey.withOpacity(0.5), kBlack.withOpac
 VR_PALETTE_COLOR(grey_with_capacity_1, kGrey, kBlack.withOpacity(0.7), kGrey)
 VR_PALETTE_COLOR(Red, kRed, kDeepOrange, kRed)
 VR_PALETTE_COLOR(color_btn_baru, kBlue, kYellowAccent, kBlue)
+VR_PALETTE_COLOR(warna_versi, 0xFFFF9800, 0xFFA85400, 0xFFFF9800)
 #undef VR_PALETTE_COLOR
 
 Argb themeCardColor(std::string_view theme) { return pick(theme, cardformColor(theme), kWhite, cardformColor(theme)); }

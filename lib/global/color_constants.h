@@ -82,6 +82,7 @@ VR_PALETTE_COLOR(grey_with_capacity_0_5)
 VR_PALETTE_COLOR(grey_with_capacity_1)
 VR_PALETTE_COLOR(Red)
 VR_PALETTE_COLOR(color_btn_baru)
+VR_PALETTE_COLOR(warna_versi)  // the version under the program's name: orange that reads on the menu
 #undef VR_PALETTE_COLOR
 
 // The colour of cards and card-like pages in the theme: white in the light theme (whose

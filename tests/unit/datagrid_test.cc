@@ -59,7 +59,7 @@ TEST(DataGridWidth, NamesAndNotesGiveWaySoTheOpenBalanceEndsInsideTheGrid) {
   auto dragged = cols;
   dragged[2].width = 300;  // the user's own width stays
   struct Case { const char* what; const std::vector<KolomGrid>& cols; std::vector<int> widths; int visible;
-                std::vector<int> want; } cases[] = {
+                std::vector<int> want; std::vector<int> caption = {}; } cases[] = {
       {"room enough", cols, {150, 90, 200, 110, 130, 120}, 700, {150, 90, 200, 110, 130, 120}},
       {"the widest first", cols, {150, 200, 400, 110, 130, 120}, 800, {150, 200, 210, 110, 130, 120}},
       {"then evenly", cols, {150, 200, 400, 110, 130, 120}, 600, {150, 105, 105, 110, 130, 120}},
@@ -68,8 +68,11 @@ TEST(DataGridWidth, NamesAndNotesGiveWaySoTheOpenBalanceEndsInsideTheGrid) {
       {"a hidden balance: the amount is the last in view", cols, {150, 200, 400, 110, 0, 120}, 600,
        {150, 170, 170, 110, 0, 120}},
       {"a dragged width", dragged, {150, 200, 300, 110, 130, 120}, 800, {150, 110, 300, 110, 130, 120}},
+      {"never under its caption", cols, {150, 200, 400, 110, 130, 120}, 400,
+       {150, 102, datagrid::lentur_least, 110, 130, 120}, {130, 102, 50, 110, 130, 120}},
   };
-  for (auto& c : cases) EXPECT_EQ(datagrid::fit_widths(c.cols, c.widths, c.visible), c.want) << c.what;
+  for (auto& c : cases)
+    EXPECT_EQ(datagrid::fit_widths(c.cols, c.widths, c.visible, c.caption), c.want) << c.what;
   // a grid with nothing kept in view (the master lists) keeps every width
   auto tetap = cols;
   tetap[3].lebar = tetap[4].lebar = Lebar::tetap;

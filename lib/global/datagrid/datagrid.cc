@@ -55,7 +55,8 @@ int column_width(const KolomGrid& column, int natural_width) {
   return std::max(wanted, column.minimumWidth);
 }
 
-std::vector<int> fit_widths(const std::vector<KolomGrid>& columns, std::vector<int> widths, int visible) {
+std::vector<int> fit_widths(const std::vector<KolomGrid>& columns, std::vector<int> widths, int visible,
+                            const std::vector<int>& caption) {
   const std::size_t n = std::min(columns.size(), widths.size());
   std::size_t end = 0;  // one past the last column kept in view
   for (std::size_t i = 0; i < n; ++i)
@@ -63,7 +64,8 @@ std::vector<int> fit_widths(const std::vector<KolomGrid>& columns, std::vector<i
   int excess = -visible;
   for (std::size_t i = 0; i < end; ++i) excess += widths[i];
   auto gives_way = [&](std::size_t i) {
-    return columns[i].lebar == Lebar::lentur && columns[i].otomatis() && widths[i] > lentur_least;
+    const int least = std::max(lentur_least, i < caption.size() ? caption[i] : 0);
+    return columns[i].lebar == Lebar::lentur && columns[i].otomatis() && widths[i] > least;
   };
   // a pixel at a time from the widest: the columns that give way end as even as they can
   for (; excess > 0; --excess) {

@@ -29,9 +29,11 @@ inline constexpr int lentur_least = 80;
 
 // The widths (0: a hidden column) that bring the columns up to the last `tampak` one inside
 // `visible` pixels: the automatic `lentur` columns before it give way, the widest first, down to
-// `lentur_least`. A width the user has set, and every other column, stays as it is; when even that
-// is not enough the last `tampak` column still ends past the edge.
-std::vector<int> fit_widths(const std::vector<KolomGrid>& columns, std::vector<int> widths, int visible);
+// `lentur_least` or the width their caption needs (`caption`, by column; none: no caption wider),
+// whichever is more. A width the user has set, and every other column, stays as it is; when even
+// that is not enough the last `tampak` column still ends past the edge.
+std::vector<int> fit_widths(const std::vector<KolomGrid>& columns, std::vector<int> widths, int visible,
+                            const std::vector<int>& caption = {});
 
 // Pager.
 inline constexpr int rows_per_page_choices[] = {10, 100, 500, 1000, 2000, 3000, 5000};

@@ -14,6 +14,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double ring_radius = 20, ring_line = 5, ring_gap = 5;
 constexpr int ring_fill_ms = 500;
 constexpr int strip_height = 50, page_button_least = 32, page_gap = 4;
+// a column header's room on each side of its caption, and the least it keeps in a column that gives way
+constexpr int header_margin = 16, header_margin_least = 4;
 
 void set_rgba(Cairo::RefPtr<Cairo::Context> cr, uint32_t argb) {
   cr->set_source_rgba(((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
@@ -306,8 +308,8 @@ void DataGrid::build_columns() {
     r->header.set_justify(right ? Gtk::JUSTIFY_RIGHT : Gtk::JUSTIFY_LEFT);
     r->header.set_xalign(right ? 1 : 0);
     r->header.set_ellipsize(Pango::ELLIPSIZE_END);
-    r->header.set_margin_start(16);
-    r->header.set_margin_end(16);
+    r->header.set_margin_start(header_margin);
+    r->header.set_margin_end(header_margin);
     Pango::AttrList attrs;
     auto family = Pango::Attribute::create_attr_family("Ubuntu");
     auto weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_NORMAL);
@@ -320,8 +322,6 @@ void DataGrid::build_columns() {
     r->column.set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
     r->column.set_resizable(true);
     r->column.set_clickable(true);
-    r->column.set_min_width(col.lebar == Lebar::lentur ? std::min(col.minimumWidth, datagrid::lentur_least)
-                                                       : col.minimumWidth);
     r->column.pack_start(r->cell, true);
     r->column.set_cell_data_func(r->cell, [this, i](Gtk::CellRenderer*, const Gtk::TreeModel::iterator& it) {
       draw_cell(it, i);
@@ -334,6 +334,22 @@ void DataGrid::build_columns() {
   }
   // fixed heights let the view lay out thousands of rows without measuring each one
   view_.set_fixed_height_mode(true);
+}
+
+int DataGrid::least_width(std::size_t col) const {
+  const auto& c = columns_[col];
+  return c.lebar == Lebar::lentur ? std::min(c.minimumWidth, datagrid::lentur_least) : c.minimumWidth;
+}
+
+int DataGrid::caption_width(std::size_t col, int margin) const {
+  // the header button as it lays out its caption: the label, the button's own padding and border
+  // in the theme of the moment, and `margin` on each side of the text
+  auto& r = *renderers_[col];
+  GtkWidget* button = gtk_tree_view_column_get_button(const_cast<GtkTreeViewColumn*>(r.column.gobj()));
+  if (!button) return 0;
+  int least = 0, natural = 0;
+  gtk_widget_get_preferred_width(button, &least, &natural);
+  return natural - r.header.get_margin_start() - r.header.get_margin_end() + 2 * margin;
 }
 
 void DataGrid::apply_widths() {
@@ -371,6 +387,8 @@ void DataGrid::apply_widths() {
       if (!rows_.empty()) auto_widths_[i] = natural;
     }
     wanted_widths_[i] = datagrid::column_width(columns_[i], natural);
+    // a column that shows stays as wide as its caption, whatever its values or its set width
+    if (wanted_widths_[i] > 0) wanted_widths_[i] = std::max(wanted_widths_[i], caption_width(i, header_margin));
   }
   applying_widths_ = false;
   fit_to_view();
@@ -380,15 +398,28 @@ void DataGrid::fit_to_view() {
   if (renderers_.size() != wanted_widths_.size()) return;
   int visible = view_.get_allocated_width();
   if (tick_column_.get_visible()) visible -= tick_column_.get_fixed_width();
+  std::vector<int> captions(renderers_.size());
+  for (std::size_t i = 0; i < renderers_.size(); ++i) {
+    // a column that gives way keeps its caption whole on narrower margins
+    captions[i] = caption_width(i, header_margin_least);
+    // nor does a drag make it narrower
+    renderers_[i]->column.set_min_width(std::max(least_width(i), captions[i]));
+  }
   // before the first allocation the columns stand at the widths their values want
   const auto widths =
-      view_.get_realized() ? datagrid::fit_widths(columns_, wanted_widths_, visible) : wanted_widths_;
+      view_.get_realized() ? datagrid::fit_widths(columns_, wanted_widths_, visible, captions) : wanted_widths_;
   fitted_to_ = view_.get_realized() ? view_.get_allocated_width() : -1;
   applying_widths_ = true;
   for (std::size_t i = 0; i < renderers_.size(); ++i) {
     // a column of no width is one the list leaves out: hidden, not squeezed to nothing
     renderers_[i]->column.set_visible(widths[i] > 0);
-    if (widths[i] > 0) renderers_[i]->column.set_fixed_width(widths[i]);
+    if (widths[i] <= 0) continue;
+    renderers_[i]->column.set_fixed_width(widths[i]);
+    const int margin = std::clamp(header_margin_least + (widths[i] - captions[i]) / 2, header_margin_least, header_margin);
+    if (renderers_[i]->header.get_margin_start() != margin) {
+      renderers_[i]->header.set_margin_start(margin);
+      renderers_[i]->header.set_margin_end(margin);
+    }
   }
   applying_widths_ = false;
 }

@@ -110,6 +110,9 @@ class DataGrid : public Gtk::Box {
   std::vector<sigc::connection> width_watch_;
   sigc::connection width_settle_;
   bool applying_widths_ = false;
+  int least_width(std::size_t col) const;    // the narrowest the column's values allow
+  // what the column's header needs to show its caption whole with `margin` on each side of it
+  int caption_width(std::size_t col, int margin) const;
   std::vector<int> auto_widths_;  // by column: the measured width of an automatic one, 0 unmeasured
   std::vector<int> wanted_widths_;  // by column, before fitting to the grid's width; 0 hidden
   int fitted_to_ = -1;              // the grid's width the columns were last fitted to

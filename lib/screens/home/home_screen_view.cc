@@ -230,7 +230,8 @@ void HomeScreen::build_menu() {
   name->set_margin_top(18);
   isi->pack_start(*name, false, false);
   auto* versi = Gtk::make_managed<Gtk::Label>();
-  versi->set_markup(markup(kVersi, Argb(0xFFFF9800), 10));
+  versi->set_name("versi");
+  versi->set_markup(markup(kVersi, warna_versi(), 10));
   isi->pack_start(*versi, false, false);
 
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);

@@ -35,9 +35,14 @@ void letakkan_picker(Gtk::Window& w, Gtk::Widget& context) {
 PickerDaftar::PickerDaftar(MasterDataChangeNotifier& notifier, Setelan setelan)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6), n_(notifier), s_(std::move(setelan)) {
   set_border_width(8);
+  // The menu column is as wide as its entries, 150 to 250 pixels (a longer entry ends in "…" and
+  // shows whole as its tooltip): in a narrow window the room goes to the grid, so that an invoice
+  // search shows its due dates at 1200 pixels.
   auto* gulung = Gtk::make_managed<Gtk::ScrolledWindow>();
-  gulung->set_size_request(250, -1);
   gulung->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  gulung->set_propagate_natural_width(true);
+  gulung->set_min_content_width(150);
+  gulung->set_max_content_width(250);
   menu_.set_name("menu");
   menu_.set_can_focus(false);
   menu_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
@@ -98,6 +103,8 @@ void PickerDaftar::set_menu(const std::vector<std::pair<std::string, std::string
     row->set_can_focus(false);
     auto* l = Gtk::make_managed<Gtk::Label>(teks);
     l->set_xalign(0);
+    l->set_ellipsize(Pango::ELLIPSIZE_END);
+    l->set_tooltip_text(teks);
     l->set_margin_start(10);
     l->set_margin_top(6);
     l->set_margin_bottom(6);
