@@ -29,7 +29,6 @@ SetelanDokumen setelan() {
   s.subjudul = "atau transfer stok antar lokasi";
   s.kata = "Mutasi Barang";
   s.tombol_print.clear();
-  s.sel_kode = 0;
   s.sel_tanya = {0, 2, 3, 1};  // the question names the number, from, to and the date
   s.cari = false;  // no search and no keys of its own
   s.tombol_edit = false;  // a saved transfer is not edited

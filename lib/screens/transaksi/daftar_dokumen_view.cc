@@ -228,7 +228,6 @@ SetelanDokumen setelan_bertanggal(const std::string& jenis, const std::string& j
   s.judul = judul;
   s.kata = kata;
   s.tombol_print.clear();
-  s.sel_kode = 0;
   s.sel_tanya = {0, 1};  // the number and the date; the list puts its party in between
   s.cari = false;
   return d;

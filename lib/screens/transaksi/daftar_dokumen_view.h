@@ -24,7 +24,7 @@
 // What sets one document list apart.
 struct SetelanDokumen {
   // The frame's settings: kind, title, rights, search columns, the delete question's word (`kata`)
-  // and the cells it names (`sel_tanya`), the cell of the code (`sel_kode`).
+  // and the cells it names (`sel_tanya`); a row names its document by its "kode" cell.
   SetelanDaftar daftar;
   // The type label of the loads while no type is chosen ("SEMUA PENJUALAN", or the label the list
   // sends for a kind without types).

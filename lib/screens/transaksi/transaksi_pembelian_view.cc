@@ -20,7 +20,6 @@ SetelanDokumen setelan() {
   s.judul = "Transaksi Pembelian";
   s.tombol_print.clear();
   s.tombol_edit = false;
-  s.sel_kode = 0;
   s.sel_tanya = {0, 2, 1};  // the question names the purchase's number, supplier and date
   s.diagnostik_ketik = true;
   s.kolom_cari = {{"Nama", "nama"},

@@ -45,7 +45,6 @@ SetelanDokumen setelan() {
                      keycariController());
   s.judul = "Transaksi Penjualan";
   s.tombol_print.clear();
-  s.sel_kode = 0;
   s.sel_tanya = {0, 4, 1};  // the question names the sale's number, customer and date
   s.diagnostik_ketik = true;
   s.buka_setup = buka_setup_penjualan;
