@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glibmm/main.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -399,22 +401,74 @@ TEST_F(ConfigFile, ConcurrentWritersKeepEachOthersKeys) {
   EXPECT_EQ(entries, 1);
 }
 
-// Two programs of the same user writing at the same time: each write reads the file as the other
-// left it, so no key is lost.
-TEST_F(ConfigFile, TwoProcessesWritingKeepEachOthersKeys) {
-  put(file(), kNormal);
-  const pid_t child = ::fork();  // before this process has started any thread of its own
-  ASSERT_GE(child, 0);
-  const std::string who = child == 0 ? "a" : "b";
-  std::string errors;
-  for (int i = 0; i < 20; ++i) errors += save({{"global", "tulis_" + who + "_" + std::to_string(i), "x"}});
-  if (child == 0) {
-    tunggu_config_tertulis();
-    ::_exit(errors.empty() ? 0 : 1);
+namespace {
+
+// The second program of TwoProcessesWritingKeepEachOthersKeys is this test binary once more,
+// running that test alone with this variable naming the first program's configuration folder.
+constexpr const char* kPenulisKedua = "VR_UJI_PENULIS_KEDUA";
+
+// Reads `fd` until its text holds `sampai` or the other end closes (or a minute passes without a
+// byte); returns what came.
+std::string baca_sampai(int fd, const std::string& sampai) {
+  std::string out;
+  char buf[4096];
+  pollfd p{fd, POLLIN, 0};
+  while ((sampai.empty() || out.find(sampai) == std::string::npos) && ::poll(&p, 1, 60000) == 1) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
   }
+  return out;
+}
+
+}  // namespace
+
+// Two programs of the same user writing at the same time: each write reads the file as the other
+// left it, so no key is lost. The other program is started afresh, not forked: a fork of this
+// process, whose earlier tests have started threads (the configuration writer's worker among
+// them), would copy their queues but none of the threads, and its first write would wait forever.
+TEST_F(ConfigFile, TwoProcessesWritingKeepEachOthersKeys) {
+  const auto tulis = [](const std::string& who) {
+    std::string errors;
+    for (int i = 0; i < 20; ++i) errors += save({{"global", "tulis_" + who + "_" + std::to_string(i), "x"}});
+    return errors;
+  };
+  if (const char* dir = std::getenv(kPenulisKedua)) {
+    // the second program: into the first one's folder, as soon as the first says so
+    setenv("VR_CONFIG_DIR", dir, 1);
+    std::cout << "\nsiap" << std::endl;
+    std::string mulai;
+    std::getline(std::cin, mulai);
+    EXPECT_EQ(tulis("a"), "");
+    return;
+  }
+  put(file(), kNormal);
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = std::string("--gtest_filter=ConfigFile.") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::vector<char*> argv = {const_cast<char*>(self.c_str()), filter.data(), nullptr};
+  gchar** env = g_environ_setenv(g_get_environ(), kPenulisKedua, dir_.c_str(), TRUE);
+  GPid child = 0;
+  int to_child = -1, from_child = -1;
+  GError* error = nullptr;
+  const bool started = g_spawn_async_with_pipes(nullptr, argv.data(), env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                                                nullptr, &child, &to_child, &from_child, nullptr, &error);
+  g_strfreev(env);
+  ASSERT_TRUE(started) << (error ? error->message : "");
+  std::string said = baca_sampai(from_child, "\nsiap\n");
+  const bool ready = said.find("\nsiap\n") != std::string::npos;
+  if (ready) {
+    EXPECT_EQ(::write(to_child, "mulai\n", 6), 6);  // both write from here on
+  }
+  ::close(to_child);
+  const std::string errors = ready ? tulis("b") : "";
+  said += baca_sampai(from_child, "");
+  ::close(from_child);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  g_spawn_close_pid(child);
+  ASSERT_TRUE(ready) << said;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
   EXPECT_EQ(errors, "");
   const std::string now = slurp(file());
   int lost = 0;
