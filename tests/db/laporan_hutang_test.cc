@@ -17,6 +17,7 @@
 #include "screens/pdf/definisi_laporan.h"
 #include "screens/laporan/laporan_hutang.h"
 #include "support/pdf_check.h"
+#include "support/peta_kunci.h"
 #include "support/test_env.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(LaporanHutangDb, EveryGroupingCoversEachCreditDocumentOnce) {
           ASSERT_EQ(r.size(), 12u);
           jumlah += angka(r[9]), bayar += angka(r[10]), sisa += angka(r[11]);
           dokumen.insert(r[0]);
-          const std::string k = teks(r[kolom_kunci.at(g[i])]);
+          const std::string k = teks(r[vrtest::untuk_kunci(kolom_kunci, g[i], "kolom_kunci")]);
           if (kunci.empty() || kunci.back() != k) kunci.push_back(k);
         }
         EXPECT_DOUBLE_EQ(jumlah, angka(sum[0]));

@@ -18,6 +18,7 @@
 #include "screens/pdf/definisi_laporan.h"
 #include "screens/laporan/laporan_pembelian.h"
 #include "support/pdf_check.h"
+#include "support/peta_kunci.h"
 #include "support/test_env.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(LaporanPembelianDb, EveryGroupingCoversEachLineOnceAndComesToThePurchases
           qty += angka(r[4]), diskon += angka(r[6]), subtotal += angka(r[7]);
           total += angka(r[7]) - angka(r[16]) + angka(r[17]);
           diskon_faktur += angka(r[16]), tax += angka(r[17]), ongkir += angka(r[18]);
-          const std::string k = teks(r[kolom_kunci.at(g)]);
+          const std::string k = teks(r[vrtest::untuk_kunci(kolom_kunci, g, "kolom_kunci")]);
           if (kunci.empty() || kunci.back() != k) kunci.push_back(k);
         }
         EXPECT_DOUBLE_EQ(subtotal, angka(sum[0]));

@@ -16,6 +16,7 @@
 #include "laporan_fixture.h"
 #include "screens/laporan/laporan_pengeluaran.h"
 #include "support/pdf_check.h"
+#include "support/peta_kunci.h"
 #include "support/test_env.h"
 
 namespace {
@@ -69,12 +70,12 @@ TEST_F(LaporanPengeluaranDb, EveryGroupingCoversEachEntryOnceWithItsGroupTogethe
       for (const auto& r : rows) {
         ASSERT_EQ(r.size(), 12u);
         jumlah += angka(r[9]);
-        const std::string k = teks(r[kolom_kunci.at(g)]);
+        const std::string k = teks(r[vrtest::untuk_kunci(kolom_kunci, g, "kolom_kunci")]);
         if (kunci.empty() || kunci.back() != k) kunci.push_back(k);
       }
       EXPECT_DOUBLE_EQ(jumlah, total);
       EXPECT_EQ(std::set<std::string>(kunci.begin(), kunci.end()).size(), kunci.size()) << "a group split in two";
-      EXPECT_EQ(rows.size(), detail ? 5u : kelompok.at(g));
+      EXPECT_EQ(rows.size(), detail ? 5u : vrtest::untuk_kunci(kelompok, g, "kelompok"));
     }
   // days in calendar order, not by their "dd/mm/yyyy" text
   PilihanLaporan p = awal();

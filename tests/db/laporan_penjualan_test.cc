@@ -20,6 +20,7 @@
 #include "screens/laporan/laporan_penjualan.h"
 #include "screens/pdf/lap_penjualan.h"
 #include "support/pdf_check.h"
+#include "support/peta_kunci.h"
 #include "support/test_env.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(LaporanPenjualanDb, EveryGroupingCoversEachLineOnceWithItsGroupTogether) 
           subtotal += angka(r[8]);
           modal += angka(r[19]);
           qty += angka(r[4]);
-          const std::string k = teks(r[kolom_kunci.at(g)]);
+          const std::string k = teks(r[vrtest::untuk_kunci(kolom_kunci, g, "kolom_kunci")]);
           if (kunci.empty() || kunci.back() != k) kunci.push_back(k);
         }
         EXPECT_DOUBLE_EQ(subtotal, angka(sum[0]));

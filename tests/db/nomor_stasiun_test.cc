@@ -13,6 +13,7 @@ namespace {
 class NomorStasiun : public GatewayTest {
  protected:
   void SetUp() override {
+    id_stasiun.clear();  // an installation that has not made its id yet (a sign-in before may have)
     start("mysql5");
     vr::relay::set_relay_config_source([this] {
       vr::relay::RelayConfig c{jenisserver, kode_api, web_url, username_program, password_program, true};

@@ -1,7 +1,8 @@
-// Every screen the side menu opens, in the home screen of a 1200 x 700 window, in each theme, as a
-// cashier signed in with the view rights only: every caption, title, column header and check box
-// shows its text whole, and the version under the program's name reads against the menu. Each
-// screen is saved as a PNG per theme.
+// Every registered screen, opened by a click on its tile in the side menu of the home screen of a
+// 1200 x 700 window, in each theme, as a cashier signed in with the view rights only: its tile
+// stands in its group and opens it, every caption, title, column header and check box shows its
+// text whole, and the version under the program's name reads against the menu. Each screen is
+// saved as a PNG per theme.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
@@ -101,18 +102,38 @@ TEST_P(LayarUtama, EveryScreenShowsItsTextsWhole) {
   ASSERT_NE(versi, nullptr);
   EXPECT_GE(vrtest::drawn_contrast(*versi), 4.5) << "the version in " << tema;
   std::string terpotong;
-  for (const MenuEntry& e : menu_entries()) {
-    SCOPED_TRACE(e.key);
-    globaltheme().set_main_menu(e.key);
+  for (const Layar& e : daftar_layar()) {
+    if (!e.grup) continue;  // the login screen: no tile
+    SCOPED_TRACE(e.kunci);
+    // its tile, in its group of the side menu (the others shut, so that it stands in view), opens it
+    for (const std::string& g : menu_groups()) {
+      auto* ex = vrtest::find<Gtk::Expander>(win, {.name = "group:" + g});
+      ASSERT_NE(ex, nullptr) << g;
+      ex->set_expanded(g == e.grup);
+    }
+    vrtest::pump(50ms);
+    // the menu is built anew when a tile is chosen: its tile is looked up each time
+    auto tile = [&]() -> Gtk::EventBox* {
+      Gtk::Widget* grup = &win;  // "": a tile above the groups
+      if (*e.grup) grup = vrtest::find<Gtk::Expander>(win, {.name = std::string("group:") + e.grup});
+      return grup ? vrtest::find<Gtk::EventBox>(*grup, {.name = std::string("tile:") + e.caption}) : nullptr;
+    };
+    ASSERT_NE(tile(), nullptr) << "no tile";
+    ASSERT_TRUE(vrtest::click_at(*tile(), 10, 10));
+    ASSERT_EQ(globaltheme().main_menu, e.kunci);
+    EXPECT_EQ(vrtest::find<Gtk::Widget>(win, {.name = std::string("layar-kosong:") + e.kunci}), nullptr)
+        << "no screen made for it";
+    ASSERT_NE(tile(), nullptr);
+    EXPECT_TRUE(tile()->get_style_context()->has_class("menu-terpilih")) << "its tile is not the chosen one";
     vrtest::pump(100ms);
     ASSERT_TRUE(vrtest::run_until([&] { return tenang(win); }, 15s));
     vrtest::pump(100ms);
     ASSERT_TRUE(vrtest::run_until([&] { return tenang(win); }, 15s));
     ASSERT_EQ(win.get_width(), 1200);
     Gdk::Pixbuf::create(win.get_window(), 0, 0, win.get_width(), win.get_height())
-        ->save(vrtest::artifacts_dir() + "/layar_utama_" + tema + "_" + e.key + ".png", "png");
+        ->save(vrtest::artifacts_dir() + "/layar_utama_" + tema + "_" + e.kunci + ".png", "png");
     const auto cut = vrtest::teks_terpotong(win);
-    if (!cut.empty()) terpotong += std::string(e.key) + ":\n" + baris(cut);
+    if (!cut.empty()) terpotong += std::string(e.kunci) + ":\n" + baris(cut);
   }
   // and the purchase-invoice search that a payment of payables opens over the window
   auto* cari = new CariPembelian(*home, "S1");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Brightness (0..255) of the pixel in the middle of the left edge of a saved PNG.
@@ -23,13 +25,15 @@ int brightness_at_edge(const std::string& png) {
 }  // namespace
 
 TEST(RootView, TakesOverTheStartUpLoginStatusAndFollowsTheTheme) {
+  const std::string status_before = globaltheme().status_login, theme_before = theme;
   // what loadconfig does before the root view exists
   globaltheme().status_login = "sudah_login";
 
   Gtk::Window window;
   window.set_default_size(900, 600);
-  // lives to the end of the process, like the program's root view
-  auto* app = new MyApp;
+  // While it lives it is the application-wide state, with the program's timer and service channel;
+  // it goes with the test, so that the tests after it find the plain state they find alone.
+  auto app = std::make_unique<MyApp>();
   window.add(*app);
   window.show_all();
   ASSERT_TRUE(vrtest::wait_until_drawn(window));
@@ -55,4 +59,11 @@ TEST(RootView, TakesOverTheStartUpLoginStatusAndFollowsTheTheme) {
       homes += dynamic_cast<HomeScreen*>(Glib::wrap(w)) != nullptr;
     EXPECT_EQ(homes, 1);
   }
+  GlobalChangeNotifier* own = &app->notifier();
+  window.remove();
+  app.reset();
+  service_channel_hook = {};
+  EXPECT_NE(&globaltheme(), own);
+  globaltheme().status_login = status_before;
+  theme = theme_before;
 }

@@ -38,12 +38,12 @@ TEST(ShellMenu, BukaMenuNeedsACompletedLoginAndTheEntrysRight) {
   login_selesai = false;
 }
 
-TEST(ShellMenu, EveryGroupHasItsTilesAndEveryKeyIsUnique) {
+TEST(ShellMenu, EveryScreenIsRegisteredOnceAndTheMenuKeepsTheGroupsOrder) {
   std::set<std::string> keys;
-  for (const auto& e : menu_entries()) EXPECT_TRUE(keys.insert(e.key).second) << e.key;
-  EXPECT_EQ(keys.size(), 22u);
-  EXPECT_EQ(std::string(menu_entry("penerimaan_piutang")->caption), "Terima Piutang");
-  EXPECT_EQ(menu_entry("nothing"), nullptr);
+  for (const Layar& l : daftar_layar()) EXPECT_TRUE(keys.insert(l.kunci).second) << l.kunci;
+  EXPECT_EQ(menu_groups(), (std::vector<std::string>{"Master", "Transaksi", "Backoffice", "Laporan", "Setting"}));
+  EXPECT_EQ(std::string(layar_terdaftar("penerimaan_piutang")->caption), "Terima Piutang");
+  EXPECT_EQ(layar_terdaftar("nothing"), nullptr);
 }
 
 TEST(AboutSlogan, OneSloganASecondGrowingAndTurningGreen) {

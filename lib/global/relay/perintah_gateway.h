@@ -36,7 +36,7 @@ struct PerintahGateway {
   bool satu_sel;
   // Why the arguments (the text after the opening, blanks at its end cut) are malformed; "" when
   // they are fine. Runs before anything of the request runs.
-  Wajib<std::string(std::string_view argumen)> periksa;
+  Wajib<std::string(std::string_view argumen), "periksa"> periksa;
   // Carries the command out inside the request's transaction; a number request returns its
   // number. Throws SqlError. Empty: a command only the web gateway carries out, refused here.
   std::function<std::string(Session& s, std::string_view argumen, const RequestContext& ctx)> jalankan;

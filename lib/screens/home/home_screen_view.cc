@@ -7,7 +7,6 @@
 #include <gtkmm/window.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/catat.h"
@@ -27,50 +26,15 @@ namespace {
 
 constexpr const char* kVersi = "1.0.9";
 
-struct Ikon {
-  const char* family;
-  unsigned code;
-  int weight = 400;
-};
-
-// The icon of a menu title; nullopt for a title without its own icon.
-std::optional<Ikon> ikon_menu(const std::string& title) {
-  static const std::map<std::string, Ikon> table = {
-      {"Barang", {"Feather", 0xE925}},
-      {"Pelanggan", {"FontAwesome", 0xF2BD}},
-      {"Supplier", {"Font Awesome 5 Free", 0xF2BD, 400}},
-      {"Kas", {"Material Design Icons", 0xF070}},
-      {"Biaya", {"Material Design Icons", 0xF114}},
-      {"Pembelian", {"Material Icons", 0xEFF0}},  // coffee maker
-      {"Penjualan", {"Material Icons", 0xE8CB}},  // shopping basket
-      {"Bayar Hutang", {"anticon", 0xE6A5}},
-      {"Terima Piutang", {"Material Icons", 0xE8B0}},
-      {"Pemasukan", {"Material Icons", 0xE879}},
-      {"Pengeluaran", {"Material Design Icons", 0xFA9B}},
-      {"Dashboard", {"Octicons", 0xF125}},
-      {"Mutasi Kas", {"Material Design Icons", 0xFA26}},
-      {"Mutasi Barang", {"Material Design Icons", 0xFCF7}},
-      {"Settings", {"anticon", 0xE672}},
-      {"Room", {"Material Design Icons", 0xFA17}},
-      {"General", {"EvilIcons", 0xF118}},
-      {"Website", {"Font Awesome 5 Free", 0xF57E, 900}},
-      {"Hutang", {"Material Icons", 0xE8A1}},
-      {"Piutang", {"FontAwesome", 0xF0CE}},
-  };
-  auto it = table.find(title);
-  if (it == table.end()) return std::nullopt;
-  return it->second;
-}
-
 // The screen in the main pane and its key. Kept outside the home screen, so that a root view that
 // builds a new home screen on every notification does not drop the screen with its state.
-struct Layar {
+struct LayarAktif {
   std::string key;
   std::unique_ptr<Gtk::Widget> widget;
   int homes = 0;
 };
-Layar& layar() {
-  static Layar l;
+LayarAktif& layar() {
+  static LayarAktif l;
   return l;
 }
 
@@ -82,17 +46,16 @@ void buang_nanti(std::unique_ptr<Gtk::Widget> w) {
   Glib::signal_idle().connect_once([raw] { delete raw; });
 }
 
-// The main pane for keys whose screens are not part of the shell: their title on an empty pane.
+// The main pane for a key that no screen is registered under: the key on an empty pane.
 Gtk::Widget* layar_kosong(const std::string& key) {
-  const MenuEntry* e = menu_entry(key);
   auto* box = new Gtk::Box(Gtk::ORIENTATION_VERTICAL);
   auto* title = Gtk::make_managed<Gtk::Label>();
-  title->set_markup(markup(e ? e->title : key, white(), 18, true));
+  title->set_markup(markup(key, white(), 18, true));
   title->set_margin_top(24);
   title->set_margin_start(24);
   title->set_halign(Gtk::ALIGN_START);
   box->pack_start(*title, false, false);
-  box->set_name(key);
+  box->set_name("layar-kosong:" + key);
   return box;
 }
 
@@ -159,14 +122,14 @@ Gtk::Button* tombol_ikon(unsigned code, const std::string& tooltip, std::functio
 
 }  // namespace
 
-DrawerListTile::DrawerListTile(bool selected, bool top_level, const std::string& title, std::function<void()> onTap)
+DrawerListTile::DrawerListTile(bool selected, bool top_level, const std::string& title, IkonMenu ik,
+                               std::function<void()> onTap)
     : onTap_(std::move(onTap)) {
-  const std::optional<Ikon> ik = ikon_menu(title);
   const Argb warna = selected ? Argb(0xFFFFFFFF) : white54();
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-  if (ik)
-    row->pack_start(*ikon(ik->family, ik->code, 15, warna, ik->weight), false, false);
-  else  // a title without its own icon: the default one, faded, at the default size
+  if (ik.family)
+    row->pack_start(*ikon(ik.family, ik.code, 15, warna, ik.weight), false, false);
+  else  // a tile without its own icon: the default one, faded, at the default size
     row->pack_start(*ikon("Feather", 0xE925, 18, white54()), false, false);
   auto* label = Gtk::make_managed<Gtk::Label>();
   label->set_markup(markup(title, warna, 11));  // right after the icon, no gap
@@ -201,7 +164,7 @@ HomeScreen::HomeScreen() {
 }
 
 HomeScreen::~HomeScreen() {
-  Layar& l = layar();
+  LayarAktif& l = layar();
   if (l.widget && l.widget->get_parent() == &pane_) pane_.remove(*l.widget);
   // the last home screen gone and none built in its place: drop the screen too
   if (--l.homes == 0)
@@ -252,11 +215,13 @@ void HomeScreen::build_menu() {
 
   if (globaltheme().status_login != "belum_login") {
     const std::string& key = globaltheme().main_menu;
-    auto tile = [this, &key](const MenuEntry& e, bool top) {
-      std::string k = e.key;
-      return Gtk::make_managed<DrawerListTile>(key == e.key, top, e.caption, [this, k] { pilih_menu(k); });
+    auto tile = [this, &key](const Layar& l, bool top) {
+      std::string k = l.kunci;
+      return Gtk::make_managed<DrawerListTile>(key == l.kunci, top, l.caption, l.ikon, [this, k] { pilih_menu(k); });
     };
-    isi->pack_start(*tile(menu_entries().front(), true), false, false);
+    // the tiles above the groups, then each group's in the registration's order
+    for (const Layar& l : daftar_layar())
+      if (l.grup && !*l.grup) isi->pack_start(*tile(l, true), false, false);
     for (const auto& group : menu_groups()) {
       auto* ex = Gtk::make_managed<Gtk::Expander>();
       auto* head = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
@@ -273,8 +238,8 @@ void HomeScreen::build_menu() {
       ex->set_name("group:" + group);
       ex->property_expanded().signal_changed().connect([this, ex, group] { open_groups_[group] = ex->get_expanded(); });
       auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-      for (const auto& e : menu_entries())
-        if (group == e.group) list->pack_start(*tile(e, false), false, false);
+      for (const Layar& l : daftar_layar())
+        if (l.grup && group == l.grup) list->pack_start(*tile(l, false), false, false);
       ex->add(*list);
       isi->pack_start(*ex, false, false);
     }
@@ -285,7 +250,7 @@ void HomeScreen::build_menu() {
 
 void HomeScreen::update_pane() {
   const std::string key = globaltheme().main_menu;
-  Layar& l = layar();
+  LayarAktif& l = layar();
   if (l.key != key || !l.widget) {
     if (l.widget && l.widget->get_parent()) l.widget->get_parent()->remove(*l.widget);
     buang_nanti(std::move(l.widget));

@@ -13,10 +13,12 @@
 #include <memory>
 #include <string>
 
+#include "screens/home/layar.h"
+
 // The menu tile: icon and caption; white when selected, else faded.
 class DrawerListTile : public Gtk::EventBox {
  public:
-  DrawerListTile(bool selected, bool top_level, const std::string& title, std::function<void()> onTap);
+  DrawerListTile(bool selected, bool top_level, const std::string& title, IkonMenu ikon, std::function<void()> onTap);
 
  private:
   std::function<void()> onTap_;

@@ -2,9 +2,6 @@
 
 #include <gtkmm/widget.h>
 
-#include <functional>
-#include <map>
-
 #include "screens/dashboard/dashboard_view.h"
 #include "screens/databarang/data_barang_view.h"
 #include "screens/datamaster/data_biaya_view.h"
@@ -12,6 +9,7 @@
 #include "screens/datamaster/data_pelanggan_view.h"
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/dataroom/data_room_view.h"
+#include "screens/home/layar.h"
 #include "screens/laporan/laporan_hutang_view.h"
 #include "screens/laporan/laporan_pembelian_view.h"
 #include "screens/laporan/laporan_pengeluaran_view.h"
@@ -27,45 +25,16 @@
 
 namespace {
 
-using Pembuat = std::function<std::unique_ptr<Gtk::Widget>()>;
-
-template <class Layar>
-Pembuat pembuat() {
-  return [] { return std::make_unique<Layar>(); };
-}
-
-const std::map<std::string, Pembuat>& tabel() {
-  static const std::map<std::string, Pembuat> t = {
-      {"login", pembuat<Login>()},
-      {"dashboard", pembuat<Dashboard>()},
-      {"data_barang", pembuat<DataBarang>()},
-      {"data_pelanggan", pembuat<DataPelanggan>()},
-      {"data_supplier", pembuat<DataSupplier>()},
-      {"data_kas", pembuat<DataKas>()},
-      {"data_biaya", pembuat<DataBiaya>()},
-      {"data_room", pembuat<DataRoom>()},
-      {"setting", pembuat<Setting>()},
-      {"website", pembuat<SettingWebsite>()},
-      {"penjualan", pembuat<TransaksiPenjualan>()},
-      {"pembelian", pembuat<TransaksiPembelian>()},
-      {"pembayaran_hutang", pembuat<TransaksiBayarHutang>()},
-      {"penerimaan_piutang", pembuat<TransaksiPenerimaanPiutang>()},
-      {"mutasikas", pembuat<BackofficeMutasiKas>()},
-      {"mutasibarang", pembuat<BackofficeMutasiBarang>()},
-      {"pemasukan", pembuat<BackofficePemasukan>()},
-      {"pengeluaran", pembuat<BackofficePengeluaran>()},
-      {"lap_penjualan", pembuat<LaporanPenjualan>()},
-      {"lap_pembelian", pembuat<LaporanPembelian>()},
-      {"lap_hutang", pembuat<LaporanHutang>()},
-      {"lap_piutang", pembuat<LaporanPiutang>()},
-      {"lap_pengeluaran", pembuat<LaporanPengeluaran>()},
-  };
-  return t;
-}
+// The registration read with the screens' makers: every class it names is complete here.
+template <class S>
+struct BuatLayar {
+  static std::unique_ptr<Gtk::Widget> buat() { return std::make_unique<S>(); }
+};
 
 }  // namespace
 
 std::unique_ptr<Gtk::Widget> buat_layar(const std::string& key) {
-  const auto it = tabel().find(key);
-  return it == tabel().end() ? nullptr : it->second();
+  for (const Layar& l : daftar_layar_dengan<BuatLayar>())
+    if (key == l.kunci) return l.buat();
+  return nullptr;
 }

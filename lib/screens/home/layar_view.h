@@ -1,5 +1,5 @@
-// The screens of the main pane: one factory per menu key, in one table. A new screen is one line
-// in that table (layar_view.cc); the home screen itself knows none of them.
+// The screens of the main pane, made from their registration (layar.h); the home screen itself
+// knows none of them.
 #pragma once
 
 #include <memory>
@@ -9,5 +9,5 @@ namespace Gtk {
 class Widget;
 }
 
-// A new screen for the menu key, or nullptr for a key whose screen is not built yet.
+// A new screen for the menu key, or nullptr for a key that no screen is registered under.
 std::unique_ptr<Gtk::Widget> buat_layar(const std::string& key);

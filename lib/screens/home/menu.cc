@@ -1,46 +1,37 @@
 #include "screens/home/menu.h"
 
+#include <algorithm>
+
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/globalchangenotifier.h"
 #include "screens/login/nilai_login.h"
 
-const std::vector<MenuEntry>& menu_entries() {
-  static const std::vector<MenuEntry> entries = {
-      {"", "Dashboard", "dashboard", nullptr, "Dashboard"},
-      {"Master", "Barang", "data_barang", &f_master_barang_qty, "Data Barang"},
-      {"Master", "Pelanggan", "data_pelanggan", &f_master_pelanggan, "Data Pelanggan"},
-      {"Master", "Supplier", "data_supplier", &f_master_supplier, "Data Supplier"},
-      {"Master", "Kas", "data_kas", &f_master_kas, "Data Kas"},
-      {"Master", "Biaya", "data_biaya", &f_master_biaya, "Data Biaya"},
-      {"Master", "Room", "data_room", nullptr, "Data Room"},
-      {"Transaksi", "Pembelian", "pembelian", &f_pembelian, "Transaksi Pembelian"},
-      {"Transaksi", "Penjualan", "penjualan", &f_penjualan_toko, "Transaksi Penjualan"},
-      {"Transaksi", "Bayar Hutang", "pembayaran_hutang", &f_bayar_hutang, "Pembayaran Hutang"},
-      {"Transaksi", "Terima Piutang", "penerimaan_piutang", &f_bayar_piutang, "Penerimaan Piutang"},
-      {"Backoffice", "Pemasukan", "pemasukan", &f_pemasukan, "Pemasukan"},
-      {"Backoffice", "Pengeluaran", "pengeluaran", &f_pengeluaran, "Pengeluaran"},
-      {"Backoffice", "Mutasi Kas", "mutasikas", &f_mutasi_kas, "Mutasi Kas"},
-      {"Backoffice", "Mutasi Barang", "mutasibarang", nullptr, "Mutasi Barang"},
-      {"Laporan", "Pembelian", "lap_pembelian", nullptr, "Laporan Pembelian"},
-      {"Laporan", "Penjualan", "lap_penjualan", nullptr, "Laporan Penjualan"},
-      {"Laporan", "Pengeluaran", "lap_pengeluaran", nullptr, "Laporan Pengeluaran"},
-      {"Laporan", "Hutang", "lap_hutang", nullptr, "Laporan Hutang"},
-      {"Laporan", "Piutang", "lap_piutang", nullptr, "Laporan Piutang"},
-      {"Setting", "General", "setting", &f_level, "Setting"},
-      {"Setting", "Website", "website", &f_level, "Setting Website"},
-  };
-  return entries;
-}
+namespace {
+
+// The table read without the toolkit: no screen is made here.
+template <class>
+struct TanpaPembuat {
+  static constexpr PembuatLayar buat = nullptr;
+};
+
+}  // namespace
+
+const std::vector<Layar>& daftar_layar() { return daftar_layar_dengan<TanpaPembuat>(); }
 
 const std::vector<std::string>& menu_groups() {
-  static const std::vector<std::string> groups = {"Master", "Transaksi", "Backoffice", "Laporan", "Setting"};
+  static const std::vector<std::string> groups = [] {
+    std::vector<std::string> g;
+    for (const Layar& l : daftar_layar())
+      if (l.grup && *l.grup && std::find(g.begin(), g.end(), l.grup) == g.end()) g.push_back(l.grup);
+    return g;
+  }();
   return groups;
 }
 
-const MenuEntry* menu_entry(const std::string& key) {
-  for (const auto& e : menu_entries())
-    if (key == e.key) return &e;
+const Layar* layar_terdaftar(const std::string& key) {
+  for (const Layar& l : daftar_layar())
+    if (key == l.kunci) return &l;
   return nullptr;
 }
 
@@ -49,8 +40,8 @@ HasilBukaMenu buka_menu(const std::string& key) {
     globaltheme().set_main_menu("login");
     return HasilBukaMenu::login;
   }
-  const MenuEntry* e = menu_entry(key);
-  if (e && e->right && !*e->right) return HasilBukaMenu::tidak_ada_akses;
+  const Layar* l = layar_terdaftar(key);
+  if (l && l->hak && !*l->hak) return HasilBukaMenu::tidak_ada_akses;
   globaltheme().set_main_menu(key);
   return HasilBukaMenu::dibuka;
 }

@@ -1,24 +1,19 @@
 // The side menu's entries and what choosing one does, without the widgets: the rights test of
-// buka_menu, the theme cycle and the logout.
+// buka_menu, the theme cycle and the logout. The entries are the registered screens (layar.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
-struct MenuEntry {
-  const char* group;    // "" for the top-level "Dashboard"
-  const char* caption;  // tile caption
-  const char* key;      // main-menu key
-  const bool* right;    // the right tested by buka_menu, nullptr when the entry needs none
-  const char* title;    // the screen's title
-};
+#include "screens/home/layar.h"
 
-// The entries in menu order.
-const std::vector<MenuEntry>& menu_entries();
-// The groups in menu order.
+// Every registered screen in the table's order, which is the side menu's; read without the
+// toolkit, so without makers (layar_view.h builds the screens).
+const std::vector<Layar>& daftar_layar();
+// The groups of the side menu, in the order of their first screen.
 const std::vector<std::string>& menu_groups();
-// The entry of a key, or nullptr.
-const MenuEntry* menu_entry(const std::string& key);
+// The registered screen of a key, or nullptr.
+const Layar* layar_terdaftar(const std::string& key);
 
 enum class HasilBukaMenu {
   login,            // no completed login: the main pane shows the login screen

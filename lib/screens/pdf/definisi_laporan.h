@@ -123,7 +123,7 @@ template <class R>
 struct TotalLaporan {
   std::string label;
   pdf::Warna warna;
-  Wajib<double(const R&)> nilai;
+  Wajib<double(const R&), "nilai"> nilai;
 };
 
 // How a report's rows come out of its reply. The rows of result `nama` are made one at a time by

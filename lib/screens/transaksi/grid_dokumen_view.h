@@ -61,13 +61,13 @@ class GridDokumen : public Gtk::Box {
   // input row must be given (a grid without one does not compile); the others may be left out.
   struct Aksi {
     // A cell's text typed: "" when the line took it, else the message shown on the cell.
-    Wajib<std::string(int baris, const std::string& kunci, const std::string& teks)> ketik;
+    Wajib<std::string(int baris, const std::string& kunci, const std::string& teks), "ketik"> ketik;
     // A unit chosen. None: the unit column only shows the line's unit.
     std::function<void(int baris, size_t pilihan)> satuan = {};
-    Wajib<void(int baris)> hapus;
+    Wajib<void(int baris), "hapus"> hapus;
     // A cell took the focus. None: nothing happens.
     std::function<void(int baris, const std::string& kunci)> sentuh = {};
-    Wajib<void(const std::string& teks)> masukkan;  // Enter in the input row
+    Wajib<void(const std::string& teks), "masukkan"> masukkan;  // Enter in the input row
     // Enter in the column ending a line. None: back to the input row.
     std::function<void()> selesai_baris = {};
   };

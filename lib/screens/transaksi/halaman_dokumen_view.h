@@ -52,7 +52,7 @@ class HalamanDokumen : public Modal<bool> {
     bool ctrl = false;         // with Ctrl or Meta held
     bool saat_lepas = true;    // acts on release, else on press
     bool saat_sibuk = false;   // acts also while the number loads (never while a save runs)
-    Wajib<void()> aksi;
+    Wajib<void(), "aksi"> aksi;
   };
 
   // Leaves the form: gives the reserved number back, then closes with true. When the database
@@ -192,9 +192,9 @@ void label_kecil(Gtk::Label& l, const std::string& teks);
 class SaranPihak : public Gtk::ScrolledWindow {
  public:
   struct Aksi {
-    Wajib<bool()> terpilih;          // a party is chosen
-    Wajib<void()> lepas;             // Backspace while one is
-    Wajib<void(std::size_t)> pilih;  // the party at this index of the list
+    Wajib<bool(), "terpilih"> terpilih;       // a party is chosen
+    Wajib<void(), "lepas"> lepas;             // Backspace while one is
+    Wajib<void(std::size_t), "pilih"> pilih;  // the party at this index of the list
   };
   // `nama`: the name of the list of suggestions.
   SaranPihak(const std::string& nama, IsianTeks& cari, Aksi aksi);

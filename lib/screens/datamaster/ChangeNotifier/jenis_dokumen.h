@@ -44,7 +44,7 @@ struct KolomDokumen {
   const char* caption;
   Rata align;
   int min;
-  Wajib<SelGrid(const T&)> sel;
+  Wajib<SelGrid(const T&), "sel"> sel;
   Lebar lebar = Lebar::tetap;
 };
 
@@ -70,7 +70,7 @@ struct LookupDokumen {
 struct DasarDokumen {
   const char* tabel;                  // the documents' table; also the page's result name
   // "select <the cells the record's row reader reads> from <tabel> <joins>", without a condition.
-  Wajib<std::string(const Konteks&)> pilih;
+  Wajib<std::string(const Konteks&), "pilih"> pilih;
   std::map<std::string, JenisDaftar::Cari> cari{};  // search column -> clause
   const char* gabung_cari = "";       // the join a search clause needs ("" when it reads the table alone)
   // Columns of the conditions, as the select list's joins leave them unambiguous.

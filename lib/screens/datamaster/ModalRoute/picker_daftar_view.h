@@ -28,7 +28,9 @@ class PickerDaftar : public Gtk::Box {
     std::function<const std::vector<BarisGrid>*()> baris{};
     std::function<const void*()> sumber{};
     std::function<std::string()> ringkasan{};  // the summary line after a good load; none: no line
-    Wajib<void()> keluar, cari, pilih;
+    Wajib<void(), "keluar"> keluar;
+    Wajib<void(), "cari"> cari;
+    Wajib<void(), "pilih"> pilih;
     std::function<void(const std::string& kunci)> menu_dipilih{};
   };
 
