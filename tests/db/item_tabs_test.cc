@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "global/config.h"
 #include "global/login_values.h"
+#include "global/pergerakan.h"
 #include "global/server.h"
 #include "relay_fixture.h"
 #include "screens/databarang/barang_harga_bertingkat.h"
@@ -204,6 +206,32 @@ TEST_F(ItemTabs, SizesColoursAndSerialsLandAsEntered) {
   ASSERT_EQ(kirim(perintah), "OK");
   EXPECT_EQ(query_sql("select sn,status from serialnumber where kd_barang='K3' and sn like 'L-%' order by id"),
             (Rows{{"L-2", "TERJUAL"}, {"L-3", "READY STOK"}}));
+}
+
+// A size and colour that a stored sale names stays: the save that drops it is refused whole, and
+// reading its check again says which.
+TEST_F(ItemTabs, ASizeAndColourAStoredSaleNamesStays) {
+  vrtest::exec_sql("insert into itempenjualan (kode,kode_barang,ukuran,warna,qty) values ('PJ-1','K3','M','Merah',1)");
+  auto n = muat();
+  UkuranWarnaBarang uw;
+  uw.muat(n->list_stok_per_ukuran_warna, "K3", n->list_ukuran, n->list_warna, true);
+  std::vector<SerialNumber> serial;
+  bool serial_diubah = false;
+  uw.hapus(0, serial, serial_diubah);
+  std::vector<std::string> perintah;
+  uw.tulis(perintah, "K3", false);
+  EXPECT_NE(kirim(perintah), "OK");
+  EXPECT_EQ(query_sql("select ukuran,warna,toko from stok_per_ukuran_warna where kode_barang='K3'"),
+            (Rows{{"M", "Merah", "2.00"}}));
+  std::optional<std::string> pesan;
+  pergerakan::baca_pemeriksaan([](const std::string& e, ServerReply d) { sendtoServer(e, false, std::move(d)); },
+                               uw.pemeriksaan("K3", false), [&](const std::string& p) { pesan = p; });
+  pump_until([&] { return pesan.has_value(); });
+  EXPECT_EQ(pesan, "Ukuran M warna Merah barang K3 masih dipakai transaksi, data tidak bisa dihapus");
+  // once no document names it, the same save deletes it
+  vrtest::exec_sql("delete from itempenjualan");
+  EXPECT_EQ(kirim(perintah), "OK");
+  EXPECT_EQ(query_sql("select count(*) from stok_per_ukuran_warna where kode_barang='K3'"), (Rows{{"0"}}));
 }
 
 // The demo shop's items, among them some with sizes and colours and serials: loaded into the tabs

@@ -24,6 +24,7 @@ const char* kOldDatabase =
     "alter table penjualan drop column stok_cabang;alter table pembelian drop column stok_cabang;"
     "alter table mutasibarang drop column stok_cabang;drop table nomor_terakhir;"
     "alter table request drop column stasiun;alter table request_faktur_penjualan drop column stasiun;"
+    "alter table itemmutasi drop index kode_barang;alter table stok_di_cabang drop index kd_cabang;"
     "insert into faktur_terakhir (faktur, tanggal) values ('PJT-010126001', '2026-01-01'), "
     "('PJT-010126002', '2026-01-01'), ('PJT-020126007', '2026-01-02'), ('PJT-020126007', '2026-01-02')";
 
@@ -58,7 +59,8 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
     EXPECT_EQ(has_column(table, column), "1") << table << "." << column;
   for (auto [table, index] : {std::pair{"supplier", "kdgrouphrg"}, {"pelanggan", "kdgrouphrg"}, {"hrgpergroup", "kodebarang"},
                               {"faktur_terakhir", "tanggal_hari"}, {"penjualan", "tanggal_jumlah_piutang"},
-                              {"request", "stasiun"}, {"request_faktur_penjualan", "stasiun"}})
+                              {"request", "stasiun"}, {"request_faktur_penjualan", "stasiun"},
+                              {"itemmutasi", "kode_barang"}, {"stok_di_cabang", "kd_cabang"}})
     EXPECT_EQ(has_index(table, index), "1") << table << " " << index;
   EXPECT_EQ(vrtest::query_sql("select faktur, tanggal from faktur_terakhir order by tanggal"),
             (vrtest::Rows{{"PJT-010126002", "2026-01-01"}, {"PJT-020126007", "2026-01-02"}}));

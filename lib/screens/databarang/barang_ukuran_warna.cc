@@ -164,6 +164,24 @@ void UkuranWarnaBarang::muat_stok(const std::vector<Stok_Per_Ukuran_Warna>& rows
   asal = baris;
 }
 
+std::vector<sql::Batch::Pemeriksaan> UkuranWarnaBarang::pemeriksaan(const std::string& kode, bool web) const {
+  std::vector<sql::Batch::Pemeriksaan> out;
+  if (!diubah || web) return out;
+  for (const auto& a : asal) {
+    if (std::any_of(baris.begin(), baris.end(),
+                    [&](const auto& r) { return r.ukuran == a.ukuran && r.warna == a.warna; }))
+      continue;
+    const std::string syarat = " where kode_barang=" + sql::teks(kode) + " and ukuran=" + sql::teks(a.ukuran) +
+                               " and warna=" + sql::teks(a.warna) + " for update)";
+    std::string kondisi;
+    for (const char* t : {"itempenjualan", "itempembelian", "itemmutasi"})
+      kondisi += std::string(kondisi.empty() ? "" : " or ") + "exists (select 1 from " + t + syarat;
+    out.push_back({kondisi, "Ukuran " + a.ukuran + " warna " + a.warna + " barang " + kode +
+                                " masih dipakai transaksi, data tidak bisa dihapus"});
+  }
+  return out;
+}
+
 void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const {
   if (diubah) {
     const auto sama = [web](const Stok_Per_Ukuran_Warna& a, const Stok_Per_Ukuran_Warna& b) {
@@ -178,6 +196,12 @@ void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::str
     const auto selisih = [](const char* kolom, double beda) {
       return std::string(kolom) + "=" + kolom + "+(" + sql::angka_polos(beda) + ")";
     };
+    // a size and colour a stored document names stays: the check fails the whole save first
+    for (const auto& p : pemeriksaan(kode, web)) {
+      sql::Batch cek;
+      cek.tolak_bila(p.kondisi, p.pesan);
+      perintah.push_back(cek[0]);
+    }
     for (const auto& a : asal)
       if (std::none_of(baris.begin(), baris.end(), [&](const auto& r) { return sama(a, r); }))
         perintah.push_back("delete from stok_per_ukuran_warna" + where(a));

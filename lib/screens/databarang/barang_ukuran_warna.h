@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "global/sql.h"
 #include "models/serial_number.h"
 #include "models/stok_per_ukuran_warna.h"
 
@@ -65,5 +66,10 @@ class UkuranWarnaBarang {
   // row is inserted, a removed one deleted, a changed one updated by the difference of its stock
   // (its price and picture as they stand); an unchanged row is not written.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const;
+  // What keeps a size and colour this editor dropped from being deleted by the save: a stored sale,
+  // purchase or stock transfer naming the item in it, whose delete gives its stock back to that
+  // row. Outside mode "web" only (there the branch command makes the row again). tulis() writes
+  // each as a check right before its delete; a refused save reads them again to say which.
+  std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode, bool web) const;
   void perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna, const std::string& kode) const;
 };

@@ -19,6 +19,7 @@
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
+#include "global/pergerakan.h"
 #include "global/login_values.h"
 #include "screens/databarang/barang_tabs_view.h"
 #include "screens/databarang/gambar_kecil_view.h"
@@ -985,7 +986,18 @@ void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpa
   s.sedang_menyimpan = false;
   notifier().set_isloading(false);
   if (!reply.ok) {
-    keluarkanpesan(*this, "Error", reply.message());
+    // a check of the batch stopped it: read again which, and say so in the user's words
+    const auto cek = s.tabs.uw.pemeriksaan(s.barang.kode, s.konteks.web);
+    if (cek.empty() || !pergerakan::ditolak_pemeriksaan(reply)) {
+      keluarkanpesan(*this, "Error", reply.message());
+      return;
+    }
+    const EditorSender kirim = s.sender();
+    pergerakan::baca_pemeriksaan(
+        [kirim](const std::string& envelope, ServerReply done) { kirim(envelope, false, std::move(done)); }, cek,
+        lifetime().guard([this, pesan = reply.message()](const std::string& sebab) {
+          keluarkanpesan(*this, "Error", sebab.empty() ? pesan : sebab + "\r\nTidak ada yang disimpan");
+        }));
     return;
   }
   // the host drops a removed picture once the item no longer names it
