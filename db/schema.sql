@@ -1028,3 +1028,4 @@ ALTER TABLE `mutasibarang` ADD INDEX `lokasi_cabang_dari` (`lokasi_cabang_dari`)
 ALTER TABLE `itemmutasi` ADD INDEX `kode_barang` (`kode_barang`);
 ALTER TABLE `itempenjualan_paket` ADD INDEX `kode_barang` (`kode_barang`);
 ALTER TABLE `stok_di_cabang` ADD INDEX `kd_cabang` (`kd_cabang`);
+ALTER TABLE `item_mutasi_serial` ADD INDEX `kd_barang_nomor_seri` (`kd_barang`, `nomor_seri`);

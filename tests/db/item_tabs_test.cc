@@ -234,6 +234,27 @@ TEST_F(ItemTabs, ASizeAndColourAStoredSaleNamesStays) {
   EXPECT_EQ(query_sql("select count(*) from stok_per_ukuran_warna where kode_barang='K3'"), (Rows{{"0"}}));
 }
 
+// A ready serial that a stored purchase brought in stays: the purchase's delete looks for it.
+TEST_F(ItemTabs, AReadySerialAStoredPurchaseNamesStays) {
+  vrtest::exec_sql("insert into item_beli_serial (kd_jual,kd_barang,nomor_seri) values ('PB-1','K3','SN-M1')");
+  auto n = muat();
+  SerialBarang sn;
+  sn.muat(n->list_serialnumber, "K3", true);
+  for (std::size_t i = 0; i < sn.list.size(); ++i)
+    if (sn.list[i].sn == "SN-M1") sn.hapus(i);
+  std::vector<std::string> perintah;
+  sn.tulis(perintah, "K3", false, true);
+  EXPECT_NE(kirim(perintah), "OK");
+  EXPECT_EQ(query_sql("select sn,status from serialnumber where kd_barang='K3' order by id"),
+            (Rows{{"SN-M1", "READY STOK"}, {"SN-M3", "TERJUAL"}}));
+  std::optional<std::string> pesan;
+  pergerakan::baca_pemeriksaan([](const std::string& e, ServerReply d) { sendtoServer(e, false, std::move(d)); },
+                               sn.pemeriksaan("K3"), [&](const std::string& p) { pesan = p; });
+  pump_until([&] { return pesan.has_value(); });
+  EXPECT_EQ(pesan, "Serial number SN-M1 barang K3 masih dipakai transaksi (dibawa pembelian, penjualan atau mutasi), "
+                   "data tidak bisa dihapus");
+}
+
 // The demo shop's items, among them some with sizes and colours and serials: loaded into the tabs
 // and left alone, they add nothing to the save batch and miss no serial.
 TEST_F(ItemTabs, UntouchedItemsWriteNothing) {

@@ -83,6 +83,7 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";ALTER TABLE `itemmutasi` ADD INDEX `kode_barang` (`kode_barang`)"
       ";ALTER TABLE `itempenjualan_paket` ADD INDEX `kode_barang` (`kode_barang`)"
       ";ALTER TABLE `stok_di_cabang` ADD INDEX `kd_cabang` (`kd_cabang`)"
+      ";ALTER TABLE `item_mutasi_serial` ADD INDEX `kd_barang_nomor_seri` (`kd_barang`, `nomor_seri`)"
       ";insert into update_database (version)values('nx-indeks-rujukan-master')";
   const std::string bst =
       ";ALTER TABLE `request` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"

@@ -207,6 +207,42 @@ bool SerialBarang::update_stok(UkuranWarnaBarang& uw, const KonteksSerial& k) co
   return true;
 }
 
+std::string SerialBarang::dibuang(std::vector<std::string>* hapus) const {
+  // By change: the ready serials this editor dropped or changed go (a changed one comes again).
+  auto sama = [this](const SerialNumber& s) {
+    auto it = asal_.find(kunci(s.sn));
+    return it != asal_.end() && it->second.sn == s.sn && it->second.lokasi == s.lokasi &&
+           it->second.ukuran == s.ukuran && it->second.warna == s.warna && it->second.kd_cabang == s.kd_cabang;
+  };
+  std::unordered_set<std::string> tetap;
+  for (const auto& s : list)
+    if (s.status == kReady && sama(s)) tetap.insert(kunci(s.sn));
+  std::unordered_set<std::string> ada;
+  for (const auto& s : list) ada.insert(kunci(s.sn));
+  std::string hilang;
+  for (const auto& [k, s] : asal_)
+    if (!tetap.count(k)) {
+      hilang += (hilang.empty() ? "" : ",") + sql::teks(s.sn);
+      if (hapus && !ada.count(k)) hapus->push_back(s.sn);  // gone from the tab, not only changed
+    }
+  return hilang;
+}
+
+std::vector<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan(const std::string& kode) const {
+  if (!diubah) return {};
+  std::vector<std::string> sn;
+  dibuang(&sn);
+  if (sn.empty()) return {};
+  const std::string semua = sql::daftar(sn);
+  std::string kondisi, daftar;
+  for (const char* t : {"item_beli_serial", "item_jual_serial", "item_mutasi_serial"})
+    kondisi += std::string(kondisi.empty() ? "" : " or ") + "exists (select 1 from " + t + " where kd_barang=" +
+               sql::teks(kode) + " and nomor_seri in " + semua + " for update)";
+  for (const auto& s : sn) daftar += (daftar.empty() ? "" : ", ") + s;
+  return {{kondisi, "Serial number " + daftar + " barang " + kode +
+                        " masih dipakai transaksi (dibawa pembelian, penjualan atau mutasi), data tidak bisa dihapus"}};
+}
+
 void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web,
                          bool ukuran_warna_kolom) const {
   if (!diubah) return;
@@ -217,12 +253,12 @@ void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& 
     return it != asal_.end() && it->second.sn == s.sn && it->second.lokasi == s.lokasi &&
            it->second.ukuran == s.ukuran && it->second.warna == s.warna && it->second.kd_cabang == s.kd_cabang;
   };
-  std::unordered_set<std::string> tetap;
-  for (const auto& s : list)
-    if (s.status == kReady && sama(s)) tetap.insert(kunci(s.sn));
-  std::string hilang;
-  for (const auto& [k, s] : asal_)
-    if (!tetap.count(k)) hilang += (hilang.empty() ? "" : ",") + sql::teks(s.sn);
+  const std::string hilang = dibuang(nullptr);
+  for (const auto& p : pemeriksaan(kode)) {
+    sql::Batch cek;
+    cek.tolak_bila(p.kondisi, p.pesan);
+    perintah.push_back(cek[0]);
+  }
   if (!hilang.empty())
     perintah.push_back("delete from serialnumber where kd_barang=" + sql::teks(kode) + " and status='READY STOK' and sn in (" +
                        hilang + ")");

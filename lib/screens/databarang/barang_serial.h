@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "global/global.h"
+#include "global/sql.h"
 #include "models/serial_number.h"
 #include "models/stok_di_cabang.h"
 #include "screens/databarang/barang_ukuran_warna.h"
@@ -88,9 +89,16 @@ class SerialBarang {
   // The statements of the save when `diubah` is set: the ready serials deleted and added here.
   // `ukuran_warna_kolom`: the database has ukuran / warna on serialnumber.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web, bool ukuran_warna_kolom) const;
+  // What keeps a ready serial this editor dropped from being deleted by the save: a stored
+  // purchase, sale or stock transfer naming it, whose delete looks for it where it left it.
+  // tulis() writes it as a check right before the delete; a refused save reads it again.
+  std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode) const;
   void perbarui_daftar(std::vector<SerialNumber>& list_serialnumber, const std::string& kode) const;
 
  private:
   std::unordered_map<std::string, SerialNumber> asal_;  // the ready serials as loaded, by their compared form
   int cari_baris(const UkuranWarnaBarang& uw, const KonteksSerial& k) const;
+  // The stored ready serials the save deletes (those dropped, and those changed, which it writes
+  // again), as a list for IN; `hapus` gets the serials dropped from the tab altogether.
+  std::string dibuang(std::vector<std::string>* hapus) const;
 };
