@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "global/config.h"
 #include "global/global.h"
 #include "sale_fixture.h"
 #include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
@@ -221,7 +222,11 @@ TEST_P(DihapusSementara, ASaveNamingAMasterDeletedMeanwhileIsRefusedWhole) {
   };
   auto kas_ = [](auto rekam) { return [rekam] { return simpan_kas(rekam); }; };
   auto mutasi_barang = [this] {
+    // between the shop and the warehouse where stock is not kept per outlet
+    const bool dual = dual_stok;
+    dual_stok = true;
     auto m = std::make_shared<TambahMutasiBarangChangeNotifier>();
+    dual_stok = dual;
     EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
     const bool web = std::string(GetParam()) == "web";
     Cabang dari, ke;

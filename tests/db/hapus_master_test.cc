@@ -147,7 +147,7 @@ TEST_P(HapusMaster, WhatABalanceOrAStoredRowNamesStaysAndSaysWhy) {
 }
 
 // An item goes with what was its alone (a package's components, its prices and its empty stock
-// rows); the serials of another item and that item's rows stay.
+// rows); another item chosen with it that a sale names stays with all of its rows.
 TEST_P(HapusMaster, AnItemGoesWithItsOwnRowsOnly) {
   vrtest::exec_sql(
       "insert into hrgpergroup (kdgrouphrg,kodebarang) values ('1','BP'),('1','BK');"
@@ -155,13 +155,14 @@ TEST_P(HapusMaster, AnItemGoesWithItsOwnRowsOnly) {
       "insert into stok_di_cabang (kd_barang,kd_cabang) values ('BP','C1'),('BK','C1');"
       "insert into harga_per_cabang (kode_barang,kode_cabang) values ('BP','C1');"
       "insert into stok_per_ukuran_warna (kode_barang,ukuran,warna) values ('BP','M','Merah');"
-      "insert into item_barang (kode,kode_barang,nama_barang,qty) values ('BK','BS','Sabun',1)");
+      "insert into item_barang (kode,kode_barang,nama_barang,qty) values ('BK','BS','Sabun',1);"
+      "insert into itempenjualan (kode,kode_barang) values ('D1','BK')");
   // two chosen at once: the one named stays with all its rows, the other goes with all of its
   std::optional<dm::HasilHapus> h;
   dm::hapus(dm::aturan_barang(web()), {"BK", "BP"}, gateway_sender(), [&](dm::HasilHapus r) { h = std::move(r); });
   ASSERT_TRUE(vrtest::loop_until([&] { return h.has_value(); }, std::chrono::seconds(20)));
   EXPECT_EQ(h->terhapus, (std::vector<std::string>{"BP"}));
-  EXPECT_EQ(h->alasan, "Barang Teh masih dipakai sebagai isi barang paket, data tidak bisa dihapus");
+  EXPECT_EQ(h->alasan, "Barang Teh masih dipakai 1 transaksi (penjualan 1), data tidak bisa dihapus");
   for (const char* t : {"select kode from barang where kode in ('BP','BK')", "select kodebarang from hrgpergroup",
                         "select kode from barang_diskon", "select kd_barang from stok_di_cabang",
                         "select kode_barang from harga_per_cabang", "select kode_barang from stok_per_ukuran_warna",
