@@ -66,7 +66,7 @@ void TambahKas::simpan() {
   k.default_service = default_service_.get_active();
   k.kasreal = kasreal_.get_active();
 
-  kirim_simpan(sender_, batch_simpan_kas(k, data_baru, kode_lama), false, [this, k] {
+  kirim_simpan(sender_, batch_simpan_kas(k, data_baru, kode_lama, data_edit->saldo), false, [this, k] {
     kosongkan_default_lain(*list_data, k);
     tersimpan(k);
     notifier().notifyListeners();
