@@ -62,8 +62,10 @@ class UkuranWarnaBarang {
   void muat_stok(const std::vector<Stok_Per_Ukuran_Warna>& rows);
 
   // The statements of the save (rows when `diubah` is set; new sizes and colours always): a new
-  // row is inserted, a removed one deleted, a changed one updated by the difference of its stock
-  // (its price and picture as they stand); an unchanged row is not written.
+  // row gets its stock added to the row of its size and colour (made when there is none), a
+  // removed one is deleted (with `aktif`, the item's and its branch's stock first put right by
+  // what documents moved on it since it was read), a changed one updated by the difference of
+  // its stock (its price and picture as they stand); an unchanged row is not written.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const;
   void perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna, const std::string& kode) const;
 };

@@ -719,6 +719,7 @@ BatchSimpan TambahBarangChangeNotifier::simpandata() {
   BatchSimpan b;
   b.perintah.push_back(item_statement());
   tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), konteks);
+  if (auto p = tabs.sn.pemeriksaan(barang.kode)) b.pemeriksaan.push_back(std::move(*p));
   // one update of every shared list the child tabs write, once the database took the batch
   b.sesudah_ok.push_back([this, kode = barang.kode] { tabs.perbarui_daftar(*daftar_, kode); });
   baris_per_cabang(b);

@@ -23,6 +23,7 @@
 
 #include "global/async.h"
 #include "global/sender.h"
+#include "global/sql.h"
 #include "models/barang.h"
 #include "models/cabang.h"
 #include "models/harga_per_cabang.h"
@@ -34,6 +35,8 @@
 struct BatchSimpan {
   std::vector<std::string> perintah;
   std::vector<std::function<void()>> sesudah_ok;
+  // The checks among the statements that stop the request, to tell a refusal by.
+  std::vector<sql::Batch::Pemeriksaan> pemeriksaan;
   // The statements joined by ";".
   std::string teks() const;
 };

@@ -20,6 +20,7 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
+#include "global/pergerakan.h"
 #include "screens/databarang/barang_tabs_view.h"
 #include "screens/databarang/gambar_kecil_view.h"
 #include "screens/databarang/tambah_barang_gambar.h"
@@ -985,7 +986,16 @@ void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpa
   s.sedang_menyimpan = false;
   notifier().set_isloading(false);
   if (!reply.ok) {
-    keluarkanpesan(*this, "Error", reply.message());
+    if (!pergerakan::ditolak_pemeriksaan(reply) || batch->pemeriksaan.empty())
+      return keluarkanpesan(*this, "Error", reply.message());
+    // stopped by a check of the save: say which, by what is stored now
+    auto kirim = s.sender();
+    pergerakan::baca_pemeriksaan(
+        [kirim](const std::string& q, std::function<void(const Reply&)> selesai) { kirim(q, false, std::move(selesai)); },
+        batch->pemeriksaan, lifetime().guard([this, batch](const std::string& pesan) {
+          keluarkanpesan(*this, "Error",
+                         pesan.empty() ? pergerakan::pesan_pemeriksaan(batch->pemeriksaan) : pesan + "\r\nTidak ada yang disimpan");
+        }));
     return;
   }
   // the host drops a removed picture once the item no longer names it
