@@ -79,6 +79,30 @@ TEST_F(EditorTest, CashAccountRenamedKeepsTheSaleBookedWhileItWasOpen) {
   EXPECT_EQ(batch_terakhir.find("saldo"), std::string::npos) << batch_terakhir;
 }
 
+TEST_F(EditorTest, ABalanceChangeWhoseAnswerWasLostIsNotAddedTwice) {
+  start("DELETE FROM kas; INSERT INTO kas (kode, nama, saldo) VALUES ('K1', 'KAS 1', 500000);");
+  auto list = std::make_shared<std::vector<Kas>>(1);
+  (*list)[0].kode = "K1";
+  (*list)[0].nama = "KAS 1";
+  (*list)[0].saldo = 500000;
+  // the database takes the save, and the connection breaks before its answer comes back
+  EditorSender putus = [this](const std::string& text, bool execute, ServerReply done) {
+    sender()(text, execute, [execute, done](const Reply& r) {
+      done(execute && r.ok ? Reply::lost("Koneksi terputus sebelum jawaban diterima") : r);
+    });
+  };
+  auto* ed = new TambahKas(isi, list, false, 0, std::make_shared<Kas>((*list)[0]), putus);
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  ketik(*ed, "Jumlah Saldo", "600000");
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Error", "OK").find("Koneksi terputus"), std::string::npos);
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Error", "OK").find("mungkin sudah tersimpan"), std::string::npos);
+  EXPECT_EQ(terkirim, 1);
+  EXPECT_EQ(vrtest::query_value("SELECT saldo FROM kas WHERE kode='K1'"), "600000.00");
+}
+
 TEST_F(EditorTest, CostTypeNewThenEditKeyedByTheOldCode) {
   start("INSERT INTO biaya (kode, nama, saldo) VALUES ('B1', 'LISTRIK', 100);");
   auto list = std::make_shared<std::vector<Biaya>>(1);
