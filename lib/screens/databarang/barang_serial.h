@@ -10,6 +10,7 @@
 // GTK-free; main-loop only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -86,16 +87,22 @@ class SerialBarang {
   // YES to it: the matching row takes the entered count; the rows are marked changed.
   bool update_stok(UkuranWarnaBarang& uw, const KonteksSerial& k) const;
 
-  // The statements of the save when `diubah` is set: the ready serials deleted and added here.
+  // The statements of the save when `diubah` is set: the ready serials deleted and added here,
+  // the serials added after the check of `pemeriksaan`.
   // `ukuran_warna_kolom`: the database has ukuran / warna on serialnumber.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web, bool ukuran_warna_kolom) const;
-  // What keeps a ready serial this editor dropped from being deleted by the save: a stored
-  // purchase, sale or stock transfer naming it, whose delete looks for it where it left it.
-  // tulis() writes it as a check right before the delete; a refused save reads it again.
+  // The checks of the save, which a refused save reads again: a ready serial this editor dropped
+  // that a stored purchase, sale or stock transfer names (its delete looks for it where it left
+  // it), and a serial it adds that came into stock meanwhile (a purchase on another workstation).
+  // tulis() writes the first right before its delete, the second right before its insert.
   std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode) const;
   void perbarui_daftar(std::vector<SerialNumber>& list_serialnumber, const std::string& kode) const;
 
  private:
+  // A ready serial as the editor read it (the save neither deletes nor adds it).
+  bool seperti_dimuat(const SerialNumber& s) const;
+  std::optional<sql::Batch::Pemeriksaan> pemeriksaan_dibuang(const std::string& kode) const;
+  std::optional<sql::Batch::Pemeriksaan> pemeriksaan_ditambah(const std::string& kode) const;
   std::unordered_map<std::string, SerialNumber> asal_;  // the ready serials as loaded, by their compared form
   int cari_baris(const UkuranWarnaBarang& uw, const KonteksSerial& k) const;
   // The stored ready serials the save deletes (those dropped, and those changed, which it writes
