@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "global/globalchangenotifier.h"
 #include "global/login_values.h"
 #include "screens/home/home_screen_view.h"
@@ -82,6 +86,8 @@ class LayarUtama : public vrtest::UjiTema {
     mulai(kSeed);
     login_selesai = true;
     globaltheme().status_login = "sudah_login";
+    // where a completed login leaves the main pane (the login screen would sign in afresh)
+    globaltheme().main_menu = "dashboard";
   }
   void TearDown() override {
     login_selesai = false;
@@ -101,6 +107,28 @@ TEST_P(LayarUtama, EveryScreenShowsItsTextsWhole) {
   auto* versi = vrtest::find<Gtk::Label>(win, {.name = "versi"});
   ASSERT_NE(versi, nullptr);
   EXPECT_GE(vrtest::drawn_contrast(*versi), 4.5) << "the version in " << tema;
+  {
+    // the side menu holds a tile for each registered screen that has one and no other: the tiles
+    // above the groups, then each group's, in the registration's order
+    std::map<std::string, std::vector<std::string>> terdaftar, di_menu;
+    for (const Layar& e : daftar_layar())
+      if (e.grup) terdaftar[e.grup].push_back(e.caption);
+    const auto tile_di = [](GtkWidget* w, std::vector<std::string>& ke) {
+      const std::string nama = gtk_widget_get_name(w);
+      if (GTK_IS_EVENT_BOX(w) && nama.rfind("tile:", 0) == 0) ke.push_back(nama.substr(5));
+    };
+    ASSERT_NE(versi->get_parent(), nullptr);
+    for (Gtk::Widget* c : versi->get_parent()->get_children()) {
+      const std::string nama = c->get_name();
+      if (nama.rfind("group:", 0) == 0) {
+        for (GtkWidget* w : vrtest::find_all(c->gobj(), {.type = GTK_TYPE_EVENT_BOX, .visible_only = false}))
+          tile_di(w, di_menu[nama.substr(6)]);
+      } else {
+        tile_di(c->gobj(), di_menu[""]);
+      }
+    }
+    EXPECT_EQ(di_menu, terdaftar);
+  }
   std::string terpotong;
   for (const Layar& e : daftar_layar()) {
     if (!e.grup) continue;  // the login screen: no tile
