@@ -104,7 +104,7 @@ void BM_SaleEntryLineEdit(benchmark::State& state) {
   int q = 1;
   for (auto _ : state) {
     lp::ganti_qty(*m, l, 100, std::to_string(q++ % 90 + 1));
-    lp::tandai_stok(*m);
+    benchmark::DoNotOptimize(m->stok_baris());
     benchmark::DoNotOptimize(lp::teks_peringatan_stok(*m, l));
   }
 }
@@ -208,22 +208,26 @@ void BM_SaleEntryWindowLineEdit(benchmark::State& state) {
   lukisan.tunggu_frame();
   std::vector<double> kali;
   int i = 0;
+  bool sampai = true;
   for (auto _ : state) {
     const int frame = lukisan.jumlah;
     const auto t0 = Jam::now();
     // typed as the input method hands a digit to the cell
     int akhir = qty->get_text_length();
-    qty->insert_text(std::to_string(i++ % 9 + 1), 1, akhir);
+    const int digit = i++ % 9 + 1;
+    qty->insert_text(std::to_string(digit), 1, akhir);
     const auto t1 = Jam::now();
     vrbench::pump_until([&] { return lukisan.jumlah > frame; });
     // the form's own work and the frame's layout and paint, without the wait for the frame tick
     const double detik = std::chrono::duration<double>((t1 - t0) + (Jam::now() - lukisan.layout)).count();
     state.SetIterationTime(detik);
     kali.push_back(detik * 1000);
+    // the line holds the digit (the emptied cell then puts back the quantity it had before)
+    sampai = sampai && f.model().listitempenjualan[100].qty == digit;
     qty->set_text("");
   }
   median_dan_terburuk(state, kali);
-  if (f.model().listitempenjualan[100].qty != (i - 1) % 9 + 1) state.SkipWithError("the key did not reach line 101");
+  if (!sampai) state.SkipWithError("the key did not reach line 101");
 }
 BENCHMARK(BM_SaleEntryWindowLineEdit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 

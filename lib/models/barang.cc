@@ -33,8 +33,8 @@ void kurangi_inputed(Barang& r, const std::vector<BarangInputed>& barang_inputed
   for (const auto& b : barang_inputed) {
     if (b.kode != r.kode) continue;
     const std::string lokasi = cells::upper(b.lokasi);
-    if (lokasi == "TOKO") r.toko -= b.qty;
-    else if (lokasi == "GUDANG") r.gudang -= b.qty;
+    if (lokasi == "TOKO") r.toko -= b.qty, r.toko_di_form += b.qty;
+    else if (lokasi == "GUDANG") r.gudang -= b.qty, r.gudang_di_form += b.qty;
     r.sudah_diinput = true;
   }
 }

@@ -43,6 +43,11 @@ class Barang {
   std::string lokasi_stok = "toko";  // stock side of the entry line: "toko" or "gudang"
   double toko_ukuran_warna = 0;
   double gudang_ukuran_warna = 0;
+  // What the open form's lines hold of this stock, which the search took off `toko` and `gudang`
+  // (and off the chosen size and colour's) to show what is left; 0 when it took nothing. The
+  // stock as stored is the sum of the two.
+  double toko_di_form = 0, gudang_di_form = 0;
+  double toko_ukuran_warna_di_form = 0, gudang_ukuran_warna_di_form = 0;
   std::vector<SerialNumber_Lokasi> sn_terpilih;
   std::vector<Barang_Diskon> barang_diskon;
   std::vector<Item_Barang> item_barang;  // package components

@@ -39,12 +39,10 @@ class ItemPenjualan {
   double diskon_rp = 0;
   double diskon_persen = 0;
   double subtotal = 0;
-  double stok_tersedia = 0;
   double hpp = 0;
   double isi = 0;
   bool nol_price = false;
   bool nol_price_diskon = false;
-  bool stok_kurang = false;
   bool sudah_ppn = false;
   bool ukuran_warna = false;
   bool sn = false;

@@ -48,7 +48,6 @@ class ItemMutasi {
   double harga = 0;
   bool stok_by_ukuran_warna = false;
   bool sn = false;    // the item has serial numbers: the quantity is the number of serials
-  double stok = 0;    // the source's stock of the item (of its size and colour) as the search read it
   std::vector<SatuanPlusHargaJual> daftar_satuan;
   std::vector<Item_Mutasi_Serial> serial;
 };

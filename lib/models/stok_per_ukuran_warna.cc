@@ -17,8 +17,8 @@ Stok_Per_Ukuran_Warna Stok_Per_Ukuran_Warna::fromList(const nlohmann::json& row,
   for (const auto& b : barang_inputed) {
     if (b.kode != r.kode_barang || b.ukuran != r.ukuran || b.warna != r.warna) continue;
     const std::string lokasi = cells::upper(b.lokasi);
-    if (lokasi == "TOKO") r.toko -= b.qty;
-    else if (lokasi == "GUDANG") r.gudang -= b.qty;
+    if (lokasi == "TOKO") r.toko -= b.qty, r.toko_di_form += b.qty;
+    else if (lokasi == "GUDANG") r.gudang -= b.qty, r.gudang_di_form += b.qty;
   }
   r.harga = cells::number(row, 5);
   r.gambar = cells::text(row, 6);

@@ -19,6 +19,7 @@ class Stok_Per_Ukuran_Warna {
   double toko = 0;
   double gudang = 0;
   double harga = 0;
+  double toko_di_form = 0, gudang_di_form = 0;  // what the open form holds, taken off `toko` and `gudang`
   std::vector<SerialNumber_Lokasi> sn_terpilih;  // serials chosen for this size and colour
   int index = -1;                                // position in the item editor's list
 

@@ -65,7 +65,6 @@ struct SetelanPenjualan {
 // or the message shown ("title: text"). `form_shown` tells whether the payment form was asked for.
 inline std::string simpan_penjualan(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan& isian,
                                     std::optional<double> bayar = std::nullopt, bool* form_shown = nullptr) {
-  layar_penjualan::tandai_stok(m);
   std::optional<std::string> hasil;
   SimpanPenjualan s({
       [&](const std::string& judul, const std::string& pesan) { hasil = judul + ": " + pesan; },

@@ -57,16 +57,16 @@ TEST_P(StokBatas, TheLinesOfOneItemAddUpAndARefusedSaleStoresNothing) {
   struct Kasus {
     const char* nama;
     std::function<void(TambahPenjualanChangeNotifier&, lp::Layar&)> isi;
-    const char* diisi;  // what the lines take of the milk, added up
+    const char* baris;  // the lines the form names: what each may take beside the others
   } kasus[] = {
       {"15 pieces and a box of 12 against 20",
        [](TambahPenjualanChangeNotifier& m, lp::Layar& l) {
-         // each line within what the form read for it: the pieces typed after the box came in
+         // the pieces typed after the box came in
          scan(m, l, "222");
          scan(m, l, "222", 2);
          lp::ganti_qty(m, l, 0, "15");
        },
-       "27"},
+       "Susu, stok tersedia 8, stok yang diisi 15\r\nSusu, stok tersedia 5, stok yang diisi 12\r\n"},
       {"10 packages with a piece each and 11 loose pieces against 20",
        [](TambahPenjualanChangeNotifier& m, lp::Layar& l) {
          scan(m, l, "333");
@@ -74,7 +74,7 @@ TEST_P(StokBatas, TheLinesOfOneItemAddUpAndARefusedSaleStoresNothing) {
          lp::ganti_qty(m, l, 1, "11");
          lp::ganti_qty(m, l, 0, "10");
        },
-       "21"},
+       "Paket Sarapan, stok tersedia 9, stok yang diisi 10\r\nSusu, stok tersedia 10, stok yang diisi 11\r\n"},
   };
   for (const auto& k : kasus) {
     SCOPED_TRACE(k.nama);
@@ -82,9 +82,9 @@ TEST_P(StokBatas, TheLinesOfOneItemAddUpAndARefusedSaleStoresNothing) {
     auto m = buka_penjualan("[baru]");
     lp::Layar l;
     k.isi(*m, l);
-    EXPECT_EQ(simpan_penjualan(*m, {"", "", ""}), "Stok Limit: Stok barang dibawah ini tidak cukup\r\nSusu" + di("C01") +
-                                                      ", stok tersedia 20, stok yang diisi " + k.diisi +
-                                                      "\r\nTidak ada yang disimpan");
+    // the form adds up the cart's lines before anything is sent
+    EXPECT_EQ(simpan_penjualan(*m, {"", "", ""}),
+              std::string("Stok Limit: Stok barang dibawah ini tidak cukup\r\n") + k.baris);
     EXPECT_EQ(keadaan(), sebelum);
   }
   // what the stock carries is sold, to the last piece

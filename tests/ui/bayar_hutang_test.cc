@@ -150,7 +150,8 @@ TEST_F(PenerimaanPiutangWindow, ReceiveTwoInvoicesFromTheListAndTakeTheReceiptBa
             "Total Rp " + double_to_string_formatted(500000));
   ASSERT_TRUE(vrtest::type_text(jumlah, "0"));  // 2.000.000: more than J2 owes
   EXPECT_TRUE(jumlah.get_style_context()->has_class("vr-sel-salah"));
-  EXPECT_EQ(f->notifier().total, 500000);
+  // while the cell is red the line is J2's amount as this typing began: its whole 500,000
+  EXPECT_EQ(f->notifier().total, 800000);
   jumlah.set_text("");
   ASSERT_TRUE(vrtest::type_text(jumlah, "200000"));
   EXPECT_FALSE(jumlah.get_style_context()->has_class("vr-sel-salah"));
@@ -362,8 +363,8 @@ TEST_F(PenerimaanPiutangWindow, AnInvoicePaidElsewhereMeanwhileIsRefusedAndShows
 
 namespace {
 
-// 200,000 typed against 189,000 owed: the cell keeps "200,000"-as-typed in red while the line keeps
-// the last amount it took (20,000). "Simpan" names the cell and books nothing, rather than book an
+// 200,000 typed against 189,000 owed: the cell keeps "200,000"-as-typed in red while the line is back
+// at the amount it had before the typing (189,000), never at a reading of part of the text (20,000). "Simpan" names the cell and books nothing, rather than book an
 // amount the cell does not show; once a right amount is typed, the save goes through.
 TEST_F(PenerimaanPiutangWindow, AnAmountTheCellRefusedIsNeverBookedAsTheLastOneItTook) {
   Gtk::Window win;
@@ -383,7 +384,7 @@ TEST_F(PenerimaanPiutangWindow, AnAmountTheCellRefusedIsNeverBookedAsTheLastOneI
   jumlah.set_text("");
   for (const char* c : {"2", "0", "0", "0", "0", "0"}) ASSERT_TRUE(vrtest::type_text(jumlah, c));
   EXPECT_TRUE(jumlah.get_style_context()->has_class("vr-sel-salah"));
-  EXPECT_EQ(f->notifier().item_hutang[0].jumlah, 20000);  // the last amount the line took
+  EXPECT_EQ(f->notifier().item_hutang[0].jumlah, 189000);  // as the typing began
   vrtest::save_screen_png(*f, "bayar_hutang_sel_ditolak");
 
   const auto sebelum = keadaan();

@@ -74,19 +74,26 @@ class DokumenUji : public dokumen::Dokumen {
   EditorSender sender_;
 };
 
-// A line grid cannot leave out typing, the delete or the input row: written without one it does
-// not compile; the unit, the focus and the line's end may be left out.
+// A line grid cannot leave out typing, the delete, the input row or the start of a typing: written
+// without one it does not compile; the unit, the focus and the line's end may be left out.
 template <class A>
 concept AksiLengkap = requires(std::function<std::string(int, const std::string&, const std::string&)> ketik,
-                               std::function<void(int)> hapus, std::function<void(const std::string&)> masukkan) {
-  A{.ketik = ketik, .hapus = hapus, .masukkan = masukkan};
+                               std::function<void(int)> hapus, std::function<void(const std::string&)> masukkan,
+                               std::function<void(int)> mulai) {
+  A{.ketik = ketik, .hapus = hapus, .masukkan = masukkan, .mulai = mulai};
 };
 template <class A>
 concept AksiTanpaHapus = requires(std::function<std::string(int, const std::string&, const std::string&)> ketik,
-                                  std::function<void(const std::string&)> masukkan) {
-  A{.ketik = ketik, .masukkan = masukkan};
+                                  std::function<void(const std::string&)> masukkan, std::function<void(int)> mulai) {
+  A{.ketik = ketik, .masukkan = masukkan, .mulai = mulai};
 };
-static_assert(AksiLengkap<GridDokumen::Aksi> && !AksiTanpaHapus<GridDokumen::Aksi>);
+template <class A>
+concept AksiTanpaMulai = requires(std::function<std::string(int, const std::string&, const std::string&)> ketik,
+                                  std::function<void(int)> hapus, std::function<void(const std::string&)> masukkan) {
+  A{.ketik = ketik, .hapus = hapus, .masukkan = masukkan};
+};
+static_assert(AksiLengkap<GridDokumen::Aksi> && !AksiTanpaHapus<GridDokumen::Aksi> &&
+              !AksiTanpaMulai<GridDokumen::Aksi>);
 
 // Its form on the shared page.
 class FormUji : public HalamanDokumen {
@@ -108,6 +115,8 @@ class FormUji : public HalamanDokumen {
                      const std::string pesan = kunci == "__QTY"     ? fd::ganti_qty(b, teks)
                                                : kunci == "__HARGA" ? fd::ganti_harga(b, teks)
                                                                     : fd::ganti_diskon_rupiah(b, teks);
+                     // refused: the line as its typing began
+                     if (!pesan.empty()) salinan_.pulihkan(dok_.lines, static_cast<size_t>(i));
                      refresh();
                      return pesan;
                    },
@@ -131,7 +140,8 @@ class FormUji : public HalamanDokumen {
                      fd::hitung_baris(b);
                      dok_.lines.push_back(b);
                      refresh();
-                   }}) {
+                   },
+               .mulai = [this](int i) { salinan_.simpan(dok_.lines, static_cast<size_t>(i)); }}) {
     no_faktur_.set_name("No. Faktur");
     kiri().pack_start(no_faktur_, false, false);
     toolbar().pack_start(*Gtk::make_managed<Gtk::Label>("Exit to Main"), false, false);
@@ -170,6 +180,7 @@ class FormUji : public HalamanDokumen {
   }
 
   DokumenUji dok_;
+  fd::SalinanBaris<fd::BarisDokumen> salinan_;
   Gtk::Label no_faktur_, total_;
   GridDokumen grid_;
 };

@@ -176,6 +176,81 @@ TEST_F(MutasiBarangWindow, ShopToWarehouseFromTheListAndBackByItsDelete) {
   EXPECT_EQ(stok(), "B1:10.00/0.00,B2:1.00/0.00 TOKO/TOKO");
 }
 
+// Two sizes of one item: each within its own stock, together over the item's (4 + 2 of 5). The form
+// says so before anything is sent, naming the line over what the other leaves; once that line is
+// deleted the transfer is stored.
+TEST_F(MutasiBarangWindow, SizesOfOneItemShareItsStock) {
+  vrtest::exec_sql(
+      "insert into barang (kode,nama,satuan,toko,gudang,sn,stok_by_ukuran_warna) values "
+      "('B3','Kaos','PCS',5,0,'False','True');"
+      "insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,gudang,harga,kd_cabang) values "
+      "('B3','M','Merah',4,0,0,''),('B3','L','Biru',4,0,0,'')");
+  Gtk::Window win;
+  win.set_default_size(1300, 760);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  auto* f = new TambahMutasiBarang(win, "", {});
+  buka_halaman_dokumen(f, nullptr);
+  vrtest::wait_until_drawn(*f);
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading(); }, 15s));
+  vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Dari"})->set_active_id("TOKO");
+  vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Ke"})->set_active_id("GUDANG");
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
+
+  // Ctrl+F, the item, then its size in the size and colour picker; `qty` typed into its line
+  auto pilih_ukuran = [&](const std::string& ukuran, int baris, const std::string& qty) {
+    vrtest::send_key(f->grid().input(), GDK_KEY_f, GDK_CONTROL_MASK);
+    auto* cari = dynamic_cast<CariBarang*>(tunggu_jendela("Cari Barang"));
+    ASSERT_NE(cari, nullptr);
+    ASSERT_TRUE(vrtest::run_until([&] { return cari->grid().rows().size() == 3; }, 15s));
+    auto kode = [](const BarisGrid& r) {
+      for (const auto& c : r.cells)
+        if (c.columnName == "kode") return c.value;
+      return std::string();
+    };
+    int i = 0;
+    while (i < 3 && kode(cari->grid().rows()[std::size_t(i)]) != "B3") ++i;
+    ASSERT_LT(i, 3);
+    cari->grid().set_selected_index(i);
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*cari, {.name = "Pilih"})));
+    auto* uw = dynamic_cast<CariBarang_UkuranDanWarna*>(tunggu_jendela("Pilih Ukuran & Warna"));
+    ASSERT_NE(uw, nullptr);
+    int j = 0;
+    const auto& rows = uw->grid().rows();
+    while (j < int(rows.size()) && rows[std::size_t(j)].cells[0].value != ukuran) ++j;
+    ASSERT_LT(j, int(rows.size())) << ukuran;
+    uw->grid().set_selected_index(j);
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*uw, {.name = "Pilih"})));
+    ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == baris + 1; }, 15s));
+    auto& e = *dynamic_cast<Gtk::Entry*>(f->grid().sel(baris, "__QTY"));
+    e.grab_focus();
+    e.set_text("");
+    ASSERT_TRUE(vrtest::type_text(e, qty));
+    ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().get_visible(); }));
+  };
+  ASSERT_NO_FATAL_FAILURE(pilih_ukuran("M", 0, "4"));
+  ASSERT_NO_FATAL_FAILURE(pilih_ukuran("L", 1, "2"));
+  snap(*f, "mutasi_barang_ukuran");
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  const auto tolak = vrtest::answer("Error", "OK");
+  for (const char* baris :
+       {"Kaos|M|Merah, stok tersedia 3, stok yang diisi 4", "Kaos|L|Biru, stok tersedia 1, stok yang diisi 2"})
+    EXPECT_TRUE(vrtest::contains(tolak, baris)) << ::testing::PrintToString(tolak);
+  EXPECT_EQ(vrtest::query_value("select count(*) from mutasibarang"), "0");
+
+  ASSERT_TRUE(vrtest::click(*f->grid().sel(1, "hapus")));
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 1; }));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_value("select concat(toko,'/',gudang) from barang where kode='B3'"), "1.00/4.00");
+  EXPECT_EQ(vrtest::query_value("select group_concat(ukuran,':',toko,'/',gudang order by ukuran) from "
+                                "stok_per_ukuran_warna where kode_barang='B3'"),
+            "L:4.00/0.00,M:0.00/4.00");
+  vrtest::send_key(f->grid().input(), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Mutasi Barang") == nullptr; }, 15s));
+}
+
 // ---- the demo shop of ./run.sh ---------------------------------------------------------------
 
 std::string isi_file(const std::string& path) {

@@ -74,6 +74,17 @@ class PurchaseEntry : public gatewaytest::GatewayTest, public ::testing::WithPar
     ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempembelian.size() == 1; }, 20s));
   }
 
+  // A new purchase's form opened over the window, once its number has come and the item input
+  // has the focus.
+  TambahPembelian& buka_baru() {
+    win_.show_all();
+    vrtest::wait_until_drawn(win_);
+    auto* f = new TambahPembelian(win_, std::make_shared<std::vector<Supplier>>(), {});
+    buka_halaman_dokumen(f, nullptr);
+    EXPECT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && f->grid().input().has_focus(); }, 20s));
+    return *f;
+  }
+
   bool web_ = false;
   Gtk::Window win_;
 };
@@ -269,16 +280,58 @@ TEST_P(PurchaseEntry, BarcodesOfThePieceAndTheBoxAndTheItemCodeAddLinesWithoutTh
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
 }
 
+// A price typed key by key the switch does not write ("4.200" where it writes "4,200") reads 4.2
+// on the way; once the last key is refused the line and the total are back at the price before the
+// typing, F8 names the cell, and the price typed right is what lands in the database.
+TEST_P(PurchaseEntry, ARefusedPriceLeavesTheLineAndTheTotalAtThePriceBefore) {
+  FormatAngkaTetap us(false);  // as the login leaves the switch in modes mysql5 and web
+  TambahPembelian* f = nullptr;
+  ASSERT_NO_FATAL_FAILURE(f = &buka_baru());
+  const std::string K = f->model().kode();
+  ASSERT_TRUE(vrtest::type_text(f->grid().input(), "899001"));
+  vrtest::send_key(f->grid().input(), GDK_KEY_Return);
+  ASSERT_TRUE(vrtest::run_until([&] { return f->model().listitempembelian.size() == 1; }, 20s));
+  auto& qty = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__QTY"));
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "24"));
+  auto& total = *vrtest::find<Gtk::Entry>(*f, {.name = "Total"});
+  ASSERT_TRUE(vrtest::run_until([&] { return total.get_text() == "24,000"; }));
+
+  auto& harga = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__HARGA"));
+  auto& subtotal = *dynamic_cast<Gtk::Label*>(f->grid().sel(0, "__SUBTOTAL"));
+  harga.grab_focus();  // the cashier's click: what is typed from here is a new price
+  harga.set_text("");
+  for (char c : std::string("4.20")) ASSERT_TRUE(vrtest::type_text(harga, std::string(1, c)));
+  EXPECT_EQ(total.get_text(), "100.8");
+  ASSERT_TRUE(vrtest::type_text(harga, "0"));
+  EXPECT_TRUE(harga.get_style_context()->has_class("vr-sel-salah"));
+  EXPECT_EQ(subtotal.get_text(), "24,000");
+  EXPECT_EQ(total.get_text(), "24,000");
+  png(*f, "pembelian_harga_ditolak");
+  vrtest::send_key(f->grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Baris 1, Harga"));
+  EXPECT_EQ(vrtest::query_value("select count(*) from pembelian"), "0");
+
+  harga.set_text("");
+  for (char c : std::string("4200")) ASSERT_TRUE(vrtest::type_text(harga, std::string(1, c)));
+  EXPECT_EQ(total.get_text(), "100,800");
+  vrtest::send_key(f->grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_sql("select jumlah from pembelian where kode='" + K + "'"), (vrtest::Rows{{"100800.00"}}));
+  EXPECT_EQ(vrtest::query_sql("select qty,harga_beli,subtotal from itempembelian where kode='" + K + "'"),
+            (vrtest::Rows{{"24.00", "4200.00", "100800.00"}}));
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "29.00");
+  f->keluar_form();
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
+}
+
 // A serial item scanned into the item input asks for its new serials, one per piece: a serial
 // typed twice is refused there and then, "OK" names the one in stock already and stays open; with
 // that one deleted the line comes with two pieces, and F8 stores both serials in stock under the
 // purchase.
 TEST_P(PurchaseEntry, ASerialItemTakesItsNewSerialsTypedOnePerPiece) {
-  win_.show_all();
-  vrtest::wait_until_drawn(win_);
-  auto* f = new TambahPembelian(win_, std::make_shared<std::vector<Supplier>>(), {});
-  buka_halaman_dokumen(f, nullptr);
-  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && f->grid().input().has_focus(); }, 20s));
+  TambahPembelian* f = nullptr;
+  ASSERT_NO_FATAL_FAILURE(f = &buka_baru());
   const std::string K = f->model().kode();
   ASSERT_TRUE(vrtest::type_text(f->grid().input(), "899002"));
   vrtest::send_key(f->grid().input(), GDK_KEY_Return);

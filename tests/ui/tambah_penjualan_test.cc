@@ -16,6 +16,7 @@
 #include "global/login_values.h"
 #include "global/theme_view.h"
 #include "screens/transaksi/buka_penjualan_view.h"
+#include "screens/transaksi/form_pembayaran_view.h"
 #include "screens/transaksi/tambah_penjualan_view.h"
 #include "support/penjualan_view.h"
 #include "support/ui_harness_view.h"
@@ -373,6 +374,134 @@ TEST_P(SaleEntry, FiguresAreReadAsTheShopWritesThemOrRefused) {
   EXPECT_EQ(vrtest::query_sql("select diskon,diskon_rupiah,tax,tax_rupiah,jumlah,bayar from penjualan where kode='" + K +
                               "'"),
             (vrtest::Rows{{"7.50", "7500.00", "11.50", "10637.50", "103137.50", "103137.50"}}));
+}
+
+// The stock a line may take is that of the cart as it stands: a box of 24 over 10 pieces warns, a
+// piece typed after it too; once the box line is deleted the piece has its stock back, the warning
+// goes and F8 stores the sale.
+TEST_P(SaleEntry, StockIsThatOfTheCartAsItStandsAfterALineGoes) {
+  vrtest::exec_sql(
+      "insert into barang (kode,kode_barcode,kode_barcode2,nama,satuan,satuan2,isi2,hpp,harga_toko,harga_toko2,toko,"
+      "gudang) values ('B3','899003','899003-BOX','Susu','PCS','BOX',24,700,1000,22000,10,0);"
+      "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B3C01','B3','C01',10,0)");
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  scan(f, "899003-BOX", 1, 1);
+  auto* kartu = vrtest::find<Gtk::Box>(f, {.name = "peringatan_stok"});
+  ASSERT_TRUE(kartu);
+  EXPECT_TRUE(kartu->get_visible());
+  // the item's own code: a piece, on a line of its own
+  scan(f, "B3", 2, 1);
+  EXPECT_EQ(vrtest::find_all(GTK_WIDGET(f.gobj()), {.name = "stok_kurang"}).size(), 2u);
+  ASSERT_TRUE(vrtest::type_text(sel(f, 1, "__QTY"), ""));  // the piece's quantity cell touched
+  ASSERT_TRUE(
+      vrtest::run_until([&] { return vrtest::find<Gtk::Label>(*kartu, {.label = "Susu, Stok yang tersedia = -14"}); }));
+  png(f, "penjualan_stok_keranjang");
+
+  ASSERT_TRUE(vrtest::click(*f.grid().sel(0, "hapus")));
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.size() == 1; }));
+  vrtest::pump(50ms);
+  EXPECT_FALSE(kartu->get_visible());
+  EXPECT_TRUE(vrtest::find_all(GTK_WIDGET(f.gobj()), {.name = "stok_kurang"}).empty());
+  png(f, "penjualan_stok_kembali");
+
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "1000"));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_sql("select kode_barang,satuan,qty from itempenjualan where kode='" + K + "'"),
+            (vrtest::Rows{{"B3", "PCS", "1.00"}}));
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B3'"), "9.00");
+  if (web_) {
+    EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kode='B3C01'"), "9.00");
+  }
+}
+
+// While a figure is refused, what is computed from it stands at the figure before the typing: the
+// cashier reads no total of part of what was typed. The red field's hint names the form the
+// shop's switch writes; a tax with no taxable line says why it is 0; the discount in rupiah
+// follows the lines under a percent; the payment's change stands empty while the amount is refused.
+TEST_P(SaleEntry, ARefusedFigureNeverDrivesATotalAndTheTaxSaysWhyItIsZero) {
+  FormatAngkaTetap us(false);  // as the login leaves the switch in modes mysql5 and web
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  scan(f, "899001", 1, 1);
+  auto& total = *vrtest::find<Gtk::Entry>(f, {.name = "Total"});
+  auto& besar = *vrtest::find<Gtk::Label>(f, {.name = "total_besar"});
+  ASSERT_EQ(total.get_text(), "1,000");
+  auto ketik = [](Gtk::Entry& e, const std::string& teks) {
+    for (char c : teks) ASSERT_TRUE(vrtest::type_text(e, std::string(1, c)));
+  };
+
+  // "1.500" key by key: "1.50" reads 1.5, the last key is refused, the total is back at 1,000
+  auto& rp = *vrtest::find<Gtk::Entry>(f, {.name = "Disc (Rp)"});
+  auto& persen = *vrtest::find<Gtk::Entry>(f, {.name = "Disc (%)"});
+  ketik(rp, "1.50");
+  EXPECT_EQ(total.get_text(), "998.5");
+  ketik(rp, "0");
+  EXPECT_TRUE(rp.get_style_context()->has_class("error"));
+  EXPECT_TRUE(vrtest::contains({rp.get_tooltip_text()}, "(tulis seperti 1,234,567.89)")) << rp.get_tooltip_text();
+  EXPECT_EQ(total.get_text(), "1,000");
+  EXPECT_EQ(besar.get_text(), "1,000");
+  EXPECT_EQ(persen.get_text(), "");
+  png(f, "penjualan_diskon_ditolak");
+  rp.set_text("");
+  EXPECT_FALSE(rp.get_style_context()->has_class("error"));
+
+  // with the switch set the hint is the shop's own form
+  {
+    FormatAngkaTetap id(true);
+    ketik(persen, "7.");
+    EXPECT_TRUE(vrtest::contains({persen.get_tooltip_text()}, "(tulis seperti 1.234.567,89)"))
+        << persen.get_tooltip_text();
+    EXPECT_EQ(total.get_text(), "1.000");
+    persen.set_text("");
+  }
+
+  // 7.5 % of one line, then of the line deleted and scanned again twice: the rupiah field shows
+  // the discount the total takes
+  ketik(persen, "7.5");
+  EXPECT_EQ(rp.get_text(), "75");
+  ASSERT_TRUE(vrtest::click(*f.grid().sel(0, "hapus")));
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty(); }));
+  scan(f, "899001", 1, 1);
+  scan(f, "899001", 1, 2);
+  EXPECT_EQ(rp.get_text(), "150");
+  EXPECT_EQ(total.get_text(), "1,850");
+
+  // no line is taxable: the tax is 0, and the field says why
+  auto& tax = *vrtest::find<Gtk::Entry>(f, {.name = "Tax (%)"});
+  ketik(tax, "11");
+  const std::string sebab = "Pajak 0: tidak ada \"Barang kena pajak\"";
+  auto* catatan = vrtest::find<Gtk::Label>(f, {.label = sebab});
+  ASSERT_TRUE(catatan);
+  EXPECT_TRUE(catatan->get_visible());
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "Tax (Rp)"})->get_text(), "");
+  png(f, "penjualan_pajak_nol");
+
+  // the payment: "20.000" key by key is refused, the change stands empty and Enter takes nothing
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  Gtk::Window* w = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Pembayaran")) != nullptr; }));
+  auto* bayar = dynamic_cast<FormPembayaran*>(w);
+  vrtest::wait_until_drawn(*bayar);
+  auto& jumlah = bayar->isian_bayar().entry();
+  auto& kembali = *vrtest::find<Gtk::Label>(*bayar, {.name = "uang_kembali"});
+  ketik(jumlah, "20.00");
+  EXPECT_EQ(kembali.get_text(), "-1,830");
+  ketik(jumlah, "0");
+  EXPECT_EQ(kembali.get_text(), "");
+  vrtest::pump(100ms);
+  vrtest::save_png(*bayar, "pembayaran_ditolak_" + std::string(GetParam()));
+  vrtest::send_key(jumlah, GDK_KEY_Return);
+  vrtest::pump(100ms);
+  EXPECT_NE(vrtest::find_window("Pembayaran"), nullptr);
+  jumlah.set_text("");
+  ketik(jumlah, "2000");
+  EXPECT_EQ(kembali.get_text(), "150");
+  vrtest::send_key(jumlah, GDK_KEY_Return);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_sql("select diskon,diskon_rupiah,tax,tax_rupiah,jumlah,bayar,kembali from penjualan "
+                              "where kode='" + K + "'"),
+            (vrtest::Rows{{"7.50", "150.00", "11.00", "0.00", "1850.00", "2000.00", "150.00"}}));
 }
 
 TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {

@@ -109,7 +109,7 @@ TEST(SaleCart, LineTakesStockSideSerialsAndSizeColour) {
   k.m.input_item_penjualan(b, {}, kPenjualanToko);
   const ItemPenjualan& l = k.m.listitempenjualan.at(0);
   EXPECT_EQ(l.lokasi, "gudang");
-  EXPECT_DOUBLE_EQ(l.stok_tersedia, 5);
+  EXPECT_DOUBLE_EQ(k.m.stok_baris().at(0).tersedia, 5);
   EXPECT_DOUBLE_EQ(l.qty, 2);
   ASSERT_EQ(l.serial.size(), 2u);
   EXPECT_EQ(l.serial[1].kd_jual, "PJ-1");
@@ -125,7 +125,7 @@ TEST(SaleCart, LineTakesStockSideSerialsAndSizeColour) {
   const ItemPenjualan& w = k.m.listitempenjualan.at(1);
   EXPECT_TRUE(w.ukuran_warna);
   EXPECT_EQ(w.ukuran + "/" + w.warna, "XL/Merah");
-  EXPECT_DOUBLE_EQ(w.stok_tersedia, 3);
+  EXPECT_DOUBLE_EQ(k.m.stok_baris().at(1).tersedia, 3);  // of the size and colour, below the item's 50
 }
 
 TEST(SaleCart, TotalsDiscountTaxAndShipping) {
@@ -418,10 +418,10 @@ TEST(SaleSave, AnEditLocksTheStockOfItsStoredAndNewLinesInCodeOrderFirst) {
 
 TEST(SaleSave, ChecksNameEveryOffendingLine) {
   Keranjang k;
-  k.m.input_item_penjualan(barang("A"), {}, kPenjualanToko);
+  Barang habis = barang("A");
+  habis.toko = 0;
+  k.m.input_item_penjualan(habis, {}, kPenjualanToko);
   k.m.input_item_penjualan(barang("B"), {}, kPenjualanToko);
-  k.m.listitempenjualan[0].stok_kurang = true;
-  k.m.listitempenjualan[0].stok_tersedia = 0;
   k.m.listitempenjualan[0].qty = 3;
   EXPECT_EQ(pesan_stok_kurang(k.m), "Stok barang dibawah ini tidak cukup\r\nBarang A, stok kosong , stok yang diisi 3\r\n");
 

@@ -48,17 +48,20 @@ Cabang outlet(const std::string& kode, const std::string& nama) {
   return c;
 }
 
-// What the search returns: the stock of either side less what the lines hold.
-Barang polos(const std::string& kode, double sisa) {
+// What the search returns: the stock of either side less what the lines hold (`di_form`).
+Barang polos(const std::string& kode, double sisa, double di_form = 0) {
   Barang b;
   b.kode = kode, b.nama = "Barang " + kode, b.satuan = "PCS", b.toko = sisa, b.gudang = sisa;
+  b.toko_di_form = b.gudang_di_form = di_form;
   return b;
 }
 
-Barang ukuran_warna(const std::string& ukuran, const std::string& warna, double gudang) {
-  Barang b = polos("UW", 0);
+// An item kept per size and colour (100 of it in all), picked in one size and colour.
+Barang ukuran_warna(const std::string& ukuran, const std::string& warna, double gudang, double di_form = 0) {
+  Barang b = polos("UW", 100);
   b.stok_by_ukuran_warna = true;
   b.ukuran_terpilih = ukuran, b.warna_terpilih = warna, b.gudang_ukuran_warna = gudang;
+  b.gudang_ukuran_warna_di_form = di_form;
   return b;
 }
 
@@ -90,20 +93,20 @@ TEST_F(MutasiBarangState, PickedAgainAnItemAddsToItsLineAndSerialsKeepWhereTheyC
   EXPECT_EQ(m.tanggal, tanggal_sekarang());
   EXPECT_EQ(m.dari, "");  // separate warehouse stock: the side is chosen
   m.pilih_dari("GUDANG");
-  for (double sisa : {10, 9, 8}) m.tambah_barang(polos("P1", sisa));
+  for (double sisa : {10, 9, 8}) m.tambah_barang(polos("P1", sisa, 10 - sisa));
   m.tambah_barang(ukuran_warna("M", "Merah", 4));
   m.tambah_barang(ukuran_warna("M", "Biru", 2));
-  m.tambah_barang(ukuran_warna("M", "Merah", 3));
+  m.tambah_barang(ukuran_warna("M", "Merah", 3, 1));
   m.tambah_barang(serial({"S1", "S2"}, "gudang"));
   m.tambah_barang(serial({"S3"}, "toko"));
   ASSERT_EQ(m.listitemmutasi.size(), 4u);
   const auto& p = m.listitemmutasi[0];
   EXPECT_EQ(p.qty, 3);
-  EXPECT_EQ(p.stok, 10);  // the source's stock before the form's lines
+  EXPECT_EQ(m.stok_baris()[0].tersedia, 10);  // the source's stock as stored: no other line takes it
   const auto& merah = m.listitemmutasi[1];
   EXPECT_EQ(merah.nama_barang + merah.ukuran + merah.warna, "Barang UWMMerah");
   EXPECT_EQ(merah.qty, 2);
-  EXPECT_EQ(merah.stok, 4);
+  EXPECT_EQ(m.stok_baris()[1].tersedia, 4);
   EXPECT_EQ(m.listitemmutasi[2].qty, 1);
   const auto& sn = m.listitemmutasi[3];
   EXPECT_EQ(sn.qty, 3);
@@ -196,7 +199,7 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
       {"mysql5", "MTB-1",
        [=](auto& m) {
          lengkap(m);
-         m.tambah_barang(polos("P1", 2));
+         m.tambah_barang(polos("P1", 2, 1));
          m.tambah_barang(ukuran_warna("L", "Hitam", 0));
          m.pilih_ke("GUDANG");
          ASSERT_EQ(m.ganti_qty(0, "4"), "");
@@ -262,7 +265,7 @@ TEST_F(MutasiBarangState, EveryRefusalNamesAStepThatLeadsToASavedTransfer) {
        [&](Uji& u) { u.m->pilih_cabang_ke(u.m->cabang_dari.kode == c1.kode ? c2 : c1); }},
       {"pilih outlet atau lokasi stok tujuan yang lain", [&](Uji& u) { u.m->pilih_ke(lain(u.m->ke)); }},
       {"Kurangi jumlahnya atau hapus barisnya, lalu simpan lagi",
-       [](Uji& u) { ASSERT_EQ(u.m->ganti_qty(0, double_to_string_formatted(u.m->listitemmutasi[0].stok)), ""); }},
+       [](Uji& u) { ASSERT_EQ(u.m->ganti_qty(0, double_to_string_formatted(u.m->stok_baris()[0].tersedia)), ""); }},
   };
   struct Awal {
     const char* nama;

@@ -2,9 +2,13 @@
 // line goes, typed cell values that are refused, the customer suggestions and the stored courier.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "screens/transaksi/simpan_penjualan.h"
 #include "screens/transaksi/tambah_penjualan.h"
 
 namespace lp = layar_penjualan;
@@ -79,14 +83,11 @@ TEST(TambahPenjualanLayar, RemovingALineNeverLeavesTheWarningOnAnotherOrMissingL
   lp::tambah_barang(*m, l, barang("A", 3), kPenjualanToko);
   lp::tambah_barang(*m, l, barang("B", 1), kPenjualanToko);
   EXPECT_EQ(lp::ganti_qty(*m, l, 0, "5"), "");
-  lp::tandai_stok(*m);
   EXPECT_EQ(lp::teks_peringatan_stok(*m, l), "Barang A, Stok yang tersedia = 3");
   lp::hapus_baris(*m, l, 0);
-  lp::tandai_stok(*m);
   EXPECT_EQ(lp::teks_peringatan_stok(*m, l), "");  // B (1 of 1) is fine; nothing past the cart is read
   lp::ganti_qty(*m, l, 0, "2");
   lp::hapus_baris(*m, l, 0);
-  lp::tandai_stok(*m);
   EXPECT_EQ(lp::teks_peringatan_stok(*m, l), "");
   EXPECT_EQ(l.baris_stok_lebih, -1);
   EXPECT_DOUBLE_EQ(m->penjualan.jumlah, 0);
@@ -94,8 +95,98 @@ TEST(TambahPenjualanLayar, RemovingALineNeverLeavesTheWarningOnAnotherOrMissingL
   // where stock may go below zero (as the form found the rule when it opened) nothing is flagged
   m->konteks.stok_boleh_minus = true;
   lp::tambah_barang(*m, l, barang("A", 0), kPenjualanToko);
-  lp::tandai_stok(*m);
   EXPECT_EQ(lp::teks_peringatan_stok(*m, l), "");
+}
+
+// The stock each line may take is worked out from the stored stock and every line of the cart as
+// it stands (base units, package components included), whatever was in the cart when it was added.
+// Item A holds 10 pieces and comes in boxes of 24; P is a package of 2 A; S keeps serials (2 in
+// stock); U keeps stock per size and colour (20 in all, 3 of L/Merah).
+TEST(TambahPenjualanLayar, EveryLinesStockComesFromTheCartAsItStands) {
+  struct Kasus {
+    const char* nama;
+    std::function<void(TambahPenjualanChangeNotifier&, lp::Layar&)> isi;
+    std::vector<double> tersedia;  // per line, in its base units
+    std::vector<bool> kurang;
+  };
+  // what the search gives back: the stock less what the cart holds of it, as it reads the cart now
+  const auto cari = [](TambahPenjualanChangeNotifier& m, Barang b) {
+    for (const BarangInputed& e : lp::barang_inputed(m))
+      if (e.kode == b.kode) b.toko -= e.qty, b.toko_di_form += e.qty;
+    return b;
+  };
+  const auto a = [&](TambahPenjualanChangeNotifier& m, lp::Layar& l, int satuan_ke) {
+    Barang b = barang("A", 10);
+    b.isi2 = 24;
+    lp::tambah_barang(m, l, cari(m, b), kPenjualanToko, satuan_ke);
+  };
+  const auto paket = [&](TambahPenjualanChangeNotifier& m, lp::Layar& l) {
+    Barang p = barang("P", 0);
+    p.paket = true;
+    Item_Barang isi;
+    isi.kode = "P", isi.kode_barang = "A", isi.qty = 2, isi.stok_toko = 10;
+    p.item_barang = {isi};
+    lp::tambah_barang(m, l, p, kPenjualanToko);
+  };
+  const auto radio = [&](TambahPenjualanChangeNotifier& m, lp::Layar& l, std::vector<std::string> sn) {
+    Barang s = barang("S", 2);
+    s.sn = true;
+    for (auto& x : sn) s.sn_terpilih.push_back({x, "TOKO"});
+    lp::tambah_barang(m, l, cari(m, s), kPenjualanToko);
+  };
+  const auto ukuran = [&](TambahPenjualanChangeNotifier& m, lp::Layar& l) {
+    Barang u = barang("U", 20);
+    u.stok_by_ukuran_warna = true;
+    u.ukuran_terpilih = "L", u.warna_terpilih = "Merah", u.toko_ukuran_warna = 3;
+    lp::tambah_barang(m, l, cari(m, u), kPenjualanToko);
+  };
+  const Kasus kasus[] = {
+      {"a box over the pieces, then a piece",  //
+       [&](auto& m, auto& l) { a(m, l, 2), a(m, l, 1); }, {9, -14}, {true, true}},
+      {"the box deleted: the piece has the stock",
+       [&](auto& m, auto& l) { a(m, l, 2), a(m, l, 1), lp::hapus_baris(m, l, 0); }, {10}, {false}},
+      {"the piece deleted: the box is still over",
+       [&](auto& m, auto& l) { a(m, l, 2), a(m, l, 1), lp::hapus_baris(m, l, 1); }, {10}, {true}},
+      {"ten pieces raised to eleven",  //
+       [&](auto& m, auto& l) { a(m, l, 1), lp::ganti_qty(m, l, 0, "11"); }, {10}, {true}},
+      {"a package of two beside pieces",  //
+       [&](auto& m, auto& l) { paket(m, l), a(m, l, 1), a(m, l, 1); }, {4, 8}, {false, false}},
+      {"five packages take the pieces' stock",
+       [&](auto& m, auto& l) { paket(m, l), a(m, l, 1), lp::ganti_qty(m, l, 0, "5"); }, {4.5, 0}, {true, true}},
+      {"a serial line counts its serials",  //
+       [&](auto& m, auto& l) { radio(m, l, {"S1", "S2"}), radio(m, l, {"S3"}); }, {2}, {true}},
+      {"two serials of two in stock",  //
+       [&](auto& m, auto& l) { radio(m, l, {"S1", "S2"}); }, {2}, {false}},
+      {"a size and colour within its item's stock, over its own",
+       [&](auto& m, auto& l) { ukuran(m, l), lp::ganti_qty(m, l, 0, "4"); }, {3}, {true}},
+  };
+  for (const Kasus& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    auto m = model();
+    m->konteks.stok_boleh_minus = false;
+    lp::Layar l;
+    k.isi(*m, l);
+    const auto stok = m->stok_baris();
+    ASSERT_EQ(stok.size(), k.tersedia.size());
+    for (std::size_t i = 0; i < stok.size(); ++i) {
+      EXPECT_DOUBLE_EQ(stok[i].tersedia, k.tersedia[i]) << i;
+      EXPECT_EQ(stok[i].kurang, k.kurang[i]) << i;
+    }
+    // the save's own check reads the same
+    const bool kurang = std::find(k.kurang.begin(), k.kurang.end(), true) != k.kurang.end();
+    EXPECT_EQ(pesan_stok_kurang(*m).empty(), !kurang) << pesan_stok_kurang(*m);
+  }
+
+  // what the item search is told: a package's components by what it takes of each
+  auto m = model();
+  lp::Layar l;
+  paket(*m, l);
+  lp::ganti_qty(*m, l, 0, "3");
+  const auto inputed = lp::barang_inputed(*m);
+  ASSERT_EQ(inputed.size(), 2u);
+  EXPECT_EQ(inputed[0].kode + "/" + inputed[1].kode, "P/A");
+  EXPECT_DOUBLE_EQ(inputed[0].qty, 0);
+  EXPECT_DOUBLE_EQ(inputed[1].qty, 6);
 }
 
 TEST(TambahPenjualanLayar, RefusedCellTextsLeaveTheLineAsItWas) {

@@ -106,8 +106,19 @@ IsianEntry::IsianEntry(const std::string& caption) : IsianForm(caption) {
   pasang(entry_);
   entry_.signal_changed().connect([this] {
     warnai();
-    if (!diam_) berubah_.emit();
+    if (diam_) return;
+    if (!diketik_) {
+      diketik_ = true;
+      mulai_.emit();
+    }
+    berubah_.emit();
   });
+  entry_.signal_focus_in_event().connect(
+      [this](GdkEventFocus*) {
+        diketik_ = false;
+        return false;
+      },
+      false);
 }
 
 void IsianEntry::tandai(const std::string& pesan) {
@@ -188,6 +199,11 @@ bool IsianEntry::diklik() {
 }
 
 void IsianEntry::tampilkan(const std::string& teks) {
+  diketik_ = false;
+  tulis_ulang(teks);
+}
+
+void IsianEntry::tulis_ulang(const std::string& teks) {
   diam_ = true;
   entry_.set_text(teks);
   diam_ = false;
@@ -205,7 +221,7 @@ IsianTeks::IsianTeks(const std::string& caption) : IsianEntry(caption) {}
 // ---- IsianAngka ---------------------------------------------------------------------------------
 
 IsianAngka::IsianAngka(const std::string& caption)
-    : IsianEntry(caption), ketik_(entry(), [this](const std::string& t) { tampilkan(t); }) {
+    : IsianEntry(caption), ketik_(entry(), [this](const std::string& t) { tulis_ulang(t); }) {
   entry().signal_changed().connect([this] {
     if (!diam() && bacaan().nilai) ketik_.kelompokkan();
   });

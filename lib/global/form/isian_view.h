@@ -89,12 +89,18 @@ class IsianEntry : public IsianForm {
   // What keeps the field red: periksa(), else the form's mark ("Isian "<caption>" ditolak:
   // <why>"); "" when nothing does.
   std::string salah() const;
+  // Before signal_berubah() of the first change the user makes since the field took the focus or
+  // the program last wrote it: a new value is being typed (a form keeps what a refused text of it
+  // puts back).
+  sigc::signal<void()>& signal_mulai() { return mulai_; }
 
  protected:
   explicit IsianEntry(const std::string& caption);
   bool diklik() override;
   // Puts a text into the entry without counting it as the user's.
   void tampilkan(const std::string& teks);
+  // The same for the user's own value written again (its marks regrouped): still the same typing.
+  void tulis_ulang(const std::string& teks);
   void ke_berikut();
   bool diam() const { return diam_; }
 
@@ -104,6 +110,8 @@ class IsianEntry : public IsianForm {
   Gtk::Entry entry_;
   Gtk::Widget* berikut_ = nullptr;
   bool diam_ = false;
+  bool diketik_ = false;  // typed into since it took the focus or was written
+  sigc::signal<void()> mulai_;
   std::string tanda_;
   std::string merah_;  // what the field shows red for now
 };

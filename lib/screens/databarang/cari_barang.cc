@@ -95,6 +95,8 @@ Barang lengkapi(Barang b, const std::string& lokasi, const std::vector<Barang_Di
     b.warna_terpilih = uw->warna;
     b.toko_ukuran_warna = uw->toko;
     b.gudang_ukuran_warna = uw->gudang;
+    b.toko_ukuran_warna_di_form = uw->toko_di_form;
+    b.gudang_ukuran_warna_di_form = uw->gudang_di_form;
     b.sn_terpilih = uw->sn_terpilih;
     if (jenis == "PENJUALAN TOKO") b.harga_toko = uw->harga;
     else if (jenis == "PENJUALAN PARTAI") b.harga_partai = uw->harga;

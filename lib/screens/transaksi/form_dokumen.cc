@@ -1,5 +1,6 @@
 #include "screens/transaksi/form_dokumen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "global/config.h"
 #include "global/database/nomor_stasiun.h"
 #include "global/global.h"
+#include "global/pergerakan.h"
 #include "global/sql.h"
 #include "models/row.h"
 
@@ -121,6 +123,55 @@ void TotalDokumen::hitung(double subtotal_baris) {
   setelah_diskon = bulat_sen(subtotal - diskon_rupiah);
   pajak_rupiah = bulat_sen(pajak_persen * setelah_diskon / 100);
   total = bulat_sen(setelah_diskon + pajak_rupiah + ongkir);
+}
+
+// ---- the stock a cart leaves ---------------------------------------------------------------------
+
+SumberStok sumber_stok(const std::string& barang, const std::string& lokasi, bool per_ukuran_warna,
+                       const std::string& ukuran, const std::string& warna) {
+  SumberStok s{barang, pergerakan::kolom_stok(lokasi), per_ukuran_warna};
+  if (per_ukuran_warna) s.ukuran = ukuran, s.warna = warna;
+  return s;
+}
+
+StokTersimpan diambil(const std::vector<KebutuhanStok>& baris) {
+  StokTersimpan out;
+  for (const KebutuhanStok& b : baris)
+    for (const auto& [sumber, per] : b.ambil) out[sumber] += std::max(b.qty, 0.0) * per;
+  return out;
+}
+
+std::vector<StokBaris> stok_keranjang(const StokTersimpan& tersimpan, const std::vector<KebutuhanStok>& baris) {
+  // Every row a line takes from, the rows side by side, so that what the lines take of one row is
+  // summed once and its stock looked up once: a cart of hundreds of lines stays instant.
+  struct Ambil {
+    const SumberStok* sumber;
+    std::size_t baris;
+    double per;
+  };
+  std::vector<Ambil> semua;
+  semua.reserve(baris.size() * 2);
+  for (std::size_t i = 0; i < baris.size(); ++i)
+    for (const auto& [sumber, per] : baris[i].ambil) semua.push_back({&sumber, i, per});
+  std::sort(semua.begin(), semua.end(), [](const Ambil& a, const Ambil& z) { return *a.sumber < *z.sumber; });
+  const auto qty = [&](std::size_t i) { return std::max(baris[i].qty, 0.0); };
+  std::vector<double> tersedia(baris.size(), kQtyMaks);
+  for (auto a = semua.begin(); a != semua.end();) {
+    auto z = a;
+    double diambil = 0;
+    for (; z != semua.end() && *z->sumber == *a->sumber; ++z) diambil += qty(z->baris) * z->per;
+    const auto t = tersimpan.find(*a->sumber);
+    const double stok = t == tersimpan.end() ? 0 : t->second;
+    // the row's stock less what the other lines take of it, in the line's base units
+    for (; a != z; ++a)
+      if (a->per > 0)
+        tersedia[a->baris] = std::min(tersedia[a->baris], (stok - (diambil - qty(a->baris) * a->per)) / a->per);
+  }
+  std::vector<StokBaris> out;
+  out.reserve(baris.size());
+  // quantities and stock carry two decimals: what is left of a sum of them is not read as short
+  for (std::size_t i = 0; i < baris.size(); ++i) out.push_back({bulat_sen(tersedia[i]), qty(i) > tersedia[i] + 1e-6});
+  return out;
 }
 
 void pilih_outlet(const std::string& kode, bool jangan_tanya) {

@@ -7,7 +7,9 @@
 // takes part through the `BarisDokumen` it holds (or is). Everything runs on the main loop.
 #pragma once
 
+#include <compare>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +114,71 @@ std::string ganti_diskon_rupiah(BarisDokumen& b, const std::string& teks);
 bool ganti_satuan(BarisDokumen& b, std::size_t pilihan);
 // The unit shown for a line: the first with its name and factor; -1 for none.
 int satuan_terpilih(const BarisDokumen& b);
+
+// A line as it stood before the user began typing into one of its cells (simpan, from the grid's
+// `mulai`). A text that cell then refuses puts the line back (pulihkan): no figure stays at the
+// reading of part of what is being typed ("1.50" on the way to a refused "1.500"), and the totals
+// read the line as it was. Taken only while the lines are as they were then.
+template <class Line>
+class SalinanBaris {
+ public:
+  void simpan(const std::vector<Line>& lines, std::size_t i) {
+    if (i >= lines.size()) return;
+    salinan_ = lines[i];
+    index_ = i;
+    jumlah_ = lines.size();
+  }
+  // True when line `i` is back as the salinan holds it.
+  bool pulihkan(std::vector<Line>& lines, std::size_t i) const {
+    if (!salinan_ || i != index_ || lines.size() != jumlah_) return false;
+    lines[i] = *salinan_;
+    return true;
+  }
+
+ private:
+  std::optional<Line> salinan_;
+  std::size_t index_ = 0, jumlah_ = 0;
+};
+
+// ---- the stock a cart leaves ---------------------------------------------------------------------
+//
+// A line takes stock from stored rows: its item's own stock on its side and, for an item kept per
+// size and colour, that size and colour's row too; a package line takes from each component's
+// stock instead (the package holds none). These are the rows a save takes from and checks
+// (pergerakan::baris_stok). What a line may take is worked out from the rows' stock as last read
+// and every line of the cart as it stands, on every add, change and delete; no line keeps it.
+
+// One stored row: the item's stock on a side ("toko" or "gudang"), or its size and colour's.
+struct SumberStok {
+  std::string barang;
+  std::string lokasi;
+  bool per_ukuran_warna = false;
+  std::string ukuran{}, warna{};
+  auto operator<=>(const SumberStok&) const = default;
+};
+// The row of item `barang` on side `lokasi` (any case), of the size and colour when `per_ukuran_warna`.
+SumberStok sumber_stok(const std::string& barang, const std::string& lokasi, bool per_ukuran_warna = false,
+                       const std::string& ukuran = "", const std::string& warna = "");
+
+// What a line needs: its quantity in base units, and from each row what one base unit takes.
+struct KebutuhanStok {
+  double qty = 0;
+  std::vector<std::pair<SumberStok, double>> ambil;
+};
+
+// The stock of each row as last read; a row read again takes the newer figure.
+using StokTersimpan = std::map<SumberStok, double>;
+
+struct StokBaris {
+  double tersedia = 0;  // what the line may take, in base units: its rows' stock less the other lines'
+  bool kurang = false;  // the line takes more than that
+};
+
+// Each line's stock, in line order. A row never read counts as empty; a line that takes from no
+// row (a package without components) may take up to kQtyMaks.
+std::vector<StokBaris> stok_keranjang(const StokTersimpan& tersimpan, const std::vector<KebutuhanStok>& baris);
+// What the lines take of each row, summed.
+StokTersimpan diambil(const std::vector<KebutuhanStok>& baris);
 
 // The chain from the lines to the document's amount.
 struct TotalDokumen {

@@ -83,12 +83,11 @@ FormPembayaran::FormPembayaran(Gtk::Widget& opener, double total, double total_q
   isi_.set_border_width(16);
   add(isi_);
 
-  // The field groups the amount the shop's way as it is typed; a refused text keeps the amount
-  // last read, and Enter refuses it.
+  // The field groups the amount the shop's way as it is typed. A refused text puts back the amount
+  // paid as its typing began, the change stands empty meanwhile, and Enter refuses it.
   bayar_.set_ribuan(true);
-  bayar_.signal_berubah().connect([this] {
-    if (const auto v = bayar_.nilai()) model_->hitungkembali(*v);
-  });
+  bayar_.signal_mulai().connect([this] { bayar_awal_ = model_->bayar; });
+  bayar_.signal_berubah().connect([this] { model_->hitungkembali(bayar_.nilai().value_or(bayar_awal_)); });
   bayar_.entry().signal_activate().connect([this] { enter_bayar(); });
   model_->signal_berubah().connect([this] { bangun(); });
   bangun();
@@ -123,7 +122,7 @@ void FormPembayaran::enter_bayar() {
 
 void FormPembayaran::perbarui_angka() {
   total_label_.set_text(double_to_string_formatted(model_->total));
-  kembali_label_.set_text(double_to_string_formatted(model_->kembali));
+  kembali_label_.set_text(bayar_.nilai() ? double_to_string_formatted(model_->kembali) : "");
   if (model_->bayar >= model_->total) bayar_.set_pesan("");
 }
 
@@ -196,6 +195,7 @@ Gtk::Widget& FormPembayaran::halaman_tunai() {
   kiri->pack_start(bayar_, false, false);
   label(*kiri, "Uang kembali");
   kembali_label_.get_style_context()->add_class("dialog-title");
+  kembali_label_.set_name("uang_kembali");
   kembali_label_.set_xalign(0);
   kiri->pack_start(kembali_label_, false, false);
   // the same as Enter in the amount, for a cashier with the mouse in hand

@@ -46,6 +46,7 @@ class FormPembayaran : public Modal<std::optional<std::string>> {
   Gtk::Box isi_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Box* halaman_ = nullptr;
   IsianAngka bayar_{"Jumlah Bayar"};
+  double bayar_awal_ = 0;  // the amount paid as the typing in the field began
   Gtk::Label total_label_, kembali_label_;
   std::string tampilan_;  // what the page was last built for
 };

@@ -185,6 +185,7 @@ class BarisGridDokumen : public Gtk::Grid {
     std::unique_ptr<KetikAngka> ketik;  // a number cell's typing
     std::vector<std::string> satuan;
     std::string ditolak;  // why the line refused the text the cell holds; "" when it took it
+    bool diketik = false;  // typed into since it took the focus or was written
   };
 
   // Shows a number in an editable cell, unless the user is typing in it: the line's value, no
@@ -196,10 +197,11 @@ class BarisGridDokumen : public Gtk::Grid {
     set_kelas(e, "vr-sel-edit", bisa);
     set_kelas(e, "vr-sel", !bisa);
     set_kelas(e, "vr-sel-ppn", !bisa && ppn);
-    if (e.has_focus() && bisa) return;
+    if ((e.has_focus() || &s == sedang_) && bisa) return;
     set_kelas(e, "vr-sel-salah", false);
     e.set_tooltip_text("");
     s.ditolak.clear();
+    s.diketik = false;
     if (e.get_text() != t) e.set_text(t);
     s.ketik->ditulis();
   }
@@ -220,14 +222,22 @@ class BarisGridDokumen : public Gtk::Grid {
     sel_[k].ketik->set_ribuan(c.ribuan);
     e.signal_changed().connect([this, &e, kunci, k] {
       if (diam_ || !e.get_editable()) return;
+      if (!sel_[k].diketik) {
+        sel_[k].diketik = true;
+        aksi_.mulai(index_);
+      }
+      // the line redrawn by the step leaves this cell's text to the user, taken or not
+      sedang_ = &sel_[k];
       const std::string pesan = aksi_.ketik(index_, kunci, sel_[k].ketik->teks());
+      sedang_ = nullptr;
       // the line may have been redrawn by the step: the cell's state is set after it
       sel_[k].ditolak = pesan;
       set_kelas(e, "vr-sel-salah", !pesan.empty());
       e.set_tooltip_text(pesan);
       if (pesan.empty()) sel_[k].ketik->kelompokkan();
     });
-    e.signal_focus_in_event().connect([this, kunci](GdkEventFocus*) {
+    e.signal_focus_in_event().connect([this, kunci, k](GdkEventFocus*) {
+      sel_[k].diketik = false;  // what is typed from here is a new value
       // after the focus change has ended: the step may rebuild the form
       Glib::signal_idle().connect_once(sigc::track_obj([this, kunci] { aksi_.sentuh(index_, kunci); }, *this));
       return false;
@@ -244,6 +254,7 @@ class BarisGridDokumen : public Gtk::Grid {
   std::vector<Sel> sel_;
   std::optional<TampilBaris> tampil_;
   bool diam_ = false;
+  const Sel* sedang_ = nullptr;  // the cell whose typed text the form is taking now
   int ikon_mode_ = -1;
   const std::string kosong_;
   Gtk::Label ikon_;

@@ -7,9 +7,10 @@
 // returns to the input row.
 //
 // A cell whose typed text the line refused turns red with the reason as its tooltip and keeps the
-// text; the line keeps its last accepted value. The grid remembers such cells until the text is
-// taken or the line is shown anew, and sel_ditolak() names the first, so a save refuses rather than
-// book a value the cell does not show.
+// text; the line is then as it stood before that typing began (the form's `mulai`), so no figure
+// reads part of the refused text. The grid remembers such cells until the text is taken or the
+// line is shown anew, and sel_ditolak() names the first, so a save refuses rather than book a value
+// the cell does not show.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -70,6 +71,10 @@ class GridDokumen : public Gtk::Box {
     Wajib<void(const std::string& teks), "masukkan"> masukkan;  // Enter in the input row
     // Enter in the column ending a line. None: back to the input row.
     std::function<void()> selesai_baris = {};
+    // The user begins typing into a cell of the line (its first keystroke since the cell took the
+    // focus or was written): the form keeps the line as it stands, which a text the line then
+    // refuses puts back (form_dokumen::SalinanBaris).
+    Wajib<void(int baris)> mulai;
   };
 
   GridDokumen(std::vector<KolomBaris> kolom, Aksi aksi);

@@ -24,7 +24,7 @@ int satuan_terpilih(const ItemPenjualan& l) {
   return -1;
 }
 
-TampilBaris tampil(const ItemPenjualan& l, bool ppn_semua) {
+TampilBaris tampil(const ItemPenjualan& l, bool kurang, bool ppn_semua) {
   TampilBaris t;
   const auto f = double_to_string_formatted;
   t.teks = {l.kode_barang,
@@ -41,7 +41,7 @@ TampilBaris tampil(const ItemPenjualan& l, bool ppn_semua) {
   t.satuan_aktif = satuan_terpilih(l);
   t.ppn = l.sudah_ppn || ppn_semua;
   const std::string lokasi = cells::upper(l.lokasi);
-  t.tanda = l.stok_kurang         ? TampilBaris::Tanda::stok_kurang
+  t.tanda = kurang                ? TampilBaris::Tanda::stok_kurang
             : lokasi == "GUDANG" ? TampilBaris::Tanda::gudang
             : lokasi == "TOKO"   ? TampilBaris::Tanda::toko
                                  : TampilBaris::Tanda::tidak;
@@ -52,9 +52,11 @@ TampilBaris tampil(const ItemPenjualan& l, bool ppn_semua) {
 
 GridPenjualan::GridPenjualan(Aksi aksi) : GridDokumen(kolom_penjualan(), std::move(aksi)) {}
 
-void GridPenjualan::tampilkan(const std::vector<ItemPenjualan>& lines, bool loading, bool ppn_semua) {
+void GridPenjualan::tampilkan(const std::vector<ItemPenjualan>& lines, const std::vector<form_dokumen::StokBaris>& stok,
+                              bool loading, bool ppn_semua) {
   std::vector<TampilBaris> rows;
   rows.reserve(lines.size());
-  for (const auto& l : lines) rows.push_back(tampil(l, ppn_semua));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    rows.push_back(tampil(lines[i], i < stok.size() && stok[i].kurang, ppn_semua));
   GridDokumen::tampilkan(rows, loading);
 }

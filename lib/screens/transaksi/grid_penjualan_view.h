@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/item_penjualan.h"
+#include "screens/transaksi/form_dokumen.h"
 #include "screens/transaksi/grid_dokumen_view.h"
 
 class GridPenjualan : public GridDokumen {
@@ -17,6 +18,8 @@ class GridPenjualan : public GridDokumen {
 
   explicit GridPenjualan(Aksi aksi);
 
-  // Shows the lines; the input row only while not loading.
-  void tampilkan(const std::vector<ItemPenjualan>& lines, bool loading, bool ppn_semua);
+  // Shows the lines, each marked over stock by `stok` (the cart's stock, one per line); the input
+  // row only while not loading.
+  void tampilkan(const std::vector<ItemPenjualan>& lines, const std::vector<form_dokumen::StokBaris>& stok,
+                 bool loading, bool ppn_semua);
 };

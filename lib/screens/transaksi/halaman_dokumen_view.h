@@ -173,7 +173,7 @@ Gtk::Button* tombol_ikon(unsigned glyph, const std::string& tooltip, bool datar 
 void ganti_ikon(Gtk::Button& b, unsigned glyph, const std::string& tooltip, int ukuran = 16);
 // Opens `menu` under the left edge of `di` (a toolbar button's menu).
 void buka_menu(Gtk::Menu& menu, Gtk::Widget& di);
-// Shows `t` in a field unless the user is typing in it.
+// Shows `t` in a field unless the user is typing in it or it holds a text it refused.
 void isi_teks(IsianTeks& f, const std::string& t);
 // A field the form fills and the user only reads: not editable, never taking the focus.
 void hanya_baca(IsianEntry& f);

@@ -98,11 +98,14 @@ std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m) {
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
   if (m.konteks.stok_boleh_minus) return "";
   std::string out;
-  // Checked again here, whatever the grid last drew: quantity and stock both in base units.
-  for (const auto& l : m.listitempenjualan) {
-    if (!melebihi_stok(l)) continue;
-    out += l.nama_barang + (l.stok_tersedia <= 0 ? ", stok kosong " : ", stok tersedia ") +
-           double_to_string_formatted(l.stok_tersedia) + ", stok yang diisi " +
+  // Worked out again from the cart as it stands, whatever the grid last drew: quantity and stock
+  // both in base units.
+  const std::vector<form_dokumen::StokBaris> stok = m.stok_baris();
+  for (std::size_t i = 0; i < stok.size(); ++i) {
+    if (!stok[i].kurang) continue;
+    const ItemPenjualan& l = m.listitempenjualan[i];
+    out += l.nama_barang + (stok[i].tersedia <= 0 ? ", stok kosong " : ", stok tersedia ") +
+           double_to_string_formatted(stok[i].tersedia) + ", stok yang diisi " +
            double_to_string_formatted(qty_dasar(l)) + "\r\n";
   }
   return out.empty() ? "" : "Stok barang dibawah ini tidak cukup\r\n" + out;

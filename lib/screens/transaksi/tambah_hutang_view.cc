@@ -65,7 +65,8 @@ TambahHutang::TambahHutang(Gtk::Widget& pembuka, const std::string& mode, const 
              [this](int i) { model_->hapus_baris(static_cast<std::size_t>(i)); },
              [](int, const std::string&) {},
              [this](const std::string&) { buka_cari_faktur(); },
-             [this] { grid_.lompat_ke_input(); }}) {
+             [this] { grid_.lompat_ke_input(); },
+             [this](int i) { model_->mulai_ketik(static_cast<std::size_t>(i)); }}) {
   pihak_ = model_->mode_hutang() ? dari_supplier(supplier) : dari_pelanggan(pelanggan);
 
   // ---- the left panel ----

@@ -46,7 +46,8 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
              [this](int i) { model_->hapus_baris(static_cast<std::size_t>(i)); },
              [](int, const std::string&) {},
              [this](const std::string& teks) { buka_form_cari_barang(teks); },
-             [this] { grid_.lompat_ke_input(); }}) {
+             [this] { grid_.lompat_ke_input(); },
+             [this](int i) { model_->mulai_ketik(static_cast<std::size_t>(i)); }}) {
   // the left panel: 450 wide
   kiri().set_size_request(430, -1);
   halaman_dokumen::hanya_baca(no_faktur_);

@@ -49,7 +49,8 @@ TambahPembelian::TambahPembelian(Gtk::Widget& pembuka, Daftar<Supplier> supplier
                          [this](int i) { nanti([this, i] { model_->hapus_baris(i); }); },
                          [](int, const std::string&) {},
                          [this](const std::string& teks) { formpencarianbarang(teks); },
-                         [this] { lompat_last(); }}) {
+                         [this] { lompat_last(); },
+                         [this](int i) { model_->mulai_ketik(i); }}) {
   model_ = std::make_unique<TambahPembelianChangeNotifier>(std::move(sender));
   bangun_kiri();
   bangun_toolbar();
@@ -180,6 +181,8 @@ void TambahPembelian::bangun_bawah() {
   diskon_rupiah_.signal_berubah().connect(
       [this] { tandai_isian(diskon_rupiah_, model_->ganti_diskon_global_rupiah(diskon_rupiah_.teks())); });
   tax_.signal_berubah().connect([this] { tandai_isian(tax_, model_->ganti_pajak(tax_.teks())); });
+  for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_})
+    f->signal_mulai().connect([this] { model_->mulai_ketik_total(); });
   for (IsianTeks* f : {&tax_rupiah_, &total_}) hanya_baca(*f);
   for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_, &tax_rupiah_, &total_}) f->set_hexpand(true);
   angka->attach(diskon_persen_, 0, 0);
@@ -373,7 +376,13 @@ void TambahPembelian::terima_barang(Barang b, int satuan_ke) {
 void TambahPembelian::reset_form() {
   if (menyimpan()) return;
   cari_supplier_.set_nilai("");
+  // the discount and tax start again as the model has them: a refused text goes with the rest
+  for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_}) tandai_isian(*f, "");
   model_->reset_form();
+  const form_dokumen::TotalDokumen& t = model_->total;
+  diskon_persen_.set_nilai(double_to_string_formatted(t.diskon_persen));
+  diskon_rupiah_.set_nilai(double_to_string_formatted(t.diskon_rupiah));
+  tax_.set_nilai(double_to_string_formatted(t.pajak_persen));
 }
 
 void TambahPembelian::simpan() {

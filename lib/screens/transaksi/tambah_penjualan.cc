@@ -21,6 +21,12 @@ std::string terlalu_besar() {
   return "Subtotal terlalu besar (paling banyak " + double_to_string_formatted(kSubtotalMaks) + ")";
 }
 
+// A text of a cell of line i refused with `pesan`: the line as its typing began.
+std::string tolak_sel(TambahPenjualanChangeNotifier& m, Layar& l, int i, std::string pesan) {
+  if (l.salinan_baris.pulihkan(m.listitempenjualan, static_cast<size_t>(i))) m.kalkulasikan(-1);
+  return pesan;
+}
+
 // A number typed into the cell `nama` of line i: refused when the reading refuses it, or with
 // what `ubah` says of it; else `ubah` has set it on the line, which is then recalculated.
 template <class F>
@@ -29,10 +35,22 @@ std::string ubah_sel(TambahPenjualanChangeNotifier& m, Layar& l, int i, const st
   if (!ada(i, m)) return "";
   l.kembali_ke_input = false;
   const AngkaKetikan v = form_dokumen::baca_angka(nama, teks);
-  if (!v.nilai) return v.salah;
-  if (std::string salah = ubah(m.listitempenjualan[static_cast<size_t>(i)], *v.nilai); !salah.empty()) return salah;
+  if (!v.nilai) return tolak_sel(m, l, i, v.salah);
+  if (std::string salah = ubah(m.listitempenjualan[static_cast<size_t>(i)], *v.nilai); !salah.empty())
+    return tolak_sel(m, l, i, salah);
   m.kalkulasikan(i);
   return "";
+}
+
+// A text of a totals' field refused with `pesan`: `balik` puts back what the field drives, as the
+// typing began, and the totals follow.
+template <class F>
+std::string tolak_total(TambahPenjualanChangeNotifier& m, const Layar& l, std::string pesan, F balik) {
+  if (l.awal_total) {
+    balik(*l.awal_total);
+    m.kalkulasikan(-1);
+  }
+  return pesan;
 }
 
 }  // namespace
@@ -95,6 +113,8 @@ void reset_form(TambahPenjualanChangeNotifier& m, Layar& l) {
   l.stok_lebih = false;
   lepas_pelanggan(m, l);
   m.listitempenjualan.clear();
+  m.stok_tersimpan.clear();
+  l.awal_total.reset();
   Penjualan& p = m.penjualan;
   p.agen.clear();
   p.courier.clear();
@@ -118,12 +138,8 @@ void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l) {
 
 // ---- lines -----------------------------------------------------------------------------------
 
-void tandai_stok(TambahPenjualanChangeNotifier& m) {
-  for (ItemPenjualan& line : m.listitempenjualan) line.stok_kurang = !m.konteks.stok_boleh_minus && melebihi_stok(line);
-}
-
 void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& kolom) {
-  if (kolom == "__QTY" && ada(i, m) && melebihi_stok(m.listitempenjualan[static_cast<size_t>(i)])) {
+  if (kolom == "__QTY" && ada(i, m) && m.stok_baris()[static_cast<size_t>(i)].kurang) {
     l.stok_lebih = true;
     l.baris_stok_lebih = i;
   } else {
@@ -133,26 +149,35 @@ void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i
 }
 
 std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l) {
-  const auto n = std::count_if(m.listitempenjualan.begin(), m.listitempenjualan.end(),
-                               [](const ItemPenjualan& x) { return x.stok_kurang; });
+  return teks_peringatan_stok(m, l, m.stok_baris());
+}
+
+std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l,
+                                 const std::vector<form_dokumen::StokBaris>& stok) {
+  const auto n = std::count_if(stok.begin(), stok.end(), [](const form_dokumen::StokBaris& s) { return s.kurang; });
   if (n == 0) return "";
   // the over-stock mark names a line only while that line exists
   if (l.stok_lebih && ada(l.baris_stok_lebih, m)) {
-    const ItemPenjualan& x = m.listitempenjualan[static_cast<size_t>(l.baris_stok_lebih)];
-    return x.nama_barang + ", Stok yang tersedia = " + double_to_string_formatted(x.stok_tersedia);
+    const auto i = static_cast<size_t>(l.baris_stok_lebih);
+    return m.listitempenjualan[i].nama_barang + ", Stok yang tersedia = " +
+           double_to_string_formatted(stok[i].tersedia);
   }
   return " ada " + std::to_string(n) + " stok barang stok limit, atau jumlah yg dijual melebihi jumlah stok";
+}
+
+void mulai_ketik(const TambahPenjualanChangeNotifier& m, Layar& l, int i) {
+  if (ada(i, m)) l.salinan_baris.simpan(m.listitempenjualan, static_cast<size_t>(i));
 }
 
 std::string ganti_qty(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks) {
   if (!ada(i, m)) return "";
   l.kembali_ke_input = false;
   const AngkaKetikan a = baca_ketikan("Jumlah barang", teks);
-  if (!a.nilai) return a.salah;
-  if (std::string salah = form_dokumen::periksa_qty(*a.nilai); !salah.empty()) return salah;
+  if (!a.nilai) return tolak_sel(m, l, i, a.salah);
+  if (std::string salah = form_dokumen::periksa_qty(*a.nilai); !salah.empty()) return tolak_sel(m, l, i, salah);
   const std::optional<double> q = a.nilai;
   ItemPenjualan& line = m.listitempenjualan[static_cast<size_t>(i)];
-  if (*q * line.harga > kSubtotalMaks) return terlalu_besar();
+  if (*q * line.harga > kSubtotalMaks) return tolak_sel(m, l, i, terlalu_besar());
   line.qty = *q;
   // before the recalculation, whose notice redraws the form with the mark
   cek_stok_per_barang(m, l, i, "__QTY");
@@ -229,6 +254,7 @@ bool kode_sudah_ada(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b,
     } else {
       line.qty += 1;
     }
+    if (!ketemu) m.catat_stok(b, line.lokasi, line.ukuran, line.warna);  // the stock as just read
     ketemu = true;
     l.kembali_ke_input = true;
     m.kalkulasikan(static_cast<int>(i));
@@ -261,8 +287,13 @@ void tambah_barang(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, 
 
 std::vector<BarangInputed> barang_inputed(const TambahPenjualanChangeNotifier& m) {
   std::vector<BarangInputed> out;
-  for (const ItemPenjualan& line : m.listitempenjualan)
-    out.push_back({line.kode_barang, line.lokasi, line.ukuran, line.warna, line.qty * (line.isi > 0 ? line.isi : 1)});
+  for (const ItemPenjualan& line : m.listitempenjualan) {
+    // a package is marked as entered; the stock it takes is its components'
+    out.push_back({line.kode_barang, line.lokasi, line.ukuran, line.warna, line.paket ? 0 : qty_dasar(line)});
+    if (line.paket)
+      for (const Item_Barang& c : line.item_barang)
+        out.push_back({c.kode_barang, line.lokasi, "", "", c.qty * qty_dasar(line)});
+  }
   return out;
 }
 
@@ -275,18 +306,39 @@ std::vector<SnInputed> sn_inputed(const TambahPenjualanChangeNotifier& m) {
 
 // ---- totals ----------------------------------------------------------------------------------
 
+void mulai_ketik_total(const TambahPenjualanChangeNotifier& m, Layar& l) {
+  const Penjualan& p = m.penjualan;
+  l.awal_total = Layar::AwalTotal{m.tipe_diskon_global, p.diskon, p.diskon_rupiah, m.ppn_persen, p.biayakirim,
+                                  l.teks_diskon_persen, l.teks_diskon_rupiah};
+}
+
+namespace {
+
+// The discount as its typing began; the other field shows it so again (`persen`: "Disc (%)" was
+// typed, else "Disc (Rp)"), the typed one keeps its refused text.
+std::string tolak_diskon(TambahPenjualanChangeNotifier& m, Layar& l, bool persen, std::string pesan) {
+  return tolak_total(m, l, std::move(pesan), [&m, &l, persen](const Layar::AwalTotal& a) {
+    m.tipe_diskon_global = a.tipe_diskon;
+    m.penjualan.diskon = a.diskon;
+    m.penjualan.diskon_rupiah = a.diskon_rupiah;
+    (persen ? l.teks_diskon_rupiah : l.teks_diskon_persen) = persen ? a.teks_diskon_rupiah : a.teks_diskon_persen;
+  });
+}
+
+}  // namespace
+
 std::string ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
   l.teks_diskon_persen = teks;
   l.kembali_ke_input = false;
   const AngkaKetikan a = form_dokumen::baca_angka("Diskon", teks);
-  if (!a.nilai) return a.salah;
+  if (!a.nilai) return tolak_diskon(m, l, true, a.salah);
   const std::optional<double> d = a.nilai;
-  if (*d > 100) return "Diskon paling banyak 100%";
+  if (*d > 100) return tolak_diskon(m, l, true, "Diskon paling banyak 100%");
   m.tipe_diskon_global = "PERSEN";
   m.penjualan.diskon = double_to_string_english(*d);
   // the other field follows this keystroke before the screen is told
   m.hitung(-1);
-  l.teks_diskon_rupiah = double_to_string_formatted(m.penjualan.diskon_rupiah);
+  ikuti_diskon(m, l);
   m.notify();
   return "";
 }
@@ -295,33 +347,52 @@ std::string ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& 
   l.teks_diskon_rupiah = teks;
   l.kembali_ke_input = false;
   const AngkaKetikan a = form_dokumen::baca_angka("Diskon", teks);
-  if (!a.nilai) return a.salah;
+  if (!a.nilai) return tolak_diskon(m, l, false, a.salah);
   const std::optional<double> d = a.nilai;
   if (bulat_sen(*d) > m.subtotal)
-    return "Diskon melebihi jumlah penjualan (" + double_to_string_formatted_nol(m.subtotal) + ")";
+    return tolak_diskon(m, l, false,
+                        "Diskon melebihi jumlah penjualan (" + double_to_string_formatted_nol(m.subtotal) + ")");
   m.tipe_diskon_global = "RUPIAH";
   m.penjualan.diskon_rupiah = bulat_sen(*d);
   m.hitung(-1);
-  l.teks_diskon_persen = double_to_string_formatted(angka_teks(m.penjualan.diskon));
+  ikuti_diskon(m, l);
   m.notify();
   return "";
+}
+
+void ikuti_diskon(const TambahPenjualanChangeNotifier& m, Layar& l) {
+  if (m.tipe_diskon_global == "PERSEN")
+    l.teks_diskon_rupiah = double_to_string_formatted(m.penjualan.diskon_rupiah);
+  else
+    l.teks_diskon_persen = double_to_string_formatted(angka_teks(m.penjualan.diskon));
 }
 
 std::string ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
   l.teks_tax = teks;
   l.kembali_ke_input = false;
+  const auto tolak = [&](std::string pesan) {
+    return tolak_total(m, l, std::move(pesan), [&m](const Layar::AwalTotal& a) { m.ppn_persen = a.ppn; });
+  };
   const AngkaKetikan a = baca_ketikan("Pajak", teks);
-  if (!a.nilai) return a.salah;
-  if (std::string salah = form_dokumen::periksa_persen("Pajak", *a.nilai); !salah.empty()) return salah;
+  if (!a.nilai) return tolak(a.salah);
+  if (std::string salah = form_dokumen::periksa_persen("Pajak", *a.nilai); !salah.empty()) return tolak(salah);
   m.ppn_persen = *a.nilai;
   m.kalkulasikan(-1);
   return "";
 }
 
+std::string catatan_pajak(const TambahPenjualanChangeNotifier& m) {
+  if (m.ppn_persen <= 0 || m.listitempenjualan.empty()) return "";
+  for (const ItemPenjualan& l : m.listitempenjualan)
+    if (kena_pajak(l, m.konteks)) return "";
+  return "Pajak 0: tidak ada \"Barang kena pajak\"";
+}
+
 std::string ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks) {
   l.biaya_kirim = teks;
   const AngkaKetikan a = form_dokumen::baca_angka("Biaya Kirim", teks);
-  if (!a.nilai) return a.salah;
+  if (!a.nilai)
+    return tolak_total(m, l, a.salah, [&m](const Layar::AwalTotal& w) { m.penjualan.biayakirim = w.biayakirim; });
   m.penjualan.biayakirim = bulat_sen(*a.nilai);
   m.kalkulasikan(-1);
   return "";

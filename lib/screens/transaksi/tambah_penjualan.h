@@ -39,6 +39,15 @@ struct Layar {
   int baris_stok_lebih = -1;      // the line whose quantity cell was last touched above its stock
   bool stok_lebih = false;
   bool ppn_awal_selesai = false;  // the automatic tax rate of a new sale has been applied
+  // What a refused text puts back (see mulai_ketik and mulai_ketik_total): the line whose cell the
+  // user began typing into, and the figures of the totals' fields before one of them was typed.
+  form_dokumen::SalinanBaris<ItemPenjualan> salinan_baris;
+  struct AwalTotal {
+    std::string tipe_diskon, diskon;
+    double diskon_rupiah = 0, ppn = 0, biayakirim = 0;
+    std::string teks_diskon_persen, teks_diskon_rupiah;
+  };
+  std::optional<AwalTotal> awal_total;
 };
 
 // ---- customer --------------------------------------------------------------------------------
@@ -56,15 +65,20 @@ void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l);
 
 // ---- lines -----------------------------------------------------------------------------------
 
-// Sets each line's over-stock mark (never while stock may go below zero).
-void tandai_stok(TambahPenjualanChangeNotifier& m);
 // The over-stock line after a touch of the cell `kolom` of line `i`.
 void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& kolom);
-// The text of the stock warning card; "" when no line is above its stock.
+// The text of the stock warning card; "" when no line is above its stock. Both read the stock of
+// the cart as it stands (TambahPenjualanChangeNotifier::stok_baris), the card the one given.
 std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l);
+std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l,
+                                 const std::vector<form_dokumen::StokBaris>& stok);
 
+// The user begins typing into a cell of line `i` (its first keystroke since the cell took the
+// focus or was written): the line as it stands is what a refused text puts back.
+void mulai_ketik(const TambahPenjualanChangeNotifier& m, Layar& l, int i);
 // A line value typed into a cell. Each returns "" once the line has taken it, or the message
-// that says why the text was refused (the line then stays as it was).
+// that says why the text was refused; the line is then as it stood when its typing began (or as
+// it was, without mulai_ketik), so no total reads part of a refused text.
 inline constexpr double kSubtotalMaks = 1e12;
 std::string ganti_qty(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks);
 std::string ganti_harga(TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& teks);
@@ -84,19 +98,29 @@ bool kode_sudah_ada(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b,
 // `satuan_ke` (2 to 4) adds the item in that unit, or raises a line already in it.
 void tambah_barang(TambahPenjualanChangeNotifier& m, Layar& l, const Barang& b, const std::string& jenis,
                    int satuan_ke = 1);
-// What the item search gets of the cart: the entered quantities (in base units) and serials.
+// What the item search gets of the cart: the entered quantities (in base units; a package line's
+// components by what the package takes of each) and serials.
 std::vector<BarangInputed> barang_inputed(const TambahPenjualanChangeNotifier& m);
 std::vector<SnInputed> sn_inputed(const TambahPenjualanChangeNotifier& m);
 
 // ---- totals ----------------------------------------------------------------------------------
 
+// The user begins typing into "Disc (%)", "Disc (Rp)", "Tax (%)" or "Biaya Kirim": what a refused
+// text of that field puts back.
+void mulai_ketik_total(const TambahPenjualanChangeNotifier& m, Layar& l);
 // "Disc (%)" and "Disc (Rp)" typed: "" once the sale took it, else why not (a percent above 100, an
-// amount above the lines, text that is no number); the sale keeps its discount then.
+// amount above the lines, text that is no number); the sale's discount is then the one it had when
+// the typing began.
 std::string ganti_diskon_global_persen(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
 std::string ganti_diskon_global_rupiah(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
 // "Tax (%)" and "Biaya Kirim" (manual mode) typed, the same way: a tax outside 0 to 100 % is refused.
 std::string ganti_tax(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
 std::string ganti_biaya_kirim(TambahPenjualanChangeNotifier& m, Layar& l, const std::string& teks);
+// The discount field not typed last shows the discount as the sale holds it now (the lines may
+// have changed under a percent, or a rupiah amount).
+void ikuti_diskon(const TambahPenjualanChangeNotifier& m, Layar& l);
+// Why the tax is 0 although "Tax (%)" holds a rate: no line is taxable ("" when it is not so).
+std::string catatan_pajak(const TambahPenjualanChangeNotifier& m);
 // The "Ongkos Kirim" clear icon.
 void hapus_ongkir(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengirimanChangeNotifier& o);
 

@@ -61,7 +61,8 @@ TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, 
             refresh();
           },
           [this](const std::string& teks) { formpencarianbarang(teks); },
-          [this] { lompat_last(); }}) {
+          [this] { lompat_last(); },
+          [this](int i) { lp::mulai_ketik(*model_, layar_, i); }}) {
   model_ = std::make_unique<TambahPenjualanChangeNotifier>(kode, sender_);
   model_->penjualan.jenis = jenis_;
   bangun_kiri();
@@ -139,6 +140,7 @@ void TambahPenjualan::bangun_kiri() {
   jasa_.signal_berubah().connect([this] { model_->penjualan.jasakirim = jasa_.nilai(); });
   manual_.pack_start(jasa_, false, false);
   // a refused text turns the field red by itself
+  biaya_kirim_.signal_mulai().connect([this] { lp::mulai_ketik_total(*model_, layar_); });
   biaya_kirim_.signal_berubah().connect([this] { lp::ganti_biaya_kirim(*model_, layar_, biaya_kirim_.teks()); });
   manual_.pack_start(biaya_kirim_, false, false);
   auto* alamat_label = Gtk::make_managed<Gtk::Label>("Alamat Pengiriman");
@@ -215,6 +217,7 @@ void TambahPenjualan::bangun_bawah() {
   total_besar_.set_xalign(1);
   panel->pack_start(total_besar_, false, false);
   auto* isian = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  isian->set_homogeneous(true);  // a note under a field wraps in its share, never widens it
   diskon_persen_.signal_berubah().connect([this] {
     tandai_isian(diskon_persen_, lp::ganti_diskon_global_persen(*model_, layar_, diskon_persen_.teks()));
     tandai_isian(diskon_rupiah_, "");
@@ -224,6 +227,9 @@ void TambahPenjualan::bangun_bawah() {
     tandai_isian(diskon_persen_, "");
   });
   tax_.signal_berubah().connect([this] { tandai_isian(tax_, lp::ganti_tax(*model_, layar_, tax_.teks())); });
+  // what a refused text of one of them puts back: the figures as its typing began
+  for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_})
+    f->signal_mulai().connect([this] { lp::mulai_ketik_total(*model_, layar_); });
   for (IsianTeks* f : {&tax_rupiah_, &ongkos_kirim_, &total_}) hanya_baca(*f);
   for (IsianTeks* f : {&diskon_persen_, &diskon_rupiah_, &tax_, &tax_rupiah_}) isian->pack_start(*f, true, true);
   ongkos_box_.pack_start(ongkos_kirim_, true, true);
@@ -289,11 +295,12 @@ void TambahPenjualan::refresh() {
   // only a new sale is parked: a stored one stays what it is until it is saved again
   if (tombol_tahan_) tombol_tahan_->set_sensitive(m.is_baru && !loading);
 
-  lp::tandai_stok(m);
-  grid_.tampilkan(m.listitempenjualan, loading, semua_barang_kena_pajak);
-  const std::string peringatan = lp::teks_peringatan_stok(m, layar_);
+  const std::vector<form_dokumen::StokBaris> stok = m.stok_baris();  // the cart's, as it stands now
+  grid_.tampilkan(m.listitempenjualan, stok, loading, semua_barang_kena_pajak);
+  const std::string peringatan = lp::teks_peringatan_stok(m, layar_, stok);
   peringatan_teks_.set_text(peringatan);
   peringatan_.set_visible(!peringatan.empty());
+  lp::ikuti_diskon(m, layar_);
   refresh_total();
 
   if (!loading && layar_.kembali_ke_input) {
@@ -414,9 +421,11 @@ void TambahPenjualan::refresh_total() {
   isi_teks(diskon_rupiah_, layar_.teks_diskon_rupiah);
   tax_.set_visible(!harga_jual_include_pajak);
   isi_teks(tax_, layar_.teks_tax);
+  if (const std::string c = lp::catatan_pajak(m); c != tax_.pesan()) tax_.set_pesan(c);
   isi_teks(tax_rupiah_, double_to_string_formatted(p.tax_rupiah));
   ongkos_box_.set_visible(p.biayakirim != 0);
-  isi_teks(ongkos_kirim_, layar_.biaya_kirim);
+  // the shipping cost the sale holds, not a text the field refused
+  isi_teks(ongkos_kirim_, double_to_string_formatted(p.biayakirim));
   isi_teks(total_, double_to_string_formatted(p.jumlah));
   pemberitahuan_ongkir_.set_visible(p.biayakirim > 0 && deteksi_ongkir_otomatis);
 }

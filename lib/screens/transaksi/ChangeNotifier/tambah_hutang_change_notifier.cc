@@ -155,20 +155,28 @@ void TambahHutangChangeNotifier::kalkulasikan() {
   changed_.emit();
 }
 
+void TambahHutangChangeNotifier::mulai_ketik(std::size_t i) {
+  awal_.reset();
+  if (i < jumlah_line()) awal_ = AwalJumlah{i, jumlah_line(), dengan_baris([&](const auto& v) { return v[i].jumlah; })};
+}
+
 std::string TambahHutangChangeNotifier::ganti_jumlah(std::size_t i, const std::string& teks) {
   if (i >= jumlah_line()) return "";
   const AngkaKetikan a = form_dokumen::baca_angka("Jumlah", teks);
-  if (!a.nilai) return a.salah;
-  const std::optional<double> d = form_dokumen::bulat_sen(*a.nilai);
   const std::string pesan = dengan_baris([&](auto& v) -> std::string {
     auto& l = v[i];
-    if (*d > l.sisa)
+    if (!a.nilai) return a.salah;
+    const double d = form_dokumen::bulat_sen(*a.nilai);
+    if (d > l.sisa)
       return "Jumlah melebihi sisa " + std::string(mode_hutang() ? "hutang" : "piutang") + " faktur " + l.kode + " (" +
              double_to_string_formatted(l.sisa) + ")";
-    l.jumlah = *d;
+    l.jumlah = d;
     return "";
   });
-  if (pesan.empty()) kalkulasikan();
+  // a refused text: the amount as its typing began
+  if (!pesan.empty() && awal_ && awal_->baris == i && awal_->jumlah_baris == jumlah_line())
+    dengan_baris([&](auto& v) { v[i].jumlah = awal_->jumlah; });
+  kalkulasikan();
   return pesan;
 }
 

@@ -78,8 +78,11 @@ class TambahHutangChangeNotifier : public dokumen::Dokumen {
   bool input_ke_itemhutang(const Pembelian& p);
   bool input_ke_itempiutang(const Penjualan& p);
   void kalkulasikan();
-  // An amount typed into line `i`, in cents: "" once the line took it, else why not (the line
-  // stays). An empty text is 0 for now; the save refuses a line of 0.
+  // The user begins typing into the amount of line `i`: what a refused text puts back.
+  void mulai_ketik(std::size_t i);
+  // An amount typed into line `i`, in cents: "" once the line took it, else why not (the line's
+  // amount is then as it was when its typing began, and so is the total). An empty text is 0 for
+  // now; the save refuses a line of 0.
   std::string ganti_jumlah(std::size_t i, const std::string& teks);
   void hapus_baris(std::size_t i);
   // The line of an invoice, wherever the lines stand; -1 for none.
@@ -113,6 +116,12 @@ class TambahHutangChangeNotifier : public dokumen::Dokumen {
   template <class F>
   decltype(auto) dengan_baris(F&& f) const;
 
+  // The amount of a line as its typing began: line, number of lines then, amount.
+  struct AwalJumlah {
+    std::size_t baris, jumlah_baris;
+    double jumlah;
+  };
+  std::optional<AwalJumlah> awal_;
   EditorSender sender_;
   form_dokumen::NomorDokumen nomor_;
   sigc::signal<void()> changed_;

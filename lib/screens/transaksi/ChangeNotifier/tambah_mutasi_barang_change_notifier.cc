@@ -18,15 +18,32 @@ constexpr const char* kTransaksi = "MUTASIBARANG";
 // What a transfer of more than its source holds can do instead.
 constexpr const char* kKurangiQty = "Kurangi jumlahnya atau hapus barisnya, lalu simpan lagi";
 
-// The source's stock of the picked item as the search read it: the side's stock, of the picked
-// size and colour for an item kept so. The search has already taken off what the form's lines hold.
-double stok_sumber(const Barang& b, const std::string& dari, bool per_ukuran_warna) {
-  const bool gudang = cells::upper(dari) == "GUDANG";
-  if (per_ukuran_warna) return gudang ? b.gudang_ukuran_warna : b.toko_ukuran_warna;
-  return gudang ? b.gudang : b.toko;
+// The rows a line takes from at the source: the item's stock on side `dari`, and its size and
+// colour's for an item kept so.
+fd::KebutuhanStok kebutuhan(const ItemMutasi& l, const std::string& dari) {
+  fd::KebutuhanStok k{l.qty * (l.isi > 0 ? l.isi : 1), {{fd::sumber_stok(l.kode_barang, dari), 1}}};
+  if (l.stok_by_ukuran_warna) k.ambil.emplace_back(fd::sumber_stok(l.kode_barang, dari, true, l.ukuran, l.warna), 1);
+  return k;
 }
 
 }  // namespace
+
+void TambahMutasiBarangChangeNotifier::catat_stok(const Barang& b) {
+  // what the search took off for the lines already in the form belongs to the stock as stored
+  const bool gudang = cells::upper(dari) == "GUDANG";
+  stok_tersimpan_[fd::sumber_stok(b.kode, dari)] = gudang ? b.gudang + b.gudang_di_form : b.toko + b.toko_di_form;
+  if (b.stok_by_ukuran_warna)
+    stok_tersimpan_[fd::sumber_stok(b.kode, dari, true, b.ukuran_terpilih, b.warna_terpilih)] =
+        gudang ? b.gudang_ukuran_warna + b.gudang_ukuran_warna_di_form
+               : b.toko_ukuran_warna + b.toko_ukuran_warna_di_form;
+}
+
+std::vector<fd::StokBaris> TambahMutasiBarangChangeNotifier::stok_baris() const {
+  std::vector<fd::KebutuhanStok> baris;
+  baris.reserve(listitemmutasi.size());
+  for (const ItemMutasi& l : listitemmutasi) baris.push_back(kebutuhan(l, dari));
+  return fd::stok_keranjang(stok_tersimpan_, baris);
+}
 
 TambahMutasiBarangChangeNotifier::TambahMutasiBarangChangeNotifier(EditorSender sender)
     : dari(konteks.dual_stok ? "" : "TOKO"),
@@ -46,6 +63,7 @@ void TambahMutasiBarangChangeNotifier::muat_selesai() {
 
 void TambahMutasiBarangChangeNotifier::pilih_dari(const std::string& lokasi) {
   listitemmutasi.clear();
+  stok_tersimpan_.clear();  // read at the source the lines came from
   dari = lokasi;
   changed_.emit();
 }
@@ -56,7 +74,7 @@ void TambahMutasiBarangChangeNotifier::pilih_ke(const std::string& lokasi) {
 }
 
 void TambahMutasiBarangChangeNotifier::pilih_cabang_dari(const Cabang& c) {
-  if (c.kode != cabang_dari.kode) listitemmutasi.clear();
+  if (c.kode != cabang_dari.kode) listitemmutasi.clear(), stok_tersimpan_.clear();
   cabang_dari = c;
   changed_.emit();
 }
@@ -86,18 +104,18 @@ bool TambahMutasiBarangChangeNotifier::kode_sudah_ada(const Barang& b) {
   for (ItemMutasi& l : listitemmutasi) {
     if (l.kode_barang != b.kode || l.satuan != b.satuan) continue;
     if (l.stok_by_ukuran_warna && (l.ukuran != b.ukuran_terpilih || l.warna != b.warna_terpilih)) continue;
-    const double sebelum = l.qty;
     if (b.sn) {
       for (const SerialNumber_Lokasi& s : b.sn_terpilih) l.serial.push_back({b.kode, s.sn, kTransaksi, dari});
       l.qty = static_cast<double>(l.serial.size());
     } else {
       l.qty += 1;
     }
-    // the search took this line's quantity off the stock it read
-    l.stok = stok_sumber(b, dari, l.stok_by_ukuran_warna) + sebelum;
     ada = true;
   }
-  if (ada) changed_.emit();
+  if (ada) {
+    catat_stok(b);
+    changed_.emit();
+  }
   return ada;
 }
 
@@ -119,7 +137,7 @@ void TambahMutasiBarangChangeNotifier::input_ke_itempenjualan(const Barang& b) {
   } else {
     l.qty = 1;
   }
-  l.stok = stok_sumber(b, dari, l.stok_by_ukuran_warna);
+  catat_stok(b);
   listitemmutasi.push_back(std::move(l));
   changed_.emit();
 }
@@ -138,10 +156,12 @@ std::string TambahMutasiBarangChangeNotifier::ganti_qty(std::size_t i, const std
   fd::BarisDokumen b;
   b.qty = l.qty;
   const std::string pesan = fd::ganti_qty(b, teks);
-  if (!pesan.empty()) return pesan;
-  l.qty = b.qty;
+  if (pesan.empty())
+    l.qty = b.qty;
+  else if (!salinan_.pulihkan(listitemmutasi, i))
+    return pesan;
   changed_.emit();
-  return "";
+  return pesan;
 }
 
 void TambahMutasiBarangChangeNotifier::hapus_baris(std::size_t i) {
@@ -152,6 +172,7 @@ void TambahMutasiBarangChangeNotifier::hapus_baris(std::size_t i) {
 
 void TambahMutasiBarangChangeNotifier::reset_form() {
   listitemmutasi.clear();
+  stok_tersimpan_.clear();
   changed_.emit();
 }
 
@@ -202,10 +223,13 @@ std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k)
   }
   if (!k.stok_boleh_minus) {
     std::string kurang;
-    for (const ItemMutasi& l : listitemmutasi) {
-      if (l.qty <= l.stok) continue;
+    const std::vector<fd::StokBaris> stok = stok_baris();
+    for (std::size_t i = 0; i < stok.size(); ++i) {
+      if (!stok[i].kurang) continue;
+      const ItemMutasi& l = listitemmutasi[i];
       kurang += l.nama_barang + (l.stok_by_ukuran_warna ? "|" + l.ukuran + "|" + l.warna : "") +
-                (l.stok <= 0 ? ", stok kosong" : ", stok tersedia " + double_to_string_formatted(l.stok)) +
+                (stok[i].tersedia <= 0 ? ", stok kosong"
+                                       : ", stok tersedia " + double_to_string_formatted(stok[i].tersedia)) +
                 ", stok yang diisi " + double_to_string_formatted(l.qty) + "\r\n";
     }
     if (!kurang.empty()) return "Stok barang dibawah ini tidak cukup\r\n" + kurang + kKurangiQty;

@@ -73,8 +73,14 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   void input_ke_itempenjualan(const Barang& b);
   void tambah_barang(const Barang& b);
 
-  // A quantity typed into line `i`: "" once the line took it, else why not (the line stays).
+  // The user begins typing into the quantity of line `i`: what a refused text puts back.
+  void mulai_ketik(std::size_t i) { salinan_.simpan(listitemmutasi, i); }
+  // A quantity typed into line `i`: "" once the line took it, else why not (the line is then as
+  // it was when its typing began).
   std::string ganti_qty(std::size_t i, const std::string& teks);
+  // What each line may take of the source and whether it takes more, as the lines stand: the
+  // source's stock as last read less what every other line takes.
+  std::vector<form_dokumen::StokBaris> stok_baris() const;
   void hapus_baris(std::size_t i);
   // Every line goes; number, date, note, sides and outlets stay.
   void reset_form();
@@ -107,7 +113,12 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
 
  private:
   void muat_selesai();
+  // The source's stock of item `b` as the search read it, for the lines.
+  void catat_stok(const Barang& b);
 
+  // The source's stock of the rows the lines take from, as the item search last read it.
+  form_dokumen::StokTersimpan stok_tersimpan_;
+  form_dokumen::SalinanBaris<ItemMutasi> salinan_;
   EditorSender sender_;
   form_dokumen::NomorDokumen nomor_;
   sigc::signal<void()> changed_;

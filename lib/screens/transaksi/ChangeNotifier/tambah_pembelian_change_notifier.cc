@@ -178,7 +178,7 @@ void TambahPembelianChangeNotifier::tambah_barang(const Barang& b, int satuan_ke
 
 std::vector<BarangInputed> TambahPembelianChangeNotifier::barang_inputed() const {
   std::vector<BarangInputed> out;
-  for (const ItemPembelian& l : listitempembelian) out.push_back({l.kode_barang, "TOKO", l.ukuran, l.warna, l.qty_dasar()});
+  for (const ItemPembelian& l : listitempembelian) out.push_back({l.kode_barang, "TOKO", l.ukuran, l.warna, 0});
   return out;
 }
 
@@ -193,13 +193,17 @@ std::string TambahPembelianChangeNotifier::ubah_baris(int i, const std::string& 
                                                      std::string (*ubah)(fd::BarisDokumen&, const std::string&)) {
   if (i < 0 || static_cast<std::size_t>(i) >= listitempembelian.size()) return "Baris tidak ada";
   const std::string pesan = ubah(listitempembelian[static_cast<std::size_t>(i)], teks);
-  if (pesan.empty()) kalkulasikan();
+  if (pesan.empty() || salinan_.pulihkan(listitempembelian, static_cast<std::size_t>(i))) kalkulasikan();
   return pesan;
+}
+
+void TambahPembelianChangeNotifier::mulai_ketik(int i) {
+  if (i >= 0) salinan_.simpan(listitempembelian, static_cast<std::size_t>(i));
 }
 
 std::string TambahPembelianChangeNotifier::ganti_qty(int i, const std::string& teks) {
   if (i >= 0 && static_cast<std::size_t>(i) < listitempembelian.size() && listitempembelian[std::size_t(i)].sn)
-    return "Jumlah barang berserial mengikuti nomor serinya";
+    return "Jumlah barang berserial mengikuti nomor serinya";  // never takes a text: nothing to put back
   return ubah_baris(i, teks, fd::ganti_qty);
 }
 
@@ -228,11 +232,24 @@ void TambahPembelianChangeNotifier::hapus_baris(int i) {
 
 // ---- totals -----------------------------------------------------------------------------------
 
+std::string TambahPembelianChangeNotifier::tolak_total(bool diskon, std::string pesan) {
+  if (!awal_total_) return pesan;
+  if (diskon) {
+    total.jenis_diskon = awal_total_->jenis_diskon;
+    total.diskon_persen = awal_total_->diskon_persen;
+    total.diskon_rupiah = awal_total_->diskon_rupiah;
+  } else {
+    total.pajak_persen = awal_total_->pajak_persen;
+  }
+  kalkulasikan();
+  return pesan;
+}
+
 std::string TambahPembelianChangeNotifier::ganti_diskon_global_persen(const std::string& teks) {
   const AngkaKetikan a = fd::baca_angka("Diskon", teks);
-  if (!a.nilai) return a.salah;
+  if (!a.nilai) return tolak_total(true, a.salah);
   const std::optional<double> d = a.nilai;
-  if (*d > 100) return "Diskon paling banyak 100%";
+  if (*d > 100) return tolak_total(true, "Diskon paling banyak 100%");
   total.jenis_diskon = "PERSEN";
   total.diskon_persen = *d;
   kalkulasikan();
@@ -241,9 +258,9 @@ std::string TambahPembelianChangeNotifier::ganti_diskon_global_persen(const std:
 
 std::string TambahPembelianChangeNotifier::ganti_diskon_global_rupiah(const std::string& teks) {
   const AngkaKetikan a = fd::baca_angka("Diskon", teks);
-  if (!a.nilai) return a.salah;
+  if (!a.nilai) return tolak_total(true, a.salah);
   const std::optional<double> d = a.nilai;
-  if (*d > total.subtotal) return "Diskon melebihi jumlah pembelian";
+  if (*d > total.subtotal) return tolak_total(true, "Diskon melebihi jumlah pembelian");
   total.jenis_diskon = "RUPIAH";
   total.diskon_rupiah = fd::bulat_sen(*d);
   kalkulasikan();
@@ -252,9 +269,9 @@ std::string TambahPembelianChangeNotifier::ganti_diskon_global_rupiah(const std:
 
 std::string TambahPembelianChangeNotifier::ganti_pajak(const std::string& teks) {
   const AngkaKetikan a = baca_ketikan("Pajak", teks);
-  if (!a.nilai) return a.salah;
+  if (!a.nilai) return tolak_total(false, a.salah);
   const std::optional<double> d = a.nilai;
-  if (std::string salah = fd::periksa_persen("Pajak", *d); !salah.empty()) return salah;
+  if (std::string salah = fd::periksa_persen("Pajak", *d); !salah.empty()) return tolak_total(false, salah);
   total.pajak_persen = *d;
   kalkulasikan();
   return "";
@@ -267,6 +284,7 @@ void TambahPembelianChangeNotifier::kalkulasikan() {
 
 void TambahPembelianChangeNotifier::reset_form() {
   lompat_ke_akhir = true;
+  awal_total_.reset();
   isi_supplier(Supplier{});
   listitempembelian.clear();
   total.jenis_diskon = "PERSEN";

@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,14 +95,18 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
   bool kode_sudah_ada(const Barang& b);
   // The item as a new line: its base unit at its cost price, with the units it may take.
   void input_ke_itempenjualan(const Barang& b);
-  // What the item search gets of the lines: the quantities entered (in base units) and serials.
+  // What the item search gets of the lines: the items entered, marked without taking anything off
+  // the stock shown (a purchase brings stock in; the search shows it as stored), and the serials.
   std::vector<BarangInputed> barang_inputed() const;
   std::vector<SnInputed> sn_inputed() const;
   // The serials of item `kode_barang` on the lines, in line order.
   std::vector<std::string> serial_barang(const std::string& kode_barang) const;
 
+  // The user begins typing into a cell of line `i`: the line as it stands is what a refused text
+  // puts back.
+  void mulai_ketik(int i);
   // A cell typed on line `i`: "" once the line has taken the text (and the totals follow), else
-  // the message why not.
+  // the message why not; the line is then as it stood when its typing began.
   std::string ganti_qty(int i, const std::string& teks);
   std::string ganti_harga(int i, const std::string& teks);
   std::string ganti_diskon_persen(int i, const std::string& teks);
@@ -111,7 +116,11 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
 
   // ---- totals -----------------------------------------------------------------------------------
 
-  // "Disc (%)", "Disc (Rp)" and "Tax (%)" typed: "" once taken, else why not.
+  // The user begins typing into "Disc (%)", "Disc (Rp)" or "Tax (%)": what a refused text of it
+  // puts back.
+  void mulai_ketik_total() { awal_total_ = total; }
+  // "Disc (%)", "Disc (Rp)" and "Tax (%)" typed: "" once taken, else why not; what the field drives
+  // is then as it was when its typing began.
   std::string ganti_diskon_global_persen(const std::string& teks);
   std::string ganti_diskon_global_rupiah(const std::string& teks);
   std::string ganti_pajak(const std::string& teks);
@@ -144,11 +153,15 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
   void baca_lookup(const nlohmann::json& reply);
   std::string ubah_baris(int i, const std::string& teks,
                          std::string (*ubah)(form_dokumen::BarisDokumen&, const std::string&));
+  // A refused text of "Disc (%)" / "Disc (Rp)" (`diskon`) or "Tax (%)": back to awal_total_.
+  std::string tolak_total(bool diskon, std::string pesan);
   void setelah_muat(bool pertama);
   // The header's supplier fields from `s` (no supplier for an empty one).
   void isi_supplier(const Supplier& s);
   std::tm sekarang() const;
 
+  form_dokumen::SalinanBaris<ItemPembelian> salinan_;
+  std::optional<form_dokumen::TotalDokumen> awal_total_;
   EditorSender sender_;
   Jam jam_;
   sigc::signal<void()> changed_;

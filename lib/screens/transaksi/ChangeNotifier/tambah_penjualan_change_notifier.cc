@@ -62,13 +62,6 @@ std::string tipe_diskon_tersimpan(const std::string& tersimpan, double persen, d
 
 bool kena_pajak(const ItemPenjualan& l, const dokumen::Konteks& k) { return l.sudah_ppn || k.semua_kena_pajak; }
 
-double stok_paket(const std::vector<Item_Barang>& komponen, bool toko) {
-  double hasil = kQtyMaks;
-  for (const Item_Barang& c : komponen)
-    if (c.qty > 0) hasil = std::min(hasil, (toko ? c.stok_toko : c.stok_gudang) / c.qty);
-  return hasil;
-}
-
 double angka_teks(const std::string& s) {
   if (auto d = cells::desimal(s)) return *d;
   return string_formatted_to_double(s);
@@ -258,11 +251,9 @@ void TambahPenjualanChangeNotifier::isi_baris(const nlohmann::json& reply, bool 
       item.nol_price_diskon = b.nol_price_diskon;
       item.paket = b.paket;
       item.item_barang = b.paket ? b.item_barang : std::vector<Item_Barang>{};
-      item.stok_tersedia = stok_barang(b, item, uw);
+      catat_stok_muat(b, item, uw);
       break;
     }
-    // What a stored line took is given back before the sale is written again: it is available to it.
-    if (tersimpan) item.stok_tersedia += item.qty * (item.isi > 0 ? item.isi : 1);
     // a parked line carries what the stored columns do not: its price before tiers, how its
     // discount was typed and whether its price was typed
     if (r.size() > 17) {
@@ -385,13 +376,13 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(
           }));
 }
 
-double TambahPenjualanChangeNotifier::stok_barang(const Barang& b, const ItemPenjualan& item,
-                                                 const std::vector<Stok_Per_Ukuran_Warna>& uw) const {
-  const bool toko = cells::upper(item.lokasi) == "TOKO";
-  if (b.paket) return stok_paket(b.item_barang, toko);
-  if (!item.ukuran_warna) return toko ? b.toko : b.gudang;
+void TambahPenjualanChangeNotifier::catat_stok_muat(const Barang& b, const ItemPenjualan& item,
+                                                    const std::vector<Stok_Per_Ukuran_Warna>& uw) {
+  catat_stok(b, item.lokasi, item.ukuran, item.warna);
+  if (b.paket || !item.ukuran_warna) return;
   // The variant's row (at the sale's branch in web mode); outside web mode the sale takes from
   // every row of the variant, so the smallest limits it.
+  const bool toko = cells::upper(item.lokasi) == "TOKO";
   std::optional<double> stok;
   for (const Stok_Per_Ukuran_Warna& r : uw) {
     if (r.kode_barang != item.kode_barang || r.ukuran != item.ukuran || r.warna != item.warna) continue;
@@ -399,7 +390,58 @@ double TambahPenjualanChangeNotifier::stok_barang(const Barang& b, const ItemPen
     const double v = toko ? r.toko : r.gudang;
     stok = stok ? std::min(*stok, v) : v;
   }
-  return stok.value_or(0);
+  stok_tersimpan[form_dokumen::sumber_stok(b.kode, item.lokasi, true, item.ukuran, item.warna)] = stok.value_or(0);
+}
+
+void TambahPenjualanChangeNotifier::catat_stok(const Barang& b, const std::string& lokasi, const std::string& ukuran,
+                                               const std::string& warna) {
+  const bool toko = cells::upper(lokasi) == "TOKO";
+  // a package holds no stock of its own: its components do
+  if (b.paket) {
+    for (const Item_Barang& c : b.item_barang)
+      stok_tersimpan[form_dokumen::sumber_stok(c.kode_barang, lokasi)] = toko ? c.stok_toko : c.stok_gudang;
+    return;
+  }
+  // what the search took off for the lines already in the form belongs to the stock as stored
+  stok_tersimpan[form_dokumen::sumber_stok(b.kode, lokasi)] =
+      toko ? b.toko + b.toko_di_form : b.gudang + b.gudang_di_form;
+  if (b.stok_by_ukuran_warna)
+    stok_tersimpan[form_dokumen::sumber_stok(b.kode, lokasi, true, ukuran, warna)] =
+        toko ? b.toko_ukuran_warna + b.toko_ukuran_warna_di_form
+             : b.gudang_ukuran_warna + b.gudang_ukuran_warna_di_form;
+}
+
+form_dokumen::KebutuhanStok TambahPenjualanChangeNotifier::kebutuhan_stok(const ItemPenjualan& l) const {
+  form_dokumen::KebutuhanStok k{qty_dasar(l), {}};
+  if (l.paket) {
+    for (const Item_Barang& c : l.item_barang)
+      k.ambil.emplace_back(form_dokumen::sumber_stok(c.kode_barang, l.lokasi), c.qty);
+    return k;
+  }
+  k.ambil.emplace_back(form_dokumen::sumber_stok(l.kode_barang, l.lokasi), 1);
+  if (l.ukuran_warna)
+    k.ambil.emplace_back(form_dokumen::sumber_stok(l.kode_barang, l.lokasi, true, l.ukuran, l.warna), 1);
+  return k;
+}
+
+std::vector<form_dokumen::StokBaris> TambahPenjualanChangeNotifier::stok_baris() const {
+  std::vector<form_dokumen::KebutuhanStok> baris;
+  baris.reserve(listitempenjualan.size());
+  for (const ItemPenjualan& l : listitempenjualan) baris.push_back(kebutuhan_stok(l));
+  std::vector<form_dokumen::StokBaris> out;
+  if (baris_tersimpan.empty()) {
+    out = form_dokumen::stok_keranjang(stok_tersimpan, baris);
+  } else {
+    // an edit gives back what the stored sale took before it takes the lines' stock
+    std::vector<form_dokumen::KebutuhanStok> lama;
+    for (const ItemPenjualan& l : baris_tersimpan) lama.push_back(kebutuhan_stok(l));
+    form_dokumen::StokTersimpan stok = stok_tersimpan;
+    for (const auto& [sumber, qty] : form_dokumen::diambil(lama)) stok[sumber] += qty;
+    out = form_dokumen::stok_keranjang(stok, baris);
+  }
+  if (konteks.stok_boleh_minus)
+    for (auto& s : out) s.kurang = false;
+  return out;
 }
 
 void TambahPenjualanChangeNotifier::isi_list_satuan(ItemPenjualan& item) const {
@@ -507,17 +549,12 @@ void TambahPenjualanChangeNotifier::input_item_penjualan(const Barang& b, const 
   l.barang_diskon = harga_bertingkat;
   l.paket = b.paket;
   if (b.paket) l.item_barang = b.item_barang;
-  const bool toko = cells::upper(l.lokasi) == "TOKO";
   if (b.stok_by_ukuran_warna) {
     l.ukuran = b.ukuran_terpilih;
     l.warna = b.warna_terpilih;
     l.ukuran_warna = true;
-    l.stok_tersedia = toko ? b.toko_ukuran_warna : b.gudang_ukuran_warna;
-  } else {
-    l.stok_tersedia = toko ? b.toko : b.gudang;
   }
-  // A package is sold as its components: as many as the scarcest component allows.
-  if (b.paket) l.stok_tersedia = stok_paket(b.item_barang, toko);
+  catat_stok(b, l.lokasi, l.ukuran, l.warna);
   if (b.sn) {
     for (const auto& s : b.sn_terpilih) l.serial.push_back({penjualan.kode, b.kode, s.sn, jenis, s.lokasi});
     l.qty = static_cast<double>(l.serial.size());

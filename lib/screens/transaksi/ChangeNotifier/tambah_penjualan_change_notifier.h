@@ -72,6 +72,9 @@ class TambahPenjualanChangeNotifier {
   // their stock rows with the new lines' before it gives their stock back.
   std::vector<ItemPenjualan> baris_tersimpan;
   std::string cabang_tersimpan;  // and the branch their stock was taken from
+  // The stock of the rows the lines take from, as last read (the item search, the barcode lookup,
+  // the load); what each line may take is worked out from it and the whole cart (stok_baris).
+  form_dokumen::StokTersimpan stok_tersimpan;
   Pelanggan pelanggan;
   std::string kode_room;
 
@@ -88,6 +91,16 @@ class TambahPenjualanChangeNotifier {
   // The same without notifying, for a caller that sets more before the screen shows it.
   void hitung(int index);
   double harga_per_qty(double qty, const ItemPenjualan& item) const;
+  // The stock of item `b` as the search or the lookup read it, for a line on side `lokasi` (of the
+  // size and colour `ukuran`/`warna` for an item kept so), the package's components' for a package.
+  void catat_stok(const Barang& b, const std::string& lokasi, const std::string& ukuran = "",
+                  const std::string& warna = "");
+  // What each line may take and whether it takes more, as the cart stands: the stored stock less
+  // what every other line takes, in base units (what a stored sale being edited took counts as
+  // there: its save gives it back first). Nothing is short where stock may go below zero.
+  std::vector<form_dokumen::StokBaris> stok_baris() const;
+  // The rows line `l` takes from, and how much of each one base unit takes.
+  form_dokumen::KebutuhanStok kebutuhan_stok(const ItemPenjualan& l) const;
   // Appends a line for an item chosen in the item search, priced by `jenis` (a sale kind).
   void input_item_penjualan(const Barang& barang, const std::vector<Barang_Diskon>& harga_bertingkat,
                             const std::string& jenis);
@@ -131,8 +144,8 @@ class TambahPenjualanChangeNotifier {
   // The lines of `reply` ("itempenjualan", "item_jual_serial", "stok_per_ukuran_warna") with the
   // items of `list_barang`; a stored sale's own lines (`tersimpan`) may take back what they hold.
   void isi_baris(const nlohmann::json& reply, bool tersimpan);
-  // The stock the line of item `b` may take now, in base units (a package line: packages).
-  double stok_barang(const Barang& b, const ItemPenjualan& item, const std::vector<Stok_Per_Ukuran_Warna>& uw) const;
+  // The stored stock of the rows line `item` of item `b` takes from, into stok_tersimpan.
+  void catat_stok_muat(const Barang& b, const ItemPenjualan& item, const std::vector<Stok_Per_Ukuran_Warna>& uw);
 
   EditorSender sender_;
   sigc::signal<void()> changed_;
@@ -141,8 +154,6 @@ class TambahPenjualanChangeNotifier {
 
 // The line's quantity in base units, the unit stock is kept in.
 inline double qty_dasar(const ItemPenjualan& l) { return l.qty * (l.isi > 0 ? l.isi : 1); }
-// The line wants more than the stock it may take.
-inline bool melebihi_stok(const ItemPenjualan& l) { return qty_dasar(l) > l.stok_tersedia; }
 
 // The documents' one rounding rule (form_dokumen.h).
 using form_dokumen::bulat_sen;
@@ -153,9 +164,6 @@ std::string tipe_diskon_tersimpan(const std::string& tersimpan, double persen, d
 
 // The line carries tax: its item is taxable, or the company taxes every item.
 bool kena_pajak(const ItemPenjualan& l, const dokumen::Konteks& k);
-
-// How many packages the components allow, by their stock on the shop (`toko`) or warehouse side.
-double stok_paket(const std::vector<Item_Barang>& komponen, bool toko);
 
 // A number the form keeps as text: "12.5" as the totals write it, or as typed and shown.
 double angka_teks(const std::string& s);
