@@ -90,7 +90,7 @@ struct CountingSession : vr::relay::Session {
   void append_query(const std::string& sql, bool f, std::string& out, std::size_t batas) override {
     ++statements, real.append_query(sql, f, out, batas);
   }
-  void exec(const std::string& sql) override { ++statements, real.exec(sql); }
+  unsigned long long exec(const std::string& sql) override { return ++statements, real.exec(sql); }
   void ensure_open() override { real.ensure_open(); }
   void begin() override { real.begin(); }
   void reset_session() override { real.reset_session(); }
@@ -104,7 +104,7 @@ struct CountingSession : vr::relay::Session {
 // in a handful of statements, not by trying the numbers the day used one by one.
 TEST_P(RelayNumbers, NumberAfterTwoThousandDocumentsOfADayTakesAFewStatements) {
   auto conn = open_connection(GetParam());
-  for (const vr::relay::DocumentKind* kind : {&vr::relay::document_kinds().front(), &vr::relay::document_kinds().back()}) {
+  for (const nomor::DocumentKind* kind : {&nomor::document_kinds().front(), &nomor::document_kinds().back()}) {
     SCOPED_TRACE(kind->table);
     auto minta = [&](int& statements) {
       std::optional<std::string> got;
@@ -124,13 +124,13 @@ TEST_P(RelayNumbers, NumberAfterTwoThousandDocumentsOfADayTakesAFewStatements) {
     };
     int statements = 0;
     const std::string pagi = minta(statements);  // the form left open all day
-    ASSERT_EQ(vr::relay::counter_of(pagi), 1u) << pagi;
+    ASSERT_EQ(nomor::counter_of(pagi), 1u) << pagi;
     const std::string stem = pagi.substr(0, pagi.size() - 3);
     vrtest::exec_sql("insert into " + std::string(kind->table) + " (kode, tanggal) select concat('" + stem +
                      "', if(seq < 1000, lpad(seq, 3, '0'), seq)), '" + today.iso + "' from seq_2_to_2001;" +
                      (kind->sales ? "insert into faktur_terakhir (faktur,tanggal) values ('" + stem + "2001','" + today.iso +
                                         "') on duplicate key update faktur=values(faktur)"
-                                  : vr::relay::perintah_nomor_tersimpan(kind->table, stem + "2001")));
+                                  : nomor::perintah_nomor_tersimpan(kind->table, stem + "2001")));
     EXPECT_EQ(minta(statements), stem + "2002");
     EXPECT_LE(statements, 6);
   }
@@ -142,7 +142,7 @@ TEST_P(RelayNumbers, NumberAfterTwoThousandDocumentsOfADayTakesAFewStatements) {
 // saved (a number left below it stays unused, as the sale's counter has always gone on from the
 // day's last sale).
 TEST_P(RelayNumbers, NumbersOfFormsLeftUnsavedGoToTheNextForms) {
-  for (const vr::relay::DocumentKind& kind : vr::relay::document_kinds()) {
+  for (const nomor::DocumentKind& kind : nomor::document_kinds()) {
     SCOPED_TRACE(kind.request);
     const std::string reservasi = kind.sales ? "request_faktur_penjualan" : "request";
     auto lepas = [&](const std::string& k) { vrtest::exec_sql("delete from " + reservasi + " where kode='" + k + "'"); };
@@ -151,12 +151,12 @@ TEST_P(RelayNumbers, NumbersOfFormsLeftUnsavedGoToTheNextForms) {
       vrtest::exec_sql("insert into " + std::string(kind.table) + " (kode,tanggal) values ('" + k + "','" + today.iso + "');" +
                        (kind.sales ? "insert into faktur_terakhir (faktur,tanggal) values ('" + k + "','" + today.iso +
                                          "') on duplicate key update faktur=values(faktur)"
-                                   : vr::relay::perintah_nomor_tersimpan(kind.table, k)));
+                                   : nomor::perintah_nomor_tersimpan(kind.table, k)));
     };
     std::vector<unsigned long long> counters;
     auto minta = [&] {
       const std::string n = number(kind.request);
-      counters.push_back(vr::relay::counter_of(n).value_or(0));
+      counters.push_back(nomor::counter_of(n).value_or(0));
       return n;
     };
     const std::string a = minta(), b = minta();

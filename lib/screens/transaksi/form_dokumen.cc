@@ -7,8 +7,8 @@
 #include "core/configuration_saving.h"
 #include "global/balasan_query.h"
 #include "global/config.h"
-#include "global/database/nomor_stasiun.h"
 #include "global/global.h"
+#include "global/nomor/nomor_stasiun.h"
 #include "global/sql.h"
 #include "models/row.h"
 
