@@ -139,7 +139,7 @@ std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const L
   // the over-stock mark names a line only while that line exists
   if (l.stok_lebih && ada(l.baris_stok_lebih, m)) {
     const ItemPenjualan& x = m.listitempenjualan[static_cast<size_t>(l.baris_stok_lebih)];
-    return x.nama_barang + ", Stok yang tersedia = " + double_to_string_formatted(x.stok_tersedia);
+    return x.nama_barang + ", Stok yang tersedia = " + double_to_string_formatted_nol(x.stok_tersedia);
   }
   return " ada " + std::to_string(n) + " stok barang stok limit, atau jumlah yg dijual melebihi jumlah stok";
 }
