@@ -268,7 +268,6 @@ std::vector<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan(const std::string
     if (p) semua.push_back(std::move(*p));
   return semua;
 }
-}
 
 void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web,
                          bool ukuran_warna_kolom) const {
