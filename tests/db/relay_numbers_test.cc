@@ -196,32 +196,54 @@ TEST_P(RelayNumbers, MasterCodeIsTheNextFreeEightDigitCode) {
   EXPECT_EQ(number("SELECT KODE_BARU#barang"), "00000001");
 }
 
-TEST_P(RelayNumbers, ClientsAskingAtOnceGetDifferentNumbers) {
-  // Eight clients of this relay and eight requests of a second workstation, all at once.
+TEST_P(RelayNumbers, ClientsAskingAtOnceGetTheFirstNumbersEachOnce) {
+  // Eight clients of this relay and eight requests of a second workstation, all at once, in a
+  // series reserved in each table and in the master codes: sixteen numbers, the series' first
+  // sixteen, each reserved once.
+  struct Seri {
+    std::string request, reservations;
+  };
   auto other = open_connection(GetParam());
-  std::vector<std::string> numbers;
-  int other_done = 0;
-  for (int i = 0; i < 8; ++i)
-    vr::relay::run_envelope(other, q("SELECT KODE PENJUALAN BARU", "kodebaru"), {"kasir2"},
-                            [&](vr::relay::RequestOutcome out) {
-                              ASSERT_TRUE(out.ok) << out.reply;
-                              numbers.push_back(nlohmann::json::parse(out.reply)["kodebaru"]["data"][0][0]);
-                              ++other_done;
-                            });
-  auto replies = off_loop([&] {
-    std::vector<std::future<std::string>> clients;
+  for (const Seri& seri : {Seri{"SELECT KODE PENJUALAN BARU", "request_faktur_penjualan"},
+                           Seri{"SELECT KODE PEMBELIAN BARU", "request"}, Seri{"SELECT KODE_BARU#pelanggan", ""}}) {
+    SCOPED_TRACE(seri.request);
+    std::vector<std::string> numbers;
+    int other_done = 0;
     for (int i = 0; i < 8; ++i)
-      clients.push_back(std::async(std::launch::async, [&] {
-        return exchange(vr::relay::relay_port(), {q("SELECT KODE PENJUALAN BARU", "kodebaru") + "\r\n"});
-      }));
-    std::vector<std::string> out;
-    for (auto& c : clients) out.push_back(c.get());
-    return out;
-  });
-  pump_until([&] { return other_done == 8; });
-  for (const auto& r : replies) numbers.push_back(nlohmann::json::parse(r)["kodebaru"]["data"][0][0]);
-  EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), 16u);
-  EXPECT_EQ(vrtest::query_value("select count(*) from request_faktur_penjualan"), "16");
+      vr::relay::run_envelope(other, q(seri.request, "kodebaru"), {"kasir2"}, [&](vr::relay::RequestOutcome out) {
+        EXPECT_TRUE(out.ok) << out.reply;
+        if (out.ok) numbers.push_back(nlohmann::json::parse(out.reply)["kodebaru"]["data"][0][0]);
+        ++other_done;
+      });
+    auto replies = off_loop([&] {
+      std::vector<std::future<std::string>> clients;
+      for (int i = 0; i < 8; ++i)
+        clients.push_back(std::async(std::launch::async, [&] {
+          return exchange(vr::relay::relay_port(), {q(seri.request, "kodebaru") + "\r\n"});
+        }));
+      std::vector<std::string> out;
+      for (auto& c : clients) out.push_back(c.get());
+      return out;
+    });
+    pump_until([&] { return other_done == 8; });
+    for (const auto& r : replies) {
+      const auto j = nlohmann::json::parse(r, nullptr, false);
+      if (j.is_discarded() || !j.contains("kodebaru"))
+        ADD_FAILURE() << r;
+      else
+        numbers.push_back(j["kodebaru"]["data"][0][0]);
+    }
+    std::set<unsigned long long> counters;
+    for (const std::string& n : numbers)
+      counters.insert(seri.reservations.empty() ? nomor::whole_number(n).value_or(0) : nomor::counter_of(n).value_or(0));
+    std::set<unsigned long long> first16;
+    for (unsigned long long c = 1; c <= 16; ++c) first16.insert(c);
+    EXPECT_EQ(numbers.size(), 16u);
+    EXPECT_EQ(counters, first16);
+    if (!seri.reservations.empty()) {
+      EXPECT_EQ(vrtest::query_value("select count(*) from " + seri.reservations), "16");
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RelayNumbers, ::testing::Values(Variant::Mysql4, Variant::Mysql5),
