@@ -60,7 +60,7 @@
 #include "bench_relay.h"
 #include "global/config.h"
 #include "global/global.h"
-#include "global/database/nomor_stasiun.h"
+#include "global/nomor/nomor_stasiun.h"
 #include "global/relay/perintah/mutasi_barang.h"
 #include "global/relay/perintah/pembelian.h"
 #include "global/relay/statement_runner.h"

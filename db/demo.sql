@@ -321,6 +321,22 @@ INSERT INTO item_barang (kode, kode_barang, nama_barang, satuan, qty) VALUES
   ('00000030', '00000004', 'Minyak Goreng 2 L', 'PCS', 1);
 UPDATE faktur_terakhir_all SET kode = 30 WHERE tabel = 'barang';
 
+-- Stock per outlet, which connection mode "web" sells from (the MySQL modes keep the item's own
+-- figures): each item's shop and warehouse stock split between the two outlets, two thirds in the
+-- main one; the items kept by size and colour or by serial number wholly in the main outlet, where
+-- their sizes and serials are (the MySQL modes do not read the outlet of those rows).
+INSERT INTO stok_di_cabang (kode, kd_barang, kd_cabang, toko, gudang)
+  SELECT CONCAT(b.kode, c.kode), b.kode, c.kode,
+         IF(c.kode = 'PST', b.toko - k.toko, k.toko), IF(c.kode = 'PST', b.gudang - k.gudang, k.gudang)
+  FROM barang b
+  JOIN (SELECT kode, IF(sn = 'True' OR stok_by_ukuran_warna = 'True', 0, FLOOR(toko / 3)) AS toko,
+               IF(sn = 'True' OR stok_by_ukuran_warna = 'True', 0, FLOOR(gudang / 3)) AS gudang
+        FROM barang) k ON k.kode = b.kode
+  CROSS JOIN cabang c
+  WHERE b.paket <> 'True';
+UPDATE stok_per_ukuran_warna SET kd_cabang = 'PST';
+UPDATE serialnumber SET kd_cabang = 'PST';
+
 -- The sales list filters by the sale kinds' full names, and deleting a sale gives back the
 -- quantities its lines took.
 UPDATE penjualan SET jenis = 'PENJUALAN TOKO' WHERE jenis = 'TOKO';

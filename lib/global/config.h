@@ -22,7 +22,7 @@ inline std::string deteksi_ongkir_set_kota = "21";
 inline std::string deteksi_ongkir_set_kecamatan = "21";
 inline std::string jasa_pengiriman_rajaongkir = "pos:tiki:jne";  // courier codes joined by ":"
 // This installation's id, stored with the document numbers it reserves ("" until the first
-// sign-in makes one: global/database/nomor_stasiun.h).
+// sign-in makes one: global/nomor/nomor_stasiun.h).
 inline std::string id_stasiun;
 
 // [database]

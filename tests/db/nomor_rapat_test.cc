@@ -10,7 +10,7 @@
 #include "global/config.h"
 #include "global/global.h"
 #include "global/login_values.h"
-#include "global/relay/kode_baru.h"
+#include "global/nomor/seri_nomor.h"
 #include "relay_fixture.h"
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
@@ -137,7 +137,7 @@ TEST_P(NomorRapat, TwoWorkstationsLeavingAndSavingFormsLeaveNoGaps) {
   }
   std::vector<unsigned long long> counters;
   for (const auto& row : vrtest::query_sql("select kode from " + tabel + " order by kode"))
-    counters.push_back(vr::relay::counter_of(row[0]).value_or(0));
+    counters.push_back(nomor::counter_of(row[0]).value_or(0));
   EXPECT_EQ(counters, (std::vector<unsigned long long>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(disimpan.size(), 6u);
   EXPECT_EQ(vrtest::query_value("select count(*) from request") +

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gateway_fixture.h"
-#include "global/database/nomor_stasiun.h"
+#include "global/nomor/nomor_stasiun.h"
 #include "support/setting_env.h"
 
 namespace gatewaytest {

@@ -90,7 +90,7 @@ struct CountingSession : vr::relay::Session {
   void append_query(const std::string& sql, bool f, std::string& out, std::size_t batas) override {
     ++statements, real.append_query(sql, f, out, batas);
   }
-  void exec(const std::string& sql) override { ++statements, real.exec(sql); }
+  unsigned long long exec(const std::string& sql) override { return ++statements, real.exec(sql); }
   void ensure_open() override { real.ensure_open(); }
   void begin() override { real.begin(); }
   void reset_session() override { real.reset_session(); }
@@ -104,7 +104,7 @@ struct CountingSession : vr::relay::Session {
 // in a handful of statements, not by trying the numbers the day used one by one.
 TEST_P(RelayNumbers, NumberAfterTwoThousandDocumentsOfADayTakesAFewStatements) {
   auto conn = open_connection(GetParam());
-  for (const vr::relay::DocumentKind* kind : {&vr::relay::document_kinds().front(), &vr::relay::document_kinds().back()}) {
+  for (const nomor::DocumentKind* kind : {&nomor::document_kinds().front(), &nomor::document_kinds().back()}) {
     SCOPED_TRACE(kind->table);
     auto minta = [&](int& statements) {
       std::optional<std::string> got;
@@ -124,13 +124,13 @@ TEST_P(RelayNumbers, NumberAfterTwoThousandDocumentsOfADayTakesAFewStatements) {
     };
     int statements = 0;
     const std::string pagi = minta(statements);  // the form left open all day
-    ASSERT_EQ(vr::relay::counter_of(pagi), 1u) << pagi;
+    ASSERT_EQ(nomor::counter_of(pagi), 1u) << pagi;
     const std::string stem = pagi.substr(0, pagi.size() - 3);
     vrtest::exec_sql("insert into " + std::string(kind->table) + " (kode, tanggal) select concat('" + stem +
                      "', if(seq < 1000, lpad(seq, 3, '0'), seq)), '" + today.iso + "' from seq_2_to_2001;" +
                      (kind->sales ? "insert into faktur_terakhir (faktur,tanggal) values ('" + stem + "2001','" + today.iso +
                                         "') on duplicate key update faktur=values(faktur)"
-                                  : vr::relay::perintah_nomor_tersimpan(kind->table, stem + "2001")));
+                                  : nomor::perintah_nomor_tersimpan(kind->table, stem + "2001")));
     EXPECT_EQ(minta(statements), stem + "2002");
     EXPECT_LE(statements, 6);
   }
@@ -142,7 +142,7 @@ TEST_P(RelayNumbers, NumberAfterTwoThousandDocumentsOfADayTakesAFewStatements) {
 // saved (a number left below it stays unused, as the sale's counter has always gone on from the
 // day's last sale).
 TEST_P(RelayNumbers, NumbersOfFormsLeftUnsavedGoToTheNextForms) {
-  for (const vr::relay::DocumentKind& kind : vr::relay::document_kinds()) {
+  for (const nomor::DocumentKind& kind : nomor::document_kinds()) {
     SCOPED_TRACE(kind.request);
     const std::string reservasi = kind.sales ? "request_faktur_penjualan" : "request";
     auto lepas = [&](const std::string& k) { vrtest::exec_sql("delete from " + reservasi + " where kode='" + k + "'"); };
@@ -151,12 +151,12 @@ TEST_P(RelayNumbers, NumbersOfFormsLeftUnsavedGoToTheNextForms) {
       vrtest::exec_sql("insert into " + std::string(kind.table) + " (kode,tanggal) values ('" + k + "','" + today.iso + "');" +
                        (kind.sales ? "insert into faktur_terakhir (faktur,tanggal) values ('" + k + "','" + today.iso +
                                          "') on duplicate key update faktur=values(faktur)"
-                                   : vr::relay::perintah_nomor_tersimpan(kind.table, k)));
+                                   : nomor::perintah_nomor_tersimpan(kind.table, k)));
     };
     std::vector<unsigned long long> counters;
     auto minta = [&] {
       const std::string n = number(kind.request);
-      counters.push_back(vr::relay::counter_of(n).value_or(0));
+      counters.push_back(nomor::counter_of(n).value_or(0));
       return n;
     };
     const std::string a = minta(), b = minta();
@@ -196,32 +196,54 @@ TEST_P(RelayNumbers, MasterCodeIsTheNextFreeEightDigitCode) {
   EXPECT_EQ(number("SELECT KODE_BARU#barang"), "00000001");
 }
 
-TEST_P(RelayNumbers, ClientsAskingAtOnceGetDifferentNumbers) {
-  // Eight clients of this relay and eight requests of a second workstation, all at once.
+TEST_P(RelayNumbers, ClientsAskingAtOnceGetTheFirstNumbersEachOnce) {
+  // Eight clients of this relay and eight requests of a second workstation, all at once, in a
+  // series reserved in each table and in the master codes: sixteen numbers, the series' first
+  // sixteen, each reserved once.
+  struct Seri {
+    std::string request, reservations;
+  };
   auto other = open_connection(GetParam());
-  std::vector<std::string> numbers;
-  int other_done = 0;
-  for (int i = 0; i < 8; ++i)
-    vr::relay::run_envelope(other, q("SELECT KODE PENJUALAN BARU", "kodebaru"), {"kasir2"},
-                            [&](vr::relay::RequestOutcome out) {
-                              ASSERT_TRUE(out.ok) << out.reply;
-                              numbers.push_back(nlohmann::json::parse(out.reply)["kodebaru"]["data"][0][0]);
-                              ++other_done;
-                            });
-  auto replies = off_loop([&] {
-    std::vector<std::future<std::string>> clients;
+  for (const Seri& seri : {Seri{"SELECT KODE PENJUALAN BARU", "request_faktur_penjualan"},
+                           Seri{"SELECT KODE PEMBELIAN BARU", "request"}, Seri{"SELECT KODE_BARU#pelanggan", ""}}) {
+    SCOPED_TRACE(seri.request);
+    std::vector<std::string> numbers;
+    int other_done = 0;
     for (int i = 0; i < 8; ++i)
-      clients.push_back(std::async(std::launch::async, [&] {
-        return exchange(vr::relay::relay_port(), {q("SELECT KODE PENJUALAN BARU", "kodebaru") + "\r\n"});
-      }));
-    std::vector<std::string> out;
-    for (auto& c : clients) out.push_back(c.get());
-    return out;
-  });
-  pump_until([&] { return other_done == 8; });
-  for (const auto& r : replies) numbers.push_back(nlohmann::json::parse(r)["kodebaru"]["data"][0][0]);
-  EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), 16u);
-  EXPECT_EQ(vrtest::query_value("select count(*) from request_faktur_penjualan"), "16");
+      vr::relay::run_envelope(other, q(seri.request, "kodebaru"), {"kasir2"}, [&](vr::relay::RequestOutcome out) {
+        EXPECT_TRUE(out.ok) << out.reply;
+        if (out.ok) numbers.push_back(nlohmann::json::parse(out.reply)["kodebaru"]["data"][0][0]);
+        ++other_done;
+      });
+    auto replies = off_loop([&] {
+      std::vector<std::future<std::string>> clients;
+      for (int i = 0; i < 8; ++i)
+        clients.push_back(std::async(std::launch::async, [&] {
+          return exchange(vr::relay::relay_port(), {q(seri.request, "kodebaru") + "\r\n"});
+        }));
+      std::vector<std::string> out;
+      for (auto& c : clients) out.push_back(c.get());
+      return out;
+    });
+    pump_until([&] { return other_done == 8; });
+    for (const auto& r : replies) {
+      const auto j = nlohmann::json::parse(r, nullptr, false);
+      if (j.is_discarded() || !j.contains("kodebaru"))
+        ADD_FAILURE() << r;
+      else
+        numbers.push_back(j["kodebaru"]["data"][0][0]);
+    }
+    std::set<unsigned long long> counters;
+    for (const std::string& n : numbers)
+      counters.insert(seri.reservations.empty() ? nomor::whole_number(n).value_or(0) : nomor::counter_of(n).value_or(0));
+    std::set<unsigned long long> first16;
+    for (unsigned long long c = 1; c <= 16; ++c) first16.insert(c);
+    EXPECT_EQ(numbers.size(), 16u);
+    EXPECT_EQ(counters, first16);
+    if (!seri.reservations.empty()) {
+      EXPECT_EQ(vrtest::query_value("select count(*) from " + seri.reservations), "16");
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RelayNumbers, ::testing::Values(Variant::Mysql4, Variant::Mysql5),

@@ -49,8 +49,11 @@ TEST_F(SaleNumberRace, NumberSavedByAnotherWorkstationMeanwhileIsNotHandedOut) {
   pump_until([&] { return save_a.has_value(); });
   ASSERT_TRUE(save_a->ok) << save_a->reply;
 
+  // the numbers B finds taken are passed over without a word
+  testing::internal::CaptureStdout();
   hold("COMMIT");
   pump_until([&] { return number_b.has_value(); });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   ASSERT_TRUE(number_b->ok) << number_b->reply;
   EXPECT_EQ(nlohmann::json::parse(number_b->reply)["kodebaru"]["data"][0][0], stem + "003");
   EXPECT_EQ(vrtest::query_sql("select kode from request_faktur_penjualan order by kode"),

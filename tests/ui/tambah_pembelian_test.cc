@@ -10,10 +10,10 @@
 
 #include "db/gateway_fixture.h"
 #include "global/config.h"
-#include "global/database/nomor_stasiun.h"
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/globalchangenotifier.h"
+#include "global/nomor/nomor_stasiun.h"
 #include "global/theme_view.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/transaksi/serial_pembelian_view.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "global/relay/kode_baru.h"
+#include "global/nomor/seri_nomor.h"
 #include "global/relay/pesan_mysql.h"
 #include "global/relay/result_text.h"
 #include "global/relay/statement_runner.h"
@@ -79,7 +79,7 @@ TEST(RelayNumbers, CounterAfterPrefixOfAnyLength) {
     std::optional<unsigned long long> counter;
   } cases[] = {{"PJT-141226007", 7}, {"T-1412261234", 1234}, {"TOKO-PUSAT-141226015", 15},
                {"PJT-141226", std::nullopt}, {"PJT-14122600X", std::nullopt}, {"0", std::nullopt}};
-  for (const auto& c : cases) EXPECT_EQ(vr::relay::counter_of(c.number), c.counter) << c.number;
+  for (const auto& c : cases) EXPECT_EQ(nomor::counter_of(c.number), c.counter) << c.number;
 }
 
 TEST(RelayTrace, HidesEveryLiteral) {

@@ -9,7 +9,7 @@
 #include <deque>
 
 #include "global/config.h"
-#include "global/database/nomor_stasiun.h"
+#include "global/nomor/nomor_stasiun.h"
 #include "screens/transaksi/dokumen.h"
 #include "support/service_host.h"
 

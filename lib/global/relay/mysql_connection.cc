@@ -534,14 +534,18 @@ struct MysqlConnection::Worker final : Session {
     return out;
   }
 
-  void exec(const std::string& sql) override {
+  unsigned long long exec(const std::string& sql) override {
     require_handle();
     if (mysql_real_query(handle, sql.data(), sql.size())) fail(sql);
+    unsigned long long changed = 0;
     if (MYSQL_RES* res = mysql_store_result(handle))
       mysql_free_result(res);
     else if (mysql_field_count(handle) != 0)
       fail();
+    else
+      changed = mysql_affected_rows(handle);
     drain();
+    return changed;
   }
 
   // Between requests the server never speaks first: anything readable on an idle connection is

@@ -81,8 +81,10 @@ class Session {
   // JawabanTerlaluBesar as soon as `out` passes `batas` bytes (0: no bound), the rest of the rows
   // read off the server unkept.
   virtual void append_query(const std::string& sql, bool found_rows, std::string& out, std::size_t batas) = 0;
-  // Runs one statement whose result (if any) is discarded. Throws SqlError.
-  virtual void exec(const std::string& sql) = 0;
+  // Runs one statement whose result (if any) is discarded and answers how many rows it changed
+  // (an insert ... on duplicate key update that finds the row as it would leave it: 0). Throws
+  // SqlError.
+  virtual unsigned long long exec(const std::string& sql) = 0;
   // Makes sure the connection is open before a request: opens it when it was never opened and
   // reopens it once when the server has dropped it (restart, idle time-out, killed). Prints
   // "mulai ulang program" on a reopen. Throws SqlError when it cannot connect.

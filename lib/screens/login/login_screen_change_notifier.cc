@@ -9,10 +9,10 @@
 #include "core/configuration_saving.h"
 #include "global/balasan_query.h"
 #include "global/config.h"
-#include "global/database/nomor_stasiun.h"
 #include "global/database/update_database.h"
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
+#include "global/nomor/nomor_stasiun.h"
 #include "global/server.h"
 #include "global/sql.h"
 

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "global/balasan_query.h"
+#include "global/nomor/seri_nomor.h"
 #include "global/pergerakan.h"
-#include "global/relay/kode_baru.h"
 
 namespace dokumen {
 
@@ -14,7 +14,7 @@ sql::Batch batch_simpan(const Dokumen& d, const Konteks& k) {
   sql::Batch b;
   d.tulis(b, k);
   if (k.nomor_relay)
-    if (std::optional<Tanda> t = d.tanda(); t && t->baru) b.tambah(vr::relay::perintah_nomor_tersimpan(t->tabel, t->kode));
+    if (std::optional<Tanda> t = d.tanda(); t && t->baru) b.tambah(nomor::perintah_nomor_tersimpan(t->tabel, t->kode));
   b.tambah(d.perintah_lepas());
   return b;
 }

@@ -238,7 +238,7 @@ class NomorDokumen {
   // After a save: the next number alone.
   void reload_kode_baru(Selesai done = nullptr);
   // Leaving unsaved: gives the number back. `done` gets the first answer; a release that fails
-  // is sent again later (global/database/nomor_stasiun.h), so the form may go whatever it is.
+  // is sent again later (global/nomor/nomor_stasiun.h), so the form may go whatever it is.
   void lepas(ServerReply done);
   // The statement that gives the number back, also the last statement of a save batch
   // (dokumen::batch_simpan).

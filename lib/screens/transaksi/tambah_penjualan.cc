@@ -160,7 +160,7 @@ std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const L
   if (l.stok_lebih && ada(l.baris_stok_lebih, m)) {
     const auto i = static_cast<size_t>(l.baris_stok_lebih);
     return m.listitempenjualan[i].nama_barang + ", Stok yang tersedia = " +
-           double_to_string_formatted(stok[i].tersedia);
+           double_to_string_formatted_nol(stok[i].tersedia);
   }
   return " ada " + std::to_string(n) + " stok barang stok limit, atau jumlah yg dijual melebihi jumlah stok";
 }

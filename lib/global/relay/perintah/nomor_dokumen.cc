@@ -17,7 +17,7 @@ std::string tanpa_argumen(std::string_view argumen) { return argumen.empty() ? "
 
 std::vector<PerintahGateway> perintah_nomor_dokumen() {
   std::vector<PerintahGateway> out;
-  for (const DocumentKind& kind : document_kinds()) {
+  for (const nomor::DocumentKind& kind : nomor::document_kinds()) {
     if (kind.sales) continue;  // the sale's own file
     out.push_back({kind.request, true, tanpa_argumen,
                    [&kind](Session& s, std::string_view, const RequestContext& ctx) {

@@ -2,9 +2,9 @@
 
 #include "core/catat.h"
 #include "global/config.h"
-#include "global/database/nomor_stasiun.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
+#include "global/nomor/nomor_stasiun.h"
 #include "global/responsive.h"
 #include "screens/transaksi/form_dokumen.h"
 #include "screens/transaksi/cetak_nota_view.h"

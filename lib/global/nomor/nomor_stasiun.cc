@@ -1,4 +1,4 @@
-#include "global/database/nomor_stasiun.h"
+#include "global/nomor/nomor_stasiun.h"
 
 #include <glib.h>
 #include <glibmm/main.h>
