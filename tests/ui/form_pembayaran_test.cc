@@ -185,6 +185,29 @@ TEST_F(FormPembayaranTest, OnlinePaymentStoresUnpaidSendsOnlyPaymentFactsAndTake
   server.kirim("INVOICE_STATUS#PAID#s#1#j#x#m#x#i#" + id + "#t#PAID#e#PJT-141226001");
 }
 
+// The service answers with a plain number; the page shows it in the shop's format, never the
+// plain text read as the shop writes numbers ("147500.5" is not 1.475.005).
+TEST_F(FormPembayaranTest, TheTransferAmountIsTheServicesNumberInTheShopsFormat) {
+  for (const bool indonesia : {true, false}) {
+    SCOPED_TRACE(indonesia);
+    const bool simpan_format = indonesian_number_format;
+    indonesian_number_format = indonesia;
+    PaymentServer server;
+    auto& f = buka(147500.5, server.pengaturan());
+    ASSERT_TRUE(vrtest::run_until([&] { return f.model().websocket_terbuka(); }));
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::ToggleButton>(f, {.label = "Transfer Bank"})));
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::ToggleButton>(f, {.label = "Transfer Melalui VA BNI"})));
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(f, {.name = "proses"})));
+    ASSERT_TRUE(vrtest::run_until([&] { return f.model().status == FormPembayaranChangeNotifier::kMenunggu; }));
+    EXPECT_TRUE(vrtest::find<Gtk::Label>(f, {.label = indonesia ? "Rp. 147.500,5" : "Rp. 147,500.5"}));
+    if (indonesia) png("form_pembayaran_va_jumlah");
+    vrtest::send_key(f, GDK_KEY_Escape);
+    ASSERT_TRUE(vrtest::run_until([&] { return ditutup; }));
+    ditutup = false;
+    indonesian_number_format = simpan_format;
+  }
+}
+
 TEST_F(FormPembayaranTest, AStatusChannelThatBreaksSaysSoReconnectsAndOnlyTheWholeAmountPays) {
   PaymentServer server;
   auto pengaturan = server.pengaturan();

@@ -186,10 +186,11 @@ TEST_F(SalesListWindow, TypeAheadOpensTheSearchDialogAfterHalfASecond) {
   auto* kolom = vrtest::find<Gtk::ComboBoxText>(*dialog, {.name = "cari-berdasarkan"});
   kolom->set_active_id("keterangan");
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*dialog, {.name = "Cari"})));
-  ASSERT_TRUE(vrtest::run_until([&] { return win.screen.notifier().keycari == "aw"; }));
+  // the filtered load may start a moment after the search is taken: its count line says it ended
+  ASSERT_TRUE(vrtest::run_until([&] { return win.label("ditemukan 1 data barang dengan kata kunci : aw") != nullptr; }));
   ASSERT_TRUE(win.loaded());
+  EXPECT_EQ(win.screen.notifier().keycari, "aw");
   EXPECT_EQ(win.kode(), (std::vector<std::string>{"J1"}));
-  EXPECT_NE(win.label("ditemukan 1 data barang dengan kata kunci : aw"), nullptr);
 }
 
 TEST_F(SalesListWindow, EnterOpensANewSaleAndTheListReloadsAfterTheForm) {

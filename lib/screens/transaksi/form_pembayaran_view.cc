@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 #include <qrencode.h>
 
+#include "core/teks_angka.h"
 #include "global/config.h"
 #include "global/ganti_isi_view.h"
 #include "global/global.h"
@@ -276,8 +277,11 @@ Gtk::Widget& FormPembayaran::halaman_menunggu() {
     label(*h, judul);
     label(*h, nilai, "dialog-title");
   };
+  // The service answers with a plain number ("147500.5"), whatever the shop's number format;
+  // shown in the shop's format. A text that is no number is shown as it came.
   auto jumlah = [&isian](const std::string& teks) {
-    isian("Jumlah Transfer", "Rp. " + double_to_string_formatted(string_formatted_to_double(teks)));
+    const auto n = cells::desimal(teks);
+    isian("Jumlah Transfer", "Rp. " + (n ? double_to_string_formatted(*n) : teks));
   };
   if (m.visa == "TR.OTOMATIS") {
     label(*h, "Bank " + m.bank, "dialog-title");

@@ -74,7 +74,7 @@ class GridDokumen : public Gtk::Box {
     // The user begins typing into a cell of the line (its first keystroke since the cell took the
     // focus or was written): the form keeps the line as it stands, which a text the line then
     // refuses puts back (form_dokumen::SalinanBaris).
-    Wajib<void(int baris)> mulai;
+    Wajib<void(int baris), "mulai"> mulai;
   };
 
   GridDokumen(std::vector<KolomBaris> kolom, Aksi aksi);

@@ -271,7 +271,7 @@ void TambahPembelian::refresh_supplier() {
   for (const auto& k : m.list_pengiriman) kurir.emplace_back(k, k);
   isi_pilihan(jasa_, kurir, kunci_kurir_, m.jasakirim);
   if (!biaya_kirim_.entry().has_focus() && biaya_kirim_.teks() != m.biayakirim)
-    biaya_kirim_.set_nilai(string_formatted_to_double(m.biayakirim));
+    if (const auto n = baca_ketikan(m.biayakirim).nilai) biaya_kirim_.set_nilai(*n);  // a refused text stays as typed
   std::string alamat = ::alamat;
   if (m.konteks.web)
     for (const Cabang& c : cabang_)
@@ -398,7 +398,7 @@ void TambahPembelian::isikan_keterangan() { ubah_keterangan(model_->keterangan, 
 void TambahPembelian::keluar_form() {
   const auto& m = *model_;
   const bool ada_isian = !m.listitempembelian.empty() || !m.kode_supplier.empty() ||
-                         string_formatted_to_double(m.biayakirim) != 0 || !grid_.input().get_text().empty();
+                         baca_ketikan(m.biayakirim).nilai.value_or(1) != 0 || !grid_.input().get_text().empty();
   keluar_tanya(ada_isian, "pembelian", model_->nomor, [this] { lompat_last(); });
 }
 

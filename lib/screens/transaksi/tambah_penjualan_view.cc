@@ -334,8 +334,9 @@ void TambahPenjualan::refresh_pengiriman() {
     std::vector<std::pair<std::string, std::string>> kurir;
     for (const auto& k : model_->list_pengiriman) kurir.emplace_back(k, k);
     isi_pilihan(jasa_, kurir, kunci_pengiriman_, p.jasakirim);
-    if (!biaya_kirim_.entry().has_focus() && angka(biaya_kirim_.teks()) != angka(layar_.biaya_kirim))
-      biaya_kirim_.set_nilai(string_formatted_to_double(layar_.biaya_kirim));
+    if (!biaya_kirim_.entry().has_focus())
+      if (const auto n = baca_ketikan(layar_.biaya_kirim).nilai; n && baca_ketikan(biaya_kirim_.teks()).nilai != n)
+        biaya_kirim_.set_nilai(*n);  // a refused text stays as typed
     if (!alamat_kirim_.has_focus() && alamat_kirim_.get_buffer()->get_text() != layar_.alamat_pengiriman)
       alamat_kirim_.get_buffer()->set_text(layar_.alamat_pengiriman);
     return;
