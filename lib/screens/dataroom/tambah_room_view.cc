@@ -40,9 +40,20 @@ void TambahRoom::simpan() {
   }
   nomor_.set_pesan("");
   SimpanRoom s = siapkan_simpan_room(*record_, isian, baru_, kode_lama_, kode_cabang);
-  kirim_simpan(sender_, s.batch, true, [this, s] {
+  // an edit stores nothing once another workstation changed the room after the plan read it
+  sql::Batch b;
+  if (!baru_ && peta_sidik)
+    if (auto it = peta_sidik->find(kode_lama_); it != peta_sidik->end())
+      sidik::harus_sama(b, rekam_room(), kode_lama_, it->second, jenis_ == "TABLE" ? "Table" : "Room");
+  b.tambah(s.batch);
+  kirim_simpan(sender_, std::move(b), true, [this, s] {
     if (s.tipe_baru) tipe_list_->push_back(*s.tipe_baru);
     *record_ = s.room;
-    close(true);
+    // the plan keeps the room as stored now for its next edit (unread: the old one, refused)
+    sidik::baca(sender_, rekam_room(), s.room.kode,
+                lifetime().guard([this, kode = s.room.kode](std::optional<std::string> dibaca) {
+                  if (dibaca && peta_sidik) (*peta_sidik)[kode] = *dibaca;
+                  close(true);
+                }));
   });
 }

@@ -20,11 +20,13 @@ class TambahKas : public MasterEditor<Kas> {
             std::shared_ptr<Kas> data_edit, EditorSender sender = gateway_sender());
 
   void simpan() override;
+  const sidik::Rekam* rekam_sidik() const override { return &rekam_kas(); }
   void load_data(std::shared_ptr<Kas> record);
   void resetdata();
 
  private:
   void sukses();
+  void baca_sidik_lain(const Kas& k);
 
   IsianTeks kode_{"Kode Kas"}, nama_{"Nama Kas"};
   IsianAngka saldo_{"Jumlah Saldo"};

@@ -53,6 +53,15 @@ const Jenis& pengeluaran() {
   return j;
 }
 
+const sidik::Rekam& rekam(const Jenis& j) {
+  static const sidik::Rekam m{"mutasikas",
+                              {"kode", "tanggal", "keterangan", "kredit", "debet", "rupiah", "lokasi_cabang", "operator"}};
+  static const sidik::Rekam p{"pemasukan", {"kode", "tanggal", "keterangan", "kode_kas", "jumlah", "lokasi_cabang", "operator"}};
+  static const sidik::Rekam k{
+      "pengeluaran", {"kode", "tanggal", "keterangan", "kode_kas", "kd_biaya", "jumlah", "lokasi_cabang", "operator"}};
+  return &j == &mutasikas() ? m : &j == &pemasukan() ? p : k;
+}
+
 void bukukan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode) { gerak(b, j, kode, false); }
 void batalkan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode) { gerak(b, j, kode, true); }
 
@@ -78,6 +87,7 @@ void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   if (!simpan_.baru) {
     // deleted from another workstation meanwhile: the edit stores nothing and says so
     dokumen::harus_ada(b, jenis_.tabel, simpan_.kode_awal, jenis_.nama);
+    sidik::harus_sama(b, rekam(jenis_), simpan_.kode_awal, simpan_.sidik, jenis_.nama, false);
     batalkan(b, jenis_, simpan_.kode_awal);
   }
   sql::Kolom kolom = {{"kode", isi_.kode}, {"tanggal", isi_.tanggal}, {"keterangan", isi_.keterangan}};
