@@ -91,10 +91,13 @@ void fill_database() {
       "INSERT INTO pelanggan (kode, nama) SELECT LPAD(seq, 8, '0'), CONCAT('Pelanggan ', seq) FROM seq_1_to_500;"
       "INSERT INTO supplier (kode, nama) SELECT LPAD(seq, 8, '0'), CONCAT('Supplier ', seq) FROM seq_1_to_50;"
       "INSERT INTO kas (kode, nama, saldo) VALUES ('BANK', 'BANK', 25000000);"
-      // 80,000 sales over 730 days, one in seven on credit
-      "INSERT INTO penjualan (kode, tanggal, jt, pelanggan, subtotal, diskon, jumlah, piutang, lunas, operator) "
+      // 80,000 sales over 730 days, one in seven on credit, one in eleven 5 % off (the rupiah amount
+      // stored beside the percent, as a sale stores it)
+      "INSERT INTO penjualan (kode, tanggal, jt, pelanggan, subtotal, diskon, diskon_rupiah, jumlah, piutang, lunas, "
+      "operator) "
       "SELECT CONCAT('J', seq), CURDATE() - INTERVAL (seq % 730) DAY, IF(seq % 7 = 0, 30, 0), "
-      "LPAD(seq % 500 + 1, 8, '0'), 50000 + seq % 97 * 1000, IF(seq % 11 = 0, 5, 0), 50000 + seq % 97 * 1000, "
+      "LPAD(seq % 500 + 1, 8, '0'), 50000 + seq % 97 * 1000, IF(seq % 11 = 0, 5, 0), "
+      "IF(seq % 11 = 0, (50000 + seq % 97 * 1000) / 20, 0), 50000 + seq % 97 * 1000, "
       "IF(seq % 7 = 0, 20000, 0), IF(seq % 7 = 0, 'False', 'True'), 'admin' FROM seq_1_to_" + sales + ";"
       // 200,000 lines
       "INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, qty, harga, hpp, diskon_rupiah) "

@@ -998,7 +998,7 @@ INSERT INTO `update_database` (`version`) VALUES
   ('Zov-Lin-SP5-125'), ('Zov-Lin-SP5-126'), ('Zov-Lin-SP5-127'),
   ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
   ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen'),
-  ('nx-nomor-terakhir'), ('nx-stasiun-request');
+  ('nx-nomor-terakhir'), ('nx-stasiun-request'), ('nx-indeks-rujukan-master');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.
@@ -1014,3 +1014,18 @@ VALUES ('KAS', 'KAS TOKO', 0, 'True', 'True');
 
 -- The sales list's count and sums over a period are read from this index alone.
 ALTER TABLE `penjualan` ADD KEY `tanggal_jumlah_piutang` (`tanggal`, `jumlah`, `piutang`);
+
+-- A master record is deleted only while no document, stock or price row names it: each naming
+-- column is looked up by an index, inside the delete's own statement.
+ALTER TABLE `penjualan` ADD INDEX `kode_kas` (`kode_kas`);
+ALTER TABLE `pembelian` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`);
+ALTER TABLE `hutang` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`);
+ALTER TABLE `piutang` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`);
+ALTER TABLE `mutasikas` ADD INDEX `kredit` (`kredit`), ADD INDEX `debet` (`debet`), ADD INDEX `operator` (`operator`);
+ALTER TABLE `pemasukan` ADD INDEX `lokasi_cabang` (`lokasi_cabang`), ADD INDEX `operator` (`operator`);
+ALTER TABLE `pengeluaran` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`);
+ALTER TABLE `mutasibarang` ADD INDEX `lokasi_cabang_dari` (`lokasi_cabang_dari`), ADD INDEX `lokasi_cabang_ke` (`lokasi_cabang_ke`), ADD INDEX `operator` (`operator`);
+ALTER TABLE `itemmutasi` ADD INDEX `kode_barang` (`kode_barang`);
+ALTER TABLE `itempenjualan_paket` ADD INDEX `kode_barang` (`kode_barang`);
+ALTER TABLE `stok_di_cabang` ADD INDEX `kd_cabang` (`kd_cabang`);
+ALTER TABLE `item_mutasi_serial` ADD INDEX `kd_barang_nomor_seri` (`kd_barang`, `nomor_seri`);

@@ -237,6 +237,12 @@ void harus_ada(Perintah& b, const std::string& tabel, const std::string& kode, s
 void kas_ada(Perintah& b, const std::string& kode);
 void pelanggan_ada(Perintah& b, const std::string& kode);
 void supplier_ada(Perintah& b, const std::string& kode);
+// Every item a save names (its lines, a package's components) is still in the item master: one
+// deleted after the form took it stops the request, in one statement for all of them. After the
+// stock movements (the items' own rows are locked by them already). Nothing without a code.
+void barang_ada(Perintah& b, const std::vector<std::string>& kode);
+// The cost type an expense names, likewise.
+void biaya_ada(Perintah& b, const std::string& kode);
 
 // ---- a refused request told ------------------------------------------------------------------
 //

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
 #include <thread>
 
 #include "core/catat.h"
@@ -22,6 +21,17 @@ std::string kecil(const std::string& s) {
   std::string out = k;
   g_free(k);
   return out;
+}
+
+// A cell's text as a refusal quotes it: a long one cut short, so that the message stays readable.
+std::string kutip(const std::string& v) {
+  constexpr std::size_t kMaks = 200;
+  std::size_t potong = v.size();
+  if (!g_utf8_validate(v.data(), gssize(v.size()), nullptr))
+    potong = std::min(v.size(), kMaks);
+  else if (g_utf8_strlen(v.data(), gssize(v.size())) > glong(kMaks))
+    potong = std::size_t(g_utf8_offset_to_pointer(v.data(), glong(kMaks)) - v.data());
+  return "\"" + v.substr(0, potong) + (potong < v.size() ? "…" : "") + "\"";
 }
 
 }  // namespace
@@ -80,6 +90,7 @@ void Import_XlsChangeNotifier::terima(std::vector<Event> events,
     else if (nama == "caption_header") caption_header = std::move(std::any_cast<std::vector<std::string>&>(isi));
     else if (nama == "panjang_header") panjang_header = std::move(std::any_cast<std::vector<double>&>(isi));
     else if (nama == "result") {
+      sel_ditolak.reset();
       fileopened = true;
       isLoading = false;
       sudah_diimport = false;
@@ -171,6 +182,7 @@ std::string Import_XlsChangeNotifier::buat_batch(std::vector<int>& skip) {
 }
 
 std::string Import_XlsChangeNotifier::periksa_isi() {
+  sel_ditolak.reset();
   const auto& field = get_itemfield();
   struct Dipakai {
     int i;
@@ -203,7 +215,12 @@ std::string Import_XlsChangeNotifier::periksa_isi() {
     return r < sel_angka.size() && std::size_t(i) < sel_angka[r].size() && sel_angka[r][std::size_t(i)];
   };
   // Every value is read first; the sheet takes the values as stored only when all of them are.
-  std::vector<std::tuple<std::size_t, std::size_t, std::string>> ganti;
+  struct Ganti {
+    std::size_t r, i;
+    std::string nilai;
+    bool angka;
+  };
+  std::vector<Ganti> ganti;
   std::map<std::string, std::size_t> kode_di;  // a code as the database compares it -> its row
   for (std::size_t r = 0; r < data.size(); ++r) {
     const auto& row = data[r];
@@ -226,12 +243,22 @@ std::string Import_XlsChangeNotifier::periksa_isi() {
       if (v.empty()) continue;
       std::string sebab;
       const auto nilai = kolom_import::nilai_sel(d.tipe, v, sebab, angka(r, d.i));
-      if (!nilai)
-        return baris + ", kolom " + d.caption + ": \"" + v + "\" " + sebab + ". Tidak ada yang diimport.";
-      if (*nilai != v) ganti.emplace_back(r, std::size_t(d.i), *nilai);
+      if (!nilai) {
+        sel_ditolak = Sel{int(r), d.i};
+        return baris + ", kolom " + d.caption + ": " + kutip(v) + " " + sebab + ". Tidak ada yang diimport.";
+      }
+      if (*nilai != v) ganti.push_back({r, std::size_t(d.i), *nilai, d.tipe.jenis == kolom_import::JenisIsi::angka});
     }
   }
-  for (auto& [r, i, v] : ganti) data[r][i] = std::move(v);
+  for (auto& [r, i, v, angka_polos] : ganti) {
+    data[r][i] = std::move(v);
+    // a number now stands in its plain form: a second import (after the database refused the
+    // first) reads it as such, not as typed text
+    if (!angka_polos) continue;
+    if (sel_angka.size() <= r) sel_angka.resize(r + 1);
+    if (sel_angka[r].size() <= i) sel_angka[r].resize(i + 1);
+    sel_angka[r][i] = true;
+  }
   return "";
 }
 

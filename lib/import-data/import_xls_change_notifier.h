@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ class Import_XlsChangeNotifier {
   // typed one.
   std::vector<std::vector<bool>> sel_angka;
   std::string kemajuan;  // while a large import runs: how far it has come
+  // The cell the last check refused (row of `data`, column), shown red in the grid; none after a
+  // check that took every cell.
+  struct Sel {
+    int baris = -1, kolom = -1;
+    bool operator==(const Sel&) const = default;
+  };
+  std::optional<Sel> sel_ditolak;
 
   // Rows per execute request of the import.
   static constexpr std::size_t kBarisPerKiriman = 1000;
@@ -74,8 +82,9 @@ class Import_XlsChangeNotifier {
 
   // Checks every cell of the chosen columns against what its column stores, before anything is
   // built: "" when the sheet may be imported (its numbers, dates and flags then stand as stored),
-  // else the refusal naming the row, the column and the value. A sheet without its code column,
-  // a row without a code, or a code that stands in two rows, is refused.
+  // else the refusal naming the row, the column and the value (sel_ditolak then names the cell).
+  // A sheet without its code column, a row without a code, or a code that stands in two rows, is
+  // refused.
   std::string periksa_isi();
 
   // The same rows cut into requests of at most `baris_per_kiriman` rows and 4 MB; each knows the

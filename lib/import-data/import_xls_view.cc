@@ -138,6 +138,7 @@ TableBody::TableBody(Import_XlsChangeNotifier& n, Glib::RefPtr<Gtk::Adjustment> 
       colcount_(n.colcount),
       panjang_(n.panjang_header),
       data_(n.data),
+      n_(n),
       hadj_(std::move(hadj)),
       vadj_(Gtk::Adjustment::create(0, 0, 0, kTinggiBaris, kTinggiBaris * 10)),
       vbar_(vadj_, Gtk::ORIENTATION_VERTICAL),
@@ -177,6 +178,22 @@ void TableBody::atur_adjustment() {
   const double total_h = double(std::max(rowcount_, 0)) * kTinggiBaris;
   vadj_->configure(std::clamp(vadj_->get_value(), 0.0, std::max(0.0, total_h - h)), 0, total_h, kTinggiBaris,
                    h * 0.9, h);
+}
+
+void TableBody::tandai_ditolak() {
+  if (n_.sel_ditolak != ditunjukkan_) {
+    ditunjukkan_ = n_.sel_ditolak;
+    if (const auto& d = ditunjukkan_; d && d->baris < rowcount_ && d->kolom < colcount_) {
+      atur_adjustment();
+      auto tampak = [](const Glib::RefPtr<Gtk::Adjustment>& a, double awal, double panjang) {
+        if (awal >= a->get_value() && awal + panjang <= a->get_value() + a->get_page_size()) return;
+        a->set_value(std::clamp(awal, a->get_lower(), std::max(a->get_lower(), a->get_upper() - a->get_page_size())));
+      };
+      tampak(vadj_, double(d->baris) * kTinggiBaris, kTinggiBaris);
+      tampak(hadj_, kiri_[std::size_t(d->kolom)], panjang_[std::size_t(d->kolom)]);
+    }
+  }
+  sel_.queue_draw();
 }
 
 bool TableBody::gulir(GdkEventScroll* e) {
@@ -219,9 +236,10 @@ bool TableBody::gambar_sel(const Cairo::RefPtr<Cairo::Context>& cr) {
       const double lebar = panjang_[std::size_t(c)], x = kiri_[std::size_t(c)] - kiri;
       if (lebar <= 0 || x + lebar < 0) continue;
       if (x > w) break;
+      const bool ditolak = n_.sel_ditolak && n_.sel_ditolak->baris == r && n_.sel_ditolak->kolom == c;
       ::gambar_sel(cr, sel_, x, r * kTinggiBaris - atas, lebar, kTinggiBaris,
-                   std::size_t(c) < row.size() ? row[std::size_t(c)] : std::string(), secondaryColor(), white(),
-                   false, 14);
+                   std::size_t(c) < row.size() ? row[std::size_t(c)] : std::string(),
+                   ditolak ? Red() : secondaryColor(), white(), false, 14);
     }
   }
   return true;
@@ -354,6 +372,7 @@ void Import_Xls::rebuild() {
     grid_box_.show_all();
     grid_dibangun_ = true;
   }
+  if (body_) body_->tandai_ditolak();
   spinner_.property_active() = !buka && muat;
   kemajuan_.set_text(n_.kemajuan);
   isi_.set_visible_child(!buka ? (muat ? "membaca" : "awal") : (muat ? "import" : "grid"));

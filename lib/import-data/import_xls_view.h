@@ -60,6 +60,8 @@ class TableBody : public Gtk::Grid {
   Glib::RefPtr<Gtk::Adjustment> vadj() { return vadj_; }
   Gtk::DrawingArea& nomor() { return nomor_; }
   Gtk::DrawingArea& sel() { return sel_; }
+  // Draws again, the cell the import refused red and scrolled into view when it changed.
+  void tandai_ditolak();
 
  private:
   void atur_adjustment();
@@ -72,6 +74,8 @@ class TableBody : public Gtk::Grid {
   std::vector<double> panjang_;
   std::vector<double> kiri_;  // left edge of each column
   std::vector<std::vector<std::string>> data_;
+  const Import_XlsChangeNotifier& n_;  // which cell the last check refused
+  std::optional<Import_XlsChangeNotifier::Sel> ditunjukkan_;
   Glib::RefPtr<Gtk::Adjustment> hadj_, vadj_;
   Gtk::DrawingArea nomor_, sel_;
   Gtk::Scrollbar vbar_, hbar_;

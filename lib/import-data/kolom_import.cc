@@ -2,9 +2,9 @@
 
 #include <glib.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 
 #include "global/global.h"
 
@@ -214,51 +214,61 @@ std::string tanpa_spasi_tepi(const std::string& s) {
   return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-// A number as the program reads a typed one, or as a plain number (the form the sheet reader
-// gives number cells, and the only one read for them: `polos`); nullopt for anything else.
-std::optional<std::string> baca_angka_sel(std::string t, bool polos) {
-  t = tanpa_spasi_tepi(t);
-  // a currency sign in front: "Rp 12.500", "Rp. 12.500"
-  if (t.size() >= 2 && (t[0] == 'R' || t[0] == 'r') && (t[1] == 'p' || t[1] == 'P')) {
-    t.erase(0, 2);
-    if (!t.empty() && t[0] == '.') t.erase(0, 1);
-    t = tanpa_spasi_tepi(t);
-  }
-  std::string tanda;
-  if (!t.empty() && t[0] == '-') tanda = "-", t.erase(0, 1);
-  static const std::regex kelompok_id("\\d{1,3}(\\.\\d{3})+(,\\d+)?"), desimal_id("\\d+,\\d+"),
-      kelompok_en("\\d{1,3}(,\\d{3})+(\\.\\d+)?"), biasa("\\d+(\\.\\d+)?([eE][-+]?\\d+)?");
-  std::string plain;
-  if (polos) {
-    if (!std::regex_match(t, biasa)) return std::nullopt;
-    plain = t;
-  } else if (indonesian_number_format && (std::regex_match(t, kelompok_id) || std::regex_match(t, desimal_id))) {
-    for (char c : t)
-      if (c != '.') plain += c == ',' ? '.' : c;
-  } else if (!indonesian_number_format && std::regex_match(t, kelompok_en)) {
-    for (char c : t)
-      if (c != ',') plain += c;
-  } else if (std::regex_match(t, biasa)) {
-    plain = t;
-  } else {
+// A number cell holds the sheet's own plain number ("1500", "0.125", "1e-05"): read as it is,
+// whatever the number format. Refused when its column cannot keep it as it is: more than two
+// decimals (stock "0.0001" would be stored as 0) or beyond DECIMAL(15,2).
+std::optional<double> baca_sel_angka(const std::string& teks, std::string& sebab) {
+  const std::string t = tanpa_spasi_tepi(teks);
+  double d = 0;
+  const auto [akhir, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+  if (t.empty() || ec != std::errc() || akhir != t.data() + t.size() || !std::isfinite(d)) {
+    sebab = "bukan angka";
     return std::nullopt;
   }
-  const double d = std::strtod(plain.c_str(), nullptr);
-  if (!std::isfinite(d) || std::fabs(d) >= 1e13) return std::nullopt;  // DECIMAL(15,2)
-  // Every digit as read: the column rounds it as it rounds a typed amount (0.125 to 0.13).
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", tanda.empty() ? d : -d);
-  return std::string(buf);
+  if (std::fabs(d) > kAngkaMaks) {
+    sebab = "terlalu besar (paling banyak " + double_to_string_english(kAngkaMaks) + ")";
+    return std::nullopt;
+  }
+  // the reader writes at most 15 significant digits, so a sum's binary noise is gone already
+  // ("0.30000000000000004" comes as "0.3"); it writes an exponent only for a tiny fraction
+  const std::size_t e = t.find_first_of("eE"), titik = t.find('.');
+  const std::size_t desimal = e != std::string::npos ? (std::fabs(d * 100 - std::round(d * 100)) < 1e-6 ? 0 : 3)
+                              : titik == std::string::npos ? 0
+                                                           : t.find_last_not_of('0') - titik;
+  if (desimal > 2) {
+    sebab = "punya lebih dari 2 angka di belakang koma; kolom ini menyimpan 2";
+    return std::nullopt;
+  }
+  return d;
+}
+
+// A text cell is read as a typed number is (baca_ketikan: the number format the program is set to,
+// at most two decimals), with a currency sign allowed before it: "Rp 12.500", "Rp. 12.500".
+AngkaKetikan baca_teks_angka(const std::string& teks) {
+  const std::string t = tanpa_spasi_tepi(teks);
+  if (t.size() > 2 && (t[0] == 'R' || t[0] == 'r') && (t[1] == 'p' || t[1] == 'P')) {
+    const std::string sisa = tanpa_spasi_tepi(t.substr(t[2] == '.' ? 3 : 2));
+    if (!sisa.empty()) return baca_ketikan(sisa);
+  }
+  return baca_ketikan(t);  // "Rp" alone is refused as no number
 }
 
 }  // namespace
 
 std::optional<std::string> nilai_sel(TipeKolom t, const std::string& teks, std::string& sebab, bool sel_angka) {
   switch (t.jenis) {
-    case JenisIsi::angka:
-      if (auto a = baca_angka_sel(teks, sel_angka)) return a;
-      sebab = "bukan angka";
-      return std::nullopt;
+    case JenisIsi::angka: {
+      if (sel_angka) {
+        const std::optional<double> d = baca_sel_angka(teks, sebab);
+        return d ? std::optional<std::string>(double_to_string_english(*d)) : std::nullopt;
+      }
+      const AngkaKetikan a = baca_teks_angka(teks);
+      if (!a.nilai) {
+        sebab = a.salah;
+        return std::nullopt;
+      }
+      return double_to_string_english(*a.nilai);
+    }
     case JenisIsi::tanggal: {
       int y = 0, m = 0, d = 0, n = 0;
       const std::string tgl = tanpa_spasi_tepi(teks);

@@ -51,12 +51,13 @@ TipeKolom tipe_kolom(const std::string& kind, const std::string& kolom);
 // The column every imported row must have ("kode"), "" for a kind without captions.
 std::string kolom_kunci(const std::string& kind);
 
-// A non-empty cell as the value its column stores: a number in plain form, a date "yyyy-MM-dd"
-// (a time of day is dropped), "True" or "False" (any case), or text as it is. nullopt, with the
-// reason in `sebab`, when it is none. A number cell of the sheet (`sel_angka`) holds a plain
-// number ("0.125") and is read as one; a text cell is read as the program reads a typed number,
-// in the number format it is set to ("15.000", "1,5", "Rp 12.500" with the Indonesian format),
-// or as a plain number where that format does not read it.
+// A non-empty cell as the value its column stores: a number in plain form ("1500", "12.5"), a date
+// "yyyy-MM-dd" (a time of day is dropped), "True" or "False" (any case), or text as it is. nullopt,
+// with the reason in `sebab`, when it is none. A number cell of the sheet (`sel_angka`) holds a
+// plain number and is read as it is, whatever the number format; a text cell is read as a typed
+// number is (baca_ketikan: "15.000", "1,5" with the Indonesian format, "15,000", "1.5" without),
+// with "Rp" allowed before it ("Rp 12.500"). Either way a number with more than two decimals, or
+// beyond what the column keeps, is refused rather than rounded.
 std::optional<std::string> nilai_sel(TipeKolom t, const std::string& teks, std::string& sebab,
                                      bool sel_angka = false);
 

@@ -10,7 +10,8 @@ namespace gatewaytest {
 namespace {
 
 const char* kFixture =
-    "insert into kas (kode,nama,saldo) values ('K1','Kas',1000000),('D1','Bank',0),('K2','Laci',500000);";
+    "insert into kas (kode,nama,saldo) values ('K1','Kas',1000000),('D1','Bank',0),('K2','Laci',500000);"
+    "insert into biaya (kode,nama) values ('B1','Listrik');";
 
 // Quotes, backslashes, ";" and comment marks stay text.
 const char* kCatatan = "bon 'A\"B' \\n; -- #1 /* x */";

@@ -30,11 +30,11 @@ INSERT INTO supplier (kode, nama) VALUES ('S1', 'CV Pangan'), ('S2', 'UD Makmur'
 INSERT INTO kas (kode, nama, saldo) VALUES ('K2', 'BANK', 2500.5);
 UPDATE kas SET saldo = 1000 WHERE kode = 'KAS';
 -- paid in full today; credit today with term 0 (due at once); credit today on 30 days; a year ago
-INSERT INTO penjualan (kode, tanggal, jt, pelanggan, subtotal, diskon, jumlah, piutang, lunas) VALUES
-  ('J1', CURDATE(), 0, 'P1', 100000, 0, 100000, 0, 'True'),
-  ('J2', CURDATE(), 0, 'P2', 50000, 10, 50000, 30000, 'False'),
-  ('J3', CURDATE(), 30, 'P1', 80000, 0, 80000, 80000, 'False'),
-  ('J4', CURDATE() - INTERVAL 400 DAY, 0, 'P1', 40000, 0, 40000, 0, 'True');
+INSERT INTO penjualan (kode, tanggal, jt, pelanggan, subtotal, diskon, diskon_rupiah, jumlah, piutang, lunas) VALUES
+  ('J1', CURDATE(), 0, 'P1', 100000, 0, 0, 100000, 0, 'True'),
+  ('J2', CURDATE(), 0, 'P2', 50000, 10, 5000, 50000, 30000, 'False'),
+  ('J3', CURDATE(), 30, 'P1', 80000, 0, 0, 80000, 80000, 'False'),
+  ('J4', CURDATE() - INTERVAL 400 DAY, 0, 'P1', 40000, 0, 0, 40000, 0, 'True');
 INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, qty, harga, hpp, diskon_rupiah) VALUES
   ('J1', 'A', 'Kopi', 'PCS', 10, 10000, 7000, 0),
   ('J2', 'B', 'Gula', 'PCS', 5, 10000, 6000, 0),
@@ -185,7 +185,7 @@ TEST_F(DashboardTest, DemoShopCardsEqualPlainSqlSums) {
   double laba =
       sum("select sum(i.qty*i.harga - i.diskon_rupiah - i.qty*i.hpp) from penjualan p join itempenjualan i "
           "on i.kode=p.kode where p." + month.substr(1)) -
-      sum("select sum(diskon*subtotal/100) from penjualan where diskon>0 and" + month) -
+      sum("select sum(diskon_rupiah) from penjualan where" + month) -
       sum("select sum(jumlah) from pengeluaran where" + month) + sum("select sum(jumlah) from pemasukan where" + month) -
       sum("select sum(qty*(harga-hpp)) from return_penjualan where kode<>'' and" + month);
   EXPECT_NEAR(d->laba_bulan_ini, laba, 0.01);

@@ -253,35 +253,6 @@ TEST_F(DataBarang, PagesNeverRepeatOrSkipItemsOfTheSameName) {
   }
 }
 
-TEST_F(DataBarang, DeleteIsRefusedWhileAnItemIsInUseAndTakesItsRowsOtherwise) {
-  auto hapus = [](std::vector<std::string> kode) {
-    std::string hasil = "<pending>";
-    hapus_barang::hapus(kode, gateway_sender(), [&](const std::string& h) { hasil = h; });
-    pump_until([&] { return hasil != "<pending>"; });
-    return hasil;
-  };
-  struct Case {
-    std::vector<std::string> kode;
-    const char* sebab;
-  };
-  for (const auto& c : std::vector<Case>{{{"B02", "B01"}, "B01 tidak bisa dihapus: masih ada stok"},
-                                         {{"B04"}, "B04 tidak bisa dihapus: masih ada serial number READY STOK"},
-                                         {{"B02"}, "B02 tidak bisa dihapus: dipakai sebagai isi barang paket"}}) {
-    const std::string h = hapus(c.kode);
-    EXPECT_NE(h.find(c.sebab), std::string::npos) << h;
-    EXPECT_EQ(query_value("select count(*) from barang where kode in ('B01','B02','B04')"), "3");
-  }
-  // the package and a used-up item go, with every row that hangs on them
-  vrtest::exec_sql("INSERT INTO hrgpergroup (kdgrouphrg, kodebarang) VALUES (1, 'P01');"
-                   "INSERT INTO stok_di_cabang (kd_barang, kd_cabang) VALUES ('P01', 'C1');");
-  ASSERT_EQ(hapus({"P01", "A/1#"}), "OK");
-  EXPECT_EQ(query_value("select count(*) from barang where kode in ('P01','A/1#')"), "0");
-  EXPECT_EQ(query_value("select count(*) from item_barang where kode='P01'"), "0");
-  EXPECT_EQ(query_value("select count(*) from hrgpergroup where kodebarang='P01'"), "0");
-  EXPECT_EQ(query_value("select count(*) from stok_di_cabang where kd_barang='P01'"), "0");
-  EXPECT_EQ(query_value("select count(*) from barang"), "5");
-}
-
 TEST_F(DataBarang, PackageSaveWritesTheRowAndItsComponents) {
   auto kirim = [](const std::string& perintah) {
     std::string hasil = "<pending>";

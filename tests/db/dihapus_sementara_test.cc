@@ -1,17 +1,20 @@
 // Documents and masters deleted from another workstation while a form was open, through the relay
 // (mode "mysql5") and the web gateway stand-in (mode "web"): the edit of a document deleted
-// meanwhile, and a save naming a cash account, customer or supplier deleted meanwhile, store
-// nothing and say why in the user's words.
+// meanwhile, and a save naming an item, cash account, customer, supplier or cost type deleted
+// meanwhile, store nothing and say why in the user's words.
 #include <functional>
 #include <optional>
 
+#include "global/config.h"
 #include "global/global.h"
 #include "sale_fixture.h"
 #include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
+#include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
 #include "screens/transaksi/simpan_pembelian.h"
 #include "global/relay/perintah/penjualan.h"
+#include "global/relay/perintah_stok.h"
 #include "support/simpan_dokumen.h"
 
 namespace gatewaytest {
@@ -25,6 +28,7 @@ namespace lp = layar_penjualan;
 const std::string kFixture =
     kBerasC01 +
     "insert into kas (kode,nama,saldo) values ('K2','Laci',500000);"
+    "insert into biaya (kode,nama) values ('BY','Listrik');"
     "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',0),('P2','Ani',40000);"
     "insert into supplier (kode,nama,saldo_piutang) values ('S1','Sumber',0),('S2','Makmur',50000);"
     "insert into pembelian (kode,tanggal,supplier,jumlah,hutang,lunas,jt) values "
@@ -217,6 +221,28 @@ TEST_P(DihapusSementara, ASaveNamingAMasterDeletedMeanwhileIsRefusedWhole) {
     return [m] { return simpan(*m); };
   };
   auto kas_ = [](auto rekam) { return [rekam] { return simpan_kas(rekam); }; };
+  auto mutasi_barang = [this] {
+    // between the shop and the warehouse where stock is not kept per outlet
+    const bool dual = dual_stok;
+    dual_stok = true;
+    auto m = std::make_shared<TambahMutasiBarangChangeNotifier>();
+    dual_stok = dual;
+    EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
+    const bool web = std::string(GetParam()) == "web";
+    Cabang dari, ke;
+    dari.kode = "C01", ke.kode = "C02";
+    if (web) m->pilih_cabang_dari(dari);
+    m->pilih_dari("TOKO");
+    if (web) m->pilih_cabang_ke(ke);
+    m->pilih_ke(web ? "TOKO" : "GUDANG");
+    Barang b;
+    b.kode = "B1", b.nama = "Beras", b.satuan = "KG", b.toko = 100;
+    m->tambah_barang(b);
+    EXPECT_EQ(m->ganti_qty(0, "5"), "");
+    return [m] { return vrtest::simpan_dokumen(*m, m->konteks, m->sender()); };
+  };
+  Pengeluaran listrik = pengeluaran("K2", 300.5);
+  listrik.kd_biaya = "BY";
   // what another workstation deleted, and the row as the fixture has it, put back after the case
   struct Master {
     const char* hapus;
@@ -228,7 +254,12 @@ TEST_P(DihapusSementara, ASaveNamingAMasterDeletedMeanwhileIsRefusedWhole) {
          "insert into pelanggan (kode,nama,saldo_piutang) values ('P2','Ani',40000)"},
       S1{"delete from supplier where kode='S1'", "insert into supplier (kode,nama,saldo_piutang) values ('S1','Sumber',0)"},
       S2{"delete from supplier where kode='S2'",
-         "insert into supplier (kode,nama,saldo_piutang) values ('S2','Makmur',50000)"};
+         "insert into supplier (kode,nama,saldo_piutang) values ('S2','Makmur',50000)"},
+      // the item with its stock gone by hand, as no workstation deletes an item with stock
+      B1{"delete from barang where kode='B1'",
+         "insert into barang (kode,kode_barcode,nama,satuan,hpp,harga_toko,harga_partai,harga_cabang,harga_lain,toko,"
+         "gudang,sudah_ppn,paket) values ('B1','111','Beras','KG',6000,10000,9000,8000,7000,100,20,'True','False')"},
+      BY{"delete from biaya where kode='BY'", "insert into biaya (kode,nama) values ('BY','Listrik')"};
   struct Kasus {
     const char* nama;
     std::function<std::function<std::string()>()> isi;  // the form filled; its save
@@ -254,6 +285,11 @@ TEST_P(DihapusSementara, ASaveNamingAMasterDeletedMeanwhileIsRefusedWhole) {
        "Kas K2 sudah dihapus dari Master Kas"},
       {"a transfer into a deleted account", [&] { return kas_(mutasi("KAS", "K2", 300.5)); }, K2,
        "Kas K2 sudah dihapus dari Master Kas"},
+      {"a sale of a deleted item", [&] { return sale("", "K2"); }, B1, "Error: Barang B1 sudah dihapus dari Master Barang"},
+      {"a purchase of a deleted item", [&] { return beli("S1", "Cash", "K2"); }, B1,
+       "Barang B1 sudah dihapus dari Master Barang"},
+      {"a stock transfer of a deleted item", mutasi_barang, B1, "Barang B1 sudah dihapus dari Master Barang"},
+      {"an expense of a deleted cost type", [&] { return kas_(listrik); }, BY, "Biaya BY sudah dihapus dari Master Biaya"},
   };
   for (const auto& k : kasus) {
     SCOPED_TRACE(k.nama);
@@ -264,6 +300,18 @@ TEST_P(DihapusSementara, ASaveNamingAMasterDeletedMeanwhileIsRefusedWhole) {
     EXPECT_EQ(uang(), sebelum);
     vrtest::exec_sql(k.dihapus.pulih);
   }
+}
+
+// A branch stock command for an item the item master does not hold moves nothing and makes no row,
+// as the item's own stock row, which is not there, takes nothing either.
+TEST_P(DihapusSementara, BranchStockOfAnItemThatIsNotThereMakesNoRow) {
+  const std::string sebelum = keadaan();
+  EXPECT_EQ(send(vr::relay::perintah_ubah_stok_di_cabang("toko", 5, "ZZ", "C01", '+') + ";" +
+                     vr::relay::perintah_ubah_stok_ukuran_warna("toko", 5, "ZZ", "C01", "M", "Merah", 0, '+'),
+                 true),
+            "OK");
+  EXPECT_EQ(keadaan(), sebelum);
+  EXPECT_EQ(vrtest::query_value("select count(*) from stok_per_ukuran_warna"), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DihapusSementara, ::testing::Values("mysql5", "web"));

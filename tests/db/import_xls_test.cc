@@ -16,6 +16,7 @@
 #include "screens/databarang/data_barang_change_notifier.h"
 #include "screens/databarang/data_barang_ops.h"
 #include "screens/datamaster/ChangeNotifier/master_data_export.h"
+#include "support/bentuk_angka.h"
 #include "support/mode_guard.h"
 #include "support/xlsx_fixture.h"
 
@@ -233,9 +234,9 @@ INSERT INTO pelanggan (kode, nama, alamat, alamat2, telp, email, kdgrouphrg, tgl
 }
 
 // Every chosen cell is read as its column stores it before anything is built: numbers as typed in
-// the program's number format or as plain numbers, dates, True/False. A cell that is none of them,
-// a sheet without its code column or a row without a code is refused by row, column and value,
-// and nothing is written.
+// the program's number format (text cells) or as plain numbers (number cells), dates, True/False.
+// A cell that is none of them, a sheet without its code column or a row without a code is refused
+// by row, column and value, and nothing is written.
 TEST_F(ImportXls, CellsAreReadAsTheirColumnsStoreThemOrTheSheetIsRefused) {
   const bool format = indonesian_number_format;
   indonesian_number_format = true;
@@ -249,7 +250,7 @@ TEST_F(ImportXls, CellsAreReadAsTheirColumnsStoreThemOrTheSheetIsRefused) {
   } kasus[] = {
       {"a number that is no number",
        {kepala, {"B1", "Teh", "15.000", "1", "", ""}, {"B2", "Kopi", "abc", "1", "", ""}},
-       "Error: Baris 3, kolom HARGA_BELI: \"abc\" bukan angka. Tidak ada yang diimport."},
+       "Error: Baris 3, kolom HARGA_BELI: \"abc\" bukan angka (tulis seperti 1.234.567,89). Tidak ada yang diimport."},
       {"a day February lacks", {kepala, {"B1", "Teh", "1", "1", "2023-02-29", ""}},
        "Error: Baris 2, kolom TANGGAL_BELI: \"2023-02-29\" bukan tanggal (yyyy-MM-dd). Tidak ada yang diimport."},
       {"a flag of another word", {kepala, {"B1", "Teh", "1", "1", "", "ya"}},
@@ -264,11 +265,11 @@ TEST_F(ImportXls, CellsAreReadAsTheirColumnsStoreThemOrTheSheetIsRefused) {
       {"numbers as typed and as stored in a sheet",
        {kepala,
         {"B1", "Teh", "15.000", "1,5", "2024-02-29", "true"},
-        {"B2", "Kopi", "Rp 12.500", "2.25", "2024-03-01 10:00:00", "FALSE"},
+        {"B2", "Kopi", "Rp 12.500", "2,25", "2024-03-01 10:00:00", "FALSE"},
         {"B3", "Gula", "1.234.567,5", "-3", "", ""}},
        "Sukses: Import data sukses"},
-      // number cells hold plain numbers: 0.125 is an eighth whatever the number format
-      {"number cells", {kepala, {"B4", "Kopi", "1500", "0.125", "", ""}}, "Sukses: Import data sukses", {2, 3}},
+      // number cells hold plain numbers: 0.25 is a quarter whatever the number format
+      {"number cells", {kepala, {"B4", "Kopi", "1500", "0.25", "", ""}}, "Sukses: Import data sukses", {2, 3}},
   };
   for (const auto& k : kasus) {
     SCOPED_TRACE(k.nama);
@@ -283,7 +284,94 @@ TEST_F(ImportXls, CellsAreReadAsTheirColumnsStoreThemOrTheSheetIsRefused) {
             (vrtest::Rows{{"B1", "15000.00", "1.50", "2024-02-29", "True"},
                           {"B2", "12500.00", "2.25", "2024-03-01", "False"},
                           {"B3", "1234567.50", "-3.00", "<NULL>", "False"},
-                          {"B4", "1500.00", "0.13", "<NULL>", "False"}}));
+                          {"B4", "1500.00", "0.25", "<NULL>", "False"}}));
+  indonesian_number_format = format;
+}
+
+// A number cell of the sheet is a number as it is, whatever the program's number format; a text
+// cell is read as a typed number is, by that format, with "Rp" allowed before it. Anything else,
+// and a number with more decimals than the column keeps, refuses the whole sheet by row and
+// column, with the form expected, and nothing is stored.
+TEST_F(ImportXls, NumberCellsAsTheyAreAndTextCellsByTheNumberFormat) {
+  const bool format = indonesian_number_format;
+  const std::string panjang(32767, '1');  // the longest text a cell holds
+  struct Kasus {
+    std::string isi;
+    bool sel_angka;  // a number cell (HARGA_JUAL_TOKO_SAT_1), else a text cell (HARGA_BELI)
+    const char* id;  // stored with the Indonesian format ("1.234.567,89"), nullptr: refused
+    const char* us;  // stored with "1,234,567.89"
+  };
+  const Kasus kasus[] = {
+      {"1.500.000", false, "1500000.00", nullptr},
+      {"1.500", false, "1500.00", nullptr},
+      {"2.000", false, "2000.00", nullptr},
+      {"12.345", false, "12345.00", nullptr},
+      {"1,5", false, "1.50", nullptr},
+      {"Rp 12.500", false, "12500.00", nullptr},
+      {"Rp. 1,500.75", false, nullptr, "1500.75"},
+      {"12,345", false, nullptr, "12345.00"},
+      {"1.5", false, nullptr, "1.50"},
+      {"0.0001", false, nullptr, nullptr},
+      {"-5", false, "-5.00", "-5.00"},
+      {"1e9999", false, nullptr, nullptr},
+      {"abc", false, nullptr, nullptr},
+      {"Rp", false, nullptr, nullptr},
+      {"1'500", false, nullptr, nullptr},
+      {"1;500", false, nullptr, nullptr},
+      {panjang, false, nullptr, nullptr},
+      {"1500", true, "1500.00", "1500.00"},
+      {"12.5", true, "12.50", "12.50"},
+      {"-5", true, "-5.00", "-5.00"},
+      {"0.30000000000000004", true, "0.30", "0.30"},  // a sum's binary noise, not a third decimal
+      {"0.0001", true, nullptr, nullptr},
+      {"12345.678", true, nullptr, nullptr},
+      {"1e13", true, nullptr, nullptr},
+  };
+  const std::vector<std::string> kepala = {"KODE_BARANG", "HARGA_BELI", "HARGA_JUAL_TOKO_SAT_1"};
+  int nomor = 0;
+  for (bool id : {true, false})
+    for (const Kasus& k : kasus) {
+      SCOPED_TRACE(k.isi.substr(0, 20) + (k.sel_angka ? " (number cell)" : " (text cell)") + (id ? " id" : " us"));
+      indonesian_number_format = id;
+      vrtest::Lembar lembar = {kepala, {"B1", "", ""}};
+      lembar[1][k.sel_angka ? 2 : 1] = k.isi;
+      Import_XlsChangeNotifier n("barang");
+      ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, lembar, "n" + std::to_string(++nomor) + ".xlsx", {2})), "");
+      const std::string pesan = impor(n);
+      const char* mau = id ? k.id : k.us;
+      if (mau) {
+        EXPECT_EQ(pesan, "Sukses: Import data sukses");
+        EXPECT_EQ(vrtest::query_value(std::string("select ") + (k.sel_angka ? "harga_toko" : "hpp") + " from barang"), mau);
+        vrtest::exec_sql("delete from barang");
+        continue;
+      }
+      const std::string kolom = k.sel_angka ? "HARGA_JUAL_TOKO_SAT_1" : "HARGA_BELI";
+      EXPECT_EQ(pesan.rfind("Error: Baris 2, kolom " + kolom + ": \"", 0), 0u) << pesan.substr(0, 300);
+      EXPECT_LT(pesan.size(), 500u);  // a long cell is quoted cut short
+      if (!k.sel_angka) {
+        EXPECT_TRUE(vrtest::menyebut_bentuk(pesan, id)) << pesan.substr(0, 300);
+      }
+      ASSERT_TRUE(n.sel_ditolak);  // the grid shows this cell red
+      EXPECT_EQ(n.sel_ditolak->baris, 0);
+      EXPECT_EQ(n.sel_ditolak->kolom, k.sel_angka ? 2 : 1);
+      EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
+    }
+  indonesian_number_format = format;
+}
+
+// A sheet the database refused once (a code taken meanwhile) is read the same when it is imported
+// again: its typed numbers, already read, are not read a second time as typed text.
+TEST_F(ImportXls, ASecondImportReadsTheNumbersAsTheFirstDid) {
+  const bool format = indonesian_number_format;
+  indonesian_number_format = true;
+  vrtest::exec_sql("insert into barang (kode,nama) values ('B2','Lama')");
+  Import_XlsChangeNotifier n("barang");
+  ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, {{"KODE_BARANG", "HARGA_BELI"}, {"B1", "1.234.567,5"}, {"B2", "Rp 2.000"}})), "");
+  EXPECT_EQ(impor(n).rfind("Error: Tidak ada yang diimport: Kode 'B2' sudah ada", 0), 0u);
+  vrtest::exec_sql("delete from barang");
+  EXPECT_EQ(impor(n), "Sukses: Import data sukses");
+  EXPECT_EQ(vrtest::query_sql("select kode,hpp from barang order by kode"),
+            (vrtest::Rows{{"B1", "1234567.50"}, {"B2", "2000.00"}}));
   indonesian_number_format = format;
 }
 

@@ -1,11 +1,14 @@
 // The item editor's save when the item's stock moved after the item list loaded it: a sale in
-// between stays taken, whatever the editor saves, through the relay (mode "mysql5") and the web
+// between stays taken, whatever the editor saves (a size and colour added or removed too), and a
+// serial brought in meanwhile is not stored twice, through the relay (mode "mysql5") and the web
 // gateway stand-in (mode "web"). Also the unit of a new item's tier rows and a price group
 // another workstation made while the editor was open.
+#include <algorithm>
 #include <optional>
 
 #include "gateway_fixture.h"
 #include "global/global.h"
+#include "global/pergerakan.h"
 #include "global/login_values.h"
 #include "screens/databarang/tambah_barang.h"
 
@@ -131,10 +134,45 @@ TEST_P(ItemSaveStock, ASaleMadeWhileTheEditorIsOpenStaysTaken) {
        "update barang set toko=toko-1 where kode='K1';"
        "update stok_per_ukuran_warna set toko=toko-1 where kode_barang='K1' and ukuran='L';"
        "update stok_di_cabang set toko=toko-1 where kd_barang='K1' and kd_cabang='C01'"},
+      {"a size added that a transfer brought in meanwhile", "K1",
+       [](TambahBarangChangeNotifier& s, bool web) {
+         // on another workstation, while the editor is open (the row of the mode's own branch key)
+         vrtest::exec_sql(std::string("insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,gudang,harga,"
+                                      "kd_cabang) values ('K1','S','Merah',4,0,50000,'") + (web ? "C01" : "") +
+                          "');update barang set toko=toko+4 where kode='K1';"
+                          "update stok_di_cabang set toko=toko+4 where kd_barang='K1' and kd_cabang='C01'");
+         auto& uw = s.tabs.uw;
+         uw.ukuran_input = "S", uw.warna_input = "Merah", uw.kd_cabang_input = "C01";
+         uw.toko_input = "5", uw.harga_input = "50000";
+         ASSERT_EQ(uw.tambah("K1", web), "");
+         if (web) s.set_nilai_cabang("toko", "C01", 25);
+         else s.t("toko") = "25";
+       },
+       "B1 147.00 20.00 10000.00 | K1 27.00 0.00 50000.00 | L 10.00 50000.00 | M 8.00 50000.00 | "
+       "S 9.00 50000.00 | B1 C01 97.00 | B1 C02 50.00 | K1 C01 22.00 | ",
+       "B1 147.00 20.00 10000.00 | K1 27.00 0.00 50000.00 | L 10.00 50000.00 | M 8.00 50000.00 | "
+       "S 9.00 50000.00 | B1 C01 97.00 | B1 C02 50.00 | K1 C01 27.00 | "},
+      {"a size removed after the sale took from it", "K1",
+       [](TambahBarangChangeNotifier& s, bool web) {
+         ASSERT_EQ(s.tabs.uw.baris.size(), 2u);
+         EXPECT_EQ(s.tabs.uw.baris[1].toko, 10);  // M as read, before the sale
+         s.tabs.uw.hapus(1, s.tabs.sn.list, s.tabs.sn.diubah);
+         if (web) s.set_nilai_cabang("toko", "C01", 10);
+         else s.t("toko") = "10";
+       },
+       // the item keeps exactly what its one size holds
+       "B1 147.00 20.00 10000.00 | K1 10.00 0.00 50000.00 | L 10.00 50000.00 | "
+       "B1 C01 97.00 | B1 C02 50.00 | K1 C01 18.00 | ",
+       "B1 147.00 20.00 10000.00 | K1 10.00 0.00 50000.00 | L 10.00 50000.00 | "
+       "B1 C01 97.00 | B1 C02 50.00 | K1 C01 10.00 | "},
   };
   for (const auto& k : kasus) {
     SCOPED_TRACE(k.nama);
     vrtest::exec_sql("update barang set toko=if(kode='B1',150,20),harga_toko=if(kode='B1',10000,50000);"
+                     "delete from stok_per_ukuran_warna where ukuran not in ('L','M');"
+                     "insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,harga,kd_cabang) select 'K1',u,'Merah',"
+                     "50000,'C01' from (select 'L' u union select 'M') x where u not in (select ukuran from "
+                     "stok_per_ukuran_warna);"
                      "update stok_per_ukuran_warna set toko=10;"
                      "update stok_di_cabang set toko=if(kd_barang='K1',20,if(kd_cabang='C01',100,50))");
     auto d = daftar();
@@ -178,6 +216,45 @@ TEST_P(ItemSaveStock, ANewItemsTierRowsNameItsUnitAndAGroupMadeElsewhereStays) {
   EXPECT_EQ(vrtest::query_value("select satuan from barang where kode='N1'"), "PCS");
   EXPECT_EQ(vrtest::query_sql("select satuan,isi,jum1,nilai from barang_diskon where kode='N1'"),
             (vrtest::Rows{{"PCS", "1.00", "10.00", "9000.00"}}));
+}
+
+TEST_P(ItemSaveStock, ASerialBroughtInWhileTheEditorIsOpenIsNotInStockTwice) {
+  vrtest::exec_sql("insert into barang (kode,nama,satuan,toko,sn) values ('H1','HP','PCS',1,'True');"
+                   "insert into serialnumber (kd_barang,sn,status,lokasi,kd_cabang) values ('H1','SN-1','READY STOK',"
+                   "'TOKO','C01')");
+  auto d = daftar();
+  const auto& list = *d->list_barang;
+  const auto it = std::find_if(list.begin(), list.end(), [](const Barang& b) { return b.kode == "H1"; });
+  ASSERT_NE(it, list.end());
+  auto s = buka(d, false, *it, int(it - list.begin()));
+  // a purchase on another workstation brings SN-2 in meanwhile
+  vrtest::exec_sql("insert into serialnumber (kd_barang,sn,status,lokasi,kd_cabang) values ('H1','SN-2','READY STOK',"
+                   "'TOKO','C01');update barang set toko=toko+1 where kode='H1'");
+  auto& sn = s->tabs.sn;
+  sn.set_filter(sn.filter_lokasi, "TOKO");
+  sn.set_filter_cabang("C01");
+  const KonteksSerial k = konteks_serial(*s);
+  ASSERT_EQ(sn.tambah("sn-2 ", k, "2026-01-02"), "");  // the same serial as the database compares it
+  BatchSimpan b = s->simpandata();
+  ASSERT_EQ(b.pemeriksaan.size(), 1u);
+  EXPECT_NE(send(b.teks(), true), "OK");
+  const vrtest::Rows dua{{"SN-1", "READY STOK"}, {"SN-2", "READY STOK"}};
+  EXPECT_EQ(vrtest::query_sql("select sn,status from serialnumber where kd_barang='H1' order by id"), dua);
+  std::optional<std::string> pesan;
+  pergerakan::baca_pemeriksaan(
+      [](const std::string& q, std::function<void(const Reply&)> done) { sendtoServer(q, false, std::move(done)); },
+      b.pemeriksaan, [&](const std::string& p) { pesan = p; });
+  ASSERT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(pesan->rfind("Serial number sn-2  barang H1 sudah masuk stok dari tempat lain", 0), 0u) << *pesan;
+
+  // another serial, and the one read as ready deleted and typed again, save
+  sn.hapus(sn.list.size() - 1);
+  sn.hapus(0);
+  ASSERT_EQ(sn.tambah("SN-1", k, "2026-01-02"), "");
+  ASSERT_EQ(sn.tambah("SN-3", k, "2026-01-02"), "");
+  ASSERT_EQ(simpan(*s), "OK");
+  EXPECT_EQ(vrtest::query_sql("select sn,status from serialnumber where kd_barang='H1' order by sn"),
+            (vrtest::Rows{{"SN-1", "READY STOK"}, {"SN-2", "READY STOK"}, {"SN-3", "READY STOK"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ItemSaveStock, ::testing::Values("mysql5", "web"));

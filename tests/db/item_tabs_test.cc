@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "global/config.h"
 #include "global/login_values.h"
+#include "global/pergerakan.h"
 #include "global/server.h"
 #include "relay_fixture.h"
 #include "screens/databarang/barang_harga_bertingkat.h"
@@ -204,6 +206,53 @@ TEST_F(ItemTabs, SizesColoursAndSerialsLandAsEntered) {
   ASSERT_EQ(kirim(perintah), "OK");
   EXPECT_EQ(query_sql("select sn,status from serialnumber where kd_barang='K3' and sn like 'L-%' order by id"),
             (Rows{{"L-2", "TERJUAL"}, {"L-3", "READY STOK"}}));
+}
+
+// A size and colour that a stored sale names stays: the save that drops it is refused whole, and
+// reading its check again says which.
+TEST_F(ItemTabs, ASizeAndColourAStoredSaleNamesStays) {
+  vrtest::exec_sql("insert into itempenjualan (kode,kode_barang,ukuran,warna,qty) values ('PJ-1','K3','M','Merah',1)");
+  auto n = muat();
+  UkuranWarnaBarang uw;
+  uw.muat(n->list_stok_per_ukuran_warna, "K3", n->list_ukuran, n->list_warna, true);
+  std::vector<SerialNumber> serial;
+  bool serial_diubah = false;
+  uw.hapus(0, serial, serial_diubah);
+  std::vector<std::string> perintah;
+  uw.tulis(perintah, "K3", false);
+  EXPECT_NE(kirim(perintah), "OK");
+  EXPECT_EQ(query_sql("select ukuran,warna,toko from stok_per_ukuran_warna where kode_barang='K3'"),
+            (Rows{{"M", "Merah", "2.00"}}));
+  std::optional<std::string> pesan;
+  pergerakan::baca_pemeriksaan([](const std::string& e, ServerReply d) { sendtoServer(e, false, std::move(d)); },
+                               uw.pemeriksaan("K3", false), [&](const std::string& p) { pesan = p; });
+  pump_until([&] { return pesan.has_value(); });
+  EXPECT_EQ(pesan, "Ukuran M warna Merah barang K3 masih dipakai transaksi, data tidak bisa dihapus");
+  // once no document names it, the same save deletes it
+  vrtest::exec_sql("delete from itempenjualan");
+  EXPECT_EQ(kirim(perintah), "OK");
+  EXPECT_EQ(query_sql("select count(*) from stok_per_ukuran_warna where kode_barang='K3'"), (Rows{{"0"}}));
+}
+
+// A ready serial that a stored purchase brought in stays: the purchase's delete looks for it.
+TEST_F(ItemTabs, AReadySerialAStoredPurchaseNamesStays) {
+  vrtest::exec_sql("insert into item_beli_serial (kd_jual,kd_barang,nomor_seri) values ('PB-1','K3','SN-M1')");
+  auto n = muat();
+  SerialBarang sn;
+  sn.muat(n->list_serialnumber, "K3", true);
+  for (std::size_t i = 0; i < sn.list.size(); ++i)
+    if (sn.list[i].sn == "SN-M1") sn.hapus(i);
+  std::vector<std::string> perintah;
+  sn.tulis(perintah, "K3", false, true);
+  EXPECT_NE(kirim(perintah), "OK");
+  EXPECT_EQ(query_sql("select sn,status from serialnumber where kd_barang='K3' order by id"),
+            (Rows{{"SN-M1", "READY STOK"}, {"SN-M3", "TERJUAL"}}));
+  std::optional<std::string> pesan;
+  pergerakan::baca_pemeriksaan([](const std::string& e, ServerReply d) { sendtoServer(e, false, std::move(d)); },
+                               sn.pemeriksaan("K3"), [&](const std::string& p) { pesan = p; });
+  pump_until([&] { return pesan.has_value(); });
+  EXPECT_EQ(pesan, "Serial number SN-M1 barang K3 masih dipakai transaksi (dibawa pembelian, penjualan atau mutasi), "
+                   "data tidak bisa dihapus");
 }
 
 // The demo shop's items, among them some with sizes and colours and serials: loaded into the tabs

@@ -9,6 +9,7 @@
 #include "screens/setting/setting_change_notifier.h"
 #include "screens/setting/setting_website.h"
 #include "screens/setting/tambah_setting.h"
+#include "support/bentuk_angka.h"
 #include "support/mode_guard.h"
 #include "support/setting_env.h"
 
@@ -178,6 +179,54 @@ TEST_F(SettingTest, CompanyAndRightsChangedOnAnotherWorkstationAreNotOverwritten
   EXPECT_EQ(tunggu([&](HasilSetting d) { b.simpan_akses(d); })->teks, "Sukses");
   EXPECT_EQ(vrtest::query_sql(hak), (vrtest::Rows{{"True", "True"}}));
   EXPECT_EQ(vrtest::query_value("select nama from setup_perusahaan"), "Toko B");
+}
+
+// The branch editor's two amounts are read as the shop writes numbers (the number-format switch),
+// or refused naming the field and the form expected; a refused branch stores nothing.
+TEST_F(SettingTest, BranchAmountsAreReadByTheNumberFormatOrRefused) {
+  start("mysql5", kToko);
+  const std::string mega(1 << 20, '9');
+  struct Kasus {
+    std::string teks;
+    const char* id;  // stored with the Indonesian format ("1.234.567,89"), or nullptr: refused
+    const char* us;  // the same with "1,234,567.89"
+  };
+  const Kasus kasus[] = {
+      {"1.500.000", "1500000.00", nullptr}, {"1.500", "1500.00", nullptr},     {"12.345", "12345.00", nullptr},
+      {"1,5", "1.50", nullptr},             {"1,500,000.25", nullptr, "1500000.25"}, {"12,345", nullptr, "12345.00"},
+      {"0.0001", nullptr, nullptr},         {"-5", "-5.00", "-5.00"},         {"", "0.00", "0.00"},
+      {"Rp 12.500", nullptr, nullptr},      {"1e9999", nullptr, nullptr},     {"abc", nullptr, nullptr},
+      {"1'500", nullptr, nullptr},          {"1;500", nullptr, nullptr},      {"\"1\"", nullptr, nullptr},
+      {mega, nullptr, nullptr},
+  };
+  int n = 0;
+  for (bool id : {true, false})
+    for (const Kasus& k : kasus) {
+      SCOPED_TRACE(k.teks.substr(0, 20) + (id ? " id" : " us"));
+      indonesian_number_format = id;
+      const char* mau = id ? k.id : k.us;
+      const std::string kode = "K" + std::to_string(++n);
+      // the amount in both fields; where it is refused, the first field is named
+      auto [r, e] = simpan<Cabang>([&](auto d) {
+        simpan_cabang({"Cabang", kode, "", k.teks, k.teks, ""}, execute_gateway(), d);
+      });
+      if (mau) {
+        ASSERT_TRUE(r) << e;
+        EXPECT_EQ(vrtest::query_sql("select max_piutang,saldo_piutang from cabang where kode='" + kode + "'"),
+                  (vrtest::Rows{{mau, mau}}));
+      } else {
+        EXPECT_FALSE(r);
+        EXPECT_EQ(e.rfind("Max Piutang ", 0), 0u) << e;
+        EXPECT_TRUE(vrtest::menyebut_bentuk(e, id)) << e.substr(0, 300);
+        EXPECT_EQ(vrtest::query_value("select count(*) from cabang where kode='" + kode + "'"), "0");
+      }
+    }
+  // the second amount is read as well
+  indonesian_number_format = false;
+  auto [r, e] = simpan<Cabang>([](auto d) { simpan_cabang({"Cabang", "KS", "", "1,000", "1.500", ""}, execute_gateway(), d); });
+  EXPECT_FALSE(r);
+  EXPECT_EQ(e, "Saldo Piutang salah tulis: paling banyak 2 angka di belakang \".\" (tulis seperti 1,234,567.89)");
+  EXPECT_EQ(vrtest::query_value("select count(*) from cabang where kode='KS'"), "0");
 }
 
 TEST_F(SettingTest, GeneralSaveAfterAFailedLoadWritesNothing) {

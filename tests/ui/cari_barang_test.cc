@@ -287,7 +287,12 @@ TEST_F(ItemSearch, PackageEditorRefusesWhatItCannotSaveAndChangesTheListOnlyOnOk
     }
     editor->kode().set_text(k.kode);
     editor->nama().set_text("Paket Mie Baru");
-    if (k.qty) vrtest::find<Gtk::Entry>(*w, {.name = "qty-0"})->set_text(k.qty);
+    if (k.qty) {
+      auto* qty = vrtest::find<Gtk::Entry>(*w, {.name = "qty-0"});
+      qty->set_text(k.qty);
+      // text the number format does not read turns the cell red; -1 reads, and is refused by the save
+      EXPECT_EQ(qty->get_style_context()->has_class("error"), std::string(k.qty) == "abc");
+    }
     ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*w, {.name = "Simpan"})));
     if (*k.pesan) {
       if (k.muat_gagal) snap(*w, "paket_barang_gagal_muat");

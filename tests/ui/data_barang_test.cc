@@ -219,7 +219,7 @@ TEST_F(ItemList, KindSearchFilterSettingsAndDelete) {
   win.screen.grid().set_selected_index(0);  // B01, stock 10
   win.screen.hapus_data_tahap1();
   EXPECT_TRUE(contains(answer("Hapus Data", "YES"), "Hapus barang : B01??"));
-  EXPECT_TRUE(contains(answer("Error", "OK"), "B01 tidak bisa dihapus: masih ada stok"));
+  EXPECT_TRUE(contains(answer("Error", "OK"), "Stok toko barang Mie Goreng\r\nmasih ada sebesar 10, data tidak bisa dihapus"));
   EXPECT_EQ(vrtest::query_value("select count(*) from barang where kode='B01'"), "1");
   win.screen.grid().set_selected_index(2);  // B03, no stock
   win.screen.hapus_data_tahap1();
@@ -248,6 +248,21 @@ TEST_F(ItemList, ANewItemCountsInTheTotalAtOnce) {
   ASSERT_TRUE(vrtest::run_until(
       [&] { return vrtest::find<Gtk::Label>(win, {.label = "Total Barang : 4,total stok : 14 ,saldo di barang: 26,000"}); }));
   EXPECT_EQ(win.kode().size(), 4u);
+}
+
+// An item without stock that stored sales name stays when the list deletes it, and the list says
+// why; the row stays on the page.
+TEST_F(ItemList, AnItemStoredSalesNameIsNotDeleted) {
+  Jendela win;
+  vrtest::exec_sql("insert into itempenjualan (kode,kode_barang,qty) values ('PJ-1','B03',1),('PJ-2','B03',2)");
+  win.screen.grid().set_selected_index(2);  // B03, no stock
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Hapus data"})));
+  EXPECT_TRUE(contains(answer("Hapus Data", ""), "Hapus barang : B03??"));  // Enter: "YES" has the focus
+  const auto pesan = answer("Error", "OK");
+  EXPECT_TRUE(contains(pesan, "Barang Obeng masih dipakai 2 transaksi (penjualan 2), data tidak bisa dihapus"));
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang where kode='B03'"), "1");
+  EXPECT_EQ(win.kode(), (std::vector<std::string>{"B01", "B02", "B03"}));
+  snap(win, "data_barang_hapus_ditolak");
 }
 
 // A deleted item leaves the list's total at once, the rows of the page staying as they are.

@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 
 #include "editor_fixture.h"
+#include "global/global.h"
 #include "screens/datamaster/ModalRoute/tambah_biaya_view.h"
 #include "screens/datamaster/ModalRoute/tambah_kas_view.h"
 
@@ -48,26 +49,58 @@ TEST_F(EditorTest, DefaultCashAccountIsClearedOnEveryOtherAccountOfTheDatabase) 
   EXPECT_TRUE((*list)[1].default_service);
 }
 
-TEST_F(EditorTest, CashAccountEditChangesBalanceOnly) {
-  start("DELETE FROM kas; INSERT INTO kas (kode, nama, saldo, default_toko) VALUES ('K1', 'KAS 1', 10, 'True'), "
+TEST_F(EditorTest, CashAccountRenamedKeepsTheSaleBookedWhileItWasOpen) {
+  start("DELETE FROM kas; INSERT INTO kas (kode, nama, saldo, default_toko) VALUES ('K1', 'KAS 1', 500000, 'True'), "
         "('K2', 'KAS 2', 0, 'True');");
   auto list = std::make_shared<std::vector<Kas>>(1);
   (*list)[0].kode = "K1";
-  auto record = std::make_shared<Kas>((*list)[0]);
-  record->nama = "KAS 1";
-  record->saldo = 10;
-  auto* ed = new TambahKas(isi, list, false, 0, record, sender());
+  (*list)[0].nama = "KAS 1";
+  (*list)[0].saldo = 500000;
+  (*list)[0].default_toko = true;
+  auto* ed = new TambahKas(isi, list, false, 0, std::make_shared<Kas>((*list)[0]), sender());
   ed->open(simpan_hasil());
   vrtest::wait_until_drawn(*ed);
   EXPECT_EQ(ed->get_title(), "Edit Kas");
   EXPECT_FALSE(entry(*ed, "Kode Kas").is_sensitive());
-  EXPECT_EQ(entry(*ed, "Jumlah Saldo").get_text(), "10");
-  ketik(*ed, "Jumlah Saldo", "");
-  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+  EXPECT_EQ(entry(*ed, "Jumlah Saldo").get_text(), double_to_string_formatted(500000));
+  // a cash sale of 17,500 is booked to the account on another workstation meanwhile
+  vrtest::exec_sql("INSERT INTO penjualan (kode, tanggal, kode_kas, jumlah, bayar) VALUES "
+                   "('PJ-1', CURDATE(), 'K1', 17500, 17500); UPDATE kas SET saldo=saldo+(17500) WHERE kode='K1'");
+  ketik(*ed, "Nama Kas", "KAS UTAMA");
+  vrtest::save_png(*ed, "editor_kas_edit");
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
   jawab("Sukses", "OK");
   ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
-  EXPECT_EQ(query_sql("SELECT kode, saldo, default_toko FROM kas ORDER BY kode"),
-            (vrtest::Rows{{"K1", "0.00", "False"}, {"K2", "0.00", "True"}}));
+  EXPECT_FALSE(*hasil);
+  // the name changed and the balance still holds the sale; the account keeps the default, K2 loses it
+  EXPECT_EQ(query_sql("SELECT kode, nama, saldo, default_toko FROM kas ORDER BY kode"),
+            (vrtest::Rows{{"K1", "KAS UTAMA", "517500.00", "True"}, {"K2", "KAS 2", "0.00", "False"}}));
+  EXPECT_EQ(query_sql("SELECT kode, jumlah FROM penjualan"), (vrtest::Rows{{"PJ-1", "17500.00"}}));
+  EXPECT_EQ(batch_terakhir.find("saldo"), std::string::npos) << batch_terakhir;
+}
+
+TEST_F(EditorTest, ABalanceChangeWhoseAnswerWasLostIsNotAddedTwice) {
+  start("DELETE FROM kas; INSERT INTO kas (kode, nama, saldo) VALUES ('K1', 'KAS 1', 500000);");
+  auto list = std::make_shared<std::vector<Kas>>(1);
+  (*list)[0].kode = "K1";
+  (*list)[0].nama = "KAS 1";
+  (*list)[0].saldo = 500000;
+  // the database takes the save, and the connection breaks before its answer comes back
+  EditorSender putus = [this](const std::string& text, bool execute, ServerReply done) {
+    sender()(text, execute, [execute, done](const Reply& r) {
+      done(execute && r.ok ? Reply::lost("Koneksi terputus sebelum jawaban diterima") : r);
+    });
+  };
+  auto* ed = new TambahKas(isi, list, false, 0, std::make_shared<Kas>((*list)[0]), putus);
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  ketik(*ed, "Jumlah Saldo", "600000");
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Error", "OK").find("Koneksi terputus"), std::string::npos);
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Error", "OK").find("mungkin sudah tersimpan"), std::string::npos);
+  EXPECT_EQ(terkirim, 1);
+  EXPECT_EQ(vrtest::query_value("SELECT saldo FROM kas WHERE kode='K1'"), "600000.00");
 }
 
 TEST_F(EditorTest, CostTypeNewThenEditKeyedByTheOldCode) {

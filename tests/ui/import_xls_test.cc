@@ -6,10 +6,12 @@
 #include <xlsxwriter.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 
 #include "editor_fixture.h"
 #include "file_selector/file_selector_plugin.h"
+#include "global/color_constants.h"
 #include "import-data/import_xls_view.h"
 #include "main_view.h"
 #include "screens/datamaster/data_pelanggan_view.h"
@@ -231,6 +233,49 @@ TEST_F(ImportXlsScreen, TheCustomerListImportsWithItsInsertRight) {
 
 // The supplier list's "Import data" offers the supplier's columns: a sheet with a code twice is
 // refused with nothing stored; the sheet put right lands, and the list's count follows.
+// A cell the import refuses is named in the message, shown red in the grid and scrolled into view;
+// nothing is stored.
+TEST_F(ImportXlsScreen, ARefusedCellIsShownRed) {
+  start();
+  vrtest::Lembar lembar = {{"KODE_BARANG", "NAMA_BARANG", "HARGA_BELI"}};
+  for (int i = 1; i <= 40; ++i) lembar.push_back({"B" + std::to_string(i), "Barang", "1,500"});
+  lembar[35][2] = "1.500";  // read as 1.5 once; "1,234,567.89" is how the shop writes numbers here
+  pilih->path = vrtest::tulis_xlsx(dir, lembar);
+  auto* imp = buka("barang");
+  buka_file(*imp);
+  ASSERT_NE(imp->body(), nullptr);
+  EXPECT_EQ(imp->body()->vadj()->get_value(), 0);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.label = "Import"})));
+  const std::string pesan = jawab("Error", "OK");
+  EXPECT_NE(pesan.find("Baris 36, kolom HARGA_BELI: \"1.500\" salah tulis: paling banyak 2 angka di belakang \".\" "
+                       "(tulis seperti 1,234,567.89). Tidak ada yang diimport."),
+            std::string::npos)
+      << pesan;
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
+  vrtest::pump(std::chrono::milliseconds(150));
+  vrtest::save_png(*imp, "import_sel_ditolak");
+
+  // the grid as drawn: the refused cell (data row 34, the third column) in red, its neighbour not
+  Gtk::DrawingArea& sel = imp->body()->sel();
+  const int w = sel.get_allocated_width(), h = sel.get_allocated_height();
+  auto gambar = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  gtk_widget_draw(GTK_WIDGET(sel.gobj()), Cairo::Context::create(gambar)->cobj());
+  gambar->flush();
+  auto warna = [&](double x, double y) {
+    const int px = int(x - imp->hadj_body()->get_value()), py = int(y - imp->body()->vadj()->get_value());
+    EXPECT_TRUE(px >= 0 && px < w && py >= 0 && py < h) << px << "," << py << " outside the view";
+    if (px < 0 || px >= w || py < 0 || py >= h) return Argb(0);
+    const unsigned char* p = gambar->get_data() + py * gambar->get_stride() + px * 4;
+    return Argb(0xFF000000u | unsigned(p[2]) << 16 | unsigned(p[1]) << 8 | p[0]);
+  };
+  auto dekat = [](Argb a, Argb b) {
+    return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
+  };
+  EXPECT_TRUE(dekat(warna(2 * 300 + 200, 34 * 50 + 25), Red()));
+  EXPECT_TRUE(dekat(warna(1 * 300 + 200, 34 * 50 + 25), secondaryColor()));
+  imp->keluar_form();
+}
+
 TEST_F(ImportXlsScreen, TheSupplierListOffersItsColumnsAndRefusesACodeTwice) {
   start("INSERT INTO supplier (kode, nama) VALUES ('S0', 'Lama');");
   const bool saved = insert_f_master_supplier;

@@ -158,6 +158,67 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   }
 }
 
+// The branch editor reads "Max Piutang" and "Saldo Piutang" as the shop writes numbers, or turns
+// the field red and refuses the save by name: nothing is stored, whichever way the switch stands.
+TEST_F(SettingScreenTest, BranchAmountsTypedAreReadByTheNumberFormatOrRefused) {
+  start("mysql5", settingtest::kToko);
+  auto* screen = &buka<Setting>();
+  ASSERT_TRUE(vrtest::run_until([&] { return screen->notifier().sudah_dimuat && !screen->notifier().isLoading; },
+                                std::chrono::seconds(20)));
+  vrtest::click(cari<Gtk::Button>(win, "tab:Cabang / Outlet"));
+  struct Kasus {
+    bool id;
+    const char* ketik;  // into "Max Piutang"; "Saldo Piutang" gets "1.000" (id) / "1,000" (us)
+    const char* tampil;  // what the field then holds: letters are dropped as they are typed
+    const char* disimpan;  // max_piutang stored, nullptr: refused
+  };
+  const Kasus kasus[] = {
+      {true, "1.500.000", "1.500.000", "1500000.00"}, {false, "1.500.000", "1.500.000", nullptr},
+      {true, "1,5", "1,5", "1.50"},                   {false, "1,5", "1,5", nullptr},
+      {false, "12.345", "12.345", nullptr},           {false, "1,500,000.5", "1,500,000.5", "1500000.50"},
+      {true, "Rp 12.500", "12.500", "12500.00"},      {false, "Rp 12.500", "12.500", nullptr},
+  };
+  auto tertutup = [&] {
+    for (auto* w : Gtk::Window::list_toplevels())
+      if (w != &win && w->get_visible() && vrtest::find<Gtk::Entry>(*w, {.name = "Max Piutang"})) return false;
+    return true;
+  };
+  int nomor = 0;
+  for (const Kasus& k : kasus) {
+    SCOPED_TRACE(std::string(k.ketik) + (k.id ? " id" : " us"));
+    indonesian_number_format = k.id;
+    const std::string kode = "C" + std::to_string(++nomor + 1);
+    vrtest::click(cari<Gtk::Button>(win, "Tambah Cabang"));
+    Gtk::Window& ed = editor("Max Piutang");
+    vrtest::type_text(cari<Gtk::Entry>(ed, "Nama Cabang"), "Cabang " + kode);
+    // Enter walks the fields, as at the counter
+    vrtest::send_key(cari<Gtk::Entry>(ed, "Nama Cabang"), GDK_KEY_Return);
+    vrtest::type_text(cari<Gtk::Entry>(ed, "Kode Cabang"), kode);
+    auto& max = cari<Gtk::Entry>(ed, "Max Piutang");
+    vrtest::type_text(max, k.ketik);
+    vrtest::type_text(cari<Gtk::Entry>(ed, "Saldo Piutang"), k.id ? "1.000" : "1,000");
+    EXPECT_EQ(max.get_text(), k.tampil);
+    EXPECT_EQ(max.get_style_context()->has_class("error"), k.disimpan == nullptr);
+    if (nomor == 2) vrtest::save_png(ed, "setting_cabang_angka_ditolak");
+    vrtest::click(cari<Gtk::Button>(ed, "simpan"));
+    if (k.disimpan) {
+      ASSERT_TRUE(vrtest::run_until(tertutup, std::chrono::seconds(20)));
+      EXPECT_EQ(vrtest::query_sql("select max_piutang,saldo_piutang from cabang where kode='" + kode + "'"),
+                (vrtest::Rows{{k.disimpan, "1000.00"}}));
+    } else {
+      const std::string pesan = jawab("Error");
+      EXPECT_EQ(pesan.rfind("Error|Max Piutang salah tulis: ", 0), 0u) << pesan;
+      EXPECT_NE(pesan.find("(tulis seperti 1,234,567.89)"), std::string::npos) << pesan;
+      EXPECT_TRUE(ed.get_visible());  // the form stays, as typed
+      EXPECT_EQ(vrtest::query_value("select count(*) from cabang where kode='" + kode + "'"), "0");
+      vrtest::click(cari<Gtk::Button>(ed, "kembali"));
+      jawab("Confirm", "Yes");  // leave what was typed
+      ASSERT_TRUE(vrtest::run_until(tertutup));
+    }
+  }
+  EXPECT_EQ(vrtest::query_value("select count(*) from cabang"), "5");  // C1 of the shop and the four read
+}
+
 // Every tab fits a 1200 x 700 window, a chosen user and the wallet's wide grid included: what is
 // wider scrolls inside the page, and the window keeps its size.
 TEST_F(SettingScreenTest, EveryTabFitsTheWindow) {

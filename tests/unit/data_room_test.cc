@@ -166,9 +166,15 @@ TEST_F(DataRoomUnit, CodesAreEscapedInEveryStatement) {
   n->set_desain_mode(true);
   n->geser("01_TABLE_7'; drop table room; --", 3, 4);
   EXPECT_EQ(n->batch_tataletak(), "update room set kiri='3',atas='4' where kode='01_TABLE_7\\'; drop table room; --'");
+  gw.replies.push_back(Reply{true, "OK"});
+  gw.replies.push_back(Reply{true, R"({"sisa":{"data":[],"recordsTotal":0}})"});
   n->hapusroom("01_TABLE_7'; drop table room; --");
   pump();
-  EXPECT_EQ(gw.sent.back().text, "delete from room where kode='01_TABLE_7\\'; drop table room; --'");
+  ASSERT_GE(gw.sent.size(), 2u);
+  EXPECT_EQ(gw.sent[gw.sent.size() - 2].text,
+            "delete from room where (kode='01_TABLE_7\\'; drop table room; --') and not (COALESCE(no_faktur,'')<>'')");
+  EXPECT_NE(gw.sent.back().text.find("where kode='01_TABLE_7\\\\'; drop table room; --'"), std::string::npos)
+      << gw.sent.back().text;
   EXPECT_TRUE(n->list_room.empty());
 }
 

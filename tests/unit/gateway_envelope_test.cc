@@ -71,12 +71,26 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";delete f1 from faktur_terakhir f1 join faktur_terakhir f2 on f2.tanggal=f1.tanggal and f2.id>f1.id"
       ";ALTER TABLE `faktur_terakhir` ADD UNIQUE INDEX `tanggal_hari` (`tanggal`)"
       ";insert into update_database (version)values('nx-faktur-terakhir-per-hari')";
+  const std::string brm =
+      ";ALTER TABLE `penjualan` ADD INDEX `kode_kas` (`kode_kas`)"
+      ";ALTER TABLE `pembelian` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`)"
+      ";ALTER TABLE `hutang` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`)"
+      ";ALTER TABLE `piutang` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`)"
+      ";ALTER TABLE `mutasikas` ADD INDEX `kredit` (`kredit`), ADD INDEX `debet` (`debet`), ADD INDEX `operator` (`operator`)"
+      ";ALTER TABLE `pemasukan` ADD INDEX `lokasi_cabang` (`lokasi_cabang`), ADD INDEX `operator` (`operator`)"
+      ";ALTER TABLE `pengeluaran` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`)"
+      ";ALTER TABLE `mutasibarang` ADD INDEX `lokasi_cabang_dari` (`lokasi_cabang_dari`), ADD INDEX `lokasi_cabang_ke` (`lokasi_cabang_ke`), ADD INDEX `operator` (`operator`)"
+      ";ALTER TABLE `itemmutasi` ADD INDEX `kode_barang` (`kode_barang`)"
+      ";ALTER TABLE `itempenjualan_paket` ADD INDEX `kode_barang` (`kode_barang`)"
+      ";ALTER TABLE `stok_di_cabang` ADD INDEX `kd_cabang` (`kd_cabang`)"
+      ";ALTER TABLE `item_mutasi_serial` ADD INDEX `kd_barang_nomor_seri` (`kd_barang`, `nomor_seri`)"
+      ";insert into update_database (version)values('nx-indeks-rujukan-master')";
   const std::string bst =
       ";ALTER TABLE `request` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"
       ";ALTER TABLE `request` ADD INDEX `stasiun` (`stasiun`)"
       ";ALTER TABLE `request_faktur_penjualan` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"
       ";ALTER TABLE `request_faktur_penjualan` ADD INDEX `stasiun` (`stasiun`)"
-      ";insert into update_database (version)values('nx-stasiun-request')";
+      ";insert into update_database (version)values('nx-stasiun-request')" + brm;
   const std::string bstok =
       ";ALTER TABLE `penjualan` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
       ";ALTER TABLE `pembelian` ADD `stok_cabang` VARCHAR(5) NULL DEFAULT NULL"
@@ -101,7 +115,8 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
                                         "Zov-Lin-SP5-131",        "Zov-Lin-SP5-131-MINOR",
                                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
                                         "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen",
-                                        "nx-nomor-terakhir",           "nx-stasiun-request"};
+                                        "nx-nomor-terakhir",           "nx-stasiun-request",
+                                        "nx-indeks-rujukan-master"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;
@@ -124,7 +139,7 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
        "select 1" + bst, false, false, false},
       {"p2p", {"Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
                "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen", "nx-nomor-terakhir", "nx-stasiun-request"},
-       "", false, false, false},
+       "select 1" + brm, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode + " with " + std::to_string(c.versions.size()) + " labels");

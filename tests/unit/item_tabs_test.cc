@@ -1,5 +1,6 @@
 // The item editor's tab models without a database: the entry row's six checks, the tier checks,
-// the serial counts and the serial input checks, the smallest free group code.
+// the serial counts and the serial input checks, the smallest free group code and the typed group
+// prices.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "screens/databarang/barang_harga_bertingkat.h"
 #include "screens/databarang/barang_harga_group.h"
 #include "screens/databarang/barang_serial.h"
+#include "screens/databarang/barang_tabs.h"
 #include "screens/databarang/barang_ukuran_warna.h"
 #include "support/mode_guard.h"
 
@@ -266,6 +268,26 @@ TEST(HargaGroupBarang, SmallestFreeCodePerKind) {
   EXPECT_EQ(h.tambah(HargaGroupBarang::kPelanggan, "x"), "5");
   h.muat({}, {}, "K1");
   EXPECT_EQ(h.kode_baru(HargaGroupBarang::kAgen), "-1");
+}
+
+// A group price is typed text until the save: one the number format does not write refuses the
+// save on its own tab, rather than being stored as 0.
+TEST(HargaGroupBarang, ATypedPriceThatDoesNotReadRefusesTheSaveOnItsTab) {
+  vrtest::ModeGuard mode("mysql5");  // the number format: "1,234,567.89"
+  TabsBarang tabs;
+  Grouphrgpelanggan agen;
+  agen.kode = "-1", agen.nama = "Grosir";
+  tabs.grup.muat({agen}, {}, "K1");
+  tabs.grup.set_harga(HargaGroupBarang::kAgen, 0, 5, "1,500.5");
+  const SatuanItem satuan{{{"PCS", 1}, {"", 1}, {"", 1}, {"", 1}}};
+  EXPECT_FALSE(tabs.periksa({}, satuan).ada());
+  tabs.grup.set_harga(HargaGroupBarang::kAgen, 0, 5, "1.500");
+  const TolakSimpan t = tabs.periksa({}, satuan);
+  EXPECT_EQ(t.tab, 3);
+  EXPECT_EQ(t.pesan, "Harga Agen (group Grosir): Harga Partai satuan 2 salah tulis: paling banyak 2 angka di belakang "
+                     "\".\" (tulis seperti 1,234,567.89)");
+  indonesian_number_format = true;  // the same text is 1500 where the shop writes "1.234.567,89"
+  EXPECT_FALSE(tabs.periksa({}, satuan).ada());
 }
 
 }  // namespace

@@ -74,6 +74,22 @@ const std::vector<Block>& blocks() {
         "ALTER TABLE `request` ADD INDEX `stasiun` (`stasiun`)",
         "ALTER TABLE `request_faktur_penjualan` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL",
         "ALTER TABLE `request_faktur_penjualan` ADD INDEX `stasiun` (`stasiun`)"}},
+      // The columns that name a master record, each by an index: a delete asks whether any row
+      // still names the record inside its own statement.
+      {"nx-indeks-rujukan-master",
+       true,
+       {"ALTER TABLE `penjualan` ADD INDEX `kode_kas` (`kode_kas`)",
+        "ALTER TABLE `pembelian` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`)",
+        "ALTER TABLE `hutang` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`)",
+        "ALTER TABLE `piutang` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`)",
+        "ALTER TABLE `mutasikas` ADD INDEX `kredit` (`kredit`), ADD INDEX `debet` (`debet`), ADD INDEX `operator` (`operator`)",
+        "ALTER TABLE `pemasukan` ADD INDEX `lokasi_cabang` (`lokasi_cabang`), ADD INDEX `operator` (`operator`)",
+        "ALTER TABLE `pengeluaran` ADD INDEX `kode_kas` (`kode_kas`), ADD INDEX `operator` (`operator`)",
+        "ALTER TABLE `mutasibarang` ADD INDEX `lokasi_cabang_dari` (`lokasi_cabang_dari`), ADD INDEX `lokasi_cabang_ke` (`lokasi_cabang_ke`), ADD INDEX `operator` (`operator`)",
+        "ALTER TABLE `itemmutasi` ADD INDEX `kode_barang` (`kode_barang`)",
+        "ALTER TABLE `itempenjualan_paket` ADD INDEX `kode_barang` (`kode_barang`)",
+        "ALTER TABLE `stok_di_cabang` ADD INDEX `kd_cabang` (`kd_cabang`)",
+        "ALTER TABLE `item_mutasi_serial` ADD INDEX `kd_barang_nomor_seri` (`kd_barang`, `nomor_seri`)"}},
   };
   return all;
 }

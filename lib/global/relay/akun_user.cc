@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
@@ -37,6 +39,38 @@ std::string terlalu_panjang(std::initializer_list<std::tuple<const char*, const 
 
 bool ada_user(Session& s, const std::string& kode) {
   return !s.query("select kode from karyawan where kode=" + sql::teks(kode)).rows.empty();
+}
+
+// The documents that record their operator: a user they name is the history of who made them.
+struct DokumenOperator {
+  const char* tabel;
+  const char* nama;
+};
+constexpr DokumenOperator kDokumenOperator[] = {
+    {"penjualan", "penjualan"},          {"pembelian", "pembelian"},     {"hutang", "pembayaran hutang"},
+    {"piutang", "penerimaan piutang"},   {"mutasikas", "mutasi kas"},    {"pemasukan", "pemasukan"},
+    {"pengeluaran", "pengeluaran"},      {"mutasibarang", "mutasi barang"}};
+
+// Deletes user `kode` unless a stored document names it as its operator, decided in the one
+// statement (its reads lock, so a document saved meanwhile keeps the user). "OK", or why not.
+std::string hapus_user(Session& s, const std::string& kode) {
+  const std::string k = sql::teks(kode);
+  std::string sql = "delete from karyawan where kode=" + k;
+  for (const auto& d : kDokumenOperator)
+    sql += std::string(" and not exists (select 1 from ") + d.tabel + " where " + d.tabel + ".operator=" + k + ")";
+  s.exec(sql);
+  if (!ada_user(s, kode)) return "OK";
+  std::string rincian;
+  long long semua = 0;
+  for (const auto& d : kDokumenOperator) {
+    const auto rows = s.query(std::string("select count(*) from ") + d.tabel + " where operator=" + k).rows;
+    const long long n = rows.empty() ? 0 : std::atoll(rows[0][0].value_or("0").c_str());
+    if (n <= 0) continue;
+    semua += n;
+    rincian += (rincian.empty() ? "" : ", ") + std::string(d.nama) + " " + std::to_string(n);
+  }
+  return "User " + kode + " masih tercatat sebagai operator " + std::to_string(semua) + " transaksi (" + rincian +
+         "), data tidak bisa dihapus";
 }
 
 std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann::json& body) {
@@ -82,8 +116,7 @@ std::string jalankan(Session& s, const std::string& mode, const nlohmann::json& 
     const std::string kode = teks(body, "user_del");
     if (g_ascii_strcasecmp(kode.c_str(), user.c_str()) == 0) return "Tidak bisa hapus user sendiri";
     if (!ada_user(s, kode)) return "User tidak ditemukan";
-    s.exec("delete from karyawan where kode=" + sql::teks(kode));
-    return "OK";
+    return hapus_user(s, kode);
   }
   return tambah_atau_ubah(s, mode, body);
 }

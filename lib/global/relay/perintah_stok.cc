@@ -31,9 +31,18 @@ std::string angka_sql(const std::string& text) {
   return sql::angka_polos(*d);
 }
 
+// Whether the item master holds item `barang` (an SQL text). A branch's stock row is made only
+// for an item that exists: the stock of one deleted, or never made, moves nothing, as its own row
+// in `barang` does. A plain read, which takes no lock: a save that names the item checks it
+// again with its locks (pergerakan::barang_ada).
+bool barang_ada(Session& s, const std::string& barang) {
+  return !s.query("select 1 from barang where kode=" + barang).rows.empty();
+}
+
 void ubah_stok_di_cabang(Session& s, const std::string& side, const std::string& qty, const std::string& barang,
                          const std::string& cabang, char tanda) {
   const std::string kolom = kolom_stok(side);
+  if (!barang_ada(s, sql::teks(barang))) return;
   s.exec("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" + sql::teks(barang + cabang) + "," +
          sql::teks(barang) + "," + sql::teks(cabang) + ",0,0) on duplicate key update kode=kode");
   s.exec("update stok_di_cabang set " + kolom + "=" + kolom + tanda + angka_sql(qty) + " where kd_barang=" + sql::teks(barang) +
@@ -51,6 +60,7 @@ void ubah_stok_ukuran_warna(Session& s, const std::vector<std::string_view>& f) 
                     warna = sql::teks(std::string(f[kWarna]));
   const std::string syarat = " where kode_barang=" + barang + " and kd_cabang=" + sql::teks(std::string(f[kCabang])) +
                              " and ukuran=" + ukuran + " and warna=" + warna;
+  if (!barang_ada(s, barang)) return;
   // A branch without this size and colour gets its row, at the price given or else at the price
   // the size and colour has at another branch (a transfer gives none).
   s.exec("insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,gudang,harga,kd_cabang) select " + barang +

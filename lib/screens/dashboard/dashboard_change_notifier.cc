@@ -249,9 +249,11 @@ std::string DashboardChangeNotifier::sql_labarugi(const std::string& dari, const
       "penjualan.operator as operator,\"PENJUALAN\" as keterangan "
       "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" +
       periode + " group by kode,kode_barang,qty,satuan,itempenjualan.hpp,harga UNION ALL" +
-      // discounts over a whole sale
-      " select tanggal,kode,\"--\",\"DISKON GLOBAL\",0,0,sum((diskon*subtotal)/100),"
-      "sum(-((diskon*subtotal)/100)),operator,\"PENJUALAN\" from penjualan where diskon>0" +
+      // discounts over a whole sale, in the rupiah the sale stored: the percent beside them is
+      // rounded to two decimals (Rp 1,500 off 147,500 is kept as 1.02 %, Rp 400 off 10,000,000 as
+      // 0.00 %), so a discount counted again from it is not the one given
+      " select tanggal,kode,\"--\",\"DISKON GLOBAL\",0,0,sum(diskon_rupiah),"
+      "sum(-diskon_rupiah),operator,\"PENJUALAN\" from penjualan where diskon_rupiah<>0" +
       periode + " group by kode UNION ALL" +
       // expenses
       " select tanggal,kode,kd_biaya,keterangan,sum(-jumlah),0,0,sum(-jumlah),operator,\"PENGELUARAN (BIAYA)\" "
@@ -274,7 +276,7 @@ std::string DashboardChangeNotifier::sql_laba(const std::string& dari, const std
   return "select sum(labarugi) from ("
          "select sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(qty*hpp) as labarugi "
          "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" + periode +
-         " UNION ALL select sum(-((diskon*subtotal)/100)) from penjualan where diskon>0" + periode +
+         " UNION ALL select sum(-diskon_rupiah) from penjualan where diskon_rupiah<>0" + periode +
          " UNION ALL select sum(-jumlah) from pengeluaran where jumlah>0" + periode +
          " UNION ALL select sum(jumlah) from pemasukan where jumlah>0" + periode +
          " UNION ALL select sum(qty*hpp)-sum(qty*harga) from return_penjualan where kode<>''" + periode +

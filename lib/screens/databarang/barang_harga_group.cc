@@ -145,6 +145,17 @@ std::string HargaGroupBarang::pesan_kode_terpakai(const std::string& reply) {
          "lagi untuk menambah group.";
 }
 
+std::string HargaGroupBarang::periksa(const std::string& jenis) const {
+  if (!harga_diubah) return "";
+  for (const auto& g : daftar(jenis))
+    for (std::size_t i = 0; i < g.harga.size(); ++i) {
+      const std::string kolom = std::string(i < 4 ? "Harga Toko" : "Harga Partai") + " satuan " + std::to_string(i % 4 + 1);
+      if (const AngkaKetikan a = baca_ketikan(kolom, g.harga[i]); !a.nilai)
+        return std::string(jenis == kAgen ? "Harga Agen" : "Harga Pelanggan") + " (group " + g.grup.nama + "): " + a.salah;
+    }
+  return "";
+}
+
 void HargaGroupBarang::tulis_harga(std::vector<std::string>& perintah, const std::string& kode, bool level4) const {
   if (harga_diubah) {
     perintah.push_back("delete from hrgpergroup where kodebarang=" + sql::teks(kode));

@@ -49,6 +49,10 @@ class HargaGroupBarang {
   // kolom 0..3 shop price of units 1..4, 4..7 wholesale price of units 1..4.
   void set_harga(const std::string& jenis, std::size_t index, int kolom, const std::string& teks);
 
+  // "" when every typed price of the kind's groups reads (baca_ketikan), else why the first one
+  // does not, naming its group and column.
+  std::string periksa(const std::string& jenis) const;
+
   bool grup_diubah = false;   // the group list changed: the save writes the group table
   bool harga_diubah = false;  // a price was typed or a group deleted: the save rewrites this item's prices
 

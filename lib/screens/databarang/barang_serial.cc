@@ -207,32 +207,94 @@ bool SerialBarang::update_stok(UkuranWarnaBarang& uw, const KonteksSerial& k) co
   return true;
 }
 
+bool SerialBarang::seperti_dimuat(const SerialNumber& s) const {
+  auto it = asal_.find(kunci(s.sn));
+  return it != asal_.end() && it->second.sn == s.sn && it->second.lokasi == s.lokasi &&
+         it->second.ukuran == s.ukuran && it->second.warna == s.warna && it->second.kd_cabang == s.kd_cabang;
+}
+
+std::string SerialBarang::dibuang(std::vector<std::string>* hapus) const {
+  // By change: the ready serials this editor dropped or changed go (a changed one comes again).
+  std::unordered_set<std::string> tetap;
+  for (const auto& s : list)
+    if (s.status == kReady && seperti_dimuat(s)) tetap.insert(kunci(s.sn));
+  std::unordered_set<std::string> ada;
+  for (const auto& s : list) ada.insert(kunci(s.sn));
+  std::string hilang;
+  for (const auto& [k, s] : asal_)
+    if (!tetap.count(k)) {
+      hilang += (hilang.empty() ? "" : ",") + sql::teks(s.sn);
+      if (hapus && !ada.count(k)) hapus->push_back(s.sn);  // gone from the tab, not only changed
+    }
+  return hilang;
+}
+
+std::optional<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan_dibuang(const std::string& kode) const {
+  std::vector<std::string> sn;
+  dibuang(&sn);
+  if (sn.empty()) return std::nullopt;
+  const std::string semua = sql::daftar(sn);
+  std::string kondisi, daftar;
+  for (const char* t : {"item_beli_serial", "item_jual_serial", "item_mutasi_serial"})
+    kondisi += std::string(kondisi.empty() ? "" : " or ") + "exists (select 1 from " + t + " where kd_barang=" +
+               sql::teks(kode) + " and nomor_seri in " + semua + " for update)";
+  for (const auto& s : sn) daftar += (daftar.empty() ? "" : ", ") + s;
+  return sql::Batch::Pemeriksaan{kondisi, "Serial number " + daftar + " barang " + kode +
+                                              " masih dipakai transaksi (dibawa pembelian, penjualan atau mutasi), data "
+                                              "tidak bisa dihapus"};
+}
+
+std::optional<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan_ditambah(const std::string& kode) const {
+  // A serial read as ready and added again (elsewhere) is deleted first; another workstation
+  // cannot bring it in while it is in stock. The others must not be in stock now.
+  std::string sn, nama;
+  for (const auto& s : list)
+    if (s.status == kReady && !asal_.count(kunci(s.sn))) {
+      sn += (sn.empty() ? "" : ",") + sql::teks(s.sn);
+      nama += (nama.empty() ? "" : ", ") + s.sn;
+    }
+  if (sn.empty()) return std::nullopt;
+  return sql::Batch::Pemeriksaan{"exists (select 1 from serialnumber where kd_barang=" + sql::teks(kode) +
+                                     " and status='READY STOK' and sn in (" + sn + ") for update)",
+                                 "Serial number " + nama + " barang " + kode +
+                                     " sudah masuk stok dari tempat lain selama form dibuka: tutup form, lalu buka "
+                                     "lagi barang ini"};
+}
+
+std::vector<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan(const std::string& kode) const {
+  std::vector<sql::Batch::Pemeriksaan> semua;
+  if (!diubah) return semua;
+  for (auto p : {pemeriksaan_dibuang(kode), pemeriksaan_ditambah(kode)})
+    if (p) semua.push_back(std::move(*p));
+  return semua;
+}
+
 void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web,
                          bool ukuran_warna_kolom) const {
   if (!diubah) return;
   // By change: the ready serials this editor dropped go, the ones it added come. A serial sold
   // or moved elsewhere since the editor loaded keeps its stored state.
-  auto sama = [this](const SerialNumber& s) {
-    auto it = asal_.find(kunci(s.sn));
-    return it != asal_.end() && it->second.sn == s.sn && it->second.lokasi == s.lokasi &&
-           it->second.ukuran == s.ukuran && it->second.warna == s.warna && it->second.kd_cabang == s.kd_cabang;
+  const auto tolak = [&perintah](const std::optional<sql::Batch::Pemeriksaan>& p) {
+    if (!p) return;
+    sql::Batch cek;
+    cek.tolak_bila(p->kondisi, p->pesan);
+    perintah.push_back(cek[0]);
   };
-  std::unordered_set<std::string> tetap;
-  for (const auto& s : list)
-    if (s.status == kReady && sama(s)) tetap.insert(kunci(s.sn));
-  std::string hilang;
-  for (const auto& [k, s] : asal_)
-    if (!tetap.count(k)) hilang += (hilang.empty() ? "" : ",") + sql::teks(s.sn);
+  tolak(pemeriksaan_dibuang(kode));
+  const std::string hilang = dibuang(nullptr);
   if (!hilang.empty())
     perintah.push_back("delete from serialnumber where kd_barang=" + sql::teks(kode) + " and status='READY STOK' and sn in (" +
                        hilang + ")");
+  // A serial the editor adds that came into stock meanwhile (a purchase on another workstation)
+  // would be in stock twice: the save is refused instead.
+  tolak(pemeriksaan_ditambah(kode));
   std::string kolom = "kd_barang,sn,status,lokasi,lokasi_before,no_faktur,update_terakhir,ket,sn_plus_kd_brg,jenistrx";
   if (ukuran_warna_kolom) kolom += ",ukuran,warna";
   if (web) kolom += ",kd_cabang";
   // one multi-row insert: thousands of serials stay one statement of the batch
   std::string nilai;
   for (const auto& s : list) {
-    if (s.status != kReady || sama(s)) continue;
+    if (s.status != kReady || seperti_dimuat(s)) continue;
     nilai += (nilai.empty() ? "(" : ",(") + sql::teks(kode) + "," + sql::teks(s.sn) + "," + sql::teks(s.status) + "," + sql::teks(s.lokasi) + "," +
              sql::teks(s.lokasi_before) + "," + sql::teks(s.no_faktur) + "," + safe_date(s.update_terakhir) + "," + sql::teks(s.ket) + "," +
              sql::teks(s.sn + kode) + "," + sql::teks(s.jenistrx);

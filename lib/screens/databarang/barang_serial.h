@@ -10,11 +10,13 @@
 // GTK-free; main-loop only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "global/global.h"
+#include "global/sql.h"
 #include "models/serial_number.h"
 #include "models/stok_di_cabang.h"
 #include "screens/databarang/barang_ukuran_warna.h"
@@ -85,12 +87,25 @@ class SerialBarang {
   // YES to it: the matching row takes the entered count; the rows are marked changed.
   bool update_stok(UkuranWarnaBarang& uw, const KonteksSerial& k) const;
 
-  // The statements of the save when `diubah` is set: the ready serials deleted and added here.
+  // The statements of the save when `diubah` is set: the ready serials deleted and added here,
+  // the serials added after the check of `pemeriksaan`.
   // `ukuran_warna_kolom`: the database has ukuran / warna on serialnumber.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web, bool ukuran_warna_kolom) const;
+  // The checks of the save, which a refused save reads again: a ready serial this editor dropped
+  // that a stored purchase, sale or stock transfer names (its delete looks for it where it left
+  // it), and a serial it adds that came into stock meanwhile (a purchase on another workstation).
+  // tulis() writes the first right before its delete, the second right before its insert.
+  std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode) const;
   void perbarui_daftar(std::vector<SerialNumber>& list_serialnumber, const std::string& kode) const;
 
  private:
+  // A ready serial as the editor read it (the save neither deletes nor adds it).
+  bool seperti_dimuat(const SerialNumber& s) const;
+  std::optional<sql::Batch::Pemeriksaan> pemeriksaan_dibuang(const std::string& kode) const;
+  std::optional<sql::Batch::Pemeriksaan> pemeriksaan_ditambah(const std::string& kode) const;
   std::unordered_map<std::string, SerialNumber> asal_;  // the ready serials as loaded, by their compared form
   int cari_baris(const UkuranWarnaBarang& uw, const KonteksSerial& k) const;
+  // The stored ready serials the save deletes (those dropped, and those changed, which it writes
+  // again), as a list for IN; `hapus` gets the serials dropped from the tab altogether.
+  std::string dibuang(std::vector<std::string>* hapus) const;
 };

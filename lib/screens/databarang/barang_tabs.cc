@@ -15,6 +15,8 @@ void TabsBarang::muat(const DataBarangChangeNotifier& n, const Barang& b) {
 TolakSimpan TabsBarang::periksa(const KonteksSerial& k, const SatuanItem& satuan) const {
   if (const std::string kurang = sn.kurang(k); !kurang.empty())
     return {"Serial number masih kurang", kurang, k.ukuran_warna() ? 5 : 6};
+  for (const auto& [jenis, tab] : {std::pair{HargaGroupBarang::kPelanggan, 2}, {HargaGroupBarang::kAgen, 3}})
+    if (const std::string salah = grup.periksa(jenis); !salah.empty()) return {"Error", salah, tab};
   if (const std::string salah = tingkat.periksa(satuan); !salah.empty()) return {"Error", salah, 4};
   return {};
 }

@@ -33,8 +33,8 @@ struct TabsBarang {
 
   // The item `b` (code "" for a new item) from the item list's lists.
   void muat(const DataBarangChangeNotifier& n, const Barang& b);
-  // Serials missing (tab 6, or 5 with sizes and colours), then tier rows that cannot be stored
-  // (tab 4).
+  // Serials missing (tab 6, or 5 with sizes and colours), then a group price that does not read
+  // (tab 2 or 3), then tier rows that cannot be stored (tab 4).
   TolakSimpan periksa(const KonteksSerial& k, const SatuanItem& satuan) const;
   // The statements of the five pages for the save batch: groups, tiers, group prices, serials,
   // sizes and colours (with the new sizes and colours).

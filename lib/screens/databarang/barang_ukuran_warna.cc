@@ -164,6 +164,24 @@ void UkuranWarnaBarang::muat_stok(const std::vector<Stok_Per_Ukuran_Warna>& rows
   asal = baris;
 }
 
+std::vector<sql::Batch::Pemeriksaan> UkuranWarnaBarang::pemeriksaan(const std::string& kode, bool web) const {
+  std::vector<sql::Batch::Pemeriksaan> out;
+  if (!diubah || web) return out;
+  for (const auto& a : asal) {
+    if (std::any_of(baris.begin(), baris.end(),
+                    [&](const auto& r) { return r.ukuran == a.ukuran && r.warna == a.warna; }))
+      continue;
+    const std::string syarat = " where kode_barang=" + sql::teks(kode) + " and ukuran=" + sql::teks(a.ukuran) +
+                               " and warna=" + sql::teks(a.warna) + " for update)";
+    std::string kondisi;
+    for (const char* t : {"itempenjualan", "itempembelian", "itemmutasi"})
+      kondisi += std::string(kondisi.empty() ? "" : " or ") + "exists (select 1 from " + t + syarat;
+    out.push_back({kondisi, "Ukuran " + a.ukuran + " warna " + a.warna + " barang " + kode +
+                                " masih dipakai transaksi, data tidak bisa dihapus"});
+  }
+  return out;
+}
+
 void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const {
   if (diubah) {
     const auto sama = [web](const Stok_Per_Ukuran_Warna& a, const Stok_Per_Ukuran_Warna& b) {
@@ -178,18 +196,47 @@ void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::str
     const auto selisih = [](const char* kolom, double beda) {
       return std::string(kolom) + "=" + kolom + "+(" + sql::angka_polos(beda) + ")";
     };
-    for (const auto& a : asal)
-      if (std::none_of(baris.begin(), baris.end(), [&](const auto& r) { return sama(a, r); }))
-        perintah.push_back("delete from stok_per_ukuran_warna" + where(a));
+    // a size and colour a stored document names stays: the check fails the whole save first
+    for (const auto& p : pemeriksaan(kode, web)) {
+      sql::Batch cek;
+      cek.tolak_bila(p.kondisi, p.pesan);
+      perintah.push_back(cek[0]);
+    }
+    for (const auto& a : asal) {
+      if (std::any_of(baris.begin(), baris.end(), [&](const auto& r) { return sama(a, r); })) continue;
+      // The item's stock (and its branch's) follows the rows by the stock the editor read: it
+      // takes the row's stock as read off. What documents moved on the row meanwhile is put
+      // right first, so the item ends up without exactly what the row holds now.
+      if (aktif) {
+        const auto geser = [&](const std::string& tabel, const char* kolom, double dibaca) {
+          return tabel + "." + kolom + "=" + tabel + "." + kolom + "+(" + sql::angka_polos(dibaca) + ")-COALESCE(s." +
+                 kolom + ",0)";
+        };
+        std::string set = geser("b", "toko", a.toko) + "," + geser("b", "gudang", a.gudang);
+        if (web) set += "," + geser("c", "toko", a.toko) + "," + geser("c", "gudang", a.gudang);
+        perintah.push_back(
+            "update stok_per_ukuran_warna s join barang b on b.kode=s.kode_barang" +
+            std::string(web ? " left join stok_di_cabang c on c.kd_barang=s.kode_barang and c.kd_cabang=s.kd_cabang" : "") +
+            " set " + set + " where s.kode_barang=" + sql::teks(kode) + " and s.kd_cabang=" + sql::teks(a.kd_cabang) +
+            " and s.ukuran=" + sql::teks(a.ukuran) + " and s.warna=" + sql::teks(a.warna));
+      }
+      perintah.push_back("delete from stok_per_ukuran_warna" + where(a));
+    }
     const std::string kolom = web ? "kode_barang,ukuran,warna,toko,gudang,harga,gambar,kd_cabang"
                                   : "kode_barang,ukuran,warna,toko,gudang,harga,gambar";
     for (const auto& r : baris) {
       auto a = std::find_if(asal.begin(), asal.end(), [&](const auto& x) { return sama(x, r); });
       if (a == asal.end()) {
-        std::string v = sql::teks(kode) + "," + sql::teks(r.ukuran) + "," + sql::teks(r.warna) + "," + sql::angka(r.toko) + "," +
-                        sql::angka(r.gudang) + "," + sql::angka(r.harga) + "," + sql::teks(r.gambar);
+        // A row of this size and colour made meanwhile (a transfer into the branch, another
+        // workstation) is not doubled: the row is made when there is none, and the stock typed
+        // is added to what it holds.
+        std::string v = sql::teks(kode) + "," + sql::teks(r.ukuran) + "," + sql::teks(r.warna) + ",0,0," +
+                        sql::angka(r.harga) + "," + sql::teks(r.gambar);
         if (web) v += "," + sql::teks(r.kd_cabang);
-        perintah.push_back("insert into stok_per_ukuran_warna (" + kolom + ") values (" + v + ")");
+        perintah.push_back("insert into stok_per_ukuran_warna (" + kolom + ") select " + v +
+                           " from dual where not exists (select 1 from stok_per_ukuran_warna" + where(r) + ")");
+        perintah.push_back("update stok_per_ukuran_warna set " + selisih("toko", r.toko) + "," + selisih("gudang", r.gudang) +
+                           where(r));
         continue;
       }
       std::string set;

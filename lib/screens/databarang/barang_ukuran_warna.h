@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "global/sql.h"
 #include "models/serial_number.h"
 #include "models/stok_per_ukuran_warna.h"
 
@@ -62,8 +63,15 @@ class UkuranWarnaBarang {
   void muat_stok(const std::vector<Stok_Per_Ukuran_Warna>& rows);
 
   // The statements of the save (rows when `diubah` is set; new sizes and colours always): a new
-  // row is inserted, a removed one deleted, a changed one updated by the difference of its stock
-  // (its price and picture as they stand); an unchanged row is not written.
+  // row gets its stock added to the row of its size and colour (made when there is none), a
+  // removed one is deleted (with `aktif`, the item's and its branch's stock first put right by
+  // what documents moved on it since it was read), a changed one updated by the difference of
+  // its stock (its price and picture as they stand); an unchanged row is not written.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const;
+  // What keeps a size and colour this editor dropped from being deleted by the save: a stored sale,
+  // purchase or stock transfer naming the item in it, whose delete gives its stock back to that
+  // row. Outside mode "web" only (there the branch command makes the row again). tulis() writes
+  // each as a check right before its delete; a refused save reads them again to say which.
+  std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode, bool web) const;
   void perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna, const std::string& kode) const;
 };

@@ -703,10 +703,16 @@ void TambahBarangPaket::isi_komponen() {
     qty->set_text(double_to_string_formatted(k.qty));
     qty->set_width_chars(8);
     qty->signal_changed().connect([this, i, qty] {
-      // text that is no number stays NaN, which the save refuses (it is not 0)
-      if (i < notifier_.komponen.size())
-        notifier_.komponen[i].qty =
-            baca_ketikan(qty->get_text()).nilai.value_or(std::numeric_limits<double>::quiet_NaN());
+      if (i >= notifier_.komponen.size()) return;
+      // text that is no number stays NaN, which the save refuses (it is not 0); the cell shows red
+      // with the form expected
+      const AngkaKetikan a = baca_ketikan("QTY " + notifier_.komponen[i].nama_barang, qty->get_text());
+      notifier_.komponen[i].qty = a.nilai.value_or(std::numeric_limits<double>::quiet_NaN());
+      if (a.nilai)
+        qty->get_style_context()->remove_class("error");
+      else
+        qty->get_style_context()->add_class("error");
+      qty->set_tooltip_text(a.salah);
     });
     baris->pack_start(*qty, false, false);
     auto* hapus = Gtk::make_managed<Gtk::Button>();

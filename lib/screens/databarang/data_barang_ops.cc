@@ -36,13 +36,6 @@ const json& data_of(const json& j, const char* nama) {
   return (*it)["data"];
 }
 
-// 'a','b',... of the codes, each escaped.
-std::string daftar_kode(const std::vector<std::string>& kode) {
-  std::string s;
-  for (const auto& k : kode) s += (s.empty() ? "" : ",") + sql::teks(k);
-  return s;
-}
-
 }  // namespace
 
 // ---- export --------------------------------------------------------------------------------
@@ -124,67 +117,6 @@ void jalankan(DataBarangChangeNotifier& n) {
 }
 
 }  // namespace export_barang
-
-// ---- delete ----------------------------------------------------------------------------------
-
-namespace hapus_barang {
-
-std::string cek_envelope(const std::vector<std::string>& kode) {
-  const std::string in = daftar_kode(kode);
-  std::string stok = "COALESCE(b.toko,0)<>0 or COALESCE(b.gudang,0)<>0";
-  if (mode_web())
-    stok += " or exists(select 1 from stok_di_cabang c where c.kd_barang=b.kode and "
-            "(COALESCE(c.toko,0)<>0 or COALESCE(c.gudang,0)<>0))";
-  const std::string sql =
-      "select b.kode,(" + stok +
-      ") as ada_stok,(select count(*) from serialnumber s where s.kd_barang=b.kode and s.status='READY STOK') as sn,"
-      "(select count(*) from item_barang i where i.kode_barang=b.kode and i.kode<>b.kode) as paket "
-      "from barang b where b.kode in (" + in + ") order by b.kode";
-  return query_envelope(sql, "cek");
-}
-
-std::string tolak(const std::string& reply) {
-  const BalasanQuery b = baca_balasan(reply);
-  const json& j = b.utuh();
-  std::string alasan;
-  for (const auto& r : data_of(j, "cek")) {
-    const std::string kode = cells::text(r, 0);
-    std::string sebab;
-    if (cells::number(r, 1) != 0) sebab = "masih ada stok";
-    else if (cells::number(r, 2) != 0) sebab = "masih ada serial number READY STOK";
-    else if (cells::number(r, 3) != 0) sebab = "dipakai sebagai isi barang paket";
-    if (!sebab.empty()) alasan += (alasan.empty() ? "" : "\r\n") + ("Barang " + kode + " tidak bisa dihapus: " + sebab);
-  }
-  return alasan;
-}
-
-std::string perintah(const std::vector<std::string>& kode) {
-  if (kode.empty()) return "";
-  const std::string in = daftar_kode(kode);
-  return "delete from hrgpergroup where kodebarang in (" + in + ");delete from barang_diskon where kode in (" + in +
-         ");delete from serialnumber where kd_barang in (" + in +
-         ");delete from stok_per_ukuran_warna where kode_barang in (" + in +
-         ");delete from stok_di_cabang where kd_barang in (" + in +
-         ");delete from harga_per_cabang where kode_barang in (" + in + ");delete from item_barang where kode in (" +
-         in + ");delete from barang where kode in (" + in + ")";
-}
-
-void hapus(const std::vector<std::string>& kode, const EditorSender& kirim, std::function<void(const std::string&)> done) {
-  if (kode.empty()) return done("OK");
-  kirim(cek_envelope(kode), false, [kode, kirim, done = std::move(done)](const Reply& reply) {
-    std::string alasan;
-    try {
-      if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
-      alasan = tolak(reply.text);
-    } catch (const std::exception& e) {
-      return done(e.what());
-    }
-    if (!alasan.empty()) return done(alasan);
-    kirim(perintah(kode), true, [done](const Reply& r) { done(r.ok ? "OK" : r.message()); });
-  });
-}
-
-}  // namespace hapus_barang
 
 // ---- package ---------------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // What the item screens send and decode besides the page load: the spreadsheet export, the
-// deletion with its guards, the package editor's components and save, and the item settings.
+// package editor's components and save, and the item settings.
 #pragma once
 
 #include <functional>
@@ -38,26 +38,6 @@ std::vector<export_master::Baris> baca_reply(const std::string& reply, const std
 void jalankan(DataBarangChangeNotifier& n);
 
 }  // namespace export_barang
-
-namespace hapus_barang {
-
-// The query that finds, among the items with these codes, those that may not go: with stock
-// (shop, warehouse or, in web mode, any branch), with serials ready in stock, or used as a
-// component of another package. Result "cek": code, stock, ready serials, packages using it.
-std::string cek_envelope(const std::vector<std::string>& kode);
-
-// The refusal for a reply to cek_envelope(), or "" when every item may go. Throws
-// std::runtime_error for a reply that cannot be read.
-std::string tolak(const std::string& reply);
-
-// One atomic batch deleting the items and every row that belongs to them: group prices, tier
-// rows, serials, size and colour stock, branch stock and prices, and a package's components.
-std::string perintah(const std::vector<std::string>& kode);
-
-// Checks, then deletes. `done` gets "OK", the refusal, or the failure's text.
-void hapus(const std::vector<std::string>& kode, const EditorSender& kirim, std::function<void(const std::string&)> done);
-
-}  // namespace hapus_barang
 
 namespace paket_barang {
 

@@ -92,6 +92,8 @@ SetelanDaftar setelan_barang() {
   s.hak_baru = &insert_f_master_barang_qty;
   s.hak_edit = &edit_f_master_barang_qty;
   s.hak_hapus = &hapus_f_master_barang_qty;
+  // an item goes with the rows that are its alone, never while stock or a document names it
+  s.aturan_hapus = &daftar_master::aturan_barang(mode_web());
   s.keycariController = keycariController_barang();
   return s;
 }
@@ -276,21 +278,6 @@ void DataBarang::pilih_outlet_menu(const std::string& kode) {
   if (kode.find_first_of("\r\n") != std::string::npos) return;
   notifier().kode_cabang = kode;
   notifier().bukadata(-1);
-}
-
-void DataBarang::hapusdata(const std::vector<BarisGrid>& rows, int index) {
-  std::vector<std::string> kode;
-  for (const auto& row : rows) kode.push_back(kode_baris(row));
-  set_memuat(true);
-  // the items go with every row that belongs to them, unless one still has stock or is in use
-  hapus_barang::hapus(kode, gateway_sender(), lifetime_.guard([this, kode, index](const std::string& hasil) {
-                        set_memuat(false);
-                        if (hasil != "OK") {
-                          keluarkanpesan(*this, "Error", hasil);
-                          return;
-                        }
-                        selesai_hapus(kode, index);
-                      }));
 }
 
 // ---- search, filter, settings -------------------------------------------------------------------

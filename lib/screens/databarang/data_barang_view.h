@@ -55,7 +55,6 @@ class DataBarang : public BingkaiDaftar {
   void buang_record(const std::vector<std::string>& kode) override;
   std::string teks_total() const override;
   bool total_selalu() const override { return true; }
-  void hapusdata(const std::vector<BarisGrid>& rows, int index) override;
 
   void tombol_kanan(Gtk::Box& toolbar) override;
   Gtk::Widget* bar_samping() override { return &strip_; }

@@ -23,6 +23,7 @@
 
 #include "global/async.h"
 #include "global/sender.h"
+#include "global/sql.h"
 #include "models/barang.h"
 #include "models/cabang.h"
 #include "models/harga_per_cabang.h"

@@ -20,6 +20,7 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
+#include "global/pergerakan.h"
 #include "screens/databarang/barang_tabs_view.h"
 #include "screens/databarang/gambar_kecil_view.h"
 #include "screens/databarang/tambah_barang_gambar.h"
@@ -985,7 +986,19 @@ void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpa
   s.sedang_menyimpan = false;
   notifier().set_isloading(false);
   if (!reply.ok) {
-    keluarkanpesan(*this, "Error", reply.message());
+    // a check of the batch stopped it: read again which, and say so in the user's words
+    auto cek = s.tabs.uw.pemeriksaan(s.barang.kode, s.konteks.web);
+    for (auto& p : s.tabs.sn.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
+    if (cek.empty() || !pergerakan::ditolak_pemeriksaan(reply)) {
+      keluarkanpesan(*this, "Error", reply.message());
+      return;
+    }
+    const EditorSender kirim = s.sender();
+    pergerakan::baca_pemeriksaan(
+        [kirim](const std::string& envelope, ServerReply done) { kirim(envelope, false, std::move(done)); }, cek,
+        lifetime().guard([this, pesan = reply.message()](const std::string& sebab) {
+          keluarkanpesan(*this, "Error", sebab.empty() ? pesan : sebab + "\r\nTidak ada yang disimpan");
+        }));
     return;
   }
   // the host drops a removed picture once the item no longer names it

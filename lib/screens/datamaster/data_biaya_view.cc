@@ -19,6 +19,7 @@ SetelanDaftar setelan() {
   SetelanDaftar s = setelan_master("biaya", false, &insert_f_master_biaya, &edit_f_master_biaya, &hapus_f_master_biaya,
                                   keycariController());
   s.buka_editor = buka_editor_biaya;
+  s.aturan_hapus = &daftar_master::aturan_biaya();  // an expense names its cost type
   return s;
 }
 

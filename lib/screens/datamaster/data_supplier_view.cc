@@ -51,6 +51,6 @@ void DataSupplier::hapusdata(const std::vector<BarisGrid>& rows, int index) {
     keluarkanpesan(*this, "Error", tolak);
     return;
   }
-  const auto kode = hapus_supplier::kode_terpilih(rows, urutan(rows));
-  kirim_hapus(hapus_supplier::perintah(kode), kode, index);
+  // by the supplier's rule: what a balance or a document names meanwhile stays, and says why
+  BingkaiDaftar::hapusdata(rows, index);
 }

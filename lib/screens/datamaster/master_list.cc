@@ -134,10 +134,80 @@ const AturanHapus& aturan_supplier() {
   return a;
 }
 
+const AturanHapus& aturan_biaya() {
+  static const AturanHapus a{"biaya", "biaya", {}, {{"pengeluaran", "kd_biaya", "pengeluaran"}}};
+  return a;
+}
+
 namespace {
-// "from penjualan where penjualan.kode_kas=kas.kode"
+AturanHapus buat_aturan_barang(bool web) {
+  // A document's lines name the item: the message counts the documents, not their lines. The
+  // serials stay with the item whatever their state: one sold is the history of a sale.
+  AturanHapus a{"barang",
+                "barang",
+                {{"toko", "toko", true, "Stok"}, {"gudang", "gudang", true, "Stok"}},
+                {{"itempenjualan", "kode_barang", "penjualan", "", true, "itempenjualan.kode"},
+                 {"itempenjualan_paket", "kode_barang", "penjualan paket", "", true, "itempenjualan_paket.kode"},
+                 {"itempembelian", "kode_barang", "pembelian", "", true, "itempembelian.kode"},
+                 {"itemmutasi", "kode_barang", "mutasi barang", "", true, "itemmutasi.kode"},
+                 {"serialnumber", "kd_barang", "ada serial number", "", false},
+                 {"stok_per_ukuran_warna", "kode_barang", "ada stok ukuran / warna",
+                  "(COALESCE(stok_per_ukuran_warna.toko,0)<>0 or COALESCE(stok_per_ukuran_warna.gudang,0)<>0)", false},
+                 {"item_barang", "kode_barang", "dipakai sebagai isi barang paket", "item_barang.kode<>barang.kode", false}},
+                {},
+                {{"hrgpergroup", "kodebarang"},
+                 {"barang_diskon", "kode"},
+                 {"stok_per_ukuran_warna", "kode_barang"},
+                 {"stok_di_cabang", "kd_barang"},
+                 {"harga_per_cabang", "kode_barang"},
+                 {"item_barang", "kode"}}};
+  if (web)
+    a.rujukan.push_back({"stok_di_cabang", "kd_barang", "ada stok di cabang",
+                         "(COALESCE(stok_di_cabang.toko,0)<>0 or COALESCE(stok_di_cabang.gudang,0)<>0)", false});
+  return a;
+}
+}  // namespace
+
+const AturanHapus& aturan_barang(bool web) {
+  static const AturanHapus biasa = buat_aturan_barang(false), cabang = buat_aturan_barang(true);
+  return web ? cabang : biasa;
+}
+
+const AturanHapus& aturan_cabang() {
+  // every document records the branch it was made at, in every connection mode
+  static const AturanHapus a{"cabang",
+                             "cabang",
+                             {},
+                             {{"penjualan", "lokasi_cabang", "penjualan"},
+                              {"pembelian", "lokasi_cabang", "pembelian"},
+                              {"hutang", "lokasi_cabang", "pembayaran hutang"},
+                              {"piutang", "lokasi_cabang", "penerimaan piutang"},
+                              {"mutasikas", "lokasi_cabang", "mutasi kas"},
+                              {"pemasukan", "lokasi_cabang", "pemasukan"},
+                              {"pengeluaran", "lokasi_cabang", "pengeluaran"},
+                              {"mutasibarang", "lokasi_cabang_dari", "mutasi barang"},
+                              {"mutasibarang", "lokasi_cabang_ke", "mutasi barang"},
+                              {"stok_di_cabang", "kd_cabang", "ada stok barang",
+                               "(COALESCE(stok_di_cabang.toko,0)<>0 or COALESCE(stok_di_cabang.gudang,0)<>0)", false}}};
+  return a;
+}
+
+const AturanHapus& aturan_room() {
+  static const AturanHapus a{"room", "room", {}, {}, {{"COALESCE(no_faktur,'')<>''", "masih dipakai penjualan yang belum selesai"}},
+                             {}, "nomor"};
+  return a;
+}
+
+const AturanHapus& aturan_level() {
+  static const AturanHapus a{"level", "level", {}, {{"karyawan", "level", "dipakai user", "", false}}};
+  return a;
+}
+
+namespace {
+// "from penjualan where penjualan.kode_kas=kas.kode[ and <syarat>]"
 std::string dari_rujukan(const AturanHapus& a, const AturanHapus::Rujukan& r) {
-  return std::string(" from ") + r.tabel + " where " + r.tabel + "." + r.kolom + "=" + a.tabel + ".kode";
+  return std::string(" from ") + r.tabel + " where " + r.tabel + "." + r.kolom + "=" + a.tabel + ".kode" +
+         (*r.syarat ? std::string(" and ") + r.syarat : "");
 }
 }  // namespace
 
@@ -146,30 +216,56 @@ std::string sql_hapus_master(const AturanHapus& a, const std::vector<std::string
   std::string syarat;
   for (const auto& s : a.saldo)
     syarat += std::string(" and COALESCE(") + s.kolom + ",0)" + (s.minus_juga ? "=0" : "<=0");
+  for (const auto& k : a.keadaan) syarat += std::string(" and not (") + k.kondisi + ")";
   for (const auto& r : a.rujukan) syarat += " and not exists (select 1" + dari_rujukan(a, r) + ")";
-  return sql_hapus_master(a.tabel, kode, syarat);
+  std::string sql = sql_hapus_master(a.tabel, kode, syarat);
+  if (sql.empty()) return sql;
+  // what belonged to a record the statement kept stays with it
+  const std::string semua = sql::daftar(kode);
+  for (const auto& n : a.anak)
+    sql += std::string(";delete from ") + n.tabel + " where " + n.kolom + " in " + semua + " and not exists (select 1 from " +
+           a.tabel + " where " + a.tabel + ".kode=" + n.tabel + "." + n.kolom + ")";
+  return sql;
 }
 
 std::string sql_sisa_hapus(const AturanHapus& a, const std::vector<std::string>& kode) {
-  std::vector<std::string> kolom;
-  for (const auto& s : a.saldo) kolom.push_back(s.kolom);
-  for (const auto& r : a.rujukan) kolom.push_back("(select count(*)" + dari_rujukan(a, r) + ")");
-  return sql_sisa_hapus(a.tabel, kode, kolom);
+  std::string sql = std::string("select kode,") + a.kolom_nama;
+  for (const auto& s : a.saldo) sql += std::string(",COALESCE(") + s.kolom + ",0)";
+  for (const auto& k : a.keadaan) sql += std::string(",(") + k.kondisi + ")";
+  for (const auto& r : a.rujukan)
+    sql += ",(select " + (*r.per ? std::string("count(distinct ") + r.per + ")" : std::string("count(*)")) +
+           dari_rujukan(a, r) + ")";
+  return sql + " from " + a.tabel + " where " + salah_satu_kode(kode);
 }
 
 std::string alasan_sisa(const AturanHapus& a, const SisaHapus& sisa) {
   std::string pemilik = a.pemilik;
-  for (std::size_t i = 0; i < a.saldo.size() && i < sisa.saldo.size(); ++i) {
-    const double v = sisa.saldo[i];
-    if (v > 0 || (a.saldo[i].minus_juga && v != 0))
-      return pesan_saldo(a.saldo[i].kata, pemilik, sisa.nama, double_to_string_formatted(v));
+  const auto nilai = [&sisa](std::size_t i) { return i < sisa.saldo.size() ? sisa.saldo[i] : 0.0; };
+  for (std::size_t i = 0; i < a.saldo.size(); ++i) {
+    const double v = nilai(i);
+    if (v > 0 || (a.saldo[i].minus_juga && v != 0)) {
+      const std::string awal = a.saldo[i].awal, jumlah = double_to_string_formatted(v);
+      if (awal == "Saldo") return pesan_saldo(a.saldo[i].kata, pemilik, sisa.nama, jumlah);
+      return awal + " " + a.saldo[i].kata + " " + pemilik + " " + sisa.nama + "\r\nmasih ada sebesar " + jumlah +
+             ", data tidak bisa dihapus";
+    }
   }
+  pemilik[0] = char(std::toupper(pemilik[0]));
+  const std::size_t awal_keadaan = a.saldo.size(), awal_rujukan = awal_keadaan + a.keadaan.size();
+  for (std::size_t i = 0; i < a.keadaan.size(); ++i)
+    if (nilai(awal_keadaan + i) != 0)
+      return pemilik + " " + sisa.nama + " " + a.keadaan[i].pesan + ", data tidak bisa dihapus";
   // the documents by kind, in the rule's order, a kind named twice (a transfer's two accounts) once
   std::vector<std::pair<std::string, double>> jenis;
   double semua = 0;
-  for (std::size_t i = 0; i < a.rujukan.size() && a.saldo.size() + i < sisa.saldo.size(); ++i) {
-    const double n = sisa.saldo[a.saldo.size() + i];
+  std::string lain;
+  for (std::size_t i = 0; i < a.rujukan.size(); ++i) {
+    const double n = nilai(awal_rujukan + i);
     if (n <= 0) continue;
+    if (!a.rujukan[i].dokumen) {
+      if (lain.empty()) lain = a.rujukan[i].nama;
+      continue;
+    }
     semua += n;
     auto it = std::find_if(jenis.begin(), jenis.end(), [&](const auto& j) { return j.first == a.rujukan[i].nama; });
     if (it == jenis.end())
@@ -177,12 +273,43 @@ std::string alasan_sisa(const AturanHapus& a, const SisaHapus& sisa) {
     else
       it->second += n;
   }
-  pemilik[0] = char(std::toupper(pemilik[0]));
-  if (semua <= 0) return pemilik + " " + sisa.nama + " tidak bisa dihapus";
+  if (semua <= 0) {
+    if (!lain.empty()) return pemilik + " " + sisa.nama + " masih " + lain + ", data tidak bisa dihapus";
+    return pemilik + " " + sisa.nama + " tidak bisa dihapus";
+  }
   std::string rincian;
   for (const auto& [nama, n] : jenis) rincian += (rincian.empty() ? "" : ", ") + nama + " " + double_to_string_formatted(n);
   return pemilik + " " + sisa.nama + " masih dipakai " + double_to_string_formatted(semua) + " transaksi (" + rincian +
          "), data tidak bisa dihapus";
+}
+
+void hapus(const AturanHapus& a, const std::vector<std::string>& kode, const EditorSender& kirim,
+           std::function<void(HasilHapus)> done) {
+  const std::string sql = sql_hapus_master(a, kode);
+  if (sql.empty()) return done({});
+  kirim(sql, true, [&a, kode, kirim, done = std::move(done)](const Reply& reply) {
+    if (!reply.ok) return done({.gagal = pesan_gagal(reply.text)});
+    // the statement kept what is still named: read back which of the codes are left
+    kirim(query_envelope(sql_sisa_hapus(a, kode), "sisa"), false, [&a, kode, done](const Reply& reply) {
+      HasilHapus h;
+      std::vector<SisaHapus> tersisa;
+      try {
+        if (!reply.ok) throw std::runtime_error(reply.message());
+        tersisa = baca_sisa_hapus(reply.text);
+      } catch (const std::exception& e) {
+        h.gagal = e.what();  // what was deleted is not known
+        return done(std::move(h));
+      }
+      for (const auto& k : kode) {
+        auto it = std::find_if(tersisa.begin(), tersisa.end(), [&](const auto& s) { return s.kode == k; });
+        if (it == tersisa.end())
+          h.terhapus.push_back(k);
+        else
+          h.alasan += (h.alasan.empty() ? "" : "\r\n") + alasan_sisa(a, *it);
+      }
+      done(std::move(h));
+    });
+  });
 }
 
 std::string pesan_gagal(const std::string& reply) {

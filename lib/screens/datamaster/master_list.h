@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "global/sender.h"
 #include "screens/datamaster/ChangeNotifier/master_data_grid.h"
 
 namespace daftar_master {
@@ -57,38 +59,85 @@ std::vector<SisaHapus> baca_sisa_hapus(const std::string& reply);
 std::string pesan_saldo(const std::string& kata, const std::string& pemilik, const std::string& nama,
                         const std::string& saldo);
 
-// What keeps a master record that money names (a cash account, a customer, a supplier) from being
-// deleted: a balance it still holds, and the stored documents that name its code. The delete
-// statement keeps such a record whatever the list showed when it was loaded (a balance booked or
-// a document saved since), and the read-back after it says why each kept one stayed.
+// What keeps a master record from being deleted while the shop's data names it: a balance or
+// stock it still holds, a state of its own row (a table with an open sale), and the stored
+// documents, stock, price and serial rows that name its code. The delete statement keeps such a
+// record whatever the list showed when it was loaded (a balance booked or a document saved since:
+// the statement's reads lock what they find), and the read-back after it says why each kept one
+// stayed. Rows that belong to the record alone (`anak`) go in the same request, only for the
+// records the statement deleted.
 struct AturanHapus {
   struct Saldo {
     const char* kolom;       // "saldo_piutang"
     const char* kata;        // "piutang", the balance in the message ("" for the record's only one)
     bool minus_juga = false; // a balance below zero keeps the record too
+    const char* awal = "Saldo";  // the message's first word ("Stok" for an item's stock)
+  };
+  // A state of the record's own row that keeps it: `kondisi` an SQL condition on the row (the
+  // program's own text, never typed), `pesan` what follows the record's name in the message.
+  struct Keadaan {
+    const char* kondisi;  // "COALESCE(no_faktur,'')<>''"
+    const char* pesan;    // "masih dipakai penjualan yang belum selesai"
   };
   struct Rujukan {
     const char* tabel;  // "penjualan"
     const char* kolom;  // "kode_kas": the column naming the master's code
     const char* nama;   // "penjualan": the documents in the message
+    // What else a naming row must meet to keep the record ("" every row): written as the
+    // program's own SQL over `tabel`, never a typed value.
+    const char* syarat = "";
+    // A stored document, counted among the "transaksi" of the message; else a row that tells its
+    // own reason after "masih " ("ada stok di cabang").
+    bool dokumen = true;
+    // What the message counts of the naming rows: "" one per row; a column of lines
+    // ("itempenjualan.kode") counts the documents those lines belong to.
+    const char* per = "";
+  };
+  // A table whose rows belong to the record alone and go with it.
+  struct Anak {
+    const char* tabel;  // "hrgpergroup"
+    const char* kolom;  // "kodebarang"
   };
   const char* tabel;    // "kas"
   const char* pemilik;  // "kas": the master in the messages
   std::vector<Saldo> saldo;
   std::vector<Rujukan> rujukan;
+  std::vector<Keadaan> keadaan = {};
+  std::vector<Anak> anak = {};
+  const char* kolom_nama = "nama";  // the column that names the record in the messages
 };
 const AturanHapus& aturan_kas();
 const AturanHapus& aturan_pelanggan();
 const AturanHapus& aturan_supplier();
+const AturanHapus& aturan_biaya();
+// Items: in mode "web" (`web`) also the stock each branch holds.
+const AturanHapus& aturan_barang(bool web);
+const AturanHapus& aturan_cabang();
+const AturanHapus& aturan_room();
+const AturanHapus& aturan_level();
 
-// The delete of the chosen codes that keeps every record the rule keeps, and the query reading back
-// which of them are still there: code, name, the balances and the count of each kind of document.
+// The delete of the chosen codes that keeps every record the rule keeps (with the rows of `anak`
+// of the records it deleted), and the query reading back which of them are still there: code,
+// name, the balances, the states and the count of each kind of naming row.
 std::string sql_hapus_master(const AturanHapus& a, const std::vector<std::string>& kode);
 std::string sql_sisa_hapus(const AturanHapus& a, const std::vector<std::string>& kode);
 // Why a record read back by that query was kept: its first balance that keeps it ("Saldo ...
-// masih ada sebesar ..."), else the documents that name it ("Kas Laci masih dipakai 80 transaksi
-// (penjualan 50, pengeluaran 30), data tidak bisa dihapus").
+// masih ada sebesar ..."), else a state of its row, else the documents that name it ("Kas Laci
+// masih dipakai 80 transaksi (penjualan 50, pengeluaran 30), data tidak bisa dihapus"), else the
+// first other row that names it ("Barang Sabun masih ada stok di cabang, data tidak bisa dihapus").
 std::string alasan_sisa(const AturanHapus& a, const SisaHapus& sisa);
+
+// What a delete by a rule came to: the codes it deleted, and why each other one stayed (one line
+// each); or `gagal`, the text of a request that failed (nothing deleted, or not known what).
+struct HasilHapus {
+  std::vector<std::string> terhapus;
+  std::string alasan;
+  std::string gagal;
+};
+// Deletes the codes by the rule in one request, then reads back which stayed and why. `done`
+// runs once, later.
+void hapus(const AturanHapus& a, const std::vector<std::string>& kode, const EditorSender& kirim,
+           std::function<void(HasilHapus)> done);
 
 // The text to show for a delete reply other than "OK": the "error" member of a JSON object reply
 // ("" without one), else the reply itself.

@@ -423,6 +423,21 @@ void BingkaiDaftar::hapusdata(const std::vector<BarisGrid>& rows, int index) {
   }
   std::vector<std::string> kode;
   for (const auto& row : rows) kode.push_back(kode_baris(row));
+  if (setelan_.aturan_hapus) {
+    // what the shop's data still names stays; the others go, all in one request
+    set_memuat(true);
+    daftar_master::hapus(*setelan_.aturan_hapus, kode, gateway_sender(),
+                         lifetime_.guard([this, index](daftar_master::HasilHapus h) {
+                           set_memuat(false);
+                           if (!h.gagal.empty()) {
+                             keluarkanpesan(*this, "Error", h.gagal);  // the list stays
+                             return;
+                           }
+                           selesai_hapus(h.terhapus, index);
+                           if (!h.alasan.empty()) keluarkanpesan(*this, "Error", h.alasan);
+                         }));
+    return;
+  }
   std::string sql;
   try {
     sql = perintah_hapus(kode);
@@ -434,55 +449,18 @@ void BingkaiDaftar::hapusdata(const std::vector<BarisGrid>& rows, int index) {
 }
 
 std::string BingkaiDaftar::perintah_hapus(const std::vector<std::string>& kode) const {
-  if (setelan_.aturan_hapus) return daftar_master::sql_hapus_master(*setelan_.aturan_hapus, kode);
   return daftar_master::sql_hapus_master(setelan_.tabel, kode);
-}
-
-std::string BingkaiDaftar::perintah_sisa(const std::vector<std::string>& kode) const {
-  return setelan_.aturan_hapus ? daftar_master::sql_sisa_hapus(*setelan_.aturan_hapus, kode) : "";
-}
-
-std::string BingkaiDaftar::alasan_sisa(const daftar_master::SisaHapus& sisa) const {
-  return setelan_.aturan_hapus ? daftar_master::alasan_sisa(*setelan_.aturan_hapus, sisa) : "";
 }
 
 void BingkaiDaftar::kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index) {
   set_memuat(true);
   sendtoServer(sql, true, lifetime_.guard([this, kode, index](const Reply& reply) {
+    set_memuat(false);
     if (!reply.ok) {
-      set_memuat(false);
       keluarkanpesan(*this, "Error", daftar_master::pesan_gagal(reply.text));
       return;
     }
-    const std::string sisa = perintah_sisa(kode);
-    if (sisa.empty()) {
-      set_memuat(false);
-      selesai_hapus(kode, index);
-      return;
-    }
-    // the statement kept what still holds a balance: read back which of the codes are left
-    sendtoServer(query_envelope(sisa, "sisa"), false, lifetime_.guard([this, kode, index](const Reply& reply) {
-      set_memuat(false);
-      std::vector<daftar_master::SisaHapus> tersisa;
-      try {
-        if (!reply.ok) throw std::runtime_error(reply.message());
-        tersisa = daftar_master::baca_sisa_hapus(reply.text);
-      } catch (const std::exception& e) {
-        keluarkanpesan(*this, "Error", e.what());  // what was deleted is not known: the list stays
-        return;
-      }
-      std::vector<std::string> hapus;
-      std::string alasan;
-      for (const auto& k : kode) {
-        auto it = std::find_if(tersisa.begin(), tersisa.end(), [&](const auto& s) { return s.kode == k; });
-        if (it == tersisa.end())
-          hapus.push_back(k);
-        else
-          alasan += (alasan.empty() ? "" : "\r\n") + alasan_sisa(*it);
-      }
-      selesai_hapus(hapus, index);
-      if (!alasan.empty()) keluarkanpesan(*this, "Error", alasan);
-    }));
+    selesai_hapus(kode, index);
   }));
 }
 

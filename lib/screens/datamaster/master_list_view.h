@@ -189,13 +189,9 @@ class BingkaiDaftar : public Gtk::Box {
   // Deletes the chosen rows after "YES": `rows` are the rows the question named, in choosing
   // order, whatever the grid shows by then.
   virtual void hapusdata(const std::vector<BarisGrid>& rows, int index);
-  // The delete statement of these codes.
+  // The delete statement of these codes (the lists without the setting's `aturan_hapus`; a list
+  // with one deletes by its rule and reads back which records it kept and why).
   virtual std::string perintah_hapus(const std::vector<std::string>& kode) const;
-  // Lists whose delete statement keeps records that money still names (the setting's
-  // `aturan_hapus`): the query reading back which of the codes the database kept ("" for the other
-  // lists), and why one was kept.
-  virtual std::string perintah_sisa(const std::vector<std::string>& kode) const;
-  virtual std::string alasan_sisa(const daftar_master::SisaHapus& sisa) const;
 
   // Lists with more than the shared toolbar and frame: buttons after "Hapus data" (with the
   // "Data baru" button, which such a list may hide), buttons right of the title, a bar between

@@ -14,6 +14,7 @@
 #include "global/sql.h"
 #include "global/sql_columns.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
+#include "screens/datamaster/master_list.h"
 #include "screens/dataroom/tambah_room.h"
 #include "screens/transaksi/tambah_penjualan.h"
 
@@ -239,14 +240,17 @@ void DataRoomChangeNotifier::simpantataletak() {
 
 void DataRoomChangeNotifier::hapusroom(const std::string& kode) {
   set_isLoading(true);
-  sender_("delete from room where " + sql::sama("kode", kode), true, lifetime_.guard([this, kode](const Reply& r) {
-            if (!r.ok) return gagal(r.teks_gagal());
-            std::erase_if(list_room, [&](const Room& x) { return x.kode == kode; });
-            hapus_pilihan();
-            tataletak_berubah = masih_digeser();
-            isLoading = false;
-            notifyListeners();
-          }));
+  // a table a sale was opened on meanwhile stays, and says so
+  daftar_master::hapus(daftar_master::aturan_room(), {kode}, sender_,
+                       lifetime_.guard([this, kode](daftar_master::HasilHapus h) {
+                         if (!h.gagal.empty()) return gagal(h.gagal);
+                         if (h.terhapus.empty()) return gagal(h.alasan);
+                         std::erase_if(list_room, [&](const Room& x) { return x.kode == kode; });
+                         hapus_pilihan();
+                         tataletak_berubah = masih_digeser();
+                         isLoading = false;
+                         notifyListeners();
+                       }));
 }
 
 void DataRoomChangeNotifier::terima_room(const Room& room, bool baru, const std::string& kode_lama) {

@@ -12,6 +12,7 @@
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/sql.h"
+#include "screens/datamaster/master_list.h"
 #include "global/sql_columns.h"
 #include "models/row.h"
 #include "screens/setting/printer_names.h"
@@ -366,22 +367,29 @@ void SettingChangeNotifier123::hapus_user(const std::string& kode, HasilSetting 
 void SettingChangeNotifier123::hapus_level(HasilSetting done) {
   if (level_selected.empty()) return done(std::nullopt);  // nothing chosen: nothing to delete
   const std::string kode = level_selected;
-  // A level still held by users would leave them without rights: name them instead.
-  kirim(query_envelope("select nama,kode from karyawan where level=" + sql::teks(kode) + " order by nama", "karyawan"), false,
-        lifetime_.guard([this, kode, done](const Reply& reply) {
-          std::string pemakai;
-          try {
-            const BalasanQuery b(reply);
-            if (!b.ok()) throw std::runtime_error(b.error());
-            for (const auto& row : b.baris("karyawan"))
-              pemakai += (pemakai.empty() ? "" : ", ") + cells::text(row, 0);
-          } catch (const std::exception&) {
-            return done(pesan("Error", reply.ok ? "Data user tidak bisa dibaca" : reply.message()));
-          }
-          if (!pemakai.empty())
-            return done(pesan("Error", "Level " + kode + " masih dipakai oleh: " + pemakai));
-          kirim("delete from level where kode=" + sql::teks(kode), true, lifetime_.guard([this, kode, done](const Reply& r) {
-                  if (!r.ok) return done(pesan("Error", r.message()));
+  // A level still held by users would leave them without rights: the delete keeps it while one
+  // holds it (also one given it meanwhile), and the read-back names them.
+  kirim(daftar_master::sql_hapus_master(daftar_master::aturan_level(), {kode}), true,
+        lifetime_.guard([this, kode, done](const Reply& r) {
+          if (!r.ok) return done(pesan("Error", r.message()));
+          kirim(query_envelope("select kode from level where kode=" + sql::teks(kode) +
+                                   ";select nama,kode from karyawan where level=" + sql::teks(kode) + " order by nama",
+                               "level;karyawan"),
+                false, lifetime_.guard([this, kode, done](const Reply& reply) {
+                  bool tetap = false;
+                  std::string pemakai;
+                  try {
+                    const BalasanQuery b(reply);
+                    if (!b.ok()) throw std::runtime_error(b.error());
+                    tetap = !b.baris("level").empty();
+                    for (const auto& row : b.baris("karyawan"))
+                      pemakai += (pemakai.empty() ? "" : ", ") + cells::text(row, 0);
+                  } catch (const std::exception&) {
+                    return done(pesan("Error", reply.ok ? "Data user tidak bisa dibaca" : reply.message()));
+                  }
+                  if (tetap)
+                    return done(pesan("Error", pemakai.empty() ? "Level " + kode + " tidak bisa dihapus"
+                                                               : "Level " + kode + " masih dipakai oleh: " + pemakai));
                   std::erase_if(listlevel, [&kode](const Level& l) { return l.kode == kode; });
                   if (level_selected == kode) level_selected.clear();
                   notifyListeners();
@@ -393,8 +401,20 @@ void SettingChangeNotifier123::hapus_level(HasilSetting done) {
 // ---- branches, couriers, shipping origin --------------------------------------------------------
 
 void SettingChangeNotifier123::hapus_dari(const char* tabel, std::string kode, std::function<void()> hapus_lokal,
-                                          HasilSetting done) {
+                                          HasilSetting done, const daftar_master::AturanHapus* aturan) {
   notifyListeners();
+  if (aturan) {
+    // kept while the shop's data names it, with the reason
+    daftar_master::hapus(*aturan, {kode}, sender_ ? sender_ : gateway_sender(), lifetime_.guard([this, hapus_lokal, done](daftar_master::HasilHapus h) {
+                           notifyListeners();
+                           if (!h.gagal.empty()) return done(pesan("Error", h.gagal));
+                           if (h.terhapus.empty()) return done(pesan("Error", h.alasan));
+                           hapus_lokal();
+                           notifyListeners();
+                           done(std::nullopt);
+                         }));
+    return;
+  }
   kirim(std::string("delete from ") + tabel + " where kode=" + sql::teks(kode), true,
         lifetime_.guard([this, hapus_lokal, done](const Reply& reply) {
           if (!reply.ok) {
@@ -408,20 +428,21 @@ void SettingChangeNotifier123::hapus_dari(const char* tabel, std::string kode, s
 }
 
 template <class T>
-void SettingChangeNotifier123::hapus_terpilih(std::vector<T>& list, const char* tabel, HasilSetting done) {
+void SettingChangeNotifier123::hapus_terpilih(std::vector<T>& list, const char* tabel, HasilSetting done,
+                                              const daftar_master::AturanHapus* aturan) {
   for (auto& r : list) {
     if (!r.selected) continue;
     r.selected = false;
     const std::string kode = r.kode;
     return hapus_dari(tabel, kode, [&list, kode] {
       std::erase_if(list, [&kode](const T& x) { return x.kode == kode; });
-    }, std::move(done));
+    }, std::move(done), aturan);
   }
   done(std::nullopt);
 }
 
 void SettingChangeNotifier123::hapus_cabang_terpilih(HasilSetting done) {
-  hapus_terpilih(listcabang, "cabang", std::move(done));
+  hapus_terpilih(listcabang, "cabang", std::move(done), &daftar_master::aturan_cabang());
 }
 
 void SettingChangeNotifier123::hapus_pengiriman_terpilih(HasilSetting done) {

@@ -55,30 +55,46 @@ void simpan_user(const InputUser& in, HasilEditor<Karyawan> done) {
               });
 }
 
+std::optional<JumlahCabang> baca_jumlah_cabang(const InputCabang& in, std::string& salah) {
+  const AngkaKetikan max = baca_ketikan("Max Piutang", in.max_piutang);
+  const AngkaKetikan saldo = baca_ketikan("Saldo Piutang", in.saldo_piutang);
+  for (const AngkaKetikan* a : {&max, &saldo})
+    if (!a->nilai) {
+      salah = a->salah;
+      return std::nullopt;
+    }
+  return JumlahCabang{*max.nilai, *saldo.nilai};
+}
+
 std::optional<std::string> tolak_cabang(const InputCabang& in) {
   if (AlphaNumericTextFormatter::formatEditUpdate(in.kode) != in.kode)
     return std::string("Kode Cabang hanya boleh berisi huruf dan angka");
-  return tolak_kode_nama("Kode Cabang", in.kode, "Nama Cabang", in.nama);
+  if (auto why = tolak_kode_nama("Kode Cabang", in.kode, "Nama Cabang", in.nama)) return why;
+  std::string salah;
+  if (!baca_jumlah_cabang(in, salah)) return salah;
+  return std::nullopt;
 }
 
-std::string sql_tambah_cabang(const InputCabang& in) {
+std::string sql_tambah_cabang(const InputCabang& in, const JumlahCabang& jumlah) {
   return sql::insert("cabang", {{"kode", in.kode},
                                 {"nama", in.nama},
                                 {"alamat", in.alamat},
-                                {"max_piutang", string_formatted_to_double(in.max_piutang)},
-                                {"saldo_piutang", string_formatted_to_double(in.saldo_piutang)},
+                                {"max_piutang", jumlah.max_piutang},
+                                {"saldo_piutang", jumlah.saldo_piutang},
                                 {"nonpwp", in.npwp},
                                 {"pelanggan_kena_pajak", true}});
 }
 
 void simpan_cabang(const InputCabang& in, const EditorExecute& execute, HasilEditor<Cabang> done) {
   if (auto why = tolak_cabang(in)) return done(std::nullopt, *why);
+  std::string salah;
+  const std::optional<JumlahCabang> jumlah = baca_jumlah_cabang(in, salah);
   Cabang c;
   c.kode = in.kode;
   c.nama = in.nama;
   c.alamat = in.alamat;
   c.nonpwp = in.npwp;
-  kirim_insert(execute, sql_tambah_cabang(in), c, std::move(done));
+  kirim_insert(execute, sql_tambah_cabang(in, *jumlah), c, std::move(done));
 }
 
 std::optional<std::string> tolak_level(const std::string& kode, const std::string& nama) {

@@ -28,11 +28,18 @@ struct InputUser {
 void simpan_user(const InputUser& in, HasilEditor<Karyawan> done);
 
 struct InputCabang {
-  std::string nama, kode, alamat, max_piutang, saldo_piutang, npwp;  // amounts as shown
+  std::string nama, kode, alamat, max_piutang, saldo_piutang, npwp;  // amounts as typed
 };
-// The insert of a branch, or the reason it is refused before sending.
-std::string sql_tambah_cabang(const InputCabang& in);
+struct JumlahCabang {
+  double max_piutang = 0, saldo_piutang = 0;
+};
+// The two amounts as typed, read by the shop's number format (baca_ketikan; empty is 0); none when
+// one is refused, `salah` then saying which and the form expected.
+std::optional<JumlahCabang> baca_jumlah_cabang(const InputCabang& in, std::string& salah);
+// Why a branch is refused before anything is sent: its code, a text too long, an amount.
 std::optional<std::string> tolak_cabang(const InputCabang& in);
+// The insert of a branch with its amounts as read.
+std::string sql_tambah_cabang(const InputCabang& in, const JumlahCabang& jumlah);
 void simpan_cabang(const InputCabang& in, const EditorExecute& execute, HasilEditor<Cabang> done);
 
 std::optional<std::string> tolak_level(const std::string& kode, const std::string& nama);

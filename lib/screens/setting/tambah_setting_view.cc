@@ -58,7 +58,7 @@ TambahCabang::TambahCabang(Gtk::Widget& opener, std::function<void(const Cabang&
 }
 
 void TambahCabang::simpan() {
-  // the amounts go as shown; the save reads them the shop's way
+  // the amounts go as typed: the save reads them by the number format, or refuses them
   simpan_cabang({nama_.nilai(), kode_.nilai(), alamat_.nilai(), max_piutang_.teks(), saldo_piutang_.teks(), npwp_.nilai()},
                 execute_gateway(), selesai());
 }

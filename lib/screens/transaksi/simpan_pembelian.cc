@@ -102,6 +102,9 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
     return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
   });
   for (const pg::Stok& s : stok) pg::beri_stok(b, s);
+  std::vector<std::string> barang;
+  for (const pg::Stok& s : stok) barang.push_back(s.barang);
+  pg::barang_ada(b, barang);
   // the cash account before the supplier; either named is still in its master list
   if (cash) pg::kas_keluar(b, m.kode_kas, jumlah);
   pg::kas_ada(b, m.kode_kas);

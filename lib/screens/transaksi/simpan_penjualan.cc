@@ -194,6 +194,18 @@ std::vector<pergerakan::Stok> stok_baris(const std::vector<ItemPenjualan>& baris
 
 }  // namespace
 
+namespace {
+// The items the lines name: each line's, and the components of a package.
+std::vector<std::string> barang_disebut(const std::vector<ItemPenjualan>& baris) {
+  std::vector<std::string> kode;
+  for (const ItemPenjualan& l : baris) {
+    kode.push_back(l.kode_barang);
+    for (const Item_Barang& c : l.item_barang) kode.push_back(c.kode_barang);
+  }
+  return kode;
+}
+}  // namespace
+
 std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
   // the sale's branch stock moves too where stock is kept per branch
   return stok_baris(m.listitempenjualan, k.web ? std::optional(m.penjualan.lokasi_cabang) : std::nullopt);
@@ -330,6 +342,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
   for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
   if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
+  pergerakan::barang_ada(b, barang_disebut(m.listitempenjualan));
   // Then the balances, and the day's last number after everything else, as every save does.
   // The cash account before the customer, as every save locks them; either named by the sale is
   // still in its master list.

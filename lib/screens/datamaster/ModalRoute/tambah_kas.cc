@@ -16,15 +16,18 @@ constexpr Bendera kDefaults[] = {{"default_toko", &Kas::default_toko},
 
 }  // namespace
 
-std::string batch_simpan_kas(const Kas& k, bool baru, const std::string& kode_lama) {
-  const sql::Kolom kolom = {{"kode", k.kode},
-                            {"nama", k.nama},
-                            {"saldo", k.saldo},
-                            {"default_toko", k.default_toko},
-                            {"default_pembelian", k.default_pembelian},
-                            {"default_return_pembelian", k.default_return_pembelian},
-                            {"default_service", k.default_service},
-                            {"kasreal", k.kasreal}};
+std::string batch_simpan_kas(const Kas& k, bool baru, const std::string& kode_lama, double saldo_dimuat) {
+  sql::Kolom kolom = {{"kode", k.kode}, {"nama", k.nama}};
+  if (baru)
+    kolom.emplace_back("saldo", k.saldo);
+  else if (k.saldo != saldo_dimuat)
+    kolom.emplace_back("saldo", sql::Nilai::ekspresi("saldo+(" + sql::angka_polos(k.saldo - saldo_dimuat) + ")"));
+  for (auto& [kolom_flag, nilai] : sql::Kolom{{"default_toko", k.default_toko},
+                                              {"default_pembelian", k.default_pembelian},
+                                              {"default_return_pembelian", k.default_return_pembelian},
+                                              {"default_service", k.default_service},
+                                              {"kasreal", k.kasreal}})
+    kolom.emplace_back(kolom_flag, nilai);
   sql::Batch b;
   b.tambah(baru ? sql::insert("kas", kolom) : sql::update("kas", kolom, sql::sama("kode", kode_lama)));
   for (const auto& d : kDefaults)

@@ -11,7 +11,12 @@
 // each default flag ticked on it, in the order default_toko, default_pembelian,
 // default_return_pembelian, default_service, an update clearing that flag on every other
 // account of the database. Statements joined by ";".
-std::string batch_simpan_kas(const Kas& k, bool baru, const std::string& kode_lama);
+//
+// A new account starts with the balance typed. An edit moves the stored balance only by what
+// the user changed: `saldo_dimuat` is the balance the editor showed, and the update adds the
+// typed balance less it (nothing when it was left alone), so the sales, purchases and payments
+// booked on the account while the editor was open stay in it.
+std::string batch_simpan_kas(const Kas& k, bool baru, const std::string& kode_lama, double saldo_dimuat);
 
 // The same clearing on the opener's records, after the save succeeded.
 void kosongkan_default_lain(std::vector<Kas>& list, const Kas& k);

@@ -66,10 +66,23 @@ void TambahKas::simpan() {
   k.default_service = default_service_.get_active();
   k.kasreal = kasreal_.get_active();
 
+  const bool ubah_saldo = !data_baru && k.saldo != data_edit->saldo;
+  if (ubah_saldo && saldo_tak_pasti_) {
+    keluarkanpesan(*this, "Error",
+                   "Jawaban atas penyimpanan saldo sebelumnya tidak diterima, jadi saldo itu mungkin sudah tersimpan. "
+                   "Tutup form lalu buka lagi untuk melihat saldo yang tersimpan sekarang");
+    return;
+  }
+  EditorSender kirim = [this, ubah_saldo, sender = sender_](const std::string& teks, bool execute, ServerReply done) {
+    sender(teks, execute, lifetime().guard([this, ubah_saldo, done](const Reply& r) {
+      saldo_tak_pasti_ = saldo_tak_pasti_ || (ubah_saldo && r.hilang);
+      done(r);
+    }));
+  };
   sql::Batch b;
   periksa_sidik(b, "Kas");
-  b.tambah(batch_simpan_kas(k, data_baru, kode_lama));
-  kirim_simpan(sender_, std::move(b), false, [this, k] {
+  b.tambah(batch_simpan_kas(k, data_baru, kode_lama, data_edit->saldo));
+  kirim_simpan(kirim, std::move(b), false, [this, k] {
     kosongkan_default_lain(*list_data, k);
     tersimpan(k);
     baca_sidik_lain(k);

@@ -245,6 +245,9 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
   const std::vector<pergerakan::Stok> keluar = stok_keluar(k);
   for (const pergerakan::Stok& s : keluar) pergerakan::pindah_stok(b, s, {dari, c_dari}, {ke, c_ke});
   if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, keluar);
+  std::vector<std::string> barang;
+  for (const pergerakan::Stok& s : keluar) barang.push_back(s.barang);
+  pergerakan::barang_ada(b, barang);
 }
 
 std::vector<pergerakan::Stok> TambahMutasiBarangChangeNotifier::stok_keluar(const dokumen::Konteks& k) const {

@@ -105,6 +105,7 @@ void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   for (const Akun& a : isi_.akun) akun.push_back(a.kode);
   std::sort(akun.begin(), akun.end());
   for (const std::string& a : akun) pergerakan::kas_ada(b, a);
+  pergerakan::biaya_ada(b, isi_.biaya);
 }
 
 std::string DokumenKas::perintah_lepas() const {
@@ -130,7 +131,7 @@ DokumenKas dokumen_kas(const Pemasukan& r, const Simpan& s, std::optional<AngkaK
 DokumenKas dokumen_kas(const Pengeluaran& r, const Simpan& s, std::optional<AngkaKetikan> jumlah) {
   return {pengeluaran(), s,
           {r.kode, r.tanggal, r.keterangan, {{"kode_kas", "Kas / Bank", r.kode_kas}}, jumlah.value_or(AngkaKetikan{r.jumlah, ""}),
-           {{"kd_biaya", r.kd_biaya}}, true}};
+           {{"kd_biaya", r.kd_biaya}}, true, r.kd_biaya}};
 }
 
 namespace {
