@@ -236,14 +236,15 @@ TEST_P(ItemSaveStock, ASerialBroughtInWhileTheEditorIsOpenIsNotInStockTwice) {
   const KonteksSerial k = konteks_serial(*s);
   ASSERT_EQ(sn.tambah("sn-2 ", k, "2026-01-02"), "");  // the same serial as the database compares it
   BatchSimpan b = s->simpandata();
-  ASSERT_EQ(b.pemeriksaan.size(), 1u);
+  const auto cek = sn.pemeriksaan("H1");
+  ASSERT_EQ(cek.size(), 1u);
   EXPECT_NE(send(b.teks(), true), "OK");
   const vrtest::Rows dua{{"SN-1", "READY STOK"}, {"SN-2", "READY STOK"}};
   EXPECT_EQ(vrtest::query_sql("select sn,status from serialnumber where kd_barang='H1' order by id"), dua);
   std::optional<std::string> pesan;
   pergerakan::baca_pemeriksaan(
       [](const std::string& q, std::function<void(const Reply&)> done) { sendtoServer(q, false, std::move(done)); },
-      b.pemeriksaan, [&](const std::string& p) { pesan = p; });
+      cek, [&](const std::string& p) { pesan = p; });
   ASSERT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
   EXPECT_EQ(pesan->rfind("Serial number sn-2  barang H1 sudah masuk stok dari tempat lain", 0), 0u) << *pesan;
 
