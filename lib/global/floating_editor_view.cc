@@ -212,9 +212,13 @@ void FloatingEditor::kirim_simpan(const EditorSender& sender, sql::Batch batch, 
   if (menyimpan_) return;
   menyimpan_ = true;
   if (sibuk) notifier_.set_isloading(true);
-  // the reads that tell a refusal answer nothing once the editor is gone
+  // the reads that tell a refusal answer nothing once the editor is gone; the save's own answer
+  // tells whether its outcome is unknown
   EditorSender kirim = [this, sender](const std::string& q, bool execute, ServerReply done) {
-    sender(q, execute, lifetime_.guard(std::move(done)));
+    sender(q, execute, lifetime_.guard([this, execute, done = std::move(done)](const Reply& r) {
+      if (execute) jawaban_hilang_ = r.hilang;
+      done(r);
+    }));
   };
   sidik::kirim_batch(kirim, std::move(batch),
                           lifetime_.guard([this, sibuk, berhasil = std::move(berhasil)](const std::string& pesan) {

@@ -73,6 +73,8 @@ class FloatingEditor : public Modal<bool> {
   // The same for a batch with checks (sql::Batch::tolak_bila): a refusal is read again and
   // shown in the user's words, the steps after "OK" run before `berhasil`.
   void kirim_simpan(const EditorSender& sender, sql::Batch batch, bool sibuk, std::function<void()> berhasil);
+  // The answer of the last such save was lost: it may be stored, and the next one is its resend.
+  bool jawaban_hilang_ = false;
   // The scrolling column of a form, with the insets of the master-data editors, in the body.
   Gtk::Box& badan_form(int gap);
 
@@ -207,9 +209,15 @@ class MasterEditor : public FloatingEditor {
 
   // What the record's fingerprint is made of; none for an editor whose saves check nothing.
   virtual const sidik::Rekam* rekam_sidik() const { return nullptr; }
-  // The check an edit's request starts with (sidik::harus_sama), naming the record `nama`.
+  // The check an edit's request starts with (sidik::harus_sama), naming the record `nama`; after a
+  // lost answer it ends with periksa_sidik_akhir, after the edit's writes (`kode`: the key written).
   void periksa_sidik(sql::Batch& b, const std::string& nama) const {
-    if (const sidik::Rekam* r = rekam_sidik(); r && !data_baru) sidik::harus_sama(b, *r, kode_lama, sidik_tersimpan, nama);
+    if (const sidik::Rekam* r = rekam_sidik(); r && !data_baru)
+      sidik::harus_sama(b, *r, kode_lama, sidik_tersimpan, nama, true, this->jawaban_hilang_);
+  }
+  void periksa_sidik_akhir(sql::Batch& b, const std::string& nama, const std::string& kode) const {
+    if (const sidik::Rekam* r = rekam_sidik(); r && !data_baru)
+      sidik::harus_sama_akhir(b, *r, kode_lama, kode, sidik_tersimpan, nama, this->jawaban_hilang_);
   }
 
   EditorSender sender_;

@@ -18,14 +18,21 @@ std::string baris_teks(const std::vector<std::string>& kolom, const std::string&
   return out + ")";
 }
 
-// The child rows of the record in any order and any number: their count and the exclusive or
-// of 64 bits of each row's own digest (the row's id among its columns, so that no two cancel).
+// The child rows of the record in any order and any number: their count and the sum of 60 bits
+// of each row's own digest (exact: an unsigned sum is a decimal). A sum, not an exclusive or: two
+// equal rows do not cancel, so no row id is needed, and rows written again the same (new ids)
+// give the same fingerprint.
 std::string anak_teks(const Anak& a, std::size_t i, const std::string& induk, const std::string& kunci) {
   const std::string alias = "sidik_anak" + std::to_string(i);
-  return "(select concat(count(*),':',coalesce(bit_xor(conv(left(md5(" + baris_teks(a.kolom, alias) +
-         "),16),16,10)),0)) from " + a.tabel + " " + alias + " where " + alias + "." + a.kunci + "=" + induk + "." +
-         kunci + ")";
+  return "(select concat(count(*),':',coalesce(sum(cast(conv(left(md5(" + baris_teks(a.kolom, alias) +
+         "),15),16,10) as unsigned)),0)) from " + a.tabel + " " + alias + " where " + alias + "." + a.kunci + "=" +
+         induk + "." + kunci + ")";
 }
+
+// The session variable an edit sent again keeps the stored fingerprint of its record in until its
+// writes are done (a session variable of the request, as the sale edit's in global/pergerakan.cc),
+// one per table: a request checks one record of each.
+std::string awal(const Rekam& r) { return "@vr_sidik_" + r.tabel; }
 
 }  // namespace
 
@@ -46,20 +53,52 @@ std::string perintah_baca(const Rekam& r, const std::string& kode) {
   return "select " + ekspresi(r) + " from " + r.tabel + " where " + baris_ini(r, kode);
 }
 
+namespace {
+std::string label(const Rekam& r, const std::string& kode, const std::string& nama) {
+  return r.kode_di_pesan ? nama + " " + kode : nama;
+}
+std::string pesan_diubah(const Rekam& r, const std::string& kode, const std::string& nama) {
+  return label(r, kode, nama) +
+         " sudah diubah di komputer lain setelah form ini membukanya. Tutup form ini dan buka lagi untuk melihat "
+         "isinya yang terbaru";
+}
+// The record is no longer stored with fingerprint `sidik` (read locked).
+std::string berubah(const Rekam& r, const std::string& kode, const std::string& sidik) {
+  return "not exists (select 1 from " + r.tabel + " where " + baris_ini(r, kode) + " and " + ekspresi(r) + "=" +
+         sql::teks(sidik) + " for update)";
+}
+}  // namespace
+
 void harus_sama(sql::Batch& b, const Rekam& r, const std::string& kode, const std::string& sidik, const std::string& nama,
-                bool cek_ada) {
+                bool cek_ada, bool dikirim_lagi) {
   if (sidik.empty()) return;
-  const std::string label = r.kode_di_pesan ? nama + " " + kode : nama;
   const std::string K = baris_ini(r, kode);
   // Read as stored now and locked: a save of another workstation that took the row first has
   // committed by the time this one reads it.
   if (cek_ada)
     b.tolak_bila("not exists (select 1 from " + r.tabel + " where " + K + " for update)",
-                 label + " sudah dihapus di komputer lain");
-  b.tolak_bila("not exists (select 1 from " + r.tabel + " where " + K + " and " + ekspresi(r) + "=" + sql::teks(sidik) +
-                   " for update)",
-               label + " sudah diubah di komputer lain setelah form ini membukanya. Tutup form ini dan buka lagi "
-                       "untuk melihat isinya yang terbaru");
+                 label(r, kode, nama) + " sudah dihapus di komputer lain");
+  if (!dikirim_lagi) {
+    b.tolak_bila(berubah(r, kode, sidik), pesan_diubah(r, kode, nama));
+    return;
+  }
+  // Sent again after a lost answer: the stored record may be this form's own edit, committed.
+  // What is stored now is kept and compared once the edit is written (harus_sama_akhir).
+  b.tambah("select max(" + ekspresi(r) + ") into " + awal(r) + " from " + r.tabel + " where " + K +
+           " for update");
+}
+
+void harus_sama_akhir(sql::Batch& b, const Rekam& r, const std::string& kode_awal, const std::string& kode,
+                      const std::string& sidik, const std::string& nama, bool dikirim_lagi) {
+  if (sidik.empty() || !dikirim_lagi) return;
+  // Stored as the form loaded it, or as this edit writes it (its lost save came through): the
+  // edit goes on; anything else came from another workstation. The row was locked when it was
+  // read, so what it holds now is this request's own writing. Read again after a refusal, the
+  // plain check tells it.
+  const std::string A = awal(r);
+  b.tolak_bila(A + "<>" + sql::teks(sidik) + " and not (" + A + "<=>(select " + ekspresi(r) + " from " + r.tabel +
+                   " where " + baris_ini(r, kode) + "))",
+               pesan_diubah(r, kode_awal, nama), true, berubah(r, kode_awal, sidik));
 }
 
 void baca(const EditorSender& kirim, const Rekam& r, const std::string& kode,

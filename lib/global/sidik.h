@@ -58,8 +58,17 @@ std::string perintah_baca(const Rekam& r, const std::string& kode);
 // stops and stores nothing, and the refusal, read again, says that the record was deleted, or
 // changed after the form opened and that the form is to be opened again. `nama` names the record
 // ("Pelanggan"). Nothing is checked while `sidik` is "": a record no list or load fingerprinted.
+//
+// `dikirim_lagi`: the form's last save lost its answer, so the stored record may be this very
+// edit, committed. The record's fingerprint is then kept as stored, and harus_sama_akhir, after the
+// edit's writes, lets the request go on when it was the loaded one or the one the edit has just
+// written again (the edit takes the stored one back first, so storing it again changes nothing).
 void harus_sama(sql::Batch& b, const Rekam& r, const std::string& kode, const std::string& sidik, const std::string& nama,
-                bool cek_ada = true);
+                bool cek_ada = true, bool dikirim_lagi = false);
+// The end of that check, after everything the edit writes; `kode` is the record's key as written
+// (an edit may rename it). Nothing unless `dikirim_lagi`.
+void harus_sama_akhir(sql::Batch& b, const Rekam& r, const std::string& kode_awal, const std::string& kode,
+                      const std::string& sidik, const std::string& nama, bool dikirim_lagi);
 
 // The fingerprint of record `kode` as stored now: `done` gets it, or none when it cannot be read
 // (the record is gone or the request failed).

@@ -65,6 +65,16 @@ std::string kirim(sql::Batch b) {
   return pesan.value_or("<no answer>");
 }
 
+// A master record's edit as its editor sends it: the check, its writes `tulis`, the check's end.
+std::string simpan_master(const sidik::Rekam& r, const std::string& kode, const char* nama, const std::string& s,
+                          bool lagi, const std::string& tulis) {
+  sql::Batch b;
+  sidik::harus_sama(b, r, kode, s, nama, true, lagi);
+  b.tambah(tulis);
+  sidik::harus_sama_akhir(b, r, kode, kode, s, nama, lagi);
+  return kirim(std::move(b));
+}
+
 std::string baca_sidik(const sidik::Rekam& r, const std::string& kode) {
   std::optional<std::optional<std::string>> s;
   sidik::baca(gateway_sender(), r, kode, [&](std::optional<std::string> v) { s = v; });
@@ -97,64 +107,55 @@ class UbahBersamaan : public GatewayTest, public ::testing::WithParamInterface<c
 };
 
 // One record of the inventory: how its form gets it (its fingerprint), how the form saves it with
-// a text typed into one of its fields, and where that text lands.
+// a text typed into one of its fields (`lagi`: sent again after its answer was lost), and where
+// that text lands.
 struct Kasus {
   const char* nama;
   std::function<std::string()> muat;
-  std::function<std::string(const std::string& sidik, const std::string& teks)> simpan;
+  std::function<std::string(const std::string& sidik, const std::string& teks, bool lagi)> simpan;
   const char* tersimpan;  // the SQL reading the text back
 };
 
 template <class T>
-std::string simpan_kas_dokumen(T r, const std::string& sidik, const std::string& teks) {
+std::string simpan_kas_dokumen(T r, const std::string& sidik, const std::string& teks, bool lagi) {
   r.keterangan = teks;
   dokumen::Konteks k;
   k.operator_ = "budi";
   k.cabang = r.lokasi_cabang;
   buku_kas::DokumenKas d = buku_kas::dokumen_kas(r, {false, r.kode, "", sidik});
+  d.dikirim_lagi = lagi;
   return vrtest::simpan_dokumen(d, k, gateway_sender());
 }
 
 std::vector<Kasus> inventaris() {
   return {
       {"customer", [] { return dari_daftar<JenisPelanggan>("pelanggan", "P1").second; },
-       [](const std::string& s, const std::string& teks) {
+       [](const std::string& s, const std::string& teks, bool lagi) {
          Pelanggan p = dari_daftar<JenisPelanggan>("pelanggan", "P1").first;
          p.alamat = teks;
-         sql::Batch b;
-         sidik::harus_sama(b, rekam_pelanggan(schema_customer_address2), "P1", s, "Pelanggan");
-         b.tambah(batch_simpan_pelanggan(p, {false, "P1", false, schema_customer_address2, "", "", "kasir"}));
-         return kirim(std::move(b));
+         return simpan_master(rekam_pelanggan(schema_customer_address2), "P1", "Pelanggan", s, lagi,
+                              batch_simpan_pelanggan(p, {false, "P1", false, schema_customer_address2, "", "", "kasir"}));
        },
        "select alamat from pelanggan where kode='P1'"},
       {"supplier", [] { return dari_daftar<JenisSupplier>("supplier", "S1").second; },
-       [](const std::string& s, const std::string& teks) {
+       [](const std::string& s, const std::string& teks, bool lagi) {
          Supplier r = dari_daftar<JenisSupplier>("supplier", "S1").first;
          r.alamat = teks;
-         sql::Batch b;
-         sidik::harus_sama(b, rekam_supplier(), "S1", s, "Supplier");
-         b.tambah(batch_simpan_supplier(r, false, "S1", "", "kasir"));
-         return kirim(std::move(b));
+         return simpan_master(rekam_supplier(), "S1", "Supplier", s, lagi, batch_simpan_supplier(r, false, "S1", "", "kasir"));
        },
        "select alamat from supplier where kode='S1'"},
       {"cash account", [] { return dari_daftar<JenisKas>("kas", "K2").second; },
-       [](const std::string& s, const std::string& teks) {
+       [](const std::string& s, const std::string& teks, bool lagi) {
          Kas r = dari_daftar<JenisKas>("kas", "K2").first;
          r.nama = teks;
-         sql::Batch b;
-         sidik::harus_sama(b, rekam_kas(), "K2", s, "Kas");
-         b.tambah(batch_simpan_kas(r, false, "K2"));
-         return kirim(std::move(b));
+         return simpan_master(rekam_kas(), "K2", "Kas", s, lagi, batch_simpan_kas(r, false, "K2", r.saldo));
        },
        "select nama from kas where kode='K2'"},
       {"cost type", [] { return dari_daftar<JenisBiaya>("biaya", "B1").second; },
-       [](const std::string& s, const std::string& teks) {
+       [](const std::string& s, const std::string& teks, bool lagi) {
          Biaya r = dari_daftar<JenisBiaya>("biaya", "B1").first;
          r.keterangan = teks;
-         sql::Batch b;
-         sidik::harus_sama(b, rekam_biaya(), "B1", s, "Biaya");
-         b.tambah(sql_simpan_biaya(r, false, "B1"));
-         return kirim(std::move(b));
+         return simpan_master(rekam_biaya(), "B1", "Biaya", s, lagi, sql_simpan_biaya(r, false, "B1"));
        },
        "select keterangan from biaya where kode='B1'"},
       {"table of the floor plan",
@@ -163,28 +164,26 @@ std::vector<Kasus> inventaris() {
          EXPECT_TRUE(vrtest::loop_until([&] { return !n.isLoading; }, std::chrono::seconds(20)));
          return (*n.peta_sidik)["C01_TABLE_1"];
        },
-       [](const std::string& s, const std::string& teks) {
+       [](const std::string& s, const std::string& teks, bool lagi) {
          Room r;
          r.kode = "C01_TABLE_1";
-         sql::Batch b;
-         sidik::harus_sama(b, rekam_room(), r.kode, s, "Table");
-         b.tambah(siapkan_simpan_room(r, {"TABLE", "VIP", false, "1", teks}, false, r.kode, "C01").batch);
-         return kirim(std::move(b));
+         return simpan_master(rekam_room(), r.kode, "Table", s, lagi,
+                              siapkan_simpan_room(r, {"TABLE", "VIP", false, "1", teks}, false, r.kode, "C01").batch);
        },
        "select keterangan from room where kode='C01_TABLE_1'"},
       {"cash transfer", [] { return dari_daftar<JenisMutasiKas>("mutasikas", "MK1").second; },
-       [](const std::string& s, const std::string& teks) {
-         return simpan_kas_dokumen(dari_daftar<JenisMutasiKas>("mutasikas", "MK1").first, s, teks);
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         return simpan_kas_dokumen(dari_daftar<JenisMutasiKas>("mutasikas", "MK1").first, s, teks, lagi);
        },
        "select keterangan from mutasikas where kode='MK1'"},
       {"other income", [] { return dari_daftar<JenisPemasukan>("pemasukan", "PM1").second; },
-       [](const std::string& s, const std::string& teks) {
-         return simpan_kas_dokumen(dari_daftar<JenisPemasukan>("pemasukan", "PM1").first, s, teks);
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         return simpan_kas_dokumen(dari_daftar<JenisPemasukan>("pemasukan", "PM1").first, s, teks, lagi);
        },
        "select keterangan from pemasukan where kode='PM1'"},
       {"expense", [] { return dari_daftar<JenisPengeluaran>("pengeluaran", "PG1").second; },
-       [](const std::string& s, const std::string& teks) {
-         return simpan_kas_dokumen(dari_daftar<JenisPengeluaran>("pengeluaran", "PG1").first, s, teks);
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         return simpan_kas_dokumen(dari_daftar<JenisPengeluaran>("pengeluaran", "PG1").first, s, teks, lagi);
        },
        "select keterangan from pengeluaran where kode='PG1'"},
   };
@@ -196,16 +195,16 @@ TEST_P(UbahBersamaan, TheSecondSaveOfARecordChangedMeanwhileStoresNothingAndSays
     const std::string a = k.muat(), b = k.muat();
     ASSERT_FALSE(a.empty());
     ASSERT_EQ(a, b);
-    ASSERT_EQ(k.simpan(a, "dari A 'x'; --"), "");
+    ASSERT_EQ(k.simpan(a, "dari A 'x'; --", false), "");
     const std::string sesudah_a = semua();
-    const std::string pesan = k.simpan(b, "dari B");
+    const std::string pesan = k.simpan(b, "dari B", false);
     EXPECT_NE(pesan.find("sudah diubah di komputer lain"), std::string::npos) << pesan;
     EXPECT_NE(pesan.find("Tutup form ini dan buka lagi"), std::string::npos) << pesan;
     EXPECT_NE(pesan.find("Tidak ada yang disimpan"), std::string::npos) << pesan;
     EXPECT_EQ(semua(), sesudah_a);
     EXPECT_EQ(vrtest::query_value(k.tersimpan), "dari A 'x'; --");
     // B opened again sees A's change and saves over it
-    ASSERT_EQ(k.simpan(k.muat(), "dari B"), "");
+    ASSERT_EQ(k.simpan(k.muat(), "dari B", false), "");
     EXPECT_EQ(vrtest::query_value(k.tersimpan), "dari B");
   }
 }
@@ -230,10 +229,35 @@ TEST_P(UbahBersamaan, AFormSavesAgainOnTheFingerprintItsOwnSaveLeft) {
   for (std::size_t i = 0; i < semua_kasus.size(); ++i) {
     const Kasus& k = semua_kasus[i];
     SCOPED_TRACE(k.nama);
-    ASSERT_EQ(k.simpan(k.muat(), "pertama"), "");
+    ASSERT_EQ(k.simpan(k.muat(), "pertama", false), "");
     const std::string s = baca_sidik(ulang[i].rekam, ulang[i].kode);
-    ASSERT_EQ(k.simpan(s, "kedua"), "");
+    ASSERT_EQ(k.simpan(s, "kedua", false), "");
     EXPECT_EQ(vrtest::query_value(k.tersimpan), "kedua");
+  }
+}
+
+// A save whose answer was lost is sent again with the fingerprint the form loaded: it goes through
+// where the record is stored as loaded (the first never arrived) or as this very edit (it was
+// committed), storing nothing twice; a change another workstation made meanwhile refuses it.
+TEST_P(UbahBersamaan, AnEditSentAgainAfterALostAnswerTakesItsOwnCommittedEditOnly) {
+  for (const Kasus& k : inventaris()) {
+    SCOPED_TRACE(k.nama);
+    // never arrived
+    ASSERT_EQ(k.simpan(k.muat(), "pertama", true), "");
+    EXPECT_EQ(vrtest::query_value(k.tersimpan), "pertama");
+    // committed, its answer lost: sent again, the same is stored once
+    const std::string a = k.muat();
+    ASSERT_EQ(k.simpan(a, "dari A", false), "");
+    const std::string sesudah_a = semua();
+    ASSERT_EQ(k.simpan(a, "dari A", true), "");
+    EXPECT_EQ(semua(), sesudah_a);
+    // committed, then changed on another workstation: sent again, refused and nothing stored
+    ASSERT_EQ(k.simpan(k.muat(), "dari C", false), "");
+    const std::string sesudah_c = semua();
+    const std::string pesan = k.simpan(a, "dari A", true);
+    EXPECT_NE(pesan.find("sudah diubah di komputer lain"), std::string::npos) << pesan;
+    EXPECT_NE(pesan.find("Tidak ada yang disimpan"), std::string::npos) << pesan;
+    EXPECT_EQ(semua(), sesudah_c);
   }
 }
 

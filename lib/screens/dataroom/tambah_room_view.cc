@@ -40,12 +40,14 @@ void TambahRoom::simpan() {
   }
   nomor_.set_pesan("");
   SimpanRoom s = siapkan_simpan_room(*record_, isian, baru_, kode_lama_, kode_cabang);
-  // an edit stores nothing once another workstation changed the room after the plan read it
+  // an edit stores nothing once another workstation changed the room after the plan read it (after
+  // a lost answer: unless what is stored is this edit, committed)
   sql::Batch b;
-  if (!baru_ && peta_sidik)
-    if (auto it = peta_sidik->find(kode_lama_); it != peta_sidik->end())
-      sidik::harus_sama(b, rekam_room(), kode_lama_, it->second, jenis_ == "TABLE" ? "Table" : "Room");
+  const std::string nama = jenis_ == "TABLE" ? "Table" : "Room";
+  const std::string sidik = !baru_ && peta_sidik && peta_sidik->count(kode_lama_) ? peta_sidik->at(kode_lama_) : "";
+  sidik::harus_sama(b, rekam_room(), kode_lama_, sidik, nama, true, jawaban_hilang_);
   b.tambah(s.batch);
+  sidik::harus_sama_akhir(b, rekam_room(), kode_lama_, s.room.kode, sidik, nama, jawaban_hilang_);
   kirim_simpan(sender_, std::move(b), true, [this, s] {
     if (s.tipe_baru) tipe_list_->push_back(*s.tipe_baru);
     *record_ = s.room;

@@ -500,8 +500,9 @@ void SettingChangeNotifier123::simpan_general(HasilSetting done) {
   set_isLoading(true);
   const bool web = mode_web();
   sql::Batch b;
-  sidik::harus_sama(b, rekam_setup(web), "", sidik_setup, "Setting perusahaan");
+  sidik::harus_sama(b, rekam_setup(web), "", sidik_setup, "Setting perusahaan", true, jawaban_hilang_);
   b.tambah(sql_simpan_general(*this, web));
+  sidik::harus_sama_akhir(b, rekam_setup(web), "", "", sidik_setup, "Setting perusahaan", jawaban_hilang_);
   kirim_batch(std::move(b), [this, done, web](const std::string& gagal) {
     if (!gagal.empty()) {
       set_isLoading(false);
@@ -560,24 +561,38 @@ const sidik::Rekam& SettingChangeNotifier123::rekam_karyawan() {
 
 void SettingChangeNotifier123::kirim_batch(sql::Batch b, std::function<void(const std::string& pesan)> done) {
   sidik::kirim_batch(
-      [this](const std::string& t, bool e, ServerReply d) { kirim(t, e, lifetime_.guard(std::move(d))); }, std::move(b),
-      lifetime_.guard(std::move(done)));
+      [this](const std::string& t, bool e, ServerReply d) {
+        kirim(t, e, lifetime_.guard([this, e, d = std::move(d)](const Reply& r) {
+          if (e) jawaban_hilang_ = r.hilang;
+          d(r);
+        }));
+      },
+      std::move(b), lifetime_.guard(std::move(done)));
 }
 
 void SettingChangeNotifier123::simpan_akses(HasilSetting done) {
   if (level_selected.empty() || !sudah_dimuat) return done(std::nullopt);
   set_isLoading(true);
   // the level's rights and the chosen user's level as loaded, checked before either is written
+  // (after a lost answer: unless what is stored is this very edit, committed)
   sql::Batch b;
-  if (auto s = sidik_level.find(level_selected); s != sidik_level.end())
-    sidik::harus_sama(b, rekam_level(), level_selected, s->second, "Level");
+  auto dimuat = [](const std::map<std::string, std::string>& peta, const std::string& kode) {
+    auto s = peta.find(kode);
+    return s == peta.end() ? std::string() : s->second;
+  };
+  const std::string level = dimuat(sidik_level, level_selected);
+  const Karyawan* user = nullptr;
   for (const auto& k : listkaryawan)
     if (k.selected) {
-      if (auto s = sidik_karyawan.find(k.kode); s != sidik_karyawan.end())
-        sidik::harus_sama(b, rekam_karyawan(), k.kode, s->second, "User");
+      user = &k;
       break;
     }
+  const std::string karyawan = user ? dimuat(sidik_karyawan, user->kode) : "";
+  sidik::harus_sama(b, rekam_level(), level_selected, level, "Level", true, jawaban_hilang_);
+  if (user) sidik::harus_sama(b, rekam_karyawan(), user->kode, karyawan, "User", true, jawaban_hilang_);
   b.tambah(sql_simpan_akses());
+  sidik::harus_sama_akhir(b, rekam_level(), level_selected, level_selected, level, "Level", jawaban_hilang_);
+  if (user) sidik::harus_sama_akhir(b, rekam_karyawan(), user->kode, user->kode, karyawan, "User", jawaban_hilang_);
   kirim_batch(std::move(b), [this, done](const std::string& gagal) {
     set_isLoading(false);
     if (!gagal.empty()) return done(pesan("Error", gagal));

@@ -69,6 +69,8 @@ class SettingChangeNotifier123 {
   // last save left them: a save stores nothing once another workstation changed them meanwhile.
   std::string sidik_setup;
   std::map<std::string, std::string> sidik_level, sidik_karyawan;
+  // The answer of the last save was lost: the next one may find its own edit stored.
+  bool jawaban_hilang_ = false;
 
   std::vector<Cabang> listcabang;
   std::vector<Pengiriman> listpengiriman;

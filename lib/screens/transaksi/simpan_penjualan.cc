@@ -232,7 +232,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   // deleted meanwhile is not written again: its delete took back what it booked.
   if (!m.is_baru) {
     dokumen::harus_ada(b, "penjualan", p.kode, "Penjualan");
-    sidik::harus_sama(b, rekam_penjualan(), p.kode, m.sidik, "Penjualan", false);
+    sidik::harus_sama(b, rekam_penjualan(), p.kode, m.sidik, "Penjualan", false, dikirim_lagi);
     pergerakan::penjualan_lama(b, p.kode);
     std::vector<pergerakan::Stok> kedua = stok_penjualan(m, k);
     for (pergerakan::Stok& s : stok_baris(m.baris_tersimpan, k.web ? std::optional(m.cabang_tersimpan) : std::nullopt))
@@ -336,6 +336,8 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
       }
     }
   }
+  // sent again after a lost answer: the sale found stored was this form's own edit, or it was changed elsewhere
+  if (!m.is_baru) sidik::harus_sama_akhir(b, rekam_penjualan(), p.kode, p.kode, m.sidik, "Penjualan", dikirim_lagi);
   // The stock rows are written after the lines, in item code order: saves running at the same
   // time then take their locks in one order and never wait for each other in a circle. Where
   // negative stock is forbidden, the stock they leave is checked right after them.
@@ -420,6 +422,7 @@ void SimpanPenjualan::bayar(TambahPenjualanChangeNotifier& m, bool checkout, con
     auto simpan = [this, &m, checkout, isian, done] {
       dokumen(m, checkout, isian, {"", "", "0", "0", true});
       std::shared_ptr<DokumenPenjualan> d = dokumen_;
+      if (penyimpan_->belum_diketahui()) d->dikirim_lagi = true;
       auto b = std::make_shared<sql::Batch>();
       try {
         *b = dokumen::batch_simpan(*d, m.konteks);

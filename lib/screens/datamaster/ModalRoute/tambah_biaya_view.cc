@@ -53,6 +53,7 @@ void TambahBiaya::simpan() {
   sql::Batch batch;
   periksa_sidik(batch, "Biaya");
   batch.tambah(sql_simpan_biaya(b, data_baru, kode_lama));
+  periksa_sidik_akhir(batch, "Biaya", b.kode);
   kirim_simpan(sender_, std::move(batch), false, [this, b] {
     tersimpan(b);
     notifier().notifyListeners();

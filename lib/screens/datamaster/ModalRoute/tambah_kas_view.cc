@@ -82,6 +82,7 @@ void TambahKas::simpan() {
   sql::Batch b;
   periksa_sidik(b, "Kas");
   b.tambah(batch_simpan_kas(k, data_baru, kode_lama, data_edit->saldo));
+  periksa_sidik_akhir(b, "Kas", k.kode);
   kirim_simpan(kirim, std::move(b), false, [this, k] {
     kosongkan_default_lain(*list_data, k);
     tersimpan(k);

@@ -324,6 +324,7 @@ void TambahPelanggan::simpan() {
   periksa_sidik(batch, "Pelanggan");
   batch.tambah(batch_simpan_pelanggan(p, {data_baru, kode_lama, instansi_baru, schema_customer_address2,
                                           tanggal_sekarang(), jam_sekarang(), username_program}));
+  periksa_sidik_akhir(batch, "Pelanggan", p.kode);
   kirim_simpan(sender_, std::move(batch), true, [this, p, instansi_baru] {
     tersimpan(p);
     if (instansi_baru) {

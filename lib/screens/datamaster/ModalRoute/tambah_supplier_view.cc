@@ -88,6 +88,7 @@ void TambahSupplier::simpan() {
   sql::Batch b;
   periksa_sidik(b, "Supplier");
   b.tambah(batch_simpan_supplier(s, data_baru, kode_lama, tanggal_sekarang(), username_program));
+  periksa_sidik_akhir(b, "Supplier", s.kode);
   kirim_simpan(sender_, std::move(b), true,
                [this, s] {
                  tersimpan(s);
