@@ -419,9 +419,9 @@ TEST_P(SaleEntry, AnEditOfASaleChangedElsewhereMeanwhileIsRefused) {
   Gtk::Window* d = nullptr;
   ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, 20s));
   png(*d, "penjualan_diubah_di_tempat_lain");
-  const std::string teks = vrtest::answer("Error", "OK");
-  EXPECT_TRUE(vrtest::contains(teks, "Penjualan " + K + " sudah diubah di komputer lain")) << teks;
-  EXPECT_TRUE(vrtest::contains(teks, "Tutup form ini dan buka lagi")) << teks;
+  const auto teks = vrtest::answer("Error", "OK");
+  EXPECT_TRUE(vrtest::contains(teks, "Penjualan " + K + " sudah diubah di komputer lain"));
+  EXPECT_TRUE(vrtest::contains(teks, "Tutup form ini dan buka lagi"));
   EXPECT_EQ(vrtest::query_value("select qty from itempenjualan where kode='" + K + "'"), "2.00");
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "99.00");
   EXPECT_EQ(f.model().listitempenjualan.size(), 1u);
