@@ -207,6 +207,28 @@ void FloatingEditor::kirim_simpan(const EditorSender& sender, const std::string&
   }));
 }
 
+void FloatingEditor::kirim_simpan(const EditorSender& sender, sql::Batch batch, bool sibuk,
+                                  std::function<void()> berhasil) {
+  if (menyimpan_) return;
+  menyimpan_ = true;
+  if (sibuk) notifier_.set_isloading(true);
+  // the reads that tell a refusal answer nothing once the editor is gone; the save's own answer
+  // tells whether its outcome is unknown
+  EditorSender kirim = [this, sender](const std::string& q, bool execute, ServerReply done) {
+    sender(q, execute, lifetime_.guard([this, execute, done = std::move(done)](const Reply& r) {
+      if (execute) jawaban_hilang_ = r.hilang;
+      done(r);
+    }));
+  };
+  sidik::kirim_batch(kirim, std::move(batch),
+                          lifetime_.guard([this, sibuk, berhasil = std::move(berhasil)](const std::string& pesan) {
+                            menyimpan_ = false;
+                            if (sibuk) notifier_.set_isloading(false);
+                            if (!pesan.empty()) return keluarkanpesan(*this, "Error", pesan);
+                            berhasil();
+                          }));
+}
+
 Gtk::Box& FloatingEditor::badan_form(int gap) {
   const bool light = currentTheme() == "light";
   auto* isi = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, gap);

@@ -29,6 +29,8 @@
 
 #include "global/async.h"
 #include "global/floating_editor.h"
+#include "global/sidik.h"
+#include "global/sql.h"
 #include "global/modal_view.h"
 
 // The result is that of keluar_form; false when the window below goes away.
@@ -68,6 +70,11 @@ class FloatingEditor : public Modal<bool> {
   // while the reply is awaited.
   void kirim_simpan(const EditorSender& sender, const std::string& batch, bool sibuk,
                     std::function<void()> berhasil);
+  // The same for a batch with checks (sql::Batch::tolak_bila): a refusal is read again and
+  // shown in the user's words, the steps after "OK" run before `berhasil`.
+  void kirim_simpan(const EditorSender& sender, sql::Batch batch, bool sibuk, std::function<void()> berhasil);
+  // The answer of the last such save was lost: it may be stored, and the next one is its resend.
+  bool jawaban_hilang_ = false;
   // The scrolling column of a form, with the insets of the master-data editors, in the body.
   Gtk::Box& badan_form(int gap);
 
@@ -151,6 +158,18 @@ class MasterEditor : public FloatingEditor {
 
   bool data_baru;
   std::string kode_lama;  // the key of the update
+  // The stored record's fingerprint as the list read it (global/sidik.h), or as this editor's
+  // last save left it; "" for a new record or a record read without one.
+  std::string sidik_tersimpan;
+  // The list's fingerprints (pakai_sidik): the record's is taken from there, and a save leaves its
+  // own there for the record's next edit (the list is not reloaded after an editor closes).
+  std::shared_ptr<sidik::PetaSidik> peta_sidik;
+  void pakai_sidik(std::shared_ptr<sidik::PetaSidik> peta) {
+    peta_sidik = std::move(peta);
+    if (!peta_sidik || data_baru) return;
+    auto it = peta_sidik->find(kode_lama);
+    sidik_tersimpan = it == peta_sidik->end() ? "" : it->second;
+  }
   int index_edit;
   std::shared_ptr<T> data_edit;
   std::shared_ptr<std::vector<T>> list_data;
@@ -168,12 +187,37 @@ class MasterEditor : public FloatingEditor {
     });
   }
 
-  // The database took `record`: the record and the opener's list take it too.
+  // The database took `record`: the record and the opener's list take it too. An edit goes on
+  // from what it stored: its key, and the fingerprint read again, for the editor and the list.
   void tersimpan(const T& record) {
     *data_edit = record;
     terapkan_ke_daftar(*list_data, data_baru, index_edit, record);
     sudah_disimpan = true;
     isian_tersimpan();
+    const sidik::Rekam* r = rekam_sidik();
+    if (data_baru || !r) return;
+    kode_lama = record.kode;
+    // the list takes it also when the editor has closed meanwhile
+    auto editor = lifetime().guard([this](const std::string& s) { sidik_tersimpan = s; });
+    sidik::baca(sender_, *r, record.kode, [kode = record.kode, peta = peta_sidik, editor](std::optional<std::string> s) mutable {
+      // unread, the old one stays: the next save is refused rather than let through
+      if (!s) return;
+      if (peta) (*peta)[kode] = *s;
+      editor(*s);
+    });
+  }
+
+  // What the record's fingerprint is made of; none for an editor whose saves check nothing.
+  virtual const sidik::Rekam* rekam_sidik() const { return nullptr; }
+  // The check an edit's request starts with (sidik::harus_sama), naming the record `nama`; after a
+  // lost answer it ends with periksa_sidik_akhir, after the edit's writes (`kode`: the key written).
+  void periksa_sidik(sql::Batch& b, const std::string& nama) const {
+    if (const sidik::Rekam* r = rekam_sidik(); r && !data_baru)
+      sidik::harus_sama(b, *r, kode_lama, sidik_tersimpan, nama, true, this->jawaban_hilang_);
+  }
+  void periksa_sidik_akhir(sql::Batch& b, const std::string& nama, const std::string& kode) const {
+    if (const sidik::Rekam* r = rekam_sidik(); r && !data_baru)
+      sidik::harus_sama_akhir(b, *r, kode_lama, kode, sidik_tersimpan, nama, this->jawaban_hilang_);
   }
 
   EditorSender sender_;

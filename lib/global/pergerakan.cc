@@ -246,7 +246,7 @@ void baca_pemeriksaan(const KirimQuery& kirim, const std::vector<sql::Batch::Pem
   for (const auto& p : semua) {
     if (!p.baca_ulang) continue;
     q += std::string(q.empty() ? "" : " union all ") + "select " + std::to_string(pesan.size()) + " from dual where " +
-         p.kondisi;
+         p.dibaca_ulang();
     pesan.push_back(p.pesan);
   }
   if (q.empty()) return done("");

@@ -85,11 +85,11 @@ Batch& Batch::tambah(Batch other) {
   return *this;
 }
 
-Batch& Batch::tolak_bila(const std::string& kondisi, std::string pesan, bool baca_ulang) {
+Batch& Batch::tolak_bila(const std::string& kondisi, std::string pesan, bool baca_ulang, std::string kondisi_ulang) {
   // A scalar subquery that finds two rows is an error in every MySQL, whatever its sql_mode: the
   // request stops there and is rolled back whole.
   tambah("select (select 1 from (select 1 union all select 2) dua where " + kondisi + ")");
-  pemeriksaan_.push_back({kondisi, std::move(pesan), baca_ulang});
+  pemeriksaan_.push_back({kondisi, std::move(pesan), baca_ulang, std::move(kondisi_ulang)});
   return *this;
 }
 

@@ -113,12 +113,16 @@ class Batch {
   // user's words. `baca_ulang`: the condition asks what others changed, not what this request
   // moved before it, so reading it again after the refusal tells whether it was the cause; a
   // check about what the request itself moved (stock left, an amount still owed) is told by its
-  // document's own reading instead.
+  // document's own reading instead. `kondisi_ulang`: what is read again in its place, where the
+  // condition needs what the request itself set (its session variables); "" reads `kondisi`.
   struct Pemeriksaan {
     std::string kondisi, pesan;
     bool baca_ulang = true;
+    std::string kondisi_ulang{};
+    const std::string& dibaca_ulang() const { return kondisi_ulang.empty() ? kondisi : kondisi_ulang; }
   };
-  Batch& tolak_bila(const std::string& kondisi, std::string pesan, bool baca_ulang = true);
+  Batch& tolak_bila(const std::string& kondisi, std::string pesan, bool baca_ulang = true,
+                    std::string kondisi_ulang = "");
   const std::vector<Pemeriksaan>& pemeriksaan() const { return pemeriksaan_; }
 
   bool empty() const { return perintah_.empty(); }

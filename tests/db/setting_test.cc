@@ -142,6 +142,45 @@ TEST_F(SettingTest, BadEditorInputIsRefusedWithAMessageAndNothingStored) {
   EXPECT_EQ(vrtest::query_value("select count(*) from level"), "2");
 }
 
+// Two workstations with the settings open: the company data and a level's rights saved on A are
+// not overwritten by B's save of what it loaded before; B reloaded saves, and so does A again.
+TEST_F(SettingTest, CompanyAndRightsChangedOnAnotherWorkstationAreNotOverwritten) {
+  start("mysql5", kToko);
+  SettingChangeNotifier123 a, b;
+  tunggu_load(a);
+  tunggu_load(b);
+  a.nama_toko = "Toko A";
+  EXPECT_EQ(tunggu([&](HasilSetting d) { a.simpan_general(d); })->judul, "Sukses");
+  b.nama_toko = "Toko B";
+  auto p = tunggu([&](HasilSetting d) { b.simpan_general(d); });
+  EXPECT_EQ(p->judul, "Error");
+  EXPECT_NE(p->teks.find("Setting perusahaan sudah diubah di komputer lain"), std::string::npos) << p->teks;
+  EXPECT_EQ(vrtest::query_value("select nama from setup_perusahaan"), "Toko A");
+  a.nama_toko = "Toko A lagi";  // A's own second save
+  EXPECT_EQ(tunggu([&](HasilSetting d) { a.simpan_general(d); })->judul, "Sukses");
+
+  a.pilih_level("KASIR");
+  a.hak[0] = true;
+  EXPECT_EQ(tunggu([&](HasilSetting d) { a.simpan_akses(d); })->teks, "Sukses");
+  b.pilih_level("KASIR");
+  b.hak[5] = true;
+  p = tunggu([&](HasilSetting d) { b.simpan_akses(d); });
+  EXPECT_NE(p->teks.find("Level KASIR sudah diubah di komputer lain"), std::string::npos) << p->teks;
+  const std::string hak = "select " + std::string(SettingChangeNotifier123::kKolomHak[0]) + "," +
+                          SettingChangeNotifier123::kKolomHak[5] + " from level where kode='KASIR'";
+  EXPECT_EQ(vrtest::query_sql(hak), (vrtest::Rows{{"True", "False"}}));
+
+  b.generateEmployeeList();
+  tunggu_load(b);
+  b.nama_toko = "Toko B";
+  EXPECT_EQ(tunggu([&](HasilSetting d) { b.simpan_general(d); })->judul, "Sukses");
+  b.pilih_level("KASIR");
+  b.hak[5] = true;
+  EXPECT_EQ(tunggu([&](HasilSetting d) { b.simpan_akses(d); })->teks, "Sukses");
+  EXPECT_EQ(vrtest::query_sql(hak), (vrtest::Rows{{"True", "True"}}));
+  EXPECT_EQ(vrtest::query_value("select nama from setup_perusahaan"), "Toko B");
+}
+
 // The branch editor's two amounts are read as the shop writes numbers (the number-format switch),
 // or refused naming the field and the form expected; a refused branch stores nothing.
 TEST_F(SettingTest, BranchAmountsAreReadByTheNumberFormatOrRefused) {

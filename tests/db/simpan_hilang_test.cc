@@ -252,6 +252,18 @@ TEST_P(SimpanHilang, EveryDocumentCommittedWithoutAnswerIsFoundStoredOnTheNextPr
   EXPECT_EQ(tekan(p, edit), "");
   EXPECT_EQ(keadaan(), tersimpan);
   EXPECT_EQ(vrtest::query_value("select qty from itempenjualan where kode='" + kode + "'"), "3.00");
+
+  // committed without answer, then changed on another workstation: sent again, it stores nothing
+  Isi lagi = penjualan(kode);
+  dokumen::Penyimpan p2;
+  proksi_db->putus_sesudah_commit();
+  EXPECT_NE(tekan(p2, lagi).find("Belum diketahui apakah perubahan tersimpan"), std::string::npos);
+  vrtest::exec_sql("update penjualan set no_resi='RESI-9' where kode='" + kode + "'");
+  const std::string diubah = keadaan();
+  const std::string pesan = tekan(p2, lagi);
+  EXPECT_NE(pesan.find("Penjualan " + kode + " sudah diubah di komputer lain"), std::string::npos) << pesan;
+  EXPECT_EQ(keadaan(), diubah);
+  EXPECT_EQ(vrtest::query_value("select no_resi from penjualan where kode='" + kode + "'"), "RESI-9");
 }
 
 // The workstation's own connection cut after the request went out; and a request dropped before it

@@ -5,6 +5,7 @@
 #include "editor_fixture.h"
 #include "global/global.h"
 #include "global/login_values.h"
+#include "global/sidik.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan_view.h"
 
 namespace {
@@ -160,6 +161,64 @@ TEST_F(PelangganEditorTest, EditWritesOneUpdateKeyedByTheOldCodeAndKeepsBalances
             (vrtest::Rows{{"LAMA BARU", "Blok C", "S1", "5000.00", "700.00"}}));
   EXPECT_EQ((*list)[1].nama, "LAMA BARU");
   EXPECT_EQ((*list)[1].nama_sales, "Budi");
+}
+
+// Two workstations opened the customer from their lists; the first saves, the second's save is
+// refused in the "Error" dialog, keeps its form and stores nothing. Its own save after that, once
+// the list was read again, goes through, and so does a second save of the same open form.
+TEST_F(PelangganEditorTest, AnEditOfACustomerChangedElsewhereMeanwhileIsRefused) {
+  start(kPelanggan);
+  schema_customer_address2 = true;
+  const std::string dibaca =
+      query_value("select " + sidik::ekspresi(rekam_pelanggan(true)) + " from pelanggan where kode='00000001'");
+  // the list's record and the fingerprint it read with it
+  auto peta = std::make_shared<sidik::PetaSidik>();
+  auto dari_daftar = [&] {
+    auto r = std::make_shared<Pelanggan>();
+    r->kode = "00000001";
+    r->nama = "LAMA";
+    (*peta)["00000001"] =
+        query_value("select " + sidik::ekspresi(rekam_pelanggan(true)) + " from pelanggan where kode='00000001'");
+    return r;
+  };
+  list->resize(2);
+  (*list)[1].kode = "00000001";
+  auto b = dari_daftar();
+  // the other workstation's save
+  vrtest::exec_sql("update pelanggan set nama='DARI A' where kode='00000001'");
+  auto* ed = buka(false, b, 1);
+  ed->pakai_sidik(peta);
+  ketik(*ed, "Nama Pelanggan", "DARI B");
+  vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
+  Gtk::Window* d = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, std::chrono::seconds(10)));
+  vrtest::save_png(*d, "editor_pelanggan_diubah_di_tempat_lain");
+  const std::string teks = jawab("Error", "OK");
+  EXPECT_NE(teks.find("Pelanggan 00000001 sudah diubah di komputer lain"), std::string::npos) << teks;
+  EXPECT_NE(teks.find("Tutup form ini dan buka lagi"), std::string::npos) << teks;
+  EXPECT_EQ(query_value("select nama from pelanggan where kode='00000001'"), "DARI A");
+  EXPECT_EQ(entry(*ed, "Nama Pelanggan").get_text(), "DARI B");
+  EXPECT_FALSE(hasil.has_value());
+  EXPECT_NE(dibaca, query_value("select " + sidik::ekspresi(rekam_pelanggan(true)) + " from pelanggan where kode='00000001'"));
+  vrtest::send_key(entry(*ed, "Nama Pelanggan"), GDK_KEY_Escape);
+  jawab("Confirm", "Yes");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+
+  // opened again: its save and a second one of the same form both land
+  hasil.reset();
+  auto* lagi = buka(false, dari_daftar(), 1);
+  lagi->pakai_sidik(peta);
+  ketik(*lagi, "Nama Pelanggan", "DARI B");
+  vrtest::click(*vrtest::find<Gtk::Button>(*lagi, {.name = "simpan"}));
+  Gtk::Window* sukses = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (sukses = vrtest::find_window("Sukses")) != nullptr; }, std::chrono::seconds(10)));
+  sukses->close();  // dismissed: the form stays open
+  vrtest::pump(std::chrono::milliseconds(300));
+  EXPECT_EQ(query_value("select nama from pelanggan where kode='00000001'"), "DARI B");
+  ketik(*lagi, "Nama Pelanggan", "DARI B LAGI");
+  vrtest::click(*vrtest::find<Gtk::Button>(*lagi, {.name = "simpan"}));
+  EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
+  EXPECT_EQ(query_value("select nama from pelanggan where kode='00000001'"), "DARI B LAGI");
 }
 
 size_t jumlah_opsi(Gtk::Entry& e) { return e.get_completion()->get_model()->children().size(); }

@@ -525,6 +525,38 @@ TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {
   EXPECT_EQ(lepas_tertunda(), 1u);
 }
 
+// A sale opened for editing while another workstation changed it: the save, paid, is refused in
+// the "Error" dialog, which says to open it again; nothing of this form is stored.
+TEST_P(SaleEntry, AnEditOfASaleChangedElsewhereMeanwhileIsRefused) {
+  auto& baru = buka();
+  const std::string K = baru.model().penjualan.kode;
+  scan(baru, "899001", 1, 1);
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(baru, "1000"));
+  vrtest::answer("Sukses", "NO");
+  ASSERT_TRUE(vrtest::run_until([&] { return !baru.model().isLoading && baru.model().penjualan.kode != K; }, 20s));
+  tutup(baru);
+
+  auto& f = buka(K);
+  EXPECT_FALSE(f.model().sidik.empty());
+  // the other workstation's edit: two of them now
+  vrtest::exec_sql("update itempenjualan set qty=2,qty_terima=2,subtotal=2000 where kode='" + K +
+                   "';update penjualan set subtotal=2000,jumlah=2000 where kode='" + K + "'");
+  Gtk::Entry& qty = sel(f, 0, "__QTY");
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "3"));
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "3000"));
+  Gtk::Window* d = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, 20s));
+  png(*d, "penjualan_diubah_di_tempat_lain");
+  const auto teks = vrtest::answer("Error", "OK");
+  EXPECT_TRUE(vrtest::contains(teks, "Penjualan " + K + " sudah diubah di komputer lain"));
+  EXPECT_TRUE(vrtest::contains(teks, "Tutup form ini dan buka lagi"));
+  EXPECT_EQ(vrtest::query_value("select qty from itempenjualan where kode='" + K + "'"), "2.00");
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "99.00");
+  EXPECT_EQ(f.model().listitempenjualan.size(), 1u);
+  tutup(f);
+}
+
 // "Hold" parks the open sale (lines, customer, discount) on this workstation and starts the next
 // one under the same number; the parked sale survives closing the form, comes back whole and is
 // saved then; nothing of it is stored or booked before. A parked sale whose item and customer were

@@ -15,6 +15,7 @@
 #include "global/sql_columns.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 #include "screens/datamaster/master_list.h"
+#include "screens/dataroom/tambah_room.h"
 #include "screens/transaksi/tambah_penjualan.h"
 
 using nlohmann::json;
@@ -61,7 +62,8 @@ DataRoomChangeNotifier::Batch DataRoomChangeNotifier::batch_muat() {
     b.tabel += nama;
   };
   tambah("tiperoom", "select kode,jenis from tiperoom order by kode");
-  tambah("room", "select " + get_select_field_room() + " from room");
+  // last, the fingerprint the room editor's save compares
+  tambah("room", "select " + get_select_field_room() + "," + sidik::ekspresi(rekam_room()) + " from room");
   tambah("provinsi", "select " + get_select_field_provinsi() + " from data_provinsi");
   tambah("kecamatan", "select " + get_select_field_kecamatan() + " from data_kecamatan");
   tambah("kota", "select " + get_select_field_kota() + " from data_kota");
@@ -87,7 +89,11 @@ std::string DataRoomChangeNotifier::proses_json(const std::string& reply) {
   using jenis_daftar::baca;
   std::vector<Room> room;
   try {
-    room = baca<Room>(j, "room");
+    room = std::move(*jenis_daftar::baca_daftar<Room>(j, "room", [this](const json& row) {
+      Room r = Room::fromList(row);
+      (*peta_sidik)[r.kode] = sidik::sel_terakhir(row);
+      return r;
+    }));
     auto tipe = baca<TipeRoom>(j, "tiperoom");
     auto provinsi = baca<Provinsi>(j, "provinsi");
     auto kota = baca<Kota>(j, "kota");

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "global/async.h"
 #include "global/sender.h"
+#include "global/sidik.h"
 #include "models/cabang.h"
 #include "models/grouphrgpelanggan.h"
 #include "models/pelanggan.h"
@@ -53,6 +56,8 @@ class DataRoomChangeNotifier {
   std::vector<Grouphrgpelanggan> list_grouphrgpelanggan;  // never filled here; handed on empty
   std::vector<TipeRoom> list_tiperoom;
   std::vector<Room> list_room;  // every branch's rooms and tables, in load order
+  // their fingerprints, for the room editor (global/sidik.h)
+  std::shared_ptr<sidik::PetaSidik> peta_sidik = std::make_shared<sidik::PetaSidik>();
   std::vector<Provinsi> list_provinsi;
   std::vector<Kota> list_kota;
   std::vector<Kecamatan> list_kecamatan;

@@ -516,6 +516,7 @@ void DataRoom::buka_editor(const std::string& jenis, bool baru, const Room& room
     tempatkan_tile_baru(*record, notifier_->room_cabang(), std::max(get_allocated_width(), 400));
   }
   auto* ed = new TambahRoom(*this, jenis, tipe, baru, record, sender_);
+  ed->peta_sidik = notifier_->peta_sidik;
   ed->open(lifetime_.guard([this, tipe, record, baru, kode_lama = ed->kode_lama()](bool tersimpan) {
     if (!tersimpan) return refresh();
     notifier_->list_tiperoom = *tipe;

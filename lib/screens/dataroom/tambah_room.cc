@@ -57,3 +57,8 @@ SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool ba
   s.batch = b.teks();
   return s;
 }
+
+const sidik::Rekam& rekam_room() {
+  static const sidik::Rekam r{"room", {"kode", "jenis", "tipe", "nomor", "keterangan"}};
+  return r;
+}

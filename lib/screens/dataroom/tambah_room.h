@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "global/form/isian.h"
+#include "global/sidik.h"
 #include "models/room.h"
 
 // The types offered for `teks` in an editor of kind `jenis`: that kind's types whose name holds
@@ -42,3 +43,7 @@ std::string periksa_room(const IsianRoom& isian);
 // insert into `tiperoom`.
 SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool baru, const std::string& kode_lama,
                                const std::string& cabang);
+
+// What a stored room's or table's fingerprint is made of (global/sidik.h): the columns its editor
+// writes, not its place on the plan nor the sale open on it.
+const sidik::Rekam& rekam_room();

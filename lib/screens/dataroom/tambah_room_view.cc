@@ -40,9 +40,22 @@ void TambahRoom::simpan() {
   }
   nomor_.set_pesan("");
   SimpanRoom s = siapkan_simpan_room(*record_, isian, baru_, kode_lama_, kode_cabang);
-  kirim_simpan(sender_, s.batch, true, [this, s] {
+  // an edit stores nothing once another workstation changed the room after the plan read it (after
+  // a lost answer: unless what is stored is this edit, committed)
+  sql::Batch b;
+  const std::string nama = jenis_ == "TABLE" ? "Table" : "Room";
+  const std::string sidik = !baru_ && peta_sidik && peta_sidik->count(kode_lama_) ? peta_sidik->at(kode_lama_) : "";
+  sidik::harus_sama(b, rekam_room(), kode_lama_, sidik, nama, true, jawaban_hilang_);
+  b.tambah(s.batch);
+  sidik::harus_sama_akhir(b, rekam_room(), kode_lama_, s.room.kode, sidik, nama, jawaban_hilang_);
+  kirim_simpan(sender_, std::move(b), true, [this, s] {
     if (s.tipe_baru) tipe_list_->push_back(*s.tipe_baru);
     *record_ = s.room;
-    close(true);
+    // the plan keeps the room as stored now for its next edit (unread: the old one, refused)
+    sidik::baca(sender_, rekam_room(), s.room.kode,
+                lifetime().guard([this, kode = s.room.kode](std::optional<std::string> dibaca) {
+                  if (dibaca && peta_sidik) (*peta_sidik)[kode] = *dibaca;
+                  close(true);
+                }));
   });
 }

@@ -22,6 +22,8 @@ class TambahRoom : public FloatingEditor {
   void keluar_form() override { close(false); }
 
   const std::string& kode_lama() const { return kode_lama_; }
+  // The plan's fingerprints: an edit checks its room's, and its save leaves the new one there.
+  std::shared_ptr<sidik::PetaSidik> peta_sidik;
 
  private:
   std::string jenis_;

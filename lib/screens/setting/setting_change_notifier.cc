@@ -80,7 +80,7 @@ const std::array<const char*, SettingChangeNotifier123::kJumlahHak> SettingChang
 }();
 
 const char* SettingChangeNotifier123::kTabel =
-    "setup_perusahaan;cabang;level;pengiriman;karyawan;karyawan_di_cabang;select_all_invoice;"
+    "sidik_setup;sidik_level;sidik_karyawan;setup_perusahaan;cabang;level;pengiriman;karyawan;karyawan_di_cabang;select_all_invoice;"
     "select_profile_user;select_provinsi_kota_kecamatan_from_server";
 
 SettingChangeNotifier123::SettingChangeNotifier123(EditorSender sender, bool mulai_load) : sender_(std::move(sender)) {
@@ -131,6 +131,11 @@ std::string SettingChangeNotifier123::batch_perintah(bool web) {
   for (const char* c : kKolomLevel) level += std::string(",") + c;
   level += " from level";
   const std::vector<std::string> s = {
+      // first, the fingerprints: a change committed while the rest is read refuses the next save
+      // rather than let it through
+      sidik::perintah_baca(rekam_setup(web), ""),
+      "select kode," + sidik::ekspresi(rekam_level()) + " from level",
+      "select kode," + sidik::ekspresi(rekam_karyawan()) + " from karyawan",
       web ? "select nama,alamat,kota,harga_beli_beda_cabang,harga_jual_beda_cabang,metode_hpp from setup_perusahaan"
           : "select nama,alamat,kota,'False' as harga_beli_beda_cabang,'False' as harga_jual_beda_cabang,metode_hpp "
             "from setup_perusahaan",
@@ -216,6 +221,21 @@ std::string SettingChangeNotifier123::proses_json(const json& reply) {
   for (const auto& row : rows("kota")) listkota.push_back(Kota::fromList(row));
   listkecamatan.clear();
   for (const auto& row : rows("kecamatan")) listkecamatan.push_back(Kecamatan::fromList(row));
+
+  // the fingerprints, where the reply holds them (none: the saves check nothing)
+  auto sidik_dari = [&reply](const char* name) {
+    auto it = reply.find(name);
+    return it == reply.end() || !it->is_object() ? json::array() : it->value("data", json::array());
+  };
+  auto sidik_per_kode = [&](const char* name) {
+    std::map<std::string, std::string> out;
+    for (const auto& row : sidik_dari(name)) out[cells::text(row, 0)] = cells::text(row, 1);
+    return out;
+  };
+  sidik_level = sidik_per_kode("sidik_level");
+  sidik_karyawan = sidik_per_kode("sidik_karyawan");
+  const json setup = sidik_dari("sidik_setup");
+  sidik_setup = setup.empty() ? "" : cells::text(setup.at(0), 0);
 
   const json& company = data_of(reply, "setup_perusahaan").at(0);
   nama_toko = cells::text(company, 0);
@@ -478,13 +498,26 @@ void SettingChangeNotifier123::simpan_general(HasilSetting done) {
   // A load that never arrived left the company fields blank; they must not overwrite the row.
   if (!sudah_dimuat) return done(pesan("Error", "Data setting belum termuat, tidak bisa disimpan"));
   set_isLoading(true);
-  kirim(sql_simpan_general(*this, mode_web()), true, lifetime_.guard([this, done](const Reply& reply) {
-          set_isLoading(false);
-          if (!reply.ok) return done(pesan("Error", reply.message()));
-          ::harga_jual_beda_cabang = harga_jual_beda_cabang;
-          ::harga_beli_beda_cabang = harga_beli_beda_cabang;
-          done(pesan("Sukses", "Penyimpanan data sukses"));
-        }));
+  const bool web = mode_web();
+  sql::Batch b;
+  sidik::harus_sama(b, rekam_setup(web), "", sidik_setup, "Setting perusahaan", true, jawaban_hilang_);
+  b.tambah(sql_simpan_general(*this, web));
+  sidik::harus_sama_akhir(b, rekam_setup(web), "", "", sidik_setup, "Setting perusahaan", jawaban_hilang_);
+  kirim_batch(std::move(b), [this, done, web](const std::string& gagal) {
+    if (!gagal.empty()) {
+      set_isLoading(false);
+      return done(pesan("Error", gagal));
+    }
+    ::harga_jual_beda_cabang = harga_jual_beda_cabang;
+    ::harga_beli_beda_cabang = harga_beli_beda_cabang;
+    // a second save of this tab goes on from what this one stored
+    sidik::baca([this](const std::string& t, bool e, ServerReply d) { kirim(t, e, std::move(d)); }, rekam_setup(web),
+                "", lifetime_.guard([this, done](std::optional<std::string> s) {
+                  if (s) sidik_setup = *s;
+                  set_isLoading(false);
+                  done(pesan("Sukses", "Penyimpanan data sukses"));
+                }));
+  });
 }
 
 std::string SettingChangeNotifier123::sql_simpan_akses() const {
@@ -501,15 +534,71 @@ std::string SettingChangeNotifier123::sql_simpan_akses() const {
   return b.teks();
 }
 
+const sidik::Rekam& SettingChangeNotifier123::rekam_setup(bool web) {
+  static const sidik::Rekam biasa{"setup_perusahaan", {"nama", "alamat", "kota", "metode_hpp"}, {}, "", false};
+  static const sidik::Rekam cabang{"setup_perusahaan",
+                                   {"nama", "alamat", "kota", "metode_hpp", "harga_jual_beda_cabang",
+                                    "harga_beli_beda_cabang"},
+                                   {},
+                                   "",
+                                   false};
+  return web ? cabang : biasa;
+}
+
+const sidik::Rekam& SettingChangeNotifier123::rekam_level() {
+  static const sidik::Rekam r = [] {
+    sidik::Rekam l{"level", {"kode"}};
+    for (const char* k : kKolomHak) l.kolom.push_back(k);
+    return l;
+  }();
+  return r;
+}
+
+const sidik::Rekam& SettingChangeNotifier123::rekam_karyawan() {
+  static const sidik::Rekam r{"karyawan", {"kode", "level"}};
+  return r;
+}
+
+void SettingChangeNotifier123::kirim_batch(sql::Batch b, std::function<void(const std::string& pesan)> done) {
+  sidik::kirim_batch(
+      [this](const std::string& t, bool e, ServerReply d) {
+        kirim(t, e, lifetime_.guard([this, e, d = std::move(d)](const Reply& r) {
+          if (e) jawaban_hilang_ = r.hilang;
+          d(r);
+        }));
+      },
+      std::move(b), lifetime_.guard(std::move(done)));
+}
+
 void SettingChangeNotifier123::simpan_akses(HasilSetting done) {
   if (level_selected.empty() || !sudah_dimuat) return done(std::nullopt);
   set_isLoading(true);
-  kirim(sql_simpan_akses(), true, lifetime_.guard([this, done](const Reply& reply) {
-          set_isLoading(false);
-          if (!reply.ok) return done(pesan("Error", reply.message()));
-          generateEmployeeList();
-          done(pesan("Sukses", "Sukses"));
-        }));
+  // the level's rights and the chosen user's level as loaded, checked before either is written
+  // (after a lost answer: unless what is stored is this very edit, committed)
+  sql::Batch b;
+  auto dimuat = [](const std::map<std::string, std::string>& peta, const std::string& kode) {
+    auto s = peta.find(kode);
+    return s == peta.end() ? std::string() : s->second;
+  };
+  const std::string level = dimuat(sidik_level, level_selected);
+  const Karyawan* user = nullptr;
+  for (const auto& k : listkaryawan)
+    if (k.selected) {
+      user = &k;
+      break;
+    }
+  const std::string karyawan = user ? dimuat(sidik_karyawan, user->kode) : "";
+  sidik::harus_sama(b, rekam_level(), level_selected, level, "Level", true, jawaban_hilang_);
+  if (user) sidik::harus_sama(b, rekam_karyawan(), user->kode, karyawan, "User", true, jawaban_hilang_);
+  b.tambah(sql_simpan_akses());
+  sidik::harus_sama_akhir(b, rekam_level(), level_selected, level_selected, level, "Level", jawaban_hilang_);
+  if (user) sidik::harus_sama_akhir(b, rekam_karyawan(), user->kode, user->kode, karyawan, "User", jawaban_hilang_);
+  kirim_batch(std::move(b), [this, done](const std::string& gagal) {
+    set_isLoading(false);
+    if (!gagal.empty()) return done(pesan("Error", gagal));
+    generateEmployeeList();
+    done(pesan("Sukses", "Sukses"));
+  });
 }
 
 void SettingChangeNotifier123::simpan_password(const std::string& lama, const std::string& baru,

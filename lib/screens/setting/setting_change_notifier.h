@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "global/async.h"
 #include "global/sender.h"
 #include "global/server.h"
+#include "global/sidik.h"
 #include "models/cabang.h"
 #include "models/data_invoice.h"
 #include "models/karyawan.h"
@@ -62,6 +64,13 @@ class SettingChangeNotifier123 {
   std::string nama_toko, alamat_toko, kota_toko;
   bool harga_beli_beda_cabang = false, harga_jual_beda_cabang = false;
   std::string metode_hpp;
+
+  // Fingerprints of what the General and access tabs save (global/sidik.h), as loaded or as their
+  // last save left them: a save stores nothing once another workstation changed them meanwhile.
+  std::string sidik_setup;
+  std::map<std::string, std::string> sidik_level, sidik_karyawan;
+  // The answer of the last save was lost: the next one may find its own edit stored.
+  bool jawaban_hilang_ = false;
 
   std::vector<Cabang> listcabang;
   std::vector<Pengiriman> listpengiriman;
@@ -140,9 +149,15 @@ class SettingChangeNotifier123 {
 
   static std::string sql_simpan_general(const SettingChangeNotifier123& n, bool web);
   std::string sql_simpan_akses() const;
+  // What the fingerprints of the company row, a level's rights and a user's level are made of.
+  static const sidik::Rekam& rekam_setup(bool web);
+  static const sidik::Rekam& rekam_level();
+  static const sidik::Rekam& rekam_karyawan();
 
  private:
   void kirim(const std::string& text, bool execute, ServerReply done);
+  // Sends a batch with checks; `done` gets "" or the message, refusals told in the user's words.
+  void kirim_batch(sql::Batch b, std::function<void(const std::string& pesan)> done);
   void pilih_kecamatan_pertama();
   // Deletes row `kode` of `tabel`; by `aturan` when given (what the shop's data still names stays,
   // and `done` gets why).

@@ -62,7 +62,9 @@ SetelanDokumen setelan_mutasikas() {
                              {&insert_f_mutasi_kas, &edit_f_mutasi_kas, &hapus_f_mutasi_kas}, keycariController<0>());
   d.daftar.sel_tanya = {0, 2, 3, 1};  // number, debit and credit account, date
   d.buka_form = buka_dialog<JenisMutasiKas>([](Gtk::Widget& w, JenisMutasiKas& j, bool baru, int i, auto r) {
-    return new TambahMutasiKas(w, j.list, j.list_kas, baru, i, r);
+    auto* ed = new TambahMutasiKas(w, j.list, j.list_kas, baru, i, r);
+    ed->pakai_sidik(j.peta_sidik);
+    return ed;
   });
   return d;
 }
@@ -77,7 +79,9 @@ SetelanDokumen setelan_pemasukan() {
   };
   d.daftar.sel_tanya = {0, 7, 2, 1};  // number, customer, description, date
   d.buka_form = buka_dialog<JenisPemasukan>([](Gtk::Widget& w, JenisPemasukan& j, bool baru, int i, auto r) {
-    return new TambahPemasukan(w, j.list, j.list_kas, baru, i, r);
+    auto* ed = new TambahPemasukan(w, j.list, j.list_kas, baru, i, r);
+    ed->pakai_sidik(j.peta_sidik);
+    return ed;
   });
   return d;
 }
@@ -89,7 +93,9 @@ SetelanDokumen setelan_pengeluaran() {
   d.daftar.edit_baris_aktif = false;  // "Edit data" needs exactly one chosen row
   d.daftar.sel_tanya = {0, 2, 3, 1};  // number, cost type, description, date
   d.buka_form = buka_dialog<JenisPengeluaran>([](Gtk::Widget& w, JenisPengeluaran& j, bool baru, int i, auto r) {
-    return new TambahPengeluaran(w, j.list, j.list_kas, j.list_biaya, baru, i, r);
+    auto* ed = new TambahPengeluaran(w, j.list, j.list_kas, j.list_biaya, baru, i, r);
+    ed->pakai_sidik(j.peta_sidik);
+    return ed;
   });
   return d;
 }

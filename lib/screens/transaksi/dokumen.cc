@@ -100,6 +100,7 @@ void Penyimpan::set_sibuk(bool v) {
 }
 
 void Penyimpan::lanjut(Dokumen& d, const Konteks& k, const EditorSender& kirim, Selesai done) {
+  if (hilang_) d.dikirim_lagi = true;  // (a form makes its document for each press)
   std::string pesan = d.periksa(k);
   sql::Batch b;
   if (pesan.empty()) {

@@ -67,6 +67,10 @@ class Dokumen {
   // to show, or "" when the document has nothing to add. A document may first read what changed
   // meanwhile (the payment reads the open amounts again); the default adds nothing.
   virtual void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done);
+
+  // Set by the save: the form's last save lost its answer, so an edit may find itself stored
+  // already (its changed-meanwhile check takes that for its own, global/sidik.h).
+  bool dikirim_lagi = false;
 };
 
 // The save batch: tulis(), the record of a new document's number where the program's relay

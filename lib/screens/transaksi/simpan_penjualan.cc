@@ -235,6 +235,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   // deleted meanwhile is not written again: its delete took back what it booked.
   if (!m.is_baru) {
     dokumen::harus_ada(b, "penjualan", p.kode, "Penjualan");
+    sidik::harus_sama(b, rekam_penjualan(), p.kode, m.sidik, "Penjualan", false, dikirim_lagi);
     pergerakan::penjualan_lama(b, p.kode);
     std::vector<pergerakan::Stok> kedua = stok_penjualan(m, k);
     for (pergerakan::Stok& s : stok_baris(m.baris_tersimpan, k.web ? std::optional(m.cabang_tersimpan) : std::nullopt))
@@ -338,6 +339,8 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
       }
     }
   }
+  // sent again after a lost answer: the sale found stored was this form's own edit, or it was changed elsewhere
+  if (!m.is_baru) sidik::harus_sama_akhir(b, rekam_penjualan(), p.kode, p.kode, m.sidik, "Penjualan", dikirim_lagi);
   // The stock rows are written after the lines, in item code order: saves running at the same
   // time then take their locks in one order and never wait for each other in a circle. Where
   // negative stock is forbidden, the stock they leave is checked right after them.
@@ -422,6 +425,7 @@ void SimpanPenjualan::bayar(TambahPenjualanChangeNotifier& m, bool checkout, con
     auto simpan = [this, &m, checkout, isian, done] {
       dokumen(m, checkout, isian, {"", "", "0", "0", true});
       std::shared_ptr<DokumenPenjualan> d = dokumen_;
+      if (penyimpan_->belum_diketahui()) d->dikirim_lagi = true;
       auto b = std::make_shared<sql::Batch>();
       try {
         *b = dokumen::batch_simpan(*d, m.konteks);
@@ -430,10 +434,15 @@ void SimpanPenjualan::bayar(TambahPenjualanChangeNotifier& m, bool checkout, con
       }
       aksi_.sender(b->teks(), true,
                    lifetime_.guard([this, &m, d, b, done, tanda = tanda_penjualan(m)](const Reply& r) {
-                     // Stored: from now on saving this form rewrites that sale, whatever is paid.
+                     // Stored: from now on saving this form rewrites that sale, whatever is paid,
+                     // and it is this save's sale that the next one finds stored.
                      if (r.ok) {
                        m.is_baru = false;
-                       return done(r);
+                       return sidik::baca(aksi_.sender, rekam_penjualan(), m.penjualan.kode,
+                                          lifetime_.guard([&m, r, done](std::optional<std::string> s) {
+                                            m.sidik = s.value_or("");
+                                            done(r);
+                                          }));
                      }
                      // Whether it is stored is found out before it is sent again, on either road.
                      if (r.hilang) {
@@ -448,12 +457,16 @@ void SimpanPenjualan::bayar(TambahPenjualanChangeNotifier& m, bool checkout, con
                    }));
     };
     if (!penyimpan_->belum_diketahui()) return simpan();
-    penyimpan_->cek(aksi_.sender, lifetime_.guard([&m, simpan, done](std::optional<bool> tersimpan,
-                                                                    const std::string& pesan) {
+    penyimpan_->cek(aksi_.sender, lifetime_.guard([this, &m, simpan, done](std::optional<bool> tersimpan,
+                                                                          const std::string& pesan) {
       if (!tersimpan) return done(Reply::failed(pesan));
       if (!*tersimpan) return simpan();
       m.is_baru = false;
-      done(Reply{true, "OK"});
+      sidik::baca(aksi_.sender, rekam_penjualan(), m.penjualan.kode,
+                  lifetime_.guard([&m, done](std::optional<std::string> s) {
+                    m.sidik = s.value_or("");
+                    done(Reply{true, "OK"});
+                  }));
     }));
   };
   online.tandai_lunas = [sender = aksi_.sender, kode = m.penjualan.kode](ServerReply done) {

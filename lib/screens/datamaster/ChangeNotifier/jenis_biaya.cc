@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
+#include "screens/datamaster/ModalRoute/tambah_biaya.h"
 
 using namespace jenis_daftar;
 using nlohmann::json;
@@ -36,22 +37,30 @@ void JenisBiaya::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
            "' and pengeluaran.kd_biaya = biaya.kode where biaya.kode<>''" + p.cari + " group by kode";
   };
   // the note is read in every mode: the editor writes it back with every save
+  // with the fingerprint the editor's save compares, last on the page's rows
+  const std::string kolom_sidik = ",max(" + sidik::ekspresi(rekam_biaya()) + ") as sidik";
   const std::string a = "select biaya.kode,biaya.nama,COALESCE(biaya.saldo) as saldo,sum(pengeluaran.jumlah) as "
                         "realisasi,0 as realisasi_bulan_lalu,biaya.keterangan" +
-                        gabung(p.now);
+                        kolom_sidik + gabung(p.now);
   const std::string c = "select biaya.kode,biaya.nama,COALESCE(biaya.saldo) as saldo, 0 as "
                         "realisasi,sum(pengeluaran.jumlah) as realisasi_bulan_lalu,biaya.keterangan" +
-                        gabung(lalu);
-  b.utama = {"select SQL_CALC_FOUND_ROWS kode,nama,saldo, sum(realisasi) as realisasi, sum(realisasi_bulan_lalu) as "
-             "realisasi_bulan_lalu,keterangan from  (" +
-                 a + " UNION ALL " + c + ") as vir",
-             "", "vir.kode", "vir.nama"};
-  b.tambah("biaya", b.utama.teks() + p.limit());
+                        kolom_sidik + gabung(lalu);
+  const std::string dari = " from  (" + a + " UNION ALL " + c + ") as vir";
+  const std::string kolom = "kode,nama,saldo, sum(realisasi) as realisasi, sum(realisasi_bulan_lalu) as "
+                            "realisasi_bulan_lalu,keterangan";
+  b.utama = {"select SQL_CALC_FOUND_ROWS " + kolom + dari, "", "vir.kode", "vir.nama"};
+  sql::Select halaman = b.utama;
+  halaman.pilih = "select SQL_CALC_FOUND_ROWS " + kolom + ",max(sidik)" + dari;
+  b.tambah("biaya", halaman.teks() + p.limit());
   b.tambah("tabelsum", sql_sum("sum(saldo),sum(realisasi),sum(realisasi_bulan_lalu)", b.utama.teks(), "vir_penjualan"));
 }
 
 long long JenisBiaya::baca_halaman(const json& r, const MasterDataChangeNotifier&) {
-  list = baca_daftar<Biaya>(r, "biaya");
+  list = baca_daftar<Biaya>(r, "biaya", [&](const json& row) {
+    Biaya b = Biaya::fromList(row);
+    (*peta_sidik)[b.kode] = sidik::sel_terakhir(row);
+    return b;
+  });
   const long long total = count_of(r, "biaya");
   total_anggaran_biaya = sum_cell(r, 0);
   total_realisasi_bulan_ini = sum_cell(r, 1);

@@ -1,11 +1,14 @@
 #include "screens/datamaster/ChangeNotifier/jenis_dokumen.h"
 
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
 #include "global/sql.h"
 #include "global/sql_columns.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/transaksi/ModalRoute/buku_kas.h"
 
 using namespace jenis_daftar;
 using nlohmann::json;
@@ -292,8 +295,10 @@ const DefinisiDokumen<MutasiKas>& definisi_mutasikas() {
       {.tabel = "mutasikas",
        .pilih =
            [](const Konteks& k) {
+             // last, the fingerprint its editor's save compares
              return "select kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),debet,kredit,keterangan,rupiah,operator," +
-                    kolom_web(k, "lokasi_cabang") + " from mutasikas";
+                    kolom_web(k, "lokasi_cabang") + "," + sidik::ekspresi(buku_kas::rekam(buku_kas::mutasikas())) +
+                    " from mutasikas";
            },
        .cari = {{"kode", like_on("kode")}},
        .jumlah = {"sum(rupiah)"},
@@ -319,7 +324,8 @@ const DefinisiDokumen<Pemasukan>& definisi_pemasukan() {
        .pilih =
            [](const Konteks&) {
              return std::string("select kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),kd_biaya,keterangan,kode_kas,jumlah,"
-                                "operator,kode_pelanggan,nama_pelanggan,pr from pemasukan");
+                                "operator,kode_pelanggan,nama_pelanggan,pr,") +
+                    sidik::ekspresi(buku_kas::rekam(buku_kas::pemasukan())) + " from pemasukan";
            },
        .cari = {{"kode", like_on("kode")},
                 {"kode_pelanggan", like_on("kode_pelanggan")},
@@ -347,7 +353,8 @@ const DefinisiDokumen<Pengeluaran>& definisi_pengeluaran() {
        .pilih =
            [](const Konteks& k) {
              return "select kode,DATE_FORMAT(tanggal,'%Y-%m-%d'),kd_biaya,keterangan,kode_kas,jumlah,operator,pr," +
-                    kolom_web(k, "lokasi_cabang") + " from pengeluaran";
+                    kolom_web(k, "lokasi_cabang") + "," + sidik::ekspresi(buku_kas::rekam(buku_kas::pengeluaran())) +
+                    " from pengeluaran";
            },
        .cari = {{"kode", like_on("kode")},
                 {"kd_biaya", [](const std::string& t) { return " and kd_biaya = " + sql::teks(t); }}},
@@ -369,7 +376,15 @@ const DefinisiDokumen<Pengeluaran>& definisi_pengeluaran() {
 
 template <class T>
 void JenisDokumenOf<T>::baca_record(const json& reply, const char* tabel) {
-  list = baca_daftar<T>(reply, tabel);
+  if constexpr (std::is_same_v<T, MutasiKas> || std::is_same_v<T, Pemasukan> || std::is_same_v<T, Pengeluaran>)
+    // the cash book's select ends with the fingerprint its editor's save compares
+    list = baca_daftar<T>(reply, tabel, [this](const json& row) {
+      T r = T::fromList(row);
+      (*peta_sidik)[r.kode] = sidik::sel_terakhir(row);
+      return r;
+    });
+  else
+    list = baca_daftar<T>(reply, tabel);
 }
 
 template class JenisDokumenOf<Penjualan>;

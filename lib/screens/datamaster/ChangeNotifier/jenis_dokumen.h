@@ -33,6 +33,7 @@
 #include "models/room.h"
 #include "models/supplier.h"
 #include "models/wilayah.h"
+#include "global/sidik.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 
 // One grid column of a document kind: caption, alignment, minimum width, how a record fills its
@@ -180,6 +181,8 @@ class JenisDokumenOf : public JenisDokumenData {
  public:
   Daftar<T> list = daftar_baru<T>();
   std::shared_ptr<GridSource<T>> sumber = sumber_dari(daftar_baru<T>());
+  // the fingerprints of the page's documents whose list reads them, for their editor (global/sidik.h)
+  std::shared_ptr<sidik::PetaSidik> peta_sidik = std::make_shared<sidik::PetaSidik>();
 
   void sumber_baru() override { sumber = sumber_dari(list); }
   void sumber_kosong() override { sumber = sumber_dari(daftar_baru<T>()); }

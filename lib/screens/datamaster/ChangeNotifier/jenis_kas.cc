@@ -4,6 +4,7 @@
 
 #include "global/global.h"
 #include "global/sql_columns.h"
+#include "screens/datamaster/ModalRoute/tambah_kas.h"
 
 using namespace jenis_daftar;
 using nlohmann::json;
@@ -15,11 +16,18 @@ const std::map<std::string, JenisDaftar::Cari>& JenisKas::peta_cari() const {
 
 void JenisKas::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   b.utama = {"select SQL_CALC_FOUND_ROWS " + get_select_field_kas() + " from kas", "kode<>'' " + p.cari, "", "nama"};
-  b.tambah("kas", b.utama.teks() + p.limit());
+  // the page's rows end with the fingerprint the editor's save compares
+  sql::Select halaman = b.utama;
+  halaman.pilih = "select SQL_CALC_FOUND_ROWS " + get_select_field_kas() + "," + sidik::ekspresi(rekam_kas()) + " from kas";
+  b.tambah("kas", halaman.teks() + p.limit());
 }
 
 long long JenisKas::baca_halaman(const json& r, const MasterDataChangeNotifier&) {
-  list = baca_daftar<Kas>(r, "kas");
+  list = baca_daftar<Kas>(r, "kas", [&](const json& row) {
+    Kas k = Kas::fromList(row);
+    (*peta_sidik)[k.kode] = sidik::sel_terakhir(row);
+    return k;
+  });
   const long long total = count_of(r, "kas");
   total_saldo_kas = 0;  // the total of the page, summed over its rows
   for (const auto& k : *list) total_saldo_kas += k.saldo;

@@ -6,6 +6,7 @@
 #include "global/sql.h"
 #include "global/sql_columns.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
 
 using namespace jenis_daftar;
 using nlohmann::json;
@@ -42,7 +43,9 @@ void JenisPelanggan::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   // the keys are one more pass over that index, sent apart so that the page does not wait for
   // them. Counting inside the page statement made the server read and sort every matching row in
   // full.
-  b.tambah("pelanggan", "select " + get_select_field_pelanggan(p.n.konteks) + syarat +
+  // last, the fingerprint the editor's save compares
+  b.tambah("pelanggan", "select " + get_select_field_pelanggan(p.n.konteks) + "," +
+                            sidik::ekspresi(rekam_pelanggan(p.n.konteks.skema_alamat2)) + syarat +
                             " and pelanggan.kode in (select kode from (select pelanggan.kode" + syarat +
                             p.sejak("pelanggan.nama", "pelanggan.kode") + urut + p.limit() + ") as halaman)" + urut);
   tambah_hitung_kunci(b, "kunci_pelanggan", "jumlah_pelanggan", "pelanggan.nama", "pelanggan.kode", "pelanggan",
@@ -61,8 +64,11 @@ void JenisPelanggan::lookup(IsiBatch& b, const Konteks&) const {
 }
 
 long long JenisPelanggan::baca_halaman(const json& r, const MasterDataChangeNotifier& n) {
-  list = baca_daftar<Pelanggan>(r, "pelanggan",
-                                [&](const json& row) { return Pelanggan::fromList(row, n.data_inputed); });
+  list = baca_daftar<Pelanggan>(r, "pelanggan", [&](const json& row) {
+    Pelanggan p = Pelanggan::fromList(row, n.data_inputed);
+    (*peta_sidik)[p.kode] = sidik::sel_terakhir(row);
+    return p;
+  });
   // the totals of the page, summed over its rows
   total_piutang_pelanggan = total_tabungan_pelanggan = 0;
   for (const auto& c : *list) {

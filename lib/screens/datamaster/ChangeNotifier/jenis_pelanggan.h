@@ -9,11 +9,14 @@
 #include "models/lokasi.h"
 #include "models/sales.h"
 #include "models/wilayah.h"
+#include "global/sidik.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 
 class JenisPelanggan : public JenisMaster<Pelanggan> {
  public:
   Daftar<Pelanggan>& list_pelanggan = list;
+  // the fingerprints of the page's records, for their editor (global/sidik.h)
+  std::shared_ptr<sidik::PetaSidik> peta_sidik = std::make_shared<sidik::PetaSidik>();
   std::shared_ptr<PelangganDataSource>& _pelangganDataSource = sumber;
   double total_piutang_pelanggan = 0;
   double total_tabungan_pelanggan = 0;

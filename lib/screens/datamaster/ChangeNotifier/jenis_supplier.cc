@@ -6,6 +6,7 @@
 #include "global/sql.h"
 #include "global/sql_columns.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/datamaster/ModalRoute/tambah_supplier.h"
 
 using namespace jenis_daftar;
 using nlohmann::json;
@@ -28,11 +29,19 @@ void JenisSupplier::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const std::string area = p.n.filter_area.empty() ? "" : " and kota like " + sql::mirip(p.n.filter_area);
   b.utama = {"select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + " from supplier", "kode<>'' " + p.cari + area,
              "", "nama"};
-  b.tambah("supplier", b.utama.teks() + p.limit());
+  // the page's rows end with the fingerprint the editor's save compares
+  sql::Select halaman = b.utama;
+  halaman.pilih = "select SQL_CALC_FOUND_ROWS " + get_select_field_supplier() + "," + sidik::ekspresi(rekam_supplier()) +
+                  " from supplier";
+  b.tambah("supplier", halaman.teks() + p.limit());
 }
 
 long long JenisSupplier::baca_halaman(const json& r, const MasterDataChangeNotifier& n) {
-  list = baca_daftar<Supplier>(r, "supplier", [&](const json& row) { return Supplier::fromList(row, n.data_inputed); });
+  list = baca_daftar<Supplier>(r, "supplier", [&](const json& row) {
+    Supplier s = Supplier::fromList(row, n.data_inputed);
+    (*peta_sidik)[s.kode] = sidik::sel_terakhir(row);
+    return s;
+  });
   const long long total = count_of(r, "supplier");
   // the totals of the page, summed over its rows
   total_hutang_supplier = total_deposit_supplier = 0;

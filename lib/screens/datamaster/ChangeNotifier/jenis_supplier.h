@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "global/sidik.h"
 #include "screens/datamaster/ChangeNotifier/jenis_daftar.h"
 
 class JenisSupplier : public JenisMaster<Supplier> {
  public:
   Daftar<Supplier>& list_supplier = list;
+  // the fingerprints of the page's records, for their editor (global/sidik.h)
+  std::shared_ptr<sidik::PetaSidik> peta_sidik = std::make_shared<sidik::PetaSidik>();
   std::shared_ptr<SupplierDataSource>& _supplierDataSource = sumber;
   double total_hutang_supplier = 0;
   double total_deposit_supplier = 0;

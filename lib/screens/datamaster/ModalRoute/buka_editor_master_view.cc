@@ -23,7 +23,8 @@ void buka(MasterDataChangeNotifier& n, K& jenis, int index, Buat buat, std::func
   const bool baru = index < 0;
   if (!records || (!baru && static_cast<size_t>(index) >= records->size())) return;
   auto record = baru ? std::make_shared<T>() : std::make_shared<T>((*records)[static_cast<size_t>(index)]);
-  FloatingEditor* editor = buat(records, baru, index, record);
+  auto* editor = buat(records, baru, index, record);
+  editor->pakai_sidik(jenis.peta_sidik);  // an edit starts from the fingerprint the list read
   const auto sebelum = static_cast<long long>(records->size());
   editor->open([&n, source, records, sebelum, selesai = std::move(selesai)](bool) {
     n.hitung_tambahan(static_cast<long long>(records->size()) - sebelum);

@@ -19,3 +19,8 @@ int persen_bulan_ini(const Biaya& b) {
   if (!std::isfinite(p) || std::fabs(p) > 2e9) return 0;
   return static_cast<int>(p);
 }
+
+const sidik::Rekam& rekam_biaya() {
+  static const sidik::Rekam r{"biaya", {"kode", "nama", "saldo", "keterangan"}};
+  return r;
+}

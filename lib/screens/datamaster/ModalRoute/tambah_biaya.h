@@ -4,6 +4,7 @@
 #include <string>
 
 #include "global/floating_editor.h"
+#include "global/sidik.h"
 #include "models/biaya.h"
 
 // Only the panel position; its isloading stays false.
@@ -14,3 +15,6 @@ std::string sql_simpan_biaya(const Biaya& b, bool baru, const std::string& kode_
 
 // This month's spending as a whole percentage of the budget (0 without a budget).
 int persen_bulan_ini(const Biaya& b);
+
+// What a stored cost type's fingerprint is made of (global/sidik.h): the columns its edit writes.
+const sidik::Rekam& rekam_biaya();

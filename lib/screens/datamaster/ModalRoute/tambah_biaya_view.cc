@@ -50,7 +50,11 @@ void TambahBiaya::simpan() {
   b.keterangan = keterangan_.nilai();
   b.persen_realisasi = persen_bulan_ini(b);
 
-  kirim_simpan(sender_, sql_simpan_biaya(b, data_baru, kode_lama), false, [this, b] {
+  sql::Batch batch;
+  periksa_sidik(batch, "Biaya");
+  batch.tambah(sql_simpan_biaya(b, data_baru, kode_lama));
+  periksa_sidik_akhir(batch, "Biaya", b.kode);
+  kirim_simpan(sender_, std::move(batch), false, [this, b] {
     tersimpan(b);
     notifier().notifyListeners();
     sukses();

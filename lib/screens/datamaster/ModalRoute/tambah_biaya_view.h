@@ -17,6 +17,7 @@ class TambahBiaya : public MasterEditor<Biaya> {
               std::shared_ptr<Biaya> data_edit, EditorSender sender = gateway_sender());
 
   void simpan() override;
+  const sidik::Rekam* rekam_sidik() const override { return &rekam_biaya(); }
   void load_data(std::shared_ptr<Biaya> record);
   void resetdata();
 

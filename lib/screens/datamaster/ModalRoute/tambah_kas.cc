@@ -42,3 +42,9 @@ void kosongkan_default_lain(std::vector<Kas>& list, const Kas& k) {
       if (other.kode != k.kode) other.*d.nilai = false;
   }
 }
+
+const sidik::Rekam& rekam_kas() {
+  static const sidik::Rekam r{"kas", {"kode", "nama", "default_toko", "default_pembelian", "default_return_pembelian",
+                                      "default_service", "kasreal"}};
+  return r;
+}

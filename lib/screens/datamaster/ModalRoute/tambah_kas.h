@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "global/sidik.h"
 #include "models/kas.h"
 
 // The account row (insert for a new account, else an update keyed by `kode_lama`), then for
@@ -19,3 +20,7 @@ std::string batch_simpan_kas(const Kas& k, bool baru, const std::string& kode_la
 
 // The same clearing on the opener's records, after the save succeeded.
 void kosongkan_default_lain(std::vector<Kas>& list, const Kas& k);
+
+// What a stored account's fingerprint is made of (global/sidik.h): its code, name and flags; not
+// its balance, which every cash document moves.
+const sidik::Rekam& rekam_kas();

@@ -79,11 +79,29 @@ void TambahKas::simpan() {
       done(r);
     }));
   };
-  kirim_simpan(kirim, batch_simpan_kas(k, data_baru, kode_lama, data_edit->saldo), false, [this, k] {
+  sql::Batch b;
+  periksa_sidik(b, "Kas");
+  b.tambah(batch_simpan_kas(k, data_baru, kode_lama, data_edit->saldo));
+  periksa_sidik_akhir(b, "Kas", k.kode);
+  kirim_simpan(kirim, std::move(b), false, [this, k] {
     kosongkan_default_lain(*list_data, k);
     tersimpan(k);
+    baca_sidik_lain(k);
     notifier().notifyListeners();
     sukses();
+  });
+}
+
+void TambahKas::baca_sidik_lain(const Kas& k) {
+  // a default flag ticked here was cleared on the other accounts: the list takes their
+  // fingerprints as stored now, for their next edit
+  if (!peta_sidik) return;
+  if (!k.default_toko && !k.default_pembelian && !k.default_return_pembelian && !k.default_service) return;
+  std::vector<std::string> kode;
+  for (const Kas& x : *list_data)
+    if (x.kode != k.kode) kode.push_back(x.kode);
+  sidik::baca_semua(sender_, rekam_kas(), kode, [peta = peta_sidik](std::map<std::string, std::string> dibaca) {
+    for (auto& [kode, s] : dibaca) (*peta)[kode] = s;
   });
 }
 

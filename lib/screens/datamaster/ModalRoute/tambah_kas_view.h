@@ -20,11 +20,13 @@ class TambahKas : public MasterEditor<Kas> {
             std::shared_ptr<Kas> data_edit, EditorSender sender = gateway_sender());
 
   void simpan() override;
+  const sidik::Rekam* rekam_sidik() const override { return &rekam_kas(); }
   void load_data(std::shared_ptr<Kas> record);
   void resetdata();
 
  private:
   void sukses();
+  void baca_sidik_lain(const Kas& k);
 
   // A save that changed the balance went out and its answer was lost: the change may be stored,
   // and sending the difference again could add it twice.

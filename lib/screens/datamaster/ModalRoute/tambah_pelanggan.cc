@@ -69,3 +69,17 @@ std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan
   if (o.instansi_baru && !p.instansi.empty()) b.tambah(sql::insert("instansi", {{"kode", p.instansi}}));
   return b.teks();
 }
+
+const sidik::Rekam& rekam_pelanggan(bool dengan_alamat2) {
+  auto buat = [](bool alamat2) {
+    sidik::Rekam r{"pelanggan", {"kode", "nama", "alamat"}};
+    if (alamat2) r.kolom.push_back("alamat2");
+    for (const char* k : {"telp", "email", "kdgrouphrg", "tgl_lahir", "area", "kota", "rayon", "pekerjaan", "nonpwp",
+                          "nama_toko", "join_date", "instansi", "sales", "max_piutang", "diskn_penjualan", "point",
+                          "pelanggan_kena_pajak", "foto", "lokasi"})
+      r.kolom.push_back(k);
+    return r;
+  };
+  static const sidik::Rekam dengan = buat(true), tanpa = buat(false);
+  return dengan_alamat2 ? dengan : tanpa;
+}

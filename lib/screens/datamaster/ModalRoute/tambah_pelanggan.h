@@ -7,6 +7,7 @@
 
 #include "global/floating_editor.h"
 #include "global/form/isian.h"
+#include "global/sidik.h"
 #include "models/pelanggan.h"
 
 class TambahPelangganChangeNotifier : public EditorChangeNotifier {
@@ -40,3 +41,7 @@ struct OpsiSimpanPelanggan {
 // savings as a savings entry "TAP-<kode>" when above 0; last, the new institution when it is
 // not empty. Statements joined by ";".
 std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o);
+
+// What a stored customer's fingerprint is made of (global/sidik.h): the columns its edit writes,
+// `alamat2` where the database has it. Not the balances, which sales and payments move.
+const sidik::Rekam& rekam_pelanggan(bool dengan_alamat2);

@@ -320,10 +320,12 @@ void TambahPelanggan::simpan() {
 
   if (n.isloading) return;  // a code request or a save is under way
   const bool instansi_baru = instansi_.tidak_ada() && !p.instansi.empty();
-  const std::string batch = batch_simpan_pelanggan(
-      p, {data_baru, kode_lama, instansi_baru, schema_customer_address2, tanggal_sekarang(), jam_sekarang(),
-          username_program});
-  kirim_simpan(sender_, batch, true, [this, p, instansi_baru] {
+  sql::Batch batch;
+  periksa_sidik(batch, "Pelanggan");
+  batch.tambah(batch_simpan_pelanggan(p, {data_baru, kode_lama, instansi_baru, schema_customer_address2,
+                                          tanggal_sekarang(), jam_sekarang(), username_program}));
+  periksa_sidik_akhir(batch, "Pelanggan", p.kode);
+  kirim_simpan(sender_, std::move(batch), true, [this, p, instansi_baru] {
     tersimpan(p);
     if (instansi_baru) {
       list_instansi_.push_back(p.instansi);  // now in the table: a second customer adds no row
@@ -332,6 +334,8 @@ void TambahPelanggan::simpan() {
     sukses();
   });
 }
+
+const sidik::Rekam* TambahPelanggan::rekam_sidik() const { return &rekam_pelanggan(schema_customer_address2); }
 
 void TambahPelanggan::sukses() {
   if (mode_form == "PENJUALAN") {

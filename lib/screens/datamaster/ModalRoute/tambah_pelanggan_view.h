@@ -31,6 +31,7 @@ class TambahPelanggan : public MasterEditor<Pelanggan> {
                   EditorSender sender = gateway_sender());
 
   void simpan() override;
+  const sidik::Rekam* rekam_sidik() const override;
   void load_data(std::shared_ptr<Pelanggan> record);
   void resetdata();
   void area_lose_fokus();

@@ -26,3 +26,8 @@ std::string batch_simpan_supplier(const Supplier& s, bool baru, const std::strin
                                        {"hutang", s.saldo_piutang}}));
   return b.teks();
 }
+
+const sidik::Rekam& rekam_supplier() {
+  static const sidik::Rekam r{"supplier", {"kode", "nama", "alamat", "alamat2", "kota", "telp", "fax", "email", "no_npwp"}};
+  return r;
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "global/floating_editor.h"
+#include "global/sidik.h"
 #include "models/supplier.h"
 
 class TambahSupplierChangeNotifier : public EditorChangeNotifier {
@@ -21,3 +22,6 @@ class TambahSupplierChangeNotifier : public EditorChangeNotifier {
 // `tanggal` and booked by `operator_`. Statements joined by ";".
 std::string batch_simpan_supplier(const Supplier& s, bool baru, const std::string& kode_lama,
                                   const std::string& tanggal, const std::string& operator_);
+
+// What a stored supplier's fingerprint is made of (global/sidik.h): the columns its edit writes.
+const sidik::Rekam& rekam_supplier();

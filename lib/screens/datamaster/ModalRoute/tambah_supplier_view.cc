@@ -85,7 +85,11 @@ void TambahSupplier::simpan() {
   s.saldo_piutang = *hutang_.nilai();
   s.saldo_deposit = *deposit_.nilai();
 
-  kirim_simpan(sender_, batch_simpan_supplier(s, data_baru, kode_lama, tanggal_sekarang(), username_program), true,
+  sql::Batch b;
+  periksa_sidik(b, "Supplier");
+  b.tambah(batch_simpan_supplier(s, data_baru, kode_lama, tanggal_sekarang(), username_program));
+  periksa_sidik_akhir(b, "Supplier", s.kode);
+  kirim_simpan(sender_, std::move(b), true,
                [this, s] {
                  tersimpan(s);
                  sukses();

@@ -17,6 +17,7 @@ class TambahSupplier : public MasterEditor<Supplier> {
                  int index_edit, std::shared_ptr<Supplier> data_edit, EditorSender sender = gateway_sender());
 
   void simpan() override;
+  const sidik::Rekam* rekam_sidik() const override { return &rekam_supplier(); }
   void load_data(std::shared_ptr<Supplier> record);
   void resetdata();
 

@@ -126,6 +126,23 @@ std::string TambahPenjualanChangeNotifier::jenis_penjualan() const {
   return penjualan.jenis.empty() ? std::string(kPenjualanToko) : penjualan.jenis;
 }
 
+const sidik::Rekam& rekam_penjualan() {
+  static const sidik::Rekam r{
+      "penjualan",
+      {"kode", "tanggal", "jam", "jt", "pelanggan", "nama_pelanggan", "alamat_pelanggan", "kode_kas", "keterangan",
+       "subtotal", "diskon", "diskon_rupiah", "tax", "tax_rupiah", "jumlah", "operator", "jasakirim", "biayakirim",
+       "jenis", "sales", "agen", "visa", "nama_visa", "alamatpengiriman", "no_resi", "lokasi_cabang", "courier",
+       "subdistrict_id", "city_id", "province_id", "subdistrict_name", "city_name", "province_name", "tipe_diskon",
+       "stok_cabang"},
+      {{"itempenjualan",
+        "kode",
+        {"kode_barang", "nama_barang", "satuan", "ukuran", "warna", "stok_by_ukuran_warna", "isi", "qty",
+         "qty_terima", "hpp", "satuanbeli", "harga", "diskon", "diskon_rupiah", "subtotal", "detail_deb_cc",
+         "detail_ongkir", "detail_disc_global", "detail_tax", "barang_paket", "lokasistok", "tipe_diskon"}},
+       {"item_jual_serial", "kd_jual", {"kd_barang", "nomor_seri", "transaksi", "lok_before"}}}};
+  return r;
+}
+
 std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load(const std::string& kode,
                                                                                const dokumen::Konteks& konteks) {
   const std::string k = sql::teks(kode);
@@ -141,6 +158,9 @@ std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load
            ") as virbarang,stok_di_cabang where stok_di_cabang.kd_barang=virbarang.kode";
   }
   std::vector<std::string> s = {
+      // first: a change committed while the rest is read makes the form's save refused, never
+      // a fingerprint newer than what the form shows
+      sidik::perintah_baca(rekam_penjualan(), kode),
       get_select_query_penjualan(konteks) + " where penjualan.kode=" + k,
       "select kode,kode_barang,nama_barang,satuan,qty,harga,diskon,diskon_rupiah,subtotal,qty_terima,isi,hpp,ukuran,"
       "warna,lokasistok,tipe_diskon from itempenjualan where kode=" + k + " order by id",
@@ -166,7 +186,7 @@ std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load
   std::string perintah;
   for (const auto& st : s) perintah += (perintah.empty() ? "" : ";") + st;
   return {perintah,
-          "penjualan;itempenjualan;pengiriman;kas;barang;stok_di_cabang;pelanggan;item_jual_serial;item_barang;"
+          "sidik;penjualan;itempenjualan;pengiriman;kas;barang;stok_di_cabang;pelanggan;item_jual_serial;item_barang;"
           "stok_per_ukuran_warna;tipe_diskon"};
 }
 
@@ -200,6 +220,8 @@ std::string TambahPenjualanChangeNotifier::proses_json(const nlohmann::json& rep
   const auto& kepala = rows_of(reply, "penjualan");
   if (kepala.empty()) return "Data penjualan " + kode + " tidak ditemukan";
   penjualan = Penjualan::fromList(kepala[0]);
+  const auto& sidik_baris = rows_of(reply, "sidik");
+  sidik = sidik_baris.empty() ? "" : cells::text(sidik_baris[0], 0);
   list_stok_di_cabang.clear();
   if (konteks.web)
     for (const auto& r : rows_of(reply, "stok_di_cabang")) list_stok_di_cabang.push_back(StokDiCabang::fromList(r));

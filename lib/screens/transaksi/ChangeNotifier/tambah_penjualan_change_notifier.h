@@ -15,6 +15,7 @@
 
 #include "global/async.h"
 #include "global/sender.h"
+#include "global/sidik.h"
 #include "models/barang.h"
 #include "models/item_penjualan.h"
 #include "models/kas.h"
@@ -32,6 +33,11 @@ inline constexpr const char* kPenjualanToko = "PENJUALAN TOKO";
 inline constexpr const char* kPenjualanPartai = "PENJUALAN PARTAI";
 inline constexpr const char* kPenjualanCabang = "PENJUALAN CABANG";
 inline constexpr const char* kPenjualanLain = "PENJUALAN LAIN";
+
+// What a stored sale's fingerprint is made of (global/sidik.h): the header's columns an edit
+// writes from the form, its lines and its serials. What payments move (the open amount, what was
+// paid and the paid mark) is left out: an edit keeps what was received meanwhile.
+const sidik::Rekam& rekam_penjualan();
 
 class TambahPenjualanChangeNotifier {
  public:
@@ -75,6 +81,9 @@ class TambahPenjualanChangeNotifier {
   // The stock of the rows the lines take from, as last read (the item search, the barcode lookup,
   // the load); what each line may take is worked out from it and the whole cart (stok_baris).
   form_dokumen::StokTersimpan stok_tersimpan;
+  // The stored sale's fingerprint as the form loaded it, or as its own last save left it ("" for a
+  // new sale): an edit stores nothing once another workstation changed the sale meanwhile.
+  std::string sidik;
   Pelanggan pelanggan;
   std::string kode_room;
 

@@ -53,6 +53,15 @@ const Jenis& pengeluaran() {
   return j;
 }
 
+const sidik::Rekam& rekam(const Jenis& j) {
+  static const sidik::Rekam m{"mutasikas",
+                              {"kode", "tanggal", "keterangan", "kredit", "debet", "rupiah", "lokasi_cabang", "operator"}};
+  static const sidik::Rekam p{"pemasukan", {"kode", "tanggal", "keterangan", "kode_kas", "jumlah", "lokasi_cabang", "operator"}};
+  static const sidik::Rekam k{
+      "pengeluaran", {"kode", "tanggal", "keterangan", "kode_kas", "kd_biaya", "jumlah", "lokasi_cabang", "operator"}};
+  return &j == &mutasikas() ? m : &j == &pemasukan() ? p : k;
+}
+
 void bukukan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode) { gerak(b, j, kode, false); }
 void batalkan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode) { gerak(b, j, kode, true); }
 
@@ -78,6 +87,7 @@ void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   if (!simpan_.baru) {
     // deleted from another workstation meanwhile: the edit stores nothing and says so
     dokumen::harus_ada(b, jenis_.tabel, simpan_.kode_awal, jenis_.nama);
+    sidik::harus_sama(b, rekam(jenis_), simpan_.kode_awal, simpan_.sidik, jenis_.nama, false, dikirim_lagi);
     batalkan(b, jenis_, simpan_.kode_awal);
   }
   sql::Kolom kolom = {{"kode", isi_.kode}, {"tanggal", isi_.tanggal}, {"keterangan", isi_.keterangan}};
@@ -88,6 +98,8 @@ void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   if (simpan_.baru || isi_.operator_saat_edit) kolom.emplace_back("operator", k.operator_);
   b.tambah(simpan_.baru ? sql::insert(jenis_.tabel, kolom)
                         : sql::update(jenis_.tabel, kolom, sql::sama("kode", simpan_.kode_awal)));
+  if (!simpan_.baru)
+    sidik::harus_sama_akhir(b, rekam(jenis_), simpan_.kode_awal, isi_.kode, simpan_.sidik, jenis_.nama, dikirim_lagi);
   bukukan(b, jenis_, isi_.kode);
   // an account deleted after the form opened was moved by nothing: refused (a transfer's accounts
   // in code order, as the statement above locked them)

@@ -16,6 +16,7 @@
 #include "global/floating_editor.h"
 #include "global/global.h"
 #include "global/pergerakan.h"
+#include "global/sidik.h"
 #include "models/kas_keluar_masuk.h"
 #include "screens/transaksi/dokumen.h"
 
@@ -39,6 +40,9 @@ const Jenis& mutasikas();   // the paying account (`kredit`) gives, the receivin
 const Jenis& pemasukan();   // its account gets
 const Jenis& pengeluaran(); // its account gives
 
+// What a stored document's fingerprint is made of (global/sidik.h): the columns its edit writes.
+const sidik::Rekam& rekam(const Jenis& j);
+
 // Books the stored document `kode` on its accounts, or takes it back.
 void bukukan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode);
 void batalkan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode);
@@ -55,10 +59,12 @@ struct Simpan {
   bool baru = true;
   std::string kode_awal;   // an edit: the number the stored document has (the record may rename it)
   std::string nomor_lepas; // a new document: the reserved number the form was given ("" for none)
+  std::string sidik{};     // an edit: the stored document's fingerprint as the form got it
 };
 
 // One cash-book document as its dialog saves it. A new document: its row inserted, then booked,
-// then its reservation released. An edit: the check that the stored document is still there, the
+// then its reservation released. An edit: the checks that the stored document is still there and
+// no other workstation changed it since the form got it (its fingerprint), the
 // stored document taken back, its row rewritten (number included), then booked again. The branch
 // and the operator come from the context; the transfer and the income keep the operator who
 // recorded them, an expense takes the one who edits it.

@@ -109,7 +109,7 @@ void DialogBukuKas<T>::simpan() {
   if (this->data_baru || setelan_.jenis == &buku_kas::pengeluaran()) r.operator_ = konteks_.operator_;
   const AngkaKetikan jumlah = jumlah_.bacaan();
   r.*setelan_.jumlah = form_dokumen::bulat_sen(jumlah.nilai.value_or(0));
-  dokumen_.emplace(buku_kas::dokumen_kas(r, {this->data_baru, this->kode_lama, nomor_diberi_}, jumlah));
+  dokumen_.emplace(buku_kas::dokumen_kas(r, {this->data_baru, this->kode_lama, nomor_diberi_, this->sidik_tersimpan}, jumlah));
   EditorSender kirim = this->sender_;
   if (setelan_.cetak_batch)
     kirim = [s = this->sender_](const std::string& teks, bool execute, ServerReply done) {

@@ -47,6 +47,7 @@ class DialogBukuKas : public MasterEditor<T> {
   void resetdata();
   bool menyimpan() const { return penyimpan_.menyimpan(); }
   bool sedang_menyimpan() const override { return penyimpan_.menyimpan() || melepas_; }
+  const sidik::Rekam* rekam_sidik() const override { return &buku_kas::rekam(*setelan_.jenis); }
 
  protected:
   DialogBukuKas(Gtk::Widget& opener, std::unique_ptr<EditorChangeNotifier> notifier, SetelanBukuKas<T> setelan,

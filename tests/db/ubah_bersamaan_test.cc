@@ -1,0 +1,344 @@
+// A stored record edited on two workstations, through the relay (mode "mysql5") and the web
+// gateway stand-in (mode "web"): both load it, A saves, B's save is refused with the message and
+// stores nothing; B opened again saves, and so does A's form saving a second time. Each record is
+// loaded as its form gets it (the list the editor is opened from, the sale form's own load) and
+// saved as its form saves it.
+#include <optional>
+
+#include "global/sidik.h"
+#include "sale_fixture.h"
+#include "screens/datamaster/ChangeNotifier/jenis_biaya.h"
+#include "screens/datamaster/ChangeNotifier/jenis_dokumen.h"
+#include "screens/datamaster/ChangeNotifier/jenis_kas.h"
+#include "screens/datamaster/ChangeNotifier/jenis_pelanggan.h"
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
+#include "screens/datamaster/ModalRoute/tambah_biaya.h"
+#include "screens/datamaster/ModalRoute/tambah_kas.h"
+#include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
+#include "screens/datamaster/ModalRoute/tambah_supplier.h"
+#include "screens/dataroom/data_room_change_notifier.h"
+#include "screens/dataroom/tambah_room.h"
+#include "screens/transaksi/ModalRoute/buku_kas.h"
+#include "support/simpan_dokumen.h"
+
+namespace gatewaytest {
+namespace {
+
+namespace lp = layar_penjualan;
+
+const std::string kFixture =
+    kBerasC01 +
+    "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',0);"
+    "insert into supplier (kode,nama) values ('S1','Sumber');"
+    "insert into kas (kode,nama,saldo) values ('K1','Laci',1000),('K2','Bank',0);"
+    "insert into biaya (kode,nama,saldo) values ('B1','Listrik',500);"
+    "insert into room (kode,lokasi_cabang,jenis,tipe,nomor) values ('C01_TABLE_1','C01','TABLE','VIP','1');"
+    "insert into mutasikas (kode,tanggal,debet,kredit,rupiah,operator) values ('MK1',curdate(),'K2','K1',100,'ani');"
+    "insert into pemasukan (kode,tanggal,kode_kas,jumlah,operator) values ('PM1',curdate(),'K1',10,'ani');"
+    "insert into pengeluaran (kode,tanggal,kode_kas,kd_biaya,jumlah,operator) values "
+    "('PG1',curdate(),'K1','B1',20,'ani');"
+    "update kas set saldo=saldo-100-20+10 where kode='K1';update kas set saldo=saldo+100 where kode='K2';";
+
+// The record `kode` of list `jenis` as the list hands it to its editor, with the fingerprint the
+// list read with it.
+template <class J>
+auto dari_daftar(const std::string& jenis, const std::string& kode) {
+  MasterDataChangeNotifier m(jenis);
+  std::optional<std::string> hasil;
+  m.generateEmployeeList(m.keycari_by, 1, 100, [&](const std::string& h) { hasil = h; });
+  EXPECT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(hasil.value_or(""), "OK") << m.pesan_error;
+  auto& j = m.template jenis<J>();
+  using T = typename std::decay_t<decltype(*j.list)>::value_type;
+  for (const T& r : *j.list)
+    if (r.kode == kode) return std::make_pair(r, (*j.peta_sidik)[kode]);
+  ADD_FAILURE() << kode << " not in list " << jenis;
+  return std::make_pair(T{}, std::string());
+}
+
+// A batch sent as the master editors send it: "" or the message they show.
+std::string kirim(sql::Batch b) {
+  std::optional<std::string> pesan;
+  sidik::kirim_batch(gateway_sender(), std::move(b), [&](const std::string& p) { pesan = p; });
+  EXPECT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
+  return pesan.value_or("<no answer>");
+}
+
+// A master record's edit as its editor sends it: the check, its writes `tulis`, the check's end.
+std::string simpan_master(const sidik::Rekam& r, const std::string& kode, const char* nama, const std::string& s,
+                          bool lagi, const std::string& tulis) {
+  sql::Batch b;
+  sidik::harus_sama(b, r, kode, s, nama, true, lagi);
+  b.tambah(tulis);
+  sidik::harus_sama_akhir(b, r, kode, kode, s, nama, lagi);
+  return kirim(std::move(b));
+}
+
+std::string baca_sidik(const sidik::Rekam& r, const std::string& kode) {
+  std::optional<std::optional<std::string>> s;
+  sidik::baca(gateway_sender(), r, kode, [&](std::optional<std::string> v) { s = v; });
+  EXPECT_TRUE(vrtest::loop_until([&] { return s.has_value(); }, std::chrono::seconds(20)));
+  return s && *s ? **s : "";
+}
+
+// Everything a save of these records may write, to compare before and after a refusal.
+std::string semua() {
+  std::string out = keadaan();
+  for (const char* sql : {"select kode,nama,alamat,saldo_piutang from pelanggan order by kode",
+                          "select kode,nama,alamat from supplier order by kode",
+                          "select kode,nama,saldo,default_toko from kas order by kode",
+                          "select kode,nama,saldo,keterangan from biaya order by kode",
+                          "select kode,nomor,keterangan from room order by kode",
+                          "select kode,keterangan,rupiah,debet,kredit from mutasikas order by kode",
+                          "select kode,keterangan,jumlah,kode_kas from pemasukan order by kode",
+                          "select kode,keterangan,jumlah,kode_kas from pengeluaran order by kode"})
+    for (const auto& row : vrtest::query_sql(sql)) {
+      for (const auto& c : row) out += c + "|";
+      out += "\n";
+    }
+  return out;
+}
+
+class UbahBersamaan : public GatewayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  bool web() const { return std::string(GetParam()) == "web"; }
+  void SetUp() override { start(GetParam(), kFixture); }
+};
+
+// One record of the inventory: how its form gets it (its fingerprint), how the form saves it with
+// a text typed into one of its fields (`lagi`: sent again after its answer was lost), and where
+// that text lands.
+struct Kasus {
+  const char* nama;
+  std::function<std::string()> muat;
+  std::function<std::string(const std::string& sidik, const std::string& teks, bool lagi)> simpan;
+  const char* tersimpan;  // the SQL reading the text back
+};
+
+template <class T>
+std::string simpan_kas_dokumen(T r, const std::string& sidik, const std::string& teks, bool lagi) {
+  r.keterangan = teks;
+  dokumen::Konteks k;
+  k.operator_ = "budi";
+  k.cabang = r.lokasi_cabang;
+  buku_kas::DokumenKas d = buku_kas::dokumen_kas(r, {false, r.kode, "", sidik});
+  d.dikirim_lagi = lagi;
+  return vrtest::simpan_dokumen(d, k, gateway_sender());
+}
+
+std::vector<Kasus> inventaris() {
+  return {
+      {"customer", [] { return dari_daftar<JenisPelanggan>("pelanggan", "P1").second; },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         Pelanggan p = dari_daftar<JenisPelanggan>("pelanggan", "P1").first;
+         p.alamat = teks;
+         return simpan_master(rekam_pelanggan(schema_customer_address2), "P1", "Pelanggan", s, lagi,
+                              batch_simpan_pelanggan(p, {false, "P1", false, schema_customer_address2, "", "", "kasir"}));
+       },
+       "select alamat from pelanggan where kode='P1'"},
+      {"supplier", [] { return dari_daftar<JenisSupplier>("supplier", "S1").second; },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         Supplier r = dari_daftar<JenisSupplier>("supplier", "S1").first;
+         r.alamat = teks;
+         return simpan_master(rekam_supplier(), "S1", "Supplier", s, lagi, batch_simpan_supplier(r, false, "S1", "", "kasir"));
+       },
+       "select alamat from supplier where kode='S1'"},
+      {"cash account", [] { return dari_daftar<JenisKas>("kas", "K2").second; },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         Kas r = dari_daftar<JenisKas>("kas", "K2").first;
+         r.nama = teks;
+         return simpan_master(rekam_kas(), "K2", "Kas", s, lagi, batch_simpan_kas(r, false, "K2", r.saldo));
+       },
+       "select nama from kas where kode='K2'"},
+      {"cost type", [] { return dari_daftar<JenisBiaya>("biaya", "B1").second; },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         Biaya r = dari_daftar<JenisBiaya>("biaya", "B1").first;
+         r.keterangan = teks;
+         return simpan_master(rekam_biaya(), "B1", "Biaya", s, lagi, sql_simpan_biaya(r, false, "B1"));
+       },
+       "select keterangan from biaya where kode='B1'"},
+      {"table of the floor plan",
+       [] {
+         DataRoomChangeNotifier n;
+         EXPECT_TRUE(vrtest::loop_until([&] { return !n.isLoading; }, std::chrono::seconds(20)));
+         return (*n.peta_sidik)["C01_TABLE_1"];
+       },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         Room r;
+         r.kode = "C01_TABLE_1";
+         return simpan_master(rekam_room(), r.kode, "Table", s, lagi,
+                              siapkan_simpan_room(r, {"TABLE", "VIP", false, "1", teks}, false, r.kode, "C01").batch);
+       },
+       "select keterangan from room where kode='C01_TABLE_1'"},
+      {"cash transfer", [] { return dari_daftar<JenisMutasiKas>("mutasikas", "MK1").second; },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         return simpan_kas_dokumen(dari_daftar<JenisMutasiKas>("mutasikas", "MK1").first, s, teks, lagi);
+       },
+       "select keterangan from mutasikas where kode='MK1'"},
+      {"other income", [] { return dari_daftar<JenisPemasukan>("pemasukan", "PM1").second; },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         return simpan_kas_dokumen(dari_daftar<JenisPemasukan>("pemasukan", "PM1").first, s, teks, lagi);
+       },
+       "select keterangan from pemasukan where kode='PM1'"},
+      {"expense", [] { return dari_daftar<JenisPengeluaran>("pengeluaran", "PG1").second; },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         return simpan_kas_dokumen(dari_daftar<JenisPengeluaran>("pengeluaran", "PG1").first, s, teks, lagi);
+       },
+       "select keterangan from pengeluaran where kode='PG1'"},
+  };
+}
+
+TEST_P(UbahBersamaan, TheSecondSaveOfARecordChangedMeanwhileStoresNothingAndSaysSo) {
+  for (const Kasus& k : inventaris()) {
+    SCOPED_TRACE(k.nama);
+    const std::string a = k.muat(), b = k.muat();
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a, b);
+    ASSERT_EQ(k.simpan(a, "dari A 'x'; --", false), "");
+    const std::string sesudah_a = semua();
+    const std::string pesan = k.simpan(b, "dari B", false);
+    EXPECT_NE(pesan.find("sudah diubah di komputer lain"), std::string::npos) << pesan;
+    EXPECT_NE(pesan.find("Tutup form ini dan buka lagi"), std::string::npos) << pesan;
+    EXPECT_NE(pesan.find("Tidak ada yang disimpan"), std::string::npos) << pesan;
+    EXPECT_EQ(semua(), sesudah_a);
+    EXPECT_EQ(vrtest::query_value(k.tersimpan), "dari A 'x'; --");
+    // B opened again sees A's change and saves over it
+    ASSERT_EQ(k.simpan(k.muat(), "dari B", false), "");
+    EXPECT_EQ(vrtest::query_value(k.tersimpan), "dari B");
+  }
+}
+
+TEST_P(UbahBersamaan, AFormSavesAgainOnTheFingerprintItsOwnSaveLeft) {
+  // what the editors read after their save (MasterEditor::tersimpan)
+  struct Ulang {
+    const char* nama;
+    const sidik::Rekam& rekam;
+    const char* kode;
+  };
+  const std::vector<Kasus> semua_kasus = inventaris();
+  const Ulang ulang[] = {{"customer", rekam_pelanggan(schema_customer_address2), "P1"},
+                         {"supplier", rekam_supplier(), "S1"},
+                         {"cash account", rekam_kas(), "K2"},
+                         {"cost type", rekam_biaya(), "B1"},
+                         {"table of the floor plan", rekam_room(), "C01_TABLE_1"},
+                         {"cash transfer", buku_kas::rekam(buku_kas::mutasikas()), "MK1"},
+                         {"other income", buku_kas::rekam(buku_kas::pemasukan()), "PM1"},
+                         {"expense", buku_kas::rekam(buku_kas::pengeluaran()), "PG1"}};
+  ASSERT_EQ(std::size(ulang), semua_kasus.size());
+  for (std::size_t i = 0; i < semua_kasus.size(); ++i) {
+    const Kasus& k = semua_kasus[i];
+    SCOPED_TRACE(k.nama);
+    ASSERT_EQ(k.simpan(k.muat(), "pertama", false), "");
+    const std::string s = baca_sidik(ulang[i].rekam, ulang[i].kode);
+    ASSERT_EQ(k.simpan(s, "kedua", false), "");
+    EXPECT_EQ(vrtest::query_value(k.tersimpan), "kedua");
+  }
+}
+
+// A save whose answer was lost is sent again with the fingerprint the form loaded: it goes through
+// where the record is stored as loaded (the first never arrived) or as this very edit (it was
+// committed), storing nothing twice; a change another workstation made meanwhile refuses it.
+TEST_P(UbahBersamaan, AnEditSentAgainAfterALostAnswerTakesItsOwnCommittedEditOnly) {
+  for (const Kasus& k : inventaris()) {
+    SCOPED_TRACE(k.nama);
+    // never arrived
+    ASSERT_EQ(k.simpan(k.muat(), "pertama", true), "");
+    EXPECT_EQ(vrtest::query_value(k.tersimpan), "pertama");
+    // committed, its answer lost: sent again, the same is stored once
+    const std::string a = k.muat();
+    ASSERT_EQ(k.simpan(a, "dari A", false), "");
+    const std::string sesudah_a = semua();
+    ASSERT_EQ(k.simpan(a, "dari A", true), "");
+    EXPECT_EQ(semua(), sesudah_a);
+    // committed, then changed on another workstation: sent again, refused and nothing stored
+    ASSERT_EQ(k.simpan(k.muat(), "dari C", false), "");
+    const std::string sesudah_c = semua();
+    const std::string pesan = k.simpan(a, "dari A", true);
+    EXPECT_NE(pesan.find("sudah diubah di komputer lain"), std::string::npos) << pesan;
+    EXPECT_NE(pesan.find("Tidak ada yang disimpan"), std::string::npos) << pesan;
+    EXPECT_EQ(semua(), sesudah_c);
+  }
+}
+
+TEST_P(UbahBersamaan, WhatOtherSavesMoveMeanwhileDoesNotRefuseAnEdit) {
+  // a sale on credit raised the customer's balance, a cash document moved the account's, an
+  // expense was booked on the cost type: none of them is what the editors write
+  const std::string pelanggan = dari_daftar<JenisPelanggan>("pelanggan", "P1").second;
+  const std::string kas = dari_daftar<JenisKas>("kas", "K1").second;
+  vrtest::exec_sql("update pelanggan set saldo_piutang=saldo_piutang+5000 where kode='P1';"
+                   "update kas set saldo=saldo+77 where kode='K1'");
+  sql::Batch b;
+  sidik::harus_sama(b, rekam_pelanggan(schema_customer_address2), "P1", pelanggan, "Pelanggan");
+  b.tambah("update pelanggan set alamat='baru' where kode='P1'");
+  sidik::harus_sama(b, rekam_kas(), "K1", kas, "Kas");
+  EXPECT_EQ(kirim(std::move(b)), "");
+  EXPECT_EQ(vrtest::query_value("select concat(alamat,'|',saldo_piutang) from pelanggan where kode='P1'"),
+            "baru|5000.00");
+}
+
+TEST_P(UbahBersamaan, AnEditOfARecordDeletedMeanwhileSaysItIsGone) {
+  const std::string s = dari_daftar<JenisSupplier>("supplier", "S1").second;
+  vrtest::exec_sql("delete from supplier where kode='S1'");
+  Supplier r;
+  r.kode = "S1", r.nama = "lagi";
+  sql::Batch b;
+  sidik::harus_sama(b, rekam_supplier(), "S1", s, "Supplier");
+  b.tambah(batch_simpan_supplier(r, false, "S1", "", "kasir"));
+  EXPECT_EQ(kirim(std::move(b)), "Supplier S1 sudah dihapus di komputer lain\r\nTidak ada yang disimpan");
+  EXPECT_EQ(vrtest::query_value("select count(*) from supplier"), "0");
+}
+
+// The sale of the lead's report: opened on A and B, A saves quantity 2, B saves quantity 3.
+TEST_P(UbahBersamaan, ASaleEditedOnTwoWorkstationsKeepsTheFirstAndRefusesTheSecond) {
+  SetelanPenjualan setelan(web());
+  auto baru = buka_penjualan("[baru]");
+  lp::Layar l;
+  pindai(*baru, l, "111");
+  ASSERT_EQ(simpan_penjualan(*baru, {l.nama_pelanggan, l.biaya_kirim, l.alamat_pengiriman}), "sukses");
+  const std::string K = baru->penjualan.kode;
+
+  auto buka = [](const std::string& kode, lp::Layar& l) {
+    auto m = buka_penjualan(kode);
+    BiayaPengirimanChangeNotifier ongkir;
+    lp::siapkan(*m, l, ongkir, false, std::nullopt, {});
+    return m;
+  };
+  auto qty = [&] { return vrtest::query_value("select qty from itempenjualan where kode='" + K + "'"); };
+  lp::Layar la, lb;
+  auto a = buka(K, la);
+  auto b = buka(K, lb);
+  EXPECT_FALSE(a->sidik.empty());
+  lp::ganti_qty(*a, la, 0, "2");
+  ASSERT_EQ(simpan_penjualan(*a, {la.nama_pelanggan, la.biaya_kirim, la.alamat_pengiriman}), "sukses");
+  const std::string sesudah_a = keadaan();
+  lp::ganti_qty(*b, lb, 0, "3");
+  const std::string pesan = simpan_penjualan(*b, {lb.nama_pelanggan, lb.biaya_kirim, lb.alamat_pengiriman});
+  EXPECT_EQ(pesan.rfind("Error: Penjualan " + K + " sudah diubah di komputer lain setelah form ini membukanya. ", 0), 0u)
+      << pesan;
+  EXPECT_NE(pesan.find("Tutup form ini dan buka lagi"), std::string::npos) << pesan;
+  EXPECT_EQ(qty(), "2.00");
+  EXPECT_EQ(keadaan(), sesudah_a);
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "98.00");
+
+  // a shipping receipt number typed on another workstation is a change too
+  lp::Layar lc;
+  auto c = buka(K, lc);
+  vrtest::exec_sql("update penjualan set no_resi='RESI-1' where kode='" + K + "'");
+  EXPECT_NE(simpan_penjualan(*c, {lc.nama_pelanggan, lc.biaya_kirim, lc.alamat_pengiriman}).find("sudah diubah"),
+            std::string::npos);
+  EXPECT_EQ(vrtest::query_value("select no_resi from penjualan where kode='" + K + "'"), "RESI-1");
+
+  // B opened again saves quantity 3
+  lp::Layar ld;
+  auto d = buka(K, ld);
+  lp::ganti_qty(*d, ld, 0, "3");
+  EXPECT_EQ(simpan_penjualan(*d, {ld.nama_pelanggan, ld.biaya_kirim, ld.alamat_pengiriman}), "sukses");
+  EXPECT_EQ(qty(), "3.00");
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "97.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UbahBersamaan, ::testing::Values("mysql5", "web"));
+
+}  // namespace
+}  // namespace gatewaytest
