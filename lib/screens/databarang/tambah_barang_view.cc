@@ -989,6 +989,7 @@ void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpa
     // a check of the batch stopped it: read again which, and say so in the user's words
     auto cek = s.tabs.uw.pemeriksaan(s.barang.kode, s.konteks.web);
     for (auto& p : s.tabs.sn.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
+    for (auto& p : s.tabs.grup.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
     if (cek.empty() || !pergerakan::ditolak_pemeriksaan(reply)) {
       keluarkanpesan(*this, "Error", reply.message());
       return;

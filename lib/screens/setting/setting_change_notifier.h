@@ -144,14 +144,12 @@ class SettingChangeNotifier123 {
  private:
   void kirim(const std::string& text, bool execute, ServerReply done);
   void pilih_kecamatan_pertama();
-  // Deletes row `kode` of `tabel`; by `aturan` when given (what the shop's data still names stays,
-  // and `done` gets why).
-  void hapus_dari(const char* tabel, std::string kode, std::function<void()> hapus_lokal, HasilSetting done,
-                  const daftar_master::AturanHapus* aturan = nullptr);
+  // Deletes record `kode` by `aturan`: what the shop's data still names stays, and `done` gets why.
+  void hapus_dari(std::string kode, std::function<void()> hapus_lokal, HasilSetting done,
+                  const daftar_master::AturanHapus& aturan);
   void muat_printer();
   template <class T>
-  void hapus_terpilih(std::vector<T>& list, const char* tabel, HasilSetting done,
-                      const daftar_master::AturanHapus* aturan = nullptr);
+  void hapus_terpilih(std::vector<T>& list, HasilSetting done, const daftar_master::AturanHapus& aturan);
 
   EditorSender sender_;
   sigc::signal<void()> changed_;
