@@ -998,7 +998,7 @@ INSERT INTO `update_database` (`version`) VALUES
   ('Zov-Lin-SP5-125'), ('Zov-Lin-SP5-126'), ('Zov-Lin-SP5-127'),
   ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
   ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen'),
-  ('nx-nomor-terakhir'), ('nx-stasiun-request'), ('nx-indeks-rujukan-master');
+  ('nx-nomor-terakhir'), ('nx-stasiun-request'), ('nx-indeks-rujukan-master'), ('nx-indeks-jasakirim');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.
@@ -1029,3 +1029,7 @@ ALTER TABLE `itemmutasi` ADD INDEX `kode_barang` (`kode_barang`);
 ALTER TABLE `itempenjualan_paket` ADD INDEX `kode_barang` (`kode_barang`);
 ALTER TABLE `stok_di_cabang` ADD INDEX `kd_cabang` (`kd_cabang`);
 ALTER TABLE `item_mutasi_serial` ADD INDEX `kd_barang_nomor_seri` (`kd_barang`, `nomor_seri`);
+
+-- The courier a sale or purchase records, looked up by the courier's delete.
+ALTER TABLE `penjualan` ADD INDEX `jasakirim` (`jasakirim`);
+ALTER TABLE `pembelian` ADD INDEX `jasakirim` (`jasakirim`);

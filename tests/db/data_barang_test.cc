@@ -272,7 +272,7 @@ TEST_F(DataBarang, PackageSaveWritesTheRowAndItsComponents) {
   const Barang pid = paket_barang::record_paket("P02", "Paket O'Hemat", "15.000,5");
   indonesian_number_format = false;
   EXPECT_DOUBLE_EQ(pid.harga_toko, 15000.5);
-  ASSERT_EQ(kirim(paket_barang::perintah_simpan(true, "", pid, {k1, k2})), "OK");
+  ASSERT_EQ(kirim(paket_barang::perintah_simpan(true, "", pid, {k1, k2}).teks()), "OK");
   EXPECT_EQ(query_sql("select paket,satuan,nama,harga_toko from barang where kode='P02'"),
             (vrtest::Rows{{"True", "PAKET", "Paket O'Hemat", "15000.50"}}));
   EXPECT_EQ(query_sql("select kode_barang,satuan,qty from item_barang where kode='P02' order by id"),
@@ -284,7 +284,7 @@ TEST_F(DataBarang, PackageSaveWritesTheRowAndItsComponents) {
   ASSERT_EQ(n.komponen.size(), 2u) << n.pesan_error;
   EXPECT_EQ(n.komponen[1].kode_barang, "A/1#");
   const Barang baru = paket_barang::record_paket("P03", "Paket O'Hemat", "1");
-  ASSERT_EQ(kirim(paket_barang::perintah_simpan(false, "P02", baru, {n.komponen[0]})), "OK");
+  ASSERT_EQ(kirim(paket_barang::perintah_simpan(false, "P02", baru, {n.komponen[0]}).teks()), "OK");
   EXPECT_EQ(query_value("select count(*) from item_barang where kode='P02'"), "0");
   EXPECT_EQ(query_value("select count(*) from item_barang where kode='P03'"), "1");
   EXPECT_EQ(query_value("select count(*) from barang where kode in ('P02','P03')"), "1");

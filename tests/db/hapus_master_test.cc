@@ -3,6 +3,9 @@
 // document, a stock row or another record still names, stays whatever the list showed, and the
 // read-back says why; the others go, with the rows that were theirs alone.
 #include "gateway_fixture.h"
+#include "global/pergerakan.h"
+#include "screens/databarang/barang_harga_group.h"
+#include "screens/databarang/data_barang_ops.h"
 #include "screens/datamaster/master_list.h"
 
 namespace gatewaytest {
@@ -25,7 +28,8 @@ const char* kFixture =
     // stock on either side, none, a package and its component
     "insert into barang (kode,nama,toko,gudang,paket) values ('BS','Sabun',5,0,'False'),('BG','Gula',0,-2,'False'),"
     "('BX','Kopi',0,0,'False'),('BP','Paket Hemat',0,0,'True'),('BK','Teh',0,0,'False');"
-    "insert into item_barang (kode,kode_barang,nama_barang,qty) values ('BP','BK','Teh',2);";
+    "insert into item_barang (kode,kode_barang,nama_barang,qty) values ('BP','BK','Teh',2);"
+    "insert into pengiriman (kode) values ('JNE');";
 
 // What a case leaves behind: every row a case's document put in.
 const char* const kDokumen[] = {"penjualan", "itempenjualan", "itempenjualan_paket", "pembelian", "itempembelian",
@@ -132,6 +136,11 @@ TEST_P(HapusMaster, WhatABalanceOrAStoredRowNamesStaysAndSaysWhy) {
       {&dm::aturan_room(), "C1_TABLE_8", "", ""},
       {&dm::aturan_level(), "KASIR", "", "Level Kasir masih dipakai user" + tetap},
       {&dm::aturan_level(), "GUDANG", "", ""},
+      {&dm::aturan_pengiriman(), "JNE",
+       "insert into penjualan (kode,tanggal,jasakirim) values ('D1','2024-05-01','JNE');"
+       "insert into pembelian (kode,tanggal,jasakirim) values ('D1','2024-05-01','JNE')",
+       "Jasa pengiriman JNE masih dipakai 2 transaksi (penjualan 1, pembelian 1)" + tetap},
+      {&dm::aturan_pengiriman(), "JNE", "", ""},
   };
   for (const auto& k : kasus) {
     SCOPED_TRACE(std::string(k.kode) + " " + k.dokumen);
@@ -173,6 +182,98 @@ TEST_P(HapusMaster, AnItemGoesWithItsOwnRowsOnly) {
   }
   EXPECT_EQ(vrtest::query_value("select count(*) from item_barang where kode='BK'"), "1");
   EXPECT_EQ(vrtest::query_value("select count(*) from hrgpergroup where kodebarang='BK'"), "1");
+}
+
+// A save that would leave stored rows naming nothing is refused whole, and its checks say why: a
+// price group dropped in an item's editor that others still name, a package's code changed under
+// the documents that name it.
+TEST_P(HapusMaster, ASaveLeavesNothingNamingARecordItRemoved) {
+  using Kirim = std::pair<std::string, std::vector<sql::Batch::Pemeriksaan>>;
+  // the editor of Kopi renames it and drops price group 1 (this item's prices of it go too)
+  const auto grup_dihapus = [] {
+    Grouphrgpelanggan g1, g2;
+    g1.kode = "1", g1.nama = "Grosir", g2.kode = "2", g2.nama = "Member";
+    Hrgpergroup h1, h2;
+    h1.kdgrouphrg = "1", h2.kdgrouphrg = "2", h1.kodebarang = h2.kodebarang = "BX";
+    HargaGroupBarang grup;
+    grup.muat({g1, g2}, {h1, h2}, "BX");
+    grup.hapus(HargaGroupBarang::kPelanggan, 0);
+    std::vector<std::string> p = {"update barang set nama='Kopi Baru' where kode='BX'"};
+    grup.tulis(p, "BX", true);
+    std::string teks;
+    for (const auto& x : p) teks += (teks.empty() ? "" : ";") + x;
+    return Kirim{teks, grup.pemeriksaan("BX")};
+  };
+  // the package editor of Paket Hemat saves it as `kode`
+  const auto paket = [](const char* kode) {
+    return [kode] {
+      Item_Barang teh;
+      teh.kode_barang = "BK", teh.nama_barang = "Teh", teh.qty = 2;
+      const sql::Batch b =
+          paket_barang::perintah_simpan(false, "BP", paket_barang::record_paket(kode, "Paket O'Hemat; 2", "0"), {teh});
+      return Kirim{b.teks(), b.pemeriksaan()};
+    };
+  };
+  const std::string tetap = ", data tidak bisa dihapus", kode_tetap = ", kode paket tidak bisa diganti";
+  // the price group, this item's group prices and name; the packages, their components
+  const std::string keadaan =
+      "select (select count(*) from grouphrgpelanggan where kode=1),(select count(*) from hrgpergroup where "
+      "kodebarang='BX'),(select nama from barang where kode='BX'),(select group_concat(kode,'/',nama) from barang "
+      "where paket='True'),(select group_concat(distinct kode) from item_barang where kode_barang='BK')";
+  const vrtest::Row semula = {"1", "2", "Kopi", "BP/Paket Hemat", "BP"};
+  struct Kasus {
+    const char* nama;
+    std::function<Kirim()> simpan;
+    const char* dokumen;  // what names the record meanwhile
+    std::string pesan;    // "" saved
+    vrtest::Row sesudah;
+  } kasus[] = {
+      {"a customer of the group", grup_dihapus, "update pelanggan set kdgrouphrg='1' where kode='PD'",
+       "Group harga Grosir masih dipakai pelanggan" + tetap, semula},
+      {"a supplier of the group", grup_dihapus, "update supplier set kdgrouphrg='1' where kode='SX'",
+       "Group harga Grosir masih dipakai supplier" + tetap, semula},
+      {"another item's price of the group", grup_dihapus,
+       "insert into hrgpergroup (kdgrouphrg,kodebarang) values ('1','BS')",
+       "Group harga Grosir masih dipakai harga barang lain" + tetap, semula},
+      {"only this item's own prices", grup_dihapus, "", "", {"0", "1", "Kopi Baru", "BP/Paket Hemat", "BP"}},
+      {"a sale of the package", paket("BQ"), "insert into itempenjualan (kode,kode_barang) values ('D1','BP')",
+       "Kode paket BP sudah dipakai penjualan" + kode_tetap, semula},
+      {"another package holding it", paket("BQ"),
+       "insert into item_barang (kode,kode_barang,nama_barang,qty) values ('PX','BP','Paket Hemat',1)",
+       "Kode paket BP masih dipakai sebagai isi barang paket" + kode_tetap, semula},
+      {"a sale, the code kept", paket("BP"), "insert into itempenjualan (kode,kode_barang) values ('D1','BP')", "",
+       {"1", "2", "Kopi", "BP/Paket O'Hemat; 2", "BP"}},
+      {"the code changed, nothing names it", paket("BQ"), "", "", {"1", "2", "Kopi", "BQ/Paket O'Hemat; 2", "BQ"}},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    for (const char* t : kDokumen) vrtest::exec_sql(std::string("delete from ") + t);
+    vrtest::exec_sql(
+        "delete from grouphrgpelanggan;delete from hrgpergroup;delete from item_barang;delete from barang where paket='True';"
+        "update pelanggan set kdgrouphrg='';update supplier set kdgrouphrg='';update barang set nama='Kopi' where kode='BX';"
+        "insert into grouphrgpelanggan (kode,nama) values (1,'Grosir'),(2,'Member');"
+        "insert into hrgpergroup (kdgrouphrg,kodebarang) values ('1','BX'),('2','BX');"
+        "insert into barang (kode,nama,paket) values ('BP','Paket Hemat','True');"
+        "insert into item_barang (kode,kode_barang,nama_barang,qty) values ('BP','BK','Teh',2)");
+    ASSERT_EQ(vrtest::query_sql(keadaan), (vrtest::Rows{semula}));
+    if (*k.dokumen) vrtest::exec_sql(k.dokumen);
+    const auto [teks, cek] = k.simpan();
+    const std::string balas = send(teks, true);
+    if (k.pesan.empty()) {
+      EXPECT_EQ(balas, "OK");
+    } else {
+      EXPECT_NE(balas, "OK");
+      std::optional<std::string> pesan;
+      pergerakan::baca_pemeriksaan(
+          [](const std::string& q, std::function<void(const Reply&)> done) { sendtoServer(q, false, std::move(done)); },
+          cek, [&](const std::string& p) { pesan = p; });
+      ASSERT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
+      EXPECT_EQ(*pesan, k.pesan);
+    }
+    // the other item's component row a case made stays out of the count
+    vrtest::exec_sql("delete from item_barang where kode='PX'");
+    EXPECT_EQ(vrtest::query_sql(keadaan), (vrtest::Rows{k.sesudah}));
+  }
 }
 
 // A user is the operator that documents record: kept while one names it.

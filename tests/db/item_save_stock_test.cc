@@ -72,6 +72,25 @@ class ItemSaveStock : public GatewayTest, public ::testing::WithParamInterface<c
     return s;
   }
 
+  // The fixture's stock and prices back as they were, `sebelum` run after the list loaded, then
+  // the editor of item `kode` (B1 or K1) opened from the list; null when the list lacks it.
+  std::unique_ptr<TambahBarangChangeNotifier> buka_semula(const std::string& kode, const char* sebelum = "") {
+    vrtest::exec_sql("update barang set toko=if(kode='B1',150,20),harga_toko=if(kode='B1',10000,50000);"
+                     "delete from stok_per_ukuran_warna where ukuran not in ('L','M');"
+                     "insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,harga,kd_cabang) select 'K1',u,'Merah',"
+                     "50000,'C01' from (select 'L' u union select 'M') x where u not in (select ukuran from "
+                     "stok_per_ukuran_warna);"
+                     "update stok_per_ukuran_warna set toko=10;"
+                     "update stok_di_cabang set toko=if(kd_barang='K1',20,if(kd_cabang='C01',100,50))");
+    auto d = daftar();
+    const auto& list = *d->list_barang;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const Barang& b) { return b.kode == kode; });
+    EXPECT_NE(it, list.end()) << kode;
+    if (it == list.end()) return nullptr;
+    if (*sebelum) vrtest::exec_sql(sebelum);
+    return buka(d, false, *it, int(it - list.begin()));
+  }
+
   // Saves as the editor does; "OK" or why not.
   std::string simpan(TambahBarangChangeNotifier& s) {
     if (std::string salah = s.periksa_simpan(); !salah.empty()) return salah;
@@ -168,22 +187,63 @@ TEST_P(ItemSaveStock, ASaleMadeWhileTheEditorIsOpenStaysTaken) {
   };
   for (const auto& k : kasus) {
     SCOPED_TRACE(k.nama);
-    vrtest::exec_sql("update barang set toko=if(kode='B1',150,20),harga_toko=if(kode='B1',10000,50000);"
-                     "delete from stok_per_ukuran_warna where ukuran not in ('L','M');"
-                     "insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,harga,kd_cabang) select 'K1',u,'Merah',"
-                     "50000,'C01' from (select 'L' u union select 'M') x where u not in (select ukuran from "
-                     "stok_per_ukuran_warna);"
-                     "update stok_per_ukuran_warna set toko=10;"
-                     "update stok_di_cabang set toko=if(kd_barang='K1',20,if(kd_cabang='C01',100,50))");
-    auto d = daftar();
-    const auto& list = *d->list_barang;
-    const int i = list[0].kode == k.kode ? 0 : 1;
-    ASSERT_EQ(list[std::size_t(i)].kode, k.kode);
-    if (*k.sebelum) vrtest::exec_sql(k.sebelum);
-    auto s = buka(d, false, list[std::size_t(i)], i);
+    auto s = buka_semula(k.kode, k.sebelum);
+    ASSERT_TRUE(s);
     vrtest::exec_sql(kPenjualan);  // on another workstation, while the editor is open
     k.ubah(*s, web());
     ASSERT_EQ(simpan(*s), "OK");
+    EXPECT_EQ(stok(), web() ? k.web : k.mysql5);
+  }
+}
+
+// A save whose answer was lost may be stored: its stock differences are not sent again, while the
+// other edits still save once the stock typed is back to what the editor read.
+TEST_P(ItemSaveStock, AStockChangeWhoseAnswerWasLostIsNotAddedTwice) {
+  struct Kasus {
+    const char* nama;
+    const char* kode;
+    std::function<void(TambahBarangChangeNotifier&, bool web, bool kembali)> stok;  // kembali: as read
+    const char* mysql5;  // the stock afterwards
+    const char* web;
+  } kasus[] = {
+      {"the item's shop stock", "B1",
+       [](TambahBarangChangeNotifier& s, bool web, bool kembali) {
+         if (web) s.set_nilai_cabang("toko", "C01", kembali ? 100 : 110);
+         else s.t("toko") = kembali ? "150" : "160";
+       },
+       "B1 160.00 20.00 12000.00 | K1 20.00 0.00 50000.00 | L 10.00 50000.00 | M 10.00 50000.00 | "
+       "B1 C01 100.00 | B1 C02 50.00 | K1 C01 20.00 | ",
+       "B1 160.00 20.00 12000.00 | K1 20.00 0.00 50000.00 | L 10.00 50000.00 | M 10.00 50000.00 | "
+       "B1 C01 110.00 | B1 C02 50.00 | K1 C01 20.00 | "},
+      {"a size's stock", "K1",
+       [](TambahBarangChangeNotifier& s, bool web, bool kembali) {
+         s.tabs.uw.set_toko(0, kembali ? "10" : "15");
+         if (web) s.set_nilai_cabang("toko", "C01", kembali ? 20 : 25);
+         else s.t("toko") = kembali ? "20" : "25";
+       },
+       "B1 150.00 20.00 10000.00 | K1 25.00 0.00 12000.00 | L 15.00 50000.00 | M 10.00 50000.00 | "
+       "B1 C01 100.00 | B1 C02 50.00 | K1 C01 20.00 | ",
+       "B1 150.00 20.00 10000.00 | K1 25.00 0.00 12000.00 | L 15.00 50000.00 | M 10.00 50000.00 | "
+       "B1 C01 100.00 | B1 C02 50.00 | K1 C01 25.00 | "},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    auto s = buka_semula(k.kode);
+    ASSERT_TRUE(s);
+    k.stok(*s, web(), false);
+    // the database takes the save, and the connection breaks before its answer comes back
+    BatchSimpan b = s->simpandata();
+    EXPECT_TRUE(b.ubah_stok);
+    ASSERT_EQ(send(b.teks(), true), "OK");
+    s->catat_jawaban(b, Reply::lost("Koneksi terputus sebelum jawaban diterima"));
+    BatchSimpan lagi = s->simpandata();
+    EXPECT_NE(s->tolak_kirim(lagi).find("mungkin sudah tersimpan"), std::string::npos);
+    // the stock typed back as read: the price goes, the stock stays as the first save left it
+    k.stok(*s, web(), true);
+    s->t("harga_toko") = "12,000";
+    BatchSimpan lain = s->simpandata();
+    EXPECT_EQ(s->tolak_kirim(lain), "");
+    ASSERT_EQ(send(lain.teks(), true), "OK");
     EXPECT_EQ(stok(), web() ? k.web : k.mysql5);
   }
 }

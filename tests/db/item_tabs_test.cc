@@ -112,6 +112,11 @@ TEST_P(ItemTabsGroups, GroupsAreWrittenByChangeAndPricesPerGroup) {
     h.set_harga(HargaGroupBarang::kPelanggan, 2, 3, "9");    // unit 4: only with the fourth level
     std::vector<std::string> perintah;
     h.tulis(perintah, "K1", level4);
+    // VIP is still named by another item's prices and a customer: the whole save is refused
+    EXPECT_NE(kirim(perintah), "OK");
+    EXPECT_EQ(vrtest::query_value("select count(*) from grouphrgpelanggan where kode in (3,4)"), "1");
+    // once nothing else names it, it goes with the save
+    vrtest::exec_sql("delete from hrgpergroup where kodebarang='K2';update pelanggan set kdgrouphrg='' where kdgrouphrg='4'");
     ASSERT_EQ(kirim(perintah), "OK");
 
     EXPECT_EQ(query_sql("select kode,nama from grouphrgpelanggan order by kode"),
@@ -122,8 +127,6 @@ TEST_P(ItemTabsGroups, GroupsAreWrittenByChangeAndPricesPerGroup) {
                     {"2", "0.00", "0.00", "0.00"},
                     {"3", "0.00", level4 ? "9.00" : "0.00", "700.00"},
                     {"-1", "0.00", "0.00", "0.00"}}));
-    // the deleted group's prices of other items and its customers stay
-    EXPECT_EQ(query_sql("select kdgrouphrg from hrgpergroup where kodebarang='K2'"), (Rows{{"4"}}));
 
     h.perbarui_daftar(n->list_grouphrgpelanggan, n->list_hrgpergroup, "K1");
     EXPECT_EQ(n->list_grouphrgpelanggan.size(), 4u);

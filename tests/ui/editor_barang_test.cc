@@ -190,6 +190,41 @@ TEST_F(BarangEditorTest, StockOnlyEditIsOneUpdateByTheOldCodeAndEmptyNameIsRefus
   EXPECT_FALSE(*hasil);
 }
 
+TEST_F(BarangEditorTest, AStockChangeWhoseAnswerWasLostIsNotAddedTwice) {
+  start(kToko);
+  kode_barang_otomatis = false;
+  daftar->list_barang->push_back(barang_lama("00000011"));
+  // the database takes the save, and the connection breaks before its answer comes back
+  EditorSender putus = [this](const std::string& text, bool execute, ServerReply done) {
+    sender()(text, execute, [execute, done](const Reply& r) {
+      done(execute && r.ok ? Reply::lost("Koneksi terputus sebelum jawaban diterima") : r);
+    });
+  };
+  auto* ed = new TambahBarang(isi, false, daftar, daftar->list_barang->front(), 0, putus);
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  ASSERT_TRUE(vrtest::run_until([&] { return entry(*ed, "Kode Barang").get_text() == "00000011"; }));
+  ketik(*ed, "Stok Toko", "25");
+  vrtest::send_key(entry(*ed, "Stok Toko"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Error", "OK").find("Koneksi terputus"), std::string::npos);
+  vrtest::send_key(entry(*ed, "Stok Toko"), GDK_KEY_F8);
+  Gtk::Window* pesan = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (pesan = vrtest::find_window("Error")) != nullptr; }));
+  vrtest::wait_until_drawn(*pesan);
+  vrtest::save_png(*pesan, "editor_barang_stok_tak_pasti");
+  EXPECT_NE(jawab("Error", "OK").find("mungkin sudah tersimpan"), std::string::npos);
+  EXPECT_EQ(terkirim, 1);
+  EXPECT_EQ(query_value("SELECT toko FROM barang WHERE kode='00000011'"), "25.00");
+  // the stock typed back as read, the name saves alone
+  ketik(*ed, "Stok Toko", "10");
+  ketik(*ed, "Nama Barang", "Mie Goreng Pedas");
+  vrtest::send_key(entry(*ed, "Nama Barang"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Error", "OK").find("Koneksi terputus"), std::string::npos);
+  EXPECT_EQ(terkirim, 2);
+  EXPECT_EQ(query_sql("SELECT nama, toko FROM barang WHERE kode='00000011'"),
+            (vrtest::Rows{{"Mie Goreng Pedas", "25.00"}}));
+}
+
 TEST_F(BarangEditorTest, PictureGoesToTheHostAndItsNameIntoTheItemOnSave) {
   start(kToko);
   mulai_host();

@@ -130,6 +130,10 @@ TEST_F(ItemTabsWindow, NewGroupTakesTheFreeCodeAndTypedPricesSurvive) {
   vrtest::pump(std::chrono::milliseconds(100));
   vrtest::save_png(win, "item_tab_harga_pelanggan");
 
+  // a customer still in VIP keeps it: the whole save is refused
+  EXPECT_NE(simpan(), "OK");
+  EXPECT_EQ(query_sql("select kode from grouphrgpelanggan order by kode"), (Rows{{"1"}, {"2"}, {"4"}}));
+  vrtest::exec_sql("update pelanggan set kdgrouphrg='' where kode='P1'");
   ASSERT_EQ(simpan(), "OK");
   EXPECT_EQ(query_sql("select kode,nama from grouphrgpelanggan order by kode"),
             (Rows{{"1", "Umum"}, {"2", "Grosir"}, {"3", "Member"}}));

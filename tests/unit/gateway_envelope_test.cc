@@ -84,7 +84,10 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";ALTER TABLE `itempenjualan_paket` ADD INDEX `kode_barang` (`kode_barang`)"
       ";ALTER TABLE `stok_di_cabang` ADD INDEX `kd_cabang` (`kd_cabang`)"
       ";ALTER TABLE `item_mutasi_serial` ADD INDEX `kd_barang_nomor_seri` (`kd_barang`, `nomor_seri`)"
-      ";insert into update_database (version)values('nx-indeks-rujukan-master')";
+      ";insert into update_database (version)values('nx-indeks-rujukan-master')"
+      ";ALTER TABLE `penjualan` ADD INDEX `jasakirim` (`jasakirim`)"
+      ";ALTER TABLE `pembelian` ADD INDEX `jasakirim` (`jasakirim`)"
+      ";insert into update_database (version)values('nx-indeks-jasakirim')";
   const std::string bst =
       ";ALTER TABLE `request` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"
       ";ALTER TABLE `request` ADD INDEX `stasiun` (`stasiun`)"
@@ -116,7 +119,7 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
                                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
                                         "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen",
                                         "nx-nomor-terakhir",           "nx-stasiun-request",
-                                        "nx-indeks-rujukan-master"};
+                                        "nx-indeks-rujukan-master",    "nx-indeks-jasakirim"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;

@@ -90,6 +90,11 @@ const std::vector<Block>& blocks() {
         "ALTER TABLE `itempenjualan_paket` ADD INDEX `kode_barang` (`kode_barang`)",
         "ALTER TABLE `stok_di_cabang` ADD INDEX `kd_cabang` (`kd_cabang`)",
         "ALTER TABLE `item_mutasi_serial` ADD INDEX `kd_barang_nomor_seri` (`kd_barang`, `nomor_seri`)"}},
+      // The courier a sale or purchase records, looked up by the courier's delete.
+      {"nx-indeks-jasakirim",
+       true,
+       {"ALTER TABLE `penjualan` ADD INDEX `jasakirim` (`jasakirim`)",
+        "ALTER TABLE `pembelian` ADD INDEX `jasakirim` (`jasakirim`)"}},
   };
   return all;
 }

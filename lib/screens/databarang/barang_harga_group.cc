@@ -93,8 +93,37 @@ void HargaGroupBarang::set_harga(const std::string& jenis, std::size_t index, in
   harga_diubah = true;
 }
 
-void HargaGroupBarang::tulis_grup(std::vector<std::string>& perintah) const {
+namespace {
+bool ada_kode(const std::vector<IsianHargaGroup>& d, const std::string& kode) {
+  return std::any_of(d.begin(), d.end(), [&](const IsianHargaGroup& g) { return g.grup.kode == kode; });
+}
+}  // namespace
+
+std::vector<sql::Batch::Pemeriksaan> HargaGroupBarang::pemeriksaan(const std::string& kode) const {
+  std::vector<sql::Batch::Pemeriksaan> out;
+  if (!grup_diubah) return out;
+  for (const auto& g : asal_) {
+    if (ada_kode(pelanggan_, g.kode) || ada_kode(agen_, g.kode)) continue;
+    const std::string K = sql::teks(g.kode), awal = "Group harga " + g.nama + " masih dipakai ";
+    const std::string akhir = ", data tidak bisa dihapus";
+    // this item's own prices of the group go with the save
+    out.push_back({"exists (select 1 from pelanggan where kdgrouphrg=" + K + " for update)", awal + "pelanggan" + akhir});
+    out.push_back({"exists (select 1 from supplier where kdgrouphrg=" + K + " for update)", awal + "supplier" + akhir});
+    out.push_back({"exists (select 1 from hrgpergroup where kdgrouphrg=" + K + " and kodebarang<>" + sql::teks(kode) +
+                       " for update)",
+                   awal + "harga barang lain" + akhir});
+  }
+  return out;
+}
+
+void HargaGroupBarang::tulis_grup(std::vector<std::string>& perintah, const std::string& kode) const {
   if (grup_diubah) {
+    // a group still named elsewhere stops the whole save before anything is written
+    for (const auto& p : pemeriksaan(kode)) {
+      sql::Batch cek;
+      cek.tolak_bila(p.kondisi, p.pesan);
+      perintah.push_back(cek[0]);
+    }
     std::map<std::string, std::string> sekarang;
     for (const auto* d : {&pelanggan_, &agen_})
       for (const auto& g : *d) sekarang[g.grup.kode] = g.grup.nama;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "global/sql.h"
 #include "models/grouphrgpelanggan.h"
 #include "models/hrgpergroup.h"
 
@@ -59,10 +60,13 @@ class HargaGroupBarang {
   // The statements of the save for item `kode` (nothing for a flag that is not set): the group
   // table, then this item's group prices. `level4`: the database has hrg_toko_4 / hrg_partai_4.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool level4) const {
-    tulis_grup(perintah);
+    tulis_grup(perintah, kode);
     tulis_harga(perintah, kode, level4);
   }
-  void tulis_grup(std::vector<std::string>& perintah) const;
+  void tulis_grup(std::vector<std::string>& perintah, const std::string& kode) const;
+  // The checks the delete of each group removed here passes inside the save of item `kode`, in
+  // the order the save runs them: none of its rows or records names the group any more.
+  std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode) const;
   void tulis_harga(std::vector<std::string>& perintah, const std::string& kode, bool level4) const;
   // After tulis(): brings the item list's shared lists in line with what was written.
   void perbarui_daftar(std::vector<Grouphrgpelanggan>& list_grouphrgpelanggan,

@@ -23,7 +23,7 @@ TolakSimpan TabsBarang::periksa(const KonteksSerial& k, const SatuanItem& satuan
 
 void TabsBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, const SatuanItem& satuan,
                        const Konteks& k) {
-  grup.tulis_grup(perintah);
+  grup.tulis_grup(perintah, kode);
   tingkat.tulis(perintah, kode, satuan);
   grup.tulis_harga(perintah, kode, k.skema_harga4);
   sn.tulis(perintah, kode, k.web, k.skema_ukuran_warna);

@@ -182,11 +182,28 @@ std::vector<sql::Batch::Pemeriksaan> UkuranWarnaBarang::pemeriksaan(const std::s
   return out;
 }
 
+namespace {
+// One row's key: its size and colour, and its branch where stock is kept per branch.
+bool baris_sama(const Stok_Per_Ukuran_Warna& a, const Stok_Per_Ukuran_Warna& b, bool web) {
+  return a.ukuran == b.ukuran && a.warna == b.warna && (!web || a.kd_cabang == b.kd_cabang);
+}
+}  // namespace
+
+bool UkuranWarnaBarang::ubah_stok(bool web) const {
+  if (!diubah) return false;
+  for (const auto& a : asal)
+    if (aktif && std::none_of(baris.begin(), baris.end(), [&](const auto& r) { return baris_sama(a, r, web); }))
+      return true;
+  for (const auto& r : baris) {
+    auto a = std::find_if(asal.begin(), asal.end(), [&](const auto& x) { return baris_sama(x, r, web); });
+    if (a == asal.end() ? r.toko != 0 || r.gudang != 0 : r.toko != a->toko || r.gudang != a->gudang) return true;
+  }
+  return false;
+}
+
 void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const {
   if (diubah) {
-    const auto sama = [web](const Stok_Per_Ukuran_Warna& a, const Stok_Per_Ukuran_Warna& b) {
-      return a.ukuran == b.ukuran && a.warna == b.warna && (!web || a.kd_cabang == b.kd_cabang);
-    };
+    const auto sama = [web](const Stok_Per_Ukuran_Warna& a, const Stok_Per_Ukuran_Warna& b) { return baris_sama(a, b, web); };
     // The row by its whole key (the branch as read with it), which the table's index serves.
     const auto where = [&](const Stok_Per_Ukuran_Warna& r) {
       return " where kode_barang=" + sql::teks(kode) + " and kd_cabang=" + sql::teks(r.kd_cabang) + " and ukuran=" + sql::teks(r.ukuran) +

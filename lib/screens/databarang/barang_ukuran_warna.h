@@ -68,6 +68,9 @@ class UkuranWarnaBarang {
   // what documents moved on it since it was read), a changed one updated by the difference of
   // its stock (its price and picture as they stand); an unchanged row is not written.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const;
+  // Whether `tulis` moves stock: a row's stock changed, a new row with stock, or a row removed
+  // that the item's stock follows.
+  bool ubah_stok(bool web) const;
   // What keeps a size and colour this editor dropped from being deleted by the save: a stored sale,
   // purchase or stock transfer naming the item in it, whose delete gives its stock back to that
   // row. Outside mode "web" only (there the branch command makes the row again). tulis() writes

@@ -12,6 +12,7 @@
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
+#include "global/pergerakan.h"
 #include "global/responsive.h"
 #include "models/row.h"
 #include "screens/datamaster/ModalRoute/picker_daftar_view.h"
@@ -764,10 +765,20 @@ void TambahBarangPaket::simpan() {
   const Barang paket = paket_barang::record_paket(kode_.get_text(), nama_.get_text(), harga_.get_text());
   notifier_.sedang_simpan = true;
   notifier_.set_isloading(true);
-  kirim_(paket_barang::perintah_simpan(data_baru_, kode_lama_, paket, notifier_.komponen), true,
-         lifetime_.guard([this, paket](const Reply& reply) {
+  const sql::Batch batch = paket_barang::perintah_simpan(data_baru_, kode_lama_, paket, notifier_.komponen);
+  kirim_(batch.teks(), true,
+         lifetime_.guard([this, paket, cek = batch.pemeriksaan()](const Reply& reply) {
            notifier_.sedang_simpan = false;
            notifier_.set_isloading(false);
+           if (!reply.ok && !cek.empty() && pergerakan::ditolak_pemeriksaan(reply)) {
+             // a check stopped the save: read again which, and say so in the user's words
+             const EditorSender kirim = kirim_;
+             return pergerakan::baca_pemeriksaan(
+                 [kirim](const std::string& envelope, ServerReply done) { kirim(envelope, false, std::move(done)); }, cek,
+                 lifetime_.guard([this, pesan = reply.message()](const std::string& sebab) {
+                   keluarkanpesan(*this, "Error", sebab.empty() ? pesan : sebab + "\r\nTidak ada yang disimpan");
+                 }));
+           }
            if (!reply.ok) return keluarkanpesan(*this, "Error", reply.message());
            // the list shows the package once it is stored
            if (data_baru_) {

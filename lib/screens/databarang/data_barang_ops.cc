@@ -15,6 +15,7 @@
 #include "import-data/kolom_import.h"
 #include "models/row.h"
 #include "screens/databarang/data_barang_change_notifier.h"
+#include "screens/datamaster/master_list.h"
 
 using nlohmann::json;
 
@@ -173,22 +174,34 @@ std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::
   return "";
 }
 
-std::string perintah_simpan(bool baru, const std::string& kode_lama, const Barang& p,
-                            const std::vector<Item_Barang>& komponen) {
-  std::string s;
+sql::Batch perintah_simpan(bool baru, const std::string& kode_lama, const Barang& p,
+                           const std::vector<Item_Barang>& komponen) {
+  sql::Batch b;
+  const bool ganti_kode = !baru && !kode_lama.empty() && kode_lama != p.kode;
+  if (ganti_kode) {
+    // The rows that keep an item from being deleted name its code: renamed under them, they would
+    // name an item that no longer exists. Read with locks, so none lands before the update.
+    const std::string L = sql::teks(kode_lama);
+    for (const auto& r : daftar_master::aturan_barang(mode_web()).rujukan)
+      b.tolak_bila(std::string("exists (select 1 from barang join ") + r.tabel + " on " + r.tabel + "." + r.kolom +
+                       "=barang.kode" + (*r.syarat ? std::string(" and ") + r.syarat : "") + " where barang.kode=" + L +
+                       " for update)",
+                   "Kode paket " + kode_lama + (r.dokumen ? " sudah dipakai " : " masih ") + r.nama +
+                       ", kode paket tidak bisa diganti");
+  }
   if (baru)
-    s = "insert into barang (kode,nama,harga_toko,paket,satuan,isi2) values (" + sql::teks(p.kode) + "," + sql::teks(p.nama) + "," +
-        sql::angka_polos(p.harga_toko) + ",'True','PAKET',1)";
+    b.tambah("insert into barang (kode,nama,harga_toko,paket,satuan,isi2) values (" + sql::teks(p.kode) + "," +
+             sql::teks(p.nama) + "," + sql::angka_polos(p.harga_toko) + ",'True','PAKET',1)");
   else
-    s = "update barang set kode=" + sql::teks(p.kode) + ",nama=" + sql::teks(p.nama) + ",harga_toko=" +
-        sql::angka_polos(p.harga_toko) + " where kode=" + sql::teks(kode_lama);
+    b.tambah("update barang set kode=" + sql::teks(p.kode) + ",nama=" + sql::teks(p.nama) + ",harga_toko=" +
+             sql::angka_polos(p.harga_toko) + " where kode=" + sql::teks(kode_lama));
   // A changed code leaves nothing under the old one.
-  if (!baru && !kode_lama.empty() && kode_lama != p.kode) s += ";delete from item_barang where kode=" + sql::teks(kode_lama);
-  s += ";delete from item_barang where kode=" + sql::teks(p.kode);
+  if (ganti_kode) b.tambah("delete from item_barang where kode=" + sql::teks(kode_lama));
+  b.tambah("delete from item_barang where kode=" + sql::teks(p.kode));
   for (const auto& k : komponen)
-    s += ";insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values (" + sql::teks(p.kode) + "," +
-         sql::teks(k.kode_barang) + "," + sql::teks(k.nama_barang) + ",'PCS'," + sql::angka_polos(k.qty) + ")";
-  return s;
+    b.tambah("insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values (" + sql::teks(p.kode) + "," +
+             sql::teks(k.kode_barang) + "," + sql::teks(k.nama_barang) + ",'PCS'," + sql::angka_polos(k.qty) + ")");
+  return b;
 }
 
 TambahBarangPaketChangeNotifier::TambahBarangPaketChangeNotifier(const std::string& kode_lama, EditorSender kirim)

@@ -12,6 +12,7 @@
 #include "global/async.h"
 #include "global/sender.h"
 #include "global/server.h"
+#include "global/sql.h"
 #include "models/barang.h"
 #include "screens/datamaster/ChangeNotifier/master_data_export.h"
 
@@ -53,9 +54,10 @@ Barang record_paket(const std::string& kode, const std::string& nama, const std:
 
 // The save batch: the package row (insert, or update keyed by the loaded code), then its
 // components rewritten under the entered code, and, when the code changed, none left under the
-// loaded one.
-std::string perintah_simpan(bool baru, const std::string& kode_lama, const Barang& paket,
-                            const std::vector<Item_Barang>& komponen);
+// loaded one. A code that stored documents (or stock, serial or another package's rows) name is
+// not changed: the batch is refused whole, and its checks say why.
+sql::Batch perintah_simpan(bool baru, const std::string& kode_lama, const Barang& paket,
+                           const std::vector<Item_Barang>& komponen);
 
 class TambahBarangPaketChangeNotifier;
 // "" when the package may be saved, else why not: a save already on its way, components not

@@ -520,7 +520,7 @@ void TambahBarangChangeNotifier::isi_record() {
   }
 }
 
-std::string TambahBarangChangeNotifier::item_statement() const {
+std::string TambahBarangChangeNotifier::item_statement(bool& ubah_stok) const {
   const Barang& r = barang;
   std::vector<std::pair<std::string, std::string>> k = {
       {"kode", sql::teks(r.kode)},
@@ -533,8 +533,9 @@ std::string TambahBarangChangeNotifier::item_statement() const {
   // changed since the editor read it: sales made meanwhile stay taken.
   auto stok = [&](const char* kolom, double ketik, double awal) {
     if (data_baru) return k.emplace_back(kolom, sql::angka(ketik)), void();
-    if (ketik != awal)
-      k.emplace_back(kolom, std::string(kolom) + "+(" + sql::angka_polos(ketik - awal) + ")");
+    if (ketik == awal) return;
+    k.emplace_back(kolom, std::string(kolom) + "+(" + sql::angka_polos(ketik - awal) + ")");
+    ubah_stok = true;
   };
   double awal_toko = stok_awal.toko, awal_gudang = stok_awal.gudang;
   if (konteks.web) {
@@ -651,6 +652,7 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
     // branch meanwhile stay taken); a branch left as it was is not written.
     const double dt = s.toko - stok_awal.cabang_toko(c.kode, true), dg = s.gudang - stok_awal.cabang_toko(c.kode, false);
     if (dt != 0 || dg != 0) {
+      b.ubah_stok = true;
       const std::string t = sql::angka_polos(dt), g = sql::angka_polos(dg);
       b.perintah.push_back("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" +
                            sql::teks(s.kode) + "," + sql::teks(kode) + "," + sql::teks(c.kode) + ",'" + t + "','" + g +
@@ -717,13 +719,27 @@ void TambahBarangChangeNotifier::lookup_baru(BatchSimpan& b) {
 BatchSimpan TambahBarangChangeNotifier::simpandata() {
   isi_record();
   BatchSimpan b;
-  b.perintah.push_back(item_statement());
+  b.perintah.push_back(item_statement(b.ubah_stok));
   tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), konteks);
+  b.ubah_stok = b.ubah_stok || tabs.uw.ubah_stok(konteks.web);
   // one update of every shared list the child tabs write, once the database took the batch
   b.sesudah_ok.push_back([this, kode = barang.kode] { tabs.perbarui_daftar(*daftar_, kode); });
   baris_per_cabang(b);
+  // a new item's stock rows are made with it: sent again, the batch fails on the item stored
+  b.ubah_stok = b.ubah_stok && !data_baru;
   lookup_baru(b);
   return b;
+}
+
+void TambahBarangChangeNotifier::catat_jawaban(const BatchSimpan& batch, const Reply& reply) {
+  stok_tak_pasti = stok_tak_pasti || (batch.ubah_stok && reply.hilang);
+}
+
+std::string TambahBarangChangeNotifier::tolak_kirim(const BatchSimpan& batch) const {
+  if (!stok_tak_pasti || !batch.ubah_stok) return "";
+  return "Jawaban atas penyimpanan sebelumnya tidak diterima, jadi perubahan stok itu mungkin sudah tersimpan dan "
+         "tidak dikirim lagi. Tidak ada yang disimpan.\r\nTutup form lalu buka lagi untuk melihat stok yang tersimpan "
+         "sekarang";
 }
 
 void TambahBarangChangeNotifier::terapkan_sesudah_ok(BatchSimpan& batch) {

@@ -35,6 +35,9 @@
 struct BatchSimpan {
   std::vector<std::string> perintah;
   std::vector<std::function<void()>> sesudah_ok;
+  // An existing item's stock moves with it (the item's, a branch's or a size/colour row's): sent
+  // twice, the difference would be added twice.
+  bool ubah_stok = false;
   // The statements joined by ";".
   std::string teks() const;
 };
@@ -167,6 +170,12 @@ class TambahBarangChangeNotifier {
   // After "OK": runs the batch's deferred changes, adds the new lookup values to the shared lists,
   // puts the record into the page and sets sudah_disimpan.
   void terapkan_sesudah_ok(BatchSimpan& batch);
+  // A save that moved stock went out and its answer was lost: the differences may be stored, and
+  // this editor's stock as read is no longer what they are taken from. Such a batch is then not
+  // sent again: `tolak_kirim` says why ("" for a batch that moves no stock, or before any loss).
+  void catat_jawaban(const BatchSimpan& batch, const Reply& reply);
+  std::string tolak_kirim(const BatchSimpan& batch) const;
+  bool stok_tak_pasti = false;
 
   const EditorSender& sender() const { return sender_; }
   const Lifetime& lifetime() const { return lifetime_; }
@@ -174,7 +183,7 @@ class TambahBarangChangeNotifier {
  private:
   // Reads the item's stock rows into the record, the tabs and the working branch rows.
   void baca_stok(const std::string& kode, std::function<void()> lanjut);
-  std::string item_statement() const;
+  std::string item_statement(bool& ubah_stok) const;
   void isi_record();
   void baris_per_cabang(BatchSimpan& b);
   void lookup_baru(BatchSimpan& b);

@@ -977,8 +977,16 @@ void TambahBarang::simpan_lanjut() {
 void TambahBarang::simpan_kirim() {
   auto& s = *s_;
   auto batch = std::make_shared<BatchSimpan>(s.simpandata());
-  s.sender()(batch->teks(), true,
-             lifetime().guard([this, batch](const Reply& reply) { simpan_selesai(reply, batch); }));
+  if (const std::string tolak = s.tolak_kirim(*batch); !tolak.empty()) {
+    s.sedang_menyimpan = false;
+    notifier().set_isloading(false);
+    keluarkanpesan(*this, "Error", tolak);
+    return;
+  }
+  s.sender()(batch->teks(), true, lifetime().guard([this, batch](const Reply& reply) {
+    s_->catat_jawaban(*batch, reply);
+    simpan_selesai(reply, batch);
+  }));
 }
 
 void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpan> batch) {
@@ -989,6 +997,7 @@ void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpa
     // a check of the batch stopped it: read again which, and say so in the user's words
     auto cek = s.tabs.uw.pemeriksaan(s.barang.kode, s.konteks.web);
     for (auto& p : s.tabs.sn.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
+    for (auto& p : s.tabs.grup.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
     if (cek.empty() || !pergerakan::ditolak_pemeriksaan(reply)) {
       keluarkanpesan(*this, "Error", reply.message());
       return;

@@ -203,6 +203,18 @@ const AturanHapus& aturan_level() {
   return a;
 }
 
+const AturanHapus& aturan_pengiriman() {
+  // a courier has no name of its own: its code names it
+  static const AturanHapus a{"pengiriman",
+                             "jasa pengiriman",
+                             {},
+                             {{"penjualan", "jasakirim", "penjualan"}, {"pembelian", "jasakirim", "pembelian"}},
+                             {},
+                             {},
+                             "kode"};
+  return a;
+}
+
 namespace {
 // "from penjualan where penjualan.kode_kas=kas.kode[ and <syarat>]"
 std::string dari_rujukan(const AturanHapus& a, const AturanHapus::Rujukan& r) {

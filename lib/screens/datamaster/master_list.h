@@ -115,6 +115,8 @@ const AturanHapus& aturan_barang(bool web);
 const AturanHapus& aturan_cabang();
 const AturanHapus& aturan_room();
 const AturanHapus& aturan_level();
+// Couriers: the sales and purchases record the one that carried them.
+const AturanHapus& aturan_pengiriman();
 
 // The delete of the chosen codes that keeps every record the rule keeps (with the rows of `anak`
 // of the records it deleted), and the query reading back which of them are still there: code,

@@ -400,41 +400,29 @@ void SettingChangeNotifier123::hapus_level(HasilSetting done) {
 
 // ---- branches, couriers, shipping origin --------------------------------------------------------
 
-void SettingChangeNotifier123::hapus_dari(const char* tabel, std::string kode, std::function<void()> hapus_lokal,
-                                          HasilSetting done, const daftar_master::AturanHapus* aturan) {
+void SettingChangeNotifier123::hapus_dari(std::string kode, std::function<void()> hapus_lokal, HasilSetting done,
+                                          const daftar_master::AturanHapus& aturan) {
   notifyListeners();
-  if (aturan) {
-    // kept while the shop's data names it, with the reason
-    daftar_master::hapus(*aturan, {kode}, sender_ ? sender_ : gateway_sender(), lifetime_.guard([this, hapus_lokal, done](daftar_master::HasilHapus h) {
-                           notifyListeners();
-                           if (!h.gagal.empty()) return done(pesan("Error", h.gagal));
-                           if (h.terhapus.empty()) return done(pesan("Error", h.alasan));
-                           hapus_lokal();
-                           notifyListeners();
-                           done(std::nullopt);
-                         }));
-    return;
-  }
-  kirim(std::string("delete from ") + tabel + " where kode=" + sql::teks(kode), true,
-        lifetime_.guard([this, hapus_lokal, done](const Reply& reply) {
-          if (!reply.ok) {
-            notifyListeners();
-            return done(pesan("Error", reply.message()));
-          }
-          hapus_lokal();
-          notifyListeners();
-          done(std::nullopt);
-        }));
+  // kept while the shop's data names it, with the reason
+  daftar_master::hapus(aturan, {kode}, sender_ ? sender_ : gateway_sender(),
+                       lifetime_.guard([this, hapus_lokal, done](daftar_master::HasilHapus h) {
+                         notifyListeners();
+                         if (!h.gagal.empty()) return done(pesan("Error", h.gagal));
+                         if (h.terhapus.empty()) return done(pesan("Error", h.alasan));
+                         hapus_lokal();
+                         notifyListeners();
+                         done(std::nullopt);
+                       }));
 }
 
 template <class T>
-void SettingChangeNotifier123::hapus_terpilih(std::vector<T>& list, const char* tabel, HasilSetting done,
-                                              const daftar_master::AturanHapus* aturan) {
+void SettingChangeNotifier123::hapus_terpilih(std::vector<T>& list, HasilSetting done,
+                                              const daftar_master::AturanHapus& aturan) {
   for (auto& r : list) {
     if (!r.selected) continue;
     r.selected = false;
     const std::string kode = r.kode;
-    return hapus_dari(tabel, kode, [&list, kode] {
+    return hapus_dari(kode, [&list, kode] {
       std::erase_if(list, [&kode](const T& x) { return x.kode == kode; });
     }, std::move(done), aturan);
   }
@@ -442,11 +430,11 @@ void SettingChangeNotifier123::hapus_terpilih(std::vector<T>& list, const char* 
 }
 
 void SettingChangeNotifier123::hapus_cabang_terpilih(HasilSetting done) {
-  hapus_terpilih(listcabang, "cabang", std::move(done), &daftar_master::aturan_cabang());
+  hapus_terpilih(listcabang, std::move(done), daftar_master::aturan_cabang());
 }
 
 void SettingChangeNotifier123::hapus_pengiriman_terpilih(HasilSetting done) {
-  hapus_terpilih(listpengiriman, "pengiriman", std::move(done));
+  hapus_terpilih(listpengiriman, std::move(done), daftar_master::aturan_pengiriman());
 }
 
 std::vector<Kota> SettingChangeNotifier123::kota_dari_provinsi() const {

@@ -159,14 +159,12 @@ class SettingChangeNotifier123 {
   // Sends a batch with checks; `done` gets "" or the message, refusals told in the user's words.
   void kirim_batch(sql::Batch b, std::function<void(const std::string& pesan)> done);
   void pilih_kecamatan_pertama();
-  // Deletes row `kode` of `tabel`; by `aturan` when given (what the shop's data still names stays,
-  // and `done` gets why).
-  void hapus_dari(const char* tabel, std::string kode, std::function<void()> hapus_lokal, HasilSetting done,
-                  const daftar_master::AturanHapus* aturan = nullptr);
+  // Deletes record `kode` by `aturan`: what the shop's data still names stays, and `done` gets why.
+  void hapus_dari(std::string kode, std::function<void()> hapus_lokal, HasilSetting done,
+                  const daftar_master::AturanHapus& aturan);
   void muat_printer();
   template <class T>
-  void hapus_terpilih(std::vector<T>& list, const char* tabel, HasilSetting done,
-                      const daftar_master::AturanHapus* aturan = nullptr);
+  void hapus_terpilih(std::vector<T>& list, HasilSetting done, const daftar_master::AturanHapus& aturan);
 
   EditorSender sender_;
   sigc::signal<void()> changed_;
