@@ -104,8 +104,9 @@ void BM_SaleEntryLineEdit(benchmark::State& state) {
   int q = 1;
   for (auto _ : state) {
     lp::ganti_qty(*m, l, 100, std::to_string(q++ % 90 + 1));
-    benchmark::DoNotOptimize(m->stok_baris());
-    benchmark::DoNotOptimize(lp::teks_peringatan_stok(*m, l));
+    // what the form's drawing does: the cart's stock once, for the line marks and the card
+    const auto stok = m->stok_baris();
+    benchmark::DoNotOptimize(lp::teks_peringatan_stok(*m, l, stok));
   }
 }
 BENCHMARK(BM_SaleEntryLineEdit)->Unit(benchmark::kMicrosecond);

@@ -92,6 +92,18 @@ TEST(TambahPenjualanLayar, RemovingALineNeverLeavesTheWarningOnAnotherOrMissingL
   EXPECT_EQ(l.baris_stok_lebih, -1);
   EXPECT_DOUBLE_EQ(m->penjualan.jumlah, 0);
 
+  // the card names the line touched last only while that line is short; a fine line leaves the
+  // count of short ones, read from the cart as it stands
+  lp::tambah_barang(*m, l, barang("C", 3), kPenjualanToko);
+  lp::tambah_barang(*m, l, barang("D", 3), kPenjualanToko);
+  EXPECT_EQ(lp::ganti_qty(*m, l, 0, "4"), "");
+  EXPECT_EQ(lp::teks_peringatan_stok(*m, l), "Barang C, Stok yang tersedia = 3");
+  EXPECT_EQ(lp::ganti_qty(*m, l, 1, "2"), "");
+  EXPECT_EQ(lp::teks_peringatan_stok(*m, l), " ada 1 stok barang stok limit, atau jumlah yg dijual melebihi jumlah stok");
+  EXPECT_EQ(lp::ganti_qty(*m, l, 0, "3"), "");
+  EXPECT_EQ(lp::teks_peringatan_stok(*m, l), "");
+  m->listitempenjualan.clear();
+
   // where stock may go below zero (as the form found the rule when it opened) nothing is flagged
   m->konteks.stok_boleh_minus = true;
   lp::tambah_barang(*m, l, barang("A", 0), kPenjualanToko);

@@ -110,7 +110,6 @@ void clear_pelanggan(TambahPenjualanChangeNotifier& m, Layar& l, BiayaPengiriman
 void reset_form(TambahPenjualanChangeNotifier& m, Layar& l) {
   l.kembali_ke_input = true;
   l.baris_stok_lebih = -1;
-  l.stok_lebih = false;
   lepas_pelanggan(m, l);
   m.listitempenjualan.clear();
   m.stok_tersimpan.clear();
@@ -139,13 +138,7 @@ void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l) {
 // ---- lines -----------------------------------------------------------------------------------
 
 void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& kolom) {
-  if (kolom == "__QTY" && ada(i, m) && m.stok_baris()[static_cast<size_t>(i)].kurang) {
-    l.stok_lebih = true;
-    l.baris_stok_lebih = i;
-  } else {
-    l.stok_lebih = false;
-    l.baris_stok_lebih = -1;
-  }
+  l.baris_stok_lebih = kolom == "__QTY" && ada(i, m) ? i : -1;
 }
 
 std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l) {
@@ -156,8 +149,9 @@ std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const L
                                  const std::vector<form_dokumen::StokBaris>& stok) {
   const auto n = std::count_if(stok.begin(), stok.end(), [](const form_dokumen::StokBaris& s) { return s.kurang; });
   if (n == 0) return "";
-  // the over-stock mark names a line only while that line exists
-  if (l.stok_lebih && ada(l.baris_stok_lebih, m)) {
+  // the card names the line last touched while that line exists and is short
+  if (ada(l.baris_stok_lebih, m) && static_cast<size_t>(l.baris_stok_lebih) < stok.size() &&
+      stok[static_cast<size_t>(l.baris_stok_lebih)].kurang) {
     const auto i = static_cast<size_t>(l.baris_stok_lebih);
     return m.listitempenjualan[i].nama_barang + ", Stok yang tersedia = " +
            double_to_string_formatted_nol(stok[i].tersedia);
@@ -235,7 +229,6 @@ void hapus_baris(TambahPenjualanChangeNotifier& m, Layar& l, int i) {
   if (!ada(i, m)) return;
   m.listitempenjualan.erase(m.listitempenjualan.begin() + i);
   // the over-stock mark would otherwise name another line, or none at all
-  l.stok_lebih = false;
   l.baris_stok_lebih = -1;
   m.kalkulasikan(-1);
 }

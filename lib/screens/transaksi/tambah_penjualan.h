@@ -36,8 +36,7 @@ struct Layar {
   std::string biaya_kirim;        // "Biaya Kirim", also shown by "Ongkos Kirim"
   std::string alamat_pengiriman;  // "Alamat Pengiriman"
   bool kembali_ke_input = true;   // the next rebuild after loading puts the focus in the input row
-  int baris_stok_lebih = -1;      // the line whose quantity cell was last touched above its stock
-  bool stok_lebih = false;
+  int baris_stok_lebih = -1;      // the line whose quantity cell was touched last; the warning names it while it is short
   bool ppn_awal_selesai = false;  // the automatic tax rate of a new sale has been applied
   // What a refused text puts back (see mulai_ketik and mulai_ketik_total): the line whose cell the
   // user began typing into, and the figures of the totals' fields before one of them was typed.
@@ -65,10 +64,12 @@ void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l);
 
 // ---- lines -----------------------------------------------------------------------------------
 
-// The over-stock line after a touch of the cell `kolom` of line `i`.
+// The line the stock warning names after a touch of the cell `kolom` of line `i`. Nothing is
+// worked out here: the warning reads it against the cart's stock when the form is drawn.
 void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& kolom);
-// The text of the stock warning card; "" when no line is above its stock. Both read the stock of
-// the cart as it stands (TambahPenjualanChangeNotifier::stok_baris), the card the one given.
+// The text of the stock warning card; "" when no line is above its stock. It reads the stock of
+// the cart as it stands (TambahPenjualanChangeNotifier::stok_baris), or the one given: the form
+// works it out once per drawing and hands it to the grid and the card.
 std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l);
 std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l,
                                  const std::vector<form_dokumen::StokBaris>& stok);
