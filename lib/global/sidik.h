@@ -85,6 +85,12 @@ using PetaSidik = std::map<std::string, std::string>;
 // The last cell of a list row, where the list's select puts the fingerprint.
 std::string sel_terakhir(const nlohmann::json& row);
 
+// The message of a save that failed with `reply`, for `done`: when one of checks `cek` refused
+// it, the first that reads as failing now (else what they check), told in the user's words with
+// "Tidak ada yang disimpan"; any other failure as it came.
+void jelaskan_gagal(const EditorSender& kirim, const Reply& reply, std::vector<sql::Batch::Pemeriksaan> cek,
+                    std::function<void(const std::string& pesan)> done);
+
 // Sends batch `b` in execute mode: `done` gets "" once the database took it (its steps after "OK"
 // run first), else the message to show: a refusal of its checks read again and told in the
 // user's words, any other failure as it came.

@@ -5,6 +5,7 @@
 // saved as its form saves it.
 #include <optional>
 
+#include "global/config.h"
 #include "global/sidik.h"
 #include "sale_fixture.h"
 #include "screens/datamaster/ChangeNotifier/jenis_biaya.h"
@@ -17,6 +18,7 @@
 #include "screens/datamaster/ModalRoute/tambah_kas.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier.h"
+#include "screens/databarang/tambah_barang.h"
 #include "screens/dataroom/data_room_change_notifier.h"
 #include "screens/dataroom/tambah_room.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
@@ -75,6 +77,55 @@ std::string simpan_master(const sidik::Rekam& r, const std::string& kode, const 
   return kirim(std::move(b));
 }
 
+// The item editor of `kode` as the item list opens it (at outlet C01 in web mode), once it has
+// read the item.
+std::unique_ptr<TambahBarangChangeNotifier> buka_barang(const std::string& kode) {
+  struct Cabang {
+    Cabang() { kode_cabang = mode_web() ? "C01" : ""; }
+    ~Cabang() { kode_cabang = ""; }
+  } cabang;
+  auto d = std::make_shared<DataBarangChangeNotifier>("", "", std::vector<BarangInputed>{}, kode_cabang, "semua",
+                                                      "barang", "masterbarang");
+  std::optional<std::string> hasil;
+  d->generateEmployeeList("kode", "", "", "", 1, 20, [&](const std::string& h) { hasil = h; });
+  EXPECT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
+  const auto& list = *d->list_barang;
+  const auto it = std::find_if(list.begin(), list.end(), [&](const Barang& b) { return b.kode == kode; });
+  if (it == list.end()) {
+    ADD_FAILURE() << kode << " not in the item list";
+    return nullptr;
+  }
+  auto s = std::make_unique<TambahBarangChangeNotifier>(false, d, *it, int(it - list.begin()), gateway_sender());
+  std::optional<std::string> gagal;
+  s->load_data(*it, [&](const std::string& g) { gagal = g; });
+  EXPECT_TRUE(vrtest::loop_until([&] { return gagal.has_value(); }, std::chrono::seconds(20)));
+  s->siapkan_halaman();
+  return s;
+}
+
+// A save built the way its editor builds it, with the checks the editor reads again after a
+// refusal: "" or the message it shows.
+std::string kirim(const std::string& teks, std::vector<sql::Batch::Pemeriksaan> cek) {
+  std::optional<std::string> pesan;
+  gateway_sender()(teks, true, [&](const Reply& r) {
+    if (r.ok) return pesan = "", void();
+    sidik::jelaskan_gagal(gateway_sender(), r, cek, [&](const std::string& p) { pesan = p; });
+  });
+  EXPECT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
+  return pesan.value_or("<no answer>");
+}
+
+// The item editor's save of `kode` with `teks` as its note, on fingerprint `s`.
+std::string simpan_barang(const std::string& kode, const std::string& s, const std::string& teks, bool lagi) {
+  auto e = buka_barang(kode);
+  if (!e) return "<no editor>";
+  e->sidik = s;
+  e->jawaban_hilang = lagi;
+  e->t("ket") = teks;
+  const BatchSimpan b = e->simpandata();
+  return kirim(b.teks(), b.pemeriksaan);
+}
+
 std::string baca_sidik(const sidik::Rekam& r, const std::string& kode) {
   std::optional<std::optional<std::string>> s;
   sidik::baca(gateway_sender(), r, kode, [&](std::optional<std::string> v) { s = v; });
@@ -87,6 +138,7 @@ std::string semua() {
   std::string out = keadaan();
   for (const char* sql : {"select kode,nama,alamat,saldo_piutang from pelanggan order by kode",
                           "select kode,nama,alamat from supplier order by kode",
+                          "select kode,nama,ket,harga_toko,toko,gudang from barang order by kode",
                           "select kode,nama,saldo,default_toko from kas order by kode",
                           "select kode,nama,saldo,keterangan from biaya order by kode",
                           "select kode,nomor,keterangan from room order by kode",
@@ -186,6 +238,9 @@ std::vector<Kasus> inventaris() {
          return simpan_kas_dokumen(dari_daftar<JenisPengeluaran>("pengeluaran", "PG1").first, s, teks, lagi);
        },
        "select keterangan from pengeluaran where kode='PG1'"},
+      {"item", [] { return buka_barang("B1")->sidik; },
+       [](const std::string& s, const std::string& teks, bool lagi) { return simpan_barang("B1", s, teks, lagi); },
+       "select ket from barang where kode='B1'"},
   };
 }
 
@@ -224,7 +279,8 @@ TEST_P(UbahBersamaan, AFormSavesAgainOnTheFingerprintItsOwnSaveLeft) {
                          {"table of the floor plan", rekam_room(), "C01_TABLE_1"},
                          {"cash transfer", buku_kas::rekam(buku_kas::mutasikas()), "MK1"},
                          {"other income", buku_kas::rekam(buku_kas::pemasukan()), "PM1"},
-                         {"expense", buku_kas::rekam(buku_kas::pengeluaran()), "PG1"}};
+                         {"expense", buku_kas::rekam(buku_kas::pengeluaran()), "PG1"},
+                         {"item", rekam_barang(false), "B1"}};
   ASSERT_EQ(std::size(ulang), semua_kasus.size());
   for (std::size_t i = 0; i < semua_kasus.size(); ++i) {
     const Kasus& k = semua_kasus[i];
@@ -275,6 +331,69 @@ TEST_P(UbahBersamaan, WhatOtherSavesMoveMeanwhileDoesNotRefuseAnEdit) {
   EXPECT_EQ(kirim(std::move(b)), "");
   EXPECT_EQ(vrtest::query_value("select concat(alamat,'|',saldo_piutang) from pelanggan where kode='P1'"),
             "baru|5000.00");
+}
+
+// What another workstation changes on an item while its editor is open: what the editor writes as
+// it stands (the item's columns, its group, tier and branch prices) refuses its save; the stock, size
+// rows and serial numbers documents move and make, which it writes by difference, do not.
+TEST_P(UbahBersamaan, AnItemEditIsRefusedByWhatItWouldOverwriteOnly) {
+  vrtest::exec_sql("insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,harga,kd_cabang) values "
+                   "('B1','L','Merah',5,10000,'C01');insert into grouphrgpelanggan (kode,nama) values (1,'Grosir')");
+  const struct {
+    const char* nama;
+    const char* sql;
+    bool ditolak;
+  } kasus[] = {
+      {"name", "update barang set nama='Beras Pulen' where kode='B1'", true},
+      {"price", "update barang set harga_toko=harga_toko+1 where kode='B1'", true},
+      {"group price", "insert into hrgpergroup (kdgrouphrg,kodebarang,hrg_toko_1) values ('1','B1',9500)", true},
+      {"tier price", "insert into barang_diskon (kode,kode_barang,jum1,nilai,no) values ('B1','B1',10,500,0)", true},
+      {"branch price", "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko) values ('B1','C01',11000)",
+       true},
+      {"a sale's stock", "update barang set toko=toko-2,gudang=gudang-1 where kode='B1';"
+                         "update stok_per_ukuran_warna set toko=toko-1 where kode_barang='B1';"
+                         "update stok_di_cabang set toko=toko-2 where kd_barang='B1'", false},
+      {"a serial brought in", "insert into serialnumber (kd_barang,sn) values ('B1','SN-9')", false},
+      {"a size brought in", "insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,kd_cabang) values "
+                            "('B1','M','Merah',3,'C01')", false},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    auto e = buka_barang("B1");
+    ASSERT_TRUE(e);
+    ASSERT_FALSE(e->sidik.empty());
+    vrtest::exec_sql(k.sql);
+    const std::string sebelum = semua();
+    e->t("ket") = "dari editor";
+    const BatchSimpan b = e->simpandata();
+    const std::string pesan = kirim(b.teks(), b.pemeriksaan);
+    if (k.ditolak) {
+      EXPECT_EQ(pesan,
+                "Barang B1 sudah diubah di komputer lain setelah form ini membukanya. Tutup form ini dan buka lagi "
+                "untuk melihat isinya yang terbaru\r\nTidak ada yang disimpan");
+      EXPECT_EQ(semua(), sebelum);
+    } else {
+      EXPECT_EQ(pesan, "");
+      EXPECT_EQ(vrtest::query_value("select ket from barang where kode='B1'"), "dari editor");
+    }
+  }
+}
+
+// The item editor saves again on the fingerprint it read after its own save, which a change of a
+// tab's rows made with it is part of.
+TEST_P(UbahBersamaan, TheItemEditorSavesTwiceOnItsOwnFingerprint) {
+  auto e = buka_barang("B1");
+  ASSERT_TRUE(e);
+  for (const char* teks : {"pertama", "kedua"}) {
+    const std::string awal = e->sidik;
+    e->t("ket") = teks;
+    e->t("harga_toko") = teks == std::string("pertama") ? "10500" : "11000";
+    BatchSimpan b = e->simpandata();
+    ASSERT_EQ(kirim(b.teks(), b.pemeriksaan), "");
+    e->terapkan_sesudah_ok(b);
+    ASSERT_TRUE(vrtest::loop_until([&] { return e->sidik != awal; }, std::chrono::seconds(20)));
+  }
+  EXPECT_EQ(vrtest::query_value("select concat(ket,'|',harga_toko) from barang where kode='B1'"), "kedua|11000.00");
 }
 
 TEST_P(UbahBersamaan, AnEditOfARecordDeletedMeanwhileSaysItIsGone) {
