@@ -18,6 +18,7 @@
 #include "screens/datamaster/ModalRoute/tambah_kas.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier.h"
+#include "screens/databarang/data_barang_ops.h"
 #include "screens/databarang/tambah_barang.h"
 #include "screens/dataroom/data_room_change_notifier.h"
 #include "screens/dataroom/tambah_room.h"
@@ -40,7 +41,9 @@ const std::string kFixture =
     "insert into pemasukan (kode,tanggal,kode_kas,jumlah,operator) values ('PM1',curdate(),'K1',10,'ani');"
     "insert into pengeluaran (kode,tanggal,kode_kas,kd_biaya,jumlah,operator) values "
     "('PG1',curdate(),'K1','B1',20,'ani');"
-    "update kas set saldo=saldo-100-20+10 where kode='K1';update kas set saldo=saldo+100 where kode='K2';";
+    "update kas set saldo=saldo-100-20+10 where kode='K1';update kas set saldo=saldo+100 where kode='K2';"
+    "insert into barang (kode,nama,harga_toko,paket,satuan) values ('PK1','Paket Hemat',15000,'True','PAKET');"
+    "insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values ('PK1','B1','Beras','PCS',2);";
 
 // The record `kode` of list `jenis` as the list hands it to its editor, with the fingerprint the
 // list read with it.
@@ -126,6 +129,13 @@ std::string simpan_barang(const std::string& kode, const std::string& s, const s
   return kirim(b.teks(), b.pemeriksaan);
 }
 
+// The package editor of PK1 once it has loaded its components.
+std::unique_ptr<paket_barang::TambahBarangPaketChangeNotifier> buka_paket() {
+  auto n = std::make_unique<paket_barang::TambahBarangPaketChangeNotifier>("PK1", gateway_sender());
+  EXPECT_TRUE(vrtest::loop_until([&] { return n->komponen_dimuat; }, std::chrono::seconds(20))) << n->pesan_error;
+  return n;
+}
+
 std::string baca_sidik(const sidik::Rekam& r, const std::string& kode) {
   std::optional<std::optional<std::string>> s;
   sidik::baca(gateway_sender(), r, kode, [&](std::optional<std::string> v) { s = v; });
@@ -139,6 +149,7 @@ std::string semua() {
   for (const char* sql : {"select kode,nama,alamat,saldo_piutang from pelanggan order by kode",
                           "select kode,nama,alamat from supplier order by kode",
                           "select kode,nama,ket,harga_toko,toko,gudang from barang order by kode",
+                          "select kode,kode_barang,qty from item_barang order by kode,kode_barang",
                           "select kode,nama,saldo,default_toko from kas order by kode",
                           "select kode,nama,saldo,keterangan from biaya order by kode",
                           "select kode,nomor,keterangan from room order by kode",
@@ -241,6 +252,13 @@ std::vector<Kasus> inventaris() {
       {"item", [] { return buka_barang("B1")->sidik; },
        [](const std::string& s, const std::string& teks, bool lagi) { return simpan_barang("B1", s, teks, lagi); },
        "select ket from barang where kode='B1'"},
+      {"package", [] { return buka_paket()->sidik; },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         auto n = buka_paket();
+         return kirim(paket_barang::perintah_simpan(false, "PK1", paket_barang::record_paket("PK1", teks, "15000"),
+                                                    n->komponen, s, lagi));
+       },
+       "select nama from barang where kode='PK1'"},
   };
 }
 
@@ -280,7 +298,8 @@ TEST_P(UbahBersamaan, AFormSavesAgainOnTheFingerprintItsOwnSaveLeft) {
                          {"cash transfer", buku_kas::rekam(buku_kas::mutasikas()), "MK1"},
                          {"other income", buku_kas::rekam(buku_kas::pemasukan()), "PM1"},
                          {"expense", buku_kas::rekam(buku_kas::pengeluaran()), "PG1"},
-                         {"item", rekam_barang(false), "B1"}};
+                         {"item", rekam_barang(false), "B1"},
+                         {"package", paket_barang::rekam_paket(), "PK1"}};
   ASSERT_EQ(std::size(ulang), semua_kasus.size());
   for (std::size_t i = 0; i < semua_kasus.size(); ++i) {
     const Kasus& k = semua_kasus[i];
