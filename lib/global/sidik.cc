@@ -53,14 +53,18 @@ std::string perintah_baca(const Rekam& r, const std::string& kode) {
   return "select " + ekspresi(r) + " from " + r.tabel + " where " + baris_ini(r, kode);
 }
 
+std::string pesan_diubah(const std::string& label) {
+  return label +
+         " sudah diubah di komputer lain setelah form ini membukanya. Tutup form ini dan buka lagi untuk melihat "
+         "isinya yang terbaru";
+}
+
 namespace {
 std::string label(const Rekam& r, const std::string& kode, const std::string& nama) {
   return r.kode_di_pesan ? nama + " " + kode : nama;
 }
 std::string pesan_diubah(const Rekam& r, const std::string& kode, const std::string& nama) {
-  return label(r, kode, nama) +
-         " sudah diubah di komputer lain setelah form ini membukanya. Tutup form ini dan buka lagi untuk melihat "
-         "isinya yang terbaru";
+  return sidik::pesan_diubah(label(r, kode, nama));
 }
 // The record is no longer stored with fingerprint `sidik` (read locked).
 std::string berubah(const Rekam& r, const std::string& kode, const std::string& sidik) {

@@ -70,6 +70,10 @@ void harus_sama(sql::Batch& b, const Rekam& r, const std::string& kode, const st
 void harus_sama_akhir(sql::Batch& b, const Rekam& r, const std::string& kode_awal, const std::string& kode,
                       const std::string& sidik, const std::string& nama, bool dikirim_lagi);
 
+// The refusal of an edit of `label` ("Pelanggan P1") that another workstation changed since the
+// form loaded it.
+std::string pesan_diubah(const std::string& label);
+
 // The fingerprint of record `kode` as stored now: `done` gets it, or none when it cannot be read
 // (the record is gone or the request failed).
 void baca(const EditorSender& kirim, const Rekam& r, const std::string& kode,

@@ -22,6 +22,7 @@
 #include "screens/databarang/tambah_barang.h"
 #include "screens/dataroom/data_room_change_notifier.h"
 #include "screens/dataroom/tambah_room.h"
+#include "screens/transaksi/pengiriman/input_resi.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
 #include "support/simpan_dokumen.h"
 
@@ -43,7 +44,9 @@ const std::string kFixture =
     "('PG1',curdate(),'K1','B1',20,'ani');"
     "update kas set saldo=saldo-100-20+10 where kode='K1';update kas set saldo=saldo+100 where kode='K2';"
     "insert into barang (kode,nama,harga_toko,paket,satuan) values ('PK1','Paket Hemat',15000,'True','PAKET');"
-    "insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values ('PK1','B1','Beras','PCS',2);";
+    "insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values ('PK1','B1','Beras','PCS',2);"
+    "insert into grouphrgpelanggan (kode,nama) values (1,'Grosir'),(-1,'Agen Kota');"
+    "insert into penjualan (kode,tanggal,no_resi,operator) values ('PJ1',curdate(),'JNE-1','ani');";
 
 // The record `kode` of list `jenis` as the list hands it to its editor, with the fingerprint the
 // list read with it.
@@ -136,6 +139,32 @@ std::unique_ptr<paket_barang::TambahBarangPaketChangeNotifier> buka_paket() {
   return n;
 }
 
+// The item editor's save of the price groups' table with the customer group 1 renamed `teks`,
+// where the editor loaded it as `dimuat` (the group's name is what the check compares).
+std::string simpan_nama_grup(const std::string& dimuat, const std::string& teks, bool lagi) {
+  Grouphrgpelanggan g;
+  g.kode = "1", g.nama = dimuat;
+  HargaGroupBarang grup;
+  grup.muat({g}, {}, "B1");
+  grup.ganti_nama(HargaGroupBarang::kPelanggan, "1", teks);
+  grup.dikirim_lagi = lagi;
+  std::vector<std::string> perintah;
+  grup.tulis_grup(perintah, "B1");
+  std::string batch;
+  for (const auto& p : perintah) batch += (batch.empty() ? "" : ";") + p;
+  return kirim(batch, grup.pemeriksaan("B1"));
+}
+// The receipt number form's save of sale PJ1, opened from the sales list with number `dimuat`.
+std::string simpan_resi(const std::string& dimuat, const std::string& teks, bool) {
+  InputResiChangeNotifier n(true, gateway_sender());
+  std::optional<Reply> r;
+  n.simpan("PJ1", dimuat, teks, [&](const Reply& x) { r = x; });
+  EXPECT_TRUE(vrtest::loop_until([&] { return r.has_value(); }, std::chrono::seconds(20)));
+  return !r ? "<no answer>" : r->ok ? "" : r->text;
+}
+
+std::string nama_grup_dimuat() { return buka_barang("B1")->tabs.grup.nama(HargaGroupBarang::kPelanggan, "1"); }
+
 std::string baca_sidik(const sidik::Rekam& r, const std::string& kode) {
   std::optional<std::optional<std::string>> s;
   sidik::baca(gateway_sender(), r, kode, [&](std::optional<std::string> v) { s = v; });
@@ -150,6 +179,8 @@ std::string semua() {
                           "select kode,nama,alamat from supplier order by kode",
                           "select kode,nama,ket,harga_toko,toko,gudang from barang order by kode",
                           "select kode,kode_barang,qty from item_barang order by kode,kode_barang",
+                          "select kode,nama from grouphrgpelanggan order by kode",
+                          "select kode,no_resi from penjualan order by kode",
                           "select kode,nama,saldo,default_toko from kas order by kode",
                           "select kode,nama,saldo,keterangan from biaya order by kode",
                           "select kode,nomor,keterangan from room order by kode",
@@ -259,6 +290,9 @@ std::vector<Kasus> inventaris() {
                                                     n->komponen, s, lagi));
        },
        "select nama from barang where kode='PK1'"},
+      {"price group name", nama_grup_dimuat, simpan_nama_grup, "select nama from grouphrgpelanggan where kode=1"},
+      {"shipping receipt number", [] { return vrtest::query_value("select no_resi from penjualan where kode='PJ1'"); },
+       simpan_resi, "select no_resi from penjualan where kode='PJ1'"},
   };
 }
 
@@ -286,26 +320,28 @@ TEST_P(UbahBersamaan, AFormSavesAgainOnTheFingerprintItsOwnSaveLeft) {
   // what the editors read after their save (MasterEditor::tersimpan)
   struct Ulang {
     const char* nama;
-    const sidik::Rekam& rekam;
+    const sidik::Rekam* rekam;  // none: the form compares what it loaded itself
     const char* kode;
   };
   const std::vector<Kasus> semua_kasus = inventaris();
-  const Ulang ulang[] = {{"customer", rekam_pelanggan(schema_customer_address2), "P1"},
-                         {"supplier", rekam_supplier(), "S1"},
-                         {"cash account", rekam_kas(), "K2"},
-                         {"cost type", rekam_biaya(), "B1"},
-                         {"table of the floor plan", rekam_room(), "C01_TABLE_1"},
-                         {"cash transfer", buku_kas::rekam(buku_kas::mutasikas()), "MK1"},
-                         {"other income", buku_kas::rekam(buku_kas::pemasukan()), "PM1"},
-                         {"expense", buku_kas::rekam(buku_kas::pengeluaran()), "PG1"},
-                         {"item", rekam_barang(false), "B1"},
-                         {"package", paket_barang::rekam_paket(), "PK1"}};
+  const Ulang ulang[] = {{"customer", &rekam_pelanggan(schema_customer_address2), "P1"},
+                         {"supplier", &rekam_supplier(), "S1"},
+                         {"cash account", &rekam_kas(), "K2"},
+                         {"cost type", &rekam_biaya(), "B1"},
+                         {"table of the floor plan", &rekam_room(), "C01_TABLE_1"},
+                         {"cash transfer", &buku_kas::rekam(buku_kas::mutasikas()), "MK1"},
+                         {"other income", &buku_kas::rekam(buku_kas::pemasukan()), "PM1"},
+                         {"expense", &buku_kas::rekam(buku_kas::pengeluaran()), "PG1"},
+                         {"item", &rekam_barang(false), "B1"},
+                         {"package", &paket_barang::rekam_paket(), "PK1"},
+                         {"price group name", nullptr, "1"},
+                         {"shipping receipt number", nullptr, "PJ1"}};
   ASSERT_EQ(std::size(ulang), semua_kasus.size());
   for (std::size_t i = 0; i < semua_kasus.size(); ++i) {
     const Kasus& k = semua_kasus[i];
     SCOPED_TRACE(k.nama);
     ASSERT_EQ(k.simpan(k.muat(), "pertama", false), "");
-    const std::string s = baca_sidik(ulang[i].rekam, ulang[i].kode);
+    const std::string s = ulang[i].rekam ? baca_sidik(*ulang[i].rekam, ulang[i].kode) : k.muat();
     ASSERT_EQ(k.simpan(s, "kedua", false), "");
     EXPECT_EQ(vrtest::query_value(k.tersimpan), "kedua");
   }
@@ -357,7 +393,7 @@ TEST_P(UbahBersamaan, WhatOtherSavesMoveMeanwhileDoesNotRefuseAnEdit) {
 // rows and serial numbers documents move and make, which it writes by difference, do not.
 TEST_P(UbahBersamaan, AnItemEditIsRefusedByWhatItWouldOverwriteOnly) {
   vrtest::exec_sql("insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,harga,kd_cabang) values "
-                   "('B1','L','Merah',5,10000,'C01');insert into grouphrgpelanggan (kode,nama) values (1,'Grosir')");
+                   "('B1','L','Merah',5,10000,'C01')");
   const struct {
     const char* nama;
     const char* sql;

@@ -765,6 +765,7 @@ BatchSimpan TambahBarangChangeNotifier::simpandata() {
   if (!data_baru)
     periksa([&](sql::Batch& cek) { sidik::harus_sama(cek, rekam, kode_lama, sidik, "Barang", true, jawaban_hilang); });
   b.perintah.push_back(item_statement(b.ubah_stok));
+  tabs.grup.dikirim_lagi = jawaban_hilang;
   tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), konteks);
   b.ubah_stok = b.ubah_stok || tabs.uw.ubah_stok(konteks.web);
   // one update of every shared list the child tabs write, once the database took the batch
