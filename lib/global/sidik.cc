@@ -53,14 +53,18 @@ std::string perintah_baca(const Rekam& r, const std::string& kode) {
   return "select " + ekspresi(r) + " from " + r.tabel + " where " + baris_ini(r, kode);
 }
 
+std::string pesan_diubah(const std::string& label) {
+  return label +
+         " sudah diubah di komputer lain setelah form ini membukanya. Tutup form ini dan buka lagi untuk melihat "
+         "isinya yang terbaru";
+}
+
 namespace {
 std::string label(const Rekam& r, const std::string& kode, const std::string& nama) {
   return r.kode_di_pesan ? nama + " " + kode : nama;
 }
 std::string pesan_diubah(const Rekam& r, const std::string& kode, const std::string& nama) {
-  return label(r, kode, nama) +
-         " sudah diubah di komputer lain setelah form ini membukanya. Tutup form ini dan buka lagi untuk melihat "
-         "isinya yang terbaru";
+  return sidik::pesan_diubah(label(r, kode, nama));
 }
 // The record is no longer stored with fingerprint `sidik` (read locked).
 std::string berubah(const Rekam& r, const std::string& kode, const std::string& sidik) {
@@ -136,6 +140,17 @@ std::string sel_terakhir(const nlohmann::json& row) {
   return row.is_array() && !row.empty() ? cells::text(row, row.size() - 1) : "";
 }
 
+void jelaskan_gagal(const EditorSender& kirim, const Reply& reply, std::vector<sql::Batch::Pemeriksaan> cek,
+                    std::function<void(const std::string& pesan)> done) {
+  if (cek.empty() || !pergerakan::ditolak_pemeriksaan(reply)) return done(reply.message());
+  auto semua = std::make_shared<std::vector<sql::Batch::Pemeriksaan>>(std::move(cek));
+  pergerakan::baca_pemeriksaan(
+      [kirim](const std::string& q, std::function<void(const Reply&)> selesai) { kirim(q, false, std::move(selesai)); },
+      *semua, [semua, done = std::move(done)](const std::string& pesan) {
+        done(pesan.empty() ? pergerakan::pesan_pemeriksaan(*semua) : pesan + "\r\nTidak ada yang disimpan");
+      });
+}
+
 void kirim_batch(const EditorSender& kirim, sql::Batch batch, std::function<void(const std::string& pesan)> done) {
   auto b = std::make_shared<sql::Batch>(std::move(batch));
   kirim(b->teks(), true, [kirim, b, done = std::move(done)](const Reply& reply) {
@@ -143,12 +158,7 @@ void kirim_batch(const EditorSender& kirim, sql::Batch batch, std::function<void
       b->jalankan_sesudah_ok();
       return done("");
     }
-    if (!pergerakan::ditolak_pemeriksaan(reply)) return done(reply.text);
-    pergerakan::baca_pemeriksaan(
-        [kirim](const std::string& q, std::function<void(const Reply&)> selesai) { kirim(q, false, std::move(selesai)); },
-        b->pemeriksaan(), [b, done](const std::string& pesan) {
-          done(pesan.empty() ? pergerakan::pesan_pemeriksaan(b->pemeriksaan()) : pesan + "\r\nTidak ada yang disimpan");
-        });
+    jelaskan_gagal(kirim, reply, b->pemeriksaan(), done);
   });
 }
 

@@ -70,6 +70,10 @@ void harus_sama(sql::Batch& b, const Rekam& r, const std::string& kode, const st
 void harus_sama_akhir(sql::Batch& b, const Rekam& r, const std::string& kode_awal, const std::string& kode,
                       const std::string& sidik, const std::string& nama, bool dikirim_lagi);
 
+// The refusal of an edit of `label` ("Pelanggan P1") that another workstation changed since the
+// form loaded it.
+std::string pesan_diubah(const std::string& label);
+
 // The fingerprint of record `kode` as stored now: `done` gets it, or none when it cannot be read
 // (the record is gone or the request failed).
 void baca(const EditorSender& kirim, const Rekam& r, const std::string& kode,
@@ -84,6 +88,12 @@ void baca_semua(const EditorSender& kirim, const Rekam& r, const std::vector<std
 using PetaSidik = std::map<std::string, std::string>;
 // The last cell of a list row, where the list's select puts the fingerprint.
 std::string sel_terakhir(const nlohmann::json& row);
+
+// The message of a save that failed with `reply`, for `done`: when one of checks `cek` refused
+// it, the first that reads as failing now (else what they check), told in the user's words with
+// "Tidak ada yang disimpan"; any other failure as it came.
+void jelaskan_gagal(const EditorSender& kirim, const Reply& reply, std::vector<sql::Batch::Pemeriksaan> cek,
+                    std::function<void(const std::string& pesan)> done);
 
 // Sends batch `b` in execute mode: `done` gets "" once the database took it (its steps after "OK"
 // run first), else the message to show: a refusal of its checks read again and told in the

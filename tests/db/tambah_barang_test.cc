@@ -191,7 +191,10 @@ TEST_F(TambahBarangBatch, EditedItemUpdatesByItsLoadedCodeWithWarehouseStockAndO
   s->hapus_gambar_tersimpan(2);
   EXPECT_EQ(s->gambar_dihapus_sesudah_simpan(), (std::vector<std::pair<int, std::string>>{{2, "B01_2.jpg"}}));
   BatchSimpan batch = s->simpandata();
-  EXPECT_EQ(batch.teks(),
+  // after the checks that the item is still stored as the editor read it
+  ASSERT_EQ(batch.pemeriksaan.size(), 2u);
+  ASSERT_GT(batch.perintah.size(), 2u);
+  EXPECT_EQ(batch.perintah[2],
             "update barang set kode='B01',kode_barcode='',nama='Mie Goreng',kategori='MAKANAN',golongan='',"
             "satuan='PCS',toko=toko+(-3),gudang=gudang+(1245),hpp='0',harga_toko='0',diskon_toko='',point_m='0',point='0',"
             "tgl_terakhir=null,expired=null,nol_price='False',nol_price_diskon='False',sudah_ppn='False',supplier='S1',"

@@ -5,6 +5,7 @@
 // saved as its form saves it.
 #include <optional>
 
+#include "global/config.h"
 #include "global/sidik.h"
 #include "sale_fixture.h"
 #include "screens/datamaster/ChangeNotifier/jenis_biaya.h"
@@ -17,8 +18,11 @@
 #include "screens/datamaster/ModalRoute/tambah_kas.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier.h"
+#include "screens/databarang/data_barang_ops.h"
+#include "screens/databarang/tambah_barang.h"
 #include "screens/dataroom/data_room_change_notifier.h"
 #include "screens/dataroom/tambah_room.h"
+#include "screens/transaksi/pengiriman/input_resi.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
 #include "support/simpan_dokumen.h"
 
@@ -38,7 +42,11 @@ const std::string kFixture =
     "insert into pemasukan (kode,tanggal,kode_kas,jumlah,operator) values ('PM1',curdate(),'K1',10,'ani');"
     "insert into pengeluaran (kode,tanggal,kode_kas,kd_biaya,jumlah,operator) values "
     "('PG1',curdate(),'K1','B1',20,'ani');"
-    "update kas set saldo=saldo-100-20+10 where kode='K1';update kas set saldo=saldo+100 where kode='K2';";
+    "update kas set saldo=saldo-100-20+10 where kode='K1';update kas set saldo=saldo+100 where kode='K2';"
+    "insert into barang (kode,nama,harga_toko,paket,satuan) values ('PK1','Paket Hemat',15000,'True','PAKET');"
+    "insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values ('PK1','B1','Beras','PCS',2);"
+    "insert into grouphrgpelanggan (kode,nama) values (1,'Grosir'),(-1,'Agen Kota');"
+    "insert into penjualan (kode,tanggal,no_resi,operator) values ('PJ1',curdate(),'JNE-1','ani');";
 
 // The record `kode` of list `jenis` as the list hands it to its editor, with the fingerprint the
 // list read with it.
@@ -75,6 +83,88 @@ std::string simpan_master(const sidik::Rekam& r, const std::string& kode, const 
   return kirim(std::move(b));
 }
 
+// The item editor of `kode` as the item list opens it (at outlet C01 in web mode), once it has
+// read the item.
+std::unique_ptr<TambahBarangChangeNotifier> buka_barang(const std::string& kode) {
+  struct Cabang {
+    Cabang() { kode_cabang = mode_web() ? "C01" : ""; }
+    ~Cabang() { kode_cabang = ""; }
+  } cabang;
+  auto d = std::make_shared<DataBarangChangeNotifier>("", "", std::vector<BarangInputed>{}, kode_cabang, "semua",
+                                                      "barang", "masterbarang");
+  std::optional<std::string> hasil;
+  d->generateEmployeeList("kode", "", "", "", 1, 20, [&](const std::string& h) { hasil = h; });
+  EXPECT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
+  const auto& list = *d->list_barang;
+  const auto it = std::find_if(list.begin(), list.end(), [&](const Barang& b) { return b.kode == kode; });
+  if (it == list.end()) {
+    ADD_FAILURE() << kode << " not in the item list";
+    return nullptr;
+  }
+  auto s = std::make_unique<TambahBarangChangeNotifier>(false, d, *it, int(it - list.begin()), gateway_sender());
+  std::optional<std::string> gagal;
+  s->load_data(*it, [&](const std::string& g) { gagal = g; });
+  EXPECT_TRUE(vrtest::loop_until([&] { return gagal.has_value(); }, std::chrono::seconds(20)));
+  s->siapkan_halaman();
+  return s;
+}
+
+// A save built the way its editor builds it, with the checks the editor reads again after a
+// refusal: "" or the message it shows.
+std::string kirim(const std::string& teks, std::vector<sql::Batch::Pemeriksaan> cek) {
+  std::optional<std::string> pesan;
+  gateway_sender()(teks, true, [&](const Reply& r) {
+    if (r.ok) return pesan = "", void();
+    sidik::jelaskan_gagal(gateway_sender(), r, cek, [&](const std::string& p) { pesan = p; });
+  });
+  EXPECT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
+  return pesan.value_or("<no answer>");
+}
+
+// The item editor's save of `kode` with `teks` as its note, on fingerprint `s`.
+std::string simpan_barang(const std::string& kode, const std::string& s, const std::string& teks, bool lagi) {
+  auto e = buka_barang(kode);
+  if (!e) return "<no editor>";
+  e->sidik = s;
+  e->jawaban_hilang = lagi;
+  e->t("ket") = teks;
+  const BatchSimpan b = e->simpandata();
+  return kirim(b.teks(), b.pemeriksaan);
+}
+
+// The package editor of PK1 once it has loaded its components.
+std::unique_ptr<paket_barang::TambahBarangPaketChangeNotifier> buka_paket() {
+  auto n = std::make_unique<paket_barang::TambahBarangPaketChangeNotifier>("PK1", gateway_sender());
+  EXPECT_TRUE(vrtest::loop_until([&] { return n->komponen_dimuat; }, std::chrono::seconds(20))) << n->pesan_error;
+  return n;
+}
+
+// The item editor's save of the price groups' table with the customer group 1 renamed `teks`,
+// where the editor loaded it as `dimuat` (the group's name is what the check compares).
+std::string simpan_nama_grup(const std::string& dimuat, const std::string& teks, bool lagi) {
+  Grouphrgpelanggan g;
+  g.kode = "1", g.nama = dimuat;
+  HargaGroupBarang grup;
+  grup.muat({g}, {}, "B1");
+  grup.ganti_nama(HargaGroupBarang::kPelanggan, "1", teks);
+  grup.dikirim_lagi = lagi;
+  std::vector<std::string> perintah;
+  grup.tulis_grup(perintah, "B1");
+  std::string batch;
+  for (const auto& p : perintah) batch += (batch.empty() ? "" : ";") + p;
+  return kirim(batch, grup.pemeriksaan("B1"));
+}
+// The receipt number form's save of sale PJ1, opened from the sales list with number `dimuat`.
+std::string simpan_resi(const std::string& dimuat, const std::string& teks, bool) {
+  InputResiChangeNotifier n(true, gateway_sender());
+  std::optional<Reply> r;
+  n.simpan("PJ1", dimuat, teks, [&](const Reply& x) { r = x; });
+  EXPECT_TRUE(vrtest::loop_until([&] { return r.has_value(); }, std::chrono::seconds(20)));
+  return !r ? "<no answer>" : r->ok ? "" : r->text;
+}
+
+std::string nama_grup_dimuat() { return buka_barang("B1")->tabs.grup.nama(HargaGroupBarang::kPelanggan, "1"); }
+
 std::string baca_sidik(const sidik::Rekam& r, const std::string& kode) {
   std::optional<std::optional<std::string>> s;
   sidik::baca(gateway_sender(), r, kode, [&](std::optional<std::string> v) { s = v; });
@@ -87,6 +177,10 @@ std::string semua() {
   std::string out = keadaan();
   for (const char* sql : {"select kode,nama,alamat,saldo_piutang from pelanggan order by kode",
                           "select kode,nama,alamat from supplier order by kode",
+                          "select kode,nama,ket,harga_toko,toko,gudang from barang order by kode",
+                          "select kode,kode_barang,qty from item_barang order by kode,kode_barang",
+                          "select kode,nama from grouphrgpelanggan order by kode",
+                          "select kode,no_resi from penjualan order by kode",
                           "select kode,nama,saldo,default_toko from kas order by kode",
                           "select kode,nama,saldo,keterangan from biaya order by kode",
                           "select kode,nomor,keterangan from room order by kode",
@@ -186,6 +280,19 @@ std::vector<Kasus> inventaris() {
          return simpan_kas_dokumen(dari_daftar<JenisPengeluaran>("pengeluaran", "PG1").first, s, teks, lagi);
        },
        "select keterangan from pengeluaran where kode='PG1'"},
+      {"item", [] { return buka_barang("B1")->sidik; },
+       [](const std::string& s, const std::string& teks, bool lagi) { return simpan_barang("B1", s, teks, lagi); },
+       "select ket from barang where kode='B1'"},
+      {"package", [] { return buka_paket()->sidik; },
+       [](const std::string& s, const std::string& teks, bool lagi) {
+         auto n = buka_paket();
+         return kirim(paket_barang::perintah_simpan(false, "PK1", paket_barang::record_paket("PK1", teks, "15000"),
+                                                    n->komponen, s, lagi));
+       },
+       "select nama from barang where kode='PK1'"},
+      {"price group name", nama_grup_dimuat, simpan_nama_grup, "select nama from grouphrgpelanggan where kode=1"},
+      {"shipping receipt number", [] { return vrtest::query_value("select no_resi from penjualan where kode='PJ1'"); },
+       simpan_resi, "select no_resi from penjualan where kode='PJ1'"},
   };
 }
 
@@ -213,24 +320,28 @@ TEST_P(UbahBersamaan, AFormSavesAgainOnTheFingerprintItsOwnSaveLeft) {
   // what the editors read after their save (MasterEditor::tersimpan)
   struct Ulang {
     const char* nama;
-    const sidik::Rekam& rekam;
+    const sidik::Rekam* rekam;  // none: the form compares what it loaded itself
     const char* kode;
   };
   const std::vector<Kasus> semua_kasus = inventaris();
-  const Ulang ulang[] = {{"customer", rekam_pelanggan(schema_customer_address2), "P1"},
-                         {"supplier", rekam_supplier(), "S1"},
-                         {"cash account", rekam_kas(), "K2"},
-                         {"cost type", rekam_biaya(), "B1"},
-                         {"table of the floor plan", rekam_room(), "C01_TABLE_1"},
-                         {"cash transfer", buku_kas::rekam(buku_kas::mutasikas()), "MK1"},
-                         {"other income", buku_kas::rekam(buku_kas::pemasukan()), "PM1"},
-                         {"expense", buku_kas::rekam(buku_kas::pengeluaran()), "PG1"}};
+  const Ulang ulang[] = {{"customer", &rekam_pelanggan(schema_customer_address2), "P1"},
+                         {"supplier", &rekam_supplier(), "S1"},
+                         {"cash account", &rekam_kas(), "K2"},
+                         {"cost type", &rekam_biaya(), "B1"},
+                         {"table of the floor plan", &rekam_room(), "C01_TABLE_1"},
+                         {"cash transfer", &buku_kas::rekam(buku_kas::mutasikas()), "MK1"},
+                         {"other income", &buku_kas::rekam(buku_kas::pemasukan()), "PM1"},
+                         {"expense", &buku_kas::rekam(buku_kas::pengeluaran()), "PG1"},
+                         {"item", &rekam_barang(false), "B1"},
+                         {"package", &paket_barang::rekam_paket(), "PK1"},
+                         {"price group name", nullptr, "1"},
+                         {"shipping receipt number", nullptr, "PJ1"}};
   ASSERT_EQ(std::size(ulang), semua_kasus.size());
   for (std::size_t i = 0; i < semua_kasus.size(); ++i) {
     const Kasus& k = semua_kasus[i];
     SCOPED_TRACE(k.nama);
     ASSERT_EQ(k.simpan(k.muat(), "pertama", false), "");
-    const std::string s = baca_sidik(ulang[i].rekam, ulang[i].kode);
+    const std::string s = ulang[i].rekam ? baca_sidik(*ulang[i].rekam, ulang[i].kode) : k.muat();
     ASSERT_EQ(k.simpan(s, "kedua", false), "");
     EXPECT_EQ(vrtest::query_value(k.tersimpan), "kedua");
   }
@@ -275,6 +386,69 @@ TEST_P(UbahBersamaan, WhatOtherSavesMoveMeanwhileDoesNotRefuseAnEdit) {
   EXPECT_EQ(kirim(std::move(b)), "");
   EXPECT_EQ(vrtest::query_value("select concat(alamat,'|',saldo_piutang) from pelanggan where kode='P1'"),
             "baru|5000.00");
+}
+
+// What another workstation changes on an item while its editor is open: what the editor writes as
+// it stands (the item's columns, its group, tier and branch prices) refuses its save; the stock, size
+// rows and serial numbers documents move and make, which it writes by difference, do not.
+TEST_P(UbahBersamaan, AnItemEditIsRefusedByWhatItWouldOverwriteOnly) {
+  vrtest::exec_sql("insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,harga,kd_cabang) values "
+                   "('B1','L','Merah',5,10000,'C01')");
+  const struct {
+    const char* nama;
+    const char* sql;
+    bool ditolak;
+  } kasus[] = {
+      {"name", "update barang set nama='Beras Pulen' where kode='B1'", true},
+      {"price", "update barang set harga_toko=harga_toko+1 where kode='B1'", true},
+      {"group price", "insert into hrgpergroup (kdgrouphrg,kodebarang,hrg_toko_1) values ('1','B1',9500)", true},
+      {"tier price", "insert into barang_diskon (kode,kode_barang,jum1,nilai,no) values ('B1','B1',10,500,0)", true},
+      {"branch price", "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko) values ('B1','C01',11000)",
+       true},
+      {"a sale's stock", "update barang set toko=toko-2,gudang=gudang-1 where kode='B1';"
+                         "update stok_per_ukuran_warna set toko=toko-1 where kode_barang='B1';"
+                         "update stok_di_cabang set toko=toko-2 where kd_barang='B1'", false},
+      {"a serial brought in", "insert into serialnumber (kd_barang,sn) values ('B1','SN-9')", false},
+      {"a size brought in", "insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,kd_cabang) values "
+                            "('B1','M','Merah',3,'C01')", false},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    auto e = buka_barang("B1");
+    ASSERT_TRUE(e);
+    ASSERT_FALSE(e->sidik.empty());
+    vrtest::exec_sql(k.sql);
+    const std::string sebelum = semua();
+    e->t("ket") = "dari editor";
+    const BatchSimpan b = e->simpandata();
+    const std::string pesan = kirim(b.teks(), b.pemeriksaan);
+    if (k.ditolak) {
+      EXPECT_EQ(pesan,
+                "Barang B1 sudah diubah di komputer lain setelah form ini membukanya. Tutup form ini dan buka lagi "
+                "untuk melihat isinya yang terbaru\r\nTidak ada yang disimpan");
+      EXPECT_EQ(semua(), sebelum);
+    } else {
+      EXPECT_EQ(pesan, "");
+      EXPECT_EQ(vrtest::query_value("select ket from barang where kode='B1'"), "dari editor");
+    }
+  }
+}
+
+// The item editor saves again on the fingerprint it read after its own save, which a change of a
+// tab's rows made with it is part of.
+TEST_P(UbahBersamaan, TheItemEditorSavesTwiceOnItsOwnFingerprint) {
+  auto e = buka_barang("B1");
+  ASSERT_TRUE(e);
+  for (const char* teks : {"pertama", "kedua"}) {
+    const std::string awal = e->sidik;
+    e->t("ket") = teks;
+    e->t("harga_toko") = teks == std::string("pertama") ? "10500" : "11000";
+    BatchSimpan b = e->simpandata();
+    ASSERT_EQ(kirim(b.teks(), b.pemeriksaan), "");
+    e->terapkan_sesudah_ok(b);
+    ASSERT_TRUE(vrtest::loop_until([&] { return e->sidik != awal; }, std::chrono::seconds(20)));
+  }
+  EXPECT_EQ(vrtest::query_value("select concat(ket,'|',harga_toko) from barang where kode='B1'"), "kedua|11000.00");
 }
 
 TEST_P(UbahBersamaan, AnEditOfARecordDeletedMeanwhileSaysItIsGone) {

@@ -180,14 +180,49 @@ TEST_F(BarangEditorTest, StockOnlyEditIsOneUpdateByTheOldCodeAndEmptyNameIsRefus
   vrtest::click(*vrtest::find<Gtk::Button>(*ed, {.name = "simpan"}));
   EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
   EXPECT_EQ(terkirim, 1);
-  EXPECT_EQ(batch_terakhir.rfind("update barang set kode='00000011',", 0), 0u);
-  EXPECT_EQ(batch_terakhir.find(';'), std::string::npos);
-  EXPECT_NE(batch_terakhir.find("where kode='00000011'"), std::string::npos);
+  // one update, after the checks that the item is still stored as the editor read it
+  std::vector<std::string> tulis;
+  for (const auto& p : Glib::Regex::split_simple(";", batch_terakhir))
+    if (p.rfind("select ", 0) != 0) tulis.push_back(p);
+  ASSERT_EQ(tulis.size(), 1u) << batch_terakhir;
+  EXPECT_EQ(tulis[0].rfind("update barang set kode='00000011',", 0), 0u);
+  EXPECT_NE(tulis[0].find("where kode='00000011'"), std::string::npos);
   EXPECT_EQ(query_sql("SELECT kode, toko, hpp, harga_toko FROM barang WHERE kode='00000011'"),
             (vrtest::Rows{{"00000011", "25.00", "5000.00", "7000.00"}}));
   EXPECT_EQ(daftar->list_barang->front().toko, 25);
   ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
   EXPECT_FALSE(*hasil);
+}
+
+// The item opened on two workstations: A saves a new name, then B's save of another is refused
+// with the message, and the item keeps A's.
+TEST_F(BarangEditorTest, TheSecondOfTwoEditorsOfOneItemIsRefusedAndSaysSo) {
+  start(kToko);
+  kode_barang_otomatis = false;
+  daftar->list_barang->push_back(barang_lama("00000011"));
+  auto* a = buka(false, daftar->list_barang->front(), 0);
+  auto b_ = std::make_shared<DataBarangChangeNotifier>("", "", std::vector<BarangInputed>{}, "SEMUA", "semua", "barang",
+                                                       "masterbarang");
+  b_->list_barang->push_back(barang_lama("00000011"));
+  auto* b = new TambahBarang(isi, false, b_, b_->list_barang->front(), 0, sender());
+  b->open([](bool) {});
+  vrtest::wait_until_drawn(*b);
+  for (auto* ed : {a, b})
+    ASSERT_TRUE(vrtest::run_until([&] { return entry(*ed, "Kode Barang").get_text() == "00000011"; }));
+  ketik(*a, "Nama Barang", "Mie dari A");
+  vrtest::send_key(entry(*a, "Nama Barang"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
+  ketik(*b, "Nama Barang", "Mie dari B");
+  vrtest::send_key(entry(*b, "Nama Barang"), GDK_KEY_F8);
+  Gtk::Window* pesan = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (pesan = vrtest::find_window("Error")) != nullptr; }));
+  vrtest::wait_until_drawn(*pesan);
+  vrtest::save_png(*pesan, "editor_barang_diubah_di_komputer_lain");
+  EXPECT_EQ(jawab("Error", "OK"),
+            "Error|Barang 00000011 sudah diubah di komputer lain setelah form ini membukanya. Tutup form ini dan buka "
+            "lagi untuk melihat isinya yang terbaru\r\nTidak ada yang disimpan|OK|");
+  EXPECT_EQ(query_value("SELECT nama FROM barang WHERE kode='00000011'"), "Mie dari A");
+  EXPECT_EQ(entry(*b, "Nama Barang").get_text(), "Mie dari B");  // the form stays as typed
 }
 
 TEST_F(BarangEditorTest, AStockChangeWhoseAnswerWasLostIsNotAddedTwice) {
@@ -215,14 +250,14 @@ TEST_F(BarangEditorTest, AStockChangeWhoseAnswerWasLostIsNotAddedTwice) {
   EXPECT_NE(jawab("Error", "OK").find("mungkin sudah tersimpan"), std::string::npos);
   EXPECT_EQ(terkirim, 1);
   EXPECT_EQ(query_value("SELECT toko FROM barang WHERE kode='00000011'"), "25.00");
-  // the stock typed back as read, the name saves alone
+  // the stock typed back as read, another edit is sent, and refused: the item is no longer stored
+  // as the editor read it (its own lost save changed it), so the form is to be opened again
   ketik(*ed, "Stok Toko", "10");
   ketik(*ed, "Nama Barang", "Mie Goreng Pedas");
   vrtest::send_key(entry(*ed, "Nama Barang"), GDK_KEY_F8);
-  EXPECT_NE(jawab("Error", "OK").find("Koneksi terputus"), std::string::npos);
+  EXPECT_NE(jawab("Error", "OK").find("Tutup form ini dan buka lagi"), std::string::npos);
   EXPECT_EQ(terkirim, 2);
-  EXPECT_EQ(query_sql("SELECT nama, toko FROM barang WHERE kode='00000011'"),
-            (vrtest::Rows{{"Mie Goreng Pedas", "25.00"}}));
+  EXPECT_EQ(query_sql("SELECT nama, toko FROM barang WHERE kode='00000011'"), (vrtest::Rows{{"Mie Goreng", "25.00"}}));
 }
 
 TEST_F(BarangEditorTest, PictureGoesToTheHostAndItsNameIntoTheItemOnSave) {

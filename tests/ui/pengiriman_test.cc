@@ -138,7 +138,19 @@ TEST_F(PengirimanUiTest, ReceiptNumberLandsInMariaDbAnEmptyOneClearsItAndNeedsTh
   EXPECT_EQ(*hasil, std::optional<std::string>("JP'12\"3"));
   EXPECT_EQ(vrtest::query_value("select no_resi from penjualan where kode='PJ-001'"), "JP'12\"3");
 
-  // saving an empty number clears it, and says so to the opener ("" rather than nothing)
+  // a form opened before that save, on the number as it was, stores nothing and says so
+  hasil.reset();
+  InputResi& lama = buka(hasil);
+  lama.isian_resi().entry().set_text("JP-LAIN");
+  ASSERT_TRUE(vrtest::send_key(lama.isian_resi().entry(), GDK_KEY_Return));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "No. resi penjualan PJ-001 sudah diubah di komputer lain"));
+  EXPECT_EQ(vrtest::query_value("select no_resi from penjualan where kode='PJ-001'"), "JP'12\"3");
+  vrtest::send_key(lama, GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+
+  // saving an empty number clears it, and says so to the opener ("" rather than nothing); the
+  // list opens the form with the number the last save stored
+  p.no_resi = "JP'12\"3";
   hasil.reset();
   InputResi& kosong = buka(hasil);
   kosong.isian_resi().entry().set_text("");

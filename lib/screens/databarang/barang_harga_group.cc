@@ -8,6 +8,7 @@
 
 #include "global/balasan_query.h"
 #include "global/server.h"
+#include "global/sidik.h"
 #include "global/sql.h"
 #include "models/row.h"
 #include "screens/databarang/barang_tab_sql.h"
@@ -102,6 +103,18 @@ bool ada_kode(const std::vector<IsianHargaGroup>& d, const std::string& kode) {
 std::vector<sql::Batch::Pemeriksaan> HargaGroupBarang::pemeriksaan(const std::string& kode) const {
   std::vector<sql::Batch::Pemeriksaan> out;
   if (!grup_diubah) return out;
+  for (const auto& g : asal_) {
+    const bool dihapus = !ada_kode(pelanggan_, g.kode) && !ada_kode(agen_, g.kode);
+    const std::string sekarang = ada_kode(pelanggan_, g.kode) ? nama(kPelanggan, g.kode) : nama(kAgen, g.kode);
+    if (!dihapus && sekarang == g.nama) continue;
+    // Compared byte for byte: a rename that changes only the case is a change too. Sent again
+    // after a lost answer, the rename this very edit stored passes as well.
+    std::string nama_sah = sql::teks(g.nama);
+    if (dikirim_lagi && !dihapus) nama_sah += "," + sql::teks(sekarang);
+    out.push_back({"not exists (select 1 from grouphrgpelanggan where kode=" + sql::teks(g.kode) +
+                       " and binary coalesce(nama,'') in (" + nama_sah + ") for update)",
+                   sidik::pesan_diubah("Group harga " + g.nama)});
+  }
   for (const auto& g : asal_) {
     if (ada_kode(pelanggan_, g.kode) || ada_kode(agen_, g.kode)) continue;
     const std::string K = sql::teks(g.kode), awal = "Group harga " + g.nama + " masih dipakai ";

@@ -56,6 +56,8 @@ class HargaGroupBarang {
 
   bool grup_diubah = false;   // the group list changed: the save writes the group table
   bool harga_diubah = false;  // a price was typed or a group deleted: the save rewrites this item's prices
+  // The editor's last save lost its answer: a group it renames may be stored with the new name.
+  bool dikirim_lagi = false;
 
   // The statements of the save for item `kode` (nothing for a flag that is not set): the group
   // table, then this item's group prices. `level4`: the database has hrg_toko_4 / hrg_partai_4.
@@ -64,8 +66,10 @@ class HargaGroupBarang {
     tulis_harga(perintah, kode, level4);
   }
   void tulis_grup(std::vector<std::string>& perintah, const std::string& kode) const;
-  // The checks the delete of each group removed here passes inside the save of item `kode`, in
-  // the order the save runs them: none of its rows or records names the group any more.
+  // The checks of the group table inside the save of item `kode`, in the order the save runs
+  // them: each group renamed or deleted here still has the name this editor loaded (another
+  // workstation's rename is not overwritten), and none of the rows or records of a group deleted
+  // here names it any more.
   std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode) const;
   void tulis_harga(std::vector<std::string>& perintah, const std::string& kode, bool level4) const;
   // After tulis(): brings the item list's shared lists in line with what was written.

@@ -765,21 +765,17 @@ void TambahBarangPaket::simpan() {
   const Barang paket = paket_barang::record_paket(kode_.get_text(), nama_.get_text(), harga_.get_text());
   notifier_.sedang_simpan = true;
   notifier_.set_isloading(true);
-  const sql::Batch batch = paket_barang::perintah_simpan(data_baru_, kode_lama_, paket, notifier_.komponen);
+  const sql::Batch batch = paket_barang::perintah_simpan(data_baru_, kode_lama_, paket, notifier_.komponen, notifier_.sidik,
+                                                         notifier_.jawaban_hilang);
   kirim_(batch.teks(), true,
          lifetime_.guard([this, paket, cek = batch.pemeriksaan()](const Reply& reply) {
            notifier_.sedang_simpan = false;
+           notifier_.jawaban_hilang = reply.hilang;
            notifier_.set_isloading(false);
-           if (!reply.ok && !cek.empty() && pergerakan::ditolak_pemeriksaan(reply)) {
-             // a check stopped the save: read again which, and say so in the user's words
-             const EditorSender kirim = kirim_;
-             return pergerakan::baca_pemeriksaan(
-                 [kirim](const std::string& envelope, ServerReply done) { kirim(envelope, false, std::move(done)); }, cek,
-                 lifetime_.guard([this, pesan = reply.message()](const std::string& sebab) {
-                   keluarkanpesan(*this, "Error", sebab.empty() ? pesan : sebab + "\r\nTidak ada yang disimpan");
-                 }));
-           }
-           if (!reply.ok) return keluarkanpesan(*this, "Error", reply.message());
+           if (!reply.ok)
+             return sidik::jelaskan_gagal(kirim_, reply, cek, lifetime_.guard([this](const std::string& pesan) {
+                                            keluarkanpesan(*this, "Error", pesan);
+                                          }));
            // the list shows the package once it is stored
            if (data_baru_) {
              list_barang_->insert(list_barang_->begin(), paket);
@@ -789,6 +785,7 @@ void TambahBarangPaket::simpan() {
            }
            sudah_disimpan_ = true;
            kode_lama_ = kode_.get_text();
+           notifier_.baca_sidik(kode_lama_);
            sidik_awal_ = sidik();
            if (!data_baru_)
              return keluarkanpesan(*this, "Sukses", "Edit data sukses", lifetime_.guard([this] { keluar_form(); }));

@@ -123,10 +123,12 @@ void jalankan(DataBarangChangeNotifier& n) {
 
 namespace paket_barang {
 
+// The components of package `kode`, and its fingerprint.
 std::string komponen_envelope(const std::string& kode) {
   return query_envelope("select kdbuat,tglbuat,item_barang.kode,kode_barang,nama_barang,item_barang.satuan,qty,harga,"
-                        "item_barang.hpp,harga_jual from item_barang where kode=" + sql::teks(kode),
-                        "item_barang");
+                        "item_barang.hpp,harga_jual from item_barang where kode=" + sql::teks(kode) + ";" +
+                            sidik::perintah_baca(rekam_paket(), kode),
+                        "item_barang;sidik");
 }
 
 std::vector<Item_Barang> baca_komponen(const std::string& reply) {
@@ -174,9 +176,18 @@ std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::
   return "";
 }
 
+const sidik::Rekam& rekam_paket() {
+  static const sidik::Rekam r{"barang",
+                              {"kode", "nama", "harga_toko", "paket"},
+                              {{"item_barang", "kode", {"kode_barang", "nama_barang", "satuan", "qty"}}}};
+  return r;
+}
+
 sql::Batch perintah_simpan(bool baru, const std::string& kode_lama, const Barang& p,
-                           const std::vector<Item_Barang>& komponen) {
+                           const std::vector<Item_Barang>& komponen, const std::string& sidik,
+                           bool dikirim_lagi) {
   sql::Batch b;
+  if (!baru) sidik::harus_sama(b, rekam_paket(), kode_lama, sidik, "Paket", true, dikirim_lagi);
   const bool ganti_kode = !baru && !kode_lama.empty() && kode_lama != p.kode;
   if (ganti_kode) {
     // The rows that keep an item from being deleted name its code: renamed under them, they would
@@ -201,6 +212,7 @@ sql::Batch perintah_simpan(bool baru, const std::string& kode_lama, const Barang
   for (const auto& k : komponen)
     b.tambah("insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values (" + sql::teks(p.kode) + "," +
              sql::teks(k.kode_barang) + "," + sql::teks(k.nama_barang) + ",'PCS'," + sql::angka_polos(k.qty) + ")");
+  if (!baru) sidik::harus_sama_akhir(b, rekam_paket(), kode_lama, p.kode, sidik, "Paket", dikirim_lagi);
   return b;
 }
 
@@ -227,6 +239,8 @@ void TambahBarangPaketChangeNotifier::buka_data(const std::string& kode) {
     try {
       if (!reply.ok) throw std::runtime_error(reply.teks_gagal());
       komponen = baca_komponen(reply.text);
+      const BalasanQuery b(reply);
+      sidik = b.baris("sidik").empty() ? "" : b.sel_pertama("sidik");
       pesan_error.clear();
       komponen_dimuat = true;
     } catch (const std::exception& e) {
@@ -234,6 +248,13 @@ void TambahBarangPaketChangeNotifier::buka_data(const std::string& kode) {
     }
     set_isloading(false);
   }));
+}
+
+void TambahBarangPaketChangeNotifier::baca_sidik(const std::string& kode) {
+  sidik::baca(kirim_, rekam_paket(), kode, lifetime_.guard([this](std::optional<std::string> s) {
+                // unread, the old one stays: the next save is refused rather than let through
+                if (s) sidik = *s;
+              }));
 }
 
 }  // namespace paket_barang

@@ -12,6 +12,7 @@
 #include "global/async.h"
 #include "global/sender.h"
 #include "global/server.h"
+#include "global/sidik.h"
 #include "global/sql.h"
 #include "models/barang.h"
 #include "screens/datamaster/ChangeNotifier/master_data_export.h"
@@ -56,8 +57,15 @@ Barang record_paket(const std::string& kode, const std::string& nama, const std:
 // components rewritten under the entered code, and, when the code changed, none left under the
 // loaded one. A code that stored documents (or stock, serial or another package's rows) name is
 // not changed: the batch is refused whole, and its checks say why.
+// An edit starts with the package as the editor loaded it (`sidik`, rekam_paket): changed on
+// another workstation since, the batch is refused and stores nothing. `dikirim_lagi`: the
+// editor's last save lost its answer (sidik::harus_sama).
 sql::Batch perintah_simpan(bool baru, const std::string& kode_lama, const Barang& paket,
-                           const std::vector<Item_Barang>& komponen);
+                           const std::vector<Item_Barang>& komponen, const std::string& sidik = "",
+                           bool dikirim_lagi = false);
+
+// What a package's fingerprint is made of: what its editor writes, the row and its components.
+const sidik::Rekam& rekam_paket();
 
 class TambahBarangPaketChangeNotifier;
 // "" when the package may be saved, else why not: a save already on its way, components not
@@ -74,6 +82,11 @@ class TambahBarangPaketChangeNotifier {
   std::string pesan_error;      // the last failed load
   bool komponen_dimuat = false; // the components are those stored (a save would rewrite them)
   bool sedang_simpan = false;   // a save is on its way
+  // The stored package's fingerprint, read with its components, and again after a save.
+  std::string sidik;
+  bool jawaban_hilang = false;  // the last save went out and its answer was lost
+  // Reads the fingerprint of package `kode` as stored now (after a save).
+  void baca_sidik(const std::string& kode);
   double left_ = 0, top_ = 0, geser_x = 0, geser_y = 0;
   void set_isloading(bool v);  // notifies
   void set_left(double v);     // notifies

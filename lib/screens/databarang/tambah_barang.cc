@@ -71,6 +71,38 @@ bool ada(const std::vector<std::string>& list, const std::string& v) {
 
 }  // namespace
 
+const sidik::Rekam& rekam_barang(bool harga4) {
+  static const auto buat = [](bool empat) {
+    sidik::Rekam r{"barang",
+                   {"kode", "kode_barcode", "nama", "kategori", "golongan", "satuan", "hpp", "harga_toko", "diskon_toko",
+                    "point_m", "point", "tgl_terakhir", "expired", "nol_price", "nol_price_diskon", "sudah_ppn",
+                    "supplier", "harga_partai", "harga_cabang", "harga_lain", "harga_toko2", "harga_partai2",
+                    "harga_cabang2", "harga_lain2", "harga_toko3", "harga_partai3", "harga_cabang3", "harga_lain3",
+                    "harga_toko4", "harga_partai4", "harga_cabang4", "harga_lain4", "kode_barcode2", "nama2",
+                    "kode_barcode3", "nama3", "kode_barcode4", "nama4", "satuan2", "satuan3", "satuan4", "isi2", "isi3",
+                    "isi4", "ukuran", "warna", "merk", "lokasi", "stokmin", "stokmax", "stokmin_gudang",
+                    "stokmax_gudang", "toko_rusak", "gudang_rusak", "ket", "keterangan_foto", "komisi_spg", "sn",
+                    "stok_by_ukuran_warna", "tipe_disc_member", "jum_diskon_member", "jum_komisi_sales", "gambar",
+                    "gambar2"}};
+    sidik::Anak grup{"hrgpergroup", "kodebarang",
+                     {"kdgrouphrg", "hrg_toko_1", "hrg_toko_2", "hrg_toko_3", "hrg_partai_1", "hrg_partai_2",
+                      "hrg_partai_3"}};
+    if (empat) grup.kolom.insert(grup.kolom.end(), {"hrg_toko_4", "hrg_partai_4"});
+    r.anak = {std::move(grup),
+              {"barang_diskon", "kode",
+               {"no", "operator", "jum1", "jum2", "pilihan", "nilai", "periode_mulai", "periode_sampai",
+                "kode_barang", "qty", "harga", "nama_barang", "ada_periode", "diskon", "global", "jenis_global", "isi",
+                "satuan"}},
+              {"harga_per_cabang", "kode_barang",
+               {"kode_cabang", "hpp", "harga_toko", "harga_partai", "harga_cabang", "harga_toko2", "harga_partai2",
+                "harga_cabang2", "harga_toko3", "harga_partai3", "harga_cabang3", "harga_toko4", "harga_partai4",
+                "harga_cabang4"}}};
+    return r;
+  };
+  static const sidik::Rekam tiga = buat(false), empat = buat(true);
+  return harga4 ? empat : tiga;
+}
+
 std::string BatchSimpan::teks() const {
   std::string out;
   for (const auto& p : perintah) out += (out.empty() ? "" : ";") + p;
@@ -209,7 +241,8 @@ double TambahBarangChangeNotifier::StokAwal::cabang_toko(const std::string& kd_c
 void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::function<void()> lanjut) {
   const std::string k = sql::teks(kode);
   const std::string perintah =
-      "select COALESCE(toko,0),COALESCE(gudang,0) from barang where kode=" + k +
+      "select COALESCE(toko,0),COALESCE(gudang,0)," + sidik::ekspresi(rekam_barang(konteks.skema_harga4)) +
+      " from barang where kode=" + k +
       ";select kode_barang,ukuran,warna,COALESCE(toko,0),COALESCE(gudang,0),COALESCE(harga,0),gambar,kd_cabang from "
       "stok_per_ukuran_warna where kode_barang=" + k + " order by kd_cabang,ukuran,warna;" +
       (konteks.web ? "select kode,kd_barang,kd_cabang,COALESCE(toko,0),COALESCE(gudang,0) from stok_di_cabang where "
@@ -232,6 +265,7 @@ void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::functio
               stok_awal.siap = true;
               stok_awal.toko = barang.toko = cells::number(stok[0], 0);
               stok_awal.gudang = barang.gudang = cells::number(stok[0], 1);
+              sidik = cells::text(stok[0], 2);
               tabs.uw.muat_stok(baris);
               if (konteks.web) {
                 stok_awal.cabang = std::move(cabang);
@@ -719,7 +753,19 @@ void TambahBarangChangeNotifier::lookup_baru(BatchSimpan& b) {
 BatchSimpan TambahBarangChangeNotifier::simpandata() {
   isi_record();
   BatchSimpan b;
+  // An edit starts with the item as its editor read it (after a lost answer: or as this very
+  // edit stored it); a new item has nothing stored to compare.
+  const sidik::Rekam& rekam = rekam_barang(konteks.skema_harga4);
+  const auto periksa = [&b](const std::function<void(sql::Batch&)>& tulis) {
+    sql::Batch cek;
+    tulis(cek);
+    for (const auto& p : cek) b.perintah.push_back(p);
+    for (const auto& p : cek.pemeriksaan()) b.pemeriksaan.push_back(p);
+  };
+  if (!data_baru)
+    periksa([&](sql::Batch& cek) { sidik::harus_sama(cek, rekam, kode_lama, sidik, "Barang", true, jawaban_hilang); });
   b.perintah.push_back(item_statement(b.ubah_stok));
+  tabs.grup.dikirim_lagi = jawaban_hilang;
   tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), konteks);
   b.ubah_stok = b.ubah_stok || tabs.uw.ubah_stok(konteks.web);
   // one update of every shared list the child tabs write, once the database took the batch
@@ -728,11 +774,16 @@ BatchSimpan TambahBarangChangeNotifier::simpandata() {
   // a new item's stock rows are made with it: sent again, the batch fails on the item stored
   b.ubah_stok = b.ubah_stok && !data_baru;
   lookup_baru(b);
+  if (!data_baru)
+    periksa([&](sql::Batch& cek) {
+      sidik::harus_sama_akhir(cek, rekam, kode_lama, barang.kode, sidik, "Barang", jawaban_hilang);
+    });
   return b;
 }
 
 void TambahBarangChangeNotifier::catat_jawaban(const BatchSimpan& batch, const Reply& reply) {
   stok_tak_pasti = stok_tak_pasti || (batch.ubah_stok && reply.hilang);
+  jawaban_hilang = reply.hilang;
 }
 
 std::string TambahBarangChangeNotifier::tolak_kirim(const BatchSimpan& batch) const {
@@ -792,4 +843,10 @@ void TambahBarangChangeNotifier::terapkan_sesudah_ok(BatchSimpan& batch) {
     stok_awal.cabang.push_back(s);
   }
   tabs.uw.asal = tabs.uw.baris;
+  // the item as this save stored it is what its next save compares
+  sidik::baca(sender_, rekam_barang(konteks.skema_harga4), barang.kode,
+              lifetime_.guard([this](std::optional<std::string> s) {
+                // unread, the old one stays: the next save is refused rather than let through
+                if (s) sidik = *s;
+              }));
 }

@@ -23,6 +23,7 @@
 
 #include "global/async.h"
 #include "global/sender.h"
+#include "global/sidik.h"
 #include "global/sql.h"
 #include "models/barang.h"
 #include "models/cabang.h"
@@ -38,9 +39,18 @@ struct BatchSimpan {
   // An existing item's stock moves with it (the item's, a branch's or a size/colour row's): sent
   // twice, the difference would be added twice.
   bool ubah_stok = false;
+  // The checks among the statements, read again after a refusal to tell which stopped it.
+  std::vector<sql::Batch::Pemeriksaan> pemeriksaan;
   // The statements joined by ";".
   std::string teks() const;
 };
+
+// What an item's fingerprint is made of: the columns and child rows the editor writes as they
+// stand (names, prices, units, tiered prices, group and branch prices), not the stock documents
+// move. Nor the size and colour rows and serial numbers: documents make them too (a transfer
+// brings in a new size), and the editor writes them by row, by difference, with checks of their
+// own. `harga4`: the price groups have a fourth level.
+const sidik::Rekam& rekam_barang(bool harga4);
 
 // Marker of a pending picture name: the stored picture is removed with the next save.
 inline constexpr const char* kGambarHapus = "__DELETE__";
@@ -126,6 +136,9 @@ class TambahBarangChangeNotifier {
     double cabang_toko(const std::string& kd_cabang, bool toko) const;
   };
   StokAwal stok_awal;
+  // The stored item's fingerprint (rekam_barang), read with its stock when the editor opens and
+  // again after each save; a save of an edit is refused when the item no longer has it.
+  std::string sidik;
 
   // ---- loading ---------------------------------------------------------------------------------
   // Loads `b` into the fields. For a new item with automatic codes the code is asked for first;
@@ -176,6 +189,8 @@ class TambahBarangChangeNotifier {
   void catat_jawaban(const BatchSimpan& batch, const Reply& reply);
   std::string tolak_kirim(const BatchSimpan& batch) const;
   bool stok_tak_pasti = false;
+  // The last save went out and its answer was lost: the stored item may be that very edit.
+  bool jawaban_hilang = false;
 
   const EditorSender& sender() const { return sender_; }
   const Lifetime& lifetime() const { return lifetime_; }

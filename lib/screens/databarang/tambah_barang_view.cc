@@ -995,19 +995,12 @@ void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpa
   notifier().set_isloading(false);
   if (!reply.ok) {
     // a check of the batch stopped it: read again which, and say so in the user's words
-    auto cek = s.tabs.uw.pemeriksaan(s.barang.kode, s.konteks.web);
+    auto cek = batch->pemeriksaan;
+    for (auto& p : s.tabs.uw.pemeriksaan(s.barang.kode, s.konteks.web)) cek.push_back(std::move(p));
     for (auto& p : s.tabs.sn.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
     for (auto& p : s.tabs.grup.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
-    if (cek.empty() || !pergerakan::ditolak_pemeriksaan(reply)) {
-      keluarkanpesan(*this, "Error", reply.message());
-      return;
-    }
-    const EditorSender kirim = s.sender();
-    pergerakan::baca_pemeriksaan(
-        [kirim](const std::string& envelope, ServerReply done) { kirim(envelope, false, std::move(done)); }, cek,
-        lifetime().guard([this, pesan = reply.message()](const std::string& sebab) {
-          keluarkanpesan(*this, "Error", sebab.empty() ? pesan : sebab + "\r\nTidak ada yang disimpan");
-        }));
+    sidik::jelaskan_gagal(s.sender(), reply, std::move(cek),
+                          lifetime().guard([this](const std::string& pesan) { keluarkanpesan(*this, "Error", pesan); }));
     return;
   }
   // the host drops a removed picture once the item no longer names it

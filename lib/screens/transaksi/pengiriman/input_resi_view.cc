@@ -53,6 +53,7 @@ InputResi::InputResi(Gtk::Widget& opener, const Penjualan& penjualan, EditorSend
   baris(isi_, huruf_besar(p.courier));
   baris(isi_, "Ongkos kirim : " + double_to_string_formatted(p.biayakirim));
 
+  dimuat_ = p.no_resi;
   resi_.set_nilai(p.no_resi);
   resi_.set_margin_top(8);
   resi_.entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);  // a hint only: any text is taken
@@ -91,9 +92,10 @@ void InputResi::refresh() {
 void InputResi::simpan() {
   if (model_.busy) return;
   const std::string nomor = nomor_resi_bersih(resi_.nilai());
-  model_.simpan(penjualan_.kode, nomor, lifetime_.guard([this, nomor](const Reply& reply) {
+  model_.simpan(penjualan_.kode, dimuat_, nomor, lifetime_.guard([this, nomor](const Reply& reply) {
     if (!reply.ok) return keluarkanpesan(*this, "Error", reply.teks_gagal());
     tersimpan_ = nomor;
+    dimuat_ = nomor;  // a further save of the form goes on from what it stored
     keluarkanpesan(*this, "Sukses", "Penyimpanan data sukses", lifetime_.guard([this] { close(tersimpan_); }));
   }));
 }

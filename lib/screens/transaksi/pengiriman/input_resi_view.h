@@ -43,5 +43,6 @@ class InputResi : public Modal<std::optional<std::string>> {
   IsianTeks resi_{"Nomor Resi"};
   Gtk::Button proses_;
   std::optional<std::string> tersimpan_;  // the number as written, once saved
+  std::string dimuat_;                     // the number stored as the form knows it
   Lifetime lifetime_;
 };
