@@ -468,15 +468,13 @@ void post_account_request(std::vector<std::pair<std::string, std::string>> membe
 
 void tambah_user(const std::string& kode_baru, const std::string& user_baru, const std::string& pass_baru,
                  const std::string& level_baru, const std::string& kd_cabang_baru, const std::string& telp_baru,
-                 bool user_baru_flag, ServerReply done) {
-  post_account_request(account_request(user_baru_flag ? "add-user" : "edit-user"),
-                       {{"user_baru", user_baru},
-                        {"kode_baru", kode_baru},
-                        {"pass_baru", pass_baru},
-                        {"level_baru", level_baru},
-                        {"kd_cabang_baru", kd_cabang_baru},
-                        {"telp_baru", telp_baru}},
-                       std::move(done));
+                 bool user_baru_flag, ServerReply done, const std::optional<UserDimuat>& dimuat) {
+  std::vector<std::pair<std::string, std::string>> isi = {{"user_baru", user_baru},     {"kode_baru", kode_baru},
+                                                          {"pass_baru", pass_baru},     {"level_baru", level_baru},
+                                                          {"kd_cabang_baru", kd_cabang_baru}, {"telp_baru", telp_baru}};
+  if (dimuat && !user_baru_flag)
+    isi.insert(isi.end(), {{"nama_lama", dimuat->nama}, {"level_lama", dimuat->level}, {"telp_lama", dimuat->telp}});
+  post_account_request(account_request(user_baru_flag ? "add-user" : "edit-user"), std::move(isi), std::move(done));
 }
 
 void delete_user(const std::string& user_del, ServerReply done) {

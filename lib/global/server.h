@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,9 +112,14 @@ void login_user(const std::string& user, const std::string& pass, LoginReply don
 // program's relay in the MySQL modes, which answers them alike (relay/akun_user.h).
 //
 // "add-user" when `user_baru_flag` is true, otherwise "edit-user". Reply "OK" or a text to show.
+// An edit given the user as its editor loaded it (`dimuat`) is refused when another workstation
+// changed the user meanwhile.
+struct UserDimuat {
+  std::string nama, level, telp;
+};
 void tambah_user(const std::string& kode_baru, const std::string& user_baru, const std::string& pass_baru,
                  const std::string& level_baru, const std::string& kd_cabang_baru, const std::string& telp_baru,
-                 bool user_baru_flag, ServerReply done);
+                 bool user_baru_flag, ServerReply done, const std::optional<UserDimuat>& dimuat = std::nullopt);
 void delete_user(const std::string& user_del, ServerReply done);
 void change_password(const std::string& user, const std::string& pass, const std::string& password_baru,
                      ServerReply done);

@@ -12,7 +12,8 @@
 // which need the API code, a valid program user or both (with "koneksi=web" the documents' gateway
 // commands move the branches' stock, with "koneksi=p2p" the items' own stock); the account modes "add-user",
 // "edit-user", "delete-user" (by a user whose level has the right f_level), "change-password"
-// and "change-profile".
+// and "change-profile". An "edit-user" carrying "nama_lama", "level_lama" and "telp_lama" (the user
+// as the editor loaded it) is refused when the stored user is neither that nor the edit itself.
 //
 // The settings screen's own statements of a query are answered here as the gateway script does:
 // "select_karyawan_di_cabang" (users' branch, phone and protection; --protected CODE marks one),

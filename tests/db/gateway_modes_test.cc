@@ -205,6 +205,43 @@ TEST_P(UserAccounts, AddEditDeleteAndOwnAccount) {
   EXPECT_EQ(hasil("ani", "pw\"2\\"), kLoginGagal);
 }
 
+// Two editors open on one user: the first save stands, the second (loaded before it) stores nothing
+// and says to open the user again; opened again it saves, and so does a save sent again after its
+// answer was lost. A request naming no loaded user (an older client) is not checked.
+TEST_P(UserAccounts, AnEditOfAUserChangedMeanwhileStoresNothingAndSaysSo) {
+  start(GetParam(), "insert into level (kode,nama) values ('KASIR','Kasir'),('GUDANG','Gudang')");
+  ASSERT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani", "pw1", "KASIR", "", "0811", true, d); }), "OK");
+  const UserDimuat dimuat{"Ani", "KASIR", "0811"};
+  auto ubah = [](const std::string& nama, const std::string& level, const std::string& telp,
+                 std::optional<UserDimuat> lama) {
+    return wait_reply([&](auto d) { tambah_user("ani", nama, "", level, "", telp, false, d, lama); });
+  };
+  auto tersimpan = [] { return vrtest::query_sql("select nama,level,telp from karyawan where kode='ani'"); };
+
+  EXPECT_EQ(ubah("Ani A", "KASIR", "0811", dimuat), "OK");  // workstation A
+  struct Kasus {
+    const char* nama;
+    std::string nama_b, level_b;
+  };
+  for (const Kasus& k : {Kasus{"a name", "Ani B", "KASIR"}, Kasus{"a level", "Ani", "GUDANG"},
+                         Kasus{"quotes and ;", "o'ne\"il; --", "KASIR"}}) {
+    SCOPED_TRACE(k.nama);
+    const std::string reply = ubah(k.nama_b, k.level_b, "0899", dimuat);  // workstation B, loaded before A saved
+    EXPECT_NE(reply.find("User ani sudah diubah di komputer lain"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("Tutup form ini dan buka lagi"), std::string::npos) << reply;
+    EXPECT_EQ(tersimpan(), (vrtest::Rows{{"Ani A", "KASIR", "0811"}}));
+  }
+  // a case-only change is a change
+  EXPECT_NE(ubah("Ani B", "KASIR", "0811", UserDimuat{"ani a", "KASIR", "0811"}), "OK");
+  // B opened again saves; sent again after a lost answer, the same edit goes through
+  const UserDimuat lagi{"Ani A", "KASIR", "0811"};
+  EXPECT_EQ(ubah("Ani B", "GUDANG", "0899", lagi), "OK");
+  EXPECT_EQ(ubah("Ani B", "GUDANG", "0899", lagi), "OK");
+  EXPECT_EQ(tersimpan(), (vrtest::Rows{{"Ani B", "GUDANG", "0899"}}));
+  EXPECT_EQ(ubah("Ani C", "KASIR", "0812", std::nullopt), "OK");
+  EXPECT_EQ(tersimpan(), (vrtest::Rows{{"Ani C", "KASIR", "0812"}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, UserAccounts, ::testing::Values("web", "mysql5"),
                          [](const auto& info) { return std::string(info.param); });
 

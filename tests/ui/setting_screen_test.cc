@@ -288,6 +288,37 @@ TEST_F(SettingScreenTest, WebAddsAndDeletesAUserThroughTheGateway) {
                        "delete-user mode,username,password,user_del"}));
 }
 
+// "Ubah User" on Sari while another computer renames her: the save stores nothing and says so, and
+// the list reads her again, so the editor opened next starts from what is stored.
+TEST_F(SettingScreenTest, AUserChangedOnAnotherComputerIsNotWrittenOver) {
+  start("mysql5", std::string(settingtest::kToko) + ";update karyawan set telp='0812' where kode='sari'");
+  auto* screen = &buka<Setting>();
+  ASSERT_TRUE(vrtest::run_until([&] { return screen->notifier().sudah_dimuat && !screen->notifier().isLoading; },
+                                std::chrono::seconds(20)));
+  vrtest::click(cari<Gtk::Button>(win, "tab:User & Akses"));
+  vrtest::click(cari<Gtk::Button>(win, "row:Sari (sari)"));
+  vrtest::run_until([&] { return cari<Gtk::Button>(win, "Ubah User").get_sensitive(); });
+  vrtest::click(cari<Gtk::Button>(win, "Ubah User"));
+  Gtk::Window& ed = editor("No. Handphone");
+  vrtest::exec_sql("update karyawan set nama='Sari Dua' where kode='sari'");  // the other computer
+  auto& telp = cari<Gtk::Entry>(ed, "No. Handphone");
+  telp.set_text("");
+  ASSERT_TRUE(vrtest::type_text(telp, "0899"));
+  vrtest::click(cari<Gtk::Button>(ed, "simpan"));
+  Gtk::Window* d = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, std::chrono::seconds(10)));
+  vrtest::wait_until_drawn(*d);
+  vrtest::save_png(*d, "setting_user_diubah_di_komputer_lain");
+  EXPECT_NE(jawab("Error").find("User sari sudah diubah di komputer lain"), std::string::npos);
+  EXPECT_EQ(vrtest::query_value("select concat(nama,'/',level,'/',telp) from karyawan where kode='sari'"),
+            "Sari Dua/KASIR/0812");
+  EXPECT_TRUE(vrtest::run_until([&] {
+    for (const Karyawan& k : screen->notifier().listkaryawan)
+      if (k.kode == "sari") return k.nama == "Sari Dua";
+    return false;
+  }));
+}
+
 TEST_F(SettingScreenTest, EditingAUserWithoutAChangeKeepsThePhone) { ubah_user_tanpa_perubahan("mysql5", ""); }
 
 TEST_F(SettingScreenTest, WebEditingAUserKeepsThePhoneAndStoresTheOutlet) {

@@ -8,6 +8,7 @@
 
 #include "global/global.h"
 #include "global/relay/mysql_connection.h"
+#include "global/sidik.h"
 #include "global/sql.h"
 
 namespace vr::relay {
@@ -73,6 +74,23 @@ std::string hapus_user(Session& s, const std::string& kode) {
          "), data tidak bisa dihapus";
 }
 
+// An edit names the user as its editor loaded it ("nama_lama", "level_lama", "telp_lama"; a client
+// that sends none is not checked). The stored user, read locked, must still be that one, or already
+// this very edit (sent again after its answer was lost): else another workstation changed it
+// meanwhile and the edit is refused. "" when the edit may go on.
+std::string diubah_sejak_dimuat(Session& s, const std::string& kode, const nlohmann::json& body) {
+  if (!body.contains("nama_lama")) return "";
+  const auto sama = [](const std::string& nama, const std::string& level, const std::string& telp) {
+    return "(binary coalesce(nama,'')=binary " + sql::teks(nama) + " and binary coalesce(level,'')=binary " +
+           sql::teks(level) + " and binary coalesce(telp,'')=binary " + sql::teks(telp) + ")";
+  };
+  const std::string sql = "select 1 from karyawan where kode=" + sql::teks(kode) + " and (" +
+                          sama(teks(body, "nama_lama"), teks(body, "level_lama"), teks(body, "telp_lama")) + " or " +
+                          sama(teks(body, "user_baru"), teks(body, "level_baru"), teks(body, "telp_baru")) +
+                          ") for update";
+  return s.query(sql).rows.empty() ? sidik::pesan_diubah("User " + kode) : "";
+}
+
 std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann::json& body) {
   const std::string kode = teks(body, "kode_baru"), nama = teks(body, "user_baru"), level = teks(body, "level_baru"),
                     telp = teks(body, "telp_baru"), pass = teks(body, "pass_baru");
@@ -89,6 +107,7 @@ std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann
     return "OK";
   }
   if (!ada_user(s, kode)) return "User tidak ditemukan";
+  if (std::string why = diubah_sejak_dimuat(s, kode, body); !why.empty()) return why;
   s.exec("update karyawan set nama=" + sql::teks(nama) + ",level=" + sql::teks(level) + ",telp=" + sql::teks(telp) + " where kode=" + sql::teks(kode));
   if (!pass.empty()) s.exec("update karyawan set password=md5(" + sql::teks(pass) + ") where kode=" + sql::teks(kode));
   return "OK";

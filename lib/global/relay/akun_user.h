@@ -6,7 +6,9 @@
 //
 // A request is the JSON object the client posts ("mode", "username", "password" of the program
 // user, then the operation's members); the reply is "OK" or a text to show. Adding, editing and
-// deleting need a user whose access level holds the right `f_level`; the two changes of one's own
+// deleting need a user whose access level holds the right `f_level`; an edit naming the user as its
+// editor loaded it ("nama_lama", "level_lama", "telp_lama") is refused when another workstation
+// changed the user meanwhile; the two changes of one's own
 // account need the user's current password. Values are stored exactly as given, or refused with a
 // message when they do not fit their column; nothing is cut short.
 #include <string>

@@ -119,6 +119,42 @@ void SettingChangeNotifier123::set_kecamatan_selected(std::optional<Kecamatan> v
   notifyListeners();
 }
 
+void SettingChangeNotifier123::user_tersimpan(const Karyawan& r) {
+  for (auto& x : listkaryawan)
+    if (x.kode == r.kode) {
+      x.nama = r.nama;
+      x.level = r.level;
+      x.kd_cabang = r.kd_cabang;
+      x.telp = r.telp;
+    }
+  notifyListeners();
+  baca_user(r.kode);
+}
+
+void SettingChangeNotifier123::baca_user(const std::string& kode) {
+  const std::string q = "select " + get_select_field_karyawan() + "," + sidik::ekspresi(rekam_karyawan()) +
+                        " from karyawan where kode=" + sql::teks(kode);
+  kirim(query_envelope(q, "user"), false, lifetime_.guard([this, kode](const Reply& reply) {
+    const BalasanQuery b(reply);
+    try {
+      if (!b.ok()) return;
+      sidik_karyawan.erase(kode);
+      b.tiap_baris("user", [&](const nlohmann::json& row) {
+        for (auto& x : listkaryawan)
+          if (x.kode == kode) {
+            x.nama = cells::text(row, 1);
+            x.level = cells::text(row, 2);
+            x.telp = cells::text(row, 3);
+          }
+        sidik_karyawan[kode] = cells::text(row, 4);
+      });
+    } catch (const std::exception&) {
+      return;  // the list stays as it was; the next full load reads it all
+    }
+    notifyListeners();
+  }));
+}
+
 void SettingChangeNotifier123::kirim(const std::string& text, bool execute, ServerReply done) {
   if (sender_) sender_(text, execute, std::move(done));
   else sendtoServer(text, execute, std::move(done));

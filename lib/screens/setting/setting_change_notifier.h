@@ -122,6 +122,12 @@ class SettingChangeNotifier123 {
 
   // ---- users and levels ----
   void pilih_karyawan(std::size_t index);
+  // A user its editor saved (`r`, by its code): the list shows it, and the access save checks it
+  // against the fingerprint stored now, read again.
+  void user_tersimpan(const Karyawan& r);
+  // Reads user `kode` again as stored (its name, level, phone and fingerprint) into the list: after
+  // its editor's save, or its refusal, the editor opened next starts from what is stored.
+  void baca_user(const std::string& kode);
   void pilih_level(const std::string& kode);
   void tampilkan_check_list_status();
   Karyawan* karyawan_terpilih();

@@ -301,16 +301,10 @@ Gtk::Widget* Setting::tab_user() {
     Karyawan* k = n.karyawan_terpilih();
     if (!k) return;
     const std::string kode = k->kode;
-    (new TambahUser(*this, n.listcabang, n.listlevel, *k, [&n, kode](const Karyawan& r) {
-      for (auto& x : n.listkaryawan)
-        if (x.kode == kode) {
-          x.nama = r.nama;
-          x.level = r.level;
-          x.kd_cabang = r.kd_cabang;
-          x.telp = r.telp;
-        }
-      n.notifyListeners();
-    }))->buka();
+    (new TambahUser(
+         *this, n.listcabang, n.listlevel, *k, [&n](const Karyawan& r) { n.user_tersimpan(r); },
+         [&n, kode] { n.baca_user(kode); }))
+        ->buka();
   });
   ubah->set_sensitive(n.karyawan_terpilih() != nullptr);  // a user to change is chosen first
   tombol_bar->pack_start(*ubah, false, false);

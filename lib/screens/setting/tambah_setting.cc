@@ -52,7 +52,8 @@ void simpan_user(const InputUser& in, HasilEditor<Karyawan> done) {
                 k.telp = in.telp;
                 k.kd_cabang = in.kode_cabang;
                 done(k, "");
-              });
+              },
+              in.dimuat);
 }
 
 std::optional<JumlahCabang> baca_jumlah_cabang(const InputCabang& in, std::string& salah) {

@@ -23,6 +23,7 @@ using EditorExecute = std::function<void(const std::string& sql, ServerReply don
 struct InputUser {
   std::string kode, nama, telp, password, kode_level, kode_cabang;
   bool baru = false;
+  std::optional<UserDimuat> dimuat{};  // an edit: the user as the editor loaded it
 };
 // "add-user" or "edit-user" through the gateway's account modes, in every connection mode.
 void simpan_user(const InputUser& in, HasilEditor<Karyawan> done);

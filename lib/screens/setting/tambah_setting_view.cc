@@ -6,11 +6,13 @@
 #include "global/shared_controls_view.h"
 
 TambahUser::TambahUser(Gtk::Widget& opener, std::vector<Cabang> cabang, std::vector<Level> level, const Karyawan& user,
-                       std::function<void(const Karyawan&)> onSaved)
+                       std::function<void(const Karyawan&)> onSaved, std::function<void()> ditolak)
     : SettingEditor(opener, "Tambah User", std::move(onSaved)),
+      ditolak_(std::move(ditolak)),
       cabang_(std::move(cabang)),
       level_(std::move(level)),
-      baru_(user.kode == "[baru]") {
+      baru_(user.kode == "[baru]"),
+      dimuat_{user.nama, user.level, user.telp} {
   const int gap = static_cast<int>(defaultPadding(opener));
   password_.entry().set_visibility(false);
   auto& isi = badan_form(gap);
@@ -42,7 +44,11 @@ void TambahUser::simpan() {
   in.kode_level = akses_.nilai();
   in.kode_cabang = mode_web() ? lokasi_.nilai() : "";
   in.baru = baru_;
-  simpan_user(in, selesai());
+  if (!baru_) in.dimuat = dimuat_;
+  simpan_user(in, lifetime().guard([this, selesai = selesai()](std::optional<Karyawan> r, const std::string& e) {
+    if (!r && ditolak_) ditolak_();
+    selesai(std::move(r), e);
+  }));
 }
 
 TambahCabang::TambahCabang(Gtk::Widget& opener, std::function<void(const Cabang&)> onSaved)

@@ -47,14 +47,17 @@ class SettingEditor : public FloatingEditor {
 
 class TambahUser : public SettingEditor<Karyawan> {
  public:
+  // `ditolak` runs when a save is refused (the list may then read the user again).
   TambahUser(Gtk::Widget& opener, std::vector<Cabang> cabang, std::vector<Level> level, const Karyawan& user,
-             std::function<void(const Karyawan&)> onSaved);
+             std::function<void(const Karyawan&)> onSaved, std::function<void()> ditolak = nullptr);
   void simpan() override;
 
  private:
   std::vector<Cabang> cabang_;
   std::vector<Level> level_;
+  std::function<void()> ditolak_;
   bool baru_;
+  UserDimuat dimuat_;  // the user as listed when the editor opened: an edit stores nothing once it changed
   IsianTeks kode_{"Username atau Email"}, nama_{"Nama Terang"}, telp_{"No. Handphone"}, password_{"Password"};
   IsianPilihan lokasi_{"Lokasi"}, akses_{"Level Akses (Jabatan)"};
 };
