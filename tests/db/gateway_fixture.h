@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/config.h"
+#include "global/nomor/nomor_stasiun.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
 #include "global/server.h"
@@ -94,6 +95,8 @@ class GatewayTest : public ::testing::Test {
   static constexpr const char* kPassword = "ra\"ha\\sia'";
 
   void start(const std::string& mode, const std::string& fixture_sql = "") {
+    // releases an earlier test's forms could not send name numbers of the database replaced here
+    lupakan_lepas_tertunda();
     vrtest::fresh_database("insert into karyawan (kode,password,nama,level) values ('kasir',md5('ra\"ha\\\\sia\\''),"
                            "'Kasir','ADMIN');" + fixture_sql);
     layani(mode);
@@ -117,8 +120,13 @@ class GatewayTest : public ::testing::Test {
       ASSERT_TRUE(standin->ready());
       web_url = standin->url();
     } else {
-      vr::relay::set_relay_config_source(
-          [] { return vr::relay::RelayConfig{jenisserver, kode_api, web_url, username_program, password_program}; });
+      // the reservations carry this installation's id, as the program's relay stamps them: a
+      // release sent again gives back only what that id holds
+      vr::relay::set_relay_config_source([] {
+        vr::relay::RelayConfig c{jenisserver, kode_api, web_url, username_program, password_program};
+        c.stasiun = id_stasiun;
+        return c;
+      });
       relay = std::make_unique<vr::relay::RelayServer>();
       ASSERT_EQ(relay->start(vr::relay::relay_port()), "");
       // signing in opens the workstation's MySQL connection that the relay uses
