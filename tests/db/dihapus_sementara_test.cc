@@ -38,17 +38,12 @@ const std::string kFixture =
 
 // Every figure a save moves and every document count, as one text to compare before and after.
 std::string uang() {
-  std::string out = keadaan();
-  for (const char* sql : {"select kode,saldo_piutang from supplier order by kode",
-                          "select kode,hutang from pembelian order by kode", "select kode,piutang from penjualan order by kode",
-                          "select (select count(*) from pembelian)+(select count(*) from hutang)+(select count(*) from "
-                          "piutang)+(select count(*) from mutasikas)+(select count(*) from pemasukan)+(select count(*) "
-                          "from pengeluaran)"})
-    for (const auto& row : vrtest::query_sql(sql)) {
-      for (const auto& c : row) out += c + "|";
-      out += "\n";
-    }
-  return out;
+  return keadaan() +
+         potret({"select kode,saldo_piutang from supplier order by kode", "select kode,hutang from pembelian order by kode",
+                 "select kode,piutang from penjualan order by kode",
+                 "select (select count(*) from pembelian)+(select count(*) from hutang)+(select count(*) from "
+                 "piutang)+(select count(*) from mutasikas)+(select count(*) from pemasukan)+(select count(*) "
+                 "from pengeluaran)"});
 }
 
 class DihapusSementara : public GatewayTest, public ::testing::WithParamInterface<const char*> {

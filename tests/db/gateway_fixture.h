@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "global/config.h"
+#include "global/nomor/nomor_stasiun.h"
+#include "global/pergerakan.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
 #include "global/server.h"
@@ -32,22 +35,28 @@ inline unsigned env_port(const char* name) {
   return v ? static_cast<unsigned>(std::atoi(v)) : 0;
 }
 
+// The rows of `queries` (counts, stock, balances) as one text, each cell followed by `sel` and each
+// row by `baris`: taken before and after a save, it shows that a refused one wrote nothing.
+inline std::string potret(std::initializer_list<const char*> queries, const std::string& sel = "|",
+                          const std::string& baris = "\n") {
+  std::string out;
+  for (const char* sql : queries)
+    for (const auto& row : vrtest::query_sql(sql)) {
+      for (const auto& c : row) out += c + sel;
+      out += baris;
+    }
+  return out;
+}
+
 // Everything a sale moves (stock, cash, receivables, serials, branch stock, its rows), as one text
 // to compare before and after.
 inline std::string keadaan() {
-  std::string out;
-  for (const char* sql :
-       {"select kode,toko,gudang from barang order by kode", "select kode,saldo from kas order by kode",
-        "select kode,saldo_piutang from pelanggan order by kode",
-        "select kd_barang,sn,status,lokasi from serialnumber order by id",
-        "select kd_barang,kd_cabang,toko,gudang from stok_di_cabang order by kd_barang,kd_cabang",
-        "select count(*) from penjualan", "select count(*) from itempenjualan", "select count(*) from labarugi",
-        "select count(*) from item_jual_serial", "select count(*) from itempenjualan_paket"})
-    for (const auto& row : vrtest::query_sql(sql)) {
-      for (const auto& c : row) out += c + "|";
-      out += "\n";
-    }
-  return out;
+  return potret({"select kode,toko,gudang from barang order by kode", "select kode,saldo from kas order by kode",
+                 "select kode,saldo_piutang from pelanggan order by kode",
+                 "select kd_barang,sn,status,lokasi from serialnumber order by id",
+                 "select kd_barang,kd_cabang,toko,gudang from stok_di_cabang order by kd_barang,kd_cabang",
+                 "select count(*) from penjualan", "select count(*) from itempenjualan", "select count(*) from labarugi",
+                 "select count(*) from item_jual_serial", "select count(*) from itempenjualan_paket"});
 }
 
 // web_gateway_standin on VR_TEST_GATEWAY_PORT, on the database as it is now.
@@ -94,6 +103,8 @@ class GatewayTest : public ::testing::Test {
   static constexpr const char* kPassword = "ra\"ha\\sia'";
 
   void start(const std::string& mode, const std::string& fixture_sql = "") {
+    // releases an earlier test's forms could not send name numbers of the database replaced here
+    lupakan_lepas_tertunda();
     vrtest::fresh_database("insert into karyawan (kode,password,nama,level) values ('kasir',md5('ra\"ha\\\\sia\\''),"
                            "'Kasir','ADMIN');" + fixture_sql);
     layani(mode);
@@ -117,8 +128,13 @@ class GatewayTest : public ::testing::Test {
       ASSERT_TRUE(standin->ready());
       web_url = standin->url();
     } else {
-      vr::relay::set_relay_config_source(
-          [] { return vr::relay::RelayConfig{jenisserver, kode_api, web_url, username_program, password_program}; });
+      // the reservations carry this installation's id, as the program's relay stamps them: a
+      // release sent again gives back only what that id holds
+      vr::relay::set_relay_config_source([] {
+        vr::relay::RelayConfig c{jenisserver, kode_api, web_url, username_program, password_program};
+        c.stasiun = id_stasiun;
+        return c;
+      });
       relay = std::make_unique<vr::relay::RelayServer>();
       ASSERT_EQ(relay->start(vr::relay::relay_port()), "");
       // signing in opens the workstation's MySQL connection that the relay uses
@@ -143,6 +159,16 @@ class GatewayTest : public ::testing::Test {
     sendtoServer(text, execute, [&](const Reply& r) { reply = r.text; });
     EXPECT_TRUE(vrtest::loop_until([&] { return reply.has_value(); }, std::chrono::seconds(20)));
     return reply.value_or("<no reply>");
+  }
+
+  // Why a refused batch was refused, as the program reads it back: the message of the first of its
+  // checks that holds now, "" when none does.
+  static std::string alasan_ditolak(const std::vector<sql::Batch::Pemeriksaan>& cek) {
+    std::optional<std::string> pesan;
+    pergerakan::baca_pemeriksaan([](const std::string& q, ServerReply done) { sendtoServer(q, false, std::move(done)); },
+                                 cek, [&](const std::string& p) { pesan = p; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
+    return pesan.value_or("<no reply>");
   }
 
   template <typename Call>

@@ -263,12 +263,7 @@ TEST_P(HapusMaster, ASaveLeavesNothingNamingARecordItRemoved) {
       EXPECT_EQ(balas, "OK");
     } else {
       EXPECT_NE(balas, "OK");
-      std::optional<std::string> pesan;
-      pergerakan::baca_pemeriksaan(
-          [](const std::string& q, std::function<void(const Reply&)> done) { sendtoServer(q, false, std::move(done)); },
-          cek, [&](const std::string& p) { pesan = p; });
-      ASSERT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
-      EXPECT_EQ(*pesan, k.pesan);
+      EXPECT_EQ(alasan_ditolak(cek), k.pesan);
     }
     // the other item's component row a case made stays out of the count
     vrtest::exec_sql("delete from item_barang where kode='PX'");

@@ -101,15 +101,10 @@ class ItemSaveStock : public GatewayTest, public ::testing::WithParamInterface<c
   }
 
   static std::string stok() {
-    std::string out;
-    for (const char* sql : {"select kode,toko,gudang,harga_toko from barang order by kode",
-                            "select ukuran,toko,harga from stok_per_ukuran_warna order by ukuran",
-                            "select kd_barang,kd_cabang,toko from stok_di_cabang order by 1,2"})
-      for (const auto& row : vrtest::query_sql(sql)) {
-        for (const auto& c : row) out += c + " ";
-        out += "| ";
-      }
-    return out;
+    return potret({"select kode,toko,gudang,harga_toko from barang order by kode",
+                   "select ukuran,toko,harga from stok_per_ukuran_warna order by ukuran",
+                   "select kd_barang,kd_cabang,toko from stok_di_cabang order by 1,2"},
+                  " ", "| ");
   }
 };
 
@@ -301,12 +296,8 @@ TEST_P(ItemSaveStock, ASerialBroughtInWhileTheEditorIsOpenIsNotInStockTwice) {
   EXPECT_NE(send(b.teks(), true), "OK");
   const vrtest::Rows dua{{"SN-1", "READY STOK"}, {"SN-2", "READY STOK"}};
   EXPECT_EQ(vrtest::query_sql("select sn,status from serialnumber where kd_barang='H1' order by id"), dua);
-  std::optional<std::string> pesan;
-  pergerakan::baca_pemeriksaan(
-      [](const std::string& q, std::function<void(const Reply&)> done) { sendtoServer(q, false, std::move(done)); },
-      cek, [&](const std::string& p) { pesan = p; });
-  ASSERT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
-  EXPECT_EQ(pesan->rfind("Serial number sn-2  barang H1 sudah masuk stok dari tempat lain", 0), 0u) << *pesan;
+  const std::string pesan = alasan_ditolak(cek);
+  EXPECT_EQ(pesan.rfind("Serial number sn-2  barang H1 sudah masuk stok dari tempat lain", 0), 0u) << pesan;
 
   // another serial, and the one read as ready deleted and typed again, save
   sn.hapus(sn.list.size() - 1);

@@ -20,15 +20,10 @@ const char* kFixture =
 
 // The balances of the fixture's records (and any record a case adds), one line each.
 std::string saldo() {
-  std::string out;
-  for (const char* sql : {"select kode,nama,saldo from kas order by kode",
-                          "select kode,nama,saldo_piutang,saldo_deposit from supplier order by kode",
-                          "select kode,nama,saldo_piutang,saldo_tabungan,max_piutang from pelanggan order by kode"})
-    for (const auto& row : vrtest::query_sql(sql)) {
-      for (const auto& c : row) out += c + " ";
-      out += "| ";
-    }
-  return out;
+  return potret({"select kode,nama,saldo from kas order by kode",
+                 "select kode,nama,saldo_piutang,saldo_deposit from supplier order by kode",
+                 "select kode,nama,saldo_piutang,saldo_tabungan,max_piutang from pelanggan order by kode"},
+                " ", "| ");
 }
 
 class SaldoMaster : public GatewayTest, public ::testing::WithParamInterface<const char*> {

@@ -35,6 +35,7 @@ struct LoginEnv {
   ModeGuard mode{"mysql5"};
   std::string dir;
   std::unique_ptr<vr::relay::RelayServer> relay;
+  std::string id_sebelum = id_stasiun;  // this installation's id before the test signed in
 
   // Call from SetUp (uses ASSERT).
   void start(const std::string& name, const std::string& fixture_sql) {
@@ -66,8 +67,13 @@ struct LoginEnv {
     globaltheme().status_login = "belum_login";
     globaltheme().main_menu = "login";
     sedang_login = login_selesai = false;
-    vr::relay::set_relay_config_source(
-        [] { return vr::relay::RelayConfig{jenisserver, kode_api, web_url, username_program, password_program}; });
+    // the sign-in makes this installation's id; the reservations carry it as the program's relay
+    // stamps them
+    vr::relay::set_relay_config_source([] {
+      vr::relay::RelayConfig c{jenisserver, kode_api, web_url, username_program, password_program};
+      c.stasiun = id_stasiun;
+      return c;
+    });
     relay = std::make_unique<vr::relay::RelayServer>();
     ASSERT_EQ(relay->start(vr::relay::relay_port()), "");
   }
@@ -78,6 +84,7 @@ struct LoginEnv {
     vr::relay::set_current_connection(nullptr);
     vr::relay::set_relay_config_source(nullptr);
     unsetenv("VR_CONFIG_DIR");
+    id_stasiun = id_sebelum;  // the id this sign-in made is of this test's installation only
   }
 };
 

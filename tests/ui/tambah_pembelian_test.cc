@@ -401,9 +401,11 @@ class PurchaseLeaveStopped : public PurchaseEntry {
   void TearDown() override {
     PurchaseEntry::TearDown();
     setenv("VR_MYSQL_PORT", port_mysql_.c_str(), 1);
+    lepas_ulang_ms = ulang_ms_;
   }
   std::unique_ptr<vrtest::Proksi> proksi_;
   std::string port_mysql_;
+  const unsigned ulang_ms_ = lepas_ulang_ms;
 };
 
 TEST_P(PurchaseLeaveStopped, EscapeLeavesAnEmptyFormWithTheDatabaseStopped) {

@@ -104,4 +104,31 @@ TEST(LepasNomor, AFailedReleaseIsSentAgainUntilTakenUnlessTheNumberWasGivenOutAg
   jenisserver = id_stasiun = "";
 }
 
+// A sign-in gives back all this workstation holds: the releases waiting are dropped, and so is their
+// timer, so the next failed release is sent again after the pause of its own.
+TEST(LepasNomor, ReleasesDroppedAtASignInAreNotSentAgain) {
+  const unsigned ulang_ms = lepas_ulang_ms;
+  std::vector<std::string> terkirim;
+  bool jalan = false;
+  EditorSender kirim = [&](const std::string& text, bool, ServerReply done) {
+    terkirim.push_back(text);
+    Glib::signal_idle().connect_once([done, ok = jalan] { done(ok ? Reply{true, "OK"} : Reply{false, "Server MySQL tidak jalan"}); });
+  };
+  lepas_ulang_ms = 600000;
+  lepas_nomor("request", "PBL-1", kirim);
+  ASSERT_TRUE(vrtest::loop_until([&] { return lepas_tertunda() == 1; }));
+  lupakan_lepas_tertunda();
+  EXPECT_EQ(lepas_tertunda(), 0u);
+
+  lepas_ulang_ms = 10;
+  lepas_nomor("request", "PBL-2", kirim);
+  ASSERT_TRUE(vrtest::loop_until([&] { return lepas_tertunda() == 1; }));
+  jalan = true;
+  ASSERT_TRUE(vrtest::loop_until([&] { return lepas_tertunda() == 0; }));
+  EXPECT_EQ(terkirim, (std::vector<std::string>{"delete from request where kode='PBL-1' ",
+                                                "delete from request where kode='PBL-2' ",
+                                                "delete from request where kode='PBL-2'"}));
+  lepas_ulang_ms = ulang_ms;
+}
+
 }  // namespace

@@ -71,14 +71,26 @@ void ulangi() {
   }
 }
 
+// The one timer that sends the waiting releases again.
+struct Pengulang {
+  bool terjadwal = false;
+  sigc::connection sambungan;
+};
+
+Pengulang& pengulang() {
+  static Pengulang p;
+  return p;
+}
+
 void jadwalkan() {
-  static bool terjadwal = false;
-  if (terjadwal || tertunda().empty()) return;
-  terjadwal = true;
-  Glib::signal_timeout().connect_once(
+  auto& p = pengulang();
+  if (p.terjadwal || tertunda().empty()) return;
+  p.terjadwal = true;
+  p.sambungan = Glib::signal_timeout().connect(
       [] {
-        terjadwal = false;
+        pengulang().terjadwal = false;
         ulangi();
+        return false;
       },
       lepas_ulang_ms);
 }
@@ -126,6 +138,14 @@ void lepas_nomor(const std::string& tabel, const std::string& kode, EditorSender
 
 std::size_t lepas_tertunda() { return tertunda().size(); }
 
+void lupakan_lepas_tertunda() {
+  // an attempt on its way keeps its entry until its answer, which schedules it again when it failed
+  tertunda().remove_if([](const Lepas& l) { return !l.dikirim; });
+  auto& p = pengulang();
+  p.sambungan.disconnect();
+  p.terjadwal = false;
+}
+
 void nomor_dipegang(const std::string& kode, bool pegang) {
   if (kode.empty()) return;
   auto& m = dipegang();
@@ -137,7 +157,7 @@ void nomor_dipegang(const std::string& kode, bool pegang) {
 void lepas_nomor_tertinggal(std::function<void()> done) {
   if (jenisserver != "mysql4" && jenisserver != "mysql5") return run_later(std::move(done));
   // this sign-in gives back everything the releases still waiting were to give back
-  tertunda().remove_if([](const Lepas& l) { return !l.dikirim; });
+  lupakan_lepas_tertunda();
   sendtoServer(perintah_lepas_stasiun(pastikan_id_stasiun()), true, [done = std::move(done)](const Reply& reply) {
     if (!reply.ok) catat::gagal("Nomor dokumen yang tertinggal tidak dapat dilepas", reply.text);
     done();

@@ -38,6 +38,10 @@ void lepas_nomor(const std::string& tabel, const std::string& kode, EditorSender
 inline unsigned lepas_ulang_ms = 30000;
 // How many releases wait to be sent again.
 std::size_t lepas_tertunda();
+// Drops the releases waiting to be sent again, and their timer: what they were to give back goes
+// otherwise (the sign-in's release of all this workstation holds). One whose attempt is on its way
+// stays until its answer.
+void lupakan_lepas_tertunda();
 
 // A form of this run holds `kode` (true) or no longer does (false).
 void nomor_dipegang(const std::string& kode, bool pegang);
