@@ -58,6 +58,10 @@ std::string daftar(const std::vector<std::string>& isi) {
   return "(" + out + ")";
 }
 
+std::string persis_salah_satu(const std::string& kolom, const std::vector<std::string>& teks) {
+  return "binary coalesce(" + kolom + ",'') in " + daftar(teks);
+}
+
 std::string Select::teks() const {
   std::string out = pilih;
   if (!syarat.empty()) out += " where " + syarat;

@@ -72,6 +72,9 @@ std::string update(const std::string& tabel, const Kolom& kolom, const std::stri
 std::string sama(const std::string& kolom, const Nilai& nilai);
 // "('a','b')": texts for IN.
 std::string daftar(const std::vector<std::string>& teks);
+// "binary coalesce(<kolom>,'') in ('a','b')": the column holds one of the texts byte for byte (a
+// change of case only is a change), NULL read as "".
+std::string persis_salah_satu(const std::string& kolom, const std::vector<std::string>& teks);
 
 // A select statement as a value, its parts apart, so that whoever reads it (a report, an export)
 // can give it an order of its own or read it as a derived table without cutting its text. Its

@@ -81,8 +81,8 @@ std::string hapus_user(Session& s, const std::string& kode) {
 std::string diubah_sejak_dimuat(Session& s, const std::string& kode, const nlohmann::json& body) {
   if (!body.contains("nama_lama")) return "";
   const auto sama = [](const std::string& nama, const std::string& level, const std::string& telp) {
-    return "(binary coalesce(nama,'')=binary " + sql::teks(nama) + " and binary coalesce(level,'')=binary " +
-           sql::teks(level) + " and binary coalesce(telp,'')=binary " + sql::teks(telp) + ")";
+    return "(" + sql::persis_salah_satu("nama", {nama}) + " and " + sql::persis_salah_satu("level", {level}) +
+           " and " + sql::persis_salah_satu("telp", {telp}) + ")";
   };
   const std::string sql = "select 1 from karyawan where kode=" + sql::teks(kode) + " and (" +
                           sama(teks(body, "nama_lama"), teks(body, "level_lama"), teks(body, "telp_lama")) + " or " +

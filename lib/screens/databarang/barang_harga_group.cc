@@ -109,10 +109,10 @@ std::vector<sql::Batch::Pemeriksaan> HargaGroupBarang::pemeriksaan(const std::st
     if (!dihapus && sekarang == g.nama) continue;
     // Compared byte for byte: a rename that changes only the case is a change too. Sent again
     // after a lost answer, the rename this very edit stored passes as well.
-    std::string nama_sah = sql::teks(g.nama);
-    if (dikirim_lagi && !dihapus) nama_sah += "," + sql::teks(sekarang);
-    out.push_back({"not exists (select 1 from grouphrgpelanggan where kode=" + sql::teks(g.kode) +
-                       " and binary coalesce(nama,'') in (" + nama_sah + ") for update)",
+    std::vector<std::string> nama_sah{g.nama};
+    if (dikirim_lagi && !dihapus) nama_sah.push_back(sekarang);
+    out.push_back({"not exists (select 1 from grouphrgpelanggan where kode=" + sql::teks(g.kode) + " and " +
+                       sql::persis_salah_satu("nama", nama_sah) + " for update)",
                    sidik::pesan_diubah("Group harga " + g.nama)});
   }
   for (const auto& g : asal_) {

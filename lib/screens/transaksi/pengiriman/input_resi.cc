@@ -21,8 +21,8 @@ sql::Batch batch_simpan_resi(const std::string& kode, const std::string& dimuat,
   b.tolak_bila("not exists (select 1 from penjualan where kode=" + K + " for update)",
                "Penjualan " + kode + " sudah dihapus di komputer lain");
   // byte for byte: a number retyped in other letters is a change too
-  b.tolak_bila("not exists (select 1 from penjualan where kode=" + K + " and binary coalesce(no_resi,'') in (" +
-                   sql::teks(dimuat) + "," + sql::teks(nomor_resi_bersih(nomor)) + ") for update)",
+  b.tolak_bila("not exists (select 1 from penjualan where kode=" + K + " and " +
+                   sql::persis_salah_satu("no_resi", {dimuat, nomor_resi_bersih(nomor)}) + " for update)",
                sidik::pesan_diubah("No. resi penjualan " + kode));
   b.tambah(sql_simpan_resi(kode, nomor));
   return b;
