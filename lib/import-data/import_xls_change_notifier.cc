@@ -151,6 +151,7 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
   std::vector<Kiriman> out;
   if (kolom.empty()) return out;
   const std::string awal = "insert into " + kecil(kind) + "(" + daftar_kolom + ")values(";
+  const std::string jam = jam_sekarang();  // of the opening savings
   // each request first finds the outlet its rows name still there, locked
   sql::Batch cek_outlet;
   if (ke_outlet() && !outlet().empty())
@@ -180,7 +181,7 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
       else batch += sql::teks(v);
     }
     batch += ")";
-    if (const std::string lain = tambahan_baris(indeks, row); !lain.empty()) batch += ";" + lain;
+    if (const std::string lain = tambahan_baris(indeks, row, jam); !lain.empty()) batch += ";" + lain;
     out.back().baris_akhir = int(r) + 1;
     ++dalam_kiriman;
   }
@@ -201,7 +202,7 @@ bool Import_XlsChangeNotifier::ke_outlet() const {
 }
 
 std::string Import_XlsChangeNotifier::tambahan_baris(const std::map<std::string, int>& kolom,
-                                                     const std::vector<std::string>& row) const {
+                                                     const std::vector<std::string>& row, const std::string& jam) const {
   auto sel = [&](const char* nama) {
     const auto it = kolom.find(nama);
     return it == kolom.end() || std::size_t(it->second) >= row.size() ? std::string() : row[std::size_t(it->second)];
@@ -214,7 +215,7 @@ std::string Import_XlsChangeNotifier::tambahan_baris(const std::map<std::string,
     p.kode = sel("kode"), p.nama = sel("nama"), p.alamat = sel("alamat");
     p.saldo_piutang = angka("saldo_piutang");
     p.saldo_tabungan = angka("saldo_tabungan");
-    dokumen_awal_pelanggan(b, p, konteks.hari_ini, jam_sekarang(), konteks.operator_, outlet());
+    dokumen_awal_pelanggan(b, p, konteks.hari_ini, jam, konteks.operator_, outlet());
   } else if (kind == "supplier") {
     Supplier s;
     s.kode = sel("kode");
@@ -414,6 +415,17 @@ void Import_XlsChangeNotifier::kirim_kiriman(std::shared_ptr<std::vector<Kiriman
                       " gagal dan tidak tersimpan: " + sebab +
                       (i + 1 < kiriman->size() ? "\nBaris sesudahnya tidak diimport." : ""));
     };
+    // the answer lost on the way back: the rows may be stored (an import sent again is then
+    // refused by their codes, so nothing is stored twice), and the list reloads to show them
+    if (reply.hilang) {
+      import_selesai = true;
+      const std::string tersimpan = i == 0 ? "" : "Baris data 1 - " + std::to_string((*kiriman)[i - 1].baris_akhir) +
+                                                      " sudah tersimpan. ";
+      return done(false, tersimpan + "Belum diketahui apakah baris " + std::to_string(k.baris_awal) + " - " +
+                             std::to_string(k.baris_akhir) + " tersimpan: " + reply.message() +
+                             "\nLihat daftarnya dulu; baris yang sudah tersimpan tidak akan tersimpan dua kali." +
+                             (i + 1 < kiriman->size() ? "\nBaris sesudahnya tidak diimport." : ""));
+    }
     // a request stopped by its checks says which one, read again
     if (!k.cek.empty() && pergerakan::ditolak_pemeriksaan(reply))
       return sidik::jelaskan_gagal(gateway_sender(), reply, k.cek, lifetime_.guard(gagal));

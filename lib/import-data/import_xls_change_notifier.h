@@ -8,7 +8,8 @@
 // request as one transaction and answer other requests between them. A sheet that fits one request
 // stores all or nothing. For a larger one the codes the database already holds are looked for
 // first and refused with nothing sent; a request that still fails (a code taken meanwhile, a lost
-// connection) stops the import, which says which rows were stored before it.
+// connection) stops the import, which says which rows were stored before it, and that the rows of
+// a request whose answer was lost may be stored.
 //
 //   Import_XlsChangeNotifier n("pelanggan");
 //   n.signal_changed().connect([&] { rebuild(); });
@@ -123,8 +124,9 @@ class Import_XlsChangeNotifier {
   // The codes of the code column's rows, as the sheet holds them.
   std::vector<std::string> kode_sheet() const;
   // What row `row` writes besides its own record (see Kiriman), given the sheet column of each
-  // chosen database column; "" for nothing.
-  std::string tambahan_baris(const std::map<std::string, int>& kolom, const std::vector<std::string>& row) const;
+  // chosen database column (`jam`: the time of the opening savings); "" for nothing.
+  std::string tambahan_baris(const std::map<std::string, int>& kolom, const std::vector<std::string>& row,
+                             const std::string& jam) const;
   // Mode "web": the workstation's outlet ("" for none, or every outlet); whether the sheet brings
   // what is kept at it (an item's stock, an opening receivable or payable).
   std::string outlet() const;

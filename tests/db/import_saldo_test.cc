@@ -10,13 +10,17 @@
 #include "global/global.h"
 #include "global/relay/perintah/pembelian.h"
 #include "global/relay/perintah/penjualan.h"
+#include "global/relay/statement_runner.h"
 #include "import-data/import_xls_change_notifier.h"
+#include "relay_fixture.h"
 #include "sale_fixture.h"
+#include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
 #include "screens/datamaster/ChangeNotifier/jenis_penjualan.h"
 #include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/master_list.h"
 #include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
 #include "screens/transaksi/transaksi_penjualan.h"
+#include "support/proksi.h"
 #include "support/simpan_dokumen.h"
 #include "support/xlsx_fixture.h"
 
@@ -53,9 +57,11 @@ class ImportSaldo : public GatewayTest, public ::testing::WithParamInterface<con
   }
 
   // The import of `lembar` into `kind` as its screen runs it (the list's own settings; number
-  // columns `angka`): "title: text" of the dialog it ends with.
+  // columns `angka`): "title: text" of the dialog it ends with. `ubah` runs once the sheet is
+  // read, `selagi` once the import has gone out.
   std::string impor(const std::string& kind, const vrtest::Lembar& lembar, const std::vector<std::size_t>& angka = {},
-                    const std::function<void(Import_XlsChangeNotifier&)>& ubah = nullptr) {
+                    const std::function<void(Import_XlsChangeNotifier&)>& ubah = nullptr,
+                    const std::function<void()>& selagi = nullptr) {
     Import_XlsChangeNotifier n(kind);
     std::string error = "<pending>";
     n.baca_file(vrtest::tulis_xlsx(dir, lembar, kind + std::to_string(++nomor) + ".xlsx", angka),
@@ -65,6 +71,7 @@ class ImportSaldo : public GatewayTest, public ::testing::WithParamInterface<con
     if (ubah) ubah(n);
     std::string pesan;
     n.importdata([&](const std::string& t, const std::string& x) { pesan = t + ": " + x; });
+    if (selagi) selagi();
     EXPECT_TRUE(vrtest::loop_until([&] { return !pesan.empty(); }, std::chrono::seconds(30)));
     return pesan;
   }
@@ -227,7 +234,54 @@ TEST_P(ImportSaldo, AnImportedItemsStockIsSoldAtTheWorkstationsOutlet) {
             web() ? "7.00 | 7.00 | " : "7.00 | ");
 }
 
+// Two workstations: the customer editor of one saves P1 with its opening receivable while the other
+// imports P1 too; the import waits for the editor's row, then is refused whole. P1 is owed once.
+TEST_P(ImportSaldo, ACustomerSavedElsewhereWhileTheImportWaitsIsOwedOnce) {
+  auto holder = relaytest::open_connection(vr::relay::Variant::Mysql5);
+  Pelanggan p;
+  p.kode = "P1", p.nama = "Ani", p.saldo_piutang = 500000;
+  relaytest::hold(holder, "START TRANSACTION");
+  for (const auto& perintah : vr::relay::split_statements(
+           batch_simpan_pelanggan(p, {true, "", false, false, tanggal_sekarang(), "10:00:00", "ani", web() ? "C01" : ""})))
+    relaytest::hold(holder, perintah);
+  const std::string pesan = impor("pelanggan", kPelanggan, {3, 4}, nullptr, [&] {
+    EXPECT_TRUE(relaytest::lock_waits(1));
+    relaytest::hold(holder, "COMMIT");
+  });
+  EXPECT_EQ(pesan, "Error: Tidak ada yang diimport: Kode 'P1' sudah ada di tabel pelanggan; tidak ada yang disimpan");
+  EXPECT_EQ(potret({"select kode,saldo_piutang from pelanggan", "select kode,piutang,operator from penjualan",
+                    "select count(*) from tabungan"},
+                   " ", "| "),
+            "P1 500000.00 | papP1 500000.00 ani | 0 | ");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ImportSaldo, ::testing::Values("mysql5", "web"));
+
+// The workstation's database connection cut while the import commits, its answer lost: the import
+// says the rows may be stored, and imported again it stores nothing twice.
+class ImportSaldoPutus : public ImportSaldo {
+ protected:
+  void SetUp() override {
+    standin_args = proksi_db.argumen_standin();
+    ImportSaldo::SetUp();
+  }
+  vrtest::ProksiDatabase proksi_db{std::string(GetParam()) == "web"};
+};
+
+TEST_P(ImportSaldoPutus, AnImportWhoseAnswerWasLostIsStoredOnce) {
+  proksi_db->putus_sesudah_commit();
+  const std::string pesan = impor("pelanggan", kPelanggan, {3, 4});
+  EXPECT_EQ(proksi_db->putus(), 1);
+  EXPECT_EQ(pesan.rfind("Error: Belum diketahui apakah baris 1 - 3 tersimpan: ", 0), 0u) << pesan;
+  const std::string tersimpan = semua();
+  EXPECT_EQ(vrtest::query_value("select concat((select count(*) from pelanggan),' ',(select sum(piutang) from penjualan))"),
+            "3 600000.00");
+  EXPECT_EQ(impor("pelanggan", kPelanggan, {3, 4}),
+            "Error: Tidak ada yang diimport: Kode 'P1' sudah ada di tabel pelanggan; tidak ada yang disimpan");
+  EXPECT_EQ(semua(), tersimpan);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ImportSaldoPutus, ::testing::Values("mysql5", "web"));
 
 // Mode "web": an item's stock goes nowhere while the workstation has no outlet, nor into an outlet
 // deleted after the import screen opened: refused, nothing stored.
@@ -241,8 +295,16 @@ TEST_P(ImportSaldoWeb, AnItemsStockWithoutItsOutletIsRefused) {
             "Error: Outlet komputer ini belum dipilih, jadi stok barang tidak punya outlet. Pilih outlet lalu import "
             "lagi. Tidak ada yang diimport.");
   EXPECT_EQ(semua(), sebelum);
+  // the outlet deleted on another workstation while the import waits for its row
   kode_cabang = "C01";
-  EXPECT_EQ(impor("barang", lembar, {2}, [](Import_XlsChangeNotifier&) { vrtest::exec_sql("delete from cabang"); }),
+  auto holder = relaytest::open_connection(vr::relay::Variant::Mysql5);
+  relaytest::hold(holder, "START TRANSACTION");
+  relaytest::hold(holder, "delete from cabang where kode='C01'");
+  EXPECT_EQ(impor("barang", lembar, {2}, nullptr,
+                  [&] {
+                    EXPECT_TRUE(relaytest::lock_waits(1));
+                    relaytest::hold(holder, "COMMIT");
+                  }),
             "Error: Tidak ada yang diimport: Outlet C01 sudah dihapus: tidak ada yang bisa diimport ke outlet itu\r\n"
             "Tidak ada yang disimpan");
   EXPECT_EQ(semua(), sebelum);

@@ -3,7 +3,6 @@
 // balance counted and typed in the cash-account editor is stored only over the balance the editor
 // showed, through the relay (mode "mysql5") and the web gateway stand-in (mode "web"), also with
 // two workstations at once and with the database connection cut in the middle of the save.
-#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -219,21 +218,10 @@ TEST(SaldoKasBersamaan, OfTwoCountsSavedAtOnceOnlyTheFirstIsStored) {
 class SaldoKasPutus : public GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    proksi_db = std::make_unique<vrtest::Proksi>(vrtest::db_port());
-    const char* env = std::getenv("VR_MYSQL_PORT");
-    port_mysql = env ? env : "";
-    if (std::string(GetParam()) == "web")
-      standin_args = {"--db-port", std::to_string(proksi_db->port())};
-    else
-      setenv("VR_MYSQL_PORT", std::to_string(proksi_db->port()).c_str(), 1);
+    standin_args = proksi_db.argumen_standin();
     start(GetParam(), kFixture);
   }
-  void TearDown() override {
-    GatewayTest::TearDown();
-    setenv("VR_MYSQL_PORT", port_mysql.c_str(), 1);
-  }
-  std::unique_ptr<vrtest::Proksi> proksi_db;
-  std::string port_mysql;
+  vrtest::ProksiDatabase proksi_db{std::string(GetParam()) == "web"};
 };
 
 TEST_P(SaldoKasPutus, ACountWhoseSaveWasCutIsStoredOnceWhenSentAgain) {
