@@ -208,7 +208,7 @@ void FloatingEditor::kirim_simpan(const EditorSender& sender, const std::string&
 }
 
 void FloatingEditor::kirim_simpan(const EditorSender& sender, sql::Batch batch, bool sibuk,
-                                  std::function<void()> berhasil) {
+                                  std::function<void()> berhasil, std::function<void(const std::string&)> gagal) {
   if (menyimpan_) return;
   menyimpan_ = true;
   if (sibuk) notifier_.set_isloading(true);
@@ -221,9 +221,11 @@ void FloatingEditor::kirim_simpan(const EditorSender& sender, sql::Batch batch, 
     }));
   };
   sidik::kirim_batch(kirim, std::move(batch),
-                          lifetime_.guard([this, sibuk, berhasil = std::move(berhasil)](const std::string& pesan) {
+                          lifetime_.guard([this, sibuk, berhasil = std::move(berhasil),
+                                           gagal = std::move(gagal)](const std::string& pesan) {
                             menyimpan_ = false;
                             if (sibuk) notifier_.set_isloading(false);
+                            if (!pesan.empty() && gagal) return gagal(pesan);
                             if (!pesan.empty()) return keluarkanpesan(*this, "Error", pesan);
                             berhasil();
                           }));

@@ -71,8 +71,10 @@ class FloatingEditor : public Modal<bool> {
   void kirim_simpan(const EditorSender& sender, const std::string& batch, bool sibuk,
                     std::function<void()> berhasil);
   // The same for a batch with checks (sql::Batch::tolak_bila): a refusal is read again and
-  // shown in the user's words, the steps after "OK" run before `berhasil`.
-  void kirim_simpan(const EditorSender& sender, sql::Batch batch, bool sibuk, std::function<void()> berhasil);
+  // shown in the user's words, the steps after "OK" run before `berhasil`. With `gagal` the
+  // editor shows the refusal itself: it gets the message in place of the "Error" dialog.
+  void kirim_simpan(const EditorSender& sender, sql::Batch batch, bool sibuk, std::function<void()> berhasil,
+                    std::function<void(const std::string& pesan)> gagal = nullptr);
   // The answer of the last such save was lost: it may be stored, and the next one is its resend.
   bool jawaban_hilang_ = false;
   // The scrolling column of a form, with the insets of the master-data editors, in the body.

@@ -7,12 +7,17 @@
 #include <thread>
 
 #include "core/catat.h"
+#include "core/teks_angka.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
+#include "global/pergerakan.h"
 #include "global/server.h"
+#include "global/sidik.h"
 #include "global/sql.h"
 #include "import-data/kolom_import.h"
 #include "import-data/xlsx_reader.h"
+#include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
+#include "screens/datamaster/ModalRoute/tambah_supplier.h"
 
 namespace {
 
@@ -124,6 +129,7 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
   constexpr std::size_t kBytePerKiriman = 4u << 20;
   const auto& field = get_itemfield();
   std::vector<int> kolom;
+  std::map<std::string, int> indeks;  // a chosen database column -> its sheet column
   std::string daftar_kolom;
   for (int i = 0; i < colcount && i < int(caption_header.size()); ++i) {
     auto& cap = caption_header[std::size_t(i)];
@@ -139,11 +145,18 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
     }
     if (!daftar_kolom.empty()) daftar_kolom += ",";
     daftar_kolom += replace_field(k);
+    indeks.emplace(replace_field(k), i);
     kolom.push_back(i);
   }
   std::vector<Kiriman> out;
   if (kolom.empty()) return out;
   const std::string awal = "insert into " + kecil(kind) + "(" + daftar_kolom + ")values(";
+  const std::string jam = jam_sekarang();  // of the opening savings
+  // each request first finds the outlet its rows name still there, locked
+  sql::Batch cek_outlet;
+  if (ke_outlet() && !outlet().empty())
+    pergerakan::harus_ada(cek_outlet, "cabang", outlet(),
+                          "Outlet " + outlet() + " sudah dihapus: tidak ada yang bisa diimport ke outlet itu");
   std::size_t dalam_kiriman = 0;
   for (std::size_t r = 0; r < data.size(); ++r) {
     const auto& row = data[r];
@@ -152,7 +165,7 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
     });
     if (kosong) continue;
     if (out.empty() || dalam_kiriman >= baris_per_kiriman || out.back().batch.size() >= kBytePerKiriman) {
-      out.push_back({"", int(r) + 1, int(r) + 1});
+      out.push_back({cek_outlet.teks(), int(r) + 1, int(r) + 1, cek_outlet.pemeriksaan()});
       dalam_kiriman = 0;
     }
     std::string& batch = out.back().batch;
@@ -168,10 +181,53 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
       else batch += sql::teks(v);
     }
     batch += ")";
+    if (const std::string lain = tambahan_baris(indeks, row, jam); !lain.empty()) batch += ";" + lain;
     out.back().baris_akhir = int(r) + 1;
     ++dalam_kiriman;
   }
   return out;
+}
+
+std::string Import_XlsChangeNotifier::outlet() const {
+  return konteks.web && konteks.cabang != "SEMUA" ? konteks.cabang : "";
+}
+
+bool Import_XlsChangeNotifier::ke_outlet() const {
+  if (!konteks.web) return false;
+  for (int i = 0; i < colcount && i < int(caption_header.size()); ++i) {
+    const std::string& cap = caption_header[std::size_t(i)];
+    if (kind == "barang" ? cap == "STOK_TOKO" || cap == "STOK_GUDANG" : cap == "SALDO_PIUTANG") return true;
+  }
+  return false;
+}
+
+std::string Import_XlsChangeNotifier::tambahan_baris(const std::map<std::string, int>& kolom,
+                                                     const std::vector<std::string>& row, const std::string& jam) const {
+  auto sel = [&](const char* nama) {
+    const auto it = kolom.find(nama);
+    return it == kolom.end() || std::size_t(it->second) >= row.size() ? std::string() : row[std::size_t(it->second)];
+  };
+  // a balance as its column stores the cell (periksa_isi has written each number in plain form)
+  auto angka = [&](const char* nama) { return cells::desimal(sel(nama)).value_or(0); };
+  sql::Batch b;
+  if (kind == "pelanggan") {
+    Pelanggan p;
+    p.kode = sel("kode"), p.nama = sel("nama"), p.alamat = sel("alamat");
+    p.saldo_piutang = angka("saldo_piutang");
+    p.saldo_tabungan = angka("saldo_tabungan");
+    dokumen_awal_pelanggan(b, p, konteks.hari_ini, jam, konteks.operator_, outlet());
+  } else if (kind == "supplier") {
+    Supplier s;
+    s.kode = sel("kode");
+    s.saldo_piutang = angka("saldo_piutang");
+    dokumen_awal_supplier(b, s, konteks.hari_ini, konteks.operator_, outlet());
+  } else if (ke_outlet()) {
+    // the item's stock, as its row stores it, is the stock of the workstation's outlet
+    const std::string K = sql::teks(sel("kode")), C = sql::teks(outlet());
+    b.tambah("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) select concat(kode," + C + "),kode," +
+             C + ",toko,gudang from barang where kode=" + K + " and (toko<>0 or gudang<>0)");
+  }
+  return b.teks();
 }
 
 std::string Import_XlsChangeNotifier::buat_batch(std::vector<int>& skip) {
@@ -211,6 +267,9 @@ std::string Import_XlsChangeNotifier::periksa_isi() {
   if (!kunci.empty() && !ada_kunci)
     return "Kolom kode (" + std::string(kind == "barang" ? "KODE_BARANG" : "KODE") +
            ") belum dipilih: tanpa kode tidak ada yang diimport";
+  if (kind == "barang" && ke_outlet() && outlet().empty())
+    return "Outlet komputer ini belum dipilih, jadi stok barang tidak punya outlet. Pilih outlet lalu import lagi. "
+           "Tidak ada yang diimport.";
   auto angka = [&](std::size_t r, int i) {
     return r < sel_angka.size() && std::size_t(i) < sel_angka[r].size() && sel_angka[r][std::size_t(i)];
   };
@@ -346,13 +405,31 @@ void Import_XlsChangeNotifier::kirim_kiriman(std::shared_ptr<std::vector<Kiriman
       return done(true, reply.text);
     }
     kemajuan.clear();
-    if (i == 0) return done(false, "Tidak ada yang diimport: " + reply.message());
     // The requests before this one are stored: say so, and which rows were not.
-    import_selesai = true;
-    done(false, "Baris data 1 - " + std::to_string((*kiriman)[i - 1].baris_akhir) +
-                    " sudah tersimpan. Baris " + std::to_string(k.baris_awal) + " - " +
-                    std::to_string(k.baris_akhir) + " gagal dan tidak tersimpan: " + reply.message() +
-                    (i + 1 < kiriman->size() ? "\nBaris sesudahnya tidak diimport." : ""));
+    auto gagal = [this, kiriman, i, done](const std::string& sebab) {
+      const Kiriman& k = (*kiriman)[i];
+      if (i == 0) return done(false, "Tidak ada yang diimport: " + sebab);
+      import_selesai = true;
+      done(false, "Baris data 1 - " + std::to_string((*kiriman)[i - 1].baris_akhir) + " sudah tersimpan. Baris " +
+                      std::to_string(k.baris_awal) + " - " + std::to_string(k.baris_akhir) +
+                      " gagal dan tidak tersimpan: " + sebab +
+                      (i + 1 < kiriman->size() ? "\nBaris sesudahnya tidak diimport." : ""));
+    };
+    // the answer lost on the way back: the rows may be stored (an import sent again is then
+    // refused by their codes, so nothing is stored twice), and the list reloads to show them
+    if (reply.hilang) {
+      import_selesai = true;
+      const std::string tersimpan = i == 0 ? "" : "Baris data 1 - " + std::to_string((*kiriman)[i - 1].baris_akhir) +
+                                                      " sudah tersimpan. ";
+      return done(false, tersimpan + "Belum diketahui apakah baris " + std::to_string(k.baris_awal) + " - " +
+                             std::to_string(k.baris_akhir) + " tersimpan: " + reply.message() +
+                             "\nLihat daftarnya dulu; baris yang sudah tersimpan tidak akan tersimpan dua kali." +
+                             (i + 1 < kiriman->size() ? "\nBaris sesudahnya tidak diimport." : ""));
+    }
+    // a request stopped by its checks says which one, read again
+    if (!k.cek.empty() && pergerakan::ditolak_pemeriksaan(reply))
+      return sidik::jelaskan_gagal(gateway_sender(), reply, k.cek, lifetime_.guard(gagal));
+    gagal(reply.message());
   }));
 }
 

@@ -8,7 +8,8 @@
 // request as one transaction and answer other requests between them. A sheet that fits one request
 // stores all or nothing. For a larger one the codes the database already holds are looked for
 // first and refused with nothing sent; a request that still fails (a code taken meanwhile, a lost
-// connection) stops the import, which says which rows were stored before it.
+// connection) stops the import, which says which rows were stored before it, and that the rows of
+// a request whose answer was lost may be stored.
 //
 //   Import_XlsChangeNotifier n("pelanggan");
 //   n.signal_changed().connect([&] { rebuild(); });
@@ -29,6 +30,7 @@
 
 #include "global/async.h"
 #include "global/konteks.h"
+#include "global/sql.h"
 
 class Import_XlsChangeNotifier {
  public:
@@ -84,14 +86,18 @@ class Import_XlsChangeNotifier {
   // built: "" when the sheet may be imported (its numbers, dates and flags then stand as stored),
   // else the refusal naming the row, the column and the value (sel_ditolak then names the cell).
   // A sheet without its code column, a row without a code, or a code that stands in two rows, is
-  // refused.
+  // refused; so is an item's stock in mode "web" while the workstation has no outlet to keep it.
   std::string periksa_isi();
 
   // The same rows cut into requests of at most `baris_per_kiriman` rows and 4 MB; each knows the
-  // data rows it holds (1-based, as the grid numbers them).
+  // data rows it holds (1-based, as the grid numbers them) and the checks it starts with. A row
+  // goes with what its editor writes besides the record: a customer's or supplier's opening
+  // documents (the opening receivable, savings or payable), and in mode "web" an item's stock as
+  // the stock of the workstation's outlet, whose row each request first finds still there.
   struct Kiriman {
     std::string batch;
     int baris_awal = 0, baris_akhir = 0;
+    std::vector<sql::Batch::Pemeriksaan> cek{};
   };
   std::vector<Kiriman> buat_kiriman(std::vector<int>& skip, std::size_t baris_per_kiriman);
 
@@ -117,6 +123,14 @@ class Import_XlsChangeNotifier {
  private:
   // The codes of the code column's rows, as the sheet holds them.
   std::vector<std::string> kode_sheet() const;
+  // What row `row` writes besides its own record (see Kiriman), given the sheet column of each
+  // chosen database column (`jam`: the time of the opening savings); "" for nothing.
+  std::string tambahan_baris(const std::map<std::string, int>& kolom, const std::vector<std::string>& row,
+                             const std::string& jam) const;
+  // Mode "web": the workstation's outlet ("" for none, or every outlet); whether the sheet brings
+  // what is kept at it (an item's stock, an opening receivable or payable).
+  std::string outlet() const;
+  bool ke_outlet() const;
   void kirim_kiriman(std::shared_ptr<std::vector<Kiriman>> kiriman, std::size_t i,
                      std::function<void(bool ok, const std::string& text)> done);
   sigc::signal<void()> changed_;

@@ -242,7 +242,7 @@ std::vector<Kasus> inventaris() {
        [](const std::string& s, const std::string& teks, bool lagi) {
          Kas r = dari_daftar<JenisKas>("kas", "K2").first;
          r.nama = teks;
-         return simpan_master(rekam_kas(), "K2", "Kas", s, lagi, batch_simpan_kas(r, false, "K2", r.saldo));
+         return simpan_master(rekam_kas(), "K2", "Kas", s, lagi, batch_simpan_kas(r, false, "K2", r.saldo).teks());
        },
        "select nama from kas where kode='K2'"},
       {"cost type", [] { return dari_daftar<JenisBiaya>("biaya", "B1").second; },

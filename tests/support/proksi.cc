@@ -1,6 +1,7 @@
 #include "support/proksi.h"
 
 #include "support/loopback.h"
+#include "support/test_env.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -190,6 +192,19 @@ void Proksi::hentikan() {
 void Proksi::jalankan() {
   impl_->minta_jalan = true;
   while (!impl_->jalan) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+ProksiDatabase::ProksiDatabase(bool web) : proksi_(static_cast<unsigned>(db_port())), web_(web) {
+  const char* env = std::getenv("VR_MYSQL_PORT");
+  port_mysql_ = env ? env : "";
+  if (web_)
+    argumen_ = {"--db-port", std::to_string(proksi_.port())};
+  else
+    setenv("VR_MYSQL_PORT", std::to_string(proksi_.port()).c_str(), 1);
+}
+
+ProksiDatabase::~ProksiDatabase() {
+  if (!web_) setenv("VR_MYSQL_PORT", port_mysql_.c_str(), 1);
 }
 
 }  // namespace vrtest

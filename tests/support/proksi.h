@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vrtest {
 
@@ -37,6 +39,28 @@ class Proksi {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// The workstation's own database connection through a Proksi in front of the test server: in mode
+// "web" the web gateway stand-in's (started with argumen_standin()), else the relay's
+// (VR_MYSQL_PORT, put back when this goes). Made before the test signs in.
+class ProksiDatabase {
+ public:
+  explicit ProksiDatabase(bool web);
+  ~ProksiDatabase();
+  ProksiDatabase(const ProksiDatabase&) = delete;
+  ProksiDatabase& operator=(const ProksiDatabase&) = delete;
+
+  Proksi& operator*() { return proksi_; }
+  Proksi* operator->() { return &proksi_; }
+  // The stand-in's arguments in mode "web" (none otherwise).
+  const std::vector<std::string>& argumen_standin() const { return argumen_; }
+
+ private:
+  Proksi proksi_;
+  std::vector<std::string> argumen_;
+  bool web_;
+  std::string port_mysql_;
 };
 
 }  // namespace vrtest

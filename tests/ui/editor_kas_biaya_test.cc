@@ -77,6 +77,48 @@ TEST_F(EditorTest, CashAccountRenamedKeepsTheSaleBookedWhileItWasOpen) {
             (vrtest::Rows{{"K1", "KAS UTAMA", "517500.00", "True"}, {"K2", "KAS 2", "0.00", "False"}}));
   EXPECT_EQ(query_sql("SELECT kode, jumlah FROM penjualan"), (vrtest::Rows{{"PJ-1", "17500.00"}}));
   EXPECT_EQ(batch_terakhir.find("saldo"), std::string::npos) << batch_terakhir;
+  EXPECT_EQ((*list)[0].saldo, 517500);  // the list shows the balance as stored
+}
+
+// The editor shows 500,000; another workstation books a cash sale of 100,000; the cashier types
+// the 590,000 counted. The save is refused and the editor and the list show the stored 600,000;
+// typed again over it, the count is stored.
+TEST_F(EditorTest, ACountTypedAfterASaleBookedMeanwhileIsRefusedAndTheStoredBalanceShown) {
+  start("DELETE FROM kas; INSERT INTO kas (kode, nama, saldo) VALUES ('K1', 'KAS 1', 500000);");
+  auto list = std::make_shared<std::vector<Kas>>(1);
+  (*list)[0].kode = "K1";
+  (*list)[0].nama = "KAS 1";
+  (*list)[0].saldo = 500000;
+  auto* ed = new TambahKas(isi, list, false, 0, std::make_shared<Kas>((*list)[0]), sender());
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  vrtest::exec_sql("INSERT INTO penjualan (kode, tanggal, kode_kas, jumlah, bayar) VALUES "
+                   "('PJ-1', CURDATE(), 'K1', 100000, 100000); UPDATE kas SET saldo=saldo+(100000) WHERE kode='K1'");
+  ketik(*ed, "Jumlah Saldo", "590000");
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
+  Gtk::Window* d = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, std::chrono::seconds(10)));
+  vrtest::wait_until_drawn(*d);
+  vrtest::save_png(*d, "editor_kas_saldo_berubah");
+  const std::string pesan = jawab("Error", "OK");
+  EXPECT_NE(pesan.find("Saldo Kas K1 sudah berubah sejak form ini menampilkannya (" +
+                       double_to_string_formatted_nol(500000) + ")"),
+            std::string::npos)
+      << pesan;
+  EXPECT_NE(pesan.find("Saldo yang tersimpan sekarang " + double_to_string_formatted_nol(600000)), std::string::npos)
+      << pesan;
+  EXPECT_EQ(vrtest::query_value("SELECT saldo FROM kas WHERE kode='K1'"), "600000.00");
+  EXPECT_EQ(entry(*ed, "Jumlah Saldo").get_text(), double_to_string_formatted(600000));
+  EXPECT_EQ((*list)[0].saldo, 600000);
+  vrtest::save_png(*ed, "editor_kas_saldo_tersimpan");
+
+  ketik(*ed, "Jumlah Saldo", "590000");
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
+  jawab("Sukses", "OK");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_EQ(vrtest::query_value("SELECT saldo FROM kas WHERE kode='K1'"), "590000.00");
+  EXPECT_EQ((*list)[0].saldo, 590000);
+  EXPECT_EQ(terkirim, 2);
 }
 
 TEST_F(EditorTest, ABalanceChangeWhoseAnswerWasLostIsNotAddedTwice) {
@@ -85,10 +127,10 @@ TEST_F(EditorTest, ABalanceChangeWhoseAnswerWasLostIsNotAddedTwice) {
   (*list)[0].kode = "K1";
   (*list)[0].nama = "KAS 1";
   (*list)[0].saldo = 500000;
-  // the database takes the save, and the connection breaks before its answer comes back
+  // the database takes the first save, and the connection breaks before its answer comes back
   EditorSender putus = [this](const std::string& text, bool execute, ServerReply done) {
-    sender()(text, execute, [execute, done](const Reply& r) {
-      done(execute && r.ok ? Reply::lost("Koneksi terputus sebelum jawaban diterima") : r);
+    sender()(text, execute, [this, execute, done](const Reply& r) {
+      done(execute && r.ok && terkirim == 1 ? Reply::lost("Koneksi terputus sebelum jawaban diterima") : r);
     });
   };
   auto* ed = new TambahKas(isi, list, false, 0, std::make_shared<Kas>((*list)[0]), putus);
@@ -97,10 +139,13 @@ TEST_F(EditorTest, ABalanceChangeWhoseAnswerWasLostIsNotAddedTwice) {
   ketik(*ed, "Jumlah Saldo", "600000");
   vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
   EXPECT_NE(jawab("Error", "OK").find("Koneksi terputus"), std::string::npos);
+  // sent again, it finds its own balance stored and stores it once
   vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
-  EXPECT_NE(jawab("Error", "OK").find("mungkin sudah tersimpan"), std::string::npos);
-  EXPECT_EQ(terkirim, 1);
+  jawab("Sukses", "OK");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_EQ(terkirim, 2);
   EXPECT_EQ(vrtest::query_value("SELECT saldo FROM kas WHERE kode='K1'"), "600000.00");
+  EXPECT_EQ((*list)[0].saldo, 600000);
 }
 
 TEST_F(EditorTest, CostTypeNewThenEditKeyedByTheOldCode) {

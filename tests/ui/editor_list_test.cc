@@ -1,11 +1,14 @@
 // The supplier list opening its editor: a failed save leaves the list's rows as they were, a
-// saved new supplier stands at the top of the rows without a reload.
+// saved new supplier stands at the top of the rows without a reload. The cash list after its
+// editor saved: the balance and the total as stored, with a sale booked while the editor was open.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
 #include <algorithm>
 
 #include "editor_fixture.h"
+#include "global/global.h"
+#include "screens/datamaster/data_kas_view.h"
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/login/nilai_login.h"
 #include "support/penanti_muat.h"
@@ -55,6 +58,42 @@ TEST_F(EditorTest, SupplierListShowsANewSupplierOnlyAfterItsSaveSucceeded) {
   EXPECT_TRUE(baris_punya(list.grid().rows()[0], "S9"));
   EXPECT_EQ(vrtest::query_value("SELECT nama FROM supplier WHERE kode='S9'"), "PT Baru");
   insert_f_master_supplier = saved_hak;
+}
+
+TEST_F(EditorTest, CashListShowsTheStoredBalanceAfterItsEditorSaved) {
+  start("DELETE FROM kas; INSERT INTO kas (kode, nama, saldo) VALUES ('K1', 'KAS 1', 500000), ('K2', 'KAS 2', 100000);");
+  const bool saved_hak = edit_f_master_kas;
+  edit_f_master_kas = true;
+  opener.remove();
+  DataKas list;
+  vrtest::PenantiMuat muat(list.notifier());
+  opener.add(list);
+  opener.show_all();
+  ASSERT_TRUE(muat.tunggu());
+  ASSERT_EQ(list.grid().rows().size(), 2u);
+  auto total = [&](double saldo) {
+    return vrtest::find<Gtk::Label>(opener, {.label = "Total Kas : 2, Total Saldo : " + double_to_string_formatted_nol(saldo)});
+  };
+  EXPECT_NE(total(600000), nullptr);
+
+  // K1 (the first row) opened, a cash sale of 100,000 booked on another workstation, the account renamed
+  vrtest::send_key(list.grid().view(), GDK_KEY_Return);
+  Gtk::Window* ed = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("Edit Kas")) != nullptr; }));
+  vrtest::wait_until_drawn(*ed);
+  vrtest::exec_sql("INSERT INTO penjualan (kode, tanggal, kode_kas, jumlah, bayar) VALUES "
+                   "('PJ-1', CURDATE(), 'K1', 100000, 100000); UPDATE kas SET saldo=saldo+(100000) WHERE kode='K1'");
+  ketik(*ed, "Nama Kas", "KAS UTAMA");
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
+  jawab("Sukses", "OK");
+  ASSERT_TRUE(vrtest::run_until([] { return vrtest::find_window("Edit Kas") == nullptr; }));
+  ASSERT_TRUE(vrtest::run_until([&] { return total(700000) != nullptr; })) << "the total follows the stored balance";
+  const BarisGrid& row = list.grid().rows()[0];
+  EXPECT_TRUE(baris_punya(row, "KAS UTAMA"));
+  EXPECT_TRUE(baris_punya(row, double_to_string_formatted(600000)));
+  EXPECT_EQ(vrtest::query_value("SELECT saldo FROM kas WHERE kode='K1'"), "600000.00");
+  vrtest::save_png(opener, "daftar_kas_sesudah_edit");
+  edit_f_master_kas = saved_hak;
 }
 
 }  // namespace

@@ -199,10 +199,13 @@ TEST_F(ImportXlsScreen, ALargeSheetOpensAndScrollsQuickly) {
 }
 
 // The customer list's "Import data": only with the insert right; a successful import reloads the list.
+// A customer's opening receivable comes with the opening sale its editor writes.
 TEST_F(ImportXlsScreen, TheCustomerListImportsWithItsInsertRight) {
   start();
   const bool saved = insert_f_master_pelanggan;
-  pilih->path = vrtest::tulis_xlsx(dir, {{"KODE", "NAMA", "ALAMAT"}, {"P1", "Ani", "Jl. Mawar"}, {"P2", "Budi", ""}});
+  pilih->path = vrtest::tulis_xlsx(
+      dir, {{"KODE", "NAMA", "ALAMAT", "SALDO_PIUTANG"}, {"P1", "Ani", "Jl. Mawar", "500000"}, {"P2", "Budi", "", ""}},
+      "data.xlsx", {3});
   for (bool hak : {false, true}) {
     insert_f_master_pelanggan = hak;
     Gtk::Window w;
@@ -225,10 +228,38 @@ TEST_F(ImportXlsScreen, TheCustomerListImportsWithItsInsertRight) {
     EXPECT_NE(jawab("Sukses", "OK").find("Import data sukses"), std::string::npos);
     vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.tooltip = "Kembali"}));
     EXPECT_TRUE(vrtest::run_until([&] { return list.grid().rows().size() == 2; }, std::chrono::seconds(10)));
+    vrtest::pump(std::chrono::milliseconds(150));
+    vrtest::save_png(w, "import_pelanggan_saldo");
   }
   insert_f_master_pelanggan = saved;
-  EXPECT_EQ(vrtest::query_sql("select kode, nama, alamat from pelanggan order by kode"),
-            (vrtest::Rows{{"P1", "Ani", "Jl. Mawar"}, {"P2", "Budi", ""}}));
+  EXPECT_EQ(vrtest::query_sql("select kode, nama, alamat, saldo_piutang from pelanggan order by kode"),
+            (vrtest::Rows{{"P1", "Ani", "Jl. Mawar", "500000.00"}, {"P2", "Budi", "", "0.00"}}));
+  EXPECT_EQ(vrtest::query_sql("select kode, pelanggan, piutang, lunas from penjualan"),
+            (vrtest::Rows{{"papP1", "P1", "500000.00", "False"}}));
+}
+
+// Mode "web" at a workstation without an outlet: the items' stock would belong to no outlet, so the
+// import says so, sends nothing, and the sheet stays on the screen to be imported once an outlet is
+// chosen.
+TEST_F(ImportXlsScreen, AnItemsStockWithoutTheWorkstationsOutletIsRefusedOnScreen) {
+  start();
+  jenisserver = "web";  // put back by the fixture's mode guard
+  kode_cabang = "";
+  pilih->path = vrtest::tulis_xlsx(dir, {{"KODE_BARANG", "NAMA_BARANG", "STOK_TOKO"}, {"B1", "Beras", "10"}},
+                                   "stok.xlsx", {2});
+  auto* imp = buka("barang");
+  buka_file(*imp);
+  vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.label = "Import"}));
+  Gtk::Window* d = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, std::chrono::seconds(10)));
+  vrtest::wait_until_drawn(*d);
+  vrtest::save_png(*d, "import_barang_tanpa_outlet");
+  EXPECT_NE(jawab("Error", "OK").find("Outlet komputer ini belum dipilih"), std::string::npos);
+  EXPECT_NE(vrtest::find<Gtk::Button>(*imp, {.label = "Import"}), nullptr);
+  EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*imp, {.tooltip = "Kembali"})));
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil_import.has_value(); }));
+  EXPECT_FALSE(*hasil_import);
 }
 
 // The supplier list's "Import data" offers the supplier's columns: a sheet with a code twice is

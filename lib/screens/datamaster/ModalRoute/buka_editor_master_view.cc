@@ -60,10 +60,18 @@ void buka_editor_supplier(Gtk::Widget& opener, MasterDataChangeNotifier& n, int 
 }
 
 void buka_editor_kas(Gtk::Widget& opener, MasterDataChangeNotifier& n, int index, std::function<void()> selesai) {
+  auto& k = n.jenis<JenisKas>();
+  auto* notifier = &n;
   buka(
-      n, n.jenis<JenisKas>(), index,
+      n, k, index,
       [&](auto records, bool baru, int i, auto record) { return new TambahKas(opener, records, baru, i, record); },
-      std::move(selesai));
+      [notifier, &k, records = k.sumber ? k.sumber->records() : k.list, selesai = std::move(selesai)] {
+        // the total of the balances on show, as the editor left them (read back after its save)
+        k.total_saldo_kas = 0;
+        for (const auto& r : *records) k.total_saldo_kas += r.saldo;
+        notifier->notifyListeners();
+        if (selesai) selesai();
+      });
 }
 
 void buka_editor_biaya(Gtk::Widget& opener, MasterDataChangeNotifier& n, int index, std::function<void()> selesai) {

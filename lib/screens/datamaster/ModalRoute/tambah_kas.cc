@@ -1,5 +1,8 @@
 #include "screens/datamaster/ModalRoute/tambah_kas.h"
 
+#include "core/teks_angka.h"
+#include "global/balasan_query.h"
+#include "global/global.h"
 #include "global/sql.h"
 
 namespace {
@@ -16,23 +19,46 @@ constexpr Bendera kDefaults[] = {{"default_toko", &Kas::default_toko},
 
 }  // namespace
 
-std::string batch_simpan_kas(const Kas& k, bool baru, const std::string& kode_lama, double saldo_dimuat) {
+sql::Batch batch_simpan_kas(const Kas& k, bool baru, const std::string& kode_lama, double saldo_dimuat,
+                            bool dikirim_lagi) {
+  sql::Batch b;
   sql::Kolom kolom = {{"kode", k.kode}, {"nama", k.nama}};
-  if (baru)
+  if (baru) {
     kolom.emplace_back("saldo", k.saldo);
-  else if (k.saldo != saldo_dimuat)
-    kolom.emplace_back("saldo", sql::Nilai::ekspresi("saldo+(" + sql::angka_polos(k.saldo - saldo_dimuat) + ")"));
+  } else if (k.saldo != saldo_dimuat) {
+    std::vector<std::string> boleh = {sql::angka_polos(saldo_dimuat)};
+    if (dikirim_lagi) boleh.push_back(sql::angka_polos(k.saldo));
+    std::string daftar;
+    for (const auto& s : boleh) daftar += (daftar.empty() ? "" : ",") + s;
+    b.tolak_bila("not exists (select 1 from kas where " + sql::sama("kode", kode_lama) + " and saldo in (" + daftar +
+                     ") for update)",
+                 "Saldo Kas " + kode_lama + " sudah berubah sejak form ini menampilkannya (" +
+                     double_to_string_formatted_nol(saldo_dimuat) + "): ada transaksi yang masuk ke kas ini");
+    kolom.emplace_back("saldo", k.saldo);
+  }
   for (auto& [kolom_flag, nilai] : sql::Kolom{{"default_toko", k.default_toko},
                                               {"default_pembelian", k.default_pembelian},
                                               {"default_return_pembelian", k.default_return_pembelian},
                                               {"default_service", k.default_service},
                                               {"kasreal", k.kasreal}})
     kolom.emplace_back(kolom_flag, nilai);
-  sql::Batch b;
   b.tambah(baru ? sql::insert("kas", kolom) : sql::update("kas", kolom, sql::sama("kode", kode_lama)));
   for (const auto& d : kDefaults)
     if (k.*d.nilai) b.tambah(sql::update("kas", {{d.kolom, false}}, "kode<>" + sql::teks(k.kode)));
-  return b.teks();
+  return b;
+}
+
+void baca_saldo_kas(const EditorSender& kirim, const std::string& kode, std::function<void(std::optional<double>)> done) {
+  kirim(query_envelope("select saldo from kas where " + sql::sama("kode", kode), "saldo"), false,
+        [done = std::move(done)](const Reply& reply) {
+          const BalasanQuery b(reply);
+          try {
+            if (b.ok() && !b.baris("saldo").empty()) return done(cells::desimal(b.sel_pertama("saldo")));
+          } catch (const std::exception&) {
+            // no balance in the reply: none, below
+          }
+          done(std::nullopt);
+        });
 }
 
 void kosongkan_default_lain(std::vector<Kas>& list, const Kas& k) {

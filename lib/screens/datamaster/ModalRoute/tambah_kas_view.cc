@@ -48,6 +48,7 @@ void TambahKas::resetdata() {
 }
 
 void TambahKas::simpan() {
+  if (membaca_saldo_) return;  // the stored balance of the last save is on its way
   if (std::string salah = alasan_kode_boleh_kosong(kode_.nilai(), "Kode kas"); !salah.empty()) {
     keluarkanpesan(*this, "Error", salah);
     return;
@@ -67,29 +68,56 @@ void TambahKas::simpan() {
   k.kasreal = kasreal_.get_active();
 
   const bool ubah_saldo = !data_baru && k.saldo != data_edit->saldo;
-  if (ubah_saldo && saldo_tak_pasti_) {
-    keluarkanpesan(*this, "Error",
-                   "Jawaban atas penyimpanan saldo sebelumnya tidak diterima, jadi saldo itu mungkin sudah tersimpan. "
-                   "Tutup form lalu buka lagi untuk melihat saldo yang tersimpan sekarang");
-    return;
-  }
-  EditorSender kirim = [this, ubah_saldo, sender = sender_](const std::string& teks, bool execute, ServerReply done) {
-    sender(teks, execute, lifetime().guard([this, ubah_saldo, done](const Reply& r) {
-      saldo_tak_pasti_ = saldo_tak_pasti_ || (ubah_saldo && r.hilang);
-      done(r);
-    }));
-  };
   sql::Batch b;
   periksa_sidik(b, "Kas");
-  b.tambah(batch_simpan_kas(k, data_baru, kode_lama, data_edit->saldo));
+  b.tambah(batch_simpan_kas(k, data_baru, kode_lama, data_edit->saldo, jawaban_hilang_));
   periksa_sidik_akhir(b, "Kas", k.kode);
-  kirim_simpan(kirim, std::move(b), false, [this, k] {
-    kosongkan_default_lain(*list_data, k);
-    tersimpan(k);
-    baca_sidik_lain(k);
-    notifier().notifyListeners();
-    sukses();
-  });
+  kirim_simpan(
+      sender_, std::move(b), false,
+      [this, k] {
+        kosongkan_default_lain(*list_data, k);
+        tersimpan(k);
+        baca_sidik_lain(k);
+        notifier().notifyListeners();
+        // the list shows the balance as stored, which documents booked since the editor opened
+        // may have moved: read back before the editor says it is done
+        membaca_saldo_ = true;
+        auto editor = lifetime().guard([this](std::optional<double> saldo) {
+          membaca_saldo_ = false;
+          if (saldo) data_edit->saldo = *saldo;
+          sukses();
+        });
+        baca_saldo_kas(sender_, k.kode, [list = list_data, kode = k.kode, editor](std::optional<double> saldo) mutable {
+          // the list takes it also when the editor has closed meanwhile; unread, it keeps the
+          // figure the save wrote (or, left alone, the one the editor showed)
+          if (saldo)
+            for (Kas& r : *list)
+              if (r.kode == kode) r.saldo = *saldo;
+          editor(saldo);
+        });
+      },
+      [this, ubah_saldo, kode = kode_lama](const std::string& pesan) {
+        if (!ubah_saldo) return keluarkanpesan(*this, "Error", pesan);
+        // refused, maybe because a document moved the balance: the form and the list show the
+        // stored one, and the next save compares with it
+        membaca_saldo_ = true;
+        baca_saldo_kas(sender_, kode, lifetime().guard([this, pesan, kode](std::optional<double> saldo) {
+          membaca_saldo_ = false;
+          if (!saldo) {
+            keluarkanpesan(*this, "Error",
+                           pesan + "\r\nSaldo yang tersimpan tidak bisa dibaca: tutup form lalu buka lagi");
+            return;
+          }
+          if (*saldo == data_edit->saldo) return keluarkanpesan(*this, "Error", pesan);
+          data_edit->saldo = *saldo;
+          for (Kas& r : *list_data)
+            if (r.kode == kode) r.saldo = *saldo;
+          saldo_.set_nilai(*saldo);
+          keluarkanpesan(*this, "Error",
+                         pesan + "\r\nSaldo yang tersimpan sekarang " + double_to_string_formatted_nol(*saldo) +
+                             ", dan itulah yang kini tampil. Periksa lagi saldonya, ketik lalu simpan");
+        }));
+      });
 }
 
 void TambahKas::baca_sidik_lain(const Kas& k) {

@@ -28,9 +28,8 @@ class TambahKas : public MasterEditor<Kas> {
   void sukses();
   void baca_sidik_lain(const Kas& k);
 
-  // A save that changed the balance went out and its answer was lost: the change may be stored,
-  // and sending the difference again could add it twice.
-  bool saldo_tak_pasti_ = false;
+  // The balance stored after a save, or after a refusal, is being read back.
+  bool membaca_saldo_ = false;
   IsianTeks kode_{"Kode Kas"}, nama_{"Nama Kas"};
   IsianAngka saldo_{"Jumlah Saldo"};
   Gtk::CheckButton default_toko_{"Default Penjualan"}, default_pembelian_{"Default Pembelian"},

@@ -14,6 +14,36 @@ void TambahPelangganChangeNotifier::set_pesanerr_nama(const std::string& v) {
   notifyListeners();
 }
 
+void dokumen_awal_pelanggan(sql::Batch& b, const Pelanggan& p, const std::string& tanggal, const std::string& jam,
+                            const std::string& operator_, const std::string& cabang) {
+  if (p.saldo_piutang > 0) {  // the opening receivable, as a credit sale
+    sql::Kolom k = {{"kode", "pap" + p.kode},
+                    {"tanggal", tanggal},
+                    {"pelanggan", p.kode},
+                    {"nama_pelanggan", p.nama},
+                    {"alamat_pelanggan", p.alamat},
+                    {"member", false},
+                    {"keterangan", "PITUANG AWAL PELANGGAN"},
+                    {"subtotal", p.saldo_piutang},
+                    {"jumlah", p.saldo_piutang},
+                    {"jt", "-1"},
+                    {"operator", operator_},
+                    {"lunas", false},
+                    {"jenis", "PENJUALAN TOKO"},
+                    {"piutang", p.saldo_piutang}};
+    if (!cabang.empty() && cabang != "SEMUA") k.emplace_back("lokasi_cabang", cabang);
+    b.tambah(sql::insert("penjualan", k));
+  }
+  if (p.saldo_tabungan > 0)
+    b.tambah(sql::insert("tabungan", {{"kode", "TAP-" + p.kode},
+                                      {"tanggal", tanggal},
+                                      {"jam", jam},
+                                      {"pelanggan", p.kode},
+                                      {"jenis", "DEBET"},
+                                      {"keterangan", "Tabungan Awal Pelanggan"},
+                                      {"jumlah", p.saldo_tabungan}}));
+}
+
 std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o) {
   // Columns written in both cases, in their order; the balances only for a new customer.
   sql::Kolom kolom = {{"kode", p.kode}, {"nama", p.nama}, {"alamat", p.alamat}};
@@ -40,29 +70,7 @@ std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan
   sql::Batch b;
   if (o.baru) {
     b.tambah(sql::insert("pelanggan", kolom));
-    if (p.saldo_piutang > 0)  // the opening receivable, as a credit sale
-      b.tambah(sql::insert("penjualan", {{"kode", "pap" + p.kode},
-                                         {"tanggal", o.tanggal},
-                                         {"pelanggan", p.kode},
-                                         {"nama_pelanggan", p.nama},
-                                         {"alamat_pelanggan", p.alamat},
-                                         {"member", false},
-                                         {"keterangan", "PITUANG AWAL PELANGGAN"},
-                                         {"subtotal", p.saldo_piutang},
-                                         {"jumlah", p.saldo_piutang},
-                                         {"jt", "-1"},
-                                         {"operator", o.operator_},
-                                         {"lunas", false},
-                                         {"jenis", "PENJUALAN TOKO"},
-                                         {"piutang", p.saldo_piutang}}));
-    if (p.saldo_tabungan > 0)
-      b.tambah(sql::insert("tabungan", {{"kode", "TAP-" + p.kode},
-                                        {"tanggal", o.tanggal},
-                                        {"jam", o.jam},
-                                        {"pelanggan", p.kode},
-                                        {"jenis", "DEBET"},
-                                        {"keterangan", "Tabungan Awal Pelanggan"},
-                                        {"jumlah", p.saldo_tabungan}}));
+    dokumen_awal_pelanggan(b, p, o.tanggal, o.jam, o.operator_, o.cabang);
   } else {
     b.tambah(sql::update("pelanggan", kolom, sql::sama("kode", o.kode_lama)));
   }

@@ -8,6 +8,7 @@
 #include "global/floating_editor.h"
 #include "global/form/isian.h"
 #include "global/sidik.h"
+#include "global/sql.h"
 #include "models/pelanggan.h"
 
 class TambahPelangganChangeNotifier : public EditorChangeNotifier {
@@ -34,13 +35,23 @@ struct OpsiSimpanPelanggan {
   std::string tanggal;             // "yyyy-MM-dd" of the opening entries
   std::string jam;                 // "HH:mm:ss" of the opening savings
   std::string operator_;           // the signed-in user
+  std::string cabang{};            // mode "web": the workstation's outlet, which the opening sale is booked at
 };
 
 // The customer row (insert, or update keyed by kode_lama, which leaves both balances alone);
-// for a new customer the opening receivable as an open credit sale "pap<kode>" and the opening
-// savings as a savings entry "TAP-<kode>" when above 0; last, the new institution when it is
-// not empty. Statements joined by ";".
+// for a new customer its opening documents (dokumen_awal_pelanggan); last, the new institution
+// when it is not empty. Statements joined by ";".
 std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o);
+
+// The documents behind a new customer's opening balances, which its row is inserted with: the
+// opening receivable `saldo_piutang` as an open credit sale "pap<kode>" (a receipt settles it,
+// a delete of it takes the balance back) and the opening savings `saldo_tabungan` as a savings
+// entry "TAP-<kode>", each when above 0, dated `tanggal` (and `jam`) and booked by `operator_`.
+// In mode "web" the sale is booked at outlet `cabang` (none for "" or "SEMUA"), so that the
+// outlet's sales list and invoice search show it. The customer editor and the spreadsheet import
+// both write them.
+void dokumen_awal_pelanggan(sql::Batch& b, const Pelanggan& p, const std::string& tanggal, const std::string& jam,
+                            const std::string& operator_, const std::string& cabang = "");
 
 // What a stored customer's fingerprint is made of (global/sidik.h): the columns its edit writes,
 // `alamat2` where the database has it. Not the balances, which sales and payments move.

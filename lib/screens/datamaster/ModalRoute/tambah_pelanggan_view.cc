@@ -323,7 +323,8 @@ void TambahPelanggan::simpan() {
   sql::Batch batch;
   periksa_sidik(batch, "Pelanggan");
   batch.tambah(batch_simpan_pelanggan(p, {data_baru, kode_lama, instansi_baru, schema_customer_address2,
-                                          tanggal_sekarang(), jam_sekarang(), username_program}));
+                                          tanggal_sekarang(), jam_sekarang(), username_program,
+                                          mode_web() ? kode_cabang : ""}));
   periksa_sidik_akhir(batch, "Pelanggan", p.kode);
   kirim_simpan(sender_, std::move(batch), true, [this, p, instansi_baru] {
     tersimpan(p);

@@ -2,8 +2,19 @@
 
 #include "global/sql.h"
 
+void dokumen_awal_supplier(sql::Batch& b, const Supplier& s, const std::string& tanggal, const std::string& operator_,
+                           const std::string& cabang) {
+  if (s.saldo_piutang <= 0) return;
+  // the opening payable, as a purchase on credit
+  sql::Kolom k = {{"kode", "has" + s.kode}, {"tanggal", tanggal}, {"supplier", s.kode},   {"jumlah", s.saldo_piutang},
+                  {"jt", "-1"},            {"operator", operator_}, {"lunas", false}, {"receive", true},
+                  {"hutang", s.saldo_piutang}};
+  if (!cabang.empty() && cabang != "SEMUA") k.emplace_back("lokasi_cabang", cabang);
+  b.tambah(sql::insert("pembelian", k));
+}
+
 std::string batch_simpan_supplier(const Supplier& s, bool baru, const std::string& kode_lama,
-                                  const std::string& tanggal, const std::string& operator_) {
+                                  const std::string& tanggal, const std::string& operator_, const std::string& cabang) {
   sql::Kolom kolom = {{"kode", s.kode},       {"nama", s.nama},   {"alamat", s.alamat},
                       {"alamat2", s.alamat2}, {"kota", s.kota},   {"telp", s.telp},
                       {"fax", s.fax},         {"email", s.email}, {"no_npwp", s.no_npwp}};
@@ -14,16 +25,7 @@ std::string batch_simpan_supplier(const Supplier& s, bool baru, const std::strin
   kolom.emplace_back("saldo_deposit", s.saldo_deposit);
   sql::Batch b;
   b.tambah(sql::insert("supplier", kolom));
-  if (s.saldo_piutang > 0)  // the opening payable, as a purchase on credit
-    b.tambah(sql::insert("pembelian", {{"kode", "has" + s.kode},
-                                       {"tanggal", tanggal},
-                                       {"supplier", s.kode},
-                                       {"jumlah", s.saldo_piutang},
-                                       {"jt", "-1"},
-                                       {"operator", operator_},
-                                       {"lunas", false},
-                                       {"receive", true},
-                                       {"hutang", s.saldo_piutang}}));
+  dokumen_awal_supplier(b, s, tanggal, operator_, cabang);
   return b.teks();
 }
 

@@ -5,6 +5,7 @@
 
 #include "global/floating_editor.h"
 #include "global/sidik.h"
+#include "global/sql.h"
 #include "models/supplier.h"
 
 class TambahSupplierChangeNotifier : public EditorChangeNotifier {
@@ -17,11 +18,19 @@ class TambahSupplierChangeNotifier : public EditorChangeNotifier {
 };
 
 // The supplier row (insert for a new supplier, else an update keyed by `kode_lama` that leaves the
-// payable and deposit balances as the database holds them) and, for a
-// new supplier with an opening payable above 0, the unpaid opening purchase "has<kode>" dated
-// `tanggal` and booked by `operator_`. Statements joined by ";".
+// payable and deposit balances as the database holds them) and, for a new supplier, its opening
+// document (dokumen_awal_supplier). Statements joined by ";".
 std::string batch_simpan_supplier(const Supplier& s, bool baru, const std::string& kode_lama,
-                                  const std::string& tanggal, const std::string& operator_);
+                                  const std::string& tanggal, const std::string& operator_,
+                                  const std::string& cabang = "");
+
+// The document behind a new supplier's opening payable `saldo_piutang`, which its row is inserted
+// with: when above 0, the unpaid opening purchase "has<kode>" (a payment settles it, a delete of
+// it takes the payable back), dated `tanggal` and booked by `operator_`; in mode "web" at outlet
+// `cabang` (none for "" or "SEMUA"), so that the outlet's purchase list and invoice search show it.
+// The supplier editor and the spreadsheet import both write it.
+void dokumen_awal_supplier(sql::Batch& b, const Supplier& s, const std::string& tanggal, const std::string& operator_,
+                           const std::string& cabang = "");
 
 // What a stored supplier's fingerprint is made of (global/sidik.h): the columns its edit writes.
 const sidik::Rekam& rekam_supplier();

@@ -87,7 +87,8 @@ void TambahSupplier::simpan() {
 
   sql::Batch b;
   periksa_sidik(b, "Supplier");
-  b.tambah(batch_simpan_supplier(s, data_baru, kode_lama, tanggal_sekarang(), username_program));
+  b.tambah(batch_simpan_supplier(s, data_baru, kode_lama, tanggal_sekarang(), username_program,
+                                 mode_web() ? kode_cabang : ""));
   periksa_sidik_akhir(b, "Supplier", s.kode);
   kirim_simpan(sender_, std::move(b), true,
                [this, s] {
