@@ -780,6 +780,52 @@ TEST_P(SaleEntryOutlet, AllOutletsAskFirstAndDontAskAgainWritesTheBranch) {
   unsetenv("VR_CONFIG_DIR");
 }
 
+// A workstation whose user has no outlet yet: the cashier scans first, F8 asks for the outlet, it
+// is chosen from the toolbar's menu, and the lines' stock follows it (the marks go); F8 then stores
+// the sale and the outlet's stock is what it takes.
+TEST_P(SaleEntryOutlet, ScannedBeforeTheOutletIsChosenTheLinesFollowItsStock) {
+  Cabang a, b;
+  a.kode = "C01", a.nama = "Pusat", a.alamat = "Jl. Satu";
+  b.kode = "C02", b.nama = "Timur", b.alamat = "Jl. Dua";
+  daftar_->cabang = {a, b};
+  kode_cabang = "";
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  scan(f, "899001", 1, 1);
+  scan(f, "899001", 1, 2);
+  scan(f, "899002", 2, 1);
+  auto tanda_kurang = [&] { return vrtest::find_all(GTK_WIDGET(f.gobj()), {.name = "stok_kurang"}).size(); };
+  EXPECT_EQ(tanda_kurang(), 2u);  // read where no outlet keeps stock
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Pilih dulu outlet (cabang) penjualan ini"));
+  png(f, "penjualan_tanpa_outlet");
+
+  // the toolbar's outlet menu: "Pusat || C01"
+  ASSERT_TRUE(vrtest::click_at(*vrtest::find<Gtk::Button>(f, {.name = "Ganti Lokasi Outlet"}), 5, 5));
+  Gtk::MenuItem* pusat = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels())
+      if (w->get_mapped() && (pusat = vrtest::find<Gtk::MenuItem>(*w, {.name = "C01"}))) return true;
+    return false;
+  }));
+  pusat->activate();
+  if (auto* menu = dynamic_cast<Gtk::Menu*>(pusat->get_parent())) menu->popdown();
+  ASSERT_TRUE(vrtest::run_until([&] { return !f.model().stok_outlet_dibaca() && tanda_kurang() == 0; }, 20s));
+  EXPECT_EQ(f.model().penjualan.lokasi_cabang, "C01");
+  EXPECT_EQ(f.model().stok_baris()[0].tersedia, 100);
+  EXPECT_EQ(f.model().stok_baris()[1].tersedia, 3);
+  EXPECT_FALSE(vrtest::find<Gtk::Box>(f, {.name = "peringatan_stok", .visible_only = false})->get_visible());
+  png(f, "penjualan_outlet_dipilih");
+
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "3000"));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_value("select concat(lokasi_cabang,'|',jumlah) from penjualan where kode='" + K + "'"),
+            "C01|2900.00");
+  EXPECT_EQ(vrtest::query_sql("select kode,toko from stok_di_cabang order by kode"),
+            (vrtest::Rows{{"B1C01", "98.00"}, {"B2C01", "2.00"}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Web, SaleEntryOutlet, ::testing::Values("web"));
 
 }  // namespace

@@ -423,7 +423,7 @@ TEST(SaleSave, ChecksNameEveryOffendingLine) {
   k.m.input_item_penjualan(habis, {}, kPenjualanToko);
   k.m.input_item_penjualan(barang("B"), {}, kPenjualanToko);
   k.m.listitempenjualan[0].qty = 3;
-  EXPECT_EQ(pesan_stok_kurang(k.m), "Stok barang dibawah ini tidak cukup\r\nBarang A, stok kosong , stok yang diisi 3\r\n");
+  EXPECT_EQ(pesan_stok_kurang(k.m), "Stok barang dibawah ini tidak cukup\r\nBarang A, stok kosong 0, stok yang diisi 3\r\n");
 
   k.m.konteks.proteksi_harga = true;  // as the form found the setting when it opened
   // a DUS of 12 at 80,000 is below 12 x 7,000 = 84,000; the base unit at 7,500 is not
