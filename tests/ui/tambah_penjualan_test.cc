@@ -900,6 +900,7 @@ TEST_P(SaleEntryOutlet, ScannedBeforeTheOutletIsChosenTheLinesFollowItsStock) {
   scan(f, "899002", 2, 1);
   auto tanda_kurang = [&] { return vrtest::find_all(GTK_WIDGET(f.gobj()), {.name = "stok_kurang"}).size(); };
   EXPECT_EQ(tanda_kurang(), 2u);  // read where no outlet keeps stock
+  EXPECT_EQ(vrtest::find<Gtk::Label>(f, {.name = "outlet"})->get_text(), "Outlet belum dipilih");
   vrtest::send_key(f.grid().input(), GDK_KEY_F8);
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Pilih dulu outlet (cabang) penjualan ini"));
   png(f, "penjualan_tanpa_outlet");
