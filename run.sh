@@ -46,8 +46,10 @@ if [ -z "${VR_COURIER_GATEWAY_URL:-}" ]; then
   courier_port=$STANDIN_PORT
   gateway_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   export VR_GATEWAY_DB_PASSWORD="$db_password"
+  # the demo shop's users work at its main outlet PST, as a shop's gateway keeps each user's outlet
   start_standin web_gateway_standin "$gateway_port" --api-code "$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
-    --db-port 3306 --db-user "$db_user" --courier-url "http://127.0.0.1:$courier_port" --state .run/gateway-state.json
+    --db-port 3306 --db-user "$db_user" --courier-url "http://127.0.0.1:$courier_port" --state .run/gateway-state.json \
+    --cabang admin=PST --cabang kasir=PST
   unset VR_GATEWAY_DB_PASSWORD
   export VR_COURIER_GATEWAY_URL="http://127.0.0.1:$gateway_port"
 fi

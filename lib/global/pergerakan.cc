@@ -203,12 +203,18 @@ std::string pesan_stok_kurang(const std::vector<BarisStok>& baris,
     const BarisStok& r = baris[i];
     const auto& [nama, stok] = sekarang[i];
     if (stok + 1e-9 >= r.qty) continue;
-    out += (nama.empty() ? r.barang : nama) + (r.per_ukuran_warna ? "|" + r.ukuran + "|" + r.warna : "") +
-           (r.cabang.empty() ? "" : " di " + r.cabang) +
-           (stok <= 0 ? ", stok kosong" : ", stok tersedia " + double_to_string_formatted(stok)) +
-           ", " + diisi + " " + double_to_string_formatted(r.qty) + "\r\n";
+    out += teks_stok_kurang((nama.empty() ? r.barang : nama) +
+                                (r.per_ukuran_warna ? "|" + r.ukuran + "|" + r.warna : "") +
+                                (r.cabang.empty() ? "" : " di " + r.cabang),
+                            stok, r.qty, diisi) +
+           "\r\n";
   }
   return out.empty() ? "" : "Stok barang dibawah ini tidak cukup\r\n" + out;
+}
+
+std::string teks_stok_kurang(const std::string& nama, double stok, double qty, const std::string& diisi) {
+  return nama + (stok <= 0 ? ", stok kosong " : ", stok tersedia ") + double_to_string_formatted_nol(stok) + ", " +
+         diisi + " " + double_to_string_formatted_nol(qty);
 }
 
 void baca_stok_kurang(const KirimQuery& kirim, const std::vector<Stok>& diambil, const std::string& penjualan_lama,

@@ -102,8 +102,13 @@ void baca_stok_kurang(const KirimQuery& kirim, const std::vector<Stok>& diambil,
 // and that reader's query (one result "stok": the row's index, the item's name, its stock).
 std::string perintah_baca_stok(const std::vector<BarisStok>& baris, const std::string& penjualan_lama);
 // `sekarang`: the item's name and the stock there is for the document; `diisi` names the quantity.
+// Each line of it is teks_stok_kurang.
 std::string pesan_stok_kurang(const std::vector<BarisStok>& baris, const std::vector<std::pair<std::string, double>>& sekarang,
                               const std::string& diisi = "stok yang diisi");
+// One line of a stock message: what is there beside what is taken, both as figures (0 and below
+// too), "<nama>, stok kosong 0, stok yang diisi 2" or "<nama>, stok tersedia 3, stok yang diisi 4".
+std::string teks_stok_kurang(const std::string& nama, double stok, double qty,
+                             const std::string& diisi = "stok yang diisi");
 
 // One end of a transfer: a stock side, and in mode "web" its branch (nullopt in the other modes).
 struct Ujung {

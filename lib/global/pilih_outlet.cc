@@ -15,3 +15,7 @@ void pilih_outlet(const std::string& kode, std::function<void(const std::string&
   }
   simpan_config({{"global", "kode_cabang", kode}}, std::move(done));
 }
+
+bool outlet_belum_dipilih(bool web, const std::string& kode) {
+  return web && kode.find_first_not_of(' ') == std::string::npos;
+}

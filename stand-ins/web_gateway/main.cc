@@ -31,6 +31,10 @@
 // --state FILE keeps the users' branches and profiles across restarts (the gateway script keeps
 // them in its own storage): read at start, written again (readable by its owner only) after each
 // change. Without it they last as long as the process.
+//
+// --cabang USER=CODE (repeatable) is the outlet a user works at where the state holds none yet (a
+// shop's users whose outlets the gateway keeps from before): the sign-in answers it as "kd_cabang"
+// and the users' list shows it, until an "add-user" or "edit-user" gives the user another.
 #include <libsoup/soup.h>
 
 #include <giomm.h>
@@ -75,6 +79,7 @@ std::vector<std::string> protected_users;
 std::string account_log;
 std::string state_file;
 std::string courier_url;
+std::map<std::string, std::string> cabang_awal;  // --cabang: a user's outlet where the state holds none
 int invoices = 0;
 
 const char* const kLoginGagal = "Login Gagal, Username atau password salah";
@@ -429,6 +434,12 @@ bool parse_args(int argc, char** argv) {
     else if (a == "--account-log") account_log = value();
     else if (a == "--state") state_file = value();
     else if (a == "--courier-url") courier_url = value();
+    else if (a == "--cabang") {
+      const std::string v = value();
+      const auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) return false;
+      cabang_awal[v.substr(0, eq)] = v.substr(eq + 1);
+    }
     else if (!a.empty() && a[0] != '-') settings.port = static_cast<unsigned>(std::atoi(a.c_str()));
     else return false;
   }
@@ -440,11 +451,12 @@ bool parse_args(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (!parse_args(argc, argv)) {
     std::cerr << "usage: web_gateway_standin [PORT] --api-code CODE [--db-host H] [--db-port P] [--db-user U] "
-                 "[--db-name NAME]\n(PORT from VR_TEST_GATEWAY_PORT, API code from VR_GATEWAY_API_CODE when "
+                 "[--db-name NAME] [--cabang USER=CODE]...\n(PORT from VR_TEST_GATEWAY_PORT, API code from VR_GATEWAY_API_CODE when "
                  "not given, database password from VR_GATEWAY_DB_PASSWORD)\n";
     return 2;
   }
   load_state();
+  for (const auto& [user, cabang] : cabang_awal) branch_of_user.try_emplace(user, cabang);
   Gio::init();
   auto loop = Glib::MainLoop::create();
   conn = vr::relay::MysqlConnection::create(vr::relay::Variant::Mysql5, settings.db);

@@ -268,4 +268,30 @@ TEST_F(GatewayTest, TheGatewayKeepsUsersBranchesAndProfilesAcrossARestart) {
 }
 
 }  // namespace
+// The outlets the gateway keeps from before (--cabang, as ./run.sh gives the demo's users PST): the
+// sign-in answers a user's, and the users' list shows it, until the user is given another, which
+// then stays across a restart; a user without one signs in without.
+TEST_F(GatewayTest, TheGatewayAnswersEachUsersOutletAtSignIn) {
+  const std::string state = vrtest::artifacts_dir() + "/gateway-state-cabang.json";
+  std::filesystem::remove(state);
+  standin_args = {"--state", state, "--cabang", "kasir=PST", "--cabang", "ani=PST"};
+  start("web", "insert into level (kode,nama) values ('KASIR','Kasir');"
+               "insert into karyawan (kode,password,nama,level) values ('budi',md5('pw2'),'Budi','KASIR')");
+  ASSERT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani", "pw1", "KASIR", "C1", "0811", true, d); }), "OK");
+  const auto cabang = [](const std::string& user, const std::string& pass) {
+    const json r = json::parse(login(user, pass).first);
+    return r["hasil"].get<std::string>() + " " + r["kd_cabang"].get<std::string>();
+  };
+  for (int putaran = 0; putaran < 2; ++putaran) {
+    SCOPED_TRACE(putaran ? "after a restart" : "first start");
+    EXPECT_EQ(cabang("kasir", kPassword), "OK PST");
+    EXPECT_EQ(cabang("ani", "pw1"), "OK C1");
+    EXPECT_EQ(cabang("budi", "pw2"), "OK ");
+    layani("web");  // stopped and started again, with the same state and outlets
+  }
+  const json users = json::parse(send(query_envelope("select_karyawan_di_cabang", "karyawan_di_cabang"), false));
+  EXPECT_EQ(users["karyawan_di_cabang"]["data"][2][0], "kasir") << users.dump();
+  EXPECT_EQ(users["karyawan_di_cabang"]["data"][2][1], "PST") << users.dump();
+}
+
 }  // namespace gatewaytest

@@ -8,7 +8,9 @@
 #include "editor_fixture.h"
 #include "global/config.h"
 #include "global/login_values.h"
+#include "screens/databarang/data_barang_view.h"
 #include "screens/dataroom/data_room_view.h"
+#include "support/penanti_muat.h"
 #include "screens/transaksi/form_pembayaran_view.h"
 #include "screens/transaksi/tambah_penjualan_view.h"
 
@@ -267,6 +269,17 @@ class DataRoomWeb : public gatewaytest::GatewayTest {
     kode_cabang = "";
     GatewayTest::TearDown();
   }
+  // The plan in `win`, shown once its first load has ended.
+  DataRoom* denah(Gtk::Window& win) {
+    applyTheme("dark");
+    win.set_default_size(1400, 860);
+    auto* plan = Gtk::make_managed<DataRoom>();
+    win.add(*plan);
+    win.show_all();
+    vrtest::wait_until_drawn(win);
+    EXPECT_TRUE(vrtest::run_until([&] { return !plan->notifier().isLoading; }, std::chrono::seconds(20)));
+    return plan;
+  }
 };
 
 TEST_F(DataRoomWeb, ATableSoldThroughTheSaleFormShowsItsSaleOnThePlan) {
@@ -279,14 +292,8 @@ TEST_F(DataRoomWeb, ATableSoldThroughTheSaleFormShowsItsSaleOnThePlan) {
   stok_boleh_minus = false;
   proteksi_harga_jual = "Non Aktiv";
   insert_f_penjualan_toko = true;
-  applyTheme("dark");
   Gtk::Window win;
-  win.set_default_size(1400, 860);
-  auto* plan = Gtk::make_managed<DataRoom>();
-  win.add(*plan);
-  win.show_all();
-  vrtest::wait_until_drawn(win);
-  ASSERT_TRUE(vrtest::run_until([&] { return !plan->notifier().isLoading; }, std::chrono::seconds(20)));
+  auto* plan = denah(win);
   EXPECT_NE(vrtest::find<Gtk::MenuButton>(win, {.name = "outlet"}), nullptr);
 
   tap(plan->denah(), 60, 60);
@@ -322,6 +329,30 @@ TEST_F(DataRoomWeb, ATableSoldThroughTheSaleFormShowsItsSaleOnThePlan) {
   EXPECT_EQ(vrtest::query_value("select no_faktur from room where kode='C01_TABLE_1'"), K);
   vrtest::pump(std::chrono::milliseconds(300));
   vrtest::save_png(win, "data_room_web_terjual");
+}
+
+// A user without an outlet (the gateway gave none): the plan and the item list, which show an
+// outlet's rooms and stock, say that no outlet is chosen where their outlet shows.
+TEST_F(DataRoomWeb, ThePlanAndTheItemListOfNoOutletSaySo) {
+  start("web",
+        "insert into cabang (kode,nama) values ('C01','Pusat');"
+        "insert into room (kode,jenis,nomor,kiri,atas,lokasi_cabang) values ('C01_TABLE_1','TABLE','1',10,10,'C01');"
+        "insert into barang (kode,nama,satuan,toko) values ('B1','Teh','GLS',0);"
+        "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,0)");
+  kode_cabang = "";
+  Gtk::Window win;
+  denah(win);
+  auto* outlet = vrtest::find<Gtk::MenuButton>(win, {.name = "outlet"});
+  ASSERT_NE(outlet, nullptr);
+  EXPECT_NE(vrtest::find<Gtk::Label>(*outlet, {.label = "Outlet belum dipilih"}), nullptr);
+  vrtest::save_png(win, "data_room_tanpa_outlet");
+
+  vrtest::JendelaDaftar<DataBarang> list({.lebar = 1200, .tinggi = 700, .dengan_hitung = false}, "barang");
+  ASSERT_TRUE(list.pertama);
+  auto* label = vrtest::find<Gtk::Label>(list, {.name = "outlet"});
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->get_text(), "Outlet belum dipilih");
+  vrtest::save_png(list, "data_barang_tanpa_outlet");
 }
 
 }  // namespace

@@ -171,4 +171,44 @@ TEST_F(LayarLaporanTest, TheBranchChoiceShowsInModeWeb) {
   EXPECT_EQ(layar.pilihan().kode_cabang, "C1");
 }
 
+// A workstation in mode web whose user has no outlet: "Proses" says so instead of a report of no
+// outlet, which would be empty; with an outlet (or SEMUA) chosen it reports.
+TEST_F(LayarLaporanTest, AnEmptyOutletIsNamedInsteadOfAnEmptyReport) {
+  vrtest::ModeGuard web{"web", ""};
+  applyTheme("dark");
+  Catatan c;
+  Gtk::Window win;
+  win.set_default_size(1200, 700);
+  // the shared lists as the gateway answers them
+  LayarLaporan layar(setelan(c), std::make_unique<LaporanPenjualanChangeNotifier>([](const std::string&, ServerReply d) {
+                       run_later([d] {
+                         d(Reply::answered(R"({"cabang":{"data":[["C1","Barat"]]},"karyawan":{"data":[]},)"
+                                           R"("kas":{"data":[]}})",
+                                           false));
+                       });
+                     }));
+  win.add(layar);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  auto& cabang = di<Gtk::ComboBoxText>(win, "Cabang");
+  ASSERT_TRUE(vrtest::run_until([&] { return cabang.get_model()->children().size() == 2; }, std::chrono::seconds(10)));
+  vrtest::click(di<Gtk::Button>(win, "Proses"));
+  Gtk::Window* e = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (e = vrtest::find_window("Error")) != nullptr; }));
+  vrtest::wait_until_drawn(*e);
+  vrtest::save_png(*e, "layar_laporan_outlet_kosong");
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"),
+                               "Outlet belum dipilih: pilih Cabang (atau SEMUA), lalu Proses lagi"));
+  EXPECT_FALSE(c.diproses.has_value());
+
+  cabang.set_active_id("SEMUA");
+  vrtest::click(di<Gtk::Button>(win, "Proses"));
+  ASSERT_TRUE(c.diproses.has_value());
+  EXPECT_EQ(c.diproses->kode_cabang, "SEMUA");
+  Laporan* preview = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (preview = dynamic_cast<Laporan*>(vrtest::find_window("Laporan Penjualan"))); }));
+  vrtest::click(*vrtest::find<Gtk::Button>(*preview, {.name = "kembali"}));
+  EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Laporan Penjualan") == nullptr; }));
+}
+
 }  // namespace

@@ -90,6 +90,17 @@ void pilih_barang(TambahMutasiBarang& f, const std::string& kode, bool serial) {
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*sn, {.name = "Pilih"})));
 }
 
+// The rice, 5 of it typed into its line, and the radio with its serial.
+void beras_dan_radio(TambahMutasiBarang& f) {
+  pilih_barang(f, "B1", false);
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().jumlah_baris() == 1; }));
+  pilih_barang(f, "B2", true);
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().jumlah_baris() == 2; }));
+  auto& qty = *dynamic_cast<Gtk::Entry*>(f.grid().sel(0, "__QTY"));
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "5"));
+}
+
 class MutasiBarangWindow : public gatewaytest::GatewayTest {
  protected:
   bool saved[4] = {dual_stok, insert_f_bayar_hutang, edit_f_bayar_hutang, hapus_f_bayar_hutang};
@@ -137,13 +148,7 @@ TEST_F(MutasiBarangWindow, ShopToWarehouseFromTheListAndBackByItsDelete) {
             "Memindahkan stok barang dari TOKO ke GUDANG");
   ASSERT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }));
 
-  pilih_barang(*f, "B1", false);
-  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 1; }));
-  pilih_barang(*f, "B2", true);
-  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 2; }));
-  auto& qty = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__QTY"));
-  qty.set_text("");
-  ASSERT_TRUE(vrtest::type_text(qty, "5"));
+  ASSERT_NO_FATAL_FAILURE(beras_dan_radio(*f));
   EXPECT_FALSE(vrtest::type_text(*f->grid().sel(1, "__QTY"), "2"));  // a serial line counts its serials
   snap(*f, "mutasi_barang_form");
 
@@ -407,6 +412,59 @@ TEST_F(MutasiBarangDemo, WithoutSeparateWarehouseStockTheRefusalNamesTheSwitchTh
   ASSERT_NE(vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Dari"}), nullptr);
   ASSERT_NE(vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Ke"}), nullptr);
   snap(*f, "mutasi_barang_demo_dual_stok");
+}
+
+// Mode "web": the lines picked at one source outlet stay when another is chosen, their stock and
+// serials read there. The serial that outlet does not hold leaves its line (and the line goes),
+// what is over its stock there is refused naming the figures, and the transfer of what is there
+// is stored.
+TEST_F(MutasiBarangWindow, AnotherSourceOutletKeepsTheLinesAndReadsTheirStockThere) {
+  layani("web");
+  dual_stok = false;
+  vrtest::exec_sql(
+      "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',10,0),"
+      "('B1C02','B1','C02',2,0),('B2C01','B2','C01',1,0),('B2C02','B2','C02',1,0);"
+      "update serialnumber set kd_cabang='C01';"
+      "insert into serialnumber (kd_barang,sn,status,lokasi,kd_cabang,ukuran,warna) values "
+      "('B2','SN-2','READY STOK','TOKO','C02','','')");
+  Cabang c1, c2;
+  c1.kode = "C01", c1.nama = "Pusat";
+  c2.kode = "C02", c2.nama = "Gudang Timur";
+  Gtk::Window win;
+  win.set_default_size(1300, 760);
+  win.show_all();
+  vrtest::wait_until_drawn(win);
+  auto* f = new TambahMutasiBarang(win, "", {c1, c2});
+  buka_halaman_dokumen(f, nullptr);
+  vrtest::wait_until_drawn(*f);
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->notifier().isLoading(); }, 15s));
+  vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Dari Outlet"})->set_active_id("C01");
+  vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Ke Outlet"})->set_active_id("C01");
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().get_visible(); }));
+  f->grid().input().grab_focus();
+  ASSERT_NO_FATAL_FAILURE(beras_dan_radio(*f));
+  auto& qty = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__QTY"));
+
+  vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Dari Outlet"})->set_active_id("C02");
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Info") != nullptr; }, 15s));
+  snap(*vrtest::find_window("Info"), "mutasi_barang_outlet_serial");
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Info", "OK"),
+                               "Serial number SN-1 (Radio) tidak ada di stok outlet C02: dilepas dari mutasi ini"));
+  ASSERT_EQ(f->grid().jumlah_baris(), 1);
+  EXPECT_EQ(f->notifier().stok_baris()[0].tersedia, 2);
+  snap(*f, "mutasi_barang_outlet_lain");
+  EXPECT_TRUE(vrtest::contains(simpan_ditolak(*f, "mutasi_barang_outlet_kurang"), "Beras, stok tersedia 2, stok yang diisi 5"));
+  EXPECT_EQ(vrtest::query_value("select count(*) from mutasibarang"), "0");
+
+  qty.grab_focus();
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "2"));
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_sql("select kode,toko from stok_di_cabang where kd_barang='B1' order by kode"),
+            (vrtest::Rows{{"B1C01", "12.00"}, {"B1C02", "0.00"}}));
+  vrtest::send_key(f->grid().input(), GDK_KEY_Escape);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Mutasi Barang") == nullptr; }, 15s));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/comboboxtext.h>
+
+#include <functional>
 #include <gtkmm/listbox.h>
 
 #include "db/gateway_fixture.h"
@@ -376,6 +378,75 @@ TEST_P(PurchaseEntry, ASerialItemTakesItsNewSerialsTypedOnePerPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode, PurchaseEntry, ::testing::Values("mysql5", "web"));
+
+// Every figure the purchase form shows follows its lines whatever holds the focus: with "Disc (%)"
+// and "Tax (%)" typed and "Disc (Rp)" only holding the focus, a line deleted, a unit changed, a
+// line added and a quantity typed each leave the discount, the tax and the total as the lines make
+// them.
+class PurchaseEntryAngka : public PurchaseEntry {};
+
+TEST_P(PurchaseEntryAngka, EveryFigureFollowsTheLinesWhateverHoldsTheFocus) {
+  vrtest::exec_sql("insert into barang (kode,kode_barcode,nama,satuan,hpp,toko) values ('B3','899003','Gula','PCS',500,0)");
+  auto& f = buka_baru();
+  // until the cart holds `baris` lines, the last of quantity `qty`
+  const auto scan = [&](const std::string& barcode, std::size_t baris, double qty) {
+    f.grid().input().grab_focus();
+    ASSERT_TRUE(vrtest::type_text(f.grid().input(), barcode));
+    vrtest::send_key(f.grid().input(), GDK_KEY_Return);
+    const auto& l = f.model().listitempembelian;
+    ASSERT_TRUE(vrtest::run_until([&] { return l.size() == baris && l.back().qty == qty; }, 20s));
+  };
+  scan("899001", 1, 1);
+  scan("899001", 1, 2);
+  scan("899003", 2, 1);
+  auto& rp = *vrtest::find<Gtk::Entry>(f, {.name = "Disc (Rp)"});
+  ASSERT_TRUE(vrtest::type_text(*vrtest::find<Gtk::Entry>(f, {.name = "Disc (%)"}), "10"));
+  ASSERT_TRUE(vrtest::type_text(*vrtest::find<Gtk::Entry>(f, {.name = "Tax (%)"}), "10"));
+  const auto angka = [&] {
+    return std::vector<std::string>{rp.get_text(), vrtest::find<Gtk::Entry>(f, {.name = "Tax (Rp)"})->get_text(),
+                                    vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text()};
+  };
+  ASSERT_EQ(angka(), (std::vector<std::string>{"250", "225", "2,475"}));
+  struct Langkah {
+    const char* aksi;
+    bool fokus_rp;  // "Disc (Rp)" holds the focus while the lines change
+    std::function<void()> jalan;
+    std::vector<std::string> angka;  // Disc (Rp), Tax (Rp), Total
+  };
+  const Langkah langkah[] = {
+      {"delete Gula", true,
+       [&] {
+         ASSERT_TRUE(vrtest::click(*f.grid().sel(1, "hapus")));
+         ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempembelian.size() == 1; }));
+       },
+       {"200", "180", "1,980"}},
+      {"Beras in boxes", true, [&] { dynamic_cast<Gtk::ComboBox*>(f.grid().sel(0, "__SATUAN"))->set_active(1); },
+       {"2,400", "2,160", "23,760"}},
+      {"add Gula", false, [&] { scan("899003", 2, 1); }, {"2,450", "2,205", "24,255"}},
+      {"3 Gula typed", false,
+       [&] {
+         auto& q = *dynamic_cast<Gtk::Entry*>(f.grid().sel(1, "__QTY"));
+         q.grab_focus();
+         q.set_text("");
+         ASSERT_TRUE(vrtest::type_text(q, "3"));
+       },
+       {"2,550", "2,295", "25,245"}},
+  };
+  for (const Langkah& l : langkah) {
+    SCOPED_TRACE(l.aksi);
+    if (l.fokus_rp) {
+      rp.grab_focus();
+      ASSERT_TRUE(vrtest::run_until([&] { return rp.has_focus(); }));
+    }
+    ASSERT_NO_FATAL_FAILURE(l.jalan());
+    vrtest::pump(50ms);
+    EXPECT_EQ(angka(), l.angka);
+  }
+  png(f, "pembelian_angka_ikut_baris");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mysql5, PurchaseEntryAngka, ::testing::Values("mysql5"));
+
 
 // The database stops under an open, empty purchase form (the relay's or the gateway's connection
 // to it runs through a proxy that stops taking connections): Escape still leaves, with no message.

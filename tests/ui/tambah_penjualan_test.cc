@@ -665,6 +665,110 @@ TEST_P(SaleEntry, HoldParksTheSaleServesAnotherAndTakesItBackAfterAClose) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SaleEntry, ::testing::Values("mysql5", "web"));
 
+// Every figure the sale form shows follows its lines whatever holds the focus: with "Disc (%)" and
+// "Tax (%)" typed and "Disc (Rp)" only holding the focus (as Tab leaves it), a line deleted, a unit
+// changed, a line added, a quantity typed, and the sale parked and taken back each leave every
+// figure as the lines make it; a line's cell holding the focus shows the line that moved into its
+// row; F8 stores what is shown.
+class SaleEntryAngka : public SaleEntry {};
+
+TEST_P(SaleEntryAngka, EveryFigureFollowsTheLinesWhateverHoldsTheFocus) {
+  const std::string dir = vrtest::artifacts_dir() + "/penjualan_angka";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  setenv("VR_CONFIG_DIR", dir.c_str(), 1);
+  vrtest::exec_sql("update barang set sudah_ppn='True'");
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  scan(f, "899001", 1, 1);
+  scan(f, "899001", 1, 2);
+  scan(f, "899002", 2, 1);
+  auto& persen = *vrtest::find<Gtk::Entry>(f, {.name = "Disc (%)"});
+  auto& rp = *vrtest::find<Gtk::Entry>(f, {.name = "Disc (Rp)"});
+  ASSERT_TRUE(vrtest::type_text(persen, "7.5"));
+  ASSERT_TRUE(vrtest::type_text(*vrtest::find<Gtk::Entry>(f, {.name = "Tax (%)"}), "10"));
+  // what the screen shows: the discount and tax in rupiah, the total in its field and in large
+  const auto angka = [&] {
+    return std::vector<std::string>{rp.get_text(), vrtest::find<Gtk::Entry>(f, {.name = "Tax (Rp)"})->get_text(),
+                                    vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text(),
+                                    vrtest::find<Gtk::Label>(f, {.name = "total_besar"})->get_text()};
+  };
+  ASSERT_EQ(angka(), (std::vector<std::string>{"217.5", "268.25", "2,950.75", "2,950.75"}));
+  const auto qty_baris = [&](int i) {
+    ItemPenjualan& l = f.model().listitempenjualan.at(std::size_t(i));
+    return l.nama_barang + " " + sel(f, i, "__QTY").get_text();
+  };
+
+  struct Langkah {
+    const char* aksi;
+    bool fokus_rp;  // "Disc (Rp)" holds the focus while the lines change
+    std::function<void()> jalan;
+    std::vector<std::string> angka;  // Disc (Rp), Tax (Rp), Total, the large total
+  };
+  const Langkah langkah[] = {
+      {"delete Gula", true,
+       [&] {
+         ASSERT_TRUE(vrtest::click(*f.grid().sel(1, "hapus")));
+         ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.size() == 1; }));
+       },
+       {"150", "185", "2,035", "2,035"}},
+      {"Beras in boxes", true,
+       [&] { dynamic_cast<Gtk::ComboBox*>(f.grid().sel(0, "__SATUAN"))->set_active(1); },
+       {"1,650", "2,035", "22,385", "22,385"}},
+      {"add Gula", false, [&] { scan(f, "899002", 2, 1); }, {"1,717.5", "2,118.25", "23,300.75", "23,300.75"}},
+      {"3 Gula typed", false,
+       [&] {
+         Gtk::Entry& q = sel(f, 1, "__QTY");
+         q.grab_focus();
+         q.set_text("");
+         ASSERT_TRUE(vrtest::type_text(q, "3"));
+       },
+       {"1,852.5", "2,284.75", "25,132.25", "25,132.25"}},
+      {"parked and taken back", true,
+       [&] {
+         pilih(menu_hold(f), "Tahan penjualan ini");
+         ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty(); }, 20s));
+         ASSERT_TRUE(vrtest::type_text(persen, "7.5"));  // the next sale starts without the discount
+         ASSERT_TRUE(vrtest::type_text(*vrtest::find<Gtk::Entry>(f, {.name = "Tax (%)"}), "10"));
+         rp.grab_focus();
+         pilih(menu_hold(f), "ambil ");
+         ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.size() == 2; }, 20s));
+       },
+       {"1,852.5", "2,284.75", "25,132.25", "25,132.25"}},
+  };
+  for (const Langkah& l : langkah) {
+    SCOPED_TRACE(l.aksi);
+    if (l.fokus_rp) {
+      rp.grab_focus();
+      ASSERT_TRUE(vrtest::run_until([&] { return rp.has_focus(); }));
+    }
+    ASSERT_NO_FATAL_FAILURE(l.jalan());
+    vrtest::pump(50ms);
+    EXPECT_EQ(angka(), l.angka);
+  }
+  png(f, "penjualan_angka_ikut_baris");
+
+  // a line's quantity cell holds the focus when the line above it goes: the row shows the line now in it
+  scan(f, "899001", 3, 1);
+  ASSERT_EQ(qty_baris(1) + "|" + qty_baris(2), "Gula 3|Beras 1");
+  sel(f, 1, "__QTY").grab_focus();
+  ASSERT_TRUE(vrtest::click(*f.grid().sel(0, "hapus")));
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.size() == 2; }));
+  vrtest::pump(50ms);
+  EXPECT_EQ(qty_baris(0) + "|" + qty_baris(1), "Gula 3|Beras 1");
+  EXPECT_EQ(angka(), (std::vector<std::string>{"277.5", "342.25", "3,764.75", "3,764.75"}));
+
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "3764.75"));
+  vrtest::answer("Sukses", "NO");
+  ASSERT_TRUE(vrtest::run_until([&] { return f.model().listitempenjualan.empty() && !f.model().isLoading; }, 20s));
+  EXPECT_EQ(vrtest::query_sql("select diskon_rupiah,tax_rupiah,jumlah from penjualan where kode='" + K + "'"),
+            (vrtest::Rows{{"277.50", "342.25", "3764.75"}}));
+  unsetenv("VR_CONFIG_DIR");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mysql5, SaleEntryAngka, ::testing::Values("mysql5"));
+
+
 // Rooms and tables are kept in mode web.
 class SaleEntryRoom : public SaleEntry {};
 
@@ -778,6 +882,53 @@ TEST_P(SaleEntryOutlet, AllOutletsAskFirstAndDontAskAgainWritesTheBranch) {
   }
   tunggu_config_tertulis();
   unsetenv("VR_CONFIG_DIR");
+}
+
+// A workstation whose user has no outlet yet: the cashier scans first, F8 asks for the outlet, it
+// is chosen from the toolbar's menu, and the lines' stock follows it (the marks go); F8 then stores
+// the sale and the outlet's stock is what it takes.
+TEST_P(SaleEntryOutlet, ScannedBeforeTheOutletIsChosenTheLinesFollowItsStock) {
+  Cabang a, b;
+  a.kode = "C01", a.nama = "Pusat", a.alamat = "Jl. Satu";
+  b.kode = "C02", b.nama = "Timur", b.alamat = "Jl. Dua";
+  daftar_->cabang = {a, b};
+  kode_cabang = "";
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  scan(f, "899001", 1, 1);
+  scan(f, "899001", 1, 2);
+  scan(f, "899002", 2, 1);
+  auto tanda_kurang = [&] { return vrtest::find_all(GTK_WIDGET(f.gobj()), {.name = "stok_kurang"}).size(); };
+  EXPECT_EQ(tanda_kurang(), 2u);  // read where no outlet keeps stock
+  EXPECT_EQ(vrtest::find<Gtk::Label>(f, {.name = "outlet"})->get_text(), "Outlet belum dipilih");
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Pilih dulu outlet (cabang) penjualan ini"));
+  png(f, "penjualan_tanpa_outlet");
+
+  // the toolbar's outlet menu: "Pusat || C01"
+  ASSERT_TRUE(vrtest::click_at(*vrtest::find<Gtk::Button>(f, {.name = "Ganti Lokasi Outlet"}), 5, 5));
+  Gtk::MenuItem* pusat = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels())
+      if (w->get_mapped() && (pusat = vrtest::find<Gtk::MenuItem>(*w, {.name = "C01"}))) return true;
+    return false;
+  }));
+  pusat->activate();
+  if (auto* menu = dynamic_cast<Gtk::Menu*>(pusat->get_parent())) menu->popdown();
+  ASSERT_TRUE(vrtest::run_until([&] { return !f.model().stok_outlet_dibaca() && tanda_kurang() == 0; }, 20s));
+  EXPECT_EQ(f.model().penjualan.lokasi_cabang, "C01");
+  EXPECT_EQ(f.model().stok_baris()[0].tersedia, 100);
+  EXPECT_EQ(f.model().stok_baris()[1].tersedia, 3);
+  EXPECT_FALSE(vrtest::find<Gtk::Box>(f, {.name = "peringatan_stok", .visible_only = false})->get_visible());
+  png(f, "penjualan_outlet_dipilih");
+
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "3000"));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_value("select concat(lokasi_cabang,'|',jumlah) from penjualan where kode='" + K + "'"),
+            "C01|2900.00");
+  EXPECT_EQ(vrtest::query_sql("select kode,toko from stok_di_cabang order by kode"),
+            (vrtest::Rows{{"B1C01", "98.00"}, {"B2C01", "2.00"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Web, SaleEntryOutlet, ::testing::Values("web"));

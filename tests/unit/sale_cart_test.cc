@@ -11,6 +11,7 @@
 
 #include "global/config.h"
 #include "global/login_values.h"
+#include "global/pergerakan.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
 #include "screens/transaksi/cetak_nota.h"
 #include "screens/transaksi/simpan_penjualan.h"
@@ -423,7 +424,7 @@ TEST(SaleSave, ChecksNameEveryOffendingLine) {
   k.m.input_item_penjualan(habis, {}, kPenjualanToko);
   k.m.input_item_penjualan(barang("B"), {}, kPenjualanToko);
   k.m.listitempenjualan[0].qty = 3;
-  EXPECT_EQ(pesan_stok_kurang(k.m), "Stok barang dibawah ini tidak cukup\r\nBarang A, stok kosong , stok yang diisi 3\r\n");
+  EXPECT_EQ(pesan_stok_kurang(k.m), "Stok barang dibawah ini tidak cukup\r\nBarang A, stok kosong 0, stok yang diisi 3\r\n");
 
   k.m.konteks.proteksi_harga = true;  // as the form found the setting when it opened
   // a DUS of 12 at 80,000 is below 12 x 7,000 = 84,000; the base unit at 7,500 is not
@@ -439,6 +440,22 @@ TEST(SaleSave, ChecksNameEveryOffendingLine) {
   const std::string e = pesan_baris_salah(k.m);
   EXPECT_NE(e.find("Barang A: lokasi stok"), std::string::npos) << e;
   EXPECT_NE(e.find("Barang B: Jumlah barang harus lebih dari 0"), std::string::npos) << e;
+}
+
+// A save refused by the database reads the stock again and names, for every item short, the figure
+// it compares: none there, below none, or too little.
+TEST(SaleSave, TheStockReadAgainNamesEveryFigureItCompares) {
+  const std::vector<pergerakan::BarisStok> baris = {
+      {"stok_di_cabang", "", "toko", "G", false, "", "", "PST", 2},
+      {"barang", "", "toko", "A", false, "", "", "", 1},
+      {"barang", "", "gudang", "B", false, "", "", "", 4},
+      {"barang", "", "toko", "C", false, "", "", "", 1},
+  };
+  EXPECT_EQ(pergerakan::pesan_stok_kurang(baris, {{"Gula", 0}, {"Air", -2}, {"Beras", 3}, {"Cuka", 1}}),
+            "Stok barang dibawah ini tidak cukup\r\n"
+            "Gula di PST, stok kosong 0, stok yang diisi 2\r\n"
+            "Air, stok kosong -2, stok yang diisi 1\r\n"
+            "Beras, stok tersedia 3, stok yang diisi 4\r\n");
 }
 
 TEST(SaleReceipt, TwoLinesMatchTheGoldenBytes) {

@@ -121,14 +121,57 @@ TEST_F(MutasiBarangState, PickedAgainAnItemAddsToItsLineAndSerialsKeepWhereTheyC
   EXPECT_EQ(inputed[1].qty, 2);
   EXPECT_EQ(m.sn_inputed().size(), 3u);
 
-  // another source side, or another source outlet, starts over
+  // another source side starts over; another source outlet keeps the lines, whose stock here is
+  // not kept per outlet
   m.pilih_ke("TOKO");
   EXPECT_EQ(m.listitemmutasi.size(), 4u);
   m.pilih_cabang_dari(outlet("C02", "Cabang 2"));
-  EXPECT_TRUE(m.listitemmutasi.empty());
-  m.tambah_barang(polos("P1", 5));
+  EXPECT_EQ(m.listitemmutasi.size(), 4u);
+  EXPECT_EQ(m.stok_baris()[0].tersedia, 10);
   m.pilih_dari("TOKO");
   EXPECT_TRUE(m.listitemmutasi.empty());
+}
+
+// In mode "web" another source outlet keeps the lines: their stock and serials are read there in
+// one request, the stock check follows it, a serial the outlet does not hold leaves its line, and
+// the save waits while the reading is under way.
+TEST_F(MutasiBarangState, AnotherSourceOutletReadsTheLinesStockThere) {
+  vrtest::ModeGuard web("web");
+  struct Permintaan {
+    std::string teks;
+    ServerReply done;
+  };
+  std::vector<Permintaan> terkirim;
+  TambahMutasiBarangChangeNotifier m([&](const std::string& t, bool, ServerReply d) {
+    terkirim.push_back({t, std::move(d)});
+  });
+  terkirim.at(0).done(Reply::answered(R"({"kodebaru":{"data":[["MTB-7"]],"recordsTotal":1}})", false));
+  terkirim.clear();
+  m.pilih_cabang_dari(outlet("C01", "Pusat"));
+  m.pilih_cabang_ke(outlet("C03", "Timur"));
+  m.pilih_dari("TOKO"), m.pilih_ke("GUDANG");
+  m.tambah_barang(polos("P1", 3));
+  ASSERT_EQ(m.ganti_qty(0, "5"), "");
+  m.tambah_barang(serial({"S1", "S2"}, "TOKO"));
+  EXPECT_TRUE(terkirim.empty());
+  EXPECT_TRUE(m.stok_baris()[0].kurang);
+
+  std::vector<std::pair<std::string, bool>> kabar;
+  m.pilih_cabang_dari(outlet("C02", "Gudang"), [&](const std::string& p, bool g) { kabar.emplace_back(p, g); });
+  ASSERT_EQ(terkirim.size(), 1u);
+  EXPECT_NE(terkirim[0].teks.find("kd_cabang='C02'"), std::string::npos) << terkirim[0].teks;
+  EXPECT_EQ(m.listitemmutasi.size(), 2u);
+  EXPECT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "Stok outlet C02 sedang dibaca: tunggu sebentar lalu simpan lagi");
+  terkirim[0].done(Reply::answered(R"({"stok":{"data":[["0","Barang P1","9"],["1","Barang SN","2"]]},)"
+                                   R"("serial":{"data":[["SN","S2","toko"]]}})",
+                                   false));
+  EXPECT_EQ(kabar, (std::vector<std::pair<std::string, bool>>{
+                       {"Serial number S1 (Barang SN) tidak ada di stok outlet C02: dilepas dari mutasi ini", false}}));
+  EXPECT_EQ(m.stok_baris()[0].tersedia, 9);
+  EXPECT_FALSE(m.stok_baris()[0].kurang);
+  ASSERT_EQ(m.listitemmutasi.size(), 2u);
+  EXPECT_EQ(m.listitemmutasi[1].qty, 1);
+  EXPECT_EQ(m.periksa(m.konteks), "");
 }
 
 TEST_F(MutasiBarangState, TheQuantityCellTakesOnlyAQuantityAndASerialLineCountsItsSerials) {
@@ -205,7 +248,7 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
          ASSERT_EQ(m.ganti_qty(0, "4"), "");
        },
        "Stok barang dibawah ini tidak cukup\r\nBarang P1, stok tersedia 3, stok yang diisi 4\r\n"
-       "Barang UW|L|Hitam, stok kosong, stok yang diisi 1\r\nKurangi jumlahnya atau hapus barisnya, lalu simpan lagi"},
+       "Barang UW|L|Hitam, stok kosong 0, stok yang diisi 1\r\nKurangi jumlahnya atau hapus barisnya, lalu simpan lagi"},
       // a size that would shift the fields of the branch command
       {"web", "MTB-1",
        [=](auto& m) {

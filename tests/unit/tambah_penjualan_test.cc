@@ -392,4 +392,87 @@ TEST(TambahPenjualanLayar, TheAddressFormsResultAsksForRatesOnlyForAnotherDistri
   EXPECT_EQ(u.o.destination.subdistrict_name + "/" + u.o.destination.city, "Sewon/Bantul");
 }
 
+// Lines scanned before an outlet was chosen carry the stock read there (none, in mode "web"):
+// choosing the outlet reads every line's stock there in one request and the cart follows, an older
+// reading is dropped when a newer one was asked, the save waits for the reading, a failed reading
+// counts the rows as empty and says why, and a serial the outlet does not hold leaves its line.
+TEST(TambahPenjualanLayar, ChoosingTheOutletReadsEveryLinesStockThereAndTheCartFollows) {
+  struct Permintaan {
+    std::string teks;
+    ServerReply done;
+  };
+  std::vector<Permintaan> terkirim;
+  auto m = std::make_unique<TambahPenjualanChangeNotifier>(
+      "[baru]", [&](const std::string& t, bool, ServerReply d) { terkirim.push_back({t, std::move(d)}); });
+  m->isLoading = false;
+  m->konteks.web = true;
+  m->konteks.stok_boleh_minus = false;
+  m->penjualan.lokasi_cabang = "";
+  terkirim.clear();  // the number's request
+  lp::Layar l;
+  Barang gula = barang("G", 0), air = barang("A", 0), radio = barang("R", 0);
+  gula.nama = "Gula Pasir 1 kg", air.nama = "Air Mineral 600 ml";
+  radio.sn = true;
+  radio.sn_terpilih = {{"SN1", "TOKO"}, {"SN2", "TOKO"}};
+  lp::tambah_barang(*m, l, gula, kPenjualanToko);
+  lp::tambah_barang(*m, l, gula, kPenjualanToko);
+  lp::tambah_barang(*m, l, air, kPenjualanToko);
+  ASSERT_EQ(m->listitempenjualan.size(), 2u);
+  EXPECT_EQ(pesan_stok_kurang(*m),
+            "Stok barang dibawah ini tidak cukup\r\nGula Pasir 1 kg, stok kosong 0, stok yang diisi 2\r\n"
+            "Air Mineral 600 ml, stok kosong 0, stok yang diisi 1\r\n");
+
+  std::vector<std::pair<std::string, bool>> kabar;
+  auto dengar = [&](const std::string& p, bool gagal) { kabar.emplace_back(p, gagal); };
+  // "A" sorts before "G": the rows come in item-code order
+  const auto balas = [&](std::size_t i, const std::string& stok_a, const std::string& stok_g, const std::string& serial) {
+    terkirim.at(i).done(Reply::answered(R"({"stok":{"data":[["0","Air Mineral 600 ml",")" + stok_a +
+                                            R"("],["1","Gula Pasir 1 kg",")" + stok_g + R"("]]},"serial":{"data":[)" +
+                                            serial + "]}}",
+                                        false));
+  };
+
+  // one request for every line; an older reading answered after a newer one was asked is dropped
+  lp::ganti_outlet(*m, "KLU", dengar);
+  lp::ganti_outlet(*m, "PST", dengar);
+  ASSERT_EQ(terkirim.size(), 2u);
+  EXPECT_NE(terkirim[1].teks.find("kd_cabang='PST'"), std::string::npos) << terkirim[1].teks;
+  EXPECT_EQ(pesan_stok_kurang(*m), "Stok outlet PST sedang dibaca: tunggu sebentar lalu simpan lagi");
+  balas(0, "5", "5", "");
+  EXPECT_TRUE(kabar.empty());
+  EXPECT_TRUE(m->stok_outlet_dibaca());
+  balas(1, "100", "80", "");
+  EXPECT_EQ(kabar, (std::vector<std::pair<std::string, bool>>{{"", false}}));
+  EXPECT_EQ(m->stok_baris()[0].tersedia, 80);
+  EXPECT_EQ(m->stok_baris()[1].tersedia, 100);
+  EXPECT_EQ(pesan_stok_kurang(*m), "");
+
+  // a reading that fails: the outlet before is no measure, the rows count as empty, and it says why
+  lp::ganti_outlet(*m, "KLU", dengar);
+  terkirim.at(2).done(Reply::failed("koneksi putus"));
+  ASSERT_EQ(kabar.size(), 2u);
+  EXPECT_TRUE(kabar[1].second);
+  EXPECT_NE(kabar[1].first.find("Stok di outlet KLU tidak terbaca: koneksi putus"), std::string::npos) << kabar[1].first;
+  EXPECT_TRUE(m->stok_baris()[0].kurang);
+
+  // a serial line: the serial the outlet does not hold leaves it, and its amount follows
+  lp::tambah_barang(*m, l, radio, kPenjualanToko);
+  ASSERT_EQ(m->listitempenjualan[2].qty, 2);
+  lp::ganti_outlet(*m, "PST", dengar);
+  ASSERT_EQ(terkirim.size(), 4u);
+  EXPECT_NE(terkirim[3].teks.find("sn='SN1'"), std::string::npos) << terkirim[3].teks;
+  terkirim[3].done(Reply::answered(R"({"stok":{"data":[["0","Air","100"],["1","Gula","80"],["2","Radio","1"]]},)"
+                                   R"("serial":{"data":[["R","SN2","TOKO"]]}})",
+                                   false));
+  ASSERT_EQ(kabar.size(), 3u);
+  EXPECT_EQ(kabar[2], std::make_pair(std::string("Serial number SN1 (Barang R) tidak ada di stok outlet PST: dilepas "
+                                                 "dari penjualan ini"),
+                                     false));
+  ASSERT_EQ(m->listitempenjualan.size(), 3u);
+  EXPECT_EQ(m->listitempenjualan[2].qty, 1);
+  EXPECT_EQ(m->listitempenjualan[2].subtotal, 1000);
+  EXPECT_EQ(m->penjualan.jumlah, 4000);  // 2 + 1 + 1 at 1,000
+  EXPECT_EQ(pesan_stok_kurang(*m), "");
+}
+
 }  // namespace

@@ -93,6 +93,9 @@ class IsianEntry : public IsianForm {
   // the program last wrote it: a new value is being typed (a form keeps what a refused text of it
   // puts back).
   sigc::signal<void()>& signal_mulai() { return mulai_; }
+  // The user is typing in the field: it has the focus and was changed by the user since it took
+  // it or the program last wrote it.
+  bool diketik() const { return diketik_ && entry_.has_focus(); }
 
  protected:
   explicit IsianEntry(const std::string& caption);

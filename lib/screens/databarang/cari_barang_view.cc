@@ -13,6 +13,7 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/pergerakan.h"
+#include "global/pilih_outlet.h"
 #include "global/responsive.h"
 #include "models/row.h"
 #include "screens/datamaster/ModalRoute/picker_daftar_view.h"
@@ -305,7 +306,10 @@ void CariBarang::isi_kategori() {
 
 void CariBarang::refresh() {
   auto& n = notifier();
-  lokasi_label_.set_text(cells::upper(lokasi_));
+  // a stock of no outlet reads nothing: the list says so beside the stock side
+  lokasi_label_.set_text(cells::upper(lokasi_) + (outlet_belum_dipilih(mode_web(), arg_.kode_cabang)
+                                                      ? std::string("  (") + kOutletBelumDipilih + ")"
+                                                      : std::string()));
   for (auto* p : {&pill_barang_, &pill_paket_}) {
     auto style = p->get_style_context();
     style->add_class("pil-jenis");

@@ -154,7 +154,8 @@ void DataBarang::tombol_kanan(Gtk::Box& toolbar) {
 
 void DataBarang::saat_refresh() {
   const auto& n = notifier();
-  if (mode_web()) outlet_.set_text(title_case(kode_cabang));
+  // the stock columns of no outlet read nothing: the list says so where its outlet shows
+  if (mode_web()) outlet_.set_text(outlet_belum_dipilih(true, kode_cabang) ? kOutletBelumDipilih : title_case(kode_cabang));
   warnai_pill(pill_barang_, n.jenisbarang == "BARANG");
   warnai_pill(pill_paket_, n.jenisbarang == "PAKET");
 }

@@ -16,6 +16,7 @@
 #include "global/gaya_view.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
+#include "global/pilih_outlet.h"
 #include "global/responsive.h"
 #include "global/shared_controls_view.h"
 #include "global/theme_view.h"
@@ -439,7 +440,9 @@ Gtk::Widget* DataRoom::tombol_outlet() {
   b->set_tooltip_text("Ganti Lokasi Outlet");
   auto* muka = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* kode = Gtk::make_managed<Gtk::Label>();
-  kode->set_markup(markup(cells::upper(kode_cabang), color_text_menu(), 12, true));
+  // the rooms of no outlet are none: the plan says so where its outlet shows
+  kode->set_markup(markup(outlet_belum_dipilih(mode_web(), kode_cabang) ? kOutletBelumDipilih : cells::upper(kode_cabang),
+                          color_text_menu(), 12, true));
   muka->pack_start(*kode, false, false);
   muka->pack_start(*ikon("Material Icons", kIkonTurun, 18, 0xFF2196F3), false, false);
   b->add(*muka);

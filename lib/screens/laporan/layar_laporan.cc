@@ -4,6 +4,7 @@
 
 #include "global/config.h"
 #include "global/global.h"
+#include "global/pilih_outlet.h"
 #include "global/sql.h"
 
 std::string PilihanLaporan::nilai(const std::string& kunci) const {
@@ -115,6 +116,15 @@ std::string salah_pilihan(const PilihanLaporan& p) {
   if (p.tanggal_awal != laporan::kSemuaTanggal && p.tanggal_akhir != laporan::kSemuaTanggal &&
       p.tanggal_akhir < p.tanggal_awal)
     return "Tanggal Akhir (" + p.tanggal_akhir + ") lebih awal dari Tanggal Awal (" + p.tanggal_awal + ")";
+  return "";
+}
+
+std::string salah_pilihan(const SetelanLaporan& s, const PilihanLaporan& p) {
+  if (std::string e = salah_pilihan(p); !e.empty()) return e;
+  for (const auto& baris : s.baris)
+    for (const Filter& f : baris)
+      if (f.jenis == JenisFilter::cabang && filter_tampil(f, p) && outlet_belum_dipilih(mode_web(), p.kode_cabang))
+        return std::string(kOutletBelumDipilih) + ": pilih " + f.caption + " (atau SEMUA), lalu Proses lagi";
   return "";
 }
 

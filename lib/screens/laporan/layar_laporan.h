@@ -121,6 +121,9 @@ std::string teks_kode(const std::vector<std::string>& kode);
 bool filter_tampil(const Filter& f, const PilihanLaporan& p);
 // Why these choices cannot be reported ("" when they can): an end date before the start date.
 std::string salah_pilihan(const PilihanLaporan& p);
+// The same on screen `s`, and where the screen filters by outlet (mode "web") an outlet that is
+// empty: its report would show nothing.
+std::string salah_pilihan(const SetelanLaporan& s, const PilihanLaporan& p);
 
 namespace laporan {
 

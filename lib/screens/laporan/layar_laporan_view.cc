@@ -306,7 +306,8 @@ void LayarLaporan::ganti_tanggal() {
 
 void LayarLaporan::proses() {
   if (!setelan_.query) return;
-  if (const std::string salah = salah_pilihan(pilihan_); !salah.empty()) return keluarkanpesan(*this, "Error", salah);
+  if (const std::string salah = salah_pilihan(setelan_, pilihan_); !salah.empty())
+    return keluarkanpesan(*this, "Error", salah);
   sql::Select query = setelan_.query(pilihan_);
   catat::jejak(query.teks());
   (new Laporan(*this, std::move(query), judul_preview(setelan_, pilihan_), pilihan_.group_by, pilihan_.detail))->open({});

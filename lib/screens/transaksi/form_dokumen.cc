@@ -174,6 +174,103 @@ std::vector<StokBaris> stok_keranjang(const StokTersimpan& tersimpan, const std:
   return out;
 }
 
+// ---- the stock at a newly chosen outlet ----------------------------------------------------------
+
+namespace {
+
+// The stock rows of `sumber` at outlet `cabang` as the saves take them there, each once.
+std::vector<pergerakan::BarisStok> baris_outlet(const std::vector<SumberStok>& sumber, const std::string& cabang) {
+  std::vector<pergerakan::Stok> ambil;
+  ambil.reserve(sumber.size());
+  for (const SumberStok& s : sumber)
+    ambil.push_back({.barang = s.barang,
+                     .lokasi = s.lokasi,
+                     .qty = 1,
+                     .per_ukuran_warna = s.per_ukuran_warna,
+                     .ukuran = s.ukuran,
+                     .warna = s.warna,
+                     .cabang = cabang});
+  return pergerakan::baris_stok(ambil);
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> StokOutlet::perintah(const std::vector<SumberStok>& sumber,
+                                                        const std::vector<SerialBaris>& serial,
+                                                        const std::string& cabang) {
+  const std::vector<pergerakan::BarisStok> baris = baris_outlet(sumber, cabang);
+  std::string stok = baris.empty() ? "select 0" : pergerakan::perintah_baca_stok(baris, "");
+  std::string sn = "select 0";
+  if (!serial.empty()) {
+    std::string mana;
+    for (const SerialBaris& x : serial)
+      mana += std::string(mana.empty() ? "" : " or ") + "(" + sql::sama("kd_barang", x.barang) + " and " +
+              sql::sama("sn", x.sn) + " and " + sql::sama("lokasi", cells::upper(x.lokasi)) + ")";
+    sn = "select kd_barang,sn,lokasi from serialnumber where status='READY STOK' and " + sql::sama("kd_cabang", cabang) +
+         " and (" + mana + ")";
+  }
+  return {stok + ";" + sn, "stok;serial"};
+}
+
+StokOutlet::Hasil StokOutlet::baca_balasan(const Reply& reply, const std::vector<SumberStok>& sumber,
+                                           const std::vector<SerialBaris>& serial, const std::string& cabang) {
+  Hasil h;
+  const BalasanQuery b(reply);
+  if (!b.ok()) {
+    h.error = b.error().empty() ? "Balasan server kosong" : b.error();
+    return h;
+  }
+  try {
+    const std::vector<pergerakan::BarisStok> baris = baris_outlet(sumber, cabang);
+    // a row the reply leaves out holds nothing there
+    for (const pergerakan::BarisStok& r : baris)
+      h.stok[sumber_stok(r.barang, r.kolom, r.per_ukuran_warna, r.ukuran, r.warna)] = 0;
+    if (!baris.empty())
+      b.tiap_baris("stok", [&](const nlohmann::json& row) {
+        const auto i = static_cast<std::size_t>(cells::number(row, 0));
+        if (i >= baris.size()) return;
+        const pergerakan::BarisStok& r = baris[i];
+        h.stok[sumber_stok(r.barang, r.kolom, r.per_ukuran_warna, r.ukuran, r.warna)] = cells::number(row, 2);
+      });
+    if (!serial.empty())
+      b.tiap_baris("serial", [&](const nlohmann::json& row) {
+        const SerialBaris ada{cells::text(row, 0), cells::text(row, 1), cells::text(row, 2)};
+        // as the database compares them: the side in any case
+        for (const SerialBaris& x : serial)
+          if (x.barang == ada.barang && x.sn == ada.sn && cells::upper(x.lokasi) == cells::upper(ada.lokasi))
+            h.ada.push_back(x);
+      });
+  } catch (const std::exception& e) {
+    h = Hasil{};
+    h.error = e.what();
+  }
+  return h;
+}
+
+void StokOutlet::baca(std::vector<SumberStok> sumber, std::vector<SerialBaris> serial, const std::string& cabang,
+                      std::function<void(Hasil)> selesai) {
+  std::sort(sumber.begin(), sumber.end());
+  sumber.erase(std::unique(sumber.begin(), sumber.end()), sumber.end());
+  const int urutan = ++urutan_;
+  if (sumber.empty() && serial.empty()) {
+    sedang_ = false;  // an earlier reading, overtaken, is dropped all the same
+    return;
+  }
+  sedang_ = true;
+  const auto [teks, tabel] = perintah(sumber, serial, cabang);
+  sender_(query_envelope(teks, tabel), false,
+          lifetime_.guard([this, urutan, sumber = std::move(sumber), serial = std::move(serial), cabang,
+                           selesai = std::move(selesai)](const Reply& reply) {
+            if (urutan != urutan_) return;  // a newer reading is under way
+            sedang_ = false;
+            selesai(baca_balasan(reply, sumber, serial, cabang));
+          }));
+}
+
+void ganti_stok(StokTersimpan& tersimpan, const StokTersimpan& baru) {
+  for (const auto& [sumber, stok] : baru) tersimpan[sumber] = stok;
+}
+
 void pilih_outlet(const std::string& kode, bool jangan_tanya) {
   if (jangan_tanya) {
     kode_cabang_sebelumnya.clear();

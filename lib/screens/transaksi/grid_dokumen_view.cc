@@ -123,6 +123,9 @@ class BarisGridDokumen : public Gtk::Grid {
   void tampilkan(const TampilBaris& t) {
     // a line that shows as it did is not touched: typing in one line of a long document redraws that line
     if (tampil_ && *tampil_ == t) return;
+    // Another line in this row (a line above it went): what was typed here was the other line's,
+    // and the cells show this one's figures.
+    if (tampil_ && nama_baris(*tampil_) != nama_baris(t)) lepas_ketikan();
     tampil_ = t;
     diam_ = true;
     for (std::size_t k = 0; k < kolom_.size(); ++k) {
@@ -188,8 +191,28 @@ class BarisGridDokumen : public Gtk::Grid {
     bool diketik = false;  // typed into since it took the focus or was written
   };
 
-  // Shows a number in an editable cell, unless the user is typing in it: the line's value, no
-  // longer any refused text.
+  // What names the line a row shows: its first two columns (the item's code and name, the
+  // invoice's number and date).
+  static std::string nama_baris(const TampilBaris& t) {
+    std::string n;
+    for (std::size_t k = 0; k < 2 && k < t.teks.size(); ++k) n += t.teks[k] + '\x1f';
+    return n;
+  }
+
+  // No cell is being typed in any more, and none holds a refused text.
+  void lepas_ketikan() {
+    for (Sel& s : sel_) {
+      s.diketik = false;
+      if (s.ditolak.empty() || !s.entry) continue;
+      s.ditolak.clear();
+      set_kelas(*s.entry, "vr-sel-salah", false);
+      s.entry->set_tooltip_text("");
+    }
+  }
+
+  // Shows a number in an editable cell, unless the user is typing in it or mending a refused text:
+  // the line's value, no longer any refused text. A cell that only holds the focus shows the
+  // figure as the line has it now.
   void isi(Sel& s, const std::string& t, bool bisa, bool ppn) {
     Gtk::Entry& e = *s.entry;
     e.set_editable(bisa);
@@ -197,7 +220,7 @@ class BarisGridDokumen : public Gtk::Grid {
     set_kelas(e, "vr-sel-edit", bisa);
     set_kelas(e, "vr-sel", !bisa);
     set_kelas(e, "vr-sel-ppn", !bisa && ppn);
-    if ((e.has_focus() || &s == sedang_) && bisa) return;
+    if (bisa && (&s == sedang_ || (e.has_focus() && (s.diketik || !s.ditolak.empty())))) return;
     set_kelas(e, "vr-sel-salah", false);
     e.set_tooltip_text("");
     s.ditolak.clear();

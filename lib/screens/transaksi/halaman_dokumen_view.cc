@@ -306,8 +306,9 @@ void buka_menu(Gtk::Menu& menu, Gtk::Widget& di) {
 }
 
 void isi_teks(IsianTeks& f, const std::string& t) {
-  // a refused text stays until the user mends it: the save names it, and what it drives is as before
-  if (!f.entry().has_focus() && f.salah().empty() && f.teks() != t) f.set_nilai(t);
+  // a refused text stays until the user mends it: the save names it, and what it drives is as before;
+  // a field that only holds the focus shows the figure as it is now (the lines may have changed it)
+  if (!f.diketik() && f.salah().empty() && f.teks() != t) f.set_nilai(t);
 }
 
 void hanya_baca(IsianEntry& f) {

@@ -96,6 +96,9 @@ std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m) {
 }
 
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
+  // the lines' stock is still that of the outlet before
+  if (m.stok_outlet_dibaca())
+    return "Stok outlet " + m.penjualan.lokasi_cabang + " sedang dibaca: tunggu sebentar lalu simpan lagi";
   if (m.konteks.stok_boleh_minus) return "";
   std::string out;
   // Worked out again from the cart as it stands, whatever the grid last drew: quantity and stock
@@ -104,9 +107,7 @@ std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
   for (std::size_t i = 0; i < stok.size(); ++i) {
     if (!stok[i].kurang) continue;
     const ItemPenjualan& l = m.listitempenjualan[i];
-    out += l.nama_barang + (stok[i].tersedia <= 0 ? ", stok kosong " : ", stok tersedia ") +
-           double_to_string_formatted(stok[i].tersedia) + ", stok yang diisi " +
-           double_to_string_formatted(qty_dasar(l)) + "\r\n";
+    out += pergerakan::teks_stok_kurang(l.nama_barang, stok[i].tersedia, qty_dasar(l)) + "\r\n";
   }
   return out.empty() ? "" : "Stok barang dibawah ini tidak cukup\r\n" + out;
 }

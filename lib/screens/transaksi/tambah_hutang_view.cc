@@ -9,6 +9,7 @@
 #include "global/gaya_view.h"
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
+#include "global/pilih_outlet.h"
 #include "global/shared_controls_view.h"
 #include "screens/transaksi/cari_pembelian_view.h"
 #include "screens/transaksi/cari_penjualan_view.h"
@@ -173,7 +174,10 @@ void TambahHutang::refresh() {
   TambahHutangChangeNotifier& m = *model_;
   tampil_halaman_depan(m.konteks.web && m.konteks.cabang == "SEMUA");
   tampil_muat(m.isLoading(), m.ada_error() ? m.pesan_error() : "");
-  outlet_.set_markup("<b>" + teks_markup(m.konteks.cabang) + "</b>");
+  outlet_.set_markup("<b>" +
+                     teks_markup(outlet_belum_dipilih(m.konteks.web, m.konteks.cabang) ? kOutletBelumDipilih
+                                                                                       : m.konteks.cabang) +
+                     "</b>");
   no_faktur_.set_nilai(m.kode());
   tanggal_.set_nilai(m.tanggal);
   std::vector<std::pair<std::string, std::string>> kas;

@@ -79,7 +79,11 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
   });
   keterangan_.signal_berubah().connect([this] { model_->keterangan = keterangan_.nilai(); });
   dari_outlet_.signal_berubah().connect([this] {
-    if (const Cabang* c = cabang(dari_outlet_.nilai())) model_->pilih_cabang_dari(*c);
+    const Cabang* c = cabang(dari_outlet_.nilai());
+    if (!c) return;
+    model_->pilih_cabang_dari(*c, lifetime_.guard([this](const std::string& pesan, bool gagal) {
+      if (!pesan.empty()) keluarkanpesan(*this, gagal ? "Error" : "Info", pesan);
+    }));
   });
   ke_outlet_.signal_berubah().connect([this] {
     if (const Cabang* c = cabang(ke_outlet_.nilai())) model_->pilih_cabang_ke(*c);

@@ -7,6 +7,7 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
+#include "global/pilih_outlet.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier_view.h"
 #include "screens/transaksi/serial_pembelian_view.h"
@@ -221,7 +222,8 @@ void TambahPembelian::refresh() {
   refresh_supplier();
 
   web_.set_visible(web);
-  outlet_.set_markup("<b>" + teks_markup(m.konteks.cabang) + "</b>");
+  outlet_.set_markup(
+      "<b>" + teks_markup(outlet_belum_dipilih(web, m.konteks.cabang) ? kOutletBelumDipilih : m.konteks.cabang) + "</b>");
 
   std::vector<TampilBaris> rows;
   rows.reserve(m.listitempembelian.size());

@@ -497,16 +497,20 @@ bool perlu_pilih_outlet(const std::string& kode_invoice, const std::vector<Caban
   return kode_cabang == "SEMUA" && mode_web() && kode_invoice == kKodeBaru && cabang.size() >= 2;
 }
 
-void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& kode, bool jangan_tanya) {
+void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& kode, bool jangan_tanya,
+                          std::function<void(const std::string&, bool)> done) {
   form_dokumen::pilih_outlet(kode, jangan_tanya);
   m.penjualan.lokasi_cabang = m.konteks.cabang = kode;
+  m.baca_stok_outlet(std::move(done));
 }
 
 bool ganti_outlet_perlu_tanya() { return kode_cabang != "SEMUA" && !kode_cabang.empty(); }
 
-void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode) {
+void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode,
+                  std::function<void(const std::string&, bool)> done) {
   kode_cabang = kode;
   m.penjualan.lokasi_cabang = m.konteks.cabang = kode;
+  m.baca_stok_outlet(std::move(done));
 }
 
 }  // namespace layar_penjualan

@@ -150,10 +150,14 @@ bool ganti_alamat(TambahPenjualanChangeNotifier& m, BiayaPengirimanChangeNotifie
 // Whether the outlet choice page stands in front of the form.
 bool perlu_pilih_outlet(const std::string& kode_invoice, const std::vector<Cabang>& cabang);
 // A branch tapped on the outlet choice page; with `jangan_tanya` it also becomes the configured
-// branch in config.ini (written without waiting).
-void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& kode, bool jangan_tanya);
+// branch in config.ini (written without waiting). The lines' stock is read again there
+// (TambahPenjualanChangeNotifier::baca_stok_outlet, whose `done` gets what to tell the cashier).
+void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& kode, bool jangan_tanya,
+                          std::function<void(const std::string& pesan, bool gagal)> done = nullptr);
 // Whether choosing another outlet from the toolbar menu must first ask (and reset the cart).
 bool ganti_outlet_perlu_tanya();
-void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode);
+// The outlet chosen from the toolbar menu; the lines' stock is read again there, as above.
+void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode,
+                  std::function<void(const std::string& pesan, bool gagal)> done = nullptr);
 
 }  // namespace layar_penjualan

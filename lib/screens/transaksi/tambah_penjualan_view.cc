@@ -13,6 +13,7 @@
 #include "global/global.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/login_values.h"
+#include "global/pilih_outlet.h"
 #include "models/row.h"
 #include "screens/databarang/cari_barang_view.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan_view.h"
@@ -72,7 +73,7 @@ TambahPenjualan::TambahPenjualan(Gtk::Widget& pembuka, const std::string& kode, 
   pasang_halaman_depan(*Gtk::make_managed<HalamanOutlet>(
       "Pilih Lokasi Outlet", daftar_->cabang, [this] { keluar_form(true); },
       [this](const std::string& kode, bool jangan_tanya) {
-        lp::pilih_outlet_halaman(*model_, kode, jangan_tanya);
+        lp::pilih_outlet_halaman(*model_, kode, jangan_tanya, stok_outlet_dibaca());
         layar_.kembali_ke_input = true;
         refresh();
       },
@@ -289,7 +290,8 @@ void TambahPenjualan::refresh() {
   jenis_label_.set_visible(web);
   outlet_label_.set_visible(web);
   jenis_label_.set_text(cells::upper(m.jenis_penjualan()) + "  OUTLET");
-  outlet_label_.set_markup("<b>" + teks_markup(p.lokasi_cabang) + "</b>");
+  outlet_label_.set_markup(
+      "<b>" + teks_markup(outlet_belum_dipilih(web, p.lokasi_cabang) ? kOutletBelumDipilih : p.lokasi_cabang) + "</b>");
   tombol_outlet_->set_visible(web && m.is_baru);
   checkout_tombol_->set_visible(room_.has_value());
   // only a new sale is parked: a stored one stays what it is until it is saved again
@@ -551,7 +553,7 @@ void TambahPenjualan::tambah_barang(const Barang& b, int satuan_ke) {
 void TambahPenjualan::menu_outlet() {
   auto* menu = menu_cabang(daftar_->cabang, [this](const std::string& kode) {
     if (!lp::ganti_outlet_perlu_tanya()) {
-      lp::ganti_outlet(*model_, kode);
+      lp::ganti_outlet(*model_, kode, stok_outlet_dibaca());
       return model_->notify();
     }
     keluarkanpertanyaan(
@@ -559,12 +561,23 @@ void TambahPenjualan::menu_outlet() {
         lifetime_.guard([this, kode](Jawaban j) {
           if (j != Jawaban::yes || !model_->is_baru) return;
           reset_form();
-          lp::ganti_outlet(*model_, kode);
+          lp::ganti_outlet(*model_, kode, stok_outlet_dibaca());
           model_->notify();
         }),
         true, {"OK", "Cancel"});
   });
   buka_menu(*menu, *tombol_outlet_);
+}
+
+std::function<void(const std::string&, bool)> TambahPenjualan::stok_outlet_dibaca() {
+  const std::size_t baris = model_->listitempenjualan.size();
+  return lifetime_.guard([this, baris](const std::string& pesan, bool gagal) {
+    // a serial line the outlet does not hold went: the warning names no other line in its place
+    if (model_->listitempenjualan.size() != baris) layar_.baris_stok_lebih = -1;
+    refresh();
+    if (!pesan.empty())
+      keluarkanpesan(*this, gagal ? "Error" : "Info", pesan, lifetime_.guard([this] { lompat_last(); }));
+  });
 }
 
 void TambahPenjualan::simpan(bool checkout) {

@@ -86,6 +86,9 @@ class TambahPenjualan : public HalamanDokumen {
   void tambah_barang(const Barang& b, int satuan_ke = 1);
   void buka_form_cari_barang(const std::string& teks);
   void menu_outlet();
+  // What follows the reading of the lines' stock at the outlet just chosen: the form redrawn, and
+  // what the reading has to tell the cashier.
+  std::function<void(const std::string&, bool)> stok_outlet_dibaca();
   void pesan_sukses(const std::string& nota);
   void setelah_simpan(bool keluar);
   void tutup_beneran();

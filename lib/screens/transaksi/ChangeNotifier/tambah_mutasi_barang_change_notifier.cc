@@ -49,7 +49,8 @@ TambahMutasiBarangChangeNotifier::TambahMutasiBarangChangeNotifier(EditorSender 
     : dari(konteks.dual_stok ? "" : "TOKO"),
       ke(dari),
       sender_(sender ? std::move(sender) : EditorSender(sendtoServer)),
-      nomor_({"SELECT KODE MUTASIBARANG BARU", "request", {}}, sender_) {
+      nomor_({"SELECT KODE MUTASIBARANG BARU", "request", {}}, sender_),
+      stok_outlet_(sender_) {
   nomor_.signal_changed().connect([this] { changed_.emit(); });
   nomor_.muat([](const nlohmann::json&) {}, lifetime_.guard([this](const std::string&) { muat_selesai(); }));
 }
@@ -73,9 +74,39 @@ void TambahMutasiBarangChangeNotifier::pilih_ke(const std::string& lokasi) {
   changed_.emit();
 }
 
-void TambahMutasiBarangChangeNotifier::pilih_cabang_dari(const Cabang& c) {
-  if (c.kode != cabang_dari.kode) listitemmutasi.clear(), stok_tersimpan_.clear();
+void TambahMutasiBarangChangeNotifier::pilih_cabang_dari(const Cabang& c,
+                                                         std::function<void(const std::string&, bool)> done) {
+  const bool lain = c.kode != cabang_dari.kode;
   cabang_dari = c;
+  changed_.emit();
+  // outside mode "web" stock is not kept per outlet: what was read stands
+  if (!lain || !konteks.web) return;
+  std::vector<fd::SumberStok> sumber;
+  std::vector<fd::SerialBaris> serial;
+  for (const ItemMutasi& l : listitemmutasi) {
+    for (const auto& [s, per] : kebutuhan(l, dari).ambil) sumber.push_back(s);
+    for (const Item_Mutasi_Serial& x : l.serial) serial.push_back({x.kd_barang, x.nomor_seri, dari});
+  }
+  stok_outlet_.baca(std::move(sumber), std::move(serial), c.kode,
+                    [this, kode = c.kode, done = std::move(done)](fd::StokOutlet::Hasil h) {
+                      std::string pesan;
+                      if (!h.error.empty()) {
+                        // what was read at the outlet before is not this outlet's stock
+                        for (const ItemMutasi& l : listitemmutasi)
+                          for (const auto& [s, per] : kebutuhan(l, dari).ambil) stok_tersimpan_.erase(s);
+                        pesan = "Stok di outlet " + kode + " tidak terbaca: " + h.error +
+                                "\r\nPilih outlet asalnya lagi sebelum menyimpan";
+                      } else {
+                        fd::ganti_stok(stok_tersimpan_, h.stok);
+                        const std::string lepas = fd::ikuti_serial(listitemmutasi, &ItemMutasi::serial,
+                                                                   &ItemMutasi::qty, &ItemMutasi::sn, h.ada);
+                        if (!lepas.empty())
+                          pesan = "Serial number " + lepas + " tidak ada di stok outlet " + kode +
+                                  ": dilepas dari mutasi ini";
+                      }
+                      changed_.emit();
+                      if (done) done(pesan, !h.error.empty());
+                    });
   changed_.emit();
 }
 
@@ -221,16 +252,19 @@ std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k)
                                             : "outlet tujuan yang lain (Ke Outlet)";
     return "Tujuan mutasi sama dengan sumbernya: pilih " + pilih;
   }
+  // the lines' stock is still that of the source outlet before
+  if (stok_outlet_.sedang())
+    return "Stok outlet " + cabang_dari.kode + " sedang dibaca: tunggu sebentar lalu simpan lagi";
   if (!k.stok_boleh_minus) {
     std::string kurang;
     const std::vector<fd::StokBaris> stok = stok_baris();
     for (std::size_t i = 0; i < stok.size(); ++i) {
       if (!stok[i].kurang) continue;
       const ItemMutasi& l = listitemmutasi[i];
-      kurang += l.nama_barang + (l.stok_by_ukuran_warna ? "|" + l.ukuran + "|" + l.warna : "") +
-                (stok[i].tersedia <= 0 ? ", stok kosong"
-                                       : ", stok tersedia " + double_to_string_formatted(stok[i].tersedia)) +
-                ", stok yang diisi " + double_to_string_formatted(l.qty) + "\r\n";
+      kurang += pergerakan::teks_stok_kurang(
+                    l.nama_barang + (l.stok_by_ukuran_warna ? "|" + l.ukuran + "|" + l.warna : ""),
+                    stok[i].tersedia, l.qty) +
+                "\r\n";
     }
     if (!kurang.empty()) return "Stok barang dibawah ini tidak cukup\r\n" + kurang + kKurangiQty;
   }

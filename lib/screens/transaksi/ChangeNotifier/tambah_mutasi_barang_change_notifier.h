@@ -54,12 +54,17 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   bool ada_error() const { return nomor_.ada_error; }
   const std::string& pesan_error() const { return nomor_.pesan_error; }
 
-  // The source and target. A new source side or outlet empties the lines: their stock and serials
-  // were read there.
+  // The source and target. A new source side empties the lines. A new source outlet keeps them:
+  // in mode "web" their stock, and whether the outlet holds their serials, is read there again in
+  // one request and the lines follow (a serial the outlet does not hold leaves its line); `done`
+  // gets "" or what the user must be told (the serials taken off, or, with `gagal`, why the stock
+  // could not be read: the rows then count as empty until the outlet is chosen again).
   void pilih_dari(const std::string& lokasi);
   void pilih_ke(const std::string& lokasi);
-  void pilih_cabang_dari(const Cabang& c);
+  void pilih_cabang_dari(const Cabang& c, std::function<void(const std::string& pesan, bool gagal)> done = nullptr);
   void pilih_cabang_ke(const Cabang& c);
+  // The source's stock is being read again: the lines still show the outlet's before.
+  bool stok_outlet_dibaca() const { return stok_outlet_.sedang(); }
 
   // Whether lines can be entered yet: a source side, and in mode "web" a source outlet too.
   bool grid_tampil() const;
@@ -121,6 +126,7 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   form_dokumen::SalinanBaris<ItemMutasi> salinan_;
   EditorSender sender_;
   form_dokumen::NomorDokumen nomor_;
+  form_dokumen::StokOutlet stok_outlet_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };

@@ -71,7 +71,8 @@ TambahPenjualanChangeNotifier::TambahPenjualanChangeNotifier(const std::string& 
     : nomor({"SELECT KODE PENJUALAN BARU", "request_faktur_penjualan",
              {{"pengiriman", kSelectPengiriman}, {"kas", kSelectKas}}},
             sender),
-      sender_(std::move(sender)) {
+      sender_(std::move(sender)),
+      stok_outlet_(sender_) {
   is_baru = kode == kKodeBaru;
   set_isLoading(true);
   auto siap = [this](const std::string&) {
@@ -444,6 +445,42 @@ form_dokumen::KebutuhanStok TambahPenjualanChangeNotifier::kebutuhan_stok(const 
   if (l.ukuran_warna)
     k.ambil.emplace_back(form_dokumen::sumber_stok(l.kode_barang, l.lokasi, true, l.ukuran, l.warna), 1);
   return k;
+}
+
+void TambahPenjualanChangeNotifier::baca_stok_outlet(std::function<void(const std::string&, bool)> done) {
+  if (!konteks.web) return;
+  std::vector<form_dokumen::SumberStok> sumber;
+  std::vector<form_dokumen::SerialBaris> serial;
+  for (const ItemPenjualan& l : listitempenjualan) {
+    for (const auto& [s, per] : kebutuhan_stok(l).ambil) sumber.push_back(s);
+    for (const Item_Jual_Serial& x : l.serial) serial.push_back({x.kd_barang, x.nomor_seri, l.lokasi});
+  }
+  const std::string cabang = penjualan.lokasi_cabang;
+  stok_outlet_.baca(std::move(sumber), std::move(serial), cabang,
+                    [this, cabang, done = std::move(done)](form_dokumen::StokOutlet::Hasil h) {
+                      std::string pesan;
+                      if (!h.error.empty()) {
+                        // what was read at the outlet before is not this outlet's stock
+                        for (const ItemPenjualan& l : listitempenjualan)
+                          for (const auto& [s, per] : kebutuhan_stok(l).ambil) stok_tersimpan.erase(s);
+                        pesan = "Stok di outlet " + cabang + " tidak terbaca: " + h.error +
+                                "\r\nPilih outletnya lagi sebelum menyimpan";
+                      } else {
+                        form_dokumen::ganti_stok(stok_tersimpan, h.stok);
+                        const std::string lepas =
+                            form_dokumen::ikuti_serial(listitempenjualan, &ItemPenjualan::serial, &ItemPenjualan::qty,
+                                                       &ItemPenjualan::sn, h.ada);
+                        if (!lepas.empty())
+                          pesan = "Serial number " + lepas + " tidak ada di stok outlet " + cabang +
+                                  ": dilepas dari penjualan ini";
+                        // a serial line's quantity is its serials' count: its amounts follow
+                        for (std::size_t i = 0; i < listitempenjualan.size(); ++i)
+                          if (listitempenjualan[i].sn) hitung(static_cast<int>(i));
+                      }
+                      kalkulasikan(-1);
+                      if (done) done(pesan, !h.error.empty());
+                    });
+  notify();
 }
 
 std::vector<form_dokumen::StokBaris> TambahPenjualanChangeNotifier::stok_baris() const {

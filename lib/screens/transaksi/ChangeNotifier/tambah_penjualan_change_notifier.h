@@ -110,6 +110,15 @@ class TambahPenjualanChangeNotifier {
   std::vector<form_dokumen::StokBaris> stok_baris() const;
   // The rows line `l` takes from, and how much of each one base unit takes.
   form_dokumen::KebutuhanStok kebutuhan_stok(const ItemPenjualan& l) const;
+  // The sale's outlet (`penjualan.lokasi_cabang`) was chosen or changed: the stock of every row
+  // the lines take from, and whether the outlet holds the serials on them, read there again in
+  // one request; the lines' figures follow (a serial the outlet does not hold leaves its line).
+  // `done` gets "" or what the cashier must be told: the serials taken off, or (`gagal`) why the
+  // stock could not be read (the rows then count as empty until the outlet is chosen again).
+  // Nothing is read in the modes without outlets, or for an empty cart.
+  void baca_stok_outlet(std::function<void(const std::string& pesan, bool gagal)> done);
+  // Such a reading is under way: the lines still show the stock of the outlet before.
+  bool stok_outlet_dibaca() const { return stok_outlet_.sedang(); }
   // Appends a line for an item chosen in the item search, priced by `jenis` (a sale kind).
   void input_item_penjualan(const Barang& barang, const std::vector<Barang_Diskon>& harga_bertingkat,
                             const std::string& jenis);
@@ -157,6 +166,7 @@ class TambahPenjualanChangeNotifier {
   void catat_stok_muat(const Barang& b, const ItemPenjualan& item, const std::vector<Stok_Per_Ukuran_Warna>& uw);
 
   EditorSender sender_;
+  form_dokumen::StokOutlet stok_outlet_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };
