@@ -300,7 +300,7 @@ void hapus(const AturanHapus& a, const std::vector<std::string>& kode, const Edi
   const std::string sql = sql_hapus_master(a, kode);
   if (sql.empty()) return done({});
   kirim(sql, true, [&a, kode, kirim, done = std::move(done)](const Reply& reply) {
-    if (!reply.ok) return done({.gagal = pesan_gagal(reply.text)});
+    if (!reply.ok) return done({.terhapus = {}, .alasan = {}, .gagal = pesan_gagal(reply.text)});
     // the statement kept what is still named: read back which of the codes are left
     kirim(query_envelope(sql_sisa_hapus(a, kode), "sisa"), false, [&a, kode, done](const Reply& reply) {
       HasilHapus h;
