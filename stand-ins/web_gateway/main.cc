@@ -330,6 +330,8 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
     return;
   }
   const std::string text(msg->request_body->data, static_cast<size_t>(msg->request_body->length));
+  // the relay's limits, before anything parses the text
+  if (std::string why = vr::relay::tolak_permintaan(text); !why.empty()) return answer_now(msg, why);
   json body = json::parse(text, nullptr, false);
   const std::string mode = body.is_object() ? text_member(body, "mode") : "";
   const char* koneksi = query ? static_cast<const char*>(g_hash_table_lookup(query, "koneksi")) : nullptr;

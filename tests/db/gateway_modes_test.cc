@@ -5,6 +5,8 @@
 
 #include "gateway_fixture.h"
 #include "global/global.h"
+#include "global/http.h"
+#include "global/relay/statement_runner.h"
 
 namespace gatewaytest {
 namespace {
@@ -117,6 +119,40 @@ TEST_F(GatewayTest, RequestsWithoutTheCodeNeedCredentials) {
     json reply = json::parse(send(c.envelope, false));
     EXPECT_EQ(reply.contains("kas"), c.answered) << reply.dump();
     EXPECT_EQ(reply.value("error", "").empty(), c.answered);
+  }
+}
+
+// A request no client of ours sends, nested far past any envelope (the shape that once ended the
+// gateway: a member that its answer copies) or longer than any request, is refused before anything
+// parses it, with the relay's answer; the gateway serves on.
+TEST_F(GatewayTest, HostileRequestsAreRefusedWithTheRelaysAnswerAndTheGatewayServesOn) {
+  start("web");
+  const std::string dalam = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* what;
+    std::string body;
+  } const cases[] = {
+      {"nested in a member", R"({"mode":"query","perintah":"select 1","tabel":"a","username":)" + dalam + "}"},
+      {"nested whole", dalam},
+      {"longer than any request",
+       R"({"mode":"query","perintah":")" + std::string(vr::relay::kBatasPermintaan, 'x') + R"(","tabel":"a"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string alasan = vr::relay::tolak_permintaan(c.body);
+    ASSERT_FALSE(alasan.empty());
+    std::optional<http::Hasil> hasil;
+    http::Permintaan p;
+    p.url = standin->url() + "/api-vexal.php?koneksi=web";
+    p.jenis = http::Jenis::gateway;
+    p.isi = c.body;
+    p.waktu_habis_ms = 20000;
+    http::kirim(std::move(p), [&](const http::Hasil& h) { hasil = h; });
+    ASSERT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(hasil->ok()) << hasil->teks;
+    EXPECT_EQ(hasil->teks, alasan);
+    // and the next request of the program is answered
+    EXPECT_EQ(json::parse(send(query_envelope("select count(*) from kas", "kas"), false))["kas"]["recordsTotal"], 1);
   }
 }
 

@@ -28,7 +28,7 @@ using laporantest::teks;
 
 // Purchases: B1 on one month's credit, half paid by the payment H1; B2 on a week's credit from a
 // supplier whose code has a quote and ends in a backslash, paid up by H2; B3 on credit without a
-// supplier, last year; B4 cash. Sales: J1 on credit partly received by P1, J2 on credit to a walk-in
+// supplier, last year; B4 cash. Sales: J1 on credit at CB1 partly received by P1, J2 on credit to a walk-in
 // customer, J3 cash. Outside mode web the documents carry no branch.
 const char* kSeed = R"SQL(
 INSERT INTO supplier (kode, nama) VALUES ('S1', 'Suplai Satu'), ('S''\\', 'Aneh');
@@ -44,10 +44,11 @@ INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, h
 INSERT INTO hutang (kode, tanggal, supplier, jumlah, kode_kas, operator) VALUES
   ('H1', '2026-01-25', 'S1', 50000, 'K1', 'admin'), ('H2', '2026-01-27', 'S''\\', 40000, 'K2', 'kasir');
 INSERT INTO itemhutang (kode, kode_hutang, jumlah_hutang, jumlah) VALUES ('H1', 'B1', 100000, 50000), ('H2', 'B2', 40000, 40000);
-INSERT INTO penjualan (kode, tanggal, jt, pelanggan, nama_pelanggan, kode_kas, operator, lunas, piutang, jumlah, jenis) VALUES
-  ('J1', '2026-01-03', 14, 'C1', 'Budi', 'K1', 'kasir', 'False', 30000, 80000, 'PENJUALAN TOKO'),
-  ('J2', '2026-02-01', 7, '', 'Tamu', 'K1', 'admin', 'False', 15000, 15000, 'PENJUALAN TOKO'),
-  ('J3', '2026-01-04', 0, 'C1', 'Budi', 'K1', 'kasir', 'True', 0, 60000, 'PENJUALAN TOKO');
+INSERT INTO penjualan (kode, tanggal, jt, pelanggan, nama_pelanggan, kode_kas, operator, lunas, piutang, jumlah, jenis,
+                       lokasi_cabang) VALUES
+  ('J1', '2026-01-03', 14, 'C1', 'Budi', 'K1', 'kasir', 'False', 30000, 80000, 'PENJUALAN TOKO', 'CB1'),
+  ('J2', '2026-02-01', 7, '', 'Tamu', 'K1', 'admin', 'False', 15000, 15000, 'PENJUALAN TOKO', ''),
+  ('J3', '2026-01-04', 0, 'C1', 'Budi', 'K1', 'kasir', 'True', 0, 60000, 'PENJUALAN TOKO', '');
 INSERT INTO piutang (kode, tanggal, pelanggan, jumlah, kode_kas, operator) VALUES ('P1', '2026-01-10', 'C1', 50000, 'K1', 'kasir');
 INSERT INTO itempiutang (kode, kode_piutang, jumlah_piutang, jumlah) VALUES ('P1', 'J1', 80000, 50000);
 )SQL";
@@ -178,6 +179,42 @@ TEST_F(LaporanHutangDb, TheDocumentsTotalTheOpenAmounts) {
       << u;
   EXPECT_TRUE(std::regex_search(u, std::regex(pola("03/01/2026 80,000 50,000 30,000")))) << u;
   EXPECT_LT(u.find("03/01/2026"), u.find("01/02/2026"));
+}
+
+// Every grouping's documents name its groups, in both reports: in summary each caption beside its
+// sums, in detail each header line.
+TEST_F(LaporanHutangDb, EveryGroupingNamesItsGroups) {
+  const std::map<std::string, laporantest::NamaGrup> nama_hutang = {
+      {"Tanggal",
+       {{"10/12/2025 25,000 0 25,000", "05/01/2026 100,000 50,000 50,000"}, {}}},
+      {"Cabang",
+       {{"-- Cabang Bebas 140,000 90,000 50,000", "CB1 Barat 25,000 0 25,000"}, {"Cabang Bebas", "CB1 - Barat"}}},
+      {"Operator",
+       {{"admin Ani 125,000 50,000 75,000", "kasir Zaenal 40,000 40,000 0"}, {"admin - Ani", "kasir - Zaenal"}}},
+      {"Supplier",
+       {{"-- Supplier Bebas 25,000 0 25,000", "S1 Suplai Satu 100,000 50,000 50,000"},
+        {"Supplier Bebas", "S1 - Suplai Satu"}}}};
+  const std::map<std::string, laporantest::NamaGrup> nama_piutang = {
+      {"Tanggal",
+       {{"03/01/2026 80,000 50,000 30,000", "01/02/2026 15,000 0 15,000"}, {}}},
+      {"Cabang",
+       {{"-- Cabang Bebas 15,000 0 15,000", "CB1 Barat 80,000 50,000 30,000"}, {"Cabang Bebas", "CB1 - Barat"}}},
+      {"Operator",
+       {{"admin Ani 15,000 0 15,000", "kasir Zaenal 80,000 50,000 30,000"}, {"admin - Ani", "kasir - Zaenal"}}},
+      {"Pelanggan",
+       {{"-- Pelanggan Bebas 15,000 0 15,000", "C1 Budi 80,000 50,000 30,000"}, {"Pelanggan Bebas", "C1 - Budi"}}}};
+  for (const auto& [j, peta] : {std::pair{&jenis_hutang(), &nama_hutang}, std::pair{&jenis_piutang(), &nama_piutang}}) {
+    SCOPED_TRACE(j->judul);
+    laporantest::periksa_nama_grup(
+        group_by_hutang(*j), *peta,
+        [j](const std::string& g, bool detail) {
+          PilihanLaporan p = awal(*j);
+          p.group_by = g;
+          p.detail = detail;
+          return laporan::Permintaan{j->judul, query_hutang(*j, p, false), g, detail};
+        },
+        buat, "lap-" + j->kolom_sisa);
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ using laporantest::angka;
 using laporantest::pola;
 using laporantest::teks;
 
-// B1 cash from S1 with two lines of Teh at one price and a box of 12; B2 on a month's credit from a
+// B1 cash from S1 at branch CB1 with two lines of Teh at one price and a box of 12; B2 on a month's credit from a
 // supplier whose code has a quote and ends in a backslash, with a line bought below its list price
 // (an older document's line discount); B3 last year without a supplier, of an item without one;
 // B4 on credit from S1 with a discount typed as 10,000 (stored as its rounded rate, 11.11 %) and
@@ -37,13 +37,15 @@ const char* kSeed = R"SQL(
 INSERT INTO supplier (kode, nama) VALUES ('S1', 'Suplai Satu'), ('S''\\', 'Aneh');
 INSERT INTO karyawan (kode, nama, level) VALUES ('admin', 'Ani', '1'), ('kasir', 'Zaenal', '2');
 INSERT INTO kas (kode, nama) VALUES ('K1', 'Kas Toko'), ('K2', 'Bank');
+INSERT INTO cabang (kode, nama) VALUES ('CB1', 'Barat');
 INSERT INTO barang (kode, nama, kategori, supplier, satuan) VALUES
   ('T1', 'Teh', 'MINUMAN', 'S1', 'PCS'), ('G1', 'Gula', 'SEMBAKO', '', 'KG'), ('K1', 'Kopi', 'MINUMAN', NULL, 'PCS');
-INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, hutang, diskon, tax, biayakirim, jumlah) VALUES
-  ('B1', '2026-01-02', 0, 'S1', 'K1', 'admin', 'True', 0, 0, 0, 0, 174000),
-  ('B2', '2026-02-01', 30, 'S''\\', 'K2', 'kasir', 'False', 9000, 0, 0, 0, 9000),
-  ('B3', '2025-12-20', 0, '', 'K1', 'admin', 'True', 0, 0, 0, 0, 6000),
-  ('B4', '2026-02-03', 30, 'S1', 'K1', 'admin', 'False', 88800, 11.11, 11, 2500, 88800);
+INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, hutang, diskon, tax, biayakirim, jumlah,
+                       lokasi_cabang) VALUES
+  ('B1', '2026-01-02', 0, 'S1', 'K1', 'admin', 'True', 0, 0, 0, 0, 174000, 'CB1'),
+  ('B2', '2026-02-01', 30, 'S''\\', 'K2', 'kasir', 'False', 9000, 0, 0, 0, 9000, ''),
+  ('B3', '2025-12-20', 0, '', 'K1', 'admin', 'True', 0, 0, 0, 0, 6000, ''),
+  ('B4', '2026-02-03', 30, 'S1', 'K1', 'admin', 'False', 88800, 11.11, 11, 2500, 88800, '');
 INSERT INTO itempembelian (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, harga_beli, diskon, subtotal) VALUES
   ('B1', 'T1', 'Teh', 'PCS', 1, 2, 2, 5000, 0, 10000),
   ('B1', 'T1', 'Teh', 'PCS', 1, 1, 1, 5000, 0, 5000),
@@ -243,6 +245,43 @@ TEST_F(LaporanPembelianDb, CreditPurchasesComeToWhatThePayablesReportSaysTheyOwe
       {&hutang, pola("Total Hutang : " + owed)}};
   for (const auto& [teks, s] : harus)
     EXPECT_TRUE(std::regex_search(*teks, std::regex(s))) << s << "\n" << *teks;
+}
+
+// Every grouping's documents name its groups: in summary each caption beside its sums, in detail
+// each header line.
+TEST_F(LaporanPembelianDb, EveryGroupingNamesItsGroups) {
+  const std::map<std::string, laporantest::NamaGrup> nama_grup = {
+      {"Faktur",
+       {{"B3 Supplier Bebas 6,000 0 0 6,000 0", "B1 Suplai Satu 174,000 0 0 174,000 0"},
+        {"Faktur : B3 / Tanggal : 20/12/2025 / Operator : admin Supplier : Supplier Bebas",
+         "Faktur : B1 / Tanggal : 02/01/2026 / Operator : admin Supplier : Suplai Satu"}}},
+      {"Barang",
+       {{"K1 Kopi 6,000 0 0 6,000 0", "T1 Teh 224,000 5,555.56 4,888.89 223,333.33 1,388.89"},
+        {"G1 - Gula", "K1 - Kopi", "T1 - Teh"}}},
+      {"Cabang",
+       {{"-- Cabang Bebas 106,000 11,000 8,800 103,800 2,500", "CB1 Barat 174,000 0 0 174,000 0"},
+        {"Cabang Bebas", "CB1 - Barat"}}},
+      {"Supplier",
+       {{"-- Supplier Bebas 56,000 5,444.44 3,911.11 54,466.67 1,111.11",
+         "S1 Suplai Satu 224,000 5,555.56 4,888.89 223,333.33 1,388.89"},
+        {"Supplier Bebas", "S1 - Suplai Satu"}}},
+      {"Operator",
+       {{"admin Ani 270,000 10,000 8,800 268,800 2,500", "kasir Zaenal 10,000 1,000 0 9,000 0"},
+        {"admin - Ani", "kasir - Zaenal"}}},
+      {"Kategori",
+       {{"MINUMAN MINUMAN 230,000 5,555.56 4,888.89 229,333.33 1,388.89",
+         "SEMBAKO SEMBAKO 50,000 5,444.44 3,911.11 48,466.67 1,111.11"},
+        {"MINUMAN", "SEMBAKO"}}}};
+  laporantest::periksa_nama_grup(
+      group_by_pembelian(), nama_grup,
+      [](const std::string& g, bool detail) {
+        PilihanLaporan p = awal();
+        p.group_by = g;
+        p.detail = detail;
+        // mode web: the branch a purchase names (elsewhere its supplier stands for it)
+        return laporan::Permintaan{"Laporan Pembelian", query_pembelian(p, true), g, detail};
+      },
+      buat, "lap-pembelian");
 }
 
 }  // namespace

@@ -139,4 +139,28 @@ TEST_F(LaporanPengeluaranDb, TheDocumentsSumTheEntries) {
   vrtest::pdf_png(path, 1, "lap-pengeluaran-rinci");
 }
 
+// Every grouping's documents name its groups: in summary each caption beside its sum, in detail
+// each header line.
+TEST_F(LaporanPengeluaranDb, EveryGroupingNamesItsGroups) {
+  const std::map<std::string, laporantest::NamaGrup> nama_grup = {
+      {"Tanggal",
+       {{"20/12/2025 5,000", "02/01/2026 100,000", "15/01/2026 2,000,000", "01/02/2026 120,000"},
+        {"20/12/2025", "02/01/2026", "15/01/2026", "01/02/2026"}}},
+      {"Cabang",
+       {{"Barat 2,112,000", "Timur 120,000"}, {"CB1 - Barat", "CB2 - Timur"}}},
+      {"Operator",
+       {{"Ani 225,000", "Zaenal 2,000,000", "-- 7,000"}, {"admin - Ani", "kasir - Zaenal", "tamu -"}}},
+      {"Kategori",
+       {{"-- 5,000", "Listrik 220,000", "Gaji 2,007,000"}, {"Kategori Bebas", "Listrik", "Gaji"}}}};
+  laporantest::periksa_nama_grup(
+      group_by_pengeluaran(), nama_grup,
+      [](const std::string& g, bool detail) {
+        PilihanLaporan p = awal();
+        p.group_by = g;
+        p.detail = detail;
+        return laporan::Permintaan{"Laporan Pengeluaran", query_pengeluaran(p), g, detail};
+      },
+      buat, "lap-pengeluaran");
+}
+
 }  // namespace

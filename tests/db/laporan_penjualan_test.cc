@@ -15,6 +15,7 @@
 
 #include "global/fonts.h"
 #include "global/global.h"
+#include "laporan_fixture.h"
 #include "relay_fixture.h"
 #include "screens/laporan/laporan.h"
 #include "screens/laporan/laporan_penjualan.h"
@@ -263,6 +264,42 @@ TEST_F(LaporanPenjualanDb, TheDocumentsTotalsAndProfitEqualTheSqlSums) {
   // the invoice's total line: its sales, discount, cost and profit
   EXPECT_TRUE(std::regex_search(t, std::regex("Total J1 +35,000 +500 +21,000 +13,500"))) << t;
   vrtest::pdf_png(path_laba, 1, "lap-penjualan-laba");
+}
+
+// Every grouping's documents name its groups: in summary each caption beside its sums, in detail
+// each header line.
+TEST_F(LaporanPenjualanDb, EveryGroupingNamesItsGroups) {
+  const std::map<std::string, laporantest::NamaGrup> nama_grup = {
+      {"Faktur",
+       {{"J3 Pelanggan Bebas 6,000 0 0 6,000", "J1 budi ketik 35,000 500 0 34,500"},
+        {"Faktur : J3 / Tanggal : 20/12/2025 / Operator : admin Pelanggan : Pelanggan Bebas",
+         "Faktur : J1 / Tanggal : 02/01/2026 / Operator : admin Pelanggan : budi ketik"}}},
+      {"Pelanggan",
+       {{"-- Pelanggan Bebas 10,000 0 0 10,000", "C1 Budi 35,000 500 0 34,500"}, {"Pelanggan Bebas", "Budi", "Sari"}}},
+      {"Barang",
+       {{"B2 Gula 10,000 700 0 9,300", "B1 Teh 140,000 0 1,000 141,000"}, {"B1 - Teh", "B2 - Gula", "B3 - Kopi"}}},
+      {"Cabang",
+       {{"-- Cabang Bebas 158,000 700 1,000 158,300", "CB2 Timur 4,000 0 0 4,000"}, {"Cabang Bebas", "CB2 - Timur"}}},
+      {"Supplier",
+       {{"-- Supplier Bebas 22,000 700 0 21,300", "S1 Suplai Satu 140,000 0 1,000 141,000"},
+        {"Supplier Bebas", "S1 - Suplai Satu"}}},
+      {"Operator",
+       {{"admin Ani 45,000 500 0 44,500", "kasir Zaenal 117,000 200 1,000 117,800"}, {"admin - Ani", "kasir - Zaenal"}}},
+      {"Kategori",
+       {{"MINUMAN MINUMAN 152,000 0 1,000 153,000", "SEMBAKO SEMBAKO 10,000 700 0 9,300"}, {"MINUMAN", "SEMBAKO"}}},
+      {"Sales",
+       {{"-- Sales Bebas 127,000 200 1,000 127,800", "SL1 Rina 35,000 500 0 34,500"}, {"Sales Bebas", "SL1 - Rina"}}},
+      {"Agen",
+       {{"-- Agen Bebas 127,000 200 1,000 127,800", "1 Grosir 35,000 500 0 34,500"}, {"Agen Bebas", "Grosir"}}}};
+  laporantest::periksa_nama_grup(
+      group_by_penjualan(), nama_grup,
+      [](const std::string& g, bool detail) {
+        PilihanLaporan p = awal();
+        p.group_by = g;
+        p.detail = detail;
+        return laporan::Permintaan{"Laporan Penjualan", query_penjualan(p, false), g, detail};
+      },
+      buat, "lap-penjualan");
 }
 
 }  // namespace

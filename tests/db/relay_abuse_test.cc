@@ -167,6 +167,23 @@ TEST_F(RelayAbuse, HalfALineThatStallsDelaysNobody) {
   EXPECT_EQ(got, kOne);
 }
 
+// A line nested far past any envelope is refused before anything parses it, with the answer the
+// web gateway stand-in gives; the client's next request is answered.
+TEST_F(RelayAbuse, DeepRequestIsRefusedBeforeParsingAndTheNextIsAnswered) {
+  start(Variant::Mysql5, kTables);
+  const std::string dalam = std::string(100000, '[') + std::string(100000, ']');
+  const std::string alasan = vr::relay::tolak_permintaan(dalam);
+  ASSERT_FALSE(alasan.empty());
+  Raw client(vr::relay::relay_port());
+  client.send(q("select 1", "a") + "\r\n" + dalam + "\r\n" + q("select 1", "a") + "\r\n");
+  const std::string got = off_loop([&] {
+    std::string all;
+    for (int i = 0; i < 6 && std::count(all.begin(), all.end(), '\n') < 3; ++i) all += client.line();
+    return all;
+  });
+  EXPECT_EQ(got, kOne + alasan + "\r\n" + kOne);
+}
+
 // A client that sends its requests and closes its side while the first still runs gets every
 // answer, in order, and then the relay closes the connection.
 TEST_F(RelayAbuse, ClientThatClosesItsSideGetsEveryAnswerThenTheConnectionCloses) {

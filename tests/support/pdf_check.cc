@@ -1,5 +1,6 @@
 #include "support/pdf_check.h"
 
+#include <fontconfig/fontconfig.h>
 #include <glib.h>
 
 #include <fstream>
@@ -48,6 +49,20 @@ int pdf_pages(const std::string& path) {
 }
 
 std::string pdf_fonts(const std::string& path) { return run({"pdffonts", path}); }
+
+std::string font_untuk(const std::string& family) {
+  FcPattern* pola = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcConfigSubstitute(nullptr, pola, FcMatchPattern);
+  FcDefaultSubstitute(pola);
+  FcResult hasil = FcResultNoMatch;
+  FcPattern* font = FcFontMatch(nullptr, pola, &hasil);
+  std::string nama;
+  FcChar8* ps = nullptr;
+  if (font && FcPatternGetString(font, FC_POSTSCRIPT_NAME, 0, &ps) == FcResultMatch) nama = reinterpret_cast<char*>(ps);
+  if (font) FcPatternDestroy(font);
+  FcPatternDestroy(pola);
+  return nama;
+}
 
 void pdf_png(const std::string& path, int page, const std::string& name) {
   run({"pdftoppm", "-png", "-r", "60", "-singlefile", "-f", std::to_string(page), "-l", std::to_string(page), path,

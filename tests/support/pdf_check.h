@@ -20,6 +20,10 @@ std::string pdf_text(const std::string& path, int first = 0, int last = 0);
 int pdf_pages(const std::string& path);
 // Output of pdffonts (the fonts embedded in the file).
 std::string pdf_fonts(const std::string& path);
+// The PostScript name (as pdffonts names it, without its subset tag) of the font that text asked
+// for in `family` is drawn with: that family's own, or the one fontconfig gives in its place when
+// the family is not there (the fetched fonts missing after a first start without a network).
+std::string font_untuk(const std::string& family);
 // Renders page `page` as <artifacts>/<name>.png (pdftoppm, 60 dpi) for looking at.
 void pdf_png(const std::string& path, int page, const std::string& name);
 // The words of page `page` (1-based) with their boxes, in reading order.

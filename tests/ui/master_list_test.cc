@@ -592,9 +592,12 @@ TEST(MasterListCount, TheTotalAreaSaysItIsCountingUntilTheCountComes) {
   EXPECT_FALSE(list.notifier().ada_error);
 }
 
-// A kind of its own whose code is its first column, as a new kind may have it: the item groups.
+// A kind of its own whose code is its first column, as a new kind may have it: the item groups,
+// named by their code alone or, as their table is keyed, by category and code.
 class JenisGolongan : public JenisMaster<Golongan> {
  public:
+  explicit JenisGolongan(std::vector<std::string> kunci) : kunci_(std::move(kunci)) {}
+  std::vector<std::string> kolom_kunci() const override { return kunci_; }
   const std::map<std::string, Cari>& peta_cari() const override {
     static const std::map<std::string, Cari> peta = {{"kode", jenis_daftar::like_on("kode")}};
     return peta;
@@ -614,16 +617,24 @@ class JenisGolongan : public JenisMaster<Golongan> {
   BarisGrid baris(const Golongan& r) const override {
     return {{sel_grid::teks("kode", r.kode), sel_grid::teks("kategori", r.kategori)}, false};
   }
+
+ private:
+  std::vector<std::string> kunci_;
 };
 
 struct DataGolongan : MasterListOf<JenisGolongan> {
-  DataGolongan()
+  explicit DataGolongan(std::vector<std::string> kunci = {"kode"})
       : MasterListOf(setelan_master("golongan", false, nullptr, nullptr, nullptr, Gtk::EntryBuffer::create()),
-                     std::make_unique<MasterDataChangeNotifier>(std::make_unique<JenisGolongan>(), "golongan",
-                                                                MasterDataOpsi{.reload_data = true}, nullptr, nullptr)) {
+                     std::make_unique<MasterDataChangeNotifier>(std::make_unique<JenisGolongan>(std::move(kunci)),
+                                                                "golongan", MasterDataOpsi{.reload_data = true},
+                                                                nullptr, nullptr)) {
     mulai();
   }
   std::string teks_total() const override { return ""; }
+};
+
+struct DataGolonganKategori : DataGolongan {
+  DataGolonganKategori() : DataGolongan({"kategori", "kode"}) {}
 };
 
 // The delete names and deletes a record by the cell of its code, wherever its kind puts that
@@ -639,6 +650,49 @@ TEST_F(MasterLists, AKindWithItsCodeFirstDeletesTheRecordAskedAbout) {
   EXPECT_TRUE(contains(answer("Hapus Data", "YES"), "Hapus Golongan : ROTI??"));
   ASSERT_TRUE(vrtest::run_until([&] { return win.rows() == 1; }, std::chrono::seconds(10)));
   EXPECT_EQ(relaytest::off_loop([] { return vrtest::query_value("select group_concat(kode) from golongan"); }), "TEH");
+}
+
+// A kind keyed by two columns: the groups G1 of two categories are two records. The question names
+// both cells, the delete takes the one asked about and the other stays, in the table and on the
+// page; two chosen at once go together, and nothing else.
+TEST_F(MasterLists, AKindKeyedByTwoColumnsDeletesOnlyTheRecordsAskedAbout) {
+  relaytest::off_loop([] {
+    return vrtest::exec_sql("insert into golongan (kategori,kode) values ('MAKANAN','G1'),('MINUMAN','G1'),"
+                            "('MINUMAN','G2'),('MINUMAN','G3')"),
+           0;
+  });
+  auto sisa = [] {
+    return relaytest::off_loop([] {
+      return vrtest::query_value("select group_concat(kategori,'/',kode order by kode,kategori) from golongan");
+    });
+  };
+  ListWindow<DataGolonganKategori> win;
+  ASSERT_EQ(win.rows(), 4u);
+  const auto& rows = win.screen.grid().rows();
+  auto baris = [&](const std::string& kategori, const std::string& kode) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].cells[0].value == kode && rows[i].cells[1].value == kategori) return int(i);
+    return -1;
+  };
+  ASSERT_GE(baris("MINUMAN", "G1"), 0);
+  win.screen.grid().set_selected_index(baris("MINUMAN", "G1"));
+  win.screen.hapus_data_tahap1();
+  EXPECT_TRUE(contains(answer("Hapus Data", "YES"), "Hapus Golongan : MINUMAN, G1??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return win.rows() == 3; }, std::chrono::seconds(10)));
+  EXPECT_EQ(sisa(), "MAKANAN/G1,MINUMAN/G2,MINUMAN/G3");
+  EXPECT_EQ(baris("MINUMAN", "G1"), -1);
+  EXPECT_GE(baris("MAKANAN", "G1"), 0);
+
+  // several chosen: each by its own category and code
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Multiple Selection"})));
+  auto& view = win.screen.grid().view();
+  for (int i : {baris("MAKANAN", "G1"), baris("MINUMAN", "G3")})
+    view.row_activated(Gtk::TreeModel::Path(std::to_string(i)), *view.get_column(1));
+  win.screen.hapus_data_tahap1();
+  EXPECT_TRUE(contains(answer("Hapus Data", "YES"), "Hapus 2 golongan yang dipilih??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return win.rows() == 1; }, std::chrono::seconds(10)));
+  EXPECT_EQ(sisa(), "MINUMAN/G2");
+  snap(win, "daftar_kunci_dua_kolom");
 }
 
 }  // namespace

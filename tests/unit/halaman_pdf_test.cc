@@ -123,13 +123,20 @@ TEST_F(HalamanPdf, LongTextWrapsAndGrowsItsRowAndForeignLettersKeepTheirShapes) 
   EXPECT_GT(count_of(text.substr(0, text.find("Привет")), "\n"), 25);
   for (const char* w : {"Привет", "გამარჯობა", "Բարեւ"}) EXPECT_NE(text.find(w), std::string::npos) << w;
   const std::string fonts = vrtest::pdf_fonts(path);
-  EXPECT_NE(fonts.find("Ubuntu"), std::string::npos) << fonts;
-  int fallback = 0;  // embedded fonts other than the bundled family
-  for (std::size_t at = fonts.find('\n', fonts.find("----")); at != std::string::npos; at = fonts.find('\n', at + 1)) {
-    const std::string line = fonts.substr(at + 1, fonts.find('\n', at + 1) - at - 1);
-    if (!line.empty() && line.find("Ubuntu") == std::string::npos) ++fallback;
+  // The report font; where it could not be fetched (a first start without a network) the font
+  // that stands in for it, which then draws every letter it has.
+  const bool diambil = fontFamilyAvailable("Ubuntu");
+  const std::string font = diambil ? "Ubuntu" : vrtest::font_untuk("Ubuntu");
+  ASSERT_FALSE(font.empty());
+  EXPECT_NE(fonts.find("+" + font), std::string::npos) << font << "\n" << fonts;
+  if (diambil) {
+    int fallback = 0;  // embedded fonts other than the bundled family
+    for (std::size_t at = fonts.find('\n', fonts.find("----")); at != std::string::npos; at = fonts.find('\n', at + 1)) {
+      const std::string line = fonts.substr(at + 1, fonts.find('\n', at + 1) - at - 1);
+      if (!line.empty() && line.find("Ubuntu") == std::string::npos) ++fallback;
+    }
+    EXPECT_GE(fallback, 1) << "a fallback font for Georgian and Armenian, which the bundled family lacks:\n" << fonts;
   }
-  EXPECT_GE(fallback, 1) << "a fallback font for Georgian and Armenian:\n" << fonts;
   vrtest::pdf_png(path, 1, "frame-wrap");
 }
 

@@ -37,6 +37,28 @@ TEST(RelaySplit, SplitsOnlyOutsideQuotedLiterals) {
   for (const auto& c : cases) EXPECT_EQ(split_statements(c.perintah), c.expected) << c.perintah;
 }
 
+// What the relay and the web gateway stand-in refuse before parsing: nesting past the limit (only
+// brackets outside texts count) and a text past the size limit.
+TEST(RelayLimits, DeepOrLongRequestsAreRefusedBeforeParsing) {
+  using vr::relay::kKedalamanPermintaan;
+  const std::string dalam = "Permintaan bersarang terlalu dalam (lebih dari 64 tingkat)";
+  auto bersarang = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+  struct Case {
+    std::string teks;
+    std::string tolak;
+  } const cases[] = {
+      {R"({"api":"A","perintah":"select 1","tabel":"a"})", ""},
+      {"{\"x\":" + bersarang(kKedalamanPermintaan - 1) + "}", ""},
+      {"{\"x\":" + bersarang(kKedalamanPermintaan) + "}", dalam},
+      {bersarang(100000), dalam},
+      // brackets and an escaped quote inside a text
+      {R"({"perintah":"select '[[[[\"{{{{'","tabel":"[{"})", ""},
+      {"{\"perintah\":\"" + std::string(100000, '[') + "\"}", ""},
+      {std::string(vr::relay::kBatasPermintaan + 1, ' '), "Permintaan terlalu besar (lebih dari 17 MiB)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vr::relay::tolak_permintaan(c.teks), c.tolak) << c.teks.substr(0, 80);
+}
+
 TEST(RelayCells, DoublesAsTheOlderClientWritesThem) {
   struct Case {
     double value;

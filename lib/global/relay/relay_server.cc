@@ -31,9 +31,6 @@
 namespace vr::relay {
 namespace {
 
-// Longest request line accepted: the MySQL packet limit of the older variant plus room for the
-// envelope around the statements.
-constexpr size_t kMaxRequest = 17u * 1024 * 1024;
 constexpr unsigned kForwardTimeoutMs = 5000;
 constexpr const char* kTimeoutReply = "{\"error\":\"Request Time Out\"}";
 constexpr const char* kApiRefused = "Kode API tidak valid";
@@ -361,12 +358,12 @@ class Client : public std::enable_shared_from_this<Client> {
       start = end + 2;
     }
     pending_.erase(0, start);
-    if (pending_.size() > kMaxRequest) {
+    if (pending_.size() > kBatasPermintaan) {  // a line longer than any request may be
       lines_.clear();
       queued_bytes_ = 0;
       pending_.clear();
       pending_.shrink_to_fit();
-      answer_and_close("Permintaan terlalu besar (lebih dari 17 MiB)");
+      answer_and_close(kPermintaanTerlaluBesar);
       return;
     }
     if (queued_bytes_ > limits_.max_queued_bytes) {
@@ -443,9 +440,14 @@ class Client : public std::enable_shared_from_this<Client> {
 
   // Processes one request line.
   void handle(const std::string& line) {
-    nlohmann::json envelope = nlohmann::json::parse(line, nullptr, false);
     bool opening = first_line_;
     first_line_ = false;
+    // what cannot be a request is not parsed (the web gateway stand-in refuses the same)
+    if (std::string why = tolak_permintaan(line); !why.empty()) {
+      if (opening) return answer_then_close(why);
+      return write(why + "\r\n");
+    }
+    nlohmann::json envelope = nlohmann::json::parse(line, nullptr, false);
     if (envelope.is_discarded() || !envelope.is_object()) {
       if (opening) {  // not a client of ours (an HTTP request, say): no answer
         busy_ = false;

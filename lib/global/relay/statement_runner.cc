@@ -342,6 +342,30 @@ bool may_change_session(const Request& request) {
   return false;
 }
 
+const char* const kPermintaanTerlaluBesar = "Permintaan terlalu besar (lebih dari 17 MiB)";
+
+std::string tolak_permintaan(std::string_view teks) {
+  if (teks.size() > kBatasPermintaan) return kPermintaanTerlaluBesar;
+  // Brackets count outside texts only; a text may hold any of them, and an escaped quote.
+  std::size_t dalam = 0;
+  bool di_teks = false;
+  for (std::size_t i = 0; i < teks.size(); ++i) {
+    const char c = teks[i];
+    if (di_teks) {
+      if (c == '\\') ++i;
+      else if (c == '"') di_teks = false;
+    } else if (c == '"') {
+      di_teks = true;
+    } else if (c == '[' || c == '{') {
+      if (++dalam > kKedalamanPermintaan)
+        return "Permintaan bersarang terlalu dalam (lebih dari " + std::to_string(kKedalamanPermintaan) + " tingkat)";
+    } else if ((c == ']' || c == '}') && dalam > 0) {
+      --dalam;
+    }
+  }
+  return "";
+}
+
 std::optional<Request> parse_request(const std::string& envelope_json, std::string& error) {
   return parse_request(nlohmann::json::parse(envelope_json, nullptr, false), error);
 }

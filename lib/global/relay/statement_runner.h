@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -64,6 +65,16 @@ struct RequestOutcome {
   // connection), so that the client knows the outcome is unknown rather than refused.
   bool hilang = false;
 };
+
+// What a request text may be, at the relay and at the web gateway stand-in alike: at most this long
+// (the MySQL packet limit of the older variant plus room for the envelope around the statements),
+// and its arrays and objects nested at most this deep (an envelope is one object of texts).
+constexpr std::size_t kBatasPermintaan = 17u * 1024 * 1024;
+constexpr std::size_t kKedalamanPermintaan = 64;
+extern const char* const kPermintaanTerlaluBesar;  // "Permintaan terlalu besar (lebih dari 17 MiB)"
+// Why a request text is refused before anything parses it (longer than kBatasPermintaan, nested
+// deeper than kKedalamanPermintaan: what reads a parsed value may recurse once per level), or "".
+std::string tolak_permintaan(std::string_view teks);
 
 // Decodes an envelope. Returns the failure text in `error` when the text is not a JSON object,
 // has no "perintah" string, or is a query without "tabel".

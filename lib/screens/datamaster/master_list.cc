@@ -76,6 +76,19 @@ std::string sql_hapus_master(const std::string& tabel, const std::vector<std::st
   return "delete from " + tabel + " where (" + salah_satu_kode(kode) + ")" + syarat;
 }
 
+std::string sql_hapus_master(const std::string& tabel, const std::vector<std::string>& kolom,
+                             const std::vector<std::vector<std::string>>& kunci) {
+  if (kunci.empty()) return "";
+  std::string out = "delete from " + tabel + " where ";
+  for (std::size_t i = 0; i < kunci.size(); ++i) {
+    if (kunci[i].size() != kolom.size()) throw std::invalid_argument("kunci tidak sesuai kolom " + tabel);
+    out += i ? " or (" : "(";
+    for (std::size_t k = 0; k < kolom.size(); ++k) out += (k ? " and " : "") + sql::sama(kolom[k], kunci[i][k]);
+    out += ")";
+  }
+  return out;
+}
+
 std::string sql_sisa_hapus(const std::string& tabel, const std::vector<std::string>& kode,
                            const std::vector<std::string>& saldo) {
   std::string sql = "select kode,nama";
@@ -300,7 +313,7 @@ void hapus(const AturanHapus& a, const std::vector<std::string>& kode, const Edi
   const std::string sql = sql_hapus_master(a, kode);
   if (sql.empty()) return done({});
   kirim(sql, true, [&a, kode, kirim, done = std::move(done)](const Reply& reply) {
-    if (!reply.ok) return done({.gagal = pesan_gagal(reply.text)});
+    if (!reply.ok) return done({.terhapus = {}, .alasan = {}, .gagal = pesan_gagal(reply.text)});
     // the statement kept what is still named: read back which of the codes are left
     kirim(query_envelope(sql_sisa_hapus(a, kode), "sisa"), false, [&a, kode, done](const Reply& reply) {
       HasilHapus h;

@@ -39,6 +39,10 @@ std::string pertanyaan_hapus(const std::string& kata, const std::vector<BarisGri
 // empty code is deleted only when that empty code was chosen. "" for no code.
 std::string sql_hapus_master(const std::string& tabel, const std::vector<std::string>& kode,
                              const std::string& syarat = "");
+// The same for a table keyed by several columns: the rows whose columns `kolom` hold one of the
+// keys (a value per column, in their order, each escaped). "" for no key.
+std::string sql_hapus_master(const std::string& tabel, const std::vector<std::string>& kolom,
+                             const std::vector<std::vector<std::string>>& kunci);
 
 // After a delete that a balance may have refused for some rows: the query reading back which of
 // the chosen codes `tabel` still holds, with the name and the balance columns `saldo` of each.

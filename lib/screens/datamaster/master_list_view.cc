@@ -180,6 +180,16 @@ void BingkaiDaftar::build() {
 }
 
 void BingkaiDaftar::mulai() {
+  const auto kunci = kolom_kunci();
+  if (kunci.empty()) throw std::invalid_argument("daftar " + setelan_.jenis + ": kolom_kunci kosong");
+  if (kunci.size() > 1 && setelan_.aturan_hapus)
+    throw std::invalid_argument("daftar " + setelan_.jenis + ": aturan_hapus menyebut data dengan kodenya saja");
+  // a lone "kode" may stand in another cell (`sel_kode`); every other key column is a grid column
+  const auto& grid_kolom = kolom();
+  for (const auto& k : kunci)
+    if (kunci != std::vector<std::string>{"kode"} &&
+        std::none_of(grid_kolom.begin(), grid_kolom.end(), [&](const KolomGrid& c) { return c.columnName == k; }))
+      throw std::invalid_argument("daftar " + setelan_.jenis + ": kolom kunci " + k + " tidak ada di grid");
   build();
   sinyal_mesin().connect(sigc::track_obj([this] { refresh(); }, *this));
   globaltheme().signal_changed().connect(sigc::track_obj([this] { refresh(); }, *this));
@@ -394,7 +404,7 @@ void BingkaiDaftar::hapus_data_tahap1() {
   // the rows as asked about: a page that loads while the question is open changes nothing
   std::vector<BarisGrid> rows;
   for (std::size_t row : dipilih) rows.push_back(grid_.rows().at(row));
-  const std::vector<std::size_t> sel = setelan_.sel_tanya.empty() ? std::vector{sel_kode(rows.front())} : setelan_.sel_tanya;
+  const std::vector<std::size_t> sel = setelan_.sel_tanya.empty() ? sel_kunci(rows.front()) : setelan_.sel_tanya;
   keluarkanpertanyaan(*this, "Hapus Data", daftar_master::pertanyaan_hapus(setelan_.kata, grid_.rows(), dipilih, sel,
                                                                                   setelan_.kata_kapital),
                       lifetime_.guard([this, rows, index](Jawaban j) {
@@ -409,6 +419,31 @@ std::size_t BingkaiDaftar::sel_kode(const BarisGrid& row) const {
   return setelan_.sel_kode;
 }
 
+std::vector<std::size_t> BingkaiDaftar::sel_kunci(const BarisGrid& row) const {
+  const auto kolom = kolom_kunci();
+  if (kolom.size() == 1 && kolom[0] == "kode") return {sel_kode(row)};
+  std::vector<std::size_t> out;
+  for (const auto& k : kolom) {
+    std::size_t i = 0;
+    while (i < row.cells.size() && row.cells[i].columnName != k) ++i;
+    if (i == row.cells.size()) throw std::out_of_range("baris " + setelan_.jenis + " tanpa kolom kunci " + k);
+    out.push_back(i);
+  }
+  return out;
+}
+
+std::vector<std::string> BingkaiDaftar::kunci_baris(const BarisGrid& row) const {
+  std::vector<std::string> out;
+  for (std::size_t i : sel_kunci(row)) out.push_back(row.cells[i].value);
+  return out;
+}
+
+void BingkaiDaftar::buang_kunci(const std::vector<std::vector<std::string>>& kunci) {
+  std::vector<std::string> kode;
+  for (const auto& k : kunci) kode.push_back(k.at(0));
+  buang_record(kode);
+}
+
 std::vector<std::size_t> BingkaiDaftar::urutan(const std::vector<BarisGrid>& rows) {
   std::vector<std::size_t> semua(rows.size());
   for (std::size_t i = 0; i < semua.size(); ++i) semua[i] = i;
@@ -421,8 +456,16 @@ void BingkaiDaftar::hapusdata(const std::vector<BarisGrid>& rows, int index) {
     keluarkanpesan(*this, "Error", tolak);
     return;
   }
+  const auto kolom = kolom_kunci();
+  if (kolom.size() > 1) {
+    // a record named by several cells: deleted, and dropped from the page, by all of them
+    std::vector<std::vector<std::string>> kunci;
+    for (const auto& row : rows) kunci.push_back(kunci_baris(row));
+    kirim_hapus_kunci(daftar_master::sql_hapus_master(setelan_.tabel, kolom, kunci), kunci, index);
+    return;
+  }
   std::vector<std::string> kode;
-  for (const auto& row : rows) kode.push_back(kode_baris(row));
+  for (const auto& row : rows) kode.push_back(kunci_baris(row).front());
   if (setelan_.aturan_hapus) {
     // what the shop's data still names stays; the others go, all in one request
     set_memuat(true);
@@ -453,20 +496,33 @@ std::string BingkaiDaftar::perintah_hapus(const std::vector<std::string>& kode) 
 }
 
 void BingkaiDaftar::kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index) {
+  std::vector<std::vector<std::string>> kunci;
+  for (const auto& k : kode) kunci.push_back({k});
+  kirim_hapus_kunci(sql, kunci, index);
+}
+
+void BingkaiDaftar::kirim_hapus_kunci(const std::string& sql, const std::vector<std::vector<std::string>>& kunci,
+                                      int index) {
   set_memuat(true);
-  sendtoServer(sql, true, lifetime_.guard([this, kode, index](const Reply& reply) {
+  sendtoServer(sql, true, lifetime_.guard([this, kunci, index](const Reply& reply) {
     set_memuat(false);
     if (!reply.ok) {
       keluarkanpesan(*this, "Error", daftar_master::pesan_gagal(reply.text));
       return;
     }
-    selesai_hapus(kode, index);
+    selesai_hapus_kunci(kunci, index);
   }));
 }
 
 void BingkaiDaftar::selesai_hapus(const std::vector<std::string>& hapus, int index) {
+  std::vector<std::vector<std::string>> kunci;
+  for (const auto& k : hapus) kunci.push_back({k});
+  selesai_hapus_kunci(kunci, index);
+}
+
+void BingkaiDaftar::selesai_hapus_kunci(const std::vector<std::vector<std::string>>& hapus, int index) {
   grid_.clear_selection();
-  buang_record(hapus);
+  buang_kunci(hapus);
   if (hapus.empty()) return;
   // The rows go at once; the totals (or the whole page) come again behind them.
   segarkan_setelah_hapus(lifetime_.guard([this, index, satu = hapus.size() == 1] {

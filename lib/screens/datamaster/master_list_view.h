@@ -44,7 +44,7 @@ struct SetelanDaftar {
   // takes the code from the cell of that column wherever a kind puts it).
   std::size_t sel_kode = 1;
   // The cells the one-row delete question names, in order (a document: number, party, date);
-  // none: the code's.
+  // none: the cells of the list's key (its code's).
   std::vector<std::size_t> sel_tanya;
   bool lengkap = false;         // filter, import, export and setup buttons
   bool diagnostik_ketik = false;  // announce the type-ahead search dialog on standard output
@@ -182,6 +182,16 @@ class BingkaiDaftar : public Gtk::Box {
   // Drops the records with these codes from the list, rebuilds the rows and notifies the grid.
   virtual void buang_record(const std::vector<std::string>& kode) = 0;
 
+  // ---- the key that names a row's record ----
+  // The columns whose cells name a row's record, together and in this order (the kind's key):
+  // "kode" alone for most lists. A list keyed by several columns deletes by all of them, drops
+  // the records it deleted by all of them (buang_kunci) and has no delete rule (`aturan_hapus`,
+  // which names a record by its code): the frame refuses to start with one.
+  virtual std::vector<std::string> kolom_kunci() const { return {"kode"}; }
+  // Drops the records with these keys (each a row's cells of kolom_kunci(), in order) like
+  // buang_record; a list keyed by its code alone needs nothing more than buang_record.
+  virtual void buang_kunci(const std::vector<std::vector<std::string>>& kunci);
+
   virtual std::string teks_total() const = 0;
   virtual bool total_selalu() const { return false; }
   // The message that refuses deleting the chosen rows (`rows`, in choosing order), or "".
@@ -211,15 +221,22 @@ class BingkaiDaftar : public Gtk::Box {
   Gtk::Button* tombol(unsigned icon, const std::string& tooltip, std::function<void()> action);
 
   // The cell of `row` holding its record's code: the one named "kode", else the setting's
-  // `sel_kode`. Deletes, the delete question and the entry forms name a record by it.
+  // `sel_kode`. The lists keyed by their code alone delete a record by it; the entry forms open
+  // a record by it.
   std::size_t sel_kode(const BarisGrid& row) const;
   std::string kode_baris(const BarisGrid& row) const { return row.cells.at(sel_kode(row)).value; }
+  // The cells of `row` that name its record: those of kolom_kunci() (a lone "kode": sel_kode).
+  std::vector<std::size_t> sel_kunci(const BarisGrid& row) const;
+  std::vector<std::string> kunci_baris(const BarisGrid& row) const;
 
   // 0 .. rows.size()-1: every row of a list of chosen rows, in order.
   static std::vector<std::size_t> urutan(const std::vector<BarisGrid>& rows);
   void kirim_hapus(const std::string& sql, const std::vector<std::string>& kode, int index);
   // After the delete: drops the records of `hapus` from the list and reselects.
   void selesai_hapus(const std::vector<std::string>& hapus, int index);
+  // The same for records named by their keys (kunci_baris).
+  void kirim_hapus_kunci(const std::string& sql, const std::vector<std::vector<std::string>>& kunci, int index);
+  void selesai_hapus_kunci(const std::vector<std::vector<std::string>>& kunci, int index);
 
   SetelanDaftar setelan_;
 
@@ -299,6 +316,7 @@ class MasterList : public BingkaiDaftar {
   void buka_dialog_filter(std::function<void()> diterapkan) override;
   void buka_editor(int index, std::function<void()> selesai) override;
   bool ada_editor() const override { return bool(setelan_.buka_editor); }
+  std::vector<std::string> kolom_kunci() const override { return masterdataChangeNotifier->kolom_kunci(); }
 
   std::unique_ptr<MasterDataChangeNotifier> masterdataChangeNotifier;
 };
@@ -324,10 +342,16 @@ class MasterListOf : public MasterList {
   }
   std::size_t jumlah_record() const override { return jenis().list->size(); }
   void buang_record(const std::vector<std::string>& kode) override {
+    std::vector<std::vector<std::string>> kunci;
+    for (const auto& k : kode) kunci.push_back({k});
+    buang_kunci(kunci);
+  }
+  // A record goes when the cells of its own grid row under the key match one of `kunci`.
+  void buang_kunci(const std::vector<std::vector<std::string>>& kunci) override {
     if (!source()) return;
     auto& list = *source()->records();
     std::erase_if(list, [&](const Record& r) {
-      return std::find(kode.begin(), kode.end(), r.kode) != kode.end();
+      return std::find(kunci.begin(), kunci.end(), kunci_baris(jenis().baris(r))) != kunci.end();
     });
     source()->update_datagridrow(list);
     source()->notifyListeners();

@@ -1,5 +1,7 @@
 #include "screens/laporan/laporan_hutang.h"
 
+#include <array>
+
 #include "global/config.h"
 #include "screens/pdf/lap_hutang.h"
 
@@ -28,18 +30,31 @@ SetelanLaporan setelan_laporan_hutang(const JenisLaporanHutang& j, PembukaPicker
   return s;
 }
 
+namespace {
+
+// The cells a key fills, as they stand under the other keys, after the open amount (cells 12 on):
+// none yet. A key whose name or code is not among the twelve cells adds its cells here, in the
+// row's order, with the row's fields after `sisa` in fromList.
+constexpr std::array<const char*, 0> kSelKosong{};
+
+}  // namespace
+
 sql::Select query_hutang(const JenisLaporanHutang& j, const PilihanLaporan& p, bool web) {
   const std::string t = j.tabel + ".";
   const std::string pihak = t + j.kolom_pihak;
+  const KunciHutang k = kunci_hutang(j, p.group_by);
+  auto isi = [&](const std::string& teks) { return laporan::isi_teks(teks, {{"{t}", t}, {"{pihak}", pihak}}); };
   sql::Select q;
   q.pilih = "select " + t + "kode,DATE_FORMAT(" + t + "tanggal, '%d/%m/%Y') as tanggal,DATE_FORMAT(DATE_ADD(" + t +
             "tanggal, INTERVAL " + t + "jt DAY), '%d/%m/%Y') as tanggal_jt," + t +
             "operator,karyawan.nama as nama_operator," + pihak + "," + j.tabel_pihak + ".nama as nama_" +
             j.kolom_pihak + "," + t + "lokasi_cabang,cabang.nama as nama_cabang,sum(" + t + "jumlah)" + j.as_jumlah +
             ",sum(" + t + "jumlah - " + t + j.kolom_sisa + ") as bayar,sum(" + t + j.kolom_sisa + ")" + j.as_sisa;
+  q.pilih += isi(laporan::sel_kunci(k, kSelKosong));
   q.pilih += " from " + j.tabel + " left join " + j.tabel_pihak + " on " + j.tabel_pihak + ".kode=" + pihak +
              " left join karyawan on karyawan.kode=" + t + "operator left join cabang on cabang.kode=" + t +
              "lokasi_cabang";
+  q.pilih += isi(k.join);
   std::string& w = q.syarat;
   w = t + "jt <> 0";
   w += laporan::kondisi_periode(t + "tanggal", p);
@@ -48,8 +63,6 @@ sql::Select query_hutang(const JenisLaporanHutang& j, const PilihanLaporan& p, b
   w += laporan::kondisi_kode(t + "kode_kas", p.kode_kas);
   if (!p.pihak.empty()) w += " " + laporan::kondisi_daftar(pihak, p.pihak);
 
-  const KunciHutang k = kunci_hutang(j, p.group_by);
-  auto isi = [&](const char* teks) { return laporan::isi_teks(teks, {{"{t}", t}, {"{pihak}", pihak}}); };
   // Detail: one row per document, a group's documents by their date.
   if (p.detail) {
     q.grup = t + "kode," + t + "tanggal," + t + "operator," + t + "lokasi_cabang";

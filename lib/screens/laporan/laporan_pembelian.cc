@@ -81,7 +81,7 @@ sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
   s += per_faktur ? "'' as operator," : "pembelian.operator,";
   s += !web ? "pembelian.supplier as lokasi_cabang" : per_faktur ? "'' as lokasi_cabang" : "pembelian.lokasi_cabang";
   // The key's cells; the supplier is the item's when grouping by supplier, else the purchase's.
-  for (int i = 0; i < int(std::size(kSelLain)); ++i) s += i == k.sel ? k.isi_sel : kSelLain[i];
+  s += laporan::sel_kunci(k, kSelLain);
   // The purchase's discount, tax and shipping: whole on the line of a whole purchase, else shared
   // among its lines by their subtotals (evenly where they come to nothing), each line's share
   // multiplied out before it is divided, so that the shares of a purchase add up to its amounts.

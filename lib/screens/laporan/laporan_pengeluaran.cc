@@ -18,22 +18,33 @@ SetelanLaporan setelan_laporan_pengeluaran() {
   return s;
 }
 
+namespace {
+
+// The cells a key fills, as they stand under the other keys (SelPengeluaran's order): the cash
+// account, whose name no key reads yet.
+const char* const kSelKosong[] = {", pengeluaran.kode_kas,'' as nama_kas"};
+
+}  // namespace
+
 sql::Select query_pengeluaran(const PilihanLaporan& p) {
+  const KunciPengeluaran& k = kunci_pengeluaran(p.group_by);
   sql::Select q;
   q.pilih =
       "select pengeluaran.kode,DATE_FORMAT(pengeluaran.tanggal,'%d/%m/%Y') as tanggal,pengeluaran.operator,"
-      "karyawan.nama as nama_operator,pengeluaran.keterangan,pengeluaran.kd_biaya,biaya.nama as nama_biaya, "
-      "pengeluaran.kode_kas,'' as nama_kas,sum(pengeluaran.jumlah) as jumlah,pengeluaran.lokasi_cabang,"
+      "karyawan.nama as nama_operator,pengeluaran.keterangan,pengeluaran.kd_biaya,biaya.nama as nama_biaya";
+  q.pilih += laporan::sel_kunci(k, kSelKosong);
+  q.pilih +=
+      ",sum(pengeluaran.jumlah) as jumlah,pengeluaran.lokasi_cabang,"
       "cabang.nama as nama_cabang from pengeluaran left join karyawan on karyawan.kode=pengeluaran.operator "
       "left join cabang on cabang.kode = pengeluaran.lokasi_cabang left join biaya on biaya.kode = "
       "pengeluaran.kd_biaya";
+  q.pilih += k.join;
   q.syarat = "pengeluaran.kode<>'' ";
   q.syarat += laporan::kondisi_periode("pengeluaran.tanggal", p);
   q.syarat += laporan::kondisi_kode("pengeluaran.lokasi_cabang", p.kode_cabang);
   q.syarat += laporan::kondisi_kode("pengeluaran.operator", p.kode_operator);
   q.syarat += laporan::kondisi_kode("pengeluaran.kode_kas", p.kode_kas);
 
-  const KunciPengeluaran& k = kunci_pengeluaran(p.group_by);
   // Detail: one row per entry, a group's entries by their date.
   if (p.detail) {
     q.grup = "pengeluaran.kode,pengeluaran.tanggal,pengeluaran.operator,pengeluaran.lokasi_cabang,pengeluaran.kd_biaya";

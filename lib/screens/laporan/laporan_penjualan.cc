@@ -93,7 +93,7 @@ sql::Select query_penjualan(const PilihanLaporan& p, bool web) {
   s += master ? "pelanggan.kode,pelanggan.nama" : "penjualan.pelanggan,penjualan.nama_pelanggan";
   s += per_faktur ? ",'' as operator," : ",penjualan.operator,";
   s += per_faktur ? "'' as lokasi_cabang" : web ? "penjualan.lokasi_cabang" : lokasi + " as lokasi_cabang";
-  for (int i = 0; i < int(std::size(kSelKosong)); ++i) s += i == k.sel ? k.isi_sel : kSelKosong[i];
+  s += laporan::sel_kunci(k, kSelKosong);
 
   // A join's condition names the table that stands right before it.
   s += k.barang_dulu ? " from penjualan,itempenjualan" : " from itempenjualan,penjualan";

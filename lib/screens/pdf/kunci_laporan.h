@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +133,19 @@ Kepala kepala_kode_nama(const std::string& g, const Kunci<R>& k, const R& r) {
   if (kode.empty()) return Kepala{g + " Bebas", ""};
   if (k.judul == JudulGrup::nama) return Kepala{nama_rinci(k, r), ""};
   return Kepala{kode + " - " + nama_rinci(k, r), ""};
+}
+
+// The key cells of a report's select list, in their order: each cell of `kosong` as it stands
+// under the other keys, the key's `isi_sel` in place of the one it fills (`sel`). A key that names
+// no cell of the list (a `sel` past its end, an `isi_sel` without a `sel`) throws
+// std::invalid_argument naming it: what it fills would never reach the rows.
+template <class R>
+std::string sel_kunci(const Kunci<R>& k, std::span<const char* const> kosong) {
+  if (k.sel >= int(kosong.size()) || (k.sel < 0 && *k.isi_sel))
+    throw std::invalid_argument(std::string("kunci laporan \"") + k.nama + "\" tidak mengisi sel kunci laporannya");
+  std::string out;
+  for (std::size_t i = 0; i < kosong.size(); ++i) out += int(i) == k.sel ? k.isi_sel : kosong[i];
+  return out;
 }
 
 // `teks` with each placeholder of `isi` replaced by its value.

@@ -83,8 +83,7 @@ laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, co
     gl.kunci = [k](const R& r) { return k.hari ? std::string() : kode_grup(k, r); };
     gl.kepala = [k, g](const R& r) -> std::optional<laporan::Kepala> {
       if (k.judul == JudulGrup::tidak) return std::nullopt;
-      const std::string kode = kode_grup(k, r);
-      return laporan::Kepala{kode.empty() ? g + " Bebas" : kode + " - " + nama_grup(k, r), ""};
+      return laporan::kepala_kode_nama(g, k, r);
     };
     gl.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(gl);

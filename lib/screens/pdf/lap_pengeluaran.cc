@@ -38,18 +38,6 @@ const KunciPengeluaran& kunci_pengeluaran(const std::string& g) {
   return laporan::cari_kunci(kunci_pengeluaran(), g, kunci_pengeluaran().back());
 }
 
-namespace {
-
-// The header line of a detail group: "<key> Bebas" for an empty code.
-laporan::Kepala kepala(const std::string& g, const KunciPengeluaran& k, const R& r) {
-  const std::string& kode = r.*(k.kode);
-  if (kode.empty()) return laporan::Kepala{g + " Bebas", ""};
-  if (k.judul == JudulGrup::nama) return laporan::Kepala{r.*(k.nama_grup), ""};
-  return laporan::Kepala{kode + " - " + r.*(k.nama_grup), ""};
-}
-
-}  // namespace
-
 laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permintaan& p) {
   using K = laporan::KolomLaporan<R>;
   const std::string g = p.group_by;
@@ -65,7 +53,7 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
   if (!p.detail) {
     d.kolom = {K{"Keterangan Group", 475, Rata::kiri,
                  [grup](const R& r) {
-                   const std::string& s = r.*(grup->nama_grup);
+                   const std::string s = laporan::nama_grup(*grup, r);
                    return s.empty() ? std::string("--") : s;
                  }},
                jumlah};
@@ -79,8 +67,11 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
                K{"Keterangan", 130, Rata::kiri, [](const R& r) { return r.keterangan; }, 7},
                jumlah};
     laporan::GrupLaporan<R> gl;
-    gl.kunci = [grup](const R& r) { return r.*(grup->kode); };
-    gl.kepala = [grup, g](const R& r) { return kepala(g, *grup, r); };
+    gl.kunci = [grup](const R& r) { return laporan::kode_grup(*grup, r); };
+    gl.kepala = [grup, g](const R& r) -> std::optional<laporan::Kepala> {
+      if (grup->judul == JudulGrup::tidak) return std::nullopt;
+      return laporan::kepala_kode_nama(g, *grup, r);
+    };
     // A cost-type group is totalled under its code, while its header shows its name.
     gl.label = [g](const std::string& key, const R&) { return laporan::judul_total(g, key); };
     d.grup = std::move(gl);

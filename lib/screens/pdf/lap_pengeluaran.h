@@ -21,6 +21,10 @@ struct LapPengeluaran {
   static LapPengeluaran fromList(const nlohmann::json& row);
 };
 
+// The cells of a row that a group-by key fills, in their order among the row's cells (cells 7 and
+// 8, the cash account's code and name: the code, and '' for the name, under the other keys).
+enum SelPengeluaran { selp_kas };
+
 // The report's group-by keys, in the order the screen offers them (kunci_laporan.h): the column
 // that groups and orders the entries, the group's code (also what makes it "<key> Bebas" when
 // empty), what a summary line shows (`nama_grup`) and the detail header.

@@ -8,9 +8,9 @@
 TambahUser::TambahUser(Gtk::Widget& opener, std::vector<Cabang> cabang, std::vector<Level> level, const Karyawan& user,
                        std::function<void(const Karyawan&)> onSaved, std::function<void()> ditolak)
     : SettingEditor(opener, "Tambah User", std::move(onSaved)),
-      ditolak_(std::move(ditolak)),
       cabang_(std::move(cabang)),
       level_(std::move(level)),
+      ditolak_(std::move(ditolak)),
       baru_(user.kode == "[baru]"),
       dimuat_{user.nama, user.level, user.telp} {
   const int gap = static_cast<int>(defaultPadding(opener));

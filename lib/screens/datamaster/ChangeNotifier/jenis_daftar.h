@@ -131,6 +131,12 @@ class JenisDaftar {
   virtual void sumber_kosong() {}
 
   virtual const std::vector<KolomJenis>& kolom() const = 0;
+
+  // The columns whose cells name a row's record, together and in this order: the table's key.
+  // Most kinds name a record by its code alone ("kode"); the item groups, keyed by category and
+  // code, by {"kategori", "kode"}. Each is a column of kolom() and of the table the list deletes
+  // from, under the same name.
+  virtual std::vector<std::string> kolom_kunci() const { return {"kode"}; }
 };
 
 // The kind of this name from the table, or nullptr for a name the table does not hold.

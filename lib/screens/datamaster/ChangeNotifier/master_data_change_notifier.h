@@ -182,6 +182,9 @@ class MasterDataChangeNotifier {
 
   // ---- grid columns ----------------------------------------------------------
 
+  // The kind's key: the columns whose cells name a row's record (JenisDaftar::kolom_kunci).
+  std::vector<std::string> kolom_kunci() const { return jenis_->kolom_kunci(); }
+
   // Fills kolom_grid with the kind's columns (widths from columnWidths) and
   // returns it; the same list object every time.
   std::vector<KolomGrid>& mastercolom();
