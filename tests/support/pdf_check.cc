@@ -3,10 +3,14 @@
 #include <fontconfig/fontconfig.h>
 #include <glib.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <vector>
 
+#include "support/folder_sementara.h"
 #include "support/test_env.h"
 
 namespace vrtest {
@@ -30,8 +34,16 @@ std::string run(std::vector<std::string> argv) {
 }  // namespace
 
 std::string save_pdf(const std::string& bytes, const std::string& name) {
-  const std::string path = artifacts_dir() + "/" + name + ".pdf";
+  const std::string sendiri = folder_sementara().empty() ? artifacts_dir() : folder_sementara();
+  const std::string path = sendiri + "/" + name + ".pdf";
   std::ofstream(path, std::ios::binary) << bytes;
+  // the copy to look at is replaced whole, whichever process writes it last
+  const std::string salinan = artifacts_dir() + "/" + name + ".pdf";
+  if (salinan != path) {
+    const std::string baru = salinan + "." + std::to_string(::getpid());
+    std::ofstream(baru, std::ios::binary) << bytes;
+    std::rename(baru.c_str(), salinan.c_str());
+  }
   return path;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a report document the way an outside reader does: poppler's pdftotext and pdfinfo on a
-// copy under the artifact folder.
+// copy of the test process's own, with another under the artifact folder to look at.
 #include <string>
 #include <vector>
 
@@ -12,7 +12,9 @@ struct KataPdf {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-// Writes the bytes to <artifacts>/<name>.pdf and returns that path.
+// Writes the bytes to <name>.pdf in the process's temporary folder and returns that path, and puts
+// a copy at <artifacts>/<name>.pdf. The unit tests also run all in one process beside their own
+// processes: each reads back the file it wrote, never the other's half-written one.
 std::string save_pdf(const std::string& bytes, const std::string& name);
 // pdftotext -layout of the file (pages `first`..`last`, 1-based; 0: all).
 std::string pdf_text(const std::string& path, int first = 0, int last = 0);
