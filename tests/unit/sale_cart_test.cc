@@ -295,6 +295,7 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     vrtest::ModeGuard guard(mode, "C01");
     Keranjang k;
     k.m.is_baru = false;
+    k.m.sidik = "F";  // the stored sale's fingerprint, as the form's load read it
     k.m.penjualan.kode = "PJ-1";
     k.m.penjualan.lokasi_cabang = "C01";  // as a stored sale of web mode holds it
     k.m.penjualan.jenis = kPenjualanPartai;
@@ -315,11 +316,12 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
     const bool web = std::string(mode) == "web";
 
-    // an edit refuses a sale deleted meanwhile and reads what the stored sale received (its row
-    // locked), locks the stock rows (see below), then takes the sale back to write it again
+    // an edit refuses a sale deleted or changed meanwhile and reads what the stored sale received
+    // (its row locked), locks the stock rows (see below), then takes the sale back to write it again
     EXPECT_NE(s.at(0).find("not exists (select 1 from penjualan where kode='PJ-1' for update)"), std::string::npos)
         << s.at(0);
-    EXPECT_EQ(s.at(1).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(1);
+    EXPECT_NE(s.at(1).find("='F' for update)"), std::string::npos) << s.at(1);
+    EXPECT_EQ(s.at(2).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(2);
     const std::size_t u =
         std::find(s.begin(), s.end(), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1#__#UBAH") - s.begin();
     ASSERT_LT(u + 1, s.size());

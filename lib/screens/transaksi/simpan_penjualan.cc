@@ -95,6 +95,13 @@ std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m) {
   return "";
 }
 
+std::string pesan_sidik_hilang(const TambahPenjualanChangeNotifier& m) {
+  // The stored sale as this form last saw it is unknown: another workstation's edit could not be
+  // told from it. Refused before the payment, as the save's request would refuse it.
+  if (m.is_baru || !m.sidik.empty()) return "";
+  return sidik::pesan_tak_diketahui("Penjualan " + m.penjualan.kode);
+}
+
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
   if (m.konteks.stok_boleh_minus) return "";
   std::string out;
@@ -151,7 +158,8 @@ std::string pesan_isian_salah(const IsianLayarPenjualan& isian) {
 
 std::string DokumenPenjualan::periksa(const dokumen::Konteks&) const {
   if (std::string e = pesan_isian_salah(isian_); !e.empty()) return e;
-  for (auto* cek : {pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_dibawah_modal})
+  for (auto* cek :
+       {pesan_sidik_hilang, pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_dibawah_modal})
     if (std::string e = cek(m_); !e.empty()) return e;
   return "";
 }
@@ -394,6 +402,7 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
     penyimpan_->batal();
     aksi_.pesan(judul, pesan);
   };
+  if (std::string e = pesan_sidik_hilang(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_isian_salah(isian); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_kepala_salah(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_baris_salah(m); !e.empty()) return tolak("Error", e);
@@ -438,6 +447,7 @@ void SimpanPenjualan::bayar(TambahPenjualanChangeNotifier& m, bool checkout, con
                      // and it is this save's sale that the next one finds stored.
                      if (r.ok) {
                        m.is_baru = false;
+                       // unread, none: the form's next save is refused, never let through unchecked
                        return sidik::baca(aksi_.sender, rekam_penjualan(), m.penjualan.kode,
                                           lifetime_.guard([&m, r, done](std::optional<std::string> s) {
                                             m.sidik = s.value_or("");
@@ -462,6 +472,7 @@ void SimpanPenjualan::bayar(TambahPenjualanChangeNotifier& m, bool checkout, con
       if (!tersimpan) return done(Reply::failed(pesan));
       if (!*tersimpan) return simpan();
       m.is_baru = false;
+      // unread, none: the form's next save is refused
       sidik::baca(aksi_.sender, rekam_penjualan(), m.penjualan.kode,
                   lifetime_.guard([&m, done](std::optional<std::string> s) {
                     m.sidik = s.value_or("");
