@@ -435,6 +435,20 @@ TEST(SaleSave, ChecksNameEveryOffendingLine) {
   EXPECT_EQ(pesan_harga_dibawah_modal(k.m),
             "Harga jual yang diisi dibawah modal\r\nBarang B, harga jual (80,000) yang diisi dibawah harga modal "
             "(84,000)\r\n");
+  // a package costs its components (3 x 2,000 + 1 x 4,000), not its own cost, which the package
+  // editor leaves at 0: 9,500 is below that, 10,000 is not
+  Barang paket = barang("PK");
+  paket.paket = true, paket.hpp = 0;
+  paket.item_barang = {Item_Barang{"PK", "K1", "Komponen", "PCS", 3, 0, 2000},
+                       Item_Barang{"PK", "K2", "Kotak", "PCS", 1, 0, 4000}};
+  k.m.input_item_penjualan(paket, {}, kPenjualanToko);
+  for (const auto& [harga, pesan] : std::vector<std::pair<double, std::string>>{
+           {9500, "Barang PK, harga jual (9,500) yang diisi dibawah harga modal (10,000)\r\n"}, {10000, ""}}) {
+    k.m.listitempenjualan[2].harga = harga;
+    EXPECT_EQ(pesan_harga_dibawah_modal(k.m), "Harga jual yang diisi dibawah modal\r\nBarang B, harga jual (80,000) "
+                                              "yang diisi dibawah harga modal (84,000)\r\n" + pesan);
+  }
+  k.m.listitempenjualan.pop_back();
 
   k.m.listitempenjualan[0].lokasi = "toko=0 where 1;#";
   k.m.listitempenjualan[1].qty = 0;
