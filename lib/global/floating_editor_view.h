@@ -190,23 +190,27 @@ class MasterEditor : public FloatingEditor {
   }
 
   // The database took `record`: the record and the opener's list take it too. An edit goes on
-  // from what it stored: its key, and the fingerprint read again, for the editor and the list.
+  // from what it stored: its key, and the fingerprint read again, for the editor and the list. A
+  // new record's fingerprint goes to the list, which shows it from now on and opens its edit.
   void tersimpan(const T& record) {
     *data_edit = record;
     terapkan_ke_daftar(*list_data, data_baru, index_edit, record);
     sudah_disimpan = true;
     isian_tersimpan();
     const sidik::Rekam* r = rekam_sidik();
-    if (data_baru || !r) return;
-    kode_lama = record.kode;
+    if (!r || (data_baru && !peta_sidik)) return;
+    const bool baru = data_baru;
+    if (!baru) kode_lama = record.kode;
     // the list takes it also when the editor has closed meanwhile
     auto editor = lifetime().guard([this](const std::string& s) { sidik_tersimpan = s; });
-    sidik::baca(sender_, *r, record.kode, [kode = record.kode, peta = peta_sidik, editor](std::optional<std::string> s) mutable {
-      // unread, the old one stays: the next save is refused rather than let through
-      if (!s) return;
-      if (peta) (*peta)[kode] = *s;
-      editor(*s);
-    });
+    sidik::baca(sender_, *r, record.kode,
+                [kode = record.kode, peta = peta_sidik, editor, baru](std::optional<std::string> s) mutable {
+                  // unread, the old one stays (none for a new record): the next save is refused
+                  // rather than let through
+                  if (!s) return;
+                  if (peta) (*peta)[kode] = *s;
+                  if (!baru) editor(*s);
+                });
   }
 
   // What the record's fingerprint is made of; none for an editor whose saves check nothing.

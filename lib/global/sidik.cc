@@ -73,9 +73,20 @@ std::string berubah(const Rekam& r, const std::string& kode, const std::string& 
 }
 }  // namespace
 
+std::string pesan_tak_diketahui(const std::string& label) {
+  return label +
+         " tidak dapat diperiksa: form ini tidak tahu isinya yang tersimpan sekarang, jadi perubahan dari komputer "
+         "lain tidak terlihat. Tutup form ini dan buka lagi untuk melihat isinya yang terbaru";
+}
+
 void harus_sama(sql::Batch& b, const Rekam& r, const std::string& kode, const std::string& sidik, const std::string& nama,
                 bool cek_ada, bool dikirim_lagi) {
-  if (sidik.empty()) return;
+  // A fingerprint the form never got, or lost when it could not read it again: what is stored
+  // cannot be compared with what the form shows, so the edit stores nothing.
+  if (sidik.empty()) {
+    b.tolak_bila("1", pesan_tak_diketahui(label(r, kode, nama)));
+    return;
+  }
   const std::string K = baris_ini(r, kode);
   // Read as stored now and locked: a save of another workstation that took the row first has
   // committed by the time this one reads it.

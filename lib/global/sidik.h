@@ -57,7 +57,9 @@ std::string perintah_baca(const Rekam& r, const std::string& kode);
 // locked, so the edit and a save of another workstation run one after the other. Else the request
 // stops and stores nothing, and the refusal, read again, says that the record was deleted, or
 // changed after the form opened and that the form is to be opened again. `nama` names the record
-// ("Pelanggan"). Nothing is checked while `sidik` is "": a record no list or load fingerprinted.
+// ("Pelanggan"). A `sidik` of "" (none was read with the record, or the read after the form's own
+// save failed) stops the request too, saying so: an edit that cannot be compared is not stored.
+// A new record has nothing stored to compare: its save does not call this.
 //
 // `dikirim_lagi`: the form's last save lost its answer, so the stored record may be this very
 // edit, committed. The record's fingerprint is then kept as stored, and harus_sama_akhir, after the
@@ -73,6 +75,8 @@ void harus_sama_akhir(sql::Batch& b, const Rekam& r, const std::string& kode_awa
 // The refusal of an edit of `label` ("Pelanggan P1") that another workstation changed since the
 // form loaded it.
 std::string pesan_diubah(const std::string& label);
+// The refusal of an edit of `label` whose stored fingerprint the form does not know.
+std::string pesan_tak_diketahui(const std::string& label);
 
 // The fingerprint of record `kode` as stored now: `done` gets it, or none when it cannot be read
 // (the record is gone or the request failed).

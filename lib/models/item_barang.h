@@ -18,7 +18,7 @@ class Item_Barang {
   double stok_toko = 0, stok_gudang = 0;
 
   // Cells: kdbuat, tglbuat, item_barang.kode, kode_barang, nama_barang,
-  // item_barang.satuan, qty, harga, item_barang.hpp, harga_jual, and where loaded the
-  // component's shop and warehouse stock.
+  // item_barang.satuan, qty, harga, hpp (where the sale forms load it, the component item's
+  // stored cost), harga_jual, and where loaded the component's shop and warehouse stock.
   static Item_Barang fromList(const nlohmann::json& row);
 };

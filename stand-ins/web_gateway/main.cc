@@ -13,7 +13,8 @@
 // commands move the branches' stock, with "koneksi=p2p" the items' own stock); the account modes "add-user",
 // "edit-user", "delete-user" (by a user whose level has the right f_level), "change-password"
 // and "change-profile". An "edit-user" carrying "nama_lama", "level_lama" and "telp_lama" (the user
-// as the editor loaded it) is refused when the stored user is neither that nor the edit itself.
+// as the editor loaded it) is refused when the stored user is neither that nor the edit itself; one
+// without them (a client that sends add-user's members only) is taken as it comes.
 //
 // The settings screen's own statements of a query are answered here as the gateway script does:
 // "select_karyawan_di_cabang" (users' branch, phone and protection; --protected CODE marks one),
@@ -389,7 +390,9 @@ void handle(SoupServer* server, SoupMessage* msg, const char*, GHashTable* query
     const std::string kode = text_member(body, "kode_baru");
     const std::string cabang = text_member(body, "kd_cabang_baru");
     return answer_with(server, msg, client, [body, mode, kode, cabang](Session& s) {
-      std::string reply = vr::relay::jawab_akun(s, mode, body);
+      // the gateway takes an edit that names no loaded user from the clients that send add-user's
+      // members only
+      std::string reply = vr::relay::jawab_akun(s, mode, body, vr::relay::UbahTanpaDimuat::diterima);
       if (reply == "OK") {
         branch_of_user[kode] = cabang;
         save_state();

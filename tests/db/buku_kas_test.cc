@@ -16,6 +16,11 @@ const char* kFixture =
 // Quotes, backslashes, ";" and comment marks stay text.
 const char* kCatatan = "bon 'A\"B' \\n; -- #1 /* x */";
 
+// Document `kode` of `jenis` as its list hands it to the editor: with its stored fingerprint.
+std::string dimuat(const buku_kas::Jenis& jenis, const std::string& kode) {
+  return vrtest::query_value(sidik::perintah_baca(buku_kas::rekam(jenis), kode));
+}
+
 std::string saldo() {
   std::string out;
   for (const auto& r : vrtest::query_sql("select kode,saldo from kas where kode<>'KAS' order by kode")) out += r[0] + "=" + r[1] + " ";
@@ -59,10 +64,10 @@ TEST_P(BukuKas, ATransferBooksBothAccountsAndItsEditMovesTheNewAmountOnly) {
   MutasiKas e = t;
   e.rupiah = 50000;
   e.keterangan = "separuh";
-  ASSERT_EQ(send(buku_kas::batch_mutasikas(e, {false, t.kode, ""}), true), "OK");
+  ASSERT_EQ(send(buku_kas::batch_mutasikas(e, {false, t.kode, "", dimuat(buku_kas::mutasikas(), t.kode)}), true), "OK");
   EXPECT_EQ(saldo(), "D1=50000.00 K1=950000.00 K2=500000.00 ");
   // the same edit once more: it takes back what the first one stored
-  ASSERT_EQ(send(buku_kas::batch_mutasikas(e, {false, t.kode, ""}), true), "OK");
+  ASSERT_EQ(send(buku_kas::batch_mutasikas(e, {false, t.kode, "", dimuat(buku_kas::mutasikas(), t.kode)}), true), "OK");
   EXPECT_EQ(saldo(), "D1=50000.00 K1=950000.00 K2=500000.00 ");
   EXPECT_EQ(vrtest::query_sql("select keterangan,rupiah,operator from mutasikas"),
             (vrtest::Rows{{"separuh", "50000.00", "kasir"}}));
@@ -83,16 +88,17 @@ TEST_P(BukuKas, AnEditThatChangesTheAccountGivesTheStoredAmountBackToTheOldOne) 
                                           const buku_kas::Simpan&)>;
   struct Case {
     const char* tabel;
+    const buku_kas::Jenis& jenis;
     Batch batch;
     const char* setelah_baru;
     const char* setelah_edit;
   } cases[] = {
-      {"pengeluaran",
+      {"pengeluaran", buku_kas::pengeluaran(),
        [](const std::string& kode, const std::string& kas, double jumlah, const buku_kas::Simpan& s) {
          return simpan(Pengeluaran{}, kode, kas, jumlah, s, buku_kas::batch_pengeluaran);
        },
        "D1=0.00 K1=999699.50 K2=500000.00 ", "D1=0.00 K1=1000000.00 K2=499800.00 "},
-      {"pemasukan",
+      {"pemasukan", buku_kas::pemasukan(),
        [](const std::string& kode, const std::string& kas, double jumlah, const buku_kas::Simpan& s) {
          return simpan(Pemasukan{}, kode, kas, jumlah, s, buku_kas::batch_pemasukan);
        },
@@ -103,7 +109,7 @@ TEST_P(BukuKas, AnEditThatChangesTheAccountGivesTheStoredAmountBackToTheOldOne) 
     ASSERT_EQ(send(c.batch("X-1", "K1", 300.5, {true, "", ""}), true), "OK");
     EXPECT_EQ(saldo(), c.setelah_baru);
     // another account, amount and number: K1 gets its 300.50 back, K2 moves by 200
-    ASSERT_EQ(send(c.batch("X-2", "K2", 200, {false, "X-1", ""}), true), "OK");
+    ASSERT_EQ(send(c.batch("X-2", "K2", 200, {false, "X-1", "", dimuat(c.jenis, "X-1")}), true), "OK");
     EXPECT_EQ(saldo(), c.setelah_edit);
     EXPECT_EQ(vrtest::query_value(std::string("select concat(kode,'|',kode_kas,'|',jumlah) from ") + c.tabel),
               "X-2|K2|200.00");

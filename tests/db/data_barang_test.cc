@@ -284,7 +284,7 @@ TEST_F(DataBarang, PackageSaveWritesTheRowAndItsComponents) {
   ASSERT_EQ(n.komponen.size(), 2u) << n.pesan_error;
   EXPECT_EQ(n.komponen[1].kode_barang, "A/1#");
   const Barang baru = paket_barang::record_paket("P03", "Paket O'Hemat", "1");
-  ASSERT_EQ(kirim(paket_barang::perintah_simpan(false, "P02", baru, {n.komponen[0]}).teks()), "OK");
+  ASSERT_EQ(kirim(paket_barang::perintah_simpan(false, "P02", baru, {n.komponen[0]}, n.sidik).teks()), "OK");
   EXPECT_EQ(query_value("select count(*) from item_barang where kode='P02'"), "0");
   EXPECT_EQ(query_value("select count(*) from item_barang where kode='P03'"), "1");
   EXPECT_EQ(query_value("select count(*) from barang where kode in ('P02','P03')"), "1");

@@ -195,7 +195,10 @@ TEST_P(UserAccounts, AddEditDeleteAndOwnAccount) {
   }
   EXPECT_EQ(hasil("ani", "pw1"), "OK");
   EXPECT_NE(wait_reply([](auto d) { tambah_user("ani", "Ani 2", "x", "KASIR", "", "", true, d); }), "OK");  // taken
-  EXPECT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani S", "", "ADMIN", "C2", "0812", false, d); }), "OK");
+  EXPECT_EQ(wait_reply([](auto d) {
+              tambah_user("ani", "Ani S", "", "ADMIN", "C2", "0812", false, d, UserDimuat{"Ani", "KASIR", "0811"});
+            }),
+            "OK");
   EXPECT_EQ(vrtest::query_sql("select nama,level,telp from karyawan where kode='ani'"),
             (vrtest::Rows{{"Ani S", "ADMIN", "0812"}}));
   EXPECT_EQ(hasil("ani", "pw1"), "OK");  // an empty new password keeps the old one
@@ -243,7 +246,9 @@ TEST_P(UserAccounts, AddEditDeleteAndOwnAccount) {
 
 // Two editors open on one user: the first save stands, the second (loaded before it) stores nothing
 // and says to open the user again; opened again it saves, and so does a save sent again after its
-// answer was lost. A request naming no loaded user (an older client) is not checked.
+// answer was lost. A request naming no loaded user cannot be compared: the relay, which only this
+// program's editor sends edits to, refuses it; the web gateway takes it from clients that send
+// add-user's members only.
 TEST_P(UserAccounts, AnEditOfAUserChangedMeanwhileStoresNothingAndSaysSo) {
   start(GetParam(), "insert into level (kode,nama) values ('KASIR','Kasir'),('GUDANG','Gudang')");
   ASSERT_EQ(wait_reply([](auto d) { tambah_user("ani", "Ani", "pw1", "KASIR", "", "0811", true, d); }), "OK");
@@ -274,8 +279,14 @@ TEST_P(UserAccounts, AnEditOfAUserChangedMeanwhileStoresNothingAndSaysSo) {
   EXPECT_EQ(ubah("Ani B", "GUDANG", "0899", lagi), "OK");
   EXPECT_EQ(ubah("Ani B", "GUDANG", "0899", lagi), "OK");
   EXPECT_EQ(tersimpan(), (vrtest::Rows{{"Ani B", "GUDANG", "0899"}}));
-  EXPECT_EQ(ubah("Ani C", "KASIR", "0812", std::nullopt), "OK");
-  EXPECT_EQ(tersimpan(), (vrtest::Rows{{"Ani C", "KASIR", "0812"}}));
+  if (GetParam() == std::string("web")) {
+    EXPECT_EQ(ubah("Ani C", "KASIR", "0812", std::nullopt), "OK");
+    EXPECT_EQ(tersimpan(), (vrtest::Rows{{"Ani C", "KASIR", "0812"}}));
+  } else {
+    const std::string reply = ubah("Ani C", "KASIR", "0812", std::nullopt);
+    EXPECT_NE(reply.find("User ani tidak dapat diperiksa"), std::string::npos) << reply;
+    EXPECT_EQ(tersimpan(), (vrtest::Rows{{"Ani B", "GUDANG", "0899"}}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UserAccounts, ::testing::Values("web", "mysql5"),

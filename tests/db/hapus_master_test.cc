@@ -204,13 +204,14 @@ TEST_P(HapusMaster, ASaveLeavesNothingNamingARecordItRemoved) {
     for (const auto& x : p) teks += (teks.empty() ? "" : ";") + x;
     return Kirim{teks, grup.pemeriksaan("BX")};
   };
-  // the package editor of Paket Hemat saves it as `kode`
+  // the package editor of Paket Hemat, opened on it as stored, saves it as `kode`
   const auto paket = [](const char* kode) {
     return [kode] {
       Item_Barang teh;
       teh.kode_barang = "BK", teh.nama_barang = "Teh", teh.qty = 2;
-      const sql::Batch b =
-          paket_barang::perintah_simpan(false, "BP", paket_barang::record_paket(kode, "Paket O'Hemat; 2", "0"), {teh});
+      const std::string dimuat = vrtest::query_value(sidik::perintah_baca(paket_barang::rekam_paket(), "BP"));
+      const sql::Batch b = paket_barang::perintah_simpan(
+          false, "BP", paket_barang::record_paket(kode, "Paket O'Hemat; 2", "0"), {teh}, dimuat);
       return Kirim{b.teks(), b.pemeriksaan()};
     };
   };

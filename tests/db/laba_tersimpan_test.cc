@@ -12,6 +12,7 @@
 #include "screens/laporan/laporan.h"
 #include "screens/laporan/laporan_pembelian.h"
 #include "screens/laporan/laporan_penjualan.h"
+#include "screens/transaksi/pengiriman/biaya_pengiriman_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/simpan_pembelian.h"
 #include "support/pdf_check.h"
@@ -192,6 +193,71 @@ TEST_P(LabaTersimpan, TheDashboardAndTheProfitReportCountTheStoredDiscounts) {
   EXPECT_TRUE(ada(jual, "Total Diskon : " + rp(15850))) << jual;  // 5,350 off the sales, 10,500 off the line
   EXPECT_TRUE(ada(jual, "Total Tax : " + rp(10955.56))) << jual;
   EXPECT_TRUE(ada(jual, "GrandTotal : " + rp(std::stod(vrtest::query_value("select sum(jumlah) from penjualan"))))) << jual;
+}
+
+// A package line costs what its components cost as they leave stock, at their stored cost when the
+// sale is saved (not the package item's own cost, 0 for a package made in the package editor, nor
+// the cost the form read when the package was scanned): "Paket Sarapan Hemat" at 35,000 of two
+// portions of rice at 8,000 and three eggs at 2,200 costs 22,600 and earns 12,400. A sale written
+// again takes the cost stored then.
+TEST_P(LabaTersimpan, APackageLineCostsItsComponentsAsTheyLeaveStock) {
+  vrtest::exec_sql(
+      "insert into barang (kode,kode_barcode,nama,satuan,hpp,harga_toko,toko,sudah_ppn,paket) values "
+      "('N','','Nasi','PORSI',7000,10000,50,'False','False'),('E','','Telur','BUTIR',2200,3000,50,'False','False'),"
+      "('PS','777','Paket Sarapan Hemat','PAKET',0,35000,0,'False','True');"
+      "insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values "
+      "('PS','N','Nasi','PCS',2),('PS','E','Telur','PCS',3);"
+      "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values "
+      "('NC01','N','C01',50,0),('EC01','E','C01',50,0),('PSC01','PS','C01',0,0)");
+  auto m = buka_penjualan("[baru]");
+  lp::Layar l;
+  pindai(*m, l, "777");
+  const std::string K = m->penjualan.kode;
+  vrtest::exec_sql("update barang set hpp=8000 where kode='N'");  // after the package was scanned
+  ASSERT_EQ(simpan_penjualan(*m, {l.nama_pelanggan, l.biaya_kirim, l.alamat_pengiriman}), "sukses");
+
+  const std::string tanggal = vrtest::query_value("select tanggal from penjualan where kode='" + K + "'");
+  std::tm bulan{};
+  bulan.tm_year = std::stoi(tanggal.substr(0, 4)) - 1900, bulan.tm_mon = std::stoi(tanggal.substr(5, 2)) - 1;
+  bulan.tm_mday = std::stoi(tanggal.substr(8, 2));
+  const auto stok = [] {
+    return vrtest::query_value("select group_concat(kode,'=',toko order by kode) from barang where kode in ('N','E')") +
+           " " + vrtest::query_value("select group_concat(kd_barang,'=',toko order by kd_barang) from stok_di_cabang "
+                                     "where kd_barang in ('N','E')");
+  };
+  const auto tersimpan = [&] {
+    return vrtest::query_sql("select i.qty,i.hpp,l.hpp,l.labarugi from itempenjualan i join labarugi l on "
+                             "l.kode=i.kode and l.kode_barang=i.kode_barang where i.kode='" + K + "'");
+  };
+  // the month's profit on the dashboard, and the invoice's line and the totals of the profit report
+  const auto laba = [&](double modal, double untung, const std::string& nama) {
+    DashboardChangeNotifier d([](const std::string& e, ServerReply done) { sendtoServer(e, false, std::move(done)); },
+                              bulan, HakDashboard::semua());
+    ASSERT_TRUE(vrtest::loop_until([&] { return !d.isLoading; }, std::chrono::seconds(30)));
+    ASSERT_EQ(d.pesan_gagal, "");
+    EXPECT_NEAR(d.laba_bulan_ini, untung, 0.001);
+    const PilihanLaporan p = semua(setelan_laporan_penjualan({}, {}));
+    const std::string t = teks_pdf(buat({"Laporan Penjualan + Laba", query_penjualan(p, web_), "Faktur", false}),
+                                   nama + "-" + GetParam());
+    EXPECT_TRUE(std::regex_search(t, std::regex(K + "[^\\n]*\\s" + rp(untung) + "\\s*(\\n|$)"))) << t;
+    EXPECT_TRUE(ada(t, "Total Modal : " + rp(modal) + " Labarugi : " + rp(untung))) << t;
+  };
+
+  EXPECT_EQ(tersimpan(), (vrtest::Rows{{"1.00", "22600.00", "22600.00", "12400.00"}}));
+  EXPECT_EQ(stok(), web_ ? "E=47.00,N=48.00 E=47.00,N=48.00" : "E=47.00,N=48.00 E=50.00,N=50.00");
+  laba(22600, 12400, "laba-paket");
+
+  // written again with two packages, once an egg costs 2,300: 2 x (16,000 + 6,900) = 45,800
+  vrtest::exec_sql("update barang set hpp=2300 where kode='E'");
+  lp::Layar le;
+  auto e = buka_penjualan(K);
+  BiayaPengirimanChangeNotifier ongkir;
+  lp::siapkan(*e, le, ongkir, false, std::nullopt, {});
+  ASSERT_EQ(lp::ganti_qty(*e, le, 0, "2"), "");
+  ASSERT_EQ(simpan_penjualan(*e, {le.nama_pelanggan, le.biaya_kirim, le.alamat_pengiriman}), "sukses");
+  EXPECT_EQ(tersimpan(), (vrtest::Rows{{"2.00", "22900.00", "45800.00", "24200.00"}}));
+  EXPECT_EQ(stok(), web_ ? "E=44.00,N=46.00 E=44.00,N=46.00" : "E=44.00,N=46.00 E=50.00,N=50.00");
+  laba(45800, 24200, "laba-paket-diubah");
 }
 
 // A purchase stores its discount only as a percent beside its total: the report takes the discount

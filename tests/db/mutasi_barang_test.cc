@@ -176,6 +176,20 @@ TEST_P(StockTransfer, BetweenTwoOutletsOnlyWhereStockIsKeptPerOutlet) {
   }
 }
 
+// A stored line whose quantity does not read (NULL) would give nothing back while the transfer
+// goes: the delete is refused, naming it, and nothing changes.
+TEST_P(StockTransfer, ADeleteOfALineWhoseQuantityDoesNotReadIsRefused) {
+  vrtest::exec_sql("insert into mutasibarang (kode,tanggal,dari,ke,lokasi_cabang_dari,lokasi_cabang_ke) values "
+                   "('MB-1',curdate(),'TOKO','GUDANG','C01','C01');"
+                   "insert into itemmutasi (kode,kode_barang,qty,isi) values ('MB-1','B1',null,1);"
+                   "update barang set toko=toko-2,gudang=gudang+2 where kode='B1';"
+                   "update stok_di_cabang set toko=toko-2,gudang=gudang+2 where kd_barang='B1'");
+  const std::string sebelum = keadaan_stok();
+  const std::string jawab = send("HAPUS_MUTASI_BARANG#MB-1", true);
+  EXPECT_NE(jawab.find("Mutasi MB-1 tidak dapat dibatalkan: Jumlah stok bukan angka"), std::string::npos) << jawab;
+  EXPECT_EQ(keadaan_stok(), sebelum);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllModes, StockTransfer, ::testing::Values("web", "p2p", "mysql4", "mysql5"));
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST_F(SettingTest, Mysql5LoadsTheShopAndSavesCompanyRightsAndBranches) {
   auto [level, err] = simpan<Level>([](auto d) { simpan_level("KASIR2", "Kasir Dua", execute_gateway(), d); });
   ASSERT_TRUE(level) << err;
   EXPECT_EQ(level->akses, std::vector<bool>(52, false));
-  n.listlevel.push_back(*level);
+  n.level_ditambah(*level);
+  ASSERT_TRUE(vrtest::loop_until([&] { return n.sidik_level.count("KASIR2") == 1; }, std::chrono::seconds(20)));
   n.pilih_karyawan(1);  // Sari
   ASSERT_EQ(n.karyawan_terpilih()->kode, "sari");
   n.pilih_level("KASIR2");
@@ -179,6 +180,53 @@ TEST_F(SettingTest, CompanyAndRightsChangedOnAnotherWorkstationAreNotOverwritten
   EXPECT_EQ(tunggu([&](HasilSetting d) { b.simpan_akses(d); })->teks, "Sukses");
   EXPECT_EQ(vrtest::query_sql(hak), (vrtest::Rows{{"True", "True"}}));
   EXPECT_EQ(vrtest::query_value("select nama from setup_perusahaan"), "Toko B");
+}
+
+// A level and a user added on this workstation are compared, when the access tab is saved, with
+// what they were stored as: changed on another workstation since, the save is refused and stores
+// nothing.
+TEST_F(SettingTest, ALevelAndAUserAddedHereAreComparedWithWhatTheyWereStoredAs) {
+  start("mysql5", kToko);
+  SettingChangeNotifier123 n;
+  tunggu_load(n);
+  // the users' levels and the levels' rights as stored
+  const auto tersimpan = [] {
+    return vrtest::query_value(std::string("select concat((select group_concat(kode,level) from karyawan),"
+                                           "(select group_concat(kode,") +
+                               SettingChangeNotifier123::kKolomHak[3] + ",f_level) from level))");
+  };
+  struct Kasus {
+    const char* level;
+    const char* user;
+    const char* lain;  // the other workstation's change
+    const char* pesan;
+  };
+  for (const Kasus& k : {Kasus{"GUDANG", "budi", "update level set f_level='True' where kode='GUDANG'",
+                               "Level GUDANG sudah diubah di komputer lain"},
+                         Kasus{"KURIR", "ani", "update karyawan set level='KASIR' where kode='ani'",
+                               "User ani sudah diubah di komputer lain"}}) {
+    SCOPED_TRACE(k.level);
+    auto [level, e1] = simpan<Level>([&](auto d) { simpan_level(k.level, k.level, execute_gateway(), d); });
+    ASSERT_TRUE(level) << e1;
+    n.level_ditambah(*level);
+    auto [user, e2] =
+        simpan<Karyawan>([&](auto d) { simpan_user({k.user, k.user, "0811", "pw", k.level, "", true}, d); });
+    ASSERT_TRUE(user) << e2;
+    n.user_ditambah(*user);
+    ASSERT_TRUE(vrtest::loop_until([&] { return n.sidik_level.count(k.level) && n.sidik_karyawan.count(k.user); },
+                                   std::chrono::seconds(20)));
+    vrtest::exec_sql(k.lain);
+    const std::string sebelum = tersimpan();
+    for (std::size_t i = 0; i < n.listkaryawan.size(); ++i)
+      if (n.listkaryawan[i].kode == k.user) n.pilih_karyawan(i);
+    ASSERT_EQ(n.karyawan_terpilih()->kode, k.user);
+    n.pilih_level(k.level);
+    n.hak[3] = true;
+    const auto p = tunggu([&](HasilSetting d) { n.simpan_akses(d); });
+    EXPECT_EQ(p->judul, "Error");
+    EXPECT_NE(p->teks.find(k.pesan), std::string::npos) << p->teks;
+    EXPECT_EQ(tersimpan(), sebelum);
+  }
 }
 
 // The branch editor's two amounts are read as the shop writes numbers (the number-format switch),

@@ -146,8 +146,8 @@ Isi penjualan(const std::string& kode = "[baru]") {
   return {j, j->d.get(), m.konteks};
 }
 
-// Income of 700 into KAS under a number of its own; or, for an edit, the stored "PMS-LAMA" renamed
-// to "PMS-BARU" with 300.
+// Income of 700 into KAS under a number of its own; or, for an edit, the stored "PMS-LAMA" (opened
+// with its fingerprint, as its list hands it over) renamed to "PMS-BARU" with 300.
 Isi pemasukan(bool edit) {
   std::string kode = "PMS-BARU";
   if (!edit) {
@@ -157,7 +157,10 @@ Isi pemasukan(bool edit) {
     kode = BalasanQuery(reply.value_or(Reply{})).sel_pertama("kode_baru");
   }
   auto d = std::make_shared<buku_kas::DokumenKas>(
-      buku_kas::pemasukan(), buku_kas::Simpan{!edit, edit ? "PMS-LAMA" : "", edit ? "" : kode},
+      buku_kas::pemasukan(),
+      buku_kas::Simpan{!edit, edit ? "PMS-LAMA" : "", edit ? "" : kode,
+                       edit ? vrtest::query_value(sidik::perintah_baca(buku_kas::rekam(buku_kas::pemasukan()), "PMS-LAMA"))
+                            : ""},
       buku_kas::DokumenKas::Isi{kode, "2026-05-02", "catatan", {{"kode_kas", "Kas", "KAS"}}, AngkaKetikan{edit ? 300.0 : 700.0, ""}});
   return {d, d.get(), dokumen::Konteks::sekarang()};
 }

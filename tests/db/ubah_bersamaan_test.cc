@@ -208,6 +208,7 @@ struct Kasus {
   std::function<std::string()> muat;
   std::function<std::string(const std::string& sidik, const std::string& teks, bool lagi)> simpan;
   const char* tersimpan;  // the SQL reading the text back
+  bool nilai = false;     // the form compares a value it loaded ("" is such a value), not a fingerprint
 };
 
 template <class T>
@@ -290,9 +291,9 @@ std::vector<Kasus> inventaris() {
                                                     n->komponen, s, lagi));
        },
        "select nama from barang where kode='PK1'"},
-      {"price group name", nama_grup_dimuat, simpan_nama_grup, "select nama from grouphrgpelanggan where kode=1"},
+      {"price group name", nama_grup_dimuat, simpan_nama_grup, "select nama from grouphrgpelanggan where kode=1", true},
       {"shipping receipt number", [] { return vrtest::query_value("select no_resi from penjualan where kode='PJ1'"); },
-       simpan_resi, "select no_resi from penjualan where kode='PJ1'"},
+       simpan_resi, "select no_resi from penjualan where kode='PJ1'", true},
   };
 }
 
@@ -369,6 +370,26 @@ TEST_P(UbahBersamaan, AnEditSentAgainAfterALostAnswerTakesItsOwnCommittedEditOnl
     EXPECT_NE(pesan.find("sudah diubah di komputer lain"), std::string::npos) << pesan;
     EXPECT_NE(pesan.find("Tidak ada yang disimpan"), std::string::npos) << pesan;
     EXPECT_EQ(semua(), sesudah_c);
+  }
+}
+
+// An edit whose form holds no fingerprint of its record (none came with it, or the form could not
+// read it again after its own save) cannot tell another workstation's change from none: refused,
+// also when sent again after a lost answer, and nothing stored.
+TEST_P(UbahBersamaan, AnEditWithoutAFingerprintStoresNothingAndSaysSo) {
+  for (const Kasus& k : inventaris()) {
+    if (k.nilai) continue;
+    SCOPED_TRACE(k.nama);
+    const std::string sebelum = semua();
+    for (const bool lagi : {false, true}) {
+      const std::string pesan = k.simpan("", "tanpa sidik", lagi);
+      EXPECT_NE(pesan.find(" tidak dapat diperiksa: form ini tidak tahu isinya yang tersimpan sekarang"),
+                std::string::npos)
+          << pesan;
+      EXPECT_NE(pesan.find("Tutup form ini dan buka lagi"), std::string::npos) << pesan;
+      EXPECT_NE(pesan.find("Tidak ada yang disimpan"), std::string::npos) << pesan;
+      EXPECT_EQ(semua(), sebelum);
+    }
   }
 }
 
@@ -510,6 +531,73 @@ TEST_P(UbahBersamaan, ASaleEditedOnTwoWorkstationsKeepsTheFirstAndRefusesTheSeco
   EXPECT_EQ(simpan_penjualan(*d, {ld.nama_pelanggan, ld.biaya_kirim, ld.alamat_pengiriman}), "sukses");
   EXPECT_EQ(qty(), "3.00");
   EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B1'"), "97.00");
+}
+
+// The sale form stored its sale (the online payment stores it before the customer pays) and could
+// not read the stored sale's fingerprint again: after that save's answer, or after its lost answer
+// was found stored. Another workstation then edits the sale; this form's next save is refused
+// before the payment form, says to open the sale again, and stores nothing.
+TEST_P(UbahBersamaan, ASaleFormThatCouldNotReadItsStoredSaleAgainIsRefused) {
+  SetelanPenjualan setelan(web());
+  for (const bool hilang : {false, true}) {
+    SCOPED_TRACE(hilang ? "its lost answer found stored" : "after its stored save");
+    auto m = buka_penjualan("[baru]");
+    lp::Layar l;
+    pindai(*m, l, "111");
+    const std::string K = m->penjualan.kode;
+    // the workstation's connection: reads of the sale's fingerprint fail while `buta`; the answer
+    // of the next execute request is lost after it committed while `putus`
+    bool buta = true, putus = hilang;
+    EditorSender kirim = [&](const std::string& t, bool execute, ServerReply done) {
+      if (!execute && buta && t.find(R"("tabel":"sidik")") != std::string::npos)
+        return run_later([done] { done(Reply::failed("Koneksi terputus")); });
+      gateway_sender()(t, execute, [&putus, execute, done](const Reply& r) {
+        if (execute && putus && r.ok) return putus = false, done(Reply::lost("Jawaban server tidak datang"));
+        done(r);
+      });
+    };
+    std::optional<std::string> hasil;
+    int dibayar = 0;
+    SimpanPenjualan s({[&](const std::string& judul, const std::string& pesan) { hasil = judul + ": " + pesan; },
+                       [&](double, double, double, const std::string&, SimpanPembayaranOnline online, auto done) {
+                         ++dibayar;
+                         // the online attempt stores the sale, sent again after a lost answer
+                         for (int kali = 0; kali < (hilang ? 2 : 1); ++kali) {
+                           std::optional<Reply> r;
+                           online.simpan_belum_lunas([&](const Reply& x) { r = x; });
+                           ASSERT_TRUE(vrtest::loop_until([&] { return r.has_value(); }, std::chrono::seconds(20)));
+                           EXPECT_EQ(r->ok, !hilang || kali == 1) << r->text;
+                         }
+                         done("<status>batal</status>");  // the cashier goes back to the form
+                       },
+                       [&](const std::string&) { hasil = "sukses"; }, [&] { hasil = "kembali"; }, kirim});
+    s.simpan(*m, false, {l.nama_pelanggan, l.biaya_kirim, l.alamat_pengiriman});
+    ASSERT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
+    ASSERT_EQ(*hasil, "kembali");
+    ASSERT_FALSE(m->is_baru);  // the stored sale is this form's from now on
+    EXPECT_EQ(vrtest::query_value("select count(*) from penjualan where kode='" + K + "'"), "1");
+    buta = false;
+
+    // another workstation opens the sale and saves quantity 2
+    lp::Layar lb;
+    auto b = buka_penjualan(K);
+    BiayaPengirimanChangeNotifier ongkir;
+    lp::siapkan(*b, lb, ongkir, false, std::nullopt, {});
+    lp::ganti_qty(*b, lb, 0, "2");
+    ASSERT_EQ(simpan_penjualan(*b, {lb.nama_pelanggan, lb.biaya_kirim, lb.alamat_pengiriman}), "sukses");
+    const std::string sesudah_b = keadaan();
+
+    hasil.reset();
+    s.simpan(*m, false, {l.nama_pelanggan, l.biaya_kirim, l.alamat_pengiriman});
+    ASSERT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(*hasil, "Error: Penjualan " + K +
+                          " tidak dapat diperiksa: form ini tidak tahu isinya yang tersimpan sekarang, jadi perubahan "
+                          "dari komputer lain tidak terlihat. Tutup form ini dan buka lagi untuk melihat isinya yang "
+                          "terbaru");
+    EXPECT_EQ(dibayar, 1);  // refused before the payment form
+    EXPECT_EQ(keadaan(), sesudah_b);
+    EXPECT_EQ(vrtest::query_value("select qty from itempenjualan where kode='" + K + "'"), "2.00");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UbahBersamaan, ::testing::Values("mysql5", "web"));

@@ -12,6 +12,7 @@
 #include "global/floating_editor.h"
 #include "global/relay/mysql_connection.h"
 #include "global/relay/relay_server.h"
+#include "global/sidik.h"
 #include "global/theme_view.h"
 #include "support/mode_guard.h"
 #include "support/test_db.h"
@@ -65,6 +66,13 @@ class EditorTest : public ::testing::Test {
       }
       gateway_sender()(text, execute, std::move(done));
     };
+  }
+  // The fingerprints a list reads with its records and hands to the editors it opens
+  // (MasterEditor::pakai_sidik): those of records `kode` of `r` as stored now.
+  static std::shared_ptr<sidik::PetaSidik> peta_sidik(const sidik::Rekam& r, const std::vector<std::string>& kode) {
+    auto peta = std::make_shared<sidik::PetaSidik>();
+    for (const auto& k : kode) (*peta)[k] = vrtest::query_value(sidik::perintah_baca(r, k));
+    return peta;
   }
   std::function<void(bool)> simpan_hasil() {
     return [this](bool r) { hasil = r; };

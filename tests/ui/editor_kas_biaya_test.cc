@@ -4,7 +4,9 @@
 
 #include "editor_fixture.h"
 #include "global/global.h"
+#include "screens/datamaster/ModalRoute/tambah_biaya.h"
 #include "screens/datamaster/ModalRoute/tambah_biaya_view.h"
+#include "screens/datamaster/ModalRoute/tambah_kas.h"
 #include "screens/datamaster/ModalRoute/tambah_kas_view.h"
 
 namespace {
@@ -58,6 +60,7 @@ TEST_F(EditorTest, CashAccountRenamedKeepsTheSaleBookedWhileItWasOpen) {
   (*list)[0].saldo = 500000;
   (*list)[0].default_toko = true;
   auto* ed = new TambahKas(isi, list, false, 0, std::make_shared<Kas>((*list)[0]), sender());
+  ed->pakai_sidik(peta_sidik(rekam_kas(), {"K1"}));
   ed->open(simpan_hasil());
   vrtest::wait_until_drawn(*ed);
   EXPECT_EQ(ed->get_title(), "Edit Kas");
@@ -134,6 +137,7 @@ TEST_F(EditorTest, ABalanceChangeWhoseAnswerWasLostIsNotAddedTwice) {
     });
   };
   auto* ed = new TambahKas(isi, list, false, 0, std::make_shared<Kas>((*list)[0]), putus);
+  ed->pakai_sidik(peta_sidik(rekam_kas(), {"K1"}));
   ed->open(simpan_hasil());
   vrtest::wait_until_drawn(*ed);
   ketik(*ed, "Jumlah Saldo", "600000");
@@ -154,7 +158,10 @@ TEST_F(EditorTest, CostTypeNewThenEditKeyedByTheOldCode) {
   (*list)[0].kode = "B1";
   (*list)[0].saldo = 100;
   (*list)[0].realisasi = 50;
+  // the list's fingerprints, which the new cost type's save adds to and its edit starts from
+  auto peta = peta_sidik(rekam_biaya(), {"B1"});
   auto* ed = new TambahBiaya(isi, list, true, -1, std::make_shared<Biaya>(), sender());
+  ed->pakai_sidik(peta);
   ed->open(simpan_hasil());
   vrtest::wait_until_drawn(*ed);
   EXPECT_EQ(ed->get_title(), "Tambah Biaya");
@@ -169,8 +176,10 @@ TEST_F(EditorTest, CostTypeNewThenEditKeyedByTheOldCode) {
 
   hasil.reset();
   ASSERT_EQ((*list)[0].kode, "B2");  // a new cost type goes to the top
+  ASSERT_TRUE(vrtest::run_until([&] { return peta->count("B2") == 1; }));
   auto record = std::make_shared<Biaya>((*list)[0]);
   ed = new TambahBiaya(isi, list, false, 0, record, sender());
+  ed->pakai_sidik(peta);
   ed->open(simpan_hasil());
   vrtest::wait_until_drawn(*ed);
   EXPECT_EQ(ed->get_title(), "Edit Biaya");
@@ -183,7 +192,7 @@ TEST_F(EditorTest, CostTypeNewThenEditKeyedByTheOldCode) {
   EXPECT_EQ(query_sql("SELECT kode, nama, saldo FROM biaya ORDER BY kode"),
             (vrtest::Rows{{"B1", "LISTRIK", "100.00"}, {"B2", "Air 'PDAM'", "200.00"}}));
   EXPECT_EQ((*list)[0].saldo, 200);
-  EXPECT_EQ(batch_terakhir.substr(batch_terakhir.find(" where")), " where kode='B2'");
+  EXPECT_EQ(batch_terakhir.substr(batch_terakhir.rfind(" where")), " where kode='B2'");
 }
 
 }  // namespace

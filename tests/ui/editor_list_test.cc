@@ -1,6 +1,7 @@
 // The supplier list opening its editor: a failed save leaves the list's rows as they were, a
-// saved new supplier stands at the top of the rows without a reload. The cash list after its
-// editor saved: the balance and the total as stored, with a sale booked while the editor was open.
+// saved new supplier stands at the top of the rows without a reload, and its edit from there is
+// compared with what its save stored. The cash list after its editor saved: the balance and the
+// total as stored, with a sale booked while the editor was open.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
@@ -9,6 +10,8 @@
 #include "editor_fixture.h"
 #include "global/global.h"
 #include "screens/datamaster/data_kas_view.h"
+#include "screens/datamaster/ChangeNotifier/jenis_supplier.h"
+#include "screens/datamaster/ChangeNotifier/master_data_change_notifier.h"
 #include "screens/datamaster/data_supplier_view.h"
 #include "screens/login/nilai_login.h"
 #include "support/penanti_muat.h"
@@ -21,17 +24,22 @@ bool baris_punya(const BarisGrid& row, const std::string& value) {
   return std::any_of(row.cells.begin(), row.cells.end(), [&](const SelGrid& c) { return c.value == value; });
 }
 
+// The list in the opener window, once its first page loaded.
+void tampilkan(Gtk::Window& opener, DataSupplier& list) {
+  opener.remove();
+  vrtest::PenantiMuat muat(list.notifier());
+  opener.add(list);
+  opener.show_all();
+  ASSERT_TRUE(muat.tunggu());
+}
+
 TEST_F(EditorTest, SupplierListShowsANewSupplierOnlyAfterItsSaveSucceeded) {
   start("INSERT INTO supplier (kode, nama) VALUES ('S1', 'CV Pangan'), ('S2', 'UD Makmur');");
   kode_supplier_otomatis = false;
   const bool saved_hak = insert_f_master_supplier;
   insert_f_master_supplier = true;
-  opener.remove();
   DataSupplier list;
-  vrtest::PenantiMuat muat(list.notifier());
-  opener.add(list);
-  opener.show_all();
-  ASSERT_TRUE(muat.tunggu());
+  tampilkan(opener, list);
   ASSERT_EQ(list.grid().rows().size(), 2u);
 
   ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.tooltip = "Data baru"})));
@@ -94,6 +102,63 @@ TEST_F(EditorTest, CashListShowsTheStoredBalanceAfterItsEditorSaved) {
   EXPECT_EQ(vrtest::query_value("SELECT saldo FROM kas WHERE kode='K1'"), "600000.00");
   vrtest::save_png(opener, "daftar_kas_sesudah_edit");
   edit_f_master_kas = saved_hak;
+}
+
+// A supplier added in the list's editor and opened again from that list (not read again since) is
+// compared with what its save stored: changed on another workstation meanwhile, its edit is refused
+// and stores nothing; unchanged, the edit saves.
+TEST_F(EditorTest, ANewSupplierOpenedAgainFromTheListIsComparedWithWhatItsSaveStored) {
+  start("INSERT INTO supplier (kode, nama) VALUES ('S1', 'CV Pangan');");
+  kode_supplier_otomatis = false;
+  const bool saved_insert = insert_f_master_supplier, saved_edit = edit_f_master_supplier;
+  insert_f_master_supplier = edit_f_master_supplier = true;
+  DataSupplier list;
+  tampilkan(opener, list);
+  const auto& peta = *list.notifier().jenis<JenisSupplier>().peta_sidik;
+  Gtk::Window* ed = nullptr;
+  auto buka = [&](const char* tombol) {
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(list, {.tooltip = tombol})));
+    ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("Edit Supplier")) != nullptr; }));
+    vrtest::wait_until_drawn(*ed);
+  };
+  for (const char* kode : {"S8", "S9"}) {
+    buka("Data baru");
+    ketik(*ed, "Nama Supplier", "PT Baru");
+    ketik(*ed, "Kode Supplier", kode);
+    vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_F8);
+    jawab("Sukses", "NO");
+    ASSERT_TRUE(vrtest::run_until([&] { return peta.count(kode) == 1; }));
+  }
+  vrtest::exec_sql("UPDATE supplier SET alamat='Jl. Lain' WHERE kode='S9'");  // another workstation
+
+  struct Kasus {
+    const char* kode;
+    const char* judul;  // the dialog the save ends in
+    const char* pesan;
+    const char* nama;   // stored afterwards
+  };
+  for (const Kasus& k : {Kasus{"S9", "Error", "Supplier S9 sudah diubah di komputer lain", "PT Baru"},
+                         Kasus{"S8", "Sukses", "Edit data sukses", "PT Baru Sekali"}}) {
+    SCOPED_TRACE(k.kode);
+    const auto& rows = list.grid().rows();
+    const auto at = std::find_if(rows.begin(), rows.end(), [&](const BarisGrid& r) { return baris_punya(r, k.kode); });
+    ASSERT_NE(at, rows.end());
+    list.grid().set_selected_index(int(at - rows.begin()));
+    buka("Edit data");
+    ketik(*ed, "Nama Supplier", "PT Baru Sekali");
+    vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_F8);
+    const std::string teks = jawab(k.judul, "OK");
+    EXPECT_NE(teks.find(k.pesan), std::string::npos) << teks;
+    EXPECT_EQ(vrtest::query_value(std::string("SELECT nama FROM supplier WHERE kode='") + k.kode + "'"), k.nama);
+    if (vrtest::find_window("Edit Supplier")) {
+      vrtest::send_key(entry(*ed, "Nama Supplier"), GDK_KEY_Escape);
+      jawab("Confirm", "Yes");
+    }
+    ASSERT_TRUE(vrtest::run_until([] { return vrtest::find_window("Edit Supplier") == nullptr; }));
+  }
+  EXPECT_EQ(vrtest::query_value("SELECT alamat FROM supplier WHERE kode='S9'"), "Jl. Lain");
+  insert_f_master_supplier = saved_insert;
+  edit_f_master_supplier = saved_edit;
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ TEST_F(PelangganEditorTest, EditWritesOneUpdateKeyedByTheOldCodeAndKeepsBalances
   record->saldo_piutang = 5000;
   record->sales = "SX";  // in no list
   auto* ed = buka(false, record, 1, "MASTER_BARANG");
+  ed->pakai_sidik(peta_sidik(rekam_pelanggan(true), {"00000001"}));
   EXPECT_EQ(ed->get_title(), "Edit Pelanggan");
   for (const char* locked : {"Kode / ID Pelanggan", "Saldo Piutang", "Saldo Tabungan"})
     EXPECT_FALSE(entry(*ed, locked).is_sensitive()) << locked;
@@ -156,7 +157,10 @@ TEST_F(PelangganEditorTest, EditWritesOneUpdateKeyedByTheOldCodeAndKeepsBalances
   EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
   ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
   EXPECT_FALSE(*hasil);
-  EXPECT_EQ(batch_terakhir.find(';'), std::string::npos);
+  // one update, after the checks that the customer is stored as the list read it; no balance moves
+  EXPECT_NE(batch_terakhir.find("update pelanggan "), std::string::npos) << batch_terakhir;
+  EXPECT_EQ(batch_terakhir.find("update pelanggan "), batch_terakhir.rfind("update ")) << batch_terakhir;
+  EXPECT_EQ(batch_terakhir.find("insert "), std::string::npos) << batch_terakhir;
   EXPECT_EQ(query_sql("SELECT nama, alamat2, sales, saldo_piutang, saldo_tabungan FROM pelanggan WHERE kode='00000001'"),
             (vrtest::Rows{{"LAMA BARU", "Blok C", "S1", "5000.00", "700.00"}}));
   EXPECT_EQ((*list)[1].nama, "LAMA BARU");

@@ -80,6 +80,7 @@ TEST_F(EditorTest, SupplierEditUpdatesTheRowOfTheOldCodeOnly) {
   record->nama = "LAMA";
   record->saldo_piutang = 300;
   auto* ed = new TambahSupplier(isi, list, false, 1, record, sender());
+  ed->pakai_sidik(peta_sidik(rekam_supplier(), {"S001"}));
   ed->open(simpan_hasil());
   vrtest::wait_until_drawn(*ed);
   for (const char* locked : {"Kode Supplier", "Saldo Hutang", "Saldo Deposit Giro"})

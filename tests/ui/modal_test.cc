@@ -84,6 +84,7 @@ struct EditorKas : EditorTest {
     auto record = std::make_shared<Kas>((*list)[0]);
     record->nama = "KAS 1";
     auto* ed = new TambahKas(isi, list, false, 0, record, std::move(kirim));
+    ed->pakai_sidik(peta_sidik(rekam_kas(), {"K1"}));  // as the list read it
     ed->open(simpan_hasil());
     vrtest::wait_until_drawn(*ed);
     return ed;

@@ -296,6 +296,7 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     vrtest::ModeGuard guard(mode, "C01");
     Keranjang k;
     k.m.is_baru = false;
+    k.m.sidik = "F";  // the stored sale's fingerprint, as the form's load read it
     k.m.penjualan.kode = "PJ-1";
     k.m.penjualan.lokasi_cabang = "C01";  // as a stored sale of web mode holds it
     k.m.penjualan.jenis = kPenjualanPartai;
@@ -316,11 +317,12 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
     const bool web = std::string(mode) == "web";
 
-    // an edit refuses a sale deleted meanwhile and reads what the stored sale received (its row
-    // locked), locks the stock rows (see below), then takes the sale back to write it again
+    // an edit refuses a sale deleted or changed meanwhile and reads what the stored sale received
+    // (its row locked), locks the stock rows (see below), then takes the sale back to write it again
     EXPECT_NE(s.at(0).find("not exists (select 1 from penjualan where kode='PJ-1' for update)"), std::string::npos)
         << s.at(0);
-    EXPECT_EQ(s.at(1).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(1);
+    EXPECT_NE(s.at(1).find("='F' for update)"), std::string::npos) << s.at(1);
+    EXPECT_EQ(s.at(2).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(2);
     const std::size_t u =
         std::find(s.begin(), s.end(), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1#__#UBAH") - s.begin();
     ASSERT_LT(u + 1, s.size());
@@ -434,6 +436,20 @@ TEST(SaleSave, ChecksNameEveryOffendingLine) {
   EXPECT_EQ(pesan_harga_dibawah_modal(k.m),
             "Harga jual yang diisi dibawah modal\r\nBarang B, harga jual (80,000) yang diisi dibawah harga modal "
             "(84,000)\r\n");
+  // a package costs its components (3 x 2,000 + 1 x 4,000), not its own cost, which the package
+  // editor leaves at 0: 9,500 is below that, 10,000 is not
+  Barang paket = barang("PK");
+  paket.paket = true, paket.hpp = 0;
+  paket.item_barang = {Item_Barang{"PK", "K1", "Komponen", "PCS", 3, 0, 2000},
+                       Item_Barang{"PK", "K2", "Kotak", "PCS", 1, 0, 4000}};
+  k.m.input_item_penjualan(paket, {}, kPenjualanToko);
+  for (const auto& [harga, pesan] : std::vector<std::pair<double, std::string>>{
+           {9500, "Barang PK, harga jual (9,500) yang diisi dibawah harga modal (10,000)\r\n"}, {10000, ""}}) {
+    k.m.listitempenjualan[2].harga = harga;
+    EXPECT_EQ(pesan_harga_dibawah_modal(k.m), "Harga jual yang diisi dibawah modal\r\nBarang B, harga jual (80,000) "
+                                              "yang diisi dibawah harga modal (84,000)\r\n" + pesan);
+  }
+  k.m.listitempenjualan.pop_back();
 
   k.m.listitempenjualan[0].lokasi = "toko=0 where 1;#";
   k.m.listitempenjualan[1].qty = 0;

@@ -74,12 +74,15 @@ std::string hapus_user(Session& s, const std::string& kode) {
          "), data tidak bisa dihapus";
 }
 
-// An edit names the user as its editor loaded it ("nama_lama", "level_lama", "telp_lama"; a client
-// that sends none is not checked). The stored user, read locked, must still be that one, or already
-// this very edit (sent again after its answer was lost): else another workstation changed it
-// meanwhile and the edit is refused. "" when the edit may go on.
-std::string diubah_sejak_dimuat(Session& s, const std::string& kode, const nlohmann::json& body) {
-  if (!body.contains("nama_lama")) return "";
+// An edit names the user as its editor loaded it ("nama_lama", "level_lama", "telp_lama"). The
+// stored user, read locked, must still be that one, or already this very edit (sent again after
+// its answer was lost): else another workstation changed it meanwhile and the edit is refused. An
+// edit that names none cannot be compared: refused, or taken as it comes where `tanpa_dimuat`
+// says so. "" when the edit may go on.
+std::string diubah_sejak_dimuat(Session& s, const std::string& kode, const nlohmann::json& body,
+                                UbahTanpaDimuat tanpa_dimuat) {
+  if (!body.contains("nama_lama"))
+    return tanpa_dimuat == UbahTanpaDimuat::diterima ? "" : sidik::pesan_tak_diketahui("User " + kode);
   const auto sama = [](const std::string& nama, const std::string& level, const std::string& telp) {
     return "(" + sql::persis_salah_satu("nama", {nama}) + " and " + sql::persis_salah_satu("level", {level}) +
            " and " + sql::persis_salah_satu("telp", {telp}) + ")";
@@ -91,7 +94,8 @@ std::string diubah_sejak_dimuat(Session& s, const std::string& kode, const nlohm
   return s.query(sql).rows.empty() ? sidik::pesan_diubah("User " + kode) : "";
 }
 
-std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann::json& body) {
+std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann::json& body,
+                             UbahTanpaDimuat tanpa_dimuat) {
   const std::string kode = teks(body, "kode_baru"), nama = teks(body, "user_baru"), level = teks(body, "level_baru"),
                     telp = teks(body, "telp_baru"), pass = teks(body, "pass_baru");
   if (kode.empty()) return "Kode user kosong";
@@ -107,13 +111,13 @@ std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann
     return "OK";
   }
   if (!ada_user(s, kode)) return "User tidak ditemukan";
-  if (std::string why = diubah_sejak_dimuat(s, kode, body); !why.empty()) return why;
+  if (std::string why = diubah_sejak_dimuat(s, kode, body, tanpa_dimuat); !why.empty()) return why;
   s.exec("update karyawan set nama=" + sql::teks(nama) + ",level=" + sql::teks(level) + ",telp=" + sql::teks(telp) + " where kode=" + sql::teks(kode));
   if (!pass.empty()) s.exec("update karyawan set password=md5(" + sql::teks(pass) + ") where kode=" + sql::teks(kode));
   return "OK";
 }
 
-std::string jalankan(Session& s, const std::string& mode, const nlohmann::json& body) {
+std::string jalankan(Session& s, const std::string& mode, const nlohmann::json& body, UbahTanpaDimuat tanpa_dimuat) {
   const std::string user = teks(body, "username"), pass = teks(body, "password");
   if (mode == "change-password") {
     if (!user_sah(s, user, pass)) return kAksesDitolak;
@@ -137,7 +141,7 @@ std::string jalankan(Session& s, const std::string& mode, const nlohmann::json& 
     if (!ada_user(s, kode)) return "User tidak ditemukan";
     return hapus_user(s, kode);
   }
-  return tambah_atau_ubah(s, mode, body);
+  return tambah_atau_ubah(s, mode, body, tanpa_dimuat);
 }
 
 }  // namespace
@@ -154,11 +158,11 @@ bool user_sah(Session& s, const std::string& user, const std::string& pass, bool
   return !s.query(sql).rows.empty();
 }
 
-std::string jawab_akun(Session& s, const std::string& mode, const nlohmann::json& body) {
+std::string jawab_akun(Session& s, const std::string& mode, const nlohmann::json& body, UbahTanpaDimuat tanpa_dimuat) {
   if (!mode_akun(mode)) return "Mode tidak dikenal: " + mode;
   s.begin();
   try {
-    const std::string reply = jalankan(s, mode, body);
+    const std::string reply = jalankan(s, mode, body, tanpa_dimuat);
     s.exec(reply == "OK" ? "COMMIT" : "ROLLBACK");
     return reply;
   } catch (...) {

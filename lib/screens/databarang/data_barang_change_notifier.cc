@@ -428,8 +428,8 @@ std::vector<std::pair<std::string, std::string>> DataBarangChangeNotifier::perin
   // Every sale kind sells a package as its components, with their stock.
   if (jenis_penjualan(jenis_form))
     st.push_back({"item_barang",
-                  "SELECT kdbuat,tglbuat,item_barang.kode,kode_barang,nama_barang,item_barang.satuan,qty,harga,"
-                  "item_barang.hpp,harga_jual," +
+                  "SELECT kdbuat,tglbuat,item_barang.kode,kode_barang,nama_barang,item_barang.satuan,qty,harga," +
+                      sql_hpp_komponen() + ",harga_jual," +
                       sql_stok_komponen(kode_cabang == "SEMUA" ? "" : sql::teks(kode_cabang)) +
                       " from item_barang,(" + tanpa_found_rows(select_query_barang(kode_cabang, jenisbarang)) +
                       ") as vir where vir.kode=item_barang.kode"});
@@ -439,6 +439,10 @@ std::vector<std::pair<std::string, std::string>> DataBarangChangeNotifier::perin
 std::string sql_barang_diskon(const std::string& P) {
   return "select STRAIGHT_JOIN " + kKolomDiskon + " from (" + P +
          ") as virbarang,barang_diskon where barang_diskon.kode=virbarang.kode order by barang_diskon.no";
+}
+
+std::string sql_hpp_komponen() {
+  return "COALESCE((select b.hpp from barang b where b.kode=item_barang.kode_barang),0)";
 }
 
 std::string sql_stok_komponen(const std::string& cabang_sql) {

@@ -196,6 +196,9 @@ std::string tanpa_found_rows(std::string sql);
 // selects, read through it as the derived table "virbarang", which leads the join.
 std::string sql_barang_diskon(const std::string& P);
 std::string sql_stok_di_cabang(const std::string& P);
+// The stored cost of the package component in the row of `item_barang` at hand (its item's
+// `hpp`; the package definition keeps none), as a column of a select of item_barang.
+std::string sql_hpp_komponen();
 // The shop and warehouse stock of the package component in the row of `item_barang` at hand, as
 // two more columns of a select of item_barang: in web mode that of the branch `cabang_sql` (an
 // SQL expression; "" sums every branch), else the item's own.

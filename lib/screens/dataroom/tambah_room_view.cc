@@ -44,10 +44,11 @@ void TambahRoom::simpan() {
   // a lost answer: unless what is stored is this edit, committed)
   sql::Batch b;
   const std::string nama = jenis_ == "TABLE" ? "Table" : "Room";
-  const std::string sidik = !baru_ && peta_sidik && peta_sidik->count(kode_lama_) ? peta_sidik->at(kode_lama_) : "";
-  sidik::harus_sama(b, rekam_room(), kode_lama_, sidik, nama, true, jawaban_hilang_);
+  // an edit of a room the plan holds no fingerprint of is refused (sidik::harus_sama)
+  const std::string sidik = peta_sidik && peta_sidik->count(kode_lama_) ? peta_sidik->at(kode_lama_) : "";
+  if (!baru_) sidik::harus_sama(b, rekam_room(), kode_lama_, sidik, nama, true, jawaban_hilang_);
   b.tambah(s.batch);
-  sidik::harus_sama_akhir(b, rekam_room(), kode_lama_, s.room.kode, sidik, nama, jawaban_hilang_);
+  if (!baru_) sidik::harus_sama_akhir(b, rekam_room(), kode_lama_, s.room.kode, sidik, nama, jawaban_hilang_);
   kirim_simpan(sender_, std::move(b), true, [this, s] {
     if (s.tipe_baru) tipe_list_->push_back(*s.tipe_baru);
     *record_ = s.room;

@@ -131,6 +131,21 @@ void SettingChangeNotifier123::user_tersimpan(const Karyawan& r) {
   baca_user(r.kode);
 }
 
+void SettingChangeNotifier123::user_ditambah(const Karyawan& r) {
+  listkaryawan.push_back(r);
+  notifyListeners();
+  baca_user(r.kode);
+}
+
+void SettingChangeNotifier123::level_ditambah(const Level& l) {
+  listlevel.push_back(l);
+  notifyListeners();
+  sidik::baca([this](const std::string& t, bool e, ServerReply d) { kirim(t, e, std::move(d)); }, rekam_level(), l.kode,
+              lifetime_.guard([this, kode = l.kode](std::optional<std::string> s) {
+                if (s) sidik_level[kode] = *s;
+              }));
+}
+
 void SettingChangeNotifier123::baca_user(const std::string& kode) {
   const std::string q = "select " + get_select_field_karyawan() + "," + sidik::ekspresi(rekam_karyawan()) +
                         " from karyawan where kode=" + sql::teks(kode);

@@ -128,6 +128,10 @@ class SettingChangeNotifier123 {
   // Reads user `kode` again as stored (its name, level, phone and fingerprint) into the list: after
   // its editor's save, or its refusal, the editor opened next starts from what is stored.
   void baca_user(const std::string& kode);
+  // A user or an access level its editor added: the list shows it, and the access save checks it
+  // against the fingerprint it is stored with, read now (unread: that save is refused).
+  void user_ditambah(const Karyawan& r);
+  void level_ditambah(const Level& l);
   void pilih_level(const std::string& kode);
   void tampilkan_check_list_status();
   Karyawan* karyawan_terpilih();

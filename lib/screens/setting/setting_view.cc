@@ -320,10 +320,7 @@ Gtk::Widget* Setting::tab_user() {
   tombol_bar->pack_start(*tombol("Tambah User", [this, &n] {
     Karyawan baru;
     baru.kode = "[baru]";
-    (new TambahUser(*this, n.listcabang, n.listlevel, baru, [&n](const Karyawan& r) {
-      n.listkaryawan.push_back(r);
-      n.notifyListeners();
-    }))->buka();
+    (new TambahUser(*this, n.listcabang, n.listlevel, baru, [&n](const Karyawan& r) { n.user_ditambah(r); }))->buka();
   }), false, false);
   kiri->pack_start(*tombol_bar, false, false);
 
@@ -344,10 +341,7 @@ Gtk::Widget* Setting::tab_user() {
   ganti->set_tooltip_text("Ganti Akses");
   head->pack_start(*ganti, false, false);
   head->pack_end(*tombol("Tambah Akses", [this, &n] {
-    (new TambahLevel(*this, [&n](const Level& l) {
-      n.listlevel.push_back(l);
-      n.notifyListeners();
-    }))->buka();
+    (new TambahLevel(*this, [&n](const Level& l) { n.level_ditambah(l); }))->buka();
   }), false, false);
   auto* hapus = tombol("Hapus Akses", [this, &n] {
     if (n.level_selected.empty()) return;

@@ -95,6 +95,13 @@ std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m) {
   return "";
 }
 
+std::string pesan_sidik_hilang(const TambahPenjualanChangeNotifier& m) {
+  // The stored sale as this form last saw it is unknown: another workstation's edit could not be
+  // told from it. Refused before the payment, as the save's request would refuse it.
+  if (m.is_baru || !m.sidik.empty()) return "";
+  return sidik::pesan_tak_diketahui("Penjualan " + m.penjualan.kode);
+}
+
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
   // the lines' stock is still that of the outlet before
   if (m.stok_outlet_dibaca())
@@ -116,8 +123,14 @@ std::string pesan_harga_dibawah_modal(const TambahPenjualanChangeNotifier& m) {
   if (!m.konteks.proteksi_harga) return "";
   std::string out;
   for (const auto& l : m.listitempenjualan) {
-    // The price is that of the chosen unit; so is the cost to compare it with.
-    const double modal = l.hpp * (l.isi > 0 ? l.isi : 1);
+    // The price is that of the chosen unit; so is the cost to compare it with. A package's cost is
+    // its components' (the package item's own is none when the package editor made it).
+    double dasar = l.hpp;
+    if (l.paket) {
+      dasar = 0;
+      for (const Item_Barang& c : l.item_barang) dasar += c.qty * c.hpp;
+    }
+    const double modal = dasar * (l.isi > 0 ? l.isi : 1);
     if (l.harga >= modal) continue;
     out += l.nama_barang + ", harga jual (" + double_to_string_formatted(l.harga) + ") yang diisi dibawah harga modal (" +
            double_to_string_formatted(modal) + ")\r\n";
@@ -152,7 +165,8 @@ std::string pesan_isian_salah(const IsianLayarPenjualan& isian) {
 
 std::string DokumenPenjualan::periksa(const dokumen::Konteks&) const {
   if (std::string e = pesan_isian_salah(isian_); !e.empty()) return e;
-  for (auto* cek : {pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_dibawah_modal})
+  for (auto* cek :
+       {pesan_sidik_hilang, pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_dibawah_modal})
     if (std::string e = cek(m_); !e.empty()) return e;
   return "";
 }
@@ -207,6 +221,23 @@ std::vector<std::string> barang_disebut(const std::vector<ItemPenjualan>& baris)
     for (const Item_Barang& c : l.item_barang) kode.push_back(c.kode_barang);
   }
   return kode;
+}
+}  // namespace
+
+namespace {
+// The session variable a package line's cost per base unit is read into, right before the line.
+constexpr const char* kModalPaket = "@vr_modal_paket";
+
+// The cost of one base unit of package line `l`: each component's quantity in it at the
+// component's stored cost. A plain read (not one that locks): the items' rows are locked where
+// the stock movements take them, in item-code order, and a read that locked them here would
+// stand in that order's way. A component gone meanwhile counts nothing; barang_ada refuses the sale.
+std::string modal_paket(const ItemPenjualan& l) {
+  std::string jumlah = "0";
+  for (const Item_Barang& c : l.item_barang)
+    jumlah += "+" + sql::angka_polos(c.qty) + "*coalesce((select hpp from barang where kode=" +
+              sql::teks(c.kode_barang) + "),0)";
+  return "select " + jumlah + " into " + kModalPaket;
 }
 }  // namespace
 
@@ -304,13 +335,18 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     const BagianBaris& s = bagian[i];
     const double N = l.qty * l.isi;  // handed over whole: qty_terima is qty
     const std::string L = pergerakan::kolom_stok(l.lokasi);
+    // A package costs what its components cost as they leave stock: worked out here from their
+    // stored cost, never from the package item's own (a package made in the package editor has none).
+    if (l.paket) b.tambah(modal_paket(l));
+    const std::string hpp = l.paket ? "round(" + sql::angka_polos(l.isi) + "*" + kModalPaket + ",2)"
+                                    : sql::angka(l.hpp * l.isi);
     b.tambah(
         "insert into itempenjualan(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
         "qty_terima,hpp,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,detail_tax,"
         "detail_ongkir,lokasistok,barang_paket,tipe_diskon)values(" +
         K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," + sql::teks(l.satuan) + "," +
         sql::teks(l.ukuran) + "," + sql::teks(l.warna) + "," + sql::bendera(l.ukuran_warna) + "," + sql::angka(l.isi) +
-        "," + sql::angka(l.qty) + "," + sql::angka(l.qty) + "," + sql::angka(l.hpp * l.isi) + ",'KECIL'," +
+        "," + sql::angka(l.qty) + "," + sql::angka(l.qty) + "," + hpp + ",'KECIL'," +
         sql::angka(l.harga) + "," + sql::angka(l.diskon_persen) + "," + sql::angka(l.diskon_rp) + "," +
         sql::angka(l.subtotal) + "," + sql::angka(s.cc) + "," + sql::angka(s.diskon) + "," + sql::angka(s.tax) + "," +
         sql::angka(s.ongkir) + "," + sql::teks(L) + "," + sql::bendera(l.paket) + "," + sql::teks(l.jenis_diskon) + ")");
@@ -324,11 +360,13 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     // share of the header discount, less its cost (the tax and card shares are no profit).
     const double bruto = bulat_sen(l.qty * l.harga), C = bulat_sen(l.qty * l.hpp * l.isi);
     const double S = bulat_sen(bruto + s.cc + s.tax), diskon = bulat_sen(l.diskon_rp + s.diskon);
+    const std::string modal = l.paket ? "round(" + sql::angka_polos(N) + "*" + kModalPaket + ",2)" : sql::angka(C);
+    const std::string laba = l.paket ? sql::angka_polos(bruto - diskon) + "-" + modal : sql::angka(bruto - diskon - C);
     b.tambah(
         "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
         "`operator`,`keterangan`)values(" +
         sql::teks(p.tanggal) + "," + K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," +
-        sql::angka(S) + "," + sql::angka(C) + "," + sql::angka(diskon) + "," + sql::angka(bruto - diskon - C) + "," +
+        sql::angka(S) + "," + modal + "," + sql::angka(diskon) + "," + laba + "," +
         sql::teks(kasir) + ",'PENJUALAN BARANG')");
     if (l.paket) {
       for (const Item_Barang& c : l.item_barang) {
@@ -395,6 +433,7 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
     penyimpan_->batal();
     aksi_.pesan(judul, pesan);
   };
+  if (std::string e = pesan_sidik_hilang(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_isian_salah(isian); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_kepala_salah(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_baris_salah(m); !e.empty()) return tolak("Error", e);
@@ -439,6 +478,7 @@ void SimpanPenjualan::bayar(TambahPenjualanChangeNotifier& m, bool checkout, con
                      // and it is this save's sale that the next one finds stored.
                      if (r.ok) {
                        m.is_baru = false;
+                       // unread, none: the form's next save is refused, never let through unchecked
                        return sidik::baca(aksi_.sender, rekam_penjualan(), m.penjualan.kode,
                                           lifetime_.guard([&m, r, done](std::optional<std::string> s) {
                                             m.sidik = s.value_or("");
@@ -463,6 +503,7 @@ void SimpanPenjualan::bayar(TambahPenjualanChangeNotifier& m, bool checkout, con
       if (!tersimpan) return done(Reply::failed(pesan));
       if (!*tersimpan) return simpan();
       m.is_baru = false;
+      // unread, none: the form's next save is refused
       sidik::baca(aksi_.sender, rekam_penjualan(), m.penjualan.kode,
                   lifetime_.guard([&m, done](std::optional<std::string> s) {
                     m.sidik = s.value_or("");

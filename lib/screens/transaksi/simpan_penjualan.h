@@ -52,6 +52,9 @@ std::string pesan_isian_salah(const IsianLayarPenjualan& isian);
 // a sale on credit without a customer, a cash sale without a cash account, a discount above the
 // sale.
 std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m);
+// "" unless the form edits a stored sale whose fingerprint it does not know (it could not read
+// it again after its own save): then why it is refused, to be opened again.
+std::string pesan_sidik_hilang(const TambahPenjualanChangeNotifier& m);
 // "" when the stock suffices (or may go below zero), else the "Stok Limit" message.
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m);
 // "" when no line is priced below its cost (or that is allowed), else the message.
@@ -72,7 +75,7 @@ class DokumenPenjualan : public dokumen::Dokumen {
   DokumenPenjualan(TambahPenjualanChangeNotifier& m, bool checkout, IsianLayarPenjualan isian, NilaiPembayaran bayar)
       : m_(m), checkout_(checkout), isian_(std::move(isian)), bayar_(std::move(bayar)) {}
 
-  // The four checks of the sale, the first that refuses.
+  // The checks of the sale, the first that refuses.
   std::string periksa(const dokumen::Konteks& k) const override;
   // An edit first takes the stored sale back; then the header, the balance it moves (cash, or
   // the customer's receivable), the lines with their serials, profit rows and package components,

@@ -21,6 +21,12 @@ namespace {
 std::string sel(const std::optional<std::string>& cell) { return cell.value_or(""); }
 
 double angka(const std::optional<std::string>& cell) { return cells::desimal(sel(cell)).value_or(0); }
+// A stored quantity as a number; anything else refuses the delete, which would give nothing back.
+double jumlah(const std::optional<std::string>& cell) {
+  std::optional<double> d = cells::desimal(sel(cell));
+  if (!d) throw SqlError(0, "Jumlah stok bukan angka: " + sel(cell));
+  return *d;
+}
 
 // The transfer back by its stored rows: what its save moved from source to target goes from
 // target to source, with the branches only where stock is kept per branch, as the save did.
@@ -54,7 +60,7 @@ void hapus_mutasi_barang(Session& s, const std::string& kode, const RequestConte
   try {
     for (const auto& r : baris.rows) {
       const pergerakan::Stok st{.barang = sel(r[0]),
-                                .qty = angka(r[1]),
+                                .qty = jumlah(r[1]),
                                 .per_ukuran_warna = strtobool(sel(r[2])),
                                 .ukuran = sel(r[3]),
                                 .warna = sel(r[4]),

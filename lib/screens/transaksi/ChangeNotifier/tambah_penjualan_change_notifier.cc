@@ -175,7 +175,7 @@ std::pair<std::string, std::string> TambahPenjualanChangeNotifier::perintah_load
       // writes them again, with the components' stock at the sale's branch.
       "select kd_jual,kd_barang,nomor_seri,transaksi,lok_before from item_jual_serial where kd_jual=" + k +
           " order by id",
-      "select kdbuat,tglbuat,kode,kode_barang,nama_barang,satuan,qty,harga,hpp,harga_jual," +
+      "select kdbuat,tglbuat,kode,kode_barang,nama_barang,satuan,qty,harga," + sql_hpp_komponen() + ",harga_jual," +
           sql_stok_komponen("(select p.lokasi_cabang from penjualan p where p.kode=" + k + ")") +
           " from item_barang where kode in (select kode_barang from itempenjualan where kode=" + k + ") order by id",
       // The stock of the sizes and colours sold, for the stock each line may take.
@@ -339,8 +339,9 @@ void TambahPenjualanChangeNotifier::ambil_ditahan(
     stok = "select kode,kd_barang,kd_cabang,COALESCE(toko),COALESCE(gudang) from stok_di_cabang where kd_barang in (" +
            daftar + ")";
   const std::string perintah =
-      barang + ";" + stok + ";select kdbuat,tglbuat,kode,kode_barang,nama_barang,satuan,qty,harga,hpp,harga_jual," +
-      sql_stok_komponen(sql::teks(cabang)) + " from item_barang where kode in (" + daftar + ") order by id" +
+      barang + ";" + stok + ";select kdbuat,tglbuat,kode,kode_barang,nama_barang,satuan,qty,harga," +
+      sql_hpp_komponen() + ",harga_jual," + sql_stok_komponen(sql::teks(cabang)) + " from item_barang where kode in (" +
+      daftar + ") order by id" +
       ";select kode_barang,ukuran,warna,COALESCE(toko),COALESCE(gudang),COALESCE(harga),gambar,kd_cabang from "
       "stok_per_ukuran_warna where kode_barang in (" + daftar + ")" +
       // the room as it is now: another sale may stand on it, or it may be gone
