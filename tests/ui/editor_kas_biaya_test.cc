@@ -51,6 +51,42 @@ TEST_F(EditorTest, DefaultCashAccountIsClearedOnEveryOtherAccountOfTheDatabase) 
   EXPECT_TRUE((*list)[1].default_service);
 }
 
+// The default flag ticked on K1 clears it on K2, which another workstation renamed meanwhile: the
+// list takes K2 as stored, name and fingerprint together, so K2's next edit from the list starts
+// from the other workstation's name and does not write the one the list showed before over it.
+TEST_F(EditorTest, AnAccountWhoseFlagASaveClearedIsShownAsStoredBeforeItsNextEdit) {
+  start("DELETE FROM kas; INSERT INTO kas (kode, nama, default_toko) VALUES ('K1', 'KAS 1', 'False'), "
+        "('K2', 'KAS 2', 'True');");
+  auto list = std::make_shared<std::vector<Kas>>(2);
+  (*list)[0].kode = "K1", (*list)[0].nama = "KAS 1";
+  (*list)[1].kode = "K2", (*list)[1].nama = "KAS 2", (*list)[1].default_toko = true;
+  auto peta = peta_sidik(rekam_kas(), {"K1", "K2"});
+  vrtest::exec_sql("UPDATE kas SET nama='KAS DUA' WHERE kode='K2'");
+
+  auto* ed = new TambahKas(isi, list, false, 0, std::make_shared<Kas>((*list)[0]), sender());
+  ed->pakai_sidik(peta);
+  ed->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed);
+  vrtest::click(centang(*ed, "Default Penjualan"));
+  vrtest::send_key(entry(*ed, "Nama Kas"), GDK_KEY_F8);
+  jawab("Sukses", "OK");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value() && (*list)[1].nama == "KAS DUA"; }));
+  EXPECT_FALSE((*list)[1].default_toko);
+
+  hasil.reset();
+  auto* ed2 = new TambahKas(isi, list, false, 1, std::make_shared<Kas>((*list)[1]), sender());
+  ed2->pakai_sidik(peta);
+  ed2->open(simpan_hasil());
+  vrtest::wait_until_drawn(*ed2);
+  EXPECT_EQ(entry(*ed2, "Nama Kas").get_text(), "KAS DUA");
+  vrtest::click(centang(*ed2, "Kas Real"));
+  vrtest::send_key(entry(*ed2, "Nama Kas"), GDK_KEY_F8);
+  jawab("Sukses", "OK");
+  ASSERT_TRUE(vrtest::run_until([&] { return hasil.has_value(); }));
+  EXPECT_EQ(query_sql("SELECT kode, nama, default_toko, kasreal FROM kas ORDER BY kode"),
+            (vrtest::Rows{{"K1", "KAS 1", "True", "False"}, {"K2", "KAS DUA", "False", "True"}}));
+}
+
 TEST_F(EditorTest, CashAccountRenamedKeepsTheSaleBookedWhileItWasOpen) {
   start("DELETE FROM kas; INSERT INTO kas (kode, nama, saldo, default_toko) VALUES ('K1', 'KAS 1', 500000, 'True'), "
         "('K2', 'KAS 2', 0, 'True');");
@@ -93,6 +129,7 @@ TEST_F(EditorTest, ACountTypedAfterASaleBookedMeanwhileIsRefusedAndTheStoredBala
   (*list)[0].nama = "KAS 1";
   (*list)[0].saldo = 500000;
   auto* ed = new TambahKas(isi, list, false, 0, std::make_shared<Kas>((*list)[0]), sender());
+  ed->pakai_sidik(peta_sidik(rekam_kas(), {"K1"}));
   ed->open(simpan_hasil());
   vrtest::wait_until_drawn(*ed);
   vrtest::exec_sql("INSERT INTO penjualan (kode, tanggal, kode_kas, jumlah, bayar) VALUES "

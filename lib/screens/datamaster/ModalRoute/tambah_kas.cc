@@ -1,9 +1,12 @@
 #include "screens/datamaster/ModalRoute/tambah_kas.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/teks_angka.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
 #include "global/sql.h"
+#include "global/sql_columns.h"
 
 namespace {
 
@@ -59,6 +62,24 @@ void baca_saldo_kas(const EditorSender& kirim, const std::string& kode, std::fun
           }
           done(std::nullopt);
         });
+}
+
+void baca_kas(const EditorSender& kirim, const std::vector<std::string>& kode,
+              std::function<void(std::vector<std::pair<Kas, std::string>>)> done) {
+  if (kode.empty()) return done({});
+  const std::string q = "select " + get_select_field_kas() + "," + sidik::ekspresi(rekam_kas()) +
+                        " from kas where kode in " + sql::daftar(kode);
+  kirim(query_envelope(q, "kas"), false, [done = std::move(done)](const Reply& reply) {
+    std::vector<std::pair<Kas, std::string>> out;
+    const BalasanQuery b(reply);
+    try {
+      if (b.ok())
+        b.tiap_baris("kas", [&](const nlohmann::json& row) { out.emplace_back(Kas::fromList(row), sidik::sel_terakhir(row)); });
+    } catch (const std::exception&) {
+      out.clear();
+    }
+    done(std::move(out));
+  });
 }
 
 void kosongkan_default_lain(std::vector<Kas>& list, const Kas& k) {

@@ -32,6 +32,13 @@ void baca_saldo_kas(const EditorSender& kirim, const std::string& kode, std::fun
 // The same clearing on the opener's records, after the save succeeded.
 void kosongkan_default_lain(std::vector<Kas>& list, const Kas& k);
 
+// Accounts `kode` as stored now, each with its fingerprint: `done` gets those still there (none
+// when the request failed). After a save cleared their flags, the list takes their rows and their
+// fingerprints together: a fingerprint read alone would vouch for a row another workstation changed
+// while the list still shows it as it was, and its next edit would write that change over.
+void baca_kas(const EditorSender& kirim, const std::vector<std::string>& kode,
+              std::function<void(std::vector<std::pair<Kas, std::string>>)> done);
+
 // What a stored account's fingerprint is made of (global/sidik.h): its code, name and flags; not
 // its balance, which every cash document moves.
 const sidik::Rekam& rekam_kas();

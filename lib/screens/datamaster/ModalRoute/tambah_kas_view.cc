@@ -1,5 +1,7 @@
 #include "screens/datamaster/ModalRoute/tambah_kas_view.h"
 
+#include <algorithm>
+
 #include "global/format_kode.h"
 #include "global/color_constants.h"
 #include "global/config.h"
@@ -121,15 +123,28 @@ void TambahKas::simpan() {
 }
 
 void TambahKas::baca_sidik_lain(const Kas& k) {
-  // a default flag ticked here was cleared on the other accounts: the list takes their
+  // a default flag ticked here was cleared on the other accounts: the list takes their rows and
   // fingerprints as stored now, for their next edit
   if (!peta_sidik) return;
   if (!k.default_toko && !k.default_pembelian && !k.default_return_pembelian && !k.default_service) return;
   std::vector<std::string> kode;
   for (const Kas& x : *list_data)
     if (x.kode != k.kode) kode.push_back(x.kode);
-  sidik::baca_semua(sender_, rekam_kas(), kode, [peta = peta_sidik](std::map<std::string, std::string> dibaca) {
-    for (auto& [kode, s] : dibaca) (*peta)[kode] = s;
+  auto gambar_ulang = lifetime().guard([this] { notifier().notifyListeners(); });
+  baca_kas(sender_, kode, [peta = peta_sidik, list = list_data, kode, gambar_ulang](std::vector<std::pair<Kas, std::string>> dibaca) mutable {
+    for (const std::string& x : kode) {
+      auto it = std::find_if(dibaca.begin(), dibaca.end(), [&](const auto& d) { return d.first.kode == x; });
+      // one not read (gone, or the read failed) keeps no fingerprint: its edit is refused until
+      // the list is read again, rather than compared with a row the list does not show
+      if (it == dibaca.end()) {
+        peta->erase(x);
+        continue;
+      }
+      for (Kas& r : *list)
+        if (r.kode == x) r = it->first;
+      (*peta)[x] = it->second;
+    }
+    gambar_ulang();
   });
 }
 
