@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include <glib.h>
 #include <nlohmann/json.hpp>
 
 #include "core/extensions.h"
@@ -311,6 +312,130 @@ void serial_pindah(Perintah& b, const std::string& barang, const std::string& sn
   b.tambah("update serialnumber set lokasi_before=lokasi,lokasi=" + teks(ke) +
            (cabang_ke ? ",kd_cabang=" + teks(*cabang_ke) : "") + " where kd_barang=" + teks(barang) +
            " and sn=" + teks(sn));
+}
+
+std::string kunci_serial(const std::string& sn) {
+  std::string k = sn;
+  while (!k.empty() && k.back() == ' ') k.pop_back();
+  if (!g_utf8_validate(k.c_str(), static_cast<gssize>(k.size()), nullptr)) return huruf_kecil(k);
+  gchar* lipat = g_utf8_casefold(k.c_str(), static_cast<gssize>(k.size()));
+  std::string out = lipat;
+  g_free(lipat);
+  return out;
+}
+
+namespace {
+// The serials in the order their rows are locked: item code, then serial.
+std::vector<SerialDiambil> urut_serial(std::vector<SerialDiambil> semua) {
+  std::stable_sort(semua.begin(), semua.end(), [](const SerialDiambil& a, const SerialDiambil& z) {
+    return std::tie(a.barang, a.sn) < std::tie(z.barang, z.sn);
+  });
+  return semua;
+}
+// "kd_barang=<item> and sn=<serial>" of serialnumber under the alias `s`.
+std::string serial_ini(const SerialDiambil& d) { return "s.kd_barang=" + teks(d.barang) + " and s.sn=" + teks(d.sn); }
+}  // namespace
+
+void serial_siap(Perintah& b, const std::vector<SerialDiambil>& semua, const std::string& penjualan_lama) {
+  if (semua.empty()) return;
+  std::set<std::pair<std::string, std::string>> ada;
+  std::string syarat, daftar;
+  for (const SerialDiambil& d : urut_serial(semua)) {
+    if (!ada.insert({d.barang, kunci_serial(d.sn)}).second)
+      throw std::invalid_argument("Serial number " + d.sn + " barang " + d.barang + " dipilih dua kali");
+    const std::string L = teks(kolom(d.lokasi)), C = d.cabang ? " and s.kd_cabang=" + teks(*d.cabang) : "";
+    // in stock on its side (and in its branch); for an edit, or sold from there by the sale it rewrites
+    std::string di_stok = "s.status='READY STOK' and s.lokasi=" + L;
+    std::string dari = "serialnumber s";
+    if (!penjualan_lama.empty()) {
+      dari += " left join item_jual_serial j on j.kd_jual=" + teks(penjualan_lama) +
+              " and j.kd_barang=s.kd_barang and j.nomor_seri=s.sn";
+      di_stok = "(" + di_stok + " or s.status='TERJUAL' and if(j.lok_before='',s.lokasi,j.lok_before)=" + L + ")";
+    }
+    syarat += std::string(syarat.empty() ? "" : " or ") + "not exists (select 1 from " + dari + " where " + serial_ini(d) +
+              C + " and " + di_stok + " for update)";
+    daftar += (daftar.empty() ? "" : ", ") + d.sn + " (" + d.barang + ")";
+  }
+  // told by the document's own reading (baca_serial_tidak_siap): which serial and what became of it
+  b.tolak_bila(syarat, "serial number " + daftar + " sudah tidak ada di stok", false);
+}
+
+std::string perintah_baca_serial(const std::vector<SerialDiambil>& semua) {
+  std::string out;
+  for (size_t i = 0; i < semua.size(); ++i) {
+    const std::string B = teks(semua[i].barang), S = teks(semua[i].sn);
+    const std::string terakhir = " where kd_barang=" + B + " and nomor_seri=" + S + " order by id desc limit 1),'')";
+    out += std::string(i ? " union all " : "") + "select " + std::to_string(i) +
+           ",coalesce((select nama from barang where kode=" + B + "),''),if(s.id is null,0,1),s.status,s.lokasi,"
+           "s.kd_cabang,coalesce((select kd_jual from item_jual_serial" + terakhir +
+           ",coalesce((select kd_jual from item_mutasi_serial" + terakhir + " from (select 1) x left join serialnumber s on " +
+           serial_ini(semua[i]);
+  }
+  return out;
+}
+
+std::string pesan_serial_tidak_siap(const std::vector<SerialDiambil>& semua, const std::vector<SerialTersimpan>& sekarang,
+                                    const std::string& penjualan_lama) {
+  std::string out;
+  for (size_t i = 0; i < semua.size() && i < sekarang.size(); ++i) {
+    const SerialDiambil& d = semua[i];
+    const SerialTersimpan& t = sekarang[i];
+    const auto di_tempat = [&](const SerialTersimpan::Baris& r) {
+      return cells::upper(r.status) == "READY STOK" && kolom_stok(r.lokasi) == kolom_stok(d.lokasi) &&
+             (!d.cabang || r.cabang == *d.cabang);
+    };
+    const auto dijual_lama = [&](const SerialTersimpan::Baris& r) {
+      return !penjualan_lama.empty() && cells::upper(r.status) == "TERJUAL" && t.jual == penjualan_lama;
+    };
+    if (std::any_of(t.baris.begin(), t.baris.end(), [&](const auto& r) { return di_tempat(r) || dijual_lama(r); }))
+      continue;
+    std::string sebab;
+    if (t.baris.empty()) {
+      sebab = "sudah dihapus dari data serial number";
+    } else {
+      // a row in stock elsewhere says more than an older row of the same serial
+      auto r = std::find_if(t.baris.begin(), t.baris.end(),
+                            [](const auto& x) { return cells::upper(x.status) == "READY STOK"; });
+      if (r == t.baris.end()) r = t.baris.begin();
+      const std::string status = cells::upper(r->status);
+      if (status == "TERJUAL")
+        sebab = "sudah terjual" + (t.jual.empty() ? "" : " (" + t.jual + ")");
+      else if (status == "READY STOK" && d.cabang && r->cabang.empty())
+        sebab = "tidak tercatat di outlet (cabang) mana pun";
+      else if (status == "READY STOK")
+        sebab = "sudah dipindah, sekarang di " + cells::upper(r->lokasi) + (d.cabang ? " cabang " + r->cabang : "") +
+                (t.mutasi.empty() ? "" : " (mutasi " + t.mutasi + ")");
+      else
+        sebab = "berstatus " + r->status;
+    }
+    out += (t.nama_barang.empty() ? d.barang : t.nama_barang) + ": " + d.sn + ", " + sebab + "\r\n";
+  }
+  return out.empty() ? "" : "Serial number dibawah ini sudah tidak ada di stok\r\n" + out;
+}
+
+void baca_serial_tidak_siap(const KirimQuery& kirim, const std::vector<SerialDiambil>& semua,
+                            const std::string& penjualan_lama, std::function<void(const std::string& pesan)> done) {
+  if (semua.empty()) return done("");
+  kirim(query_envelope(perintah_baca_serial(semua), "serial"),
+        [semua, penjualan_lama, done = std::move(done)](const Reply& reply) {
+          BalasanQuery b(reply);
+          if (!b.ok()) return done("");
+          std::vector<SerialTersimpan> sekarang(semua.size());
+          try {
+            b.tiap_baris("serial", [&](const nlohmann::json& row) {
+              const size_t i = static_cast<size_t>(cells::number(row, 0));
+              if (i >= sekarang.size()) return;
+              SerialTersimpan& t = sekarang[i];
+              t.nama_barang = cells::text(row, 1);
+              t.jual = cells::text(row, 6);
+              t.mutasi = cells::text(row, 7);
+              if (cells::number(row, 2) != 0) t.baris.push_back({cells::text(row, 3), cells::text(row, 4), cells::text(row, 5)});
+            });
+          } catch (const std::exception&) {
+            return done("");
+          }
+          done(pesan_serial_tidak_siap(semua, sekarang, penjualan_lama));
+        });
 }
 
 void kas_masuk(Perintah& b, const std::string& kode_kas, double jumlah) { saldo(b, "kas", "saldo", kode_kas, jumlah, '+'); }

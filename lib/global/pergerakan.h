@@ -145,6 +145,49 @@ void serial_masuk(Perintah& b, const Serial& s);
 void serial_pindah(Perintah& b, const std::string& barang, const std::string& sn, const std::string& ke,
                    const std::optional<std::string>& cabang_ke);
 
+// How the database compares two serials of one item: case and trailing blanks do not count.
+std::string kunci_serial(const std::string& sn);
+
+// A serial a document takes out of stock (a sale) or moves (a transfer), and where it takes it from.
+struct SerialDiambil {
+  std::string barang{};                 // item code
+  std::string sn{};                     // serial number
+  std::string lokasi{};                 // stock side, "toko" or "gudang" in any case
+  std::optional<std::string> cabang{};  // mode "web": the branch; nullopt in the other modes
+};
+// The statement before a document's serial_keluar / serial_pindah: it fails, and with it the whole
+// request, unless every serial of `semua` is in stock ("READY STOK") on its side (and in its
+// branch) as stored now. The serials' rows are read locked, in item-code and serial order, so two
+// saves wanting one serial take it one after the other and the second sees what the first did.
+// `penjualan_lama`: the stored sale an edit writes again ("" none); a serial that sale sold from
+// the same place counts as in stock, since the edit gives it back first (its reversal checks that
+// it is still sold by that sale). One statement for every serial; nothing when `semua` is empty. A
+// serial named twice (as the database compares serials: case and trailing blanks aside) throws
+// std::invalid_argument naming it.
+void serial_siap(Perintah& b, const std::vector<SerialDiambil>& semua, const std::string& penjualan_lama = "");
+// After a save with serial_siap was refused: reads the serials again and gives `done` a message
+// naming every serial that is not where the document takes it from, with what happened to it
+// (sold, and by which sale; moved, and where to; gone from the serial numbers), or "" when every
+// one is there now.
+void baca_serial_tidak_siap(const KirimQuery& kirim, const std::vector<SerialDiambil>& semua,
+                            const std::string& penjualan_lama, std::function<void(const std::string& pesan)> done);
+// A serial's rows as stored now (none when it is gone), with the last sale and the last transfer
+// that named it (""), as baca_serial_tidak_siap reads them.
+struct SerialTersimpan {
+  std::string nama_barang{};
+  struct Baris {
+    std::string status, lokasi, cabang;
+  };
+  std::vector<Baris> baris{};
+  std::string jual{}, mutasi{};
+};
+// That reader's query (one result "serial": the serial's index in `semua`, the item's name, its
+// row's state, side and branch (NULL without a row), the last sale and transfer naming it) and its
+// message from what it read, one entry per serial of `semua`.
+std::string perintah_baca_serial(const std::vector<SerialDiambil>& semua);
+std::string pesan_serial_tidak_siap(const std::vector<SerialDiambil>& semua, const std::vector<SerialTersimpan>& sekarang,
+                                    const std::string& penjualan_lama);
+
 void kas_masuk(Perintah& b, const std::string& kode_kas, double jumlah);
 void kas_keluar(Perintah& b, const std::string& kode_kas, double jumlah);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor_barang_fixture.h"
 #include "gateway_fixture.h"
 #include "global/global.h"
 #include "global/pergerakan.h"
@@ -50,28 +51,6 @@ class ItemSaveStock : public GatewayTest, public ::testing::WithParamInterface<c
     GatewayTest::TearDown();
   }
 
-  // The item list's page of both items, as the list loads it.
-  std::shared_ptr<DataBarangChangeNotifier> daftar() {
-    auto d = std::make_shared<DataBarangChangeNotifier>("", "", std::vector<BarangInputed>{}, kode_cabang, "semua",
-                                                        "barang", "masterbarang");
-    std::optional<std::string> hasil;
-    d->generateEmployeeList("kode", "", "", "", 1, 20, [&](const std::string& h) { hasil = h; });
-    EXPECT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
-    EXPECT_EQ(hasil.value_or(""), "OK");
-    return d;
-  }
-
-  static std::unique_ptr<TambahBarangChangeNotifier> buka(std::shared_ptr<DataBarangChangeNotifier> d, bool baru,
-                                                          const Barang& b, int index) {
-    auto s = std::make_unique<TambahBarangChangeNotifier>(baru, d, b, index, gateway_sender());
-    std::optional<std::string> gagal;
-    s->load_data(b, [&](const std::string& g) { gagal = g; });
-    EXPECT_TRUE(vrtest::loop_until([&] { return gagal.has_value(); }, std::chrono::seconds(20)));
-    EXPECT_EQ(gagal.value_or("<none>"), "");
-    s->siapkan_halaman();
-    return s;
-  }
-
   // The fixture's stock and prices back as they were, `sebelum` run after the list loaded, then
   // the editor of item `kode` (B1 or K1) opened from the list; null when the list lacks it.
   std::unique_ptr<TambahBarangChangeNotifier> buka_semula(const std::string& kode, const char* sebelum = "") {
@@ -82,13 +61,13 @@ class ItemSaveStock : public GatewayTest, public ::testing::WithParamInterface<c
                      "stok_per_ukuran_warna);"
                      "update stok_per_ukuran_warna set toko=10;"
                      "update stok_di_cabang set toko=if(kd_barang='K1',20,if(kd_cabang='C01',100,50))");
-    auto d = daftar();
+    auto d = daftar_barang();
     const auto& list = *d->list_barang;
     const auto it = std::find_if(list.begin(), list.end(), [&](const Barang& b) { return b.kode == kode; });
     EXPECT_NE(it, list.end()) << kode;
     if (it == list.end()) return nullptr;
     if (*sebelum) vrtest::exec_sql(sebelum);
-    return buka(d, false, *it, int(it - list.begin()));
+    return buka_editor_barang(d, false, *it, int(it - list.begin()));
   }
 
   // Saves as the editor does; "OK" or why not.
@@ -244,8 +223,8 @@ TEST_P(ItemSaveStock, AStockChangeWhoseAnswerWasLostIsNotAddedTwice) {
 }
 
 TEST_P(ItemSaveStock, ANewItemsTierRowsNameItsUnitAndAGroupMadeElsewhereStays) {
-  auto d = daftar();
-  auto s = buka(d, true, Barang{}, -1);
+  auto d = daftar_barang();
+  auto s = buka_editor_barang(d, true, Barang{}, -1);
   s->t("kode") = "N1";
   s->t("nama") = "Baru";
   const std::size_t r = s->tabs.tingkat.tambah(0, satuan_editor(*s), "N1");
@@ -277,11 +256,8 @@ TEST_P(ItemSaveStock, ASerialBroughtInWhileTheEditorIsOpenIsNotInStockTwice) {
   vrtest::exec_sql("insert into barang (kode,nama,satuan,toko,sn) values ('H1','HP','PCS',1,'True');"
                    "insert into serialnumber (kd_barang,sn,status,lokasi,kd_cabang) values ('H1','SN-1','READY STOK',"
                    "'TOKO','C01')");
-  auto d = daftar();
-  const auto& list = *d->list_barang;
-  const auto it = std::find_if(list.begin(), list.end(), [](const Barang& b) { return b.kode == "H1"; });
-  ASSERT_NE(it, list.end());
-  auto s = buka(d, false, *it, int(it - list.begin()));
+  auto s = buka_editor_barang("H1");
+  ASSERT_TRUE(s);
   // a purchase on another workstation brings SN-2 in meanwhile
   vrtest::exec_sql("insert into serialnumber (kd_barang,sn,status,lokasi,kd_cabang) values ('H1','SN-2','READY STOK',"
                    "'TOKO','C01');update barang set toko=toko+1 where kode='H1'");

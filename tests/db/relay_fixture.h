@@ -125,15 +125,16 @@ inline std::shared_ptr<vr::relay::MysqlConnection> open_connection(
   return conn;
 }
 
-// The screens' sender whose requests run on `conn`, as on a workstation of its own.
+// The screens' sender whose requests run on `conn`, as on a workstation of its own; `stok_cabang`:
+// as the web gateway in mode "web" runs them (the documents' commands move the branches' stock).
 inline std::function<void(const std::string&, bool, std::function<void(const Reply&)>)> sender_lewat(
-    std::shared_ptr<vr::relay::MysqlConnection> conn) {
-  return [conn](const std::string& text, bool execute, std::function<void(const Reply&)> done) {
+    std::shared_ptr<vr::relay::MysqlConnection> conn, bool stok_cabang = false) {
+  return [conn, stok_cabang](const std::string& text, bool execute, std::function<void(const Reply&)> done) {
     std::string error;
     std::optional<vr::relay::Request> r =
         execute ? vr::relay::Request{true, text, {}} : vr::relay::parse_request(text, error);
     ASSERT_TRUE(r) << error;
-    vr::relay::run_request(conn, *r, {"kasir"}, [done, execute](vr::relay::RequestOutcome o) {
+    vr::relay::run_request(conn, *r, {"kasir", stok_cabang}, [done, execute](vr::relay::RequestOutcome o) {
       done(Reply::answered(o.reply, execute));
     });
   };

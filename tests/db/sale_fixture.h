@@ -61,6 +61,47 @@ struct SetelanPenjualan {
   bool minus = stok_boleh_minus, ongkir = deteksi_ongkir_otomatis;
 };
 
+// A test in the mode of its parameter ("mysql5" or "web") on a fresh database with `fixture`, the
+// sale settings of SetelanPenjualan and the shop's and the warehouse's stock kept apart.
+class UjiModePenjualan : public GatewayTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  explicit UjiModePenjualan(const char* fixture) : fixture_(fixture) {}
+  bool web() const { return std::string(GetParam()) == "web"; }
+  void SetUp() override {
+    start(GetParam(), fixture_);
+    setelan.emplace(web());
+    dual_stok = true;
+  }
+  void TearDown() override {
+    dual_stok = saved_dual;
+    setelan.reset();
+    GatewayTest::TearDown();
+  }
+  const char* fixture_;
+  std::optional<SetelanPenjualan> setelan;
+  bool saved_dual = dual_stok;
+};
+
+// Starts the save of `m` ("Simpan", or "Checkout") through `sender`, a cash sale paid exactly;
+// `hasil` gets "sukses" or the message shown ("title: text"). The save lives as long as what it
+// returns.
+inline std::unique_ptr<SimpanPenjualan> mulai_simpan(TambahPenjualanChangeNotifier& m, bool checkout,
+                                                     std::optional<std::string>& hasil,
+                                                     EditorSender sender = gateway_sender()) {
+  auto s = std::make_unique<SimpanPenjualan>(AksiSimpanPenjualan{
+      [&hasil](const std::string& judul, const std::string& pesan) { hasil = judul + ": " + pesan; },
+      [](double total, double, double, const std::string&, SimpanPembayaranOnline, auto done) {
+        done("<status>sukses</status><bayar>" + double_to_string_english(total) +
+             "</bayar><kembali>0</kembali><visa>UANG PAS</visa>");
+      },
+      [&hasil](const std::string&) { hasil = "sukses"; },
+      [] {},
+      std::move(sender),
+  });
+  s->simpan(m, checkout, {"Budi", "", ""});
+  return s;
+}
+
 // Saves `m`; a cash sale pays `bayar`, or the total as shown when it is absent. Returns "sukses"
 // or the message shown ("title: text"). `form_shown` tells whether the payment form was asked for.
 inline std::string simpan_penjualan(TambahPenjualanChangeNotifier& m, const IsianLayarPenjualan& isian,

@@ -17,8 +17,8 @@ namespace {
 const char* kFixture =
     "insert into barang (kode,nama,satuan,hpp,harga_toko,toko,gudang,sudah_ppn,sn) values "
     "('B1','Beras','KG',6000,10000,100,20,'False','False'),('B2','Radio','PCS',20000,25000,50,0,'True','True');"
-    "insert into serialnumber (kd_barang,sn,status,lokasi) values ('B2','SN-1','READY STOK','TOKO'),"
-    "('B9','SN-1','READY STOK','TOKO'),('B2','SN\\\\;''2\"é','READY STOK','TOKO');"
+    "insert into serialnumber (kd_barang,sn,status,lokasi,kd_cabang) values ('B2','SN-1','READY STOK','TOKO','C01'),"
+    "('B9','SN-1','READY STOK','TOKO','C01'),('B2','SN\\\\;''2\"é','READY STOK','TOKO','C01');"
     "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',100);"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,20),('B2C01','B2','C01',50,0);";
 

@@ -26,21 +26,9 @@ const char* kFixture =
     "('B2C01','B2','C01',1,0),('B2C02','B2','C02',0,0);"
     "insert into pelanggan (kode,nama) values ('P1','Budi');";
 
-class SerialBalik : public GatewayTest, public ::testing::WithParamInterface<const char*> {
+class SerialBalik : public UjiModePenjualan {
  protected:
-  bool web() const { return std::string(GetParam()) == "web"; }
-  void SetUp() override {
-    start(GetParam(), kFixture);
-    setelan.emplace(web());
-    dual_stok = true;
-  }
-  void TearDown() override {
-    dual_stok = saved_dual;
-    setelan.reset();
-    GatewayTest::TearDown();
-  }
-  std::optional<SetelanPenjualan> setelan;
-  bool saved_dual = dual_stok;
+  SerialBalik() : UjiModePenjualan(kFixture) {}
 
  public:  // the cases of a test drive these
 

@@ -8,6 +8,7 @@
 
 #include <glib.h>
 
+#include "global/pergerakan.h"
 #include "global/sql.h"
 #include "screens/databarang/barang_tab_sql.h"
 
@@ -25,11 +26,7 @@ double sisi(double toko, double gudang, const std::string& lokasi) {
 }
 
 // How the database compares two serials of one item: case and trailing blanks do not count.
-std::string kunci(const std::string& sn) {
-  std::string k = sn;
-  while (!k.empty() && k.back() == ' ') k.pop_back();
-  return huruf_kecil(k);
-}
+std::string kunci(const std::string& sn) { return pergerakan::kunci_serial(sn); }
 
 std::string jumlah(double v) { return angka(double_to_string_formatted(v)); }
 
@@ -215,18 +212,58 @@ bool SerialBarang::seperti_dimuat(const SerialNumber& s) const {
 
 std::string SerialBarang::dibuang(std::vector<std::string>* hapus) const {
   // By change: the ready serials this editor dropped or changed go (a changed one comes again).
-  std::unordered_set<std::string> tetap;
-  for (const auto& s : list)
-    if (s.status == kReady && seperti_dimuat(s)) tetap.insert(kunci(s.sn));
   std::unordered_set<std::string> ada;
   for (const auto& s : list) ada.insert(kunci(s.sn));
   std::string hilang;
-  for (const auto& [k, s] : asal_)
-    if (!tetap.count(k)) {
-      hilang += (hilang.empty() ? "" : ",") + sql::teks(s.sn);
-      if (hapus && !ada.count(k)) hapus->push_back(s.sn);  // gone from the tab, not only changed
-    }
+  for (const SerialNumber* s : dibuang_urut()) {
+    hilang += (hilang.empty() ? "" : ",") + sql::teks(s->sn);
+    if (hapus && !ada.count(kunci(s->sn))) hapus->push_back(s->sn);  // gone from the tab, not only changed
+  }
   return hilang;
+}
+
+std::vector<const SerialNumber*> SerialBarang::dibuang_urut() const {
+  std::unordered_set<std::string> tetap;
+  for (const auto& s : list)
+    if (s.status == kReady && seperti_dimuat(s)) tetap.insert(kunci(s.sn));
+  std::vector<const SerialNumber*> out;
+  for (const auto& [k, s] : asal_)
+    if (!tetap.count(k)) out.push_back(&s);
+  // the order every save locks serials in
+  std::sort(out.begin(), out.end(), [](const SerialNumber* a, const SerialNumber* z) { return a->sn < z->sn; });
+  return out;
+}
+
+namespace {
+// The stored row of `s` in stock where the editor read it (its branch where it has one: mode "web").
+std::string di_tempat(const std::string& kode, const SerialNumber& s) {
+  return "select 1 from serialnumber where kd_barang=" + sql::teks(kode) + " and sn=" + sql::teks(s.sn) +
+         " and status='READY STOK' and lokasi=" + sql::teks(s.lokasi) +
+         (s.kd_cabang.empty() ? "" : " and kd_cabang=" + sql::teks(s.kd_cabang));
+}
+}  // namespace
+
+std::string SerialBarang::kondisi_di_tempat(const std::string& kode) const {
+  std::string kondisi;
+  for (const SerialNumber* s : dibuang_urut())
+    kondisi += std::string(kondisi.empty() ? "" : " or ") + "not exists (" + di_tempat(kode, *s) + " for update)";
+  return kondisi;
+}
+
+std::vector<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan_di_tempat(const std::string& kode) const {
+  std::vector<sql::Batch::Pemeriksaan> out;
+  const std::string K = sql::teks(kode);
+  for (const SerialNumber* s : dibuang_urut()) {
+    const std::string siap = "not exists (" + di_tempat(kode, *s) + ")",
+                      baris = "select 1 from serialnumber where kd_barang=" + K + " and sn=" + sql::teks(s->sn),
+                      awal = "Serial number " + s->sn + " barang " + kode + " sudah ",
+                      akhir = " di tempat lain selama form dibuka: tutup form, lalu buka lagi barang ini";
+    out.push_back({siap + " and exists (" + baris + " and status<>'READY STOK')", awal + "terjual" + akhir});
+    out.push_back({siap + " and exists (" + baris + " and status='READY STOK')",
+                   awal + "dipindah dari " + s->lokasi + (s->kd_cabang.empty() ? "" : " cabang " + s->kd_cabang) + akhir});
+    out.push_back({"not exists (" + baris + ")", awal + "dihapus" + akhir});
+  }
+  return out;
 }
 
 std::optional<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan_dibuang(const std::string& kode) const {
@@ -264,6 +301,7 @@ std::optional<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan_ditambah(const 
 std::vector<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan(const std::string& kode) const {
   std::vector<sql::Batch::Pemeriksaan> semua;
   if (!diubah) return semua;
+  semua = pemeriksaan_di_tempat(kode);
   for (auto p : {pemeriksaan_dibuang(kode), pemeriksaan_ditambah(kode)})
     if (p) semua.push_back(std::move(*p));
   return semua;
@@ -272,15 +310,20 @@ std::vector<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan(const std::string
 void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web,
                          bool ukuran_warna_kolom) const {
   if (!diubah) return;
-  // By change: the ready serials this editor dropped go, the ones it added come. A serial sold
-  // or moved elsewhere since the editor loaded keeps its stored state.
+  // By change: the ready serials this editor dropped go, the ones it added come. A serial sold,
+  // moved or deleted elsewhere since the editor loaded refuses the save, as does one a document
+  // names: each of those is read locked, in one statement, where the editor read it.
   const auto tolak = [&perintah](const std::optional<sql::Batch::Pemeriksaan>& p) {
     if (!p) return;
     sql::Batch cek;
     cek.tolak_bila(p->kondisi, p->pesan);
     perintah.push_back(cek[0]);
   };
-  tolak(pemeriksaan_dibuang(kode));
+  if (const std::string di_tempat = kondisi_di_tempat(kode); !di_tempat.empty()) {
+    const std::optional<sql::Batch::Pemeriksaan> dipakai = pemeriksaan_dibuang(kode);
+    tolak(sql::Batch::Pemeriksaan{di_tempat + (dipakai ? " or " + dipakai->kondisi : ""),
+                                  dipakai ? dipakai->pesan : pemeriksaan_di_tempat(kode).front().pesan});
+  }
   const std::string hilang = dibuang(nullptr);
   if (!hilang.empty())
     perintah.push_back("delete from serialnumber where kd_barang=" + sql::teks(kode) + " and status='READY STOK' and sn in (" +

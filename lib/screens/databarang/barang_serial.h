@@ -92,9 +92,10 @@ class SerialBarang {
   // `ukuran_warna_kolom`: the database has ukuran / warna on serialnumber.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web, bool ukuran_warna_kolom) const;
   // The checks of the save, which a refused save reads again: a ready serial this editor dropped
-  // that a stored purchase, sale or stock transfer names (its delete looks for it where it left
-  // it), and a serial it adds that came into stock meanwhile (a purchase on another workstation).
-  // tulis() writes the first right before its delete, the second right before its insert.
+  // (or changed) that was sold, moved or deleted since it loaded, or that a stored purchase, sale or
+  // stock transfer names (its delete looks for it where it left it), and a serial it adds that
+  // came into stock meanwhile (a purchase on another workstation). tulis() writes the first two in
+  // one statement right before its delete, the last right before its insert.
   std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode) const;
   void perbarui_daftar(std::vector<SerialNumber>& list_serialnumber, const std::string& kode) const;
 
@@ -102,6 +103,12 @@ class SerialBarang {
   // A ready serial as the editor read it (the save neither deletes nor adds it).
   bool seperti_dimuat(const SerialNumber& s) const;
   std::optional<sql::Batch::Pemeriksaan> pemeriksaan_dibuang(const std::string& kode) const;
+  // The stored ready serials the save deletes (dropped or changed), by serial.
+  std::vector<const SerialNumber*> dibuang_urut() const;
+  // Any of them no longer in stock where the editor read it, its rows read locked; and, read again
+  // after a refusal, each of them sold, moved or gone.
+  std::string kondisi_di_tempat(const std::string& kode) const;
+  std::vector<sql::Batch::Pemeriksaan> pemeriksaan_di_tempat(const std::string& kode) const;
   std::optional<sql::Batch::Pemeriksaan> pemeriksaan_ditambah(const std::string& kode) const;
   std::unordered_map<std::string, SerialNumber> asal_;  // the ready serials as loaded, by their compared form
   int cari_baris(const UkuranWarnaBarang& uw, const KonteksSerial& k) const;

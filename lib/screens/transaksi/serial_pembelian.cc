@@ -24,15 +24,7 @@ std::string periksa(const std::string& sn) {
   return "";
 }
 
-std::string kunci(const std::string& sn) {
-  std::string k = sn;
-  while (!k.empty() && k.back() == ' ') k.pop_back();
-  if (!g_utf8_validate(k.c_str(), static_cast<gssize>(k.size()), nullptr)) return huruf_kecil(k);
-  gchar* lipat = g_utf8_casefold(k.c_str(), static_cast<gssize>(k.size()));
-  std::string out = lipat;
-  g_free(lipat);
-  return out;
-}
+std::string kunci(const std::string& sn) { return pergerakan::kunci_serial(sn); }
 
 std::string IsianSerial::tambah(const std::string& teks) {
   if (std::string salah = periksa(teks); !salah.empty()) return salah;

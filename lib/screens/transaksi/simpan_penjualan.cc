@@ -5,6 +5,9 @@
 #include <cmath>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
+#include "global/balasan_query.h"
 #include "global/global.h"
 #include "global/pergerakan.h"
 #include "global/relay/perintah/penjualan.h"
@@ -246,6 +249,14 @@ std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier
   return stok_baris(m.listitempenjualan, k.web ? std::optional(m.penjualan.lokasi_cabang) : std::nullopt);
 }
 
+std::vector<pergerakan::SerialDiambil> serial_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
+  std::vector<pergerakan::SerialDiambil> out;
+  for (const ItemPenjualan& l : m.listitempenjualan)
+    for (const Item_Jual_Serial& sn : l.serial)
+      out.push_back({sn.kd_barang, sn.nomor_seri, l.lokasi, k.web ? std::optional(m.penjualan.lokasi_cabang) : std::nullopt});
+  return out;
+}
+
 std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,
                                    const NilaiPembayaran& bayar) {
   return dokumen::batch_simpan(DokumenPenjualan(m, checkout, isian, bayar), m.konteks).teks();
@@ -261,6 +272,9 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const bool tunai = p.cara_bayar == "Cash";
   const std::string K = sql::teks(p.kode), today = sql::teks(k.hari_ini);
   const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
+  // The serials the lines take are where they take them from, locked before any stock row (an edit:
+  // or sold from there by the sale it writes again, which it gives back first).
+  if (m.is_baru) pergerakan::serial_siap(b, serial_penjualan(m, k));
   // An edit takes the stored sale back first, keeping what it received (locked and read first).
   // Giving its stock back moves its balances too, before the new lines take theirs: the stock rows
   // of both are locked first, in the order every save takes them. A sale another workstation
@@ -269,6 +283,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     dokumen::harus_ada(b, "penjualan", p.kode, "Penjualan");
     sidik::harus_sama(b, rekam_penjualan(), p.kode, m.sidik, "Penjualan", false, dikirim_lagi);
     pergerakan::penjualan_lama(b, p.kode);
+    pergerakan::serial_siap(b, serial_penjualan(m, k), p.kode);
     std::vector<pergerakan::Stok> kedua = stok_penjualan(m, k);
     for (pergerakan::Stok& s : stok_baris(m.baris_tersimpan, k.web ? std::optional(m.cabang_tersimpan) : std::nullopt))
       kedua.push_back(std::move(s));
@@ -323,11 +338,19 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   b.tambah(sql::insert("penjualan", kolom));
 
   if (web && !m.kode_room.empty()) {
-    if (checkout)
-      b.tambah("update room set no_faktur='',nama_pelanggan='' where kode=" + sql::teks(m.kode_room));
-    else
+    // A table holds one open sale. A checkout frees it only while it holds this sale; a sale is
+    // parked on it only while it is there and free, or holds this sale already (its existence and
+    // its sale read in one locked statement; the sale's reading names who holds it).
+    const std::string R = sql::teks(m.kode_room);
+    if (checkout) {
+      b.tambah("update room set no_faktur='',nama_pelanggan='' where kode=" + R + " and no_faktur=" + K);
+    } else {
+      b.tolak_bila("coalesce((select coalesce(no_faktur,'') not in ('', " + K + ") from room where kode=" + R +
+                       " for update),1)",
+                   "room / table " + m.kode_room + " sudah dihapus atau dipakai penjualan lain", false);
       b.tambah("update room set no_faktur=" + K + ",nama_pelanggan=" + sql::teks(isian.nama_pelanggan) +
-               " where kode=" + sql::teks(m.kode_room));
+               " where kode=" + R);
+    }
   }
   const std::vector<BagianBaris> bagian = hitung_bagian(m);
   for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
@@ -566,6 +589,31 @@ void SimpanPenjualan::kirim(TambahPenjualanChangeNotifier& m, bool checkout, con
                      }));
 }
 
+namespace {
+// Why a sale cannot be parked on room `kode` now: gone, or holding another sale than `faktur`; ""
+// when it may.
+void baca_meja(const pergerakan::KirimQuery& kirim, const std::string& kode, const std::string& faktur,
+               std::function<void(const std::string& pesan)> done) {
+  kirim(query_envelope("select jenis,nomor,coalesce(no_faktur,'') from room where kode=" + sql::teks(kode), "room"),
+        [kode, faktur, done = std::move(done)](const Reply& reply) {
+          const BalasanQuery b(reply);
+          std::string pesan;
+          try {
+            if (!b.ok()) return done("");
+            const nlohmann::json& room = b.baris("room");
+            if (room.empty()) {
+              pesan = "Room / table " + kode + " sudah dihapus dari denah";
+            } else if (const std::string lain = cells::text(room[0], 2); !lain.empty() && lain != faktur) {
+              pesan = cells::text(room[0], 0) + " " + cells::text(room[0], 1) + " sedang dipakai penjualan " + lain;
+            }
+          } catch (const std::exception&) {
+            pesan.clear();
+          }
+          done(pesan);
+        });
+}
+}  // namespace
+
 void DokumenPenjualan::jelaskan_gagal(const Reply&, std::function<void(const std::string& pesan)> done) {
   // The database refuses what the stored figures no longer carry (the stock, what an edited sale
   // received), which another workstation may have changed since the form read them: read them
@@ -583,10 +631,25 @@ void DokumenPenjualan::jelaskan_gagal(const Reply&, std::function<void(const std
     pergerakan::baca_stok_kurang(kirim_query, stok_penjualan(m, m.konteks), m.is_baru ? "" : m.penjualan.kode,
                                  lifetime_.guard([tampil](const std::string& pesan) { tampil("Stok Limit", pesan); }));
   };
-  if (m.is_baru) return stok();
-  pergerakan::baca_diterima(kirim_query, p.kode, p.jumlah, p.cara_bayar != "Cash", p.pelanggan,
-                            lifetime_.guard([tampil, stok](const std::string& pesan) {
-                              if (pesan.empty()) return stok();
-                              tampil("Error", pesan);
-                            }));
+  auto diterima = [this, &m, &p, tampil, stok] {
+    if (m.is_baru) return stok();
+    pergerakan::baca_diterima(kirim_query, p.kode, p.jumlah, p.cara_bayar != "Cash", p.pelanggan,
+                              lifetime_.guard([tampil, stok](const std::string& pesan) {
+                                if (pesan.empty()) return stok();
+                                tampil("Error", pesan);
+                              }));
+  };
+  // what it takes that another workstation took, moved or deleted meanwhile: its serials, its table
+  auto meja = [this, &m, &p, tampil, diterima] {
+    if (!m.konteks.web || m.kode_room.empty() || checkout_) return diterima();
+    baca_meja(kirim_query, m.kode_room, p.kode, lifetime_.guard([tampil, diterima](const std::string& pesan) {
+                if (pesan.empty()) return diterima();
+                tampil("Error", pesan);
+              }));
+  };
+  pergerakan::baca_serial_tidak_siap(kirim_query, serial_penjualan(m, m.konteks), m.is_baru ? "" : p.kode,
+                                     lifetime_.guard([tampil, meja](const std::string& pesan) {
+                                       if (pesan.empty()) return meja();
+                                       tampil("Error", pesan);
+                                     }));
 }

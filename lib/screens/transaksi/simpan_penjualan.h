@@ -105,6 +105,9 @@ class DokumenPenjualan : public dokumen::Dokumen {
 // The stock the sale takes, in base units, in item-code order: each line's item, or each component
 // of a package line (its quantity per package times the line's).
 std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k);
+// The serials the sale takes out of stock, each from its line's side (and from the sale's branch
+// where stock is kept per branch).
+std::vector<pergerakan::SerialDiambil> serial_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k);
 
 // The whole batch (dokumen::batch_simpan of the sale), statements joined by ";".
 std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checkout, const IsianLayarPenjualan& isian,

@@ -88,7 +88,9 @@ void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& 
          "where item_jual_serial.kd_jual=" + k +
          " and serialnumber.sn=item_jual_serial.nomor_seri and serialnumber.kd_barang=item_jual_serial.kd_barang");
 
-  s.exec("update room set no_faktur='',nama_pelanggan='' where no_faktur=" + k);
+  // A deleted sale frees the table it stands on, where it still does. An edit keeps its table: the
+  // sale written again still stands on it (a checkout frees it).
+  if (!ubah) s.exec("update room set no_faktur='',nama_pelanggan='' where no_faktur=" + k);
   s.exec("delete from labarugi where kode=" + k);
   s.exec("delete from itempenjualan_paket where kode=" + k);
   s.exec("delete from item_jual_serial where kd_jual=" + k);

@@ -16,7 +16,7 @@
 //     web gateway in mode "web" only).
 //   "DELETE PENJUALAN_BARANG_ANGSUR#<invoice>#__#UBAH": the same, for an edit that writes the
 //     sale again in the same request: a sale with receipts is taken back too (what it received
-//     stays received: pergerakan::penjualan_lama and tetap_diterima).
+//     stays received: pergerakan::penjualan_lama and tetap_diterima), and its room keeps it.
 //   "SELECT KODE PENJUALAN BARU": a new, reserved sales number (kode_baru.h).
 //
 // The screens write these commands only through the builders below, which refuse an argument

@@ -278,6 +278,8 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
   const std::optional<std::string> c_dari = web ? std::optional(cabang_dari.kode) : std::nullopt;
   const std::optional<std::string> c_ke = web ? std::optional(cabang_ke.kode) : std::nullopt;
   const std::string K = sql::teks(kode());
+  // the serials it moves are at the source, locked before any stock row
+  pergerakan::serial_siap(b, serial_keluar(k));
   b.tambah(
       "insert into mutasibarang (kode,tanggal,dari,ke,keterangan,operator,lokasi_cabang_dari,lokasi_cabang_ke,"
       "stok_cabang)values(" +
@@ -327,14 +329,29 @@ std::vector<pergerakan::Stok> TambahMutasiBarangChangeNotifier::stok_keluar(cons
   return out;
 }
 
+std::vector<pergerakan::SerialDiambil> TambahMutasiBarangChangeNotifier::serial_keluar(const dokumen::Konteks& k) const {
+  std::vector<pergerakan::SerialDiambil> out;
+  for (const ItemMutasi& l : listitemmutasi)
+    for (const Item_Mutasi_Serial& s : l.serial)
+      out.push_back({l.kode_barang, s.nomor_seri, dari, k.web ? std::optional(cabang_dari.kode) : std::nullopt});
+  return out;
+}
+
 void TambahMutasiBarangChangeNotifier::jelaskan_gagal(const Reply&, std::function<void(const std::string&)> done) {
-  // The database refuses stock that another workstation took since the lines were read: read it
-  // again, so that the message says what is there now.
-  pergerakan::baca_stok_kurang(
-      [this](const std::string& q, ServerReply d) { sender_(q, false, std::move(d)); }, stok_keluar(konteks), "",
-      lifetime_.guard([done = std::move(done)](const std::string& pesan) {
-        done(pesan.empty() ? "" : pesan + "Tidak ada yang disimpan. " + kKurangiQty);
-      }));
+  // The database refuses a serial or stock that another workstation took or moved since the lines
+  // were read: read them again, so that the message says what is there now.
+  const pergerakan::KirimQuery kirim = [this](const std::string& q, ServerReply d) { sender_(q, false, std::move(d)); };
+  auto stok = [this, kirim, done] {
+    pergerakan::baca_stok_kurang(kirim, stok_keluar(konteks), "",
+                                 lifetime_.guard([done](const std::string& pesan) {
+                                   done(pesan.empty() ? "" : pesan + "Tidak ada yang disimpan. " + kKurangiQty);
+                                 }));
+  };
+  pergerakan::baca_serial_tidak_siap(kirim, serial_keluar(konteks), "",
+                                     lifetime_.guard([done, stok](const std::string& pesan) {
+                                       if (pesan.empty()) return stok();
+                                       done(pesan + "Tidak ada yang disimpan. Hapus barisnya, lalu pilih serialnya lagi");
+                                     }));
 }
 
 void TambahMutasiBarangChangeNotifier::berikutnya() {

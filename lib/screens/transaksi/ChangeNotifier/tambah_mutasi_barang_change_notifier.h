@@ -106,7 +106,9 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   }
   // What the transfer takes from its source, in item-code order.
   std::vector<pergerakan::Stok> stok_keluar(const dokumen::Konteks& k) const;
-  // A refused save names the items short as the stock stands now.
+  // The serials it moves, each from the source (side, and branch in mode "web").
+  std::vector<pergerakan::SerialDiambil> serial_keluar(const dokumen::Konteks& k) const;
+  // A refused save names the serials gone from the source and the items short, as they stand now.
   void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
   // After a saved transfer: no lines, the next number, today's date.
   void berikutnya() override;
