@@ -28,6 +28,7 @@ namespace lp = layar_penjualan;
 const std::string kFixture =
     kBerasC01 +
     "insert into kas (kode,nama,saldo) values ('K2','Laci',500000);"
+    "insert into cabang (kode,nama) values ('C02','Timur');"
     "insert into biaya (kode,nama) values ('BY','Listrik');"
     "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',0),('P2','Ani',40000);"
     "insert into supplier (kode,nama,saldo_piutang) values ('S1','Sumber',0),('S2','Makmur',50000);"

@@ -18,7 +18,8 @@ namespace dm = daftar_master;
 
 const char* kFixture =
     "insert into barang (kode,nama,satuan,hpp,toko) values ('BX','Kopi','PCS',1000,0);"
-    "insert into kas (kode,nama,saldo) values ('K1','Kas',100000);";
+    "insert into kas (kode,nama,saldo) values ('K1','Kas',100000);"
+    "insert into karyawan (kode,nama,level) values ('kasir','Kasir','ADMIN');";
 
 class HapusBarangRace : public ::testing::Test {
  protected:

@@ -46,7 +46,8 @@ const std::string kFixture =
     "insert into barang (kode,nama,harga_toko,paket,satuan) values ('PK1','Paket Hemat',15000,'True','PAKET');"
     "insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values ('PK1','B1','Beras','PCS',2);"
     "insert into grouphrgpelanggan (kode,nama) values (1,'Grosir'),(-1,'Agen Kota');"
-    "insert into penjualan (kode,tanggal,no_resi,operator) values ('PJ1',curdate(),'JNE-1','ani');";
+    "insert into penjualan (kode,tanggal,no_resi,operator) values ('PJ1',curdate(),'JNE-1','ani');"
+    "insert into karyawan (kode,nama,level) values ('budi','Budi','ADMIN'),('ani','Ani','ADMIN');";
 
 // The record `kode` of list `jenis` as the list hands it to its editor, with the fingerprint the
 // list read with it.
@@ -228,7 +229,7 @@ std::vector<Kasus> inventaris() {
          Pelanggan p = dari_daftar<JenisPelanggan>("pelanggan", "P1").first;
          p.alamat = teks;
          return simpan_master(rekam_pelanggan(schema_customer_address2), "P1", "Pelanggan", s, lagi,
-                              batch_simpan_pelanggan(p, {false, "P1", false, schema_customer_address2, "", "", "kasir"}));
+                              batch_simpan_pelanggan(p, {false, "P1", false, schema_customer_address2, "", "", "kasir"}).teks());
        },
        "select alamat from pelanggan where kode='P1'"},
       {"supplier", [] { return dari_daftar<JenisSupplier>("supplier", "S1").second; },
@@ -262,7 +263,7 @@ std::vector<Kasus> inventaris() {
          Room r;
          r.kode = "C01_TABLE_1";
          return simpan_master(rekam_room(), r.kode, "Table", s, lagi,
-                              siapkan_simpan_room(r, {"TABLE", "VIP", false, "1", teks}, false, r.kode, "C01").batch);
+                              siapkan_simpan_room(r, {"TABLE", "VIP", false, "1", teks}, false, r.kode, "C01").batch.teks());
        },
        "select keterangan from room where kode='C01_TABLE_1'"},
       {"cash transfer", [] { return dari_daftar<JenisMutasiKas>("mutasikas", "MK1").second; },

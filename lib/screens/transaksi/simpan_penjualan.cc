@@ -8,6 +8,7 @@
 #include "global/global.h"
 #include "global/pergerakan.h"
 #include "global/relay/perintah/penjualan.h"
+#include "global/rujukan.h"
 #include "global/format_kode.h"
 #include "global/server.h"
 #include "global/sql.h"
@@ -197,18 +198,6 @@ std::vector<pergerakan::Stok> stok_baris(const std::vector<ItemPenjualan>& baris
 
 }  // namespace
 
-namespace {
-// The items the lines name: each line's, and the components of a package.
-std::vector<std::string> barang_disebut(const std::vector<ItemPenjualan>& baris) {
-  std::vector<std::string> kode;
-  for (const ItemPenjualan& l : baris) {
-    kode.push_back(l.kode_barang);
-    for (const Item_Barang& c : l.item_barang) kode.push_back(c.kode_barang);
-  }
-  return kode;
-}
-}  // namespace
-
 std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
   // the sale's branch stock moves too where stock is kept per branch
   return stok_baris(m.listitempenjualan, k.web ? std::optional(m.penjualan.lokasi_cabang) : std::nullopt);
@@ -229,6 +218,21 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const bool tunai = p.cara_bayar == "Cash";
   const std::string K = sql::teks(p.kode), today = sql::teks(k.hari_ini);
   const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
+  // Every master the sale names is still there, read inside this request: those no save moves (its
+  // branch, courier and cashier) shared-locked before anything is written, the cash account, the
+  // customer and the items after the movements below hold them.
+  rujukan::Periksa cek;
+  cek.baris("penjualan", {{"kode_kas", p.kode_kas},
+                          {"pelanggan", p.pelanggan},
+                          {"jasakirim", p.jasakirim},
+                          {"operator", kasir},
+                          {"lokasi_cabang", web ? p.lokasi_cabang : ""}});
+  for (const ItemPenjualan& l : m.listitempenjualan) {
+    cek.baris("itempenjualan", {{"kode_barang", l.kode_barang}});
+    if (l.paket)
+      for (const Item_Barang& c : l.item_barang) cek.baris("itempenjualan_paket", {{"kode_barang", c.kode_barang}});
+  }
+  cek.sebelum(b);
   // An edit takes the stored sale back first, keeping what it received (locked and read first).
   // Giving its stock back moves its balances too, before the new lines take theirs: the stock rows
   // of both are locked first, in the order every save takes them. A sale another workstation
@@ -347,14 +351,13 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
   for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
   if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
-  pergerakan::barang_ada(b, barang_disebut(m.listitempenjualan));
   // Then the balances, and the day's last number after everything else, as every save does.
-  // The cash account before the customer, as every save locks them; either named by the sale is
-  // still in its master list.
+  // The cash account before the customer, as every save locks them: the check reads the items and
+  // the cash account held by the movements before it, and locks the customer before its balance.
   if (tunai && !bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
-  pergerakan::kas_ada(b, p.kode_kas);
+  cek.stok(stok);
+  cek.sesudah(b);
   if (!tunai) pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
-  pergerakan::pelanggan_ada(b, p.pelanggan);
   if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
   // its number and the one recorded (the greater counter; a number of another day or prefix is

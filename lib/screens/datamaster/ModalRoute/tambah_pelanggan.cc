@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "global/rujukan.h"
 #include "global/sql.h"
 
 void TambahPelangganChangeNotifier::set_pesanerr_kode(const std::string& v) {
@@ -14,7 +15,7 @@ void TambahPelangganChangeNotifier::set_pesanerr_nama(const std::string& v) {
   notifyListeners();
 }
 
-std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o) {
+sql::Batch batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o) {
   // Columns written in both cases, in their order; the balances only for a new customer.
   sql::Kolom kolom = {{"kode", p.kode}, {"nama", p.nama}, {"alamat", p.alamat}};
   if (o.dengan_alamat2) kolom.emplace_back("alamat2", p.alamat2);
@@ -38,6 +39,10 @@ std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan
   kolom.emplace_back("lokasi", p.lokasi);
 
   sql::Batch b;
+  // the price group chosen is still there, shared-locked until the customer is stored
+  rujukan::Periksa cek(false);
+  cek.baris("pelanggan", kolom);
+  cek.sebelum(b);
   if (o.baru) {
     b.tambah(sql::insert("pelanggan", kolom));
     if (p.saldo_piutang > 0)  // the opening receivable, as a credit sale
@@ -67,7 +72,7 @@ std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan
     b.tambah(sql::update("pelanggan", kolom, sql::sama("kode", o.kode_lama)));
   }
   if (o.instansi_baru && !p.instansi.empty()) b.tambah(sql::insert("instansi", {{"kode", p.instansi}}));
-  return b.teks();
+  return b;
 }
 
 const sidik::Rekam& rekam_pelanggan(bool dengan_alamat2) {

@@ -8,6 +8,7 @@
 #include "global/floating_editor.h"
 #include "global/form/isian.h"
 #include "global/sidik.h"
+#include "global/sql.h"
 #include "models/pelanggan.h"
 
 class TambahPelangganChangeNotifier : public EditorChangeNotifier {
@@ -39,8 +40,8 @@ struct OpsiSimpanPelanggan {
 // The customer row (insert, or update keyed by kode_lama, which leaves both balances alone);
 // for a new customer the opening receivable as an open credit sale "pap<kode>" and the opening
 // savings as a savings entry "TAP-<kode>" when above 0; last, the new institution when it is
-// not empty. Statements joined by ";".
-std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o);
+// not empty. First the check that the price group it names is still there.
+sql::Batch batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o);
 
 // What a stored customer's fingerprint is made of (global/sidik.h): the columns its edit writes,
 // `alamat2` where the database has it. Not the balances, which sales and payments move.
