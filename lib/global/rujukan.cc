@@ -134,6 +134,7 @@ const std::vector<Rujukan>& semua() {
       {.tabel = "serialnumber", .kolom = {"kd_cabang"}, .master = "cabang", .beserta = "pembelian.lokasi_cabang"},
       {.tabel = "stok_per_ukuran_warna", .kolom = {"kd_cabang"}, .master = "cabang", .beserta = "stok_di_cabang.kd_cabang"},
       {.tabel = "room", .kolom = {"lokasi_cabang"}, .master = "cabang", .penulis = {"room"}},
+      {.tabel = "piutang", .kolom = {"cabang"}, .master = "cabang"},
 
       // couriers: the sales and purchases record the one that carried them
       {.tabel = "penjualan", .kolom = {"jasakirim"}, .master = "pengiriman", .hapus = {.nama = "penjualan"}, .penulis = {"penjualan"}},
@@ -200,6 +201,7 @@ const std::vector<Bebas>& bebas() {
       {"barang_diskon", "kode_barang", "the free item of a tiered price, typed"},
       {"return_penjualan", "operator", "who took the return, kept as history"},
       {"request_faktur_penjualan", "operator", "who reserved the number; the reservation goes with the save"},
+      {"item_barang", "kdbuat", "read with a package's components and dropped; nothing writes it"},
   };
   return b;
 }

@@ -5,6 +5,7 @@
 // saved as its form saves it.
 #include <optional>
 
+#include "editor_barang.h"
 #include "global/config.h"
 #include "global/sidik.h"
 #include "sale_fixture.h"
@@ -66,6 +67,8 @@ auto dari_daftar(const std::string& jenis, const std::string& kode) {
   return std::make_pair(T{}, std::string());
 }
 
+using gatewaytest::kirim;
+
 // A batch sent as the master editors send it: "" or the message they show.
 std::string kirim(sql::Batch b) {
   std::optional<std::string> pesan;
@@ -82,44 +85,6 @@ std::string simpan_master(const sidik::Rekam& r, const std::string& kode, const 
   b.tambah(tulis);
   sidik::harus_sama_akhir(b, r, kode, kode, s, nama, lagi);
   return kirim(std::move(b));
-}
-
-// The item editor of `kode` as the item list opens it (at outlet C01 in web mode), once it has
-// read the item.
-std::unique_ptr<TambahBarangChangeNotifier> buka_barang(const std::string& kode) {
-  struct Cabang {
-    Cabang() { kode_cabang = mode_web() ? "C01" : ""; }
-    ~Cabang() { kode_cabang = ""; }
-  } cabang;
-  auto d = std::make_shared<DataBarangChangeNotifier>("", "", std::vector<BarangInputed>{}, kode_cabang, "semua",
-                                                      "barang", "masterbarang");
-  std::optional<std::string> hasil;
-  d->generateEmployeeList("kode", "", "", "", 1, 20, [&](const std::string& h) { hasil = h; });
-  EXPECT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
-  const auto& list = *d->list_barang;
-  const auto it = std::find_if(list.begin(), list.end(), [&](const Barang& b) { return b.kode == kode; });
-  if (it == list.end()) {
-    ADD_FAILURE() << kode << " not in the item list";
-    return nullptr;
-  }
-  auto s = std::make_unique<TambahBarangChangeNotifier>(false, d, *it, int(it - list.begin()), gateway_sender());
-  std::optional<std::string> gagal;
-  s->load_data(*it, [&](const std::string& g) { gagal = g; });
-  EXPECT_TRUE(vrtest::loop_until([&] { return gagal.has_value(); }, std::chrono::seconds(20)));
-  s->siapkan_halaman();
-  return s;
-}
-
-// A save built the way its editor builds it, with the checks the editor reads again after a
-// refusal: "" or the message it shows.
-std::string kirim(const std::string& teks, std::vector<sql::Batch::Pemeriksaan> cek) {
-  std::optional<std::string> pesan;
-  gateway_sender()(teks, true, [&](const Reply& r) {
-    if (r.ok) return pesan = "", void();
-    sidik::jelaskan_gagal(gateway_sender(), r, cek, [&](const std::string& p) { pesan = p; });
-  });
-  EXPECT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
-  return pesan.value_or("<no answer>");
 }
 
 // The item editor's save of `kode` with `teks` as its note, on fingerprint `s`.
