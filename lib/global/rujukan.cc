@@ -40,7 +40,8 @@ const std::vector<Penulis>& penulis() {
       {"mutasikas", "the cash transfer, new or edited (buku_kas.cc)"},
       {"pemasukan", "other income, new or edited (buku_kas.cc)"},
       {"pengeluaran", "the expense, new or edited (buku_kas.cc)"},
-      {"pelanggan", "the customer editor (tambah_pelanggan.cc)"},
+      {"pelanggan", "the customer editor, its opening receivable too (tambah_pelanggan.cc)"},
+      {"supplier", "the supplier editor's opening payable (tambah_supplier.cc)"},
       {"paket", "the package editor (data_barang_ops.cc)"},
       {"barang", "the item editor (tambah_barang.cc)"},
       {"user", "the gateway's add-user and edit-user (relay/akun_user.cc)"},
@@ -63,13 +64,13 @@ const std::vector<Rujukan>& semua() {
       {.tabel = "pemasukan", .kolom = {"kode_kas"}, .master = "kas", .hapus = {.nama = "pemasukan"}, .penulis = {"pemasukan"}},
       {.tabel = "pengeluaran", .kolom = {"kode_kas"}, .master = "kas", .hapus = {.nama = "pengeluaran"}, .penulis = {"pengeluaran"}},
 
-      // customers (the customer editor's opening sale and savings name the customer it writes)
+      // customers (the customer editor's opening sale and savings name the customer it writes first)
       {.tabel = "penjualan", .kolom = {"pelanggan"}, .master = "pelanggan", .hapus = {.nama = "penjualan"}, .penulis = {"penjualan"}},
       {.tabel = "piutang", .kolom = {"pelanggan"}, .master = "pelanggan", .hapus = {.nama = "penerimaan piutang"}, .penulis = {"piutang"}},
       {.tabel = "tabungan", .kolom = {"pelanggan"}, .master = "pelanggan", .hapus = {.nama = "tabungan"}},
       {.tabel = "pemasukan", .kolom = {"kode_pelanggan"}, .master = "pelanggan"},
 
-      // suppliers (the supplier editor's opening purchase names the supplier it writes)
+      // suppliers (the supplier editor's opening purchase names the supplier it writes first)
       {.tabel = "pembelian", .kolom = {"supplier"}, .master = "supplier", .hapus = {.nama = "pembelian"}, .penulis = {"pembelian"}},
       {.tabel = "hutang", .kolom = {"supplier"}, .master = "supplier", .hapus = {.nama = "pembayaran hutang"}, .penulis = {"hutang"}},
 
@@ -141,8 +142,10 @@ const std::vector<Rujukan>& semua() {
       {.tabel = "pembelian", .kolom = {"jasakirim"}, .master = "pengiriman", .hapus = {.nama = "pembelian"}, .penulis = {"pembelian"}},
 
       // users: the documents record who made them
-      {.tabel = "penjualan", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "penjualan"}, .penulis = {"penjualan"}},
-      {.tabel = "pembelian", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "pembelian"}, .penulis = {"pembelian"}},
+      {.tabel = "penjualan", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "penjualan"},
+       .penulis = {"penjualan", "pelanggan"}},
+      {.tabel = "pembelian", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "pembelian"},
+       .penulis = {"pembelian", "supplier"}},
       {.tabel = "hutang", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "pembayaran hutang"}, .penulis = {"hutang"}},
       {.tabel = "piutang", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "penerimaan piutang"}, .penulis = {"piutang"}},
       {.tabel = "mutasikas", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "mutasi kas"}, .penulis = {"mutasikas"}},

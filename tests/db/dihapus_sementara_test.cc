@@ -17,6 +17,7 @@
 #include "screens/transaksi/simpan_pembelian.h"
 #include "screens/databarang/data_barang_ops.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
+#include "screens/datamaster/ModalRoute/tambah_supplier.h"
 #include "screens/dataroom/tambah_room.h"
 #include "screens/setting/setting_change_notifier.h"
 #include "global/relay/perintah/penjualan.h"
@@ -238,6 +239,8 @@ const std::vector<Disebut> kDisebut = {
     {"pengeluaran", "pengeluaran.lokasi_cabang", {"C01"}, T::kosong},
     {"pengeluaran", "pengeluaran.operator", {"budi"}},
     {"pelanggan", "pelanggan.kdgrouphrg", {"1"}},
+    {"pelanggan", "penjualan.operator", {"budi"}},
+    {"supplier", "pembelian.operator", {"budi"}},
     {"paket", "item_barang.kode_barang", {"BK"}},
     {"barang", "hrgpergroup.kdgrouphrg", {"1"}},
     {"barang", "stok_di_cabang.kd_cabang", {"C02"}, T::kosong},
@@ -429,10 +432,19 @@ TEST_P(DihapusSementara, EveryMasterASaveNamesDeletedMeanwhileRefusesItWhole) {
        [&] {
          return [] {
            Pelanggan p = pelanggan("P9");
-           p.kdgrouphrg = "1";
+           p.kdgrouphrg = "1", p.saldo_piutang = 1000;  // an opening receivable, booked by its user
            OpsiSimpanPelanggan o;
            o.operator_ = "budi";
            const sql::Batch b = batch_simpan_pelanggan(p, o);
+           return kirim(b.teks(), b.pemeriksaan());
+         };
+       }},
+      {"supplier",
+       [&] {
+         return [] {
+           Supplier s;
+           s.kode = "S9", s.nama = "Baru", s.saldo_piutang = 1000;  // an opening payable, booked by its user
+           const sql::Batch b = batch_simpan_supplier(s, true, "", "2024-05-02", "budi");
            return kirim(b.teks(), b.pemeriksaan());
          };
        }},

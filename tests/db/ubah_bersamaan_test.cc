@@ -201,7 +201,8 @@ std::vector<Kasus> inventaris() {
        [](const std::string& s, const std::string& teks, bool lagi) {
          Supplier r = dari_daftar<JenisSupplier>("supplier", "S1").first;
          r.alamat = teks;
-         return simpan_master(rekam_supplier(), "S1", "Supplier", s, lagi, batch_simpan_supplier(r, false, "S1", "", "kasir"));
+         return simpan_master(rekam_supplier(), "S1", "Supplier", s, lagi,
+                              batch_simpan_supplier(r, false, "S1", "", "kasir").teks());
        },
        "select alamat from supplier where kode='S1'"},
       {"cash account", [] { return dari_daftar<JenisKas>("kas", "K2").second; },

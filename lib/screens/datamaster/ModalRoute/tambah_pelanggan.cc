@@ -39,9 +39,12 @@ sql::Batch batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan&
   kolom.emplace_back("lokasi", p.lokasi);
 
   sql::Batch b;
-  // the price group chosen is still there, shared-locked until the customer is stored
+  // the price group chosen (and the user who books the opening receivable) still there,
+  // shared-locked until the customer is stored; the opening sale names the customer this request
+  // writes first
   rujukan::Periksa cek(false);
   cek.baris("pelanggan", kolom);
+  if (o.baru && p.saldo_piutang > 0) cek.baris("penjualan", {{"operator", o.operator_}});
   cek.sebelum(b);
   if (o.baru) {
     b.tambah(sql::insert("pelanggan", kolom));

@@ -5,6 +5,7 @@
 
 #include "global/floating_editor.h"
 #include "global/sidik.h"
+#include "global/sql.h"
 #include "models/supplier.h"
 
 class TambahSupplierChangeNotifier : public EditorChangeNotifier {
@@ -19,8 +20,8 @@ class TambahSupplierChangeNotifier : public EditorChangeNotifier {
 // The supplier row (insert for a new supplier, else an update keyed by `kode_lama` that leaves the
 // payable and deposit balances as the database holds them) and, for a
 // new supplier with an opening payable above 0, the unpaid opening purchase "has<kode>" dated
-// `tanggal` and booked by `operator_`. Statements joined by ";".
-std::string batch_simpan_supplier(const Supplier& s, bool baru, const std::string& kode_lama,
+// `tanggal` and booked by `operator_`, after the check that that user is still there.
+sql::Batch batch_simpan_supplier(const Supplier& s, bool baru, const std::string& kode_lama,
                                   const std::string& tanggal, const std::string& operator_);
 
 // What a stored supplier's fingerprint is made of (global/sidik.h): the columns its edit writes.
