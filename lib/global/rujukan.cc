@@ -137,7 +137,8 @@ const std::vector<Rujukan>& semua() {
       {.tabel = "room", .kolom = {"lokasi_cabang"}, .master = "cabang", .penulis = {"room"}},
       {.tabel = "piutang", .kolom = {"cabang"}, .master = "cabang"},
 
-      // couriers: the sales and purchases record the one that carried them
+      // couriers: the sales and purchases record the one that carried them (a sale whose courier
+      // came from the courier-rate service holds that courier's name, its code in `courier`)
       {.tabel = "penjualan", .kolom = {"jasakirim"}, .master = "pengiriman", .hapus = {.nama = "penjualan"}, .penulis = {"penjualan"}},
       {.tabel = "pembelian", .kolom = {"jasakirim"}, .master = "pengiriman", .hapus = {.nama = "pembelian"}, .penulis = {"pembelian"}},
 

@@ -202,7 +202,7 @@ const std::vector<Disebut> kDisebut = {
     {"penjualan", "penjualan.kode_kas", {"K2"}},
     {"penjualan", "penjualan.pelanggan", {"P1"}},
     {"penjualan", "penjualan.lokasi_cabang", {"C01"}, T::kosong},
-    {"penjualan", "penjualan.jasakirim", {"JNE"}},
+    {"penjualan", "penjualan.jasakirim", {"J'N;E"}},
     {"penjualan", "penjualan.operator", {"budi"}},
     {"penjualan", "itempenjualan.kode_barang", {"B1"}},
     {"penjualan", "itempenjualan_paket.kode_barang", {"BK"}},
@@ -210,7 +210,7 @@ const std::vector<Disebut> kDisebut = {
     {"pembelian", "pembelian.kode_kas", {"K2"}},
     {"pembelian", "pembelian.supplier", {"S1"}},
     {"pembelian", "pembelian.lokasi_cabang", {"C01"}, T::kosong},
-    {"pembelian", "pembelian.jasakirim", {"JNE"}},
+    {"pembelian", "pembelian.jasakirim", {"J'N;E"}},
     {"pembelian", "pembelian.operator", {"budi"}},
     {"pembelian", "itempembelian.kode_barang", {"B1"}},
     {"pembelian", "itempembelian.kode_barang,ukuran,warna", {"B2", "M", "Merah"}, T::tidak, T::dibuat},
@@ -301,7 +301,8 @@ TEST_P(DihapusSementara, EveryMasterASaveNamesDeletedMeanwhileRefusesItWhole) {
   const bool web = std::string(GetParam()) == "web";
   stok_boleh_minus = true;  // a size taken below its stock is stored: only the size's row can refuse it
   vrtest::exec_sql(
-      "insert into pengiriman (kode) values ('JNE');"
+      // a courier whose code holds a quote and a statement's end
+      "insert into pengiriman (kode) values ('J''N;E');"
       "insert into level (kode,nama) values ('KASIR','Kasir');"
       "insert into karyawan (kode,nama,level) values ('budi','Budi','ADMIN');"
       "insert into grouphrgpelanggan (kode,nama) values (1,'Grosir');"
@@ -334,7 +335,7 @@ TEST_P(DihapusSementara, EveryMasterASaveNamesDeletedMeanwhileRefusesItWhole) {
          paket.item_barang = {Item_Barang{"PK", "BK", "Teh", "PCS", 2, 2000, 1000}};
          lp::tambah_barang(*m, l, kaos(), m->jenis_penjualan());
          lp::tambah_barang(*m, l, paket, m->jenis_penjualan());
-         m->penjualan.jasakirim = "JNE";
+         m->penjualan.jasakirim = "J'N;E";
          m->konteks = dengan_user(m->konteks);
          return [m] {
            const std::string h = simpan(*m);
@@ -350,7 +351,7 @@ TEST_P(DihapusSementara, EveryMasterASaveNamesDeletedMeanwhileRefusesItWhole) {
          m->pilih_supplier(s);
          m->pembayaran = "1 Minggu";
          m->kode_kas = "K2";
-         m->jasakirim = "JNE";
+         m->jasakirim = "J'N;E";
          m->tambah_barang(beras());
          m->tambah_barang(kaos());
          EXPECT_EQ(m->ganti_qty(0, "2"), "");

@@ -220,11 +220,12 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
   // Every master the sale names is still there, read inside this request: those no save moves (its
   // branch, courier and cashier) shared-locked before anything is written, the cash account, the
-  // customer and the items after the movements below hold them.
+  // customer and the items after the movements below hold them. A courier picked from the
+  // courier-rate service's rates is its name there (its code in `courier`), no courier of the list.
   rujukan::Periksa cek;
   cek.baris("penjualan", {{"kode_kas", p.kode_kas},
                           {"pelanggan", p.pelanggan},
-                          {"jasakirim", p.jasakirim},
+                          {"jasakirim", p.courier.empty() ? p.jasakirim : ""},
                           {"operator", kasir},
                           {"lokasi_cabang", web ? p.lokasi_cabang : ""}});
   for (const ItemPenjualan& l : m.listitempenjualan) {
