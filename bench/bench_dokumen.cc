@@ -44,14 +44,16 @@ std::string first_cell(const std::string& sql) {
   return out;
 }
 
-// A fresh "toko_1_3" with `items` items of 1,000,000 in shop stock.
+// A fresh "toko_1_3" with `items` items of 1,000,000 in shop stock, and the user "bench" the
+// documents record as their operator.
 void fresh_database(int items) {
   std::ifstream f(VR_SOURCE_DIR "/db/schema.sql");
   std::stringstream schema;
   schema << f.rdbuf();
   run_direct("DROP DATABASE IF EXISTS toko_1_3; CREATE DATABASE toko_1_3; USE toko_1_3;" + schema.str() +
              "\nINSERT INTO barang (kode,nama,satuan,hpp,harga_toko,toko) SELECT concat('B',seq),"
-             "concat('Barang ',seq),'PCS',700,1000,1000000 FROM seq_1_to_" + std::to_string(items));
+             "concat('Barang ',seq),'PCS',700,1000,1000000 FROM seq_1_to_" + std::to_string(items) +
+             ";INSERT INTO karyawan (kode,nama,level) VALUES ('bench','Bench','ADMIN')");
 }
 
 std::shared_ptr<vr::relay::MysqlConnection> connect() {

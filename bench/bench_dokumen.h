@@ -19,7 +19,8 @@ void run_direct(const std::string& sql);
 // The first cell of `sql`'s first row in "toko_1_3", "" for none (or a failed statement).
 std::string first_cell(const std::string& sql);
 
-// A fresh "toko_1_3" with `items` items of 1,000,000 in shop stock.
+// A fresh "toko_1_3" with `items` items of 1,000,000 in shop stock and the user "bench" (the
+// documents' operator).
 void fresh_database(int items);
 
 // A workstation's own connection (mode mysql5, the program's account), opened. Throws.

@@ -109,6 +109,7 @@ int bench_seconds() {
 
 void BM_SaleWorkstations(benchmark::State& state) {
   jenisserver = "mysql5";
+  username_program = "bench";  // the cashier every sale records
   const int seconds = bench_seconds();
   const int n = int(state.range(0)), all = 2 * n;  // the measured ones and the second load
   for (auto _ : state) {

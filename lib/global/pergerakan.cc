@@ -487,35 +487,6 @@ void harus_ada(Perintah& b, const std::string& tabel, const std::string& kode, s
   b.tolak_bila("not exists (select 1 from " + tabel + " where kode=" + teks(kode) + " for update)", std::move(pesan));
 }
 
-namespace {
-void master_ada(Perintah& b, const char* tabel, const char* nama, const std::string& kode) {
-  if (kode.empty()) return;
-  harus_ada(b, tabel, kode, std::string(nama) + " " + kode + " sudah dihapus dari Master " + nama);
-}
-}  // namespace
-
-void kas_ada(Perintah& b, const std::string& kode) { master_ada(b, "kas", "Kas", kode); }
-void pelanggan_ada(Perintah& b, const std::string& kode) { master_ada(b, "pelanggan", "Pelanggan", kode); }
-void supplier_ada(Perintah& b, const std::string& kode) { master_ada(b, "supplier", "Supplier", kode); }
-void biaya_ada(Perintah& b, const std::string& kode) { master_ada(b, "biaya", "Biaya", kode); }
-
-void barang_ada(Perintah& b, const std::vector<std::string>& kode) {
-  const std::set<std::string> semua = [&] {
-    std::set<std::string> s(kode.begin(), kode.end());
-    s.erase("");
-    return s;
-  }();
-  if (semua.empty()) return;
-  std::string daftar;
-  for (const std::string& k : semua) daftar += (daftar.empty() ? "" : ", ") + k;
-  // counted on the primary key, the rows read locked: a delete of one of them committed while
-  // this request waited is seen
-  b.tolak_bila("(select count(*) from barang where kode in " + sql::daftar(std::vector<std::string>(semua.begin(), semua.end())) +
-                   " for update)<" + std::to_string(semua.size()),
-               semua.size() == 1 ? "Barang " + daftar + " sudah dihapus dari Master Barang"
-                                 : "Ada barang yang sudah dihapus dari Master Barang (di antara " + daftar + ")");
-}
-
 // ---- a sale written again ----------------------------------------------------------------------
 
 namespace {

@@ -275,22 +275,10 @@ void faktur_cukup(Perintah& b, const Faktur& f, const ItemBayar& item);
 
 // ---- what a save names must still be there ---------------------------------------------------
 
-// Row `kode` of `tabel` is there (read locked): else the request stops with `pesan`.
+// Row `kode` of `tabel` is there (read locked): else the request stops with `pesan`. The stored
+// document an edit or a payment writes over; the masters a save names are checked by
+// `rujukan::Periksa` (global/rujukan.h), from the one table of what names a master.
 void harus_ada(Perintah& b, const std::string& tabel, const std::string& kode, std::string pesan);
-// The cash account, customer or supplier a save names (and books on) is still in its master list:
-// one deleted after the form opened stops the request, which would otherwise move a balance that
-// is no longer there. Nothing for an empty code. After the movement that updates the row (so the
-// row is locked already), and the cash account before the customer or supplier, the order every
-// save locks its balances in.
-void kas_ada(Perintah& b, const std::string& kode);
-void pelanggan_ada(Perintah& b, const std::string& kode);
-void supplier_ada(Perintah& b, const std::string& kode);
-// Every item a save names (its lines, a package's components) is still in the item master: one
-// deleted after the form took it stops the request, in one statement for all of them. After the
-// stock movements (the items' own rows are locked by them already). Nothing without a code.
-void barang_ada(Perintah& b, const std::vector<std::string>& kode);
-// The cost type an expense names, likewise.
-void biaya_ada(Perintah& b, const std::string& kode);
 
 // ---- a refused request told ------------------------------------------------------------------
 //

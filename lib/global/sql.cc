@@ -90,10 +90,18 @@ Batch& Batch::tambah(Batch other) {
 }
 
 Batch& Batch::tolak_bila(const std::string& kondisi, std::string pesan, bool baca_ulang, std::string kondisi_ulang) {
+  return tolak_bila_salah_satu({{kondisi, std::move(pesan), baca_ulang, std::move(kondisi_ulang)}}, kondisi);
+}
+
+Batch& Batch::tolak_bila_salah_satu(std::vector<Pemeriksaan> semua, const std::string& kondisi) {
+  if (semua.empty()) return *this;
+  std::string syarat = kondisi;
+  if (syarat.empty())
+    for (const auto& p : semua) syarat += (syarat.empty() ? "(" : " or (") + p.kondisi + ")";
   // A scalar subquery that finds two rows is an error in every MySQL, whatever its sql_mode: the
   // request stops there and is rolled back whole.
-  tambah("select (select 1 from (select 1 union all select 2) dua where " + kondisi + ")");
-  pemeriksaan_.push_back({kondisi, std::move(pesan), baca_ulang, std::move(kondisi_ulang)});
+  tambah("select (select 1 from (select 1 union all select 2) dua where " + syarat + ")");
+  for (auto& p : semua) pemeriksaan_.push_back(std::move(p));
   return *this;
 }
 

@@ -40,8 +40,8 @@ std::string mirip_awal(const std::string& s);
 // A value for the builders, quoted by its kind; an expression goes in as written.
 class Nilai {
  public:
-  Nilai(const std::string& s) : sql_(teks(s)) {}
-  Nilai(const char* s) : sql_(teks(s)) {}
+  Nilai(const std::string& s) : sql_(teks(s)), teks_(s), dari_teks_(true) {}
+  Nilai(const char* s) : Nilai(std::string(s)) {}
   Nilai(bool b) : sql_(bendera(b)) {}
   template <class T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
@@ -52,12 +52,18 @@ class Nilai {
   static Nilai ekspresi(std::string sql_text) {
     Nilai n("");
     n.sql_ = std::move(sql_text);
+    n.dari_teks_ = false;
     return n;
   }
   const std::string& sql() const { return sql_; }
+  // The text as it was given, for a value made from a text; nullptr for a number, a flag or an
+  // expression. What a check of the written values reads (the masters a save names).
+  const std::string* teks_asli() const { return dari_teks_ ? &teks_ : nullptr; }
 
  private:
   std::string sql_;
+  std::string teks_;
+  bool dari_teks_ = false;
 };
 
 using Kolom = std::vector<std::pair<std::string, Nilai>>;
@@ -126,6 +132,11 @@ class Batch {
   };
   Batch& tolak_bila(const std::string& kondisi, std::string pesan, bool baca_ulang = true,
                     std::string kondisi_ulang = "");
+  // Several such checks in one statement (each statement of a request costs a round of the
+  // database's work): it stops the request when any of them holds, and each is read again on its
+  // own after a refusal. `kondisi`: the statement's condition where it is cheaper than the checks'
+  // own joined by "or" (one count over several keys); "" joins them. Nothing when `semua` is empty.
+  Batch& tolak_bila_salah_satu(std::vector<Pemeriksaan> semua, const std::string& kondisi = "");
   const std::vector<Pemeriksaan>& pemeriksaan() const { return pemeriksaan_; }
 
   bool empty() const { return perintah_.empty(); }

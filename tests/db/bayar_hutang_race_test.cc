@@ -19,7 +19,8 @@ class BayarHutangRace : public ::testing::Test {
         "delete from kas;insert into kas (kode,nama,saldo,default_pembelian) values ('K1','Kas Besar',2000000,'True');"
         "insert into supplier (kode,nama,saldo_piutang) values ('S1','Sumber Makmur',1000000);"
         "insert into pembelian (kode,tanggal,supplier,jumlah,hutang,lunas) values "
-        "('PB','2024-05-02','S1',500000,500000,'False')");
+        "('PB','2024-05-02','S1',500000,500000,'False');"
+        "insert into karyawan (kode,nama,level) values ('kasir','Kasir','ADMIN')");
     username_program = "kasir";
     a = open_connection(Variant::Mysql5);
     b = open_connection(Variant::Mysql5);

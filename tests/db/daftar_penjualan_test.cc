@@ -24,6 +24,7 @@ const char* kFixture =
     "insert into barang (kode,nama,satuan,hpp,harga_toko,toko,gudang) values ('B1','Beras','KG',6000,10000,100,20);"
     "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',100),('P2','Sari',0);"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,20);"
+    "insert into cabang (kode,nama) values ('C01','Pusat');"
     "insert into penjualan (kode,tanggal,jam,jt,pelanggan,nama_pelanggan,jumlah,piutang,jenis,lokasi_cabang) values "
     "('J1',DATE_FORMAT(CURDATE(),'%Y-%m-01'),'08:00:00',0,'','Umum',1000,0,'PENJUALAN TOKO','C01'),"
     "('J2',CURDATE(),'09:00:00',30,'P1','Budi',5000,2000,'PENJUALAN TOKO','C01'),"

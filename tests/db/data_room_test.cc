@@ -104,7 +104,7 @@ TEST_F(DataRoomDb, EditorBatchInsertsRenamesAndAddsOnlyNewTypes) {
   EXPECT_TRUE(opsi_tipe_room(tipe, "TABLE", "").size() == 1 && opsi_tipe_room(tipe, "TABLE", "")[0].kode == "Teras");
   SimpanRoom baru = siapkan_simpan_room(Room{}, {"TABLE", "VIP", false, "7", "dekat \"jendela\" d'pojok"}, true, "", "01");
   EXPECT_FALSE(baru.tipe_baru);
-  ASSERT_EQ(kirim(baru.batch), "OK");
+  ASSERT_EQ(kirim(baru.batch.teks()), "OK");
   EXPECT_EQ(vrtest::query_sql("select jenis,tipe,nomor,keterangan,kiri,atas,lokasi_cabang from room where kode='01_TABLE_7'"),
             (vrtest::Rows{{"TABLE", "VIP", "7", "dekat \"jendela\" d'pojok", "0.00", "0.00", "01"}}));
 
@@ -114,15 +114,15 @@ TEST_F(DataRoomDb, EditorBatchInsertsRenamesAndAddsOnlyNewTypes) {
   SimpanRoom edit = siapkan_simpan_room(lama, {"TABLE", "Lesehan", true, "8", ""}, false, "01_TABLE_7", "01");
   EXPECT_EQ(edit.room.kode, "01_TABLE_8");
   EXPECT_EQ(edit.room.kiri, 55);  // the position is the plan's, not the editor's
-  ASSERT_EQ(kirim(edit.batch), "OK");
+  ASSERT_EQ(kirim(edit.batch.teks()), "OK");
   EXPECT_EQ(vrtest::query_value("select count(*) from room where kode='01_TABLE_7'"), "0");
   EXPECT_EQ(vrtest::query_value("select nomor from room where kode='01_TABLE_8'"), "8");
   EXPECT_EQ(vrtest::query_sql("select kode,jenis from tiperoom where kode='Lesehan'"), (vrtest::Rows{{"Lesehan", "TABLE"}}));
 
   // an empty type is no new type; a taken code is refused as a whole
   SimpanRoom dobel = siapkan_simpan_room(Room{}, {"TABLE", "", true, "8", ""}, true, "", "01");
-  EXPECT_EQ(dobel.batch.find("tiperoom"), std::string::npos);
-  EXPECT_NE(kirim(dobel.batch), "OK");
+  EXPECT_EQ(dobel.batch.teks().find("tiperoom"), std::string::npos);
+  EXPECT_NE(kirim(dobel.batch.teks()), "OK");
 }
 
 // A table sale in web mode marks the table through the sale core; the plan's reload shows it.

@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 
+#include "editor_barang.h"
 #include "global/config.h"
+#include "global/rujukan.h"
 #include "global/global.h"
 #include "sale_fixture.h"
 #include "screens/transaksi/ChangeNotifier/tambah_hutang_change_notifier.h"
@@ -13,9 +15,15 @@
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
 #include "screens/transaksi/simpan_pembelian.h"
+#include "screens/databarang/data_barang_ops.h"
+#include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
+#include "screens/datamaster/ModalRoute/tambah_supplier.h"
+#include "screens/dataroom/tambah_room.h"
+#include "screens/setting/setting_change_notifier.h"
 #include "global/relay/perintah/penjualan.h"
 #include "global/relay/perintah_stok.h"
 #include "support/simpan_dokumen.h"
+#include "support/setting_env.h"
 
 namespace gatewaytest {
 namespace {
@@ -28,6 +36,7 @@ namespace lp = layar_penjualan;
 const std::string kFixture =
     kBerasC01 +
     "insert into kas (kode,nama,saldo) values ('K2','Laci',500000);"
+    "insert into cabang (kode,nama) values ('C02','Timur');"
     "insert into biaya (kode,nama) values ('BY','Listrik');"
     "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',0),('P2','Ani',40000);"
     "insert into supplier (kode,nama,saldo_piutang) values ('S1','Sumber',0),('S2','Makmur',50000);"
@@ -175,126 +184,380 @@ TEST_P(DihapusSementara, AnEditOfADocumentDeletedMeanwhileStoresNothingAndSaysSo
   }
 }
 
-// The form was filled while the master existed; another workstation deleted it before the save.
-TEST_P(DihapusSementara, ASaveNamingAMasterDeletedMeanwhileIsRefusedWhole) {
-  auto beli = [this](const std::string& supplier, const std::string& cara, const std::string& kas) {
-    auto m = std::make_shared<TambahPembelianChangeNotifier>();
-    EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
-    Supplier s;
-    s.kode = supplier, s.nama = supplier;
-    m->pilih_supplier(s);
-    m->pembayaran = cara;
-    m->kode_kas = kas;
-    Barang b;
-    b.kode = "B1", b.nama = "Beras", b.satuan = "KG", b.hpp = 6000;
-    m->tambah_barang(b);
-    EXPECT_EQ(m->ganti_qty(0, "2"), "");
-    const bool web = std::string(GetParam()) == "web";
-    return [m, web] {
-      return vrtest::simpan_dokumen(*m, simpan_pembelian::Tempat{web, web ? "C01" : "", "kasir", "2024-05-02"}, m->sender());
-    };
-  };
-  auto bayar = [](const std::string& mode, const std::string& pihak, const std::string& kas) {
-    auto m = std::make_shared<TambahHutangChangeNotifier>(mode, "[baru]");
-    EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
-    m->pilih_pihak({pihak, "", "", "", ""});
-    m->kode_kas = kas;
-    if (mode == "hutang") {
-      Pembelian p;
-      p.kode = "PB1", p.tanggal = "2024-05-01", p.hutang = 50000;
-      m->input_ke_itemhutang(p);
-    } else {
-      Penjualan p;
-      p.kode = "PJ1", p.tanggal = "2024-05-01", p.piutang = 40000;
-      m->input_ke_itempiutang(p);
-    }
-    EXPECT_EQ(m->ganti_jumlah(0, "10000"), "");
-    return [m] { return vrtest::simpan_dokumen(*m, m->konteks, m->sender()); };
-  };
-  auto sale = [](const std::string& pelanggan_, const std::string& kas) {
-    std::shared_ptr<TambahPenjualanChangeNotifier> m = jual("7", pelanggan_, kas);
-    return [m] { return simpan(*m); };
-  };
-  auto kas_ = [](auto rekam) { return [rekam] { return simpan_kas(rekam); }; };
-  auto mutasi_barang = [this] {
-    // between the shop and the warehouse where stock is not kept per outlet
-    const bool dual = dual_stok;
-    dual_stok = true;
-    auto m = std::make_shared<TambahMutasiBarangChangeNotifier>();
-    dual_stok = dual;
-    EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
-    const bool web = std::string(GetParam()) == "web";
-    Cabang dari, ke;
-    dari.kode = "C01", ke.kode = "C02";
-    if (web) m->pilih_cabang_dari(dari);
-    m->pilih_dari("TOKO");
-    if (web) m->pilih_cabang_ke(ke);
-    m->pilih_ke(web ? "TOKO" : "GUDANG");
-    Barang b;
-    b.kode = "B1", b.nama = "Beras", b.satuan = "KG", b.toko = 100;
-    m->tambah_barang(b);
-    EXPECT_EQ(m->ganti_qty(0, "5"), "");
-    return [m] { return vrtest::simpan_dokumen(*m, m->konteks, m->sender()); };
-  };
-  Pengeluaran listrik = pengeluaran("K2", 300.5);
-  listrik.kd_biaya = "BY";
-  // what another workstation deleted, and the row as the fixture has it, put back after the case
-  struct Master {
-    const char* hapus;
-    const char* pulih;
-  };
-  const Master K2{"delete from kas where kode='K2'", "insert into kas (kode,nama,saldo) values ('K2','Laci',500000)"},
-      P1{"delete from pelanggan where kode='P1'", "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',0)"},
-      P2{"delete from pelanggan where kode='P2'",
-         "insert into pelanggan (kode,nama,saldo_piutang) values ('P2','Ani',40000)"},
-      S1{"delete from supplier where kode='S1'", "insert into supplier (kode,nama,saldo_piutang) values ('S1','Sumber',0)"},
-      S2{"delete from supplier where kode='S2'",
-         "insert into supplier (kode,nama,saldo_piutang) values ('S2','Makmur',50000)"},
-      // the item with its stock gone by hand, as no workstation deletes an item with stock
-      B1{"delete from barang where kode='B1'",
-         "insert into barang (kode,kode_barcode,nama,satuan,hpp,harga_toko,harga_partai,harga_cabang,harga_lain,toko,"
-         "gudang,sudah_ppn,paket) values ('B1','111','Beras','KG',6000,10000,9000,8000,7000,100,20,'True','False')"},
-      BY{"delete from biaya where kode='BY'", "insert into biaya (kode,nama) values ('BY','Listrik')"};
-  struct Kasus {
-    const char* nama;
-    std::function<std::function<std::string()>()> isi;  // the form filled; its save
-    Master dihapus;
-    std::string pesan;
-  } kasus[] = {
-      {"a sale on a deleted customer's balance", [&] { return sale("P1", "K2"); }, P1,
-       "Error: Pelanggan P1 sudah dihapus dari Master Pelanggan"},
-      {"a cash sale into a deleted account", [&] { return sale("", "K2"); }, K2, "Error: Kas K2 sudah dihapus dari Master Kas"},
-      {"a purchase on a deleted supplier's balance", [&] { return beli("S1", "1 Minggu", "K2"); }, S1,
-       "Supplier S1 sudah dihapus dari Master Supplier"},
-      {"a cash purchase from a deleted account", [&] { return beli("S1", "Cash", "K2"); }, K2,
-       "Kas K2 sudah dihapus dari Master Kas"},
-      {"a payment to a deleted supplier", [&] { return bayar("hutang", "S2", "K2"); }, S2,
-       "Supplier S2 sudah dihapus dari Master Supplier"},
-      {"a payment from a deleted account", [&] { return bayar("hutang", "S2", "K2"); }, K2,
-       "Kas K2 sudah dihapus dari Master Kas"},
-      {"a receipt from a deleted customer", [&] { return bayar("piutang", "P2", "K2"); }, P2,
-       "Pelanggan P2 sudah dihapus dari Master Pelanggan"},
-      {"an expense from a deleted account", [&] { return kas_(pengeluaran("K2", 300.5)); }, K2,
-       "Kas K2 sudah dihapus dari Master Kas"},
-      {"other income into a deleted account", [&] { return kas_(pemasukan("K2", 300.5)); }, K2,
-       "Kas K2 sudah dihapus dari Master Kas"},
-      {"a transfer into a deleted account", [&] { return kas_(mutasi("KAS", "K2", 300.5)); }, K2,
-       "Kas K2 sudah dihapus dari Master Kas"},
-      {"a sale of a deleted item", [&] { return sale("", "K2"); }, B1, "Error: Barang B1 sudah dihapus dari Master Barang"},
-      {"a purchase of a deleted item", [&] { return beli("S1", "Cash", "K2"); }, B1,
-       "Barang B1 sudah dihapus dari Master Barang"},
-      {"a stock transfer of a deleted item", mutasi_barang, B1, "Barang B1 sudah dihapus dari Master Barang"},
-      {"an expense of a deleted cost type", [&] { return kas_(listrik); }, BY, "Biaya BY sudah dihapus dari Master Biaya"},
-  };
-  for (const auto& k : kasus) {
-    SCOPED_TRACE(k.nama);
-    auto save = k.isi();
-    vrtest::exec_sql(k.dihapus.hapus);
-    const std::string sebelum = uang();
-    EXPECT_EQ(save(), k.pesan + "\r\nTidak ada yang disimpan");
-    EXPECT_EQ(uang(), sebelum);
-    vrtest::exec_sql(k.dihapus.pulih);
+// What a writer of the table of references names in a mode, by "table.column" (several columns
+// joined by ","): the master's key (a size and colour's row: item, size, colour and, in mode
+// "web", its branch). `tanpa`: in that mode the writer names nothing there (`kosong`: it writes
+// the column empty) or makes the row it names itself (`dibuat`: a branch command).
+struct Disebut {
+  enum class Tanpa { tidak, kosong, dibuat };
+  const char* penulis;
+  const char* kolom;
+  std::vector<std::string> kunci;
+  Tanpa mysql5 = Tanpa::tidak, web = Tanpa::tidak;
+};
+using T = Disebut::Tanpa;
+
+// Every (writer, column) of the table: what the harness below fills its form with.
+const std::vector<Disebut> kDisebut = {
+    {"penjualan", "penjualan.kode_kas", {"K2"}},
+    {"penjualan", "penjualan.pelanggan", {"P1"}},
+    {"penjualan", "penjualan.lokasi_cabang", {"C01"}, T::kosong},
+    {"penjualan", "penjualan.jasakirim", {"J'N;E"}},
+    {"penjualan", "penjualan.operator", {"budi"}},
+    {"penjualan", "itempenjualan.kode_barang", {"B1"}},
+    {"penjualan", "itempenjualan_paket.kode_barang", {"BK"}},
+    {"penjualan", "itempenjualan.kode_barang,ukuran,warna", {"B2", "M", "Merah"}},
+    {"pembelian", "pembelian.kode_kas", {"K2"}},
+    {"pembelian", "pembelian.supplier", {"S1"}},
+    {"pembelian", "pembelian.lokasi_cabang", {"C01"}, T::kosong},
+    {"pembelian", "pembelian.jasakirim", {"J'N;E"}},
+    {"pembelian", "pembelian.operator", {"budi"}},
+    {"pembelian", "itempembelian.kode_barang", {"B1"}},
+    {"pembelian", "itempembelian.kode_barang,ukuran,warna", {"B2", "M", "Merah"}, T::tidak, T::dibuat},
+    {"hutang", "hutang.kode_kas", {"K2"}},
+    {"hutang", "hutang.supplier", {"S1"}},
+    {"hutang", "hutang.lokasi_cabang", {"C01"}, T::kosong},
+    {"hutang", "hutang.operator", {"budi"}},
+    {"piutang", "piutang.kode_kas", {"K2"}},
+    {"piutang", "piutang.pelanggan", {"P1"}},
+    {"piutang", "piutang.lokasi_cabang", {"C01"}, T::kosong},
+    {"piutang", "piutang.operator", {"budi"}},
+    {"mutasibarang", "mutasibarang.operator", {"budi"}},
+    {"mutasibarang", "mutasibarang.lokasi_cabang_dari", {"C01"}, T::kosong},
+    {"mutasibarang", "mutasibarang.lokasi_cabang_ke", {"C02"}, T::kosong},
+    {"mutasibarang", "itemmutasi.kode_barang", {"B1"}},
+    {"mutasibarang", "itemmutasi.kode_barang,ukuran,warna", {"B2", "M", "Merah"}, T::tidak, T::dibuat},
+    {"mutasikas", "mutasikas.kredit", {"KAS"}},
+    {"mutasikas", "mutasikas.debet", {"K2"}},
+    {"mutasikas", "mutasikas.lokasi_cabang", {"C01"}, T::kosong},
+    {"mutasikas", "mutasikas.operator", {"budi"}},
+    {"pemasukan", "pemasukan.kode_kas", {"K2"}},
+    {"pemasukan", "pemasukan.lokasi_cabang", {"C01"}, T::kosong},
+    {"pemasukan", "pemasukan.operator", {"budi"}},
+    {"pengeluaran", "pengeluaran.kode_kas", {"K2"}},
+    {"pengeluaran", "pengeluaran.kd_biaya", {"BY"}},
+    {"pengeluaran", "pengeluaran.lokasi_cabang", {"C01"}, T::kosong},
+    {"pengeluaran", "pengeluaran.operator", {"budi"}},
+    {"pelanggan", "pelanggan.kdgrouphrg", {"1"}},
+    {"pelanggan", "penjualan.operator", {"budi"}},
+    {"supplier", "pembelian.operator", {"budi"}},
+    {"paket", "item_barang.kode_barang", {"BK"}},
+    {"barang", "hrgpergroup.kdgrouphrg", {"1"}},
+    {"barang", "stok_di_cabang.kd_cabang", {"C02"}, T::kosong},
+    {"barang", "harga_per_cabang.kode_cabang", {"C02"}, T::kosong},
+    {"user", "karyawan.level", {"KASIR"}},
+    {"level", "karyawan.level", {"KASIR"}},
+    {"room", "room.lokasi_cabang", {"C01"}},
+};
+
+// Every row a writer of the table may write, every figure it moves, to compare before and after.
+std::string tersimpan() {
+  return uang() +
+         potret({"select kode_barang,ukuran,warna,kd_cabang,toko,gudang from stok_per_ukuran_warna order by id",
+                 "select kd_barang,kd_cabang,toko,gudang from stok_di_cabang order by kd_barang,kd_cabang",
+                 "select kode_barang,kode_cabang,harga_toko from harga_per_cabang order by kode_barang,kode_cabang",
+                 "select kode,kode_barang,qty from item_barang order by kode,kode_barang",
+                 "select kdgrouphrg,kodebarang,hrg_toko_1 from hrgpergroup order by kdgrouphrg,kodebarang",
+                 "select kode,level from karyawan order by kode", "select kode,kdgrouphrg from pelanggan order by kode",
+                 "select kode,lokasi_cabang from room order by kode", "select kode,nama from barang order by kode",
+                 "select (select count(*) from itempenjualan)+(select count(*) from itempenjualan_paket)+(select "
+                 "count(*) from itempembelian)+(select count(*) from itemmutasi)+(select count(*) from mutasibarang)+"
+                 "(select count(*) from labarugi)+(select count(*) from penjualan)+(select count(*) from itemhutang)+"
+                 "(select count(*) from itempiutang)"});
+}
+
+// The form of every writer of the table, filled while every master it names is there (its
+// lines: rice, a shirt in M / Merah, a package of tea), and its save: "" or "sukses" stored, else
+// the message shown.
+using Simpan = std::function<std::string()>;
+
+// The rice, the shirt in size M / colour Merah and the package of two teas, as the item search
+// gives them.
+Barang beras() {
+  Barang b;
+  b.kode = "B1", b.nama = "Beras", b.satuan = "KG", b.hpp = 6000, b.harga_toko = 10000, b.toko = 100;
+  return b;
+}
+Barang kaos() {
+  Barang b;
+  b.kode = "B2", b.nama = "Kaos", b.satuan = "PCS", b.hpp = 20000, b.harga_toko = 35000, b.toko = 5;
+  b.stok_by_ukuran_warna = true, b.ukuran_terpilih = "M", b.warna_terpilih = "Merah", b.toko_ukuran_warna = 5;
+  return b;
+}
+
+// A master row deleted by the administrator (no rule asked) and put back as it was.
+struct Dihapus {
+  explicit Dihapus(const std::string& tabel, const std::string& syarat) : tabel_(tabel) {
+    vrtest::exec_sql("drop table if exists cadangan_master;create table cadangan_master as select * from " + tabel +
+                     " where " + syarat + ";delete from " + tabel + " where " + syarat);
   }
+  ~Dihapus() { vrtest::exec_sql("insert into " + tabel_ + " select * from cadangan_master;drop table cadangan_master"); }
+  std::string tabel_;
+};
+
+// The form was filled while the master existed; another workstation deleted it before the save.
+// Generated from the table of references: every (writer, column, master) in both modes.
+TEST_P(DihapusSementara, EveryMasterASaveNamesDeletedMeanwhileRefusesItWhole) {
+  const bool web = std::string(GetParam()) == "web";
+  stok_boleh_minus = true;  // a size taken below its stock is stored: only the size's row can refuse it
+  vrtest::exec_sql(
+      // a courier whose code holds a quote and a statement's end
+      "insert into pengiriman (kode) values ('J''N;E');"
+      "insert into level (kode,nama) values ('KASIR','Kasir');"
+      "insert into karyawan (kode,nama,level) values ('budi','Budi','ADMIN');"
+      "insert into grouphrgpelanggan (kode,nama) values (1,'Grosir');"
+      "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko) values ('B1','C02',9500);"
+      "insert into barang (kode,nama,satuan,hpp,harga_toko,toko,stok_by_ukuran_warna,paket) values "
+      "('B2','Kaos','PCS',20000,35000,5,'True','False'),('BK','Teh','PCS',1000,2000,50,'False','False'),"
+      "('PK','Paket Teh','PAKET',0,5000,0,'False','True');"
+      "insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values ('PK','BK','Teh','PCS',2);"
+      "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B2C01','B2','C01',5,0),"
+      "('BKC01','BK','C01',50,0);"
+      "insert into stok_per_ukuran_warna (kode_barang,ukuran,warna,toko,gudang,kd_cabang) values ('B2','M','Merah',5,0," +
+      std::string(web ? "'C01'" : "''") + ")");
+  auto dengan_user = [](dokumen::Konteks k) {
+    k.operator_ = "budi";
+    return k;
+  };
+  auto cabang_kas = [web] {
+    dokumen::Konteks k = konteks();
+    k.operator_ = "budi";
+    k.cabang = web ? "C01" : "";
+    return k;
+  };
+  const std::map<std::string, std::function<Simpan()>> harness = {
+      {"penjualan",
+       [&] {
+         std::shared_ptr<TambahPenjualanChangeNotifier> m = jual("2", "P1", "K2");
+         lp::Layar l;
+         Barang paket;
+         paket.kode = "PK", paket.nama = "Paket Teh", paket.satuan = "PAKET", paket.harga_toko = 5000, paket.paket = true;
+         paket.item_barang = {Item_Barang{"PK", "BK", "Teh", "PCS", 2, 2000, 1000}};
+         lp::tambah_barang(*m, l, kaos(), m->jenis_penjualan());
+         lp::tambah_barang(*m, l, paket, m->jenis_penjualan());
+         m->penjualan.jasakirim = "J'N;E";
+         m->konteks = dengan_user(m->konteks);
+         return [m] {
+           const std::string h = simpan(*m);
+           return h == "sukses" ? "" : h;
+         };
+       }},
+      {"pembelian",
+       [&] {
+         auto m = std::make_shared<TambahPembelianChangeNotifier>();
+         EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
+         Supplier s;
+         s.kode = "S1", s.nama = "Sumber";
+         m->pilih_supplier(s);
+         m->pembayaran = "1 Minggu";
+         m->kode_kas = "K2";
+         m->jasakirim = "J'N;E";
+         m->tambah_barang(beras());
+         m->tambah_barang(kaos());
+         EXPECT_EQ(m->ganti_qty(0, "2"), "");
+         return [m, web] {
+           return vrtest::simpan_dokumen(*m, simpan_pembelian::Tempat{web, web ? "C01" : "", "budi", "2024-05-02"},
+                                         m->sender());
+         };
+       }},
+      {"hutang",
+       [&] {
+         auto m = std::make_shared<TambahHutangChangeNotifier>("hutang", "[baru]");
+         EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
+         m->pilih_pihak({"S1", "", "", "", ""});
+         m->kode_kas = "K2";
+         Pembelian p;
+         p.kode = "PB1", p.tanggal = "2024-05-01", p.hutang = 50000;
+         m->input_ke_itemhutang(p);
+         EXPECT_EQ(m->ganti_jumlah(0, "10000"), "");
+         m->konteks = dengan_user(m->konteks);
+         return [m] { return vrtest::simpan_dokumen(*m, m->konteks, m->sender()); };
+       }},
+      {"piutang",
+       [&] {
+         auto m = std::make_shared<TambahHutangChangeNotifier>("piutang", "[baru]");
+         EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
+         m->pilih_pihak({"P1", "", "", "", ""});
+         m->kode_kas = "K2";
+         Penjualan p;
+         p.kode = "PJ1", p.tanggal = "2024-05-01", p.piutang = 40000;
+         m->input_ke_itempiutang(p);
+         EXPECT_EQ(m->ganti_jumlah(0, "10000"), "");
+         m->konteks = dengan_user(m->konteks);
+         return [m] { return vrtest::simpan_dokumen(*m, m->konteks, m->sender()); };
+       }},
+      {"mutasibarang",
+       [&] {
+         // between the shop and the warehouse where stock is not kept per outlet
+         const bool dual = dual_stok;
+         dual_stok = true;
+         auto m = std::make_shared<TambahMutasiBarangChangeNotifier>();
+         dual_stok = dual;
+         EXPECT_TRUE(vrtest::loop_until([&] { return !m->isLoading(); }, std::chrono::seconds(20)));
+         Cabang dari, ke;
+         dari.kode = "C01", ke.kode = "C02";
+         if (web) m->pilih_cabang_dari(dari);
+         m->pilih_dari("TOKO");
+         if (web) m->pilih_cabang_ke(ke);
+         m->pilih_ke(web ? "TOKO" : "GUDANG");
+         m->tambah_barang(beras());
+         m->tambah_barang(kaos());
+         EXPECT_EQ(m->ganti_qty(0, "5"), "");
+         m->konteks = dengan_user(m->konteks);
+         return [m] { return vrtest::simpan_dokumen(*m, m->konteks, m->sender()); };
+       }},
+      {"mutasikas",
+       [&] {
+         return [cabang_kas] {
+           auto d = buku_kas::dokumen_kas(mutasi("KAS", "K2", 300.5), {true, "", ""});
+           return vrtest::simpan_dokumen(d, cabang_kas(), gateway_sender());
+         };
+       }},
+      {"pemasukan",
+       [&] {
+         return [cabang_kas] {
+           auto d = buku_kas::dokumen_kas(pemasukan("K2", 300.5), {true, "", ""});
+           return vrtest::simpan_dokumen(d, cabang_kas(), gateway_sender());
+         };
+       }},
+      {"pengeluaran",
+       [&] {
+         return [cabang_kas] {
+           Pengeluaran p = pengeluaran("K2", 300.5);
+           p.kd_biaya = "BY";
+           auto d = buku_kas::dokumen_kas(p, {true, "", ""});
+           return vrtest::simpan_dokumen(d, cabang_kas(), gateway_sender());
+         };
+       }},
+      {"pelanggan",
+       [&] {
+         return [] {
+           Pelanggan p = pelanggan("P9");
+           p.kdgrouphrg = "1", p.saldo_piutang = 1000;  // an opening receivable, booked by its user
+           OpsiSimpanPelanggan o;
+           o.operator_ = "budi";
+           const sql::Batch b = batch_simpan_pelanggan(p, o);
+           return kirim(b.teks(), b.pemeriksaan());
+         };
+       }},
+      {"supplier",
+       [&] {
+         return [] {
+           Supplier s;
+           s.kode = "S9", s.nama = "Baru", s.saldo_piutang = 1000;  // an opening payable, booked by its user
+           const sql::Batch b = batch_simpan_supplier(s, true, "", "2024-05-02", "budi");
+           return kirim(b.teks(), b.pemeriksaan());
+         };
+       }},
+      {"paket",
+       [&] {
+         return [] {
+           Item_Barang teh;
+           teh.kode_barang = "BK", teh.nama_barang = "Teh", teh.qty = 2;
+           const sql::Batch b =
+               paket_barang::perintah_simpan(true, "", paket_barang::record_paket("PX", "Paket X", "5000"), {teh});
+           return kirim(b.teks(), b.pemeriksaan());
+         };
+       }},
+      {"barang",
+       [&] {
+         std::shared_ptr<TambahBarangChangeNotifier> e = buka_barang("B1");
+         EXPECT_TRUE(e);
+         if (!e) return Simpan([] { return std::string("<no editor>"); });
+         e->tabs.grup.set_harga(HargaGroupBarang::kPelanggan, 0, 0, "9000");
+         if (web) e->set_nilai_cabang("toko", "C02", 7);
+         return Simpan([e] {
+           // the checks the editor reads again after a refusal, as its view gathers them
+           const BatchSimpan b = e->simpandata();
+           auto cek = b.pemeriksaan;
+           for (auto& p : e->tabs.uw.pemeriksaan("B1", mode_web())) cek.push_back(std::move(p));
+           for (auto& p : e->tabs.sn.pemeriksaan("B1")) cek.push_back(std::move(p));
+           for (auto& p : e->tabs.grup.pemeriksaan("B1")) cek.push_back(std::move(p));
+           return kirim(b.teks(), cek);
+         });
+       }},
+      {"user",
+       [&] {
+         return [] {
+           return wait_reply([](auto d) { tambah_user("dina", "Dina", "rahasia", "KASIR", "", "", true, d); });
+         };
+       }},
+      {"level",
+       [&] {
+         auto config = std::make_shared<settingtest::ConfigDir>();
+         auto n = std::make_shared<SettingChangeNotifier123>();
+         EXPECT_TRUE(vrtest::loop_until([&] { return !n->isLoading && n->sudah_dimuat; }, std::chrono::seconds(20)));
+         for (std::size_t i = 0; i < n->listkaryawan.size(); ++i)
+           if (n->listkaryawan[i].kode == "budi") n->pilih_karyawan(i);
+         n->pilih_level("KASIR");
+         return [n, config] {
+           std::optional<std::optional<PesanSetting>> p;
+           n->simpan_akses([&](std::optional<PesanSetting> x) { p = x; });
+           EXPECT_TRUE(vrtest::loop_until([&] { return p.has_value(); }, std::chrono::seconds(20)));
+           if (!p || !*p) return std::string("<no answer>");
+           return (*p)->judul == "Sukses" ? std::string() : (*p)->teks;
+         };
+       }},
+      {"room",
+       [&] {
+         return [] {
+           const sql::Batch b = siapkan_simpan_room(Room{}, {"TABLE", "VIP", false, "9", ""}, true, "", "C01").batch;
+           return kirim(b.teks(), b.pemeriksaan());
+         };
+       }},
+  };
+  int kasus = 0;
+  for (const rujukan::Rujukan& r : rujukan::semua())
+    for (const char* w : r.penulis) {
+      std::string kolom;
+      for (const char* k : r.kolom) kolom += (kolom.empty() ? "" : ",") + std::string(k);
+      kolom = std::string(r.tabel) + "." + kolom;
+      SCOPED_TRACE(std::string(w) + " writes " + kolom);
+      kode_cabang = web ? "C01" : "";  // as the test's settings have it (the item editor's opener puts it back to "")
+      const auto d = std::find_if(kDisebut.begin(), kDisebut.end(),
+                                  [&](const Disebut& x) { return x.penulis == std::string(w) && x.kolom == kolom; });
+      const auto h = harness.find(w);
+      if (d == kDisebut.end() || h == harness.end()) {
+        ADD_FAILURE() << "no case for writer " << w << " of " << kolom << " in this test";
+        continue;
+      }
+      ++kasus;
+      const rujukan::Master& m = rujukan::master(r.master);
+      std::vector<std::string> kunci = d->kunci;
+      if (web && std::string(r.master) == "stok_per_ukuran_warna") kunci.push_back("C01");
+      std::string syarat;
+      for (std::size_t i = 0; i < kunci.size(); ++i)
+        syarat += (syarat.empty() ? "" : " and ") + std::string(i < m.kunci.size() ? m.kunci[i] : "kd_cabang") + "=" +
+                  sql::teks(kunci[i]);
+      const T tanpa = web ? d->web : d->mysql5;
+      Simpan simpan_ = h->second();
+      if (tanpa == T::kosong) {
+        // the column is written empty: nothing it names can be gone
+        const std::string isi = "select count(*) from " + std::string(r.tabel) + " where " + r.kolom[0] + "<>''";
+        const std::string sebelum = vrtest::query_value(isi);
+        EXPECT_EQ(simpan_(), "");
+        EXPECT_EQ(vrtest::query_value(isi), sebelum);
+        continue;
+      }
+      std::string pesan;
+      {
+        Dihapus hapus(r.master, syarat);
+        const std::string sebelum = tersimpan();
+        pesan = simpan_();
+        if (tanpa == T::dibuat) {
+          // the branch command makes the row it names
+          EXPECT_EQ(pesan, "");
+          EXPECT_EQ(vrtest::query_value("select count(*) from " + std::string(r.master) + " where " + syarat), "1");
+          vrtest::exec_sql("delete from " + std::string(r.master) + " where " + syarat);
+          continue;
+        }
+        EXPECT_EQ(tersimpan(), sebelum);
+      }
+      // named as the master lists and the saves name it
+      const std::string nama = rujukan::pesan_hilang(m, kunci);
+      EXPECT_NE(pesan.find(nama.substr(0, nama.find(" sudah dihapus") + 14)), std::string::npos) << pesan;
+    }
+  EXPECT_EQ(kasus, int(kDisebut.size()));
 }
 
 // A branch stock command for an item the item master does not hold moves nothing and makes no row,

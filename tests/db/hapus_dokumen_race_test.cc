@@ -36,6 +36,7 @@ void PrintTo(const Sisi& s, std::ostream* os) { *os << s.mode; }
 // invoice c paid before (its payment line sits between b and d in the payments' index).
 const char* kFixture =
     "delete from kas;insert into kas (kode,nama,saldo,default_pembelian) values ('K1','Kas Besar',2000000,'True');"
+    "insert into karyawan (kode,nama,level) values ('kasir','Kasir','ADMIN');"
     "insert into barang (kode,nama,satuan,toko) values ('B1','Beras','KG',20),('B2','Gula','KG',20);"
     "insert into supplier (kode,nama,saldo_piutang) values ('S1','Sumber',400000),('S2','Makmur',600000);"
     "insert into pembelian (kode,tanggal,jt,supplier,jumlah,hutang,lunas) values "

@@ -242,7 +242,7 @@ TEST_P(ImportSaldo, ACustomerSavedElsewhereWhileTheImportWaitsIsOwedOnce) {
   p.kode = "P1", p.nama = "Ani", p.saldo_piutang = 500000;
   relaytest::hold(holder, "START TRANSACTION");
   for (const auto& perintah : vr::relay::split_statements(
-           batch_simpan_pelanggan(p, {true, "", false, false, tanggal_sekarang(), "10:00:00", "ani", web() ? "C01" : ""})))
+           batch_simpan_pelanggan(p, {true, "", false, false, tanggal_sekarang(), "10:00:00", "ani", web() ? "C01" : ""}).teks()))
     relaytest::hold(holder, perintah);
   const std::string pesan = impor("pelanggan", kPelanggan, {3, 4}, nullptr, [&] {
     EXPECT_TRUE(relaytest::lock_waits(1));

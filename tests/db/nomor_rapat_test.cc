@@ -88,7 +88,8 @@ class NomorRapat : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     vrtest::fresh_database(
         "update setup_perusahaan set kd_penjualan_toko='PJT';"
-        "insert into barang (kode,nama,satuan,hpp,harga_toko,toko) values ('B1','Beras','PCS',1000,1500,1000)");
+        "insert into barang (kode,nama,satuan,hpp,harga_toko,toko) values ('B1','Beras','PCS',1000,1500,1000);"
+        "insert into karyawan (kode,nama,level) values ('kasir','Kasir','ADMIN')");
     jenisserver = "mysql5";
     username_program = "kasir";
     kode_cabang = "";

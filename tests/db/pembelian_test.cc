@@ -27,7 +27,8 @@ const char* kFixture =
     "('B3','C01','L','MERAH',2);"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',5,0);"
     "insert into supplier (kode,nama,saldo_piutang) values ('S1','Toko Sumber',1000);"
-    "insert into kas (kode,nama,saldo,default_toko) values ('K2','Kas Kecil',500000,'False');";
+    "insert into kas (kode,nama,saldo,default_toko) values ('K2','Kas Kecil',500000,'False');"
+    "insert into cabang (kode,nama) values ('C01','Pusat'),('C02','Timur');";
 
 // Everything a purchase moves, as one text to compare before and after.
 std::string keadaan() {
@@ -215,8 +216,9 @@ TEST_P(Pembelian, AValueThatDoesNotFitItsColumnIsRefusedAndNothingMoves) {
   } cases[] = {
       {"note of 256 characters", [](auto& m) { m.keterangan = std::string(255, 'x') + "\xC3\xA9"; },
        "Isian keterangan (pembelian) terlalu panjang (paling banyak 255 karakter); tidak ada yang disimpan"},
+      // no courier of the master list is that long: the save names a courier that is not there
       {"courier of 51 characters", [](auto& m) { m.jasakirim = std::string(51, 'k'); },
-       "Isian jasakirim (pembelian) terlalu panjang (paling banyak 50 karakter); tidak ada yang disimpan"},
+       "Jasa pengiriman " + std::string(51, 'k') + " sudah dihapus dari Master Jasa pengiriman\r\nTidak ada yang disimpan"},
       {"20-digit shipping cost", [](auto& m) { m.biayakirim = "99999999999999999999"; },
        "Biaya Kirim terlalu besar (paling banyak 9,999,999,999,999.99)"},
       // every line under the line limit, their sum over what the total can hold

@@ -104,7 +104,7 @@ TEST_F(PesanGagal, AServerThatDoesNotAnswerIsNamedAtSignInInAListLoadAndInASave)
     Supplier s;
     s.kode = "S2";
     s.nama = "UD Baru";
-    EXPECT_EQ(send(batch_simpan_supplier(s, true, "", "2024-01-01", "kasir"), true), c.pesan) << "save";
+    EXPECT_EQ(send(batch_simpan_supplier(s, true, "", "2024-01-01", "kasir").teks(), true), c.pesan) << "save";
   }
   EXPECT_EQ(vrtest::query_value("select count(*) from supplier"), "1");
 }

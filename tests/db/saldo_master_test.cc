@@ -74,7 +74,7 @@ TEST_P(SaldoMaster, ADocumentBookedWhileTheEditorIsOpenStaysBooked) {
          Supplier s = sup;
          s.nama = "Sumber Jaya 'Baru'";
          s.saldo_piutang = s.saldo_deposit = 0;  // whatever the form held, an edit does not write them
-         return batch_simpan_supplier(s, false, "S1", "2026-01-02", "kasir");
+         return batch_simpan_supplier(s, false, "S1", "2026-01-02", "kasir").teks();
        },
        "K1 KAS TOKO 500000.00 | S1 Sumber Jaya 'Baru' 175000.00 5000.00 | "
        "P1 Toko Sinar 200000.00 30000.00 1000000.00 | "},
@@ -85,7 +85,7 @@ TEST_P(SaldoMaster, ADocumentBookedWhileTheEditorIsOpenStaysBooked) {
          p.saldo_piutang = p.saldo_tabungan = 0;
          OpsiSimpanPelanggan o;
          o.baru = false, o.kode_lama = "P1";
-         return batch_simpan_pelanggan(p, o);
+         return batch_simpan_pelanggan(p, o).teks();
        },
        "K1 KAS TOKO 500000.00 | S1 Sumber Jaya 100000.00 5000.00 | P1 Toko Sinar 240000.00 30000.00 1500000.00 | "},
   };

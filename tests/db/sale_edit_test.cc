@@ -26,7 +26,8 @@ const char* kFixture =
     "('P1','D1','Susu','PCS',1);"
     "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',100);"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,20),"
-    "('D1C01','D1','C01',20,0),('B1C02','B1','C02',50,0),('D1C02','D1','C02',5,0);";
+    "('D1C01','D1','C01',20,0),('B1C02','B1','C02',50,0),('D1C02','D1','C02',5,0);"
+    "insert into cabang (kode,nama) values ('C01','Pusat'),('C02','Timur');";
 
 class SaleEdit : public GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:

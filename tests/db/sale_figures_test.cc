@@ -18,7 +18,8 @@ const char* kFixture =
     "('U1','Gula','KG',20000,27500,100,'False'),('U2','Kopi','PCS',2600,20000,100,'False'),"
     "('T1','Sabun','PCS',30000,50000,100,'True');"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('U1C01','U1','C01',100,0),"
-    "('U2C01','U2','C01',100,0),('T1C01','T1','C01',100,0);";
+    "('U2C01','U2','C01',100,0),('T1C01','T1','C01',100,0);"
+    "insert into cabang (kode,nama) values ('C01','Pusat');";
 
 class SaleFigures : public GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:

@@ -20,7 +20,9 @@ const char* kFixture =
     "insert into serialnumber (kd_barang,sn,status,lokasi,kd_cabang) values ('B2','SN-1','READY STOK','TOKO','C01'),"
     "('B9','SN-1','READY STOK','TOKO','C01'),('B2','SN\\\\;''2\"é','READY STOK','TOKO','C01');"
     "insert into pelanggan (kode,nama,saldo_piutang) values ('P1','Budi',100);"
-    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,20),('B2C01','B2','C01',50,0);";
+    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,20),('B2C01','B2','C01',50,0);"
+    "insert into cabang (kode,nama) values ('C01','Pusat');"
+    "insert into karyawan (kode,nama,level) values ('kasir1','Kasir Satu','ADMIN');";
 
 class SaleSave : public GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:

@@ -14,7 +14,8 @@ namespace {
 
 const char* kFixture =
     "insert into barang (kode,nama,satuan,hpp,toko,sn) values ('B2','Radio','PCS',20000,1,'True');"
-    "insert into kas (kode,nama,saldo) values ('K1','Kas A',100000),('K2','Kas B',100000);";
+    "insert into kas (kode,nama,saldo) values ('K1','Kas A',100000),('K2','Kas B',100000);"
+    "insert into karyawan (kode,nama,level) values ('kasir','Kasir','ADMIN');";
 
 TEST(SerialPembelianRace, TwoWorkstationsBuyingOneNewSerialStoreItOnce) {
   vrtest::fresh_database(kFixture);

@@ -110,7 +110,7 @@ TEST_F(SupplierDelete, AnEditKeepsTheBalancesBookedWhileItWasOpen) {
   Supplier s = (*m.jenis<JenisSupplier>().list_supplier)[pick({"S2"})[0]];
   vrtest::exec_sql("update supplier set saldo_piutang=3000, saldo_deposit=15 where kode='S2'");  // a purchase, a deposit
   s.nama = "UD Makmur Jaya";
-  EXPECT_EQ(execute(batch_simpan_supplier(s, false, "S2", "2026-03-15", "kasir")), "OK");
+  EXPECT_EQ(execute(batch_simpan_supplier(s, false, "S2", "2026-03-15", "kasir").teks()), "OK");
   EXPECT_EQ(vrtest::query_sql("select nama, saldo_piutang, saldo_deposit from supplier where kode='S2'"),
             (vrtest::Rows{{"UD Makmur Jaya", "3000.00", "15.00"}}));
 }

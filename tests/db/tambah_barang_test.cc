@@ -249,9 +249,12 @@ TEST_F(TambahBarangBatch, WebModeWritesBranchRowsThatAreNotZeroAndTheirPrices) {
   const auto awal = t.find(";delete from harga_per_cabang");
   ASSERT_NE(awal, std::string::npos);
   EXPECT_NE(t.find(",toko,gudang,hpp,"), std::string::npos);  // a new item's insert carries gudang
-  // each branch's stock moves by what was typed there; a branch left at zero is not written
+  // each branch's stock moves by what was typed there; a branch left at zero is not written; the
+  // branches written are still there, read shared before their rows
   EXPECT_EQ(t.substr(awal),
             ";delete from harga_per_cabang where kode_barang='B09';"
+            "select (select 1 from (select 1 union all select 2) dua where (select count(*) from cabang where kode in "
+            "('C1','C2') lock in share mode)<2);"
             "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B09C1','B09','C1','5','2') on "
             "duplicate key update toko=toko+(5),gudang=gudang+(2);"
             "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B09C2','B09','C2','-3','0') on "
@@ -259,6 +262,7 @@ TEST_F(TambahBarangBatch, WebModeWritesBranchRowsThatAreNotZeroAndTheirPrices) {
             "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko,harga_partai,harga_cabang,harga_toko2,"
             "harga_partai2,harga_cabang2,harga_toko3,harga_partai3,harga_cabang3,harga_toko4,harga_partai4,"
             "harga_cabang4,hpp) values ('B09','C2','4500','0','0','0','0','0','0','0','0','0','0','0','0')");
+  vrtest::exec_sql("insert into cabang (kode,nama) values ('C1','Pusat'),('C2','Timur'),('C3','Barat')");
   vrtest::exec_sql(t);
   EXPECT_EQ(query_sql("SELECT toko, gudang FROM barang WHERE kode='B09'"), (vrtest::Rows{{"2.00", "2.00"}}));
   EXPECT_EQ(query_sql("SELECT kd_cabang, toko, gudang FROM stok_di_cabang ORDER BY kd_cabang"),

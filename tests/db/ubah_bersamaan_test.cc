@@ -5,6 +5,7 @@
 // saved as its form saves it.
 #include <optional>
 
+#include "editor_barang.h"
 #include "global/config.h"
 #include "global/sidik.h"
 #include "sale_fixture.h"
@@ -46,7 +47,8 @@ const std::string kFixture =
     "insert into barang (kode,nama,harga_toko,paket,satuan) values ('PK1','Paket Hemat',15000,'True','PAKET');"
     "insert into item_barang (kode,kode_barang,nama_barang,satuan,qty) values ('PK1','B1','Beras','PCS',2);"
     "insert into grouphrgpelanggan (kode,nama) values (1,'Grosir'),(-1,'Agen Kota');"
-    "insert into penjualan (kode,tanggal,no_resi,operator) values ('PJ1',curdate(),'JNE-1','ani');";
+    "insert into penjualan (kode,tanggal,no_resi,operator) values ('PJ1',curdate(),'JNE-1','ani');"
+    "insert into karyawan (kode,nama,level) values ('budi','Budi','ADMIN'),('ani','Ani','ADMIN');";
 
 // The record `kode` of list `jenis` as the list hands it to its editor, with the fingerprint the
 // list read with it.
@@ -65,6 +67,8 @@ auto dari_daftar(const std::string& jenis, const std::string& kode) {
   return std::make_pair(T{}, std::string());
 }
 
+using gatewaytest::kirim;
+
 // A batch sent as the master editors send it: "" or the message they show.
 std::string kirim(sql::Batch b) {
   std::optional<std::string> pesan;
@@ -81,44 +85,6 @@ std::string simpan_master(const sidik::Rekam& r, const std::string& kode, const 
   b.tambah(tulis);
   sidik::harus_sama_akhir(b, r, kode, kode, s, nama, lagi);
   return kirim(std::move(b));
-}
-
-// The item editor of `kode` as the item list opens it (at outlet C01 in web mode), once it has
-// read the item.
-std::unique_ptr<TambahBarangChangeNotifier> buka_barang(const std::string& kode) {
-  struct Cabang {
-    Cabang() { kode_cabang = mode_web() ? "C01" : ""; }
-    ~Cabang() { kode_cabang = ""; }
-  } cabang;
-  auto d = std::make_shared<DataBarangChangeNotifier>("", "", std::vector<BarangInputed>{}, kode_cabang, "semua",
-                                                      "barang", "masterbarang");
-  std::optional<std::string> hasil;
-  d->generateEmployeeList("kode", "", "", "", 1, 20, [&](const std::string& h) { hasil = h; });
-  EXPECT_TRUE(vrtest::loop_until([&] { return hasil.has_value(); }, std::chrono::seconds(20)));
-  const auto& list = *d->list_barang;
-  const auto it = std::find_if(list.begin(), list.end(), [&](const Barang& b) { return b.kode == kode; });
-  if (it == list.end()) {
-    ADD_FAILURE() << kode << " not in the item list";
-    return nullptr;
-  }
-  auto s = std::make_unique<TambahBarangChangeNotifier>(false, d, *it, int(it - list.begin()), gateway_sender());
-  std::optional<std::string> gagal;
-  s->load_data(*it, [&](const std::string& g) { gagal = g; });
-  EXPECT_TRUE(vrtest::loop_until([&] { return gagal.has_value(); }, std::chrono::seconds(20)));
-  s->siapkan_halaman();
-  return s;
-}
-
-// A save built the way its editor builds it, with the checks the editor reads again after a
-// refusal: "" or the message it shows.
-std::string kirim(const std::string& teks, std::vector<sql::Batch::Pemeriksaan> cek) {
-  std::optional<std::string> pesan;
-  gateway_sender()(teks, true, [&](const Reply& r) {
-    if (r.ok) return pesan = "", void();
-    sidik::jelaskan_gagal(gateway_sender(), r, cek, [&](const std::string& p) { pesan = p; });
-  });
-  EXPECT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
-  return pesan.value_or("<no answer>");
 }
 
 // The item editor's save of `kode` with `teks` as its note, on fingerprint `s`.
@@ -229,14 +195,15 @@ std::vector<Kasus> inventaris() {
          Pelanggan p = dari_daftar<JenisPelanggan>("pelanggan", "P1").first;
          p.alamat = teks;
          return simpan_master(rekam_pelanggan(schema_customer_address2), "P1", "Pelanggan", s, lagi,
-                              batch_simpan_pelanggan(p, {false, "P1", false, schema_customer_address2, "", "", "kasir"}));
+                              batch_simpan_pelanggan(p, {false, "P1", false, schema_customer_address2, "", "", "kasir"}).teks());
        },
        "select alamat from pelanggan where kode='P1'"},
       {"supplier", [] { return dari_daftar<JenisSupplier>("supplier", "S1").second; },
        [](const std::string& s, const std::string& teks, bool lagi) {
          Supplier r = dari_daftar<JenisSupplier>("supplier", "S1").first;
          r.alamat = teks;
-         return simpan_master(rekam_supplier(), "S1", "Supplier", s, lagi, batch_simpan_supplier(r, false, "S1", "", "kasir"));
+         return simpan_master(rekam_supplier(), "S1", "Supplier", s, lagi,
+                              batch_simpan_supplier(r, false, "S1", "", "kasir").teks());
        },
        "select alamat from supplier where kode='S1'"},
       {"cash account", [] { return dari_daftar<JenisKas>("kas", "K2").second; },
@@ -263,7 +230,7 @@ std::vector<Kasus> inventaris() {
          Room r;
          r.kode = "C01_TABLE_1";
          return simpan_master(rekam_room(), r.kode, "Table", s, lagi,
-                              siapkan_simpan_room(r, {"TABLE", "VIP", false, "1", teks}, false, r.kode, "C01").batch);
+                              siapkan_simpan_room(r, {"TABLE", "VIP", false, "1", teks}, false, r.kode, "C01").batch.teks());
        },
        "select keterangan from room where kode='C01_TABLE_1'"},
       {"cash transfer", [] { return dari_daftar<JenisMutasiKas>("mutasikas", "MK1").second; },

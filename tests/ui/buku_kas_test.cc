@@ -27,6 +27,8 @@ namespace {
 const char* kFixture =
     "insert into kas (kode,nama,saldo) values ('K1','Kas Toko',1000000),('D1','Bank',0);"
     "insert into biaya (kode,nama) values ('B1','Listrik'),('B2','Air');"
+    "insert into karyawan (kode,nama,level) values ('kasir1','Kasir','ADMIN');"
+    "insert into cabang (kode,nama) values ('C01','Pusat');"
     // another workstation's reservation: nobody here may give it back
     "insert into request (kode) values ('MANUAL-1');";
 

@@ -88,6 +88,7 @@ class DataRoomUi : public editortest::EditorTest {
 
 TEST_F(DataRoomUi, NewTableInAnEmptyBranchLandsWithItsCodeAndNewType) {
   buka("insert into tiperoom (kode,jenis) values ('VIP','ROOM');"
+       "insert into cabang (kode,nama) values ('01','PUSAT');"
        "insert into room (kode,jenis,nomor,lokasi_cabang) values ('02_TABLE_1','TABLE','1','02')");
   EXPECT_TRUE(plan->notifier().desain_mode);  // branch 01 has no tile yet
   EXPECT_EQ(tombol("Order langsung"), nullptr);

@@ -33,7 +33,7 @@ class EditorTest : public ::testing::Test {
   std::optional<bool> hasil;  // the editor's result once it closed
 
   void start(const std::string& fixture_sql = "") {
-    vrtest::fresh_database(fixture_sql);
+    vrtest::fresh_database("insert into karyawan (kode,nama,level) values ('kasir1','Kasir','ADMIN');" + fixture_sql);
     kode_api = relaytest::kApi;
     username_program = "kasir1";
     vr::relay::set_relay_config_source(

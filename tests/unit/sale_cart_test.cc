@@ -294,6 +294,7 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
   for (const char* mode : {"mysql5", "web"}) {
     SCOPED_TRACE(mode);
     vrtest::ModeGuard guard(mode, "C01");
+    const bool web = std::string(mode) == "web";
     Keranjang k;
     k.m.is_baru = false;
     k.m.sidik = "F";  // the stored sale's fingerprint, as the form's load read it
@@ -315,14 +316,18 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     k.m.listitempenjualan[1].qty = 2;
     k.m.kalkulasikan(1);
     auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
-    const bool web = std::string(mode) == "web";
 
-    // an edit refuses a sale deleted or changed meanwhile and reads what the stored sale received
-    // (its row locked), locks the stock rows (see below), then takes the sale back to write it again
-    EXPECT_NE(s.at(0).find("not exists (select 1 from penjualan where kode='PJ-1' for update)"), std::string::npos)
-        << s.at(0);
-    EXPECT_NE(s.at(1).find("='F' for update)"), std::string::npos) << s.at(1);
-    EXPECT_EQ(s.at(2).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(2);
+    // the masters no save moves first (the branch of mode "web", shared-locked); then an edit
+    // refuses a sale deleted or changed meanwhile and reads what the stored sale received (its row
+    // locked), locks the stock rows (see below), then takes the sale back to write it again
+    const std::size_t e = web ? 1 : 0;
+    if (web) {
+      EXPECT_NE(s.at(0).find("from cabang where kode='C01' lock in share mode"), std::string::npos) << s.at(0);
+    }
+    EXPECT_NE(s.at(e).find("not exists (select 1 from penjualan where kode='PJ-1' for update)"), std::string::npos)
+        << s.at(e);
+    EXPECT_NE(s.at(e + 1).find("='F' for update)"), std::string::npos) << s.at(e + 1);
+    EXPECT_EQ(s.at(e + 2).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(e + 2);
     const std::size_t u =
         std::find(s.begin(), s.end(), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1#__#UBAH") - s.begin();
     ASSERT_LT(u + 1, s.size());

@@ -103,15 +103,17 @@ TEST(TambahHutangState, TheSaveBatchReleasesTheNumberLastAndTheNextDocumentStart
   m.input_ke_itempiutang(jual("J1", 100000));
   m.input_ke_itempiutang(jual("J2", 250000));
   const pergerakan::Perintah b = m.batch();
-  // header; per invoice its row and two updates; the check of the invoices; cash and balance, each
-  // followed by the check that its master is still there; the number's release last (the lock
-  // order of every save)
-  ASSERT_EQ(b.size(), 1u + 2 * 3 + 1 + 2 * 2 + 1);
+  // header; per invoice its row and two updates; the check of the invoices; the cash, then one
+  // check that the cash account (held) and the customer (locked there) are still there, then the
+  // customer's balance; the number's release last (the lock order of every save)
+  ASSERT_EQ(b.size(), 1u + 2 * 3 + 1 + 3 + 1);
   EXPECT_NE(b[0].find("insert into piutang (kode,tanggal,pelanggan,"), std::string::npos);
-  EXPECT_EQ(b[b.size() - 5].rfind("update kas set", 0), 0u) << b[b.size() - 5];
-  EXPECT_NE(b[b.size() - 4].find("from kas where kode='K2' for update"), std::string::npos) << b[b.size() - 4];
-  EXPECT_EQ(b[b.size() - 3].rfind("update pelanggan set", 0), 0u) << b[b.size() - 3];
-  EXPECT_NE(b[b.size() - 2].find("from pelanggan where kode='P1' for update"), std::string::npos) << b[b.size() - 2];
+  EXPECT_EQ(b[b.size() - 4].rfind("update kas set", 0), 0u) << b[b.size() - 4];
+  EXPECT_LT(b[b.size() - 3].find("from kas where kode='K2' for update"),
+            b[b.size() - 3].find("from pelanggan where kode='P1' for update"))
+      << b[b.size() - 3];
+  EXPECT_NE(b[b.size() - 3].find("from pelanggan where kode='P1' for update"), std::string::npos) << b[b.size() - 3];
+  EXPECT_EQ(b[b.size() - 2].rfind("update pelanggan set", 0), 0u) << b[b.size() - 2];
   EXPECT_EQ(b[b.size() - 1], "delete from request where kode='BPT-1'");
 
   ASSERT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "");

@@ -8,6 +8,7 @@
 
 #include "global/global.h"
 #include "global/relay/mysql_connection.h"
+#include "global/rujukan.h"
 #include "global/sidik.h"
 #include "global/sql.h"
 
@@ -42,33 +43,35 @@ bool ada_user(Session& s, const std::string& kode) {
   return !s.query("select kode from karyawan where kode=" + sql::teks(kode)).rows.empty();
 }
 
-// The documents that record their operator: a user they name is the history of who made them.
-struct DokumenOperator {
-  const char* tabel;
-  const char* nama;
-};
-constexpr DokumenOperator kDokumenOperator[] = {
-    {"penjualan", "penjualan"},          {"pembelian", "pembelian"},     {"hutang", "pembayaran hutang"},
-    {"piutang", "penerimaan piutang"},   {"mutasikas", "mutasi kas"},    {"pemasukan", "pemasukan"},
-    {"pengeluaran", "pengeluaran"},      {"mutasibarang", "mutasi barang"}};
+// The rows that keep a user: the documents that record it as their operator (the history of who
+// made them), from the table of references.
+const std::vector<rujukan::Rujukan>& dokumen_operator() {
+  static const std::vector<rujukan::Rujukan> d = [] {
+    std::vector<rujukan::Rujukan> out;
+    for (const rujukan::Rujukan& r : rujukan::semua())
+      if (std::string(r.master) == "karyawan" && r.hapus.nama) out.push_back(r);
+    return out;
+  }();
+  return d;
+}
 
 // Deletes user `kode` unless a stored document names it as its operator, decided in the one
 // statement (its reads lock, so a document saved meanwhile keeps the user). "OK", or why not.
 std::string hapus_user(Session& s, const std::string& kode) {
   const std::string k = sql::teks(kode);
   std::string sql = "delete from karyawan where kode=" + k;
-  for (const auto& d : kDokumenOperator)
-    sql += std::string(" and not exists (select 1 from ") + d.tabel + " where " + d.tabel + ".operator=" + k + ")";
+  for (const auto& d : dokumen_operator())
+    sql += std::string(" and not exists (select 1 from ") + d.tabel + " where " + d.tabel + "." + d.kolom[0] + "=" + k + ")";
   s.exec(sql);
   if (!ada_user(s, kode)) return "OK";
   std::string rincian;
   long long semua = 0;
-  for (const auto& d : kDokumenOperator) {
-    const auto rows = s.query(std::string("select count(*) from ") + d.tabel + " where operator=" + k).rows;
+  for (const auto& d : dokumen_operator()) {
+    const auto rows = s.query(std::string("select count(*) from ") + d.tabel + " where " + d.kolom[0] + "=" + k).rows;
     const long long n = rows.empty() ? 0 : std::atoll(rows[0][0].value_or("0").c_str());
     if (n <= 0) continue;
     semua += n;
-    rincian += (rincian.empty() ? "" : ", ") + std::string(d.nama) + " " + std::to_string(n);
+    rincian += (rincian.empty() ? "" : ", ") + std::string(d.hapus.nama) + " " + std::to_string(n);
   }
   return "User " + kode + " masih tercatat sebagai operator " + std::to_string(semua) + " transaksi (" + rincian +
          "), data tidak bisa dihapus";
@@ -104,6 +107,16 @@ std::string tambah_atau_ubah(Session& s, const std::string& mode, const nlohmann
                                          {"No. Handphone", &telp, 50}});
       !why.empty())
     return why;
+  // the level given is still there, shared-locked until the request ends: a delete of the level
+  // waits for it and then finds the user on it
+  {
+    rujukan::Periksa cek;
+    cek.baris("karyawan", {{"level", level}});
+    sql::Batch b;
+    cek.sebelum(b);
+    for (const auto& p : b.pemeriksaan())
+      if (!s.query("select 1 from dual where " + p.kondisi).rows.empty()) return p.pesan;
+  }
   if (mode == "add-user") {
     if (ada_user(s, kode)) return "Username " + kode + " sudah dipakai";
     s.exec("insert into karyawan (kode,password,nama,level,telp) values (" + sql::teks(kode) + ",md5(" + sql::teks(pass) + ")," +

@@ -34,7 +34,7 @@ std::string angka_sql(const std::string& text) {
 // Whether the item master holds item `barang` (an SQL text). A branch's stock row is made only
 // for an item that exists: the stock of one deleted, or never made, moves nothing, as its own row
 // in `barang` does. A plain read, which takes no lock: a save that names the item checks it
-// again with its locks (pergerakan::barang_ada).
+// again with its locks (rujukan::Periksa).
 bool barang_ada(Session& s, const std::string& barang) {
   return !s.query("select 1 from barang where kode=" + barang).rows.empty();
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/balasan_query.h"
+#include "global/rujukan.h"
 #include "global/server.h"
 #include "global/sidik.h"
 #include "global/sql.h"
@@ -100,7 +101,7 @@ bool ada_kode(const std::vector<IsianHargaGroup>& d, const std::string& kode) {
 }
 }  // namespace
 
-std::vector<sql::Batch::Pemeriksaan> HargaGroupBarang::pemeriksaan(const std::string& kode) const {
+std::vector<sql::Batch::Pemeriksaan> HargaGroupBarang::pemeriksaan_grup(const std::string& kode) const {
   std::vector<sql::Batch::Pemeriksaan> out;
   if (!grup_diubah) return out;
   for (const auto& g : asal_) {
@@ -119,20 +120,43 @@ std::vector<sql::Batch::Pemeriksaan> HargaGroupBarang::pemeriksaan(const std::st
     if (ada_kode(pelanggan_, g.kode) || ada_kode(agen_, g.kode)) continue;
     const std::string K = sql::teks(g.kode), awal = "Group harga " + g.nama + " masih dipakai ";
     const std::string akhir = ", data tidak bisa dihapus";
-    // this item's own prices of the group go with the save
-    out.push_back({"exists (select 1 from pelanggan where kdgrouphrg=" + K + " for update)", awal + "pelanggan" + akhir});
-    out.push_back({"exists (select 1 from supplier where kdgrouphrg=" + K + " for update)", awal + "supplier" + akhir});
-    out.push_back({"exists (select 1 from hrgpergroup where kdgrouphrg=" + K + " and kodebarang<>" + sql::teks(kode) +
-                       " for update)",
-                   awal + "harga barang lain" + akhir});
+    // what names a group, from the table of references (this item's own prices of the group go
+    // with the save)
+    for (const rujukan::Rujukan& r : rujukan::semua())
+      if (std::string(r.master) == "grouphrgpelanggan" && r.hapus.nama)
+        out.push_back({std::string("exists (select 1 from ") + r.tabel + " where " + r.kolom[0] + "=" + K +
+                           (std::string(r.tabel) == "hrgpergroup" ? " and kodebarang<>" + sql::teks(kode) : "") +
+                           " for update)",
+                       awal + r.hapus.nama + akhir});
   }
+  return out;
+}
+
+rujukan::Periksa HargaGroupBarang::grup_dipakai() const {
+  // the groups this item's prices name that the group table held when the editor loaded and that
+  // this save neither adds nor renames: still there, shared-locked until the save ends
+  rujukan::Periksa cek(false);
+  if (!harga_diubah) return cek;
+  for (const auto* d : {&pelanggan_, &agen_})
+    for (const auto& g : *d) {
+      auto a = std::find_if(asal_.begin(), asal_.end(), [&](const Grouphrgpelanggan& x) { return x.kode == g.grup.kode; });
+      if (a != asal_.end() && (!grup_diubah || a->nama == g.grup.nama)) cek.baris("hrgpergroup", {{"kdgrouphrg", g.grup.kode}});
+    }
+  return cek;
+}
+
+std::vector<sql::Batch::Pemeriksaan> HargaGroupBarang::pemeriksaan(const std::string& kode) const {
+  std::vector<sql::Batch::Pemeriksaan> out = pemeriksaan_grup(kode);
+  sql::Batch b;
+  grup_dipakai().sebelum(b);
+  for (const auto& p : b.pemeriksaan()) out.push_back(p);
   return out;
 }
 
 void HargaGroupBarang::tulis_grup(std::vector<std::string>& perintah, const std::string& kode) const {
   if (grup_diubah) {
     // a group still named elsewhere stops the whole save before anything is written
-    for (const auto& p : pemeriksaan(kode)) {
+    for (const auto& p : pemeriksaan_grup(kode)) {
       sql::Batch cek;
       cek.tolak_bila(p.kondisi, p.pesan);
       perintah.push_back(cek[0]);
@@ -200,6 +224,9 @@ std::string HargaGroupBarang::periksa(const std::string& jenis) const {
 
 void HargaGroupBarang::tulis_harga(std::vector<std::string>& perintah, const std::string& kode, bool level4) const {
   if (harga_diubah) {
+    sql::Batch cek;
+    grup_dipakai().sebelum(cek);
+    for (const auto& p : cek) perintah.push_back(p);
     perintah.push_back("delete from hrgpergroup where kodebarang=" + sql::teks(kode));
     const std::string kolom = level4 ? "kdgrouphrg,hrg_toko_1,hrg_toko_2,hrg_toko_3,hrg_toko_4,hrg_partai_1,"
                                        "hrg_partai_2,hrg_partai_3,hrg_partai_4,kodebarang"

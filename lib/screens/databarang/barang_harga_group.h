@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "models/grouphrgpelanggan.h"
 #include "models/hrgpergroup.h"
@@ -66,10 +67,10 @@ class HargaGroupBarang {
     tulis_harga(perintah, kode, level4);
   }
   void tulis_grup(std::vector<std::string>& perintah, const std::string& kode) const;
-  // The checks of the group table inside the save of item `kode`, in the order the save runs
-  // them: each group renamed or deleted here still has the name this editor loaded (another
-  // workstation's rename is not overwritten), and none of the rows or records of a group deleted
-  // here names it any more.
+  // The checks inside the save of item `kode`, in the order the save runs them: each group
+  // renamed or deleted here still has the name this editor loaded (another workstation's rename
+  // is not overwritten), and none of the rows or records of a group deleted here names it any
+  // more; then every group this item's prices name is still there.
   std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode) const;
   void tulis_harga(std::vector<std::string>& perintah, const std::string& kode, bool level4) const;
   // After tulis(): brings the item list's shared lists in line with what was written.
@@ -93,6 +94,9 @@ class HargaGroupBarang {
   static std::string pertanyaan_hapus(const std::string& nama, const std::string& reply);
 
  private:
+  std::vector<sql::Batch::Pemeriksaan> pemeriksaan_grup(const std::string& kode) const;
+  rujukan::Periksa grup_dipakai() const;
+
   std::vector<IsianHargaGroup> pelanggan_, agen_;
   std::vector<Grouphrgpelanggan> asal_;  // the groups as loaded
 };

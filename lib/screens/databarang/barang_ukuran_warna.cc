@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "screens/databarang/barang_tab_sql.h"
 
@@ -173,9 +174,11 @@ std::vector<sql::Batch::Pemeriksaan> UkuranWarnaBarang::pemeriksaan(const std::s
       continue;
     const std::string syarat = " where kode_barang=" + sql::teks(kode) + " and ukuran=" + sql::teks(a.ukuran) +
                                " and warna=" + sql::teks(a.warna) + " for update)";
+    // the document lines that name a size and colour, from the table of references
     std::string kondisi;
-    for (const char* t : {"itempenjualan", "itempembelian", "itemmutasi"})
-      kondisi += std::string(kondisi.empty() ? "" : " or ") + "exists (select 1 from " + t + syarat;
+    for (const rujukan::Rujukan& r : rujukan::semua())
+      if (std::string(r.master) == "stok_per_ukuran_warna" && r.hapus.nama)
+        kondisi += std::string(kondisi.empty() ? "" : " or ") + "exists (select 1 from " + r.tabel + syarat;
     out.push_back({kondisi, "Ukuran " + a.ukuran + " warna " + a.warna + " barang " + kode +
                                 " masih dipakai transaksi, data tidak bisa dihapus"});
   }

@@ -11,6 +11,7 @@
 #include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "import-data/kolom_import.h"
 #include "models/row.h"
@@ -187,6 +188,11 @@ sql::Batch perintah_simpan(bool baru, const std::string& kode_lama, const Barang
                            const std::vector<Item_Barang>& komponen, const std::string& sidik,
                            bool dikirim_lagi) {
   sql::Batch b;
+  // every component is still an item, shared-locked before anything is written: a component
+  // deleted meanwhile would make every later sale of the package refused
+  rujukan::Periksa cek(false);
+  for (const auto& k : komponen) cek.baris("item_barang", {{"kode_barang", k.kode_barang}});
+  cek.sebelum(b);
   if (!baru) sidik::harus_sama(b, rekam_paket(), kode_lama, sidik, "Paket", true, dikirim_lagi);
   const bool ganti_kode = !baru && !kode_lama.empty() && kode_lama != p.kode;
   if (ganti_kode) {

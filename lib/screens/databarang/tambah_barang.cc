@@ -10,6 +10,7 @@
 #include "global/form/isian.h"
 #include "global/format_kode.h"
 #include "global/global.h"
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "models/row.h"
 #include "screens/databarang/barang_tab_sql.h"
@@ -659,6 +660,9 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
   if (!konteks.web) return;
   const std::string kode = barang.kode;
   b.perintah.push_back("delete from harga_per_cabang where kode_barang=" + sql::teks(kode));
+  // the branch rows below come after the check that their branches are still there
+  const std::size_t sebelum_baris = b.perintah.size();
+  rujukan::Periksa cek(false);
   std::vector<StokDiCabang> stok;
   std::vector<HargaPerCabang> harga;
   for (const auto& c : daftar_->list_cabang) {
@@ -686,12 +690,14 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
     // branch meanwhile stay taken); a branch left as it was is not written.
     const double dt = s.toko - stok_awal.cabang_toko(c.kode, true), dg = s.gudang - stok_awal.cabang_toko(c.kode, false);
     if (dt != 0 || dg != 0) {
+      cek.baris("stok_di_cabang", {{"kd_cabang", c.kode}});
       b.ubah_stok = true;
       const std::string t = sql::angka_polos(dt), g = sql::angka_polos(dg);
       b.perintah.push_back("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" +
                            sql::teks(s.kode) + "," + sql::teks(kode) + "," + sql::teks(c.kode) + ",'" + t + "','" + g +
                            "') on duplicate key update toko=toko+(" + t + "),gudang=gudang+(" + g + ")");
     }
+    if (ada_harga) cek.baris("harga_per_cabang", {{"kode_cabang", c.kode}});
     if (ada_harga)
       b.perintah.push_back(
           "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko,harga_partai,harga_cabang,harga_toko2,"
@@ -701,6 +707,10 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
     stok.push_back(s);
     harga.push_back(h);
   }
+  sql::Batch periksa;
+  cek.sebelum(periksa);
+  b.perintah.insert(b.perintah.begin() + static_cast<std::ptrdiff_t>(sebelum_baris), periksa.begin(), periksa.end());
+  for (const auto& p : periksa.pemeriksaan()) b.pemeriksaan.push_back(p);
   b.sesudah_ok.push_back([this, kode, stok = std::move(stok), harga = std::move(harga)] {
     auto& ds = daftar_->list_stok_di_cabang;
     ds.erase(std::remove_if(ds.begin(), ds.end(), [&](const StokDiCabang& s) { return s.kd_barang == kode; }),

@@ -9,6 +9,7 @@
 
 #include "global/balasan_query.h"
 #include "global/global.h"
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "models/row.h"
 
@@ -114,117 +115,84 @@ std::string pesan_saldo(const std::string& kata, const std::string& pemilik, con
          ", data tidak bisa dihapus";
 }
 
-const AturanHapus& aturan_kas() {
-  static const AturanHapus a{"kas",
-                             "kas",
-                             {{"saldo", "", true}},
-                             {{"penjualan", "kode_kas", "penjualan"},
-                              {"pembelian", "kode_kas", "pembelian"},
-                              {"hutang", "kode_kas", "pembayaran hutang"},
-                              {"piutang", "kode_kas", "penerimaan piutang"},
-                              {"mutasikas", "kredit", "mutasi kas"},
-                              {"mutasikas", "debet", "mutasi kas"},
-                              {"pemasukan", "kode_kas", "pemasukan"},
-                              {"pengeluaran", "kode_kas", "pengeluaran"}}};
-  return a;
-}
-
-const AturanHapus& aturan_pelanggan() {
-  static const AturanHapus a{"pelanggan",
-                             "pelanggan",
-                             {{"saldo_piutang", "piutang"}, {"saldo_tabungan", "tabungan"}},
-                             {{"penjualan", "pelanggan", "penjualan"},
-                              {"piutang", "pelanggan", "penerimaan piutang"},
-                              {"tabungan", "pelanggan", "tabungan"}}};
-  return a;
-}
-
-const AturanHapus& aturan_supplier() {
-  static const AturanHapus a{"supplier",
-                             "supplier",
-                             {{"saldo_piutang", "piutang"}, {"saldo_deposit", "deposit"}},
-                             {{"pembelian", "supplier", "pembelian"}, {"hutang", "supplier", "pembayaran hutang"}}};
-  return a;
-}
-
-const AturanHapus& aturan_biaya() {
-  static const AturanHapus a{"biaya", "biaya", {}, {{"pengeluaran", "kd_biaya", "pengeluaran"}}};
-  return a;
-}
-
 namespace {
-AturanHapus buat_aturan_barang(bool web) {
-  // A document's lines name the item: the message counts the documents, not their lines. The
-  // serials stay with the item whatever their state: one sold is the history of a sale.
-  AturanHapus a{"barang",
-                "barang",
-                {{"toko", "toko", true, "Stok"}, {"gudang", "gudang", true, "Stok"}},
-                {{"itempenjualan", "kode_barang", "penjualan", "", true, "itempenjualan.kode"},
-                 {"itempenjualan_paket", "kode_barang", "penjualan paket", "", true, "itempenjualan_paket.kode"},
-                 {"itempembelian", "kode_barang", "pembelian", "", true, "itempembelian.kode"},
-                 {"itemmutasi", "kode_barang", "mutasi barang", "", true, "itemmutasi.kode"},
-                 {"serialnumber", "kd_barang", "ada serial number", "", false},
-                 {"stok_per_ukuran_warna", "kode_barang", "ada stok ukuran / warna",
-                  "(COALESCE(stok_per_ukuran_warna.toko,0)<>0 or COALESCE(stok_per_ukuran_warna.gudang,0)<>0)", false},
-                 {"item_barang", "kode_barang", "dipakai sebagai isi barang paket", "item_barang.kode<>barang.kode", false}},
-                {},
-                {{"hrgpergroup", "kodebarang"},
-                 {"barang_diskon", "kode"},
-                 {"stok_per_ukuran_warna", "kode_barang"},
-                 {"stok_di_cabang", "kd_barang"},
-                 {"harga_per_cabang", "kode_barang"},
-                 {"item_barang", "kode"}}};
-  if (web)
-    a.rujukan.push_back({"stok_di_cabang", "kd_barang", "ada stok di cabang",
-                         "(COALESCE(stok_di_cabang.toko,0)<>0 or COALESCE(stok_di_cabang.gudang,0)<>0)", false});
+// A rule with what names its master added from the table of references: the rows that keep it, in
+// the table's order (the order its message counts them in), and the rows that go with it.
+AturanHapus dari_tabel(AturanHapus a, bool web = false) {
+  for (const rujukan::Rujukan& r : rujukan::semua()) {
+    if (std::string(r.master) != a.tabel || r.kolom.size() != 1) continue;
+    const rujukan::Hapus& h = r.hapus;
+    if (h.nama && (web || !h.hanya_web))
+      a.rujukan.push_back(
+          {.tabel = r.tabel, .kolom = r.kolom[0], .nama = h.nama, .syarat = h.syarat, .dokumen = h.dokumen, .per = h.per});
+    if (h.ikut) a.anak.push_back({.tabel = r.tabel, .kolom = r.kolom[0]});
+  }
   return a;
 }
 }  // namespace
 
+const AturanHapus& aturan_kas() {
+  static const AturanHapus a =
+      dari_tabel({.tabel = "kas", .pemilik = "kas", .saldo = {{.kolom = "saldo", .kata = "", .minus_juga = true}}});
+  return a;
+}
+
+const AturanHapus& aturan_pelanggan() {
+  static const AturanHapus a = dari_tabel({.tabel = "pelanggan",
+                                           .pemilik = "pelanggan",
+                                           .saldo = {{.kolom = "saldo_piutang", .kata = "piutang"},
+                                                     {.kolom = "saldo_tabungan", .kata = "tabungan"}}});
+  return a;
+}
+
+const AturanHapus& aturan_supplier() {
+  static const AturanHapus a = dari_tabel({.tabel = "supplier",
+                                           .pemilik = "supplier",
+                                           .saldo = {{.kolom = "saldo_piutang", .kata = "piutang"},
+                                                     {.kolom = "saldo_deposit", .kata = "deposit"}}});
+  return a;
+}
+
+const AturanHapus& aturan_biaya() {
+  static const AturanHapus a = dari_tabel({.tabel = "biaya", .pemilik = "biaya"});
+  return a;
+}
+
 const AturanHapus& aturan_barang(bool web) {
-  static const AturanHapus biasa = buat_aturan_barang(false), cabang = buat_aturan_barang(true);
+  // a stock either way keeps the item, whatever the documents say
+  static const auto buat = [](bool web) {
+    return dari_tabel({.tabel = "barang",
+                       .pemilik = "barang",
+                       .saldo = {{.kolom = "toko", .kata = "toko", .minus_juga = true, .awal = "Stok"},
+                                 {.kolom = "gudang", .kata = "gudang", .minus_juga = true, .awal = "Stok"}}},
+                      web);
+  };
+  static const AturanHapus biasa = buat(false), cabang = buat(true);
   return web ? cabang : biasa;
 }
 
 const AturanHapus& aturan_cabang() {
-  // every document records the branch it was made at, in every connection mode
-  static const AturanHapus a{"cabang",
-                             "cabang",
-                             {},
-                             {{"penjualan", "lokasi_cabang", "penjualan"},
-                              {"pembelian", "lokasi_cabang", "pembelian"},
-                              {"hutang", "lokasi_cabang", "pembayaran hutang"},
-                              {"piutang", "lokasi_cabang", "penerimaan piutang"},
-                              {"mutasikas", "lokasi_cabang", "mutasi kas"},
-                              {"pemasukan", "lokasi_cabang", "pemasukan"},
-                              {"pengeluaran", "lokasi_cabang", "pengeluaran"},
-                              {"mutasibarang", "lokasi_cabang_dari", "mutasi barang"},
-                              {"mutasibarang", "lokasi_cabang_ke", "mutasi barang"},
-                              {"stok_di_cabang", "kd_cabang", "ada stok barang",
-                               "(COALESCE(stok_di_cabang.toko,0)<>0 or COALESCE(stok_di_cabang.gudang,0)<>0)", false}}};
+  static const AturanHapus a = dari_tabel({.tabel = "cabang", .pemilik = "cabang"});
   return a;
 }
 
 const AturanHapus& aturan_room() {
-  static const AturanHapus a{"room", "room", {}, {}, {{"COALESCE(no_faktur,'')<>''", "masih dipakai penjualan yang belum selesai"}},
-                             {}, "nomor"};
+  static const AturanHapus a = dari_tabel(
+      {.tabel = "room",
+       .pemilik = "room",
+       .keadaan = {{.kondisi = "COALESCE(no_faktur,'')<>''", .pesan = "masih dipakai penjualan yang belum selesai"}},
+       .kolom_nama = "nomor"});
   return a;
 }
 
 const AturanHapus& aturan_level() {
-  static const AturanHapus a{"level", "level", {}, {{"karyawan", "level", "dipakai user", "", false}}};
+  static const AturanHapus a = dari_tabel({.tabel = "level", .pemilik = "level"});
   return a;
 }
 
 const AturanHapus& aturan_pengiriman() {
   // a courier has no name of its own: its code names it
-  static const AturanHapus a{"pengiriman",
-                             "jasa pengiriman",
-                             {},
-                             {{"penjualan", "jasakirim", "penjualan"}, {"pembelian", "jasakirim", "pembelian"}},
-                             {},
-                             {},
-                             "kode"};
+  static const AturanHapus a = dari_tabel({.tabel = "pengiriman", .pemilik = "jasa pengiriman", .kolom_nama = "kode"});
   return a;
 }
 

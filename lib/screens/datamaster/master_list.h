@@ -70,6 +70,11 @@ std::string pesan_saldo(const std::string& kata, const std::string& pemilik, con
 // the statement's reads lock what they find), and the read-back after it says why each kept one
 // stayed. Rows that belong to the record alone (`anak`) go in the same request, only for the
 // records the statement deleted.
+//
+// What names a record (`rujukan` and `anak`) comes from the one table of references,
+// `rujukan::semua()` (global/rujukan.h), which the saves check with: a new column naming a master
+// is a line there. A rule here holds what is the master's own, written by name:
+//   {.tabel = "kas", .pemilik = "kas", .saldo = {{.kolom = "saldo", .kata = "", .minus_juga = true}}}
 struct AturanHapus {
   struct Saldo {
     const char* kolom;       // "saldo_piutang"
@@ -83,6 +88,7 @@ struct AturanHapus {
     const char* kondisi;  // "COALESCE(no_faktur,'')<>''"
     const char* pesan;    // "masih dipakai penjualan yang belum selesai"
   };
+  // A kind of row that keeps the record (from `rujukan::Hapus`).
   struct Rujukan {
     const char* tabel;  // "penjualan"
     const char* kolom;  // "kode_kas": the column naming the master's code
@@ -104,11 +110,12 @@ struct AturanHapus {
   };
   const char* tabel;    // "kas"
   const char* pemilik;  // "kas": the master in the messages
-  std::vector<Saldo> saldo;
-  std::vector<Rujukan> rujukan;
+  std::vector<Saldo> saldo = {};
   std::vector<Keadaan> keadaan = {};
-  std::vector<Anak> anak = {};
   const char* kolom_nama = "nama";  // the column that names the record in the messages
+  // filled from the table of references
+  std::vector<Rujukan> rujukan = {};
+  std::vector<Anak> anak = {};
 };
 const AturanHapus& aturan_kas();
 const AturanHapus& aturan_pelanggan();
@@ -121,7 +128,6 @@ const AturanHapus& aturan_room();
 const AturanHapus& aturan_level();
 // Couriers: the sales and purchases record the one that carried them.
 const AturanHapus& aturan_pengiriman();
-
 // The delete of the chosen codes that keeps every record the rule keeps (with the rows of `anak`
 // of the records it deleted), and the query reading back which of them are still there: code,
 // name, the balances, the states and the count of each kind of naming row.
@@ -136,9 +142,9 @@ std::string alasan_sisa(const AturanHapus& a, const SisaHapus& sisa);
 // What a delete by a rule came to: the codes it deleted, and why each other one stayed (one line
 // each); or `gagal`, the text of a request that failed (nothing deleted, or not known what).
 struct HasilHapus {
-  std::vector<std::string> terhapus;
-  std::string alasan;
-  std::string gagal;
+  std::vector<std::string> terhapus = {};
+  std::string alasan = {};
+  std::string gagal = {};
 };
 // Deletes the codes by the rule in one request, then reads back which stayed and why. `done`
 // runs once, later.

@@ -1,6 +1,7 @@
 #include "screens/dataroom/tambah_room.h"
 
 #include "global/global.h"
+#include "global/rujukan.h"
 #include "global/sql.h"
 
 std::vector<EntriLookup> opsi_tipe_room(const std::vector<TipeRoom>& tipe, const std::string& jenis,
@@ -26,24 +27,29 @@ std::string periksa_room(const IsianRoom& isian) {
 
 SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool baru, const std::string& kode_lama,
                                const std::string& cabang) {
-  SimpanRoom s{asal, std::nullopt, ""};
+  SimpanRoom s{asal, std::nullopt, {}};
   Room& r = s.room;
   r.kode = cabang + "_" + isian.jenis + "_" + isian.nomor;
   r.jenis = isian.jenis;
   r.tipe = isian.tipe;
   r.nomor = isian.nomor;
   r.keterangan = isian.keterangan;
-  sql::Batch b;
+  sql::Batch& b = s.batch;
   if (baru) {
     r.lokasi_cabang = cabang;
-    b.tambah(sql::insert("room", {{"lokasi_cabang", r.lokasi_cabang},
-                                  {"kode", r.kode},
-                                  {"jenis", r.jenis},
-                                  {"tipe", r.tipe},
-                                  {"nomor", r.nomor},
-                                  {"keterangan", r.keterangan},
-                                  {"kiri", r.kiri},
-                                  {"atas", r.atas}}));
+    const sql::Kolom kolom = {{"lokasi_cabang", r.lokasi_cabang},
+                              {"kode", r.kode},
+                              {"jenis", r.jenis},
+                              {"tipe", r.tipe},
+                              {"nomor", r.nomor},
+                              {"keterangan", r.keterangan},
+                              {"kiri", r.kiri},
+                              {"atas", r.atas}};
+    // the branch of the plan is still there, shared-locked until the room is stored
+    rujukan::Periksa cek(false);
+    cek.baris("room", kolom);
+    cek.sebelum(b);
+    b.tambah(sql::insert("room", kolom));
   } else {
     b.tambah(sql::update("room",
                          {{"kode", r.kode}, {"jenis", r.jenis}, {"tipe", r.tipe}, {"nomor", r.nomor},
@@ -54,7 +60,6 @@ SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool ba
     s.tipe_baru = TipeRoom{isian.tipe, isian.jenis};
     b.tambah(sql::insert("tiperoom", {{"kode", isian.tipe}, {"jenis", isian.jenis}}));
   }
-  s.batch = b.teks();
   return s;
 }
 

@@ -8,6 +8,7 @@
 
 #include "global/form/isian.h"
 #include "global/sidik.h"
+#include "global/sql.h"
 #include "models/room.h"
 
 // The types offered for `teks` in an editor of kind `jenis`: that kind's types whose name holds
@@ -29,7 +30,7 @@ struct IsianRoom {
 struct SimpanRoom {
   Room room;                         // the record as it is once saved
   std::optional<TipeRoom> tipe_baru;  // the type the batch adds to `tiperoom`
-  std::string batch;                 // statements joined by ";"
+  sql::Batch batch;                  // its statements and checks
 };
 
 // Why the form cannot be saved ("" when it can): a room or table needs its number, which makes

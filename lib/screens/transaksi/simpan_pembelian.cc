@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "global/global.h"
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "models/row.h"
 #include "screens/transaksi/serial_pembelian.h"
@@ -61,6 +62,16 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
   const double jumlah = m.total.total;
   const bool cash = m.pembayaran == "Cash";
   const std::optional<std::string> cabang = t.web ? std::optional<std::string>(t.cabang) : std::nullopt;
+  // every master the purchase names is still there: its branch, courier and user shared-locked
+  // before anything is written, the items, the cash account and the supplier after the movements
+  rujukan::Periksa cek;
+  cek.baris("pembelian", {{"lokasi_cabang", t.web ? t.cabang : ""},
+                          {"supplier", m.kode_supplier},
+                          {"operator", t.operator_},
+                          {"kode_kas", m.kode_kas},
+                          {"jasakirim", m.jasakirim}});
+  for (const ItemPembelian& l : m.listitempembelian) cek.baris("itempembelian", {{"kode_barang", l.kode_barang}});
+  cek.sebelum(b);
 
   b.tambah(std::string("insert into pembelian (") + (t.web ? "lokasi_cabang," : "") +
            "kode,supplier,operator,keterangan,lunas,hutang,kode_kas,jt,tanggal,tax,diskon,jumlah,jasakirim,"
@@ -102,14 +113,12 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
     return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
   });
   for (const pg::Stok& s : stok) pg::beri_stok(b, s);
-  std::vector<std::string> barang;
-  for (const pg::Stok& s : stok) barang.push_back(s.barang);
-  pg::barang_ada(b, barang);
-  // the cash account before the supplier; either named is still in its master list
+  // the cash account before the supplier: the check reads the items and the cash account held by
+  // the movements before it, and locks the supplier before its balance
   if (cash) pg::kas_keluar(b, m.kode_kas, jumlah);
-  pg::kas_ada(b, m.kode_kas);
+  cek.stok(stok);
+  cek.sesudah(b);
   if (!cash) pg::hutang_naik(b, m.kode_supplier, jumlah);
-  pg::supplier_ada(b, m.kode_supplier);
 }
 
 pergerakan::Perintah perintah(const TambahPembelianChangeNotifier& m, const Tempat& t) {

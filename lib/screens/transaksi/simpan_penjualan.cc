@@ -11,6 +11,7 @@
 #include "global/global.h"
 #include "global/pergerakan.h"
 #include "global/relay/perintah/penjualan.h"
+#include "global/rujukan.h"
 #include "global/format_kode.h"
 #include "global/server.h"
 #include "global/sql.h"
@@ -216,25 +217,13 @@ std::vector<pergerakan::Stok> stok_baris(const std::vector<ItemPenjualan>& baris
 }  // namespace
 
 namespace {
-// The items the lines name: each line's, and the components of a package.
-std::vector<std::string> barang_disebut(const std::vector<ItemPenjualan>& baris) {
-  std::vector<std::string> kode;
-  for (const ItemPenjualan& l : baris) {
-    kode.push_back(l.kode_barang);
-    for (const Item_Barang& c : l.item_barang) kode.push_back(c.kode_barang);
-  }
-  return kode;
-}
-}  // namespace
-
-namespace {
 // The session variable a package line's cost per base unit is read into, right before the line.
 constexpr const char* kModalPaket = "@vr_modal_paket";
 
 // The cost of one base unit of package line `l`: each component's quantity in it at the
 // component's stored cost. A plain read (not one that locks): the items' rows are locked where
 // the stock movements take them, in item-code order, and a read that locked them here would
-// stand in that order's way. A component gone meanwhile counts nothing; barang_ada refuses the sale.
+// stand in that order's way. A component gone meanwhile counts nothing; the check of the masters refuses the sale.
 std::string modal_paket(const ItemPenjualan& l) {
   std::string jumlah = "0";
   for (const Item_Barang& c : l.item_barang)
@@ -272,6 +261,22 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const bool tunai = p.cara_bayar == "Cash";
   const std::string K = sql::teks(p.kode), today = sql::teks(k.hari_ini);
   const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
+  // Every master the sale names is still there, read inside this request: those no save moves (its
+  // branch, courier and cashier) shared-locked before anything is written, the cash account, the
+  // customer and the items after the movements below hold them. A courier picked from the
+  // courier-rate service's rates is its name there (its code in `courier`), no courier of the list.
+  rujukan::Periksa cek;
+  cek.baris("penjualan", {{"kode_kas", p.kode_kas},
+                          {"pelanggan", p.pelanggan},
+                          {"jasakirim", p.courier.empty() ? p.jasakirim : ""},
+                          {"operator", kasir},
+                          {"lokasi_cabang", web ? p.lokasi_cabang : ""}});
+  for (const ItemPenjualan& l : m.listitempenjualan) {
+    cek.baris("itempenjualan", {{"kode_barang", l.kode_barang}});
+    if (l.paket)
+      for (const Item_Barang& c : l.item_barang) cek.baris("itempenjualan_paket", {{"kode_barang", c.kode_barang}});
+  }
+  cek.sebelum(b);
   // The serials the lines take are where they take them from, locked before any stock row (an edit:
   // or sold from there by the sale it writes again, which it gives back first).
   if (m.is_baru) pergerakan::serial_siap(b, serial_penjualan(m, k));
@@ -409,14 +414,13 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
   for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
   if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
-  pergerakan::barang_ada(b, barang_disebut(m.listitempenjualan));
   // Then the balances, and the day's last number after everything else, as every save does.
-  // The cash account before the customer, as every save locks them; either named by the sale is
-  // still in its master list.
+  // The cash account before the customer, as every save locks them: the check reads the items and
+  // the cash account held by the movements before it, and locks the customer before its balance.
   if (tunai && !bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
-  pergerakan::kas_ada(b, p.kode_kas);
+  cek.stok(stok);
+  cek.sesudah(b);
   if (!tunai) pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
-  pergerakan::pelanggan_ada(b, p.pelanggan);
   if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
   // its number and the one recorded (the greater counter; a number of another day or prefix is

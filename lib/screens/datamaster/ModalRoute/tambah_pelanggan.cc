@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "global/rujukan.h"
 #include "global/sql.h"
 
 void TambahPelangganChangeNotifier::set_pesanerr_kode(const std::string& v) {
@@ -31,7 +32,7 @@ void dokumen_awal_pelanggan(sql::Batch& b, const Pelanggan& p, const std::string
                     {"lunas", false},
                     {"jenis", "PENJUALAN TOKO"},
                     {"piutang", p.saldo_piutang}};
-    if (!cabang.empty() && cabang != "SEMUA") k.emplace_back("lokasi_cabang", cabang);
+    if (const std::string c = cabang_dokumen_awal(cabang); !c.empty()) k.emplace_back("lokasi_cabang", c);
     b.tambah(sql::insert("penjualan", k));
   }
   if (p.saldo_tabungan > 0)
@@ -44,7 +45,16 @@ void dokumen_awal_pelanggan(sql::Batch& b, const Pelanggan& p, const std::string
                                       {"jumlah", p.saldo_tabungan}}));
 }
 
-std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o) {
+std::string cabang_dokumen_awal(const std::string& cabang) { return cabang == "SEMUA" ? "" : cabang; }
+
+void periksa_awal_pelanggan(rujukan::Periksa& cek, const Pelanggan& p, const std::string& operator_,
+                            const std::string& cabang) {
+  // the opening sale also names the customer, which its own request writes first
+  if (p.saldo_piutang > 0)
+    cek.baris("penjualan", {{"operator", operator_}, {"lokasi_cabang", cabang_dokumen_awal(cabang)}});
+}
+
+sql::Batch batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o) {
   // Columns written in both cases, in their order; the balances only for a new customer.
   sql::Kolom kolom = {{"kode", p.kode}, {"nama", p.nama}, {"alamat", p.alamat}};
   if (o.dengan_alamat2) kolom.emplace_back("alamat2", p.alamat2);
@@ -68,6 +78,13 @@ std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan
   kolom.emplace_back("lokasi", p.lokasi);
 
   sql::Batch b;
+  // the price group chosen (and the user who books the opening receivable) still there,
+  // shared-locked until the customer is stored; the opening sale names the customer this request
+  // writes first
+  rujukan::Periksa cek(false);
+  cek.baris("pelanggan", kolom);
+  if (o.baru) periksa_awal_pelanggan(cek, p, o.operator_, o.cabang);
+  cek.sebelum(b);
   if (o.baru) {
     b.tambah(sql::insert("pelanggan", kolom));
     dokumen_awal_pelanggan(b, p, o.tanggal, o.jam, o.operator_, o.cabang);
@@ -75,7 +92,7 @@ std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan
     b.tambah(sql::update("pelanggan", kolom, sql::sama("kode", o.kode_lama)));
   }
   if (o.instansi_baru && !p.instansi.empty()) b.tambah(sql::insert("instansi", {{"kode", p.instansi}}));
-  return b.teks();
+  return b;
 }
 
 const sidik::Rekam& rekam_pelanggan(bool dengan_alamat2) {

@@ -11,6 +11,10 @@
 #include "global/sql.h"
 #include "models/pelanggan.h"
 
+namespace rujukan {
+class Periksa;
+}
+
 class TambahPelangganChangeNotifier : public EditorChangeNotifier {
  public:
   std::string pesanerr_kode;  // under "Kode / ID Pelanggan"; "" = none
@@ -40,8 +44,9 @@ struct OpsiSimpanPelanggan {
 
 // The customer row (insert, or update keyed by kode_lama, which leaves both balances alone);
 // for a new customer its opening documents (dokumen_awal_pelanggan); last, the new institution
-// when it is not empty. Statements joined by ";".
-std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o);
+// when it is not empty. First the check that the price group it names (and the user and outlet
+// its opening documents name) are still there.
+sql::Batch batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan& o);
 
 // The documents behind a new customer's opening balances, which its row is inserted with: the
 // opening receivable `saldo_piutang` as an open credit sale "pap<kode>" (a receipt settles it,
@@ -52,6 +57,12 @@ std::string batch_simpan_pelanggan(const Pelanggan& p, const OpsiSimpanPelanggan
 // both write them.
 void dokumen_awal_pelanggan(sql::Batch& b, const Pelanggan& p, const std::string& tanggal, const std::string& jam,
                             const std::string& operator_, const std::string& cabang = "");
+// The masters those documents name besides the customer (the user, the outlet), for the save's
+// check (global/rujukan.h), which runs before the customer and its documents are written.
+void periksa_awal_pelanggan(rujukan::Periksa& cek, const Pelanggan& p, const std::string& operator_,
+                            const std::string& cabang = "");
+// The outlet an opening document is booked at: none for "SEMUA".
+std::string cabang_dokumen_awal(const std::string& cabang);
 
 // What a stored customer's fingerprint is made of (global/sidik.h): the columns its edit writes,
 // `alamat2` where the database has it. Not the balances, which sales and payments move.

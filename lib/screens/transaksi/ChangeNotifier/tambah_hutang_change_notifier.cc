@@ -8,6 +8,7 @@
 #include "core/extensions.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "global/sql_columns.h"
 #include "models/row.h"
@@ -215,16 +216,22 @@ std::string TambahHutangChangeNotifier::periksa(const dokumen::Konteks&) const {
 void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const bool h = mode_hutang();
   const Tabel& t = tabel(h);
-  b.tambah(sql::insert(t.dokumen, {{"kode", kode()},
-                                   {"tanggal", tanggal},
-                                   {t.pihak, kode_pelanggan_supplier},
-                                   {"alamat", alamat},
-                                   {"jumlah", total},
-                                   {"kode_kas", kode_kas},
-                                   {"ket", keterangan},
-                                   {"operator", k.operator_},
-                                   {"pr", ""},
-                                   {"lokasi_cabang", k.cabang}}));
+  const sql::Kolom kepala = {{"kode", kode()},
+                             {"tanggal", tanggal},
+                             {t.pihak, kode_pelanggan_supplier},
+                             {"alamat", alamat},
+                             {"jumlah", total},
+                             {"kode_kas", kode_kas},
+                             {"ket", keterangan},
+                             {"operator", k.operator_},
+                             {"pr", ""},
+                             {"lokasi_cabang", k.cabang}};
+  // every master the payment names is still there: its branch and user shared-locked first, the
+  // cash account and the partner after the cash moved
+  rujukan::Periksa cek;
+  cek.baris(t.dokumen, kepala);
+  cek.sebelum(b);
+  b.tambah(sql::insert(t.dokumen, kepala));
   dengan_baris([&](const auto& v) {
     for (const auto& l : v) {
       b.tambah(sql::insert(t.item, {{"kode", kode()},
@@ -237,17 +244,16 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
     }
   });
   pergerakan::faktur_cukup(b, t.faktur, {t.item, t.kolom_faktur, kode()});
-  // The balances after the document rows, as every save takes them, each still in its master list.
+  // The balances after the document rows, as every save takes them: the cash account, then the
+  // partner, locked by the check before its balance moves.
   if (h) {
     pergerakan::kas_keluar(b, kode_kas, total);
-    pergerakan::kas_ada(b, kode_kas);
+    cek.sesudah(b);
     pergerakan::hutang_turun(b, kode_pelanggan_supplier, total);
-    pergerakan::supplier_ada(b, kode_pelanggan_supplier);
   } else {
     pergerakan::kas_masuk(b, kode_kas, total);
-    pergerakan::kas_ada(b, kode_kas);
+    cek.sesudah(b);
     pergerakan::piutang_turun(b, kode_pelanggan_supplier, total);
-    pergerakan::pelanggan_ada(b, kode_pelanggan_supplier);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "global/global.h"
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "models/row.h"
 #include "screens/databarang/data_barang_ops.h"
@@ -278,6 +279,14 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
   const std::optional<std::string> c_dari = web ? std::optional(cabang_dari.kode) : std::nullopt;
   const std::optional<std::string> c_ke = web ? std::optional(cabang_ke.kode) : std::nullopt;
   const std::string K = sql::teks(kode());
+  // every master the transfer names is still there: its branches and user shared-locked before
+  // anything is written, the items (and their sizes) after the stock moved
+  rujukan::Periksa cek;
+  cek.baris("mutasibarang", {{"operator", k.operator_},
+                             {"lokasi_cabang_dari", cabang_dari.kode},
+                             {"lokasi_cabang_ke", cabang_ke.kode}});
+  for (const ItemMutasi& l : listitemmutasi) cek.baris("itemmutasi", {{"kode_barang", l.kode_barang}});
+  cek.sebelum(b);
   // the serials it moves are at the source, locked before any stock row
   pergerakan::serial_siap(b, serial_keluar(k));
   b.tambah(
@@ -305,9 +314,8 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
   const std::vector<pergerakan::Stok> keluar = stok_keluar(k);
   for (const pergerakan::Stok& s : keluar) pergerakan::pindah_stok(b, s, {dari, c_dari}, {ke, c_ke});
   if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, keluar);
-  std::vector<std::string> barang;
-  for (const pergerakan::Stok& s : keluar) barang.push_back(s.barang);
-  pergerakan::barang_ada(b, barang);
+  cek.stok(keluar);
+  cek.sesudah(b);
 }
 
 std::vector<pergerakan::Stok> TambahMutasiBarangChangeNotifier::stok_keluar(const dokumen::Konteks& k) const {

@@ -4,6 +4,7 @@
 
 #include "core/extensions.h"
 #include "global/global.h"
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "screens/datamaster/master_list.h"
 #include "screens/transaksi/form_dokumen.h"
@@ -84,30 +85,31 @@ std::string DokumenKas::periksa(const dokumen::Konteks&) const {
 }
 
 void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
-  if (!simpan_.baru) {
-    // deleted from another workstation meanwhile: the edit stores nothing and says so
-    dokumen::harus_ada(b, jenis_.tabel, simpan_.kode_awal, jenis_.nama);
-    sidik::harus_sama(b, rekam(jenis_), simpan_.kode_awal, simpan_.sidik, jenis_.nama, false, dikirim_lagi);
-    batalkan(b, jenis_, simpan_.kode_awal);
-  }
   sql::Kolom kolom = {{"kode", isi_.kode}, {"tanggal", isi_.tanggal}, {"keterangan", isi_.keterangan}};
   for (const Akun& a : isi_.akun) kolom.emplace_back(a.kolom, a.kode);
   for (const auto& l : isi_.lain) kolom.push_back(l);
   kolom.emplace_back(jenis_.kolom_jumlah, form_dokumen::bulat_sen(isi_.jumlah.nilai.value_or(0)));
   kolom.emplace_back("lokasi_cabang", k.cabang);
   if (simpan_.baru || isi_.operator_saat_edit) kolom.emplace_back("operator", k.operator_);
+  // every master the document names is still there: its cost type, branch and user shared-locked
+  // before anything is written, its cash accounts after they moved
+  rujukan::Periksa cek;
+  cek.baris(jenis_.tabel, kolom);
+  cek.sebelum(b);
+  if (!simpan_.baru) {
+    // deleted from another workstation meanwhile: the edit stores nothing and says so
+    dokumen::harus_ada(b, jenis_.tabel, simpan_.kode_awal, jenis_.nama);
+    sidik::harus_sama(b, rekam(jenis_), simpan_.kode_awal, simpan_.sidik, jenis_.nama, false, dikirim_lagi);
+    batalkan(b, jenis_, simpan_.kode_awal);
+  }
   b.tambah(simpan_.baru ? sql::insert(jenis_.tabel, kolom)
                         : sql::update(jenis_.tabel, kolom, sql::sama("kode", simpan_.kode_awal)));
   if (!simpan_.baru)
     sidik::harus_sama_akhir(b, rekam(jenis_), simpan_.kode_awal, isi_.kode, simpan_.sidik, jenis_.nama, dikirim_lagi);
   bukukan(b, jenis_, isi_.kode);
-  // an account deleted after the form opened was moved by nothing: refused (a transfer's accounts
+  // an account deleted after the form opened was moved by nothing: refused (a transfer's two read
   // in code order, as the statement above locked them)
-  std::vector<std::string> akun;
-  for (const Akun& a : isi_.akun) akun.push_back(a.kode);
-  std::sort(akun.begin(), akun.end());
-  for (const std::string& a : akun) pergerakan::kas_ada(b, a);
-  pergerakan::biaya_ada(b, isi_.biaya);
+  cek.sesudah(b);
 }
 
 std::string DokumenKas::perintah_lepas() const {
@@ -133,7 +135,7 @@ DokumenKas dokumen_kas(const Pemasukan& r, const Simpan& s, std::optional<AngkaK
 DokumenKas dokumen_kas(const Pengeluaran& r, const Simpan& s, std::optional<AngkaKetikan> jumlah) {
   return {pengeluaran(), s,
           {r.kode, r.tanggal, r.keterangan, {{"kode_kas", "Kas / Bank", r.kode_kas}}, jumlah.value_or(AngkaKetikan{r.jumlah, ""}),
-           {{"kd_biaya", r.kd_biaya}}, true, r.kd_biaya}};
+           {{"kd_biaya", r.kd_biaya}}, true}};
 }
 
 namespace {

@@ -82,7 +82,6 @@ class DokumenKas : public dokumen::Dokumen {
     AngkaKetikan jumlah;           // the amount as typed and read
     sql::Kolom lain{};             // further columns of the row (the expense's cost type)
     bool operator_saat_edit = false;
-    std::string biaya{};           // the cost type the row names ("" none), still in its master list
   };
   DokumenKas(const Jenis& j, Simpan s, Isi isi) : jenis_(j), simpan_(std::move(s)), isi_(std::move(isi)) {}
 
