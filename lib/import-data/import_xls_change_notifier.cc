@@ -9,6 +9,7 @@
 #include "core/catat.h"
 #include "core/teks_angka.h"
 #include "global/balasan_query.h"
+#include "global/format_kode.h"
 #include "global/global.h"
 #include "global/pergerakan.h"
 #include "global/server.h"
@@ -290,6 +291,13 @@ std::string Import_XlsChangeNotifier::periksa_isi() {
       const bool kode = replace_field(kecil(d.caption)) == kunci;
       if (kode && v.find_first_not_of(" \t") == std::string::npos) return baris + ", kolom " + d.caption + ": kode kosong. Tidak ada yang diimport.";
       if (kode) {
+        // a customer or supplier code its editor refuses (one the gateway commands cannot carry,
+        // so that its opening documents could not be deleted) is refused here too
+        if (const std::string salah = kind == "barang" ? "" : alasan_kode_tidak_sah(v, "kode " + kutip(v));
+            !salah.empty()) {
+          sel_ditolak = Sel{int(r), d.i};
+          return baris + ", kolom " + d.caption + ": " + salah + ". Tidak ada yang diimport.";
+        }
         // the key compares without case and trailing blanks
         gchar* lipat = g_utf8_casefold(v.c_str(), -1);
         std::string k = lipat;

@@ -195,6 +195,12 @@ TEST_P(ImportSaldo, ARefusedImportStoresNoRecordAndNoDocument) {
       {"a supplier stored, then a new one", "supplier",
        {{"KODE", "NAMA", "SALDO_PIUTANG"}, {"S3", "PT Sumber", "200000"}, {"S9", "Baru", "1"}}, {2},
        "Error: Tidak ada yang diimport: Kode 'S3' sudah ada di tabel supplier; tidak ada yang disimpan"},
+      // codes the editors refuse: their records and opening documents could not be deleted
+      {"a customer code holding \"#\", after a good row", "pelanggan",
+       {{"KODE", "NAMA", "SALDO_PIUTANG"}, {"P8", "Baru", "300000"}, {"P#9", "Lain", "1"}}, {2},
+       "Error: Baris 3, kolom KODE: kode \"P#9\" tidak boleh memuat ; # ' \" ` atau \\. Tidak ada yang diimport."},
+      {"a supplier code holding \";\"", "supplier", {{"KODE", "NAMA", "SALDO_PIUTANG"}, {"S8;1", "Baru", "1"}}, {2},
+       "Error: Baris 2, kolom KODE: kode \"S8;1\" tidak boleh memuat ; # ' \" ` atau \\. Tidak ada yang diimport."},
       {"a name as long as a cell holds, after a good row", "pelanggan",
        {{"KODE", "NAMA", "SALDO_PIUTANG"}, {"P8", "Baru", "300000"}, {"P9", std::string(32767, 'x'), "1"}}, {2},
        nullptr},

@@ -191,12 +191,13 @@ TEST_F(TambahBarangBatch, EditedItemUpdatesByItsLoadedCodeWithWarehouseStockAndO
   s->hapus_gambar_tersimpan(2);
   EXPECT_EQ(s->gambar_dihapus_sesudah_simpan(), (std::vector<std::pair<int, std::string>>{{2, "B01_2.jpg"}}));
   BatchSimpan batch = s->simpandata();
-  // after the checks that the item is still stored as the editor read it
-  ASSERT_EQ(batch.pemeriksaan.size(), 2u);
-  ASSERT_GT(batch.perintah.size(), 2u);
-  EXPECT_EQ(batch.perintah[2],
+  // after the checks that the stock typed over is still stored as shown and the item as the editor
+  // read it; the stock as typed
+  ASSERT_EQ(batch.pemeriksaan.size(), 3u);
+  ASSERT_GT(batch.perintah.size(), 3u);
+  EXPECT_EQ(batch.perintah[3],
             "update barang set kode='B01',kode_barcode='',nama='Mie Goreng',kategori='MAKANAN',golongan='',"
-            "satuan='PCS',toko=toko+(-3),gudang=gudang+(1245),hpp='0',harga_toko='0',diskon_toko='',point_m='0',point='0',"
+            "satuan='PCS',toko='7',gudang='1250',hpp='0',harga_toko='0',diskon_toko='',point_m='0',point='0',"
             "tgl_terakhir=null,expired=null,nol_price='False',nol_price_diskon='False',sudah_ppn='False',supplier='S1',"
             "harga_partai='0',harga_cabang='0',harga_lain='0',harga_toko2='0',harga_partai2='0',harga_cabang2='0',"
             "harga_lain2='0',harga_toko3='0',harga_partai3='0',harga_cabang3='0',harga_lain3='0',harga_toko4='0',"

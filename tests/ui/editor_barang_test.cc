@@ -225,39 +225,70 @@ TEST_F(BarangEditorTest, TheSecondOfTwoEditorsOfOneItemIsRefusedAndSaysSo) {
   EXPECT_EQ(entry(*b, "Nama Barang").get_text(), "Mie dari B");  // the form stays as typed
 }
 
+// A count typed after a sale made on another workstation is refused: the message names the stock
+// the editor showed and the one stored, which the field then shows; typed again, it is stored.
+TEST_F(BarangEditorTest, ACountTypedAfterASaleMadeMeanwhileIsRefusedAndTheStoredStockShown) {
+  start(kToko);
+  kode_barang_otomatis = false;
+  daftar->list_barang->push_back(barang_lama("00000011"));
+  auto* ed = buka(false, daftar->list_barang->front(), 0);
+  ASSERT_TRUE(vrtest::run_until([&] { return entry(*ed, "Stok Toko").get_text() == "10"; }));
+  vrtest::exec_sql("update barang set toko=toko-2 where kode='00000011'");  // a sale elsewhere
+  ketik(*ed, "Stok Toko", "25");
+  ketik(*ed, "Harga Jual", "3,500");
+  vrtest::send_key(entry(*ed, "Stok Toko"), GDK_KEY_F8);
+  Gtk::Window* pesan = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (pesan = vrtest::find_window("Error")) != nullptr; }));
+  vrtest::wait_until_drawn(*pesan);
+  vrtest::save_png(*pesan, "editor_barang_stok_berubah");
+  EXPECT_EQ(jawab("Error", "OK"),
+            "Error|Stok barang 00000011 sudah berubah sejak form ini menampilkannya (toko 10): ada transaksi yang "
+            "mengubah stoknya\r\nTidak ada yang disimpan\r\nStok yang tersimpan sekarang: toko 8. Itulah yang kini "
+            "tampil: periksa lagi stoknya, ketik lalu simpan|OK|");
+  EXPECT_EQ(query_sql("SELECT toko, harga_toko FROM barang WHERE kode='00000011'"), (vrtest::Rows{{"8.00", "3000.00"}}));
+  EXPECT_EQ(entry(*ed, "Stok Toko").get_text(), "8");
+  EXPECT_EQ(entry(*ed, "Harga Jual").get_text(), "3,500");  // what was typed elsewhere stays
+  vrtest::save_png(*ed, "editor_barang_stok_tersimpan");
+  ketik(*ed, "Stok Toko", "25");
+  vrtest::send_key(entry(*ed, "Stok Toko"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
+  EXPECT_EQ(query_sql("SELECT toko, harga_toko FROM barang WHERE kode='00000011'"), (vrtest::Rows{{"25.00", "3500.00"}}));
+}
+
+// The database takes the count and the connection breaks before the answer comes back, and stays
+// down while the editor tries to read the stock again: the count sent again is stored once.
 TEST_F(BarangEditorTest, AStockChangeWhoseAnswerWasLostIsNotAddedTwice) {
   start(kToko);
   kode_barang_otomatis = false;
   daftar->list_barang->push_back(barang_lama("00000011"));
-  // the database takes the save, and the connection breaks before its answer comes back
-  EditorSender putus = [this](const std::string& text, bool execute, ServerReply done) {
-    sender()(text, execute, [execute, done](const Reply& r) {
-      done(execute && r.ok ? Reply::lost("Koneksi terputus sebelum jawaban diterima") : r);
+  bool putus = false, sudah_putus = false;
+  EditorSender kirim = [this, &putus, &sudah_putus](const std::string& text, bool execute, ServerReply done) {
+    if (putus && !execute) return done(Reply::lost("Koneksi terputus"));
+    sender()(text, execute, [&putus, &sudah_putus, execute, done](const Reply& r) {
+      if (!execute || !r.ok || sudah_putus) return done(r);
+      putus = sudah_putus = true;  // the first save's answer is lost
+      done(Reply::lost("Koneksi terputus sebelum jawaban diterima"));
     });
   };
-  auto* ed = new TambahBarang(isi, false, daftar, daftar->list_barang->front(), 0, putus);
+  auto* ed = new TambahBarang(isi, false, daftar, daftar->list_barang->front(), 0, kirim);
   ed->open(simpan_hasil());
   vrtest::wait_until_drawn(*ed);
-  ASSERT_TRUE(vrtest::run_until([&] { return entry(*ed, "Kode Barang").get_text() == "00000011"; }));
+  ASSERT_TRUE(vrtest::run_until([&] { return entry(*ed, "Stok Toko").get_text() == "10"; }));
   ketik(*ed, "Stok Toko", "25");
-  vrtest::send_key(entry(*ed, "Stok Toko"), GDK_KEY_F8);
-  EXPECT_NE(jawab("Error", "OK").find("Koneksi terputus"), std::string::npos);
   vrtest::send_key(entry(*ed, "Stok Toko"), GDK_KEY_F8);
   Gtk::Window* pesan = nullptr;
   ASSERT_TRUE(vrtest::run_until([&] { return (pesan = vrtest::find_window("Error")) != nullptr; }));
   vrtest::wait_until_drawn(*pesan);
   vrtest::save_png(*pesan, "editor_barang_stok_tak_pasti");
-  EXPECT_NE(jawab("Error", "OK").find("mungkin sudah tersimpan"), std::string::npos);
-  EXPECT_EQ(terkirim, 1);
+  EXPECT_EQ(jawab("Error", "OK"),
+            "Error|Koneksi terputus sebelum jawaban diterima\r\nStok yang tersimpan tidak bisa dibaca: tutup form lalu "
+            "buka lagi|OK|");
   EXPECT_EQ(query_value("SELECT toko FROM barang WHERE kode='00000011'"), "25.00");
-  // the stock typed back as read, another edit is sent, and refused: the item is no longer stored
-  // as the editor read it (its own lost save changed it), so the form is to be opened again
-  ketik(*ed, "Stok Toko", "10");
-  ketik(*ed, "Nama Barang", "Mie Goreng Pedas");
-  vrtest::send_key(entry(*ed, "Nama Barang"), GDK_KEY_F8);
-  EXPECT_NE(jawab("Error", "OK").find("Tutup form ini dan buka lagi"), std::string::npos);
+  putus = false;  // back: the same count sent again passes, as stored already
+  vrtest::send_key(entry(*ed, "Stok Toko"), GDK_KEY_F8);
+  EXPECT_NE(jawab("Sukses", "OK").find("Edit data sukses"), std::string::npos);
   EXPECT_EQ(terkirim, 2);
-  EXPECT_EQ(query_sql("SELECT nama, toko FROM barang WHERE kode='00000011'"), (vrtest::Rows{{"Mie Goreng", "25.00"}}));
+  EXPECT_EQ(query_value("SELECT toko FROM barang WHERE kode='00000011'"), "25.00");
 }
 
 TEST_F(BarangEditorTest, PictureGoesToTheHostAndItsNameIntoTheItemOnSave) {

@@ -4,6 +4,8 @@
 
 #include <glib.h>
 
+#include "global/global.h"
+#include "global/hitungan.h"
 #include "global/rujukan.h"
 #include "global/sql.h"
 #include "screens/databarang/barang_tab_sql.h"
@@ -29,6 +31,23 @@ void ganti_entri(std::vector<std::string>& daftar, std::vector<std::string>& bar
 
 double sisi(const Stok_Per_Ukuran_Warna& r, const std::string& lokasi) {
   return lokasi == "TOKO" ? r.toko : lokasi == "GUDANG" ? r.gudang : r.toko + r.gudang;
+}
+
+// One row's key: its size and colour, and its branch where stock is kept per branch.
+bool baris_sama(const Stok_Per_Ukuran_Warna& a, const Stok_Per_Ukuran_Warna& b, bool web) {
+  return a.ukuran == b.ukuran && a.warna == b.warna && (!web || a.kd_cabang == b.kd_cabang);
+}
+
+const Stok_Per_Ukuran_Warna* cari(const std::vector<Stok_Per_Ukuran_Warna>& daftar, const Stok_Per_Ukuran_Warna& r,
+                                  bool web) {
+  for (const auto& x : daftar)
+    if (baris_sama(x, r, web)) return &x;
+  return nullptr;
+}
+
+// "ukuran M warna Merah": a row as a message names it.
+std::string nama_baris(const Stok_Per_Ukuran_Warna& r, bool web) {
+  return "ukuran " + r.ukuran + " warna " + r.warna + (web ? " di outlet " + r.kd_cabang : "");
 }
 
 }  // namespace
@@ -165,9 +184,63 @@ void UkuranWarnaBarang::muat_stok(const std::vector<Stok_Per_Ukuran_Warna>& rows
   asal = baris;
 }
 
+std::vector<std::string> UkuranWarnaBarang::muat_tersimpan(const std::vector<Stok_Per_Ukuran_Warna>& rows, bool web) {
+  std::vector<std::string> berubah;
+  const auto sebut = [&](const Stok_Per_Ukuran_Warna& s, double toko, double gudang) {
+    std::string t;
+    if (s.toko != toko) t = " toko " + double_to_string_formatted(s.toko);
+    if (s.gudang != gudang)
+      t += (t.empty() ? "" : ",") + std::string(" gudang ") + double_to_string_formatted(s.gudang);
+    if (!t.empty()) berubah.push_back(nama_baris(s, web) + t);
+  };
+  std::vector<Stok_Per_Ukuran_Warna> tampil;
+  for (auto r : baris) {
+    const Stok_Per_Ukuran_Warna* a = cari(asal, r, web);  // as shown
+    const Stok_Per_Ukuran_Warna* s = cari(rows, r, web);  // as stored now
+    if (!s) {
+      if (!a) tampil.push_back(r);  // a row of this editor's, still to be made
+      continue;                     // a row gone meanwhile
+    }
+    const double toko = a ? a->toko : 0, gudang = a ? a->gudang : 0;
+    if (s->toko != toko || s->gudang != gudang) {
+      // moved: shown as stored, for the user to count again
+      sebut(*s, toko, gudang);
+      r.toko = s->toko;
+      r.gudang = s->gudang;
+    }
+    tampil.push_back(r);
+  }
+  // rows made meanwhile (a transfer in) that the editor did not show
+  for (const auto& s : rows)
+    if (!cari(baris, s, web) && !cari(asal, s, web)) {
+      sebut(s, 0, 0);
+      tampil.push_back(s);
+    }
+  baris = std::move(tampil);
+  for (std::size_t i = 0; i < baris.size(); ++i) baris[i].index = static_cast<int>(i);
+  asal = rows;
+  return berubah;
+}
+
 std::vector<sql::Batch::Pemeriksaan> UkuranWarnaBarang::pemeriksaan(const std::string& kode, bool web) const {
   std::vector<sql::Batch::Pemeriksaan> out;
-  if (!diubah || web) return out;
+  if (!diubah) return out;
+  // a figure typed over a row's: the row still holds the one shown (a row the editor makes: none,
+  // or 0), read locked; one row value list for all rows, however many
+  std::vector<hitungan::Angka> angka;
+  for (const auto& r : baris) {
+    const Stok_Per_Ukuran_Warna* a = cari(asal, r, web);
+    const std::vector<std::string> kunci{r.kd_cabang, r.ukuran, r.warna};
+    if (r.toko != (a ? a->toko : 0)) angka.push_back({"toko", kunci, a ? a->toko : 0, r.toko, a != nullptr});
+    if (r.gudang != (a ? a->gudang : 0)) angka.push_back({"gudang", kunci, a ? a->gudang : 0, r.gudang, a != nullptr});
+  }
+  if (!angka.empty())
+    out.push_back({hitungan::berubah({"stok_per_ukuran_warna", "kode_barang=" + sql::teks(kode),
+                                      {"kd_cabang", "ukuran", "warna"}},
+                                     angka, dikirim_lagi),
+                   "Stok ukuran & warna barang " + kode +
+                       " sudah berubah sejak form ini menampilkannya: ada transaksi yang mengubah stoknya"});
+  if (web) return out;
   for (const auto& a : asal) {
     if (std::any_of(baris.begin(), baris.end(),
                     [&](const auto& r) { return r.ukuran == a.ukuran && r.warna == a.warna; }))
@@ -185,21 +258,15 @@ std::vector<sql::Batch::Pemeriksaan> UkuranWarnaBarang::pemeriksaan(const std::s
   return out;
 }
 
-namespace {
-// One row's key: its size and colour, and its branch where stock is kept per branch.
-bool baris_sama(const Stok_Per_Ukuran_Warna& a, const Stok_Per_Ukuran_Warna& b, bool web) {
-  return a.ukuran == b.ukuran && a.warna == b.warna && (!web || a.kd_cabang == b.kd_cabang);
-}
-}  // namespace
-
-bool UkuranWarnaBarang::ubah_stok(bool web) const {
+bool UkuranWarnaBarang::ubah_stok(bool web, const std::string* kd_cabang) const {
   if (!diubah) return false;
+  const auto di_cabang = [&](const Stok_Per_Ukuran_Warna& r) { return !kd_cabang || r.kd_cabang == *kd_cabang; };
   for (const auto& a : asal)
-    if (aktif && std::none_of(baris.begin(), baris.end(), [&](const auto& r) { return baris_sama(a, r, web); }))
-      return true;
+    if (aktif && di_cabang(a) && !cari(baris, a, web)) return true;
   for (const auto& r : baris) {
-    auto a = std::find_if(asal.begin(), asal.end(), [&](const auto& x) { return baris_sama(x, r, web); });
-    if (a == asal.end() ? r.toko != 0 || r.gudang != 0 : r.toko != a->toko || r.gudang != a->gudang) return true;
+    if (!di_cabang(r)) continue;
+    const Stok_Per_Ukuran_Warna* a = cari(asal, r, web);
+    if (!a ? r.toko != 0 || r.gudang != 0 : r.toko != a->toko || r.gudang != a->gudang) return true;
   }
   return false;
 }
@@ -212,11 +279,8 @@ void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::str
       return " where kode_barang=" + sql::teks(kode) + " and kd_cabang=" + sql::teks(r.kd_cabang) + " and ukuran=" + sql::teks(r.ukuran) +
              " and warna=" + sql::teks(r.warna);
     };
-    // Stock is moved by sales meanwhile: a changed row takes the difference the user typed.
-    const auto selisih = [](const char* kolom, double beda) {
-      return std::string(kolom) + "=" + kolom + "+(" + sql::angka_polos(beda) + ")";
-    };
-    // a size and colour a stored document names stays: the check fails the whole save first
+    // The rows typed over still hold what the editor showed, and a size and colour a stored
+    // document names stays: the checks fail the whole save first.
     for (const auto& p : pemeriksaan(kode, web)) {
       sql::Batch cek;
       cek.tolak_bila(p.kondisi, p.pesan);
@@ -246,23 +310,25 @@ void UkuranWarnaBarang::tulis(std::vector<std::string>& perintah, const std::str
                                   : "kode_barang,ukuran,warna,toko,gudang,harga,gambar";
     for (const auto& r : baris) {
       auto a = std::find_if(asal.begin(), asal.end(), [&](const auto& x) { return sama(x, r); });
+      std::string set;
+      auto tambah = [&set](const std::string& s) { set += (set.empty() ? "" : ",") + s; };
+      // A figure typed over the one shown (0 for a row the editor makes) is written as typed: the
+      // check above found the row still holding the one shown, or none. One left as shown is not
+      // written, so sales meanwhile stay taken.
+      const double toko = a == asal.end() ? 0 : a->toko, gudang = a == asal.end() ? 0 : a->gudang;
+      if (r.toko != toko) tambah("toko=" + sql::angka(r.toko));
+      if (r.gudang != gudang) tambah("gudang=" + sql::angka(r.gudang));
       if (a == asal.end()) {
-        // A row of this size and colour made meanwhile (a transfer into the branch, another
-        // workstation) is not doubled: the row is made when there is none, and the stock typed
-        // is added to what it holds.
+        // a row of this size and colour made meanwhile holding no stock (the check refused one
+        // holding any) is not doubled: the row is made when there is none
         std::string v = sql::teks(kode) + "," + sql::teks(r.ukuran) + "," + sql::teks(r.warna) + ",0,0," +
                         sql::angka(r.harga) + "," + sql::teks(r.gambar);
         if (web) v += "," + sql::teks(r.kd_cabang);
         perintah.push_back("insert into stok_per_ukuran_warna (" + kolom + ") select " + v +
                            " from dual where not exists (select 1 from stok_per_ukuran_warna" + where(r) + ")");
-        perintah.push_back("update stok_per_ukuran_warna set " + selisih("toko", r.toko) + "," + selisih("gudang", r.gudang) +
-                           where(r));
+        if (!set.empty()) perintah.push_back("update stok_per_ukuran_warna set " + set + where(r));
         continue;
       }
-      std::string set;
-      auto tambah = [&set](const std::string& s) { set += (set.empty() ? "" : ",") + s; };
-      if (r.toko != a->toko) tambah(selisih("toko", r.toko - a->toko));
-      if (r.gudang != a->gudang) tambah(selisih("gudang", r.gudang - a->gudang));
       if (r.harga != a->harga) tambah("harga=" + sql::angka(r.harga));
       if (r.gambar != a->gambar) tambah("gambar=" + sql::teks(r.gambar));
       if (!set.empty()) perintah.push_back("update stok_per_ukuran_warna set " + set + where(r));

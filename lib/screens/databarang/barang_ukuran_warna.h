@@ -21,11 +21,13 @@ class UkuranWarnaBarang {
             const std::vector<std::string>& ukuran, const std::vector<std::string>& warna, bool aktif);
 
   std::vector<Stok_Per_Ukuran_Warna> baris;
-  // The rows as read from the database: the save writes a row's stock as the difference from its
-  // row here, and leaves the rows that were not changed alone.
+  // The rows as read from the database: a row's stock typed over its figure here is written as
+  // typed while the row still holds this figure; the rows that were not changed are left alone.
   std::vector<Stok_Per_Ukuran_Warna> asal;
   bool aktif = false;   // stok_by_ukuran_warna
   bool diubah = false;  // the rows changed: the save rewrites them
+  // The editor's last save lost its answer: a row already at the figure typed passes the check.
+  bool dikirim_lagi = false;
   std::vector<std::string> list_ukuran, list_warna;
   std::vector<std::string> list_ukuran_baru, list_warna_baru;
 
@@ -61,20 +63,28 @@ class UkuranWarnaBarang {
 
   // The item's rows as the database holds them now, as both the rows shown and their origin.
   void muat_stok(const std::vector<Stok_Per_Ukuran_Warna>& rows);
+  // After a refused save: `rows` as stored now become the origin. A row whose stock moved since it
+  // was shown (or that was made meanwhile) shows its stock as stored, in place of what was typed;
+  // a row that did not move keeps what was typed, a row gone is dropped, a row this editor makes
+  // or removed stays so. Returns the rows that moved, named with their stock as stored.
+  std::vector<std::string> muat_tersimpan(const std::vector<Stok_Per_Ukuran_Warna>& rows, bool web);
 
-  // The statements of the save (rows when `diubah` is set; new sizes and colours always): a new
-  // row gets its stock added to the row of its size and colour (made when there is none), a
-  // removed one is deleted (with `aktif`, the item's and its branch's stock first put right by
-  // what documents moved on it since it was read), a changed one updated by the difference of
-  // its stock (its price and picture as they stand); an unchanged row is not written.
+  // The statements of the save (rows when `diubah` is set; new sizes and colours always), after
+  // the checks of `pemeriksaan`: a new row is made (unless a row of its size and colour was made
+  // meanwhile) with the stock typed, a removed one is deleted (with `aktif`, the item's and its
+  // branch's stock first put right by what documents moved on it since it was read), a changed
+  // one gets the stock typed over its shown figures (its price and picture as they stand); an
+  // unchanged row and a figure left as shown are not written.
   void tulis(std::vector<std::string>& perintah, const std::string& kode, bool web) const;
-  // Whether `tulis` moves stock: a row's stock changed, a new row with stock, or a row removed
-  // that the item's stock follows.
-  bool ubah_stok(bool web) const;
-  // What keeps a size and colour this editor dropped from being deleted by the save: a stored sale,
-  // purchase or stock transfer naming the item in it, whose delete gives its stock back to that
-  // row. Outside mode "web" only (there the branch command makes the row again). tulis() writes
-  // each as a check right before its delete; a refused save reads them again to say which.
+  // Whether `tulis` moves stock (of the rows of branch `kd_cabang` only, when given): a row's
+  // stock changed, a new row with stock, or a row removed that the item's stock follows.
+  bool ubah_stok(bool web, const std::string* kd_cabang = nullptr) const;
+  // The checks tulis() writes before the rows, which a refused save reads again to say which
+  // stopped it: that every row whose stock was typed over still holds the figures shown (a row
+  // the editor makes: none or 0; `dikirim_lagi`: or the figures typed), read locked; and (outside
+  // mode "web", where the branch command makes the row again) what keeps a size and colour this
+  // editor dropped from being deleted: a stored sale, purchase or stock transfer naming the item
+  // in it, whose delete gives its stock back to that row.
   std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode, bool web) const;
   void perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna, const std::string& kode) const;
 };

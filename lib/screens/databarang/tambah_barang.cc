@@ -10,6 +10,7 @@
 #include "global/form/isian.h"
 #include "global/format_kode.h"
 #include "global/global.h"
+#include "global/hitungan.h"
 #include "global/rujukan.h"
 #include "global/sql.h"
 #include "models/row.h"
@@ -239,37 +240,58 @@ double TambahBarangChangeNotifier::StokAwal::cabang_toko(const std::string& kd_c
   return 0;
 }
 
-void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::function<void()> lanjut) {
+std::string TambahBarangChangeNotifier::perintah_baca_stok(const std::string& kode, bool sidik) const {
   const std::string k = sql::teks(kode);
-  const std::string perintah =
-      "select COALESCE(toko,0),COALESCE(gudang,0)," + sidik::ekspresi(rekam_barang(konteks.skema_harga4)) +
-      " from barang where kode=" + k +
-      ";select kode_barang,ukuran,warna,COALESCE(toko,0),COALESCE(gudang,0),COALESCE(harga,0),gambar,kd_cabang from "
-      "stok_per_ukuran_warna where kode_barang=" + k + " order by kd_cabang,ukuran,warna;" +
-      (konteks.web ? "select kode,kd_barang,kd_cabang,COALESCE(toko,0),COALESCE(gudang,0) from stok_di_cabang where "
-               "kd_barang=" + k
-             : std::string("select 0"));
-  sender_(query_envelope(perintah, "stok;stok_per_ukuran_warna;stok_di_cabang"), false,
+  return query_envelope(
+      "select COALESCE(toko,0),COALESCE(gudang,0)" +
+          (sidik ? "," + sidik::ekspresi(rekam_barang(konteks.skema_harga4)) : std::string()) +
+          " from barang where kode=" + k +
+          ";select kode_barang,ukuran,warna,COALESCE(toko,0),COALESCE(gudang,0),COALESCE(harga,0),gambar,kd_cabang "
+          "from stok_per_ukuran_warna where kode_barang=" + k + " order by kd_cabang,ukuran,warna;" +
+          (konteks.web ? "select kode,kd_barang,kd_cabang,COALESCE(toko,0),COALESCE(gudang,0) from stok_di_cabang "
+                         "where kd_barang=" + k
+                       : std::string("select 0")),
+      "stok;stok_per_ukuran_warna;stok_di_cabang");
+}
+
+namespace {
+
+// The item's stock as one reply of perintah_baca_stok holds it; throws naming what is missing.
+struct StokDibaca {
+  nlohmann::json barang;  // toko, gudang (and the fingerprint)
+  std::vector<Stok_Per_Ukuran_Warna> baris;
+  std::vector<StokDiCabang> cabang;
+};
+
+StokDibaca baca_balasan_stok(const Reply& reply, const std::string& kode, bool web) {
+  const BalasanQuery b(reply);
+  if (!b.ok()) throw std::runtime_error(b.error());
+  const auto& stok = b.baris("stok");
+  if (stok.empty()) throw std::runtime_error("barang " + kode + " tidak ada lagi di database");
+  StokDibaca out;
+  out.barang = stok[0];
+  b.tiap_baris("stok_per_ukuran_warna", [&](const nlohmann::json& r) {
+    out.baris.push_back(Stok_Per_Ukuran_Warna::fromList(r, {}));
+    out.baris.back().kd_cabang = cells::text(r, 7);  // the row's whole key, in every mode
+  });
+  if (web) out.cabang = b.baca<StokDiCabang>("stok_di_cabang", StokDiCabang::fromList);
+  return out;
+}
+
+}  // namespace
+
+void TambahBarangChangeNotifier::baca_stok(const std::string& kode, std::function<void()> lanjut) {
+  sender_(perintah_baca_stok(kode, true), false,
           lifetime_.guard([this, kode, lanjut = std::move(lanjut)](const Reply& reply) {
-            const BalasanQuery b(reply);
             try {
-              if (!b.ok()) throw std::runtime_error(b.error());
-              const auto& stok = b.baris("stok");
-              if (stok.empty()) throw std::runtime_error("barang " + kode + " tidak ada lagi di database");
-              std::vector<Stok_Per_Ukuran_Warna> baris;
-              b.tiap_baris("stok_per_ukuran_warna", [&](const nlohmann::json& r) {
-                baris.push_back(Stok_Per_Ukuran_Warna::fromList(r, {}));
-                baris.back().kd_cabang = cells::text(r, 7);  // the row's whole key, in every mode
-              });
-              std::vector<StokDiCabang> cabang;
-              if (konteks.web) cabang = b.baca<StokDiCabang>("stok_di_cabang", StokDiCabang::fromList);
+              StokDibaca d = baca_balasan_stok(reply, kode, konteks.web);
               stok_awal.siap = true;
-              stok_awal.toko = barang.toko = cells::number(stok[0], 0);
-              stok_awal.gudang = barang.gudang = cells::number(stok[0], 1);
-              sidik = cells::text(stok[0], 2);
-              tabs.uw.muat_stok(baris);
+              stok_awal.toko = barang.toko = cells::number(d.barang, 0);
+              stok_awal.gudang = barang.gudang = cells::number(d.barang, 1);
+              sidik = cells::text(d.barang, 2);
+              tabs.uw.muat_stok(d.baris);
               if (konteks.web) {
-                stok_awal.cabang = std::move(cabang);
+                stok_awal.cabang = std::move(d.cabang);
                 std::erase_if(list_stok_cabang, [&](const StokDiCabang& s) { return s.kd_barang == kode; });
                 for (const auto& c : stok_awal.cabang) list_stok_cabang.push_back(c);
                 // the record shows this workstation's branch, as the list does
@@ -564,25 +586,39 @@ std::string TambahBarangChangeNotifier::item_statement(bool& ubah_stok) const {
       {"kategori", sql::teks(r.kategori)},
       {"golongan", sql::teks(r.golongan)},
       {"satuan", sql::teks(r.satuan)}};
-  // A new item's stock is what was typed. An existing item's stock changes only by what the user
-  // changed since the editor read it: sales made meanwhile stay taken.
+  // A new item's stock is what was typed. An existing item's is written only where the user typed
+  // over the figure shown, as typed (periksa_stok refuses the save when the stored one moved since
+  // the editor showed it); a figure left as shown is not written, so sales made meanwhile stay
+  // taken.
   auto stok = [&](const char* kolom, double ketik, double awal) {
     if (data_baru) return k.emplace_back(kolom, sql::angka(ketik)), void();
     if (ketik == awal) return;
-    k.emplace_back(kolom, std::string(kolom) + "+(" + sql::angka_polos(ketik - awal) + ")");
+    k.emplace_back(kolom, sql::angka(ketik));
     ubah_stok = true;
   };
-  double awal_toko = stok_awal.toko, awal_gudang = stok_awal.gudang;
-  if (konteks.web) {
-    awal_toko = awal_gudang = 0;
-    for (const auto& c : daftar_->list_cabang) {
-      awal_toko += stok_awal.cabang_toko(c.kode, true);
-      awal_gudang += stok_awal.cabang_toko(c.kode, false);
-    }
-  }
-  stok("toko", r.toko, awal_toko);
   // The warehouse stock goes with the shop stock whenever the shop keeps it, new items included.
-  if (konteks.dual_stok) stok("gudang", r.gudang, awal_gudang);
+  std::vector<std::pair<const char*, bool>> sisi = {{"toko", true}};
+  if (konteks.dual_stok) sisi.emplace_back("gudang", false);
+  for (const auto& [kolom, toko] : sisi) {
+    if (!konteks.web || data_baru) {
+      stok(kolom, toko ? r.toko : r.gudang, toko ? stok_awal.toko : stok_awal.gudang);
+      continue;
+    }
+    // In web the item's stock is its outlets' together, with no field of its own: it moves by what
+    // the outlet figures typed over move, each taken from the outlet's row as stored, so that a
+    // save sent again after a lost answer (the row already at the figure typed) moves it once.
+    std::string geser;
+    for (const auto& c : daftar_->list_cabang) {
+      const double ketik = stok_cabang_diketik(c.kode, toko);
+      if (ketik == stok_awal.cabang_toko(c.kode, toko)) continue;
+      geser += "+(" + sql::angka_polos(ketik) + "-COALESCE((select s." + kolom +
+               " from stok_di_cabang s where s.kd_barang=" + sql::teks(kode_lama) + " and s.kd_cabang=" +
+               sql::teks(c.kode) + "),0))";
+    }
+    if (geser.empty()) continue;
+    k.emplace_back(kolom, std::string(kolom) + geser);
+    ubah_stok = true;
+  }
   for (auto& kv : std::vector<std::pair<std::string, std::string>>{
            {"hpp", sql::angka(r.hpp)},
            {"harga_toko", sql::angka(r.harga_toko)},
@@ -656,6 +692,110 @@ std::string TambahBarangChangeNotifier::item_statement(bool& ubah_stok) const {
   return "update barang set " + a + " where kode=" + sql::teks(kode_lama);
 }
 
+double TambahBarangChangeNotifier::stok_cabang_diketik(const std::string& kd_cabang, bool toko) const {
+  for (const auto& s : list_stok_cabang)
+    if (s.kd_barang == barang.kode && s.kd_cabang == kd_cabang) return toko ? s.toko : s.gudang;
+  return 0;
+}
+
+namespace {
+
+// "toko 150, gudang 20": the figures a check compares, as the editor showed them.
+std::string sebut_dimuat(const std::vector<hitungan::Angka>& angka) {
+  std::string out;
+  for (const auto& a : angka) out += (out.empty() ? "" : ", ") + a.kolom + " " + double_to_string_formatted(a.dimuat);
+  return out;
+}
+
+}  // namespace
+
+void TambahBarangChangeNotifier::periksa_stok(sql::Batch& b) const {
+  if (data_baru) return;
+  const auto ketik = [](std::vector<hitungan::Angka>& v, const char* kolom, double dimuat, double diketik, bool ada) {
+    if (diketik != dimuat) v.push_back({kolom, {}, dimuat, diketik, ada});
+  };
+  const std::string pesan = " sudah berubah sejak form ini menampilkannya (";
+  const std::string sebab = "): ada transaksi yang mengubah stoknya";
+  if (!konteks.web) {
+    std::vector<hitungan::Angka> v;
+    ketik(v, "toko", stok_awal.toko, barang.toko, true);
+    if (konteks.dual_stok) ketik(v, "gudang", stok_awal.gudang, barang.gudang, true);
+    hitungan::tolak_bila_berubah(b, {"barang", sql::sama("kode", kode_lama)}, v, jawaban_hilang,
+                                 "Stok barang " + kode_lama + pesan + sebut_dimuat(v) + sebab);
+    return;
+  }
+  // the branches' rows in code order, the order sales lock them in
+  std::vector<std::string> cabang;
+  for (const auto& c : daftar_->list_cabang) cabang.push_back(c.kode);
+  std::sort(cabang.begin(), cabang.end());
+  for (const auto& c : cabang) {
+    const bool ada = std::any_of(stok_awal.cabang.begin(), stok_awal.cabang.end(),
+                                 [&](const StokDiCabang& s) { return s.kd_cabang == c; });
+    std::vector<hitungan::Angka> v;
+    ketik(v, "toko", stok_awal.cabang_toko(c, true), stok_cabang_diketik(c, true), ada);
+    ketik(v, "gudang", stok_awal.cabang_toko(c, false), stok_cabang_diketik(c, false), ada);
+    const std::string baris = "kd_barang=" + sql::teks(kode_lama) + " and kd_cabang=" + sql::teks(c);
+    hitungan::tolak_bila_berubah(b, {"stok_di_cabang", baris}, v, jawaban_hilang,
+                                 "Stok barang " + kode_lama + " di outlet " + c + pesan + sebut_dimuat(v) + sebab);
+  }
+}
+
+void TambahBarangChangeNotifier::baca_stok_tersimpan(std::function<void(std::optional<std::string>)> done) {
+  auto dibaca = [this, done = std::move(done)](const Reply& reply) {
+    StokDibaca d;
+    try {
+      d = baca_balasan_stok(reply, kode_lama, konteks.web);
+    } catch (const std::exception&) {
+      return done(std::nullopt);
+    }
+    const auto f = [](double x) { return double_to_string_formatted(x); };
+    std::vector<std::string> berubah;
+    if (!konteks.web) {
+      for (const bool toko : {true, false}) {
+        const double tersimpan = cells::number(d.barang, toko ? 0 : 1);
+        double& dimuat = toko ? stok_awal.toko : stok_awal.gudang;
+        if (tersimpan == dimuat || (!toko && !konteks.dual_stok)) continue;
+        berubah.push_back(std::string(toko ? "toko " : "gudang ") + f(tersimpan));
+        dimuat = tersimpan;
+        t(toko ? "toko" : "gudang") = f(tersimpan);
+      }
+    } else {
+      for (const auto& c : daftar_->list_cabang) {
+        StokDiCabang tersimpan;
+        for (const auto& s : d.cabang)
+          if (s.kd_cabang == c.kode) tersimpan = s;
+        std::string t_;
+        for (const bool toko : {true, false}) {
+          const double v = toko ? tersimpan.toko : tersimpan.gudang;
+          if (v == stok_awal.cabang_toko(c.kode, toko)) continue;
+          set_nilai_cabang(toko ? "toko" : "gudang", c.kode, v);
+          if (toko || konteks.dual_stok)
+            t_ += (t_.empty() ? " " : ", ") + std::string(toko ? "toko " : "gudang ") + f(v);
+        }
+        if (!t_.empty()) berubah.push_back("outlet " + c.kode + t_);
+      }
+      stok_awal.cabang = std::move(d.cabang);
+    }
+    for (auto& s : tabs.uw.muat_tersimpan(d.baris, konteks.web)) berubah.push_back(std::move(s));
+    // a total that follows the size and colour rows the user changed is their total again, as the
+    // tab sets it
+    if (tabs.uw.aktif && !konteks.web && tabs.uw.ubah_stok(false)) {
+      t("toko") = f(tabs.uw.total("TOKO"));
+      t("gudang") = f(tabs.uw.total("GUDANG"));
+    }
+    if (tabs.uw.aktif && konteks.web)
+      for (const auto& c : daftar_->list_cabang)
+        if (tabs.uw.ubah_stok(true, &c.kode)) {
+          set_nilai_cabang("toko", c.kode, tabs.uw.total_cabang("TOKO", c.kode));
+          set_nilai_cabang("gudang", c.kode, tabs.uw.total_cabang("GUDANG", c.kode));
+        }
+    std::string out;
+    for (const auto& s : berubah) out += (out.empty() ? "" : "; ") + s;
+    done(out);
+  };
+  sender_(perintah_baca_stok(kode_lama, false), false, lifetime_.guard(std::move(dibaca)));
+}
+
 void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
   if (!konteks.web) return;
   const std::string kode = barang.kode;
@@ -686,16 +826,29 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
       ada_harga = ada_harga || v > 0;
       nilai += "," + sql::angka(v);
     }
-    // A branch's stock moves by what the user changed since the editor read it (sales at the
-    // branch meanwhile stay taken); a branch left as it was is not written.
-    const double dt = s.toko - stok_awal.cabang_toko(c.kode, true), dg = s.gudang - stok_awal.cabang_toko(c.kode, false);
-    if (dt != 0 || dg != 0) {
-      cek.baris("stok_di_cabang", {{"kd_cabang", c.kode}});
-      b.ubah_stok = true;
-      const std::string t = sql::angka_polos(dt), g = sql::angka_polos(dg);
-      b.perintah.push_back("insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" +
-                           sql::teks(s.kode) + "," + sql::teks(kode) + "," + sql::teks(c.kode) + ",'" + t + "','" + g +
-                           "') on duplicate key update toko=toko+(" + t + "),gudang=gudang+(" + g + ")");
+    const std::string baris = "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values (" +
+                              sql::teks(s.kode) + "," + sql::teks(kode) + "," + sql::teks(c.kode) + ",";
+    if (data_baru) {
+      if (s.toko != 0 || s.gudang != 0) {
+        cek.baris("stok_di_cabang", {{"kd_cabang", c.kode}});
+        const std::string t = sql::angka_polos(s.toko), g = sql::angka_polos(s.gudang);
+        b.perintah.push_back(baris + "'" + t + "','" + g + "') on duplicate key update toko=toko+(" + t +
+                             "),gudang=gudang+(" + g + ")");
+      }
+    } else {
+      // A figure the user typed over the one shown is written as typed (periksa_stok checked that
+      // the branch still holds the one shown); one left as shown is not written, so sales at the
+      // branch meanwhile stay taken. A row not stored yet was shown as 0.
+      std::string set;
+      if (s.toko != stok_awal.cabang_toko(c.kode, true)) set = "toko=" + sql::angka(s.toko);
+      if (s.gudang != stok_awal.cabang_toko(c.kode, false))
+        set += (set.empty() ? "" : ",") + std::string("gudang=") + sql::angka(s.gudang);
+      if (!set.empty()) {
+        cek.baris("stok_di_cabang", {{"kd_cabang", c.kode}});
+        b.ubah_stok = true;
+        b.perintah.push_back(baris + sql::angka(s.toko) + "," + sql::angka(s.gudang) + ") on duplicate key update " +
+                             set);
+      }
     }
     if (ada_harga) cek.baris("harga_per_cabang", {{"kode_cabang", c.kode}});
     if (ada_harga)
@@ -772,10 +925,14 @@ BatchSimpan TambahBarangChangeNotifier::simpandata() {
     for (const auto& p : cek) b.perintah.push_back(p);
     for (const auto& p : cek.pemeriksaan()) b.pemeriksaan.push_back(p);
   };
-  if (!data_baru)
+  if (!data_baru) {
+    // the stock rows first, in the order sales lock them (outlets, then the item)
+    periksa([&](sql::Batch& cek) { periksa_stok(cek); });
     periksa([&](sql::Batch& cek) { sidik::harus_sama(cek, rekam, kode_lama, sidik, "Barang", true, jawaban_hilang); });
+  }
   b.perintah.push_back(item_statement(b.ubah_stok));
   tabs.grup.dikirim_lagi = jawaban_hilang;
+  tabs.uw.dikirim_lagi = jawaban_hilang;
   tabs.tulis(b.perintah, barang.kode, satuan_editor(*this), konteks);
   b.ubah_stok = b.ubah_stok || tabs.uw.ubah_stok(konteks.web);
   // one update of every shared list the child tabs write, once the database took the batch
@@ -791,17 +948,7 @@ BatchSimpan TambahBarangChangeNotifier::simpandata() {
   return b;
 }
 
-void TambahBarangChangeNotifier::catat_jawaban(const BatchSimpan& batch, const Reply& reply) {
-  stok_tak_pasti = stok_tak_pasti || (batch.ubah_stok && reply.hilang);
-  jawaban_hilang = reply.hilang;
-}
-
-std::string TambahBarangChangeNotifier::tolak_kirim(const BatchSimpan& batch) const {
-  if (!stok_tak_pasti || !batch.ubah_stok) return "";
-  return "Jawaban atas penyimpanan sebelumnya tidak diterima, jadi perubahan stok itu mungkin sudah tersimpan dan "
-         "tidak dikirim lagi. Tidak ada yang disimpan.\r\nTutup form lalu buka lagi untuk melihat stok yang tersimpan "
-         "sekarang";
-}
+void TambahBarangChangeNotifier::catat_jawaban(const Reply& reply) { jawaban_hilang = reply.hilang; }
 
 void TambahBarangChangeNotifier::terapkan_sesudah_ok(BatchSimpan& batch) {
   for (auto& f : batch.sesudah_ok) f();

@@ -36,8 +36,8 @@
 struct BatchSimpan {
   std::vector<std::string> perintah;
   std::vector<std::function<void()>> sesudah_ok;
-  // An existing item's stock moves with it (the item's, a branch's or a size/colour row's): sent
-  // twice, the difference would be added twice.
+  // It writes stock typed over an existing item's (the item's, a branch's or a size/colour row's):
+  // refused, the editor reads the stored stock again.
   bool ubah_stok = false;
   // The checks among the statements, read again after a refusal to tell which stopped it.
   std::vector<sql::Batch::Pemeriksaan> pemeriksaan;
@@ -126,8 +126,9 @@ class TambahBarangChangeNotifier {
 
   // ---- stock as read when the editor opened ---------------------------------------------------
   // An existing item's stock is read from the database when the editor opens (the list's copy may
-  // be older than sales made since). The save writes stock as the difference between what is
-  // typed and this, only where the two differ.
+  // be older than sales made since). A figure typed over it (a count) is written as typed, and
+  // only while the stored one is still this; a figure left as shown is not written, so what
+  // documents moved meanwhile stays moved.
   struct StokAwal {
     bool siap = false;    // read (always for a new item, which has none)
     std::string pesan;    // why it could not be read
@@ -183,14 +184,18 @@ class TambahBarangChangeNotifier {
   // After "OK": runs the batch's deferred changes, adds the new lookup values to the shared lists,
   // puts the record into the page and sets sudah_disimpan.
   void terapkan_sesudah_ok(BatchSimpan& batch);
-  // A save that moved stock went out and its answer was lost: the differences may be stored, and
-  // this editor's stock as read is no longer what they are taken from. Such a batch is then not
-  // sent again: `tolak_kirim` says why ("" for a batch that moves no stock, or before any loss).
-  void catat_jawaban(const BatchSimpan& batch, const Reply& reply);
-  std::string tolak_kirim(const BatchSimpan& batch) const;
-  bool stok_tak_pasti = false;
-  // The last save went out and its answer was lost: the stored item may be that very edit.
+  // Notes the answer of a save sent.
+  void catat_jawaban(const Reply& reply);
+  // The last save went out and its answer was lost: the stored item may be that very edit, so a
+  // stock already at the figure typed passes the next save's check (written as typed, once).
   bool jawaban_hilang = false;
+  // After a refused save that typed stock: reads the item's stock as stored now. Every figure
+  // that moved since the editor showed it is what the editor shows (and its next save compares
+  // with) from then on, in place of what was typed there; a figure that did not move keeps what
+  // was typed. A total that follows the size and colour rows the user changed is their total
+  // again. `done` gets the figures that moved, named with their stored values ("" when none), or
+  // none when the stock could not be read (later, never on the caller's stack).
+  void baca_stok_tersimpan(std::function<void(std::optional<std::string> berubah)> done);
 
   const EditorSender& sender() const { return sender_; }
   const Lifetime& lifetime() const { return lifetime_; }
@@ -198,6 +203,12 @@ class TambahBarangChangeNotifier {
  private:
   // Reads the item's stock rows into the record, the tabs and the working branch rows.
   void baca_stok(const std::string& kode, std::function<void()> lanjut);
+  // The request reading the item's stock (and, with `sidik`, its fingerprint).
+  std::string perintah_baca_stok(const std::string& kode, bool sidik) const;
+  // The checks that the stock figures typed over an existing item's are still stored as shown.
+  void periksa_stok(sql::Batch& b) const;
+  // Branch `kd_cabang`'s shop (`toko`) or warehouse stock as typed, 0 without a working row.
+  double stok_cabang_diketik(const std::string& kd_cabang, bool toko) const;
   std::string item_statement(bool& ubah_stok) const;
   void isi_record();
   void baris_per_cabang(BatchSimpan& b);

@@ -977,32 +977,43 @@ void TambahBarang::simpan_lanjut() {
 void TambahBarang::simpan_kirim() {
   auto& s = *s_;
   auto batch = std::make_shared<BatchSimpan>(s.simpandata());
-  if (const std::string tolak = s.tolak_kirim(*batch); !tolak.empty()) {
-    s.sedang_menyimpan = false;
-    notifier().set_isloading(false);
-    keluarkanpesan(*this, "Error", tolak);
-    return;
-  }
   s.sender()(batch->teks(), true, lifetime().guard([this, batch](const Reply& reply) {
-    s_->catat_jawaban(*batch, reply);
+    s_->catat_jawaban(reply);
     simpan_selesai(reply, batch);
   }));
 }
 
+void TambahBarang::tolak_selesai(const std::string& pesan) {
+  s_->sedang_menyimpan = false;
+  notifier().set_isloading(false);
+  keluarkanpesan(*this, "Error", pesan);
+}
+
 void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpan> batch) {
   auto& s = *s_;
-  s.sedang_menyimpan = false;
-  notifier().set_isloading(false);
   if (!reply.ok) {
     // a check of the batch stopped it: read again which, and say so in the user's words
     auto cek = batch->pemeriksaan;
     for (auto& p : s.tabs.uw.pemeriksaan(s.barang.kode, s.konteks.web)) cek.push_back(std::move(p));
     for (auto& p : s.tabs.sn.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
     for (auto& p : s.tabs.grup.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
-    sidik::jelaskan_gagal(s.sender(), reply, std::move(cek),
-                          lifetime().guard([this](const std::string& pesan) { keluarkanpesan(*this, "Error", pesan); }));
+    sidik::jelaskan_gagal(s.sender(), reply, std::move(cek), lifetime().guard([this, batch](const std::string& pesan) {
+      if (!batch->ubah_stok) return tolak_selesai(pesan);
+      // stock typed over the stored one was refused, maybe because a document moved it: the form
+      // shows the stock as stored now, and the next save compares with that
+      s_->baca_stok_tersimpan(lifetime().guard([this, pesan](std::optional<std::string> berubah) {
+        pilih_tab(s_->index_tab);  // every tab again, the size and colour rows as read
+        if (!berubah)
+          return tolak_selesai(pesan + "\r\nStok yang tersimpan tidak bisa dibaca: tutup form lalu buka lagi");
+        if (berubah->empty()) return tolak_selesai(pesan);
+        tolak_selesai(pesan + "\r\nStok yang tersimpan sekarang: " + *berubah +
+                      ". Itulah yang kini tampil: periksa lagi stoknya, ketik lalu simpan");
+      }));
+    }));
     return;
   }
+  s.sedang_menyimpan = false;
+  notifier().set_isloading(false);
   // the host drops a removed picture once the item no longer names it
   const std::string kode_host = s.kode_lama;
   for (const auto& [slot, nama] : s.gambar_dihapus_sesudah_simpan())

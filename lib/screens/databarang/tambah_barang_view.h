@@ -88,6 +88,8 @@ class TambahBarang : public FloatingEditor {
   void simpan_lanjut();
   void simpan_kirim();
   void simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpan> batch);
+  // A refused save ends: the editor takes saves again and says why.
+  void tolak_selesai(const std::string& pesan);
   void perbarui_caption();
   void pilih_gambar(int slot);
   void hapus_gambar(int slot);

@@ -5,6 +5,7 @@
 #include "core/teks_angka.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
+#include "global/hitungan.h"
 #include "global/sql.h"
 #include "global/sql_columns.h"
 
@@ -29,14 +30,11 @@ sql::Batch batch_simpan_kas(const Kas& k, bool baru, const std::string& kode_lam
   if (baru) {
     kolom.emplace_back("saldo", k.saldo);
   } else if (k.saldo != saldo_dimuat) {
-    std::vector<std::string> boleh = {sql::angka_polos(saldo_dimuat)};
-    if (dikirim_lagi) boleh.push_back(sql::angka_polos(k.saldo));
-    std::string daftar;
-    for (const auto& s : boleh) daftar += (daftar.empty() ? "" : ",") + s;
-    b.tolak_bila("not exists (select 1 from kas where " + sql::sama("kode", kode_lama) + " and saldo in (" + daftar +
-                     ") for update)",
-                 "Saldo Kas " + kode_lama + " sudah berubah sejak form ini menampilkannya (" +
-                     double_to_string_formatted_nol(saldo_dimuat) + "): ada transaksi yang masuk ke kas ini");
+    hitungan::tolak_bila_berubah(b, {"kas", sql::sama("kode", kode_lama)}, {{"saldo", {}, saldo_dimuat, k.saldo}},
+                                 dikirim_lagi,
+                                 "Saldo Kas " + kode_lama + " sudah berubah sejak form ini menampilkannya (" +
+                                     double_to_string_formatted_nol(saldo_dimuat) +
+                                     "): ada transaksi yang masuk ke kas ini");
     kolom.emplace_back("saldo", k.saldo);
   }
   for (auto& [kolom_flag, nilai] : sql::Kolom{{"default_toko", k.default_toko},
