@@ -119,6 +119,7 @@ void BM_ItemTabsSave(benchmark::State& state) {
     std::vector<std::string> perintah{"update barang set toko='" + std::to_string(t.uw.total("TOKO")) +
                                       "' where kode='UW500'"};
     t.uw.tulis(perintah, "UW500", false);
+    t.sn.periksa_di_tempat(perintah, "UW500");
     t.sn.tulis(perintah, "UW500", false, true);
     if (per_row) {
       // the same serials, one insert statement each

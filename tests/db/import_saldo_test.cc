@@ -248,7 +248,8 @@ TEST_P(ImportSaldo, ACustomerSavedElsewhereWhileTheImportWaitsIsOwedOnce) {
   p.kode = "P1", p.nama = "Ani", p.saldo_piutang = 500000;
   relaytest::hold(holder, "START TRANSACTION");
   for (const auto& perintah : vr::relay::split_statements(
-           batch_simpan_pelanggan(p, {true, "", false, false, tanggal_sekarang(), "10:00:00", "ani", web() ? "C01" : ""}).teks()))
+           batch_simpan_pelanggan(p, {true, "", false, false, tanggal_sekarang(), "10:00:00", "kasir", web() ? "C01" : ""})
+               .teks()))
     relaytest::hold(holder, perintah);
   const std::string pesan = impor("pelanggan", kPelanggan, {3, 4}, nullptr, [&] {
     EXPECT_TRUE(relaytest::lock_waits(1));
@@ -258,7 +259,7 @@ TEST_P(ImportSaldo, ACustomerSavedElsewhereWhileTheImportWaitsIsOwedOnce) {
   EXPECT_EQ(potret({"select kode,saldo_piutang from pelanggan", "select kode,piutang,operator from penjualan",
                     "select count(*) from tabungan"},
                    " ", "| "),
-            "P1 500000.00 | papP1 500000.00 ani | 0 | ");
+            "P1 500000.00 | papP1 500000.00 kasir | 0 | ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ImportSaldo, ::testing::Values("mysql5", "web"));

@@ -183,6 +183,7 @@ TEST_F(ItemTabs, SizesColoursAndSerialsLandAsEntered) {
 
   std::vector<std::string> perintah;
   uw.tulis(perintah, "K3", false);
+  sn.periksa_di_tempat(perintah, "K3");
   sn.tulis(perintah, "K3", false, true);
   ASSERT_EQ(kirim(perintah), "OK");
 
@@ -205,6 +206,7 @@ TEST_F(ItemTabs, SizesColoursAndSerialsLandAsEntered) {
   for (std::size_t i = 0; i < sn.list.size(); ++i)
     if (sn.list[i].sn == "L-4") sn.hapus(i);
   perintah.clear();
+  sn.periksa_di_tempat(perintah, "K3");
   sn.tulis(perintah, "K3", false, true);
   ASSERT_EQ(kirim(perintah), "OK");
   EXPECT_EQ(query_sql("select sn,status from serialnumber where kd_barang='K3' and sn like 'L-%' order by id"),
@@ -246,6 +248,7 @@ TEST_F(ItemTabs, AReadySerialAStoredPurchaseNamesStays) {
   for (std::size_t i = 0; i < sn.list.size(); ++i)
     if (sn.list[i].sn == "SN-M1") sn.hapus(i);
   std::vector<std::string> perintah;
+  sn.periksa_di_tempat(perintah, "K3");
   sn.tulis(perintah, "K3", false, true);
   EXPECT_NE(kirim(perintah), "OK");
   EXPECT_EQ(query_sql("select sn,status from serialnumber where kd_barang='K3' order by id"),
@@ -280,6 +283,7 @@ TEST_F(ItemTabs, UntouchedItemsWriteNothing) {
     h.tulis(perintah, b.kode, true);
     t.tulis(perintah, b.kode, {});
     uw.tulis(perintah, b.kode, false);
+    sn.periksa_di_tempat(perintah, b.kode);
     sn.tulis(perintah, b.kode, false, true);
     EXPECT_TRUE(perintah.empty()) << b.kode;
     const KonteksSerial k{false, &uw, b.kode, double_to_string_formatted(b.toko), double_to_string_formatted(b.gudang),

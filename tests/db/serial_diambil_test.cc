@@ -102,8 +102,9 @@ class SerialDiambil : public UjiModePenjualan {
     if (std::string salah = s.periksa_simpan(); !salah.empty()) return salah;
     BatchSimpan b = s.simpandata();
     if (send(b.teks(), true) == "OK") return "OK";
-    std::vector<sql::Batch::Pemeriksaan> cek = b.pemeriksaan;
-    for (auto& p : tab.pemeriksaan("H1")) cek.push_back(std::move(p));
+    // read again as the editor reads them: its serials first, then the batch's stock checks
+    std::vector<sql::Batch::Pemeriksaan> cek = tab.pemeriksaan("H1");
+    for (auto& p : b.pemeriksaan) cek.push_back(p);
     return alasan_ditolak(cek);
   }
 };

@@ -307,30 +307,38 @@ std::vector<sql::Batch::Pemeriksaan> SerialBarang::pemeriksaan(const std::string
   return semua;
 }
 
+namespace {
+void tolak(std::vector<std::string>& perintah, const std::optional<sql::Batch::Pemeriksaan>& p) {
+  if (!p) return;
+  sql::Batch cek;
+  cek.tolak_bila(p->kondisi, p->pesan);
+  perintah.push_back(cek[0]);
+}
+}  // namespace
+
+void SerialBarang::periksa_di_tempat(std::vector<std::string>& perintah, const std::string& kode) const {
+  if (!diubah) return;
+  // A serial sold, moved or deleted elsewhere since the editor loaded refuses the save, as does one
+  // a document names: each of those is read locked, in one statement, where the editor read it.
+  if (const std::string di_tempat = kondisi_di_tempat(kode); !di_tempat.empty()) {
+    const std::optional<sql::Batch::Pemeriksaan> dipakai = pemeriksaan_dibuang(kode);
+    tolak(perintah, sql::Batch::Pemeriksaan{di_tempat + (dipakai ? " or " + dipakai->kondisi : ""),
+                                            dipakai ? dipakai->pesan : pemeriksaan_di_tempat(kode).front().pesan});
+  }
+}
+
 void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& kode, bool web,
                          bool ukuran_warna_kolom) const {
   if (!diubah) return;
-  // By change: the ready serials this editor dropped go, the ones it added come. A serial sold,
-  // moved or deleted elsewhere since the editor loaded refuses the save, as does one a document
-  // names: each of those is read locked, in one statement, where the editor read it.
-  const auto tolak = [&perintah](const std::optional<sql::Batch::Pemeriksaan>& p) {
-    if (!p) return;
-    sql::Batch cek;
-    cek.tolak_bila(p->kondisi, p->pesan);
-    perintah.push_back(cek[0]);
-  };
-  if (const std::string di_tempat = kondisi_di_tempat(kode); !di_tempat.empty()) {
-    const std::optional<sql::Batch::Pemeriksaan> dipakai = pemeriksaan_dibuang(kode);
-    tolak(sql::Batch::Pemeriksaan{di_tempat + (dipakai ? " or " + dipakai->kondisi : ""),
-                                  dipakai ? dipakai->pesan : pemeriksaan_di_tempat(kode).front().pesan});
-  }
+  // By change: the ready serials this editor dropped go (periksa_di_tempat checked them first), the
+  // ones it added come.
   const std::string hilang = dibuang(nullptr);
   if (!hilang.empty())
     perintah.push_back("delete from serialnumber where kd_barang=" + sql::teks(kode) + " and status='READY STOK' and sn in (" +
                        hilang + ")");
   // A serial the editor adds that came into stock meanwhile (a purchase on another workstation)
   // would be in stock twice: the save is refused instead.
-  tolak(pemeriksaan_ditambah(kode));
+  tolak(perintah, pemeriksaan_ditambah(kode));
   std::string kolom = "kd_barang,sn,status,lokasi,lokasi_before,no_faktur,update_terakhir,ket,sn_plus_kd_brg,jenistrx";
   if (ukuran_warna_kolom) kolom += ",ukuran,warna";
   if (web) kolom += ",kd_cabang";

@@ -87,6 +87,10 @@ class SerialBarang {
   // YES to it: the matching row takes the entered count; the rows are marked changed.
   bool update_stok(UkuranWarnaBarang& uw, const KonteksSerial& k) const;
 
+  // The first statement of the save when `diubah` is set, before the item's stock rows are read
+  // or written (the order a sale takes a serial and then its stock in): the ready serials this
+  // editor dropped or changed are still where it loaded them and named by no document.
+  void periksa_di_tempat(std::vector<std::string>& perintah, const std::string& kode) const;
   // The statements of the save when `diubah` is set: the ready serials deleted and added here,
   // the serials added after the check of `pemeriksaan`.
   // `ukuran_warna_kolom`: the database has ukuran / warna on serialnumber.
@@ -94,8 +98,8 @@ class SerialBarang {
   // The checks of the save, which a refused save reads again: a ready serial this editor dropped
   // (or changed) that was sold, moved or deleted since it loaded, or that a stored purchase, sale or
   // stock transfer names (its delete looks for it where it left it), and a serial it adds that
-  // came into stock meanwhile (a purchase on another workstation). tulis() writes the first two in
-  // one statement right before its delete, the last right before its insert.
+  // came into stock meanwhile (a purchase on another workstation). periksa_di_tempat() writes the
+  // first two in one statement, tulis() the last right before its insert.
   std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode) const;
   void perbarui_daftar(std::vector<SerialNumber>& list_serialnumber, const std::string& kode) const;
 

@@ -925,8 +925,11 @@ BatchSimpan TambahBarangChangeNotifier::simpandata() {
     for (const auto& p : cek) b.perintah.push_back(p);
     for (const auto& p : cek.pemeriksaan()) b.pemeriksaan.push_back(p);
   };
+  // the serials it drops first, then the stock rows, in the order sales lock them (a sale's serials,
+  // then its outlets and items): a sale and this save wanting one serial wait for each other, never
+  // in a circle, and a serial sold meanwhile is what the refusal names
+  tabs.sn.periksa_di_tempat(b.perintah, barang.kode);
   if (!data_baru) {
-    // the stock rows first, in the order sales lock them (outlets, then the item)
     periksa([&](sql::Batch& cek) { periksa_stok(cek); });
     periksa([&](sql::Batch& cek) { sidik::harus_sama(cek, rekam, kode_lama, sidik, "Barang", true, jawaban_hilang); });
   }

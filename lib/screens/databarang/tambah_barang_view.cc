@@ -992,10 +992,11 @@ void TambahBarang::tolak_selesai(const std::string& pesan) {
 void TambahBarang::simpan_selesai(const Reply& reply, std::shared_ptr<BatchSimpan> batch) {
   auto& s = *s_;
   if (!reply.ok) {
-    // a check of the batch stopped it: read again which, and say so in the user's words
-    auto cek = batch->pemeriksaan;
+    // a check of the batch stopped it: read again which, and say so in the user's words; a serial
+    // sold or moved meanwhile first, since it also moved the stock the other checks compare
+    auto cek = s.tabs.sn.pemeriksaan(s.barang.kode);
+    for (auto& p : batch->pemeriksaan) cek.push_back(p);
     for (auto& p : s.tabs.uw.pemeriksaan(s.barang.kode, s.konteks.web)) cek.push_back(std::move(p));
-    for (auto& p : s.tabs.sn.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
     for (auto& p : s.tabs.grup.pemeriksaan(s.barang.kode)) cek.push_back(std::move(p));
     sidik::jelaskan_gagal(s.sender(), reply, std::move(cek), lifetime().guard([this, batch](const std::string& pesan) {
       if (!batch->ubah_stok) return tolak_selesai(pesan);
