@@ -196,13 +196,23 @@ CREATE TABLE `faktur_terakhir_all` (
   PRIMARY KEY (`tabel`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
--- The greatest counter saved per number series (a prefix and day for sales, a prefix for the
--- other documents); a number request locks its series' row while it reserves the number.
+-- One row per number series (a prefix and day for sales, a prefix for the other documents): a
+-- number request locks it while it reserves the number, and keeps there the counter the next
+-- number goes on after.
 CREATE TABLE `nomor_terakhir` (
   `seri` VARCHAR(64) NOT NULL,
   `tanggal` DATE NULL DEFAULT NULL,
   `nomor` BIGINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`seri`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The counters saved since a number request of their series last took them into its row of
+-- nomor_terakhir: each save adds its own row, so saves of one series never wait for each other
+-- or for a number request here.
+CREATE TABLE `nomor_tersimpan` (
+  `seri` VARCHAR(64) NOT NULL,
+  `nomor` BIGINT UNSIGNED NOT NULL,
+  PRIMARY KEY (`seri`, `nomor`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `golongan` (
@@ -998,7 +1008,8 @@ INSERT INTO `update_database` (`version`) VALUES
   ('Zov-Lin-SP5-125'), ('Zov-Lin-SP5-126'), ('Zov-Lin-SP5-127'),
   ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
   ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen'),
-  ('nx-nomor-terakhir'), ('nx-stasiun-request'), ('nx-indeks-rujukan-master'), ('nx-indeks-jasakirim');
+  ('nx-nomor-terakhir'), ('nx-stasiun-request'), ('nx-indeks-rujukan-master'), ('nx-indeks-jasakirim'),
+  ('nx-nomor-tersimpan');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.

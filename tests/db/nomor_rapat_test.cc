@@ -2,7 +2,8 @@
 // connection (mode "mysql5"): in each round both open a form at the same moment, then both leave
 // it unsaved or both save it. The numbers of forms left go to the next forms, so the saved
 // documents of a kind are numbered 001 to 006 with no gap, two forms never hold the same number,
-// and nothing stays reserved.
+// and nothing stays reserved. A deleted document's number stays used, and a save waiting for a
+// stock row holds up no number request.
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,6 +12,8 @@
 #include "global/global.h"
 #include "global/login_values.h"
 #include "global/nomor/seri_nomor.h"
+#include "global/relay/perintah/pembelian.h"
+#include "global/relay/perintah/penjualan.h"
 #include "relay_fixture.h"
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_penjualan_change_notifier.h"
@@ -144,6 +147,63 @@ TEST_P(NomorRapat, TwoWorkstationsLeavingAndSavingFormsLeaveNoGaps) {
   EXPECT_EQ(vrtest::query_value("select count(*) from request") +
                 vrtest::query_value("select count(*) from request_faktur_penjualan"),
             "00");
+}
+
+// A number stays used once its document is deleted: the next form gets the one after it. The sale
+// is saved on the day after its number's, so the day's last sale records it under that other day.
+TEST_P(NomorRapat, ANumberStaysUsedOnceItsDocumentIsDeleted) {
+  const std::string tabel = GetParam();
+  std::unique_ptr<Form> f = buka(a, "stasiun-a");
+  pump_until([&] { return !f->memuat(); });
+  const std::string nomor = f->nomor();
+  ASSERT_EQ(nomor::counter_of(nomor), 1u) << nomor;
+  dokumen::Konteks k = f->konteks();
+  k.hari_ini = vrtest::query_value("select curdate() + interval 1 day");
+  std::optional<std::string> pesan;
+  dokumen::Penyimpan p;
+  p.simpan(f->isi(), k, stasiun(a, "stasiun-a"), [&](const std::string& m) { pesan = m; });
+  pump_until([&] { return pesan.has_value(); });
+  ASSERT_EQ(pesan, "");
+  std::optional<Reply> hapus;
+  stasiun(b, "stasiun-b")(tabel == "penjualan" ? vr::relay::perintah_hapus_penjualan(nomor)
+                                               : vr::relay::perintah_hapus_pembelian(nomor),
+                          true, [&](const Reply& r) { hapus = r; });
+  pump_until([&] { return hapus.has_value(); });
+  ASSERT_TRUE(hapus && hapus->ok) << (hapus ? hapus->text : "");
+  ASSERT_EQ(vrtest::query_value("select count(*) from " + tabel), "0");
+
+  std::unique_ptr<Form> g = buka(b, "stasiun-b");
+  pump_until([&] { return !g->memuat(); });
+  EXPECT_EQ(nomor::counter_of(g->nomor()), 2u) << g->nomor();
+}
+
+// A save gives its number back before it waits for the rows other saves hold: a number request
+// meanwhile neither waits for that save nor hands out its number, and the save then stores it.
+TEST_P(NomorRapat, ANumberRequestWhileASaveWaitsForAStockRow) {
+  const std::string tabel = GetParam();
+  std::unique_ptr<Form> f = buka(a, "stasiun-a");
+  pump_until([&] { return !f->memuat(); });
+  const std::string nomor = f->nomor();
+  auto holder = open_connection(Variant::Mysql5);
+  hold(holder, "START TRANSACTION");
+  hold(holder, "update barang set toko=toko where kode='B1'");
+  std::optional<std::string> pesan;
+  dokumen::Penyimpan p;
+  p.simpan(f->isi(), f->konteks(), stasiun(a, "stasiun-a"), [&](const std::string& m) { pesan = m; });
+  ASSERT_TRUE(lock_waits());
+
+  std::unique_ptr<Form> g = buka(b, "stasiun-b");
+  pump_until([&] { return !g->memuat(); });
+  ASSERT_FALSE(g->memuat());
+  EXPECT_EQ(nomor::counter_of(g->nomor()), nomor::counter_of(nomor).value_or(0) + 1) << g->nomor();
+  EXPECT_FALSE(pesan.has_value());
+
+  hold(holder, "COMMIT");
+  pump_until([&] { return pesan.has_value(); });
+  EXPECT_EQ(pesan, "");
+  EXPECT_EQ(vrtest::query_value("select group_concat(kode) from " + tabel), nomor);
+  const std::string reservasi = tabel == "penjualan" ? "request_faktur_penjualan" : "request";
+  EXPECT_EQ(vrtest::query_value("select group_concat(kode) from " + reservasi), g->nomor());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dokumen, NomorRapat, ::testing::Values("penjualan", "pembelian"));

@@ -22,7 +22,7 @@ const char* kOldDatabase =
     // a row per sale, the rows of a day all rewritten by each new sale
     "alter table faktur_terakhir drop index tanggal_hari, add index tanggal (tanggal);"
     "alter table penjualan drop column stok_cabang;alter table pembelian drop column stok_cabang;"
-    "alter table mutasibarang drop column stok_cabang;drop table nomor_terakhir;"
+    "alter table mutasibarang drop column stok_cabang;drop table nomor_terakhir;drop table nomor_tersimpan;"
     "alter table request drop column stasiun;alter table request_faktur_penjualan drop column stasiun;"
     "alter table itemmutasi drop index kode_barang;alter table stok_di_cabang drop index kd_cabang;"
     "alter table penjualan drop index jasakirim;alter table pembelian drop index jasakirim;"
@@ -45,7 +45,7 @@ class SchemaUpdate : public GatewayTest {
     return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
                                "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
   }
-  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
+  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
                                     {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
 };
 
@@ -54,7 +54,7 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   EXPECT_EQ(run_script({}), "OK");
   EXPECT_EQ(labels(), every_label);
   for (auto [table, column] : {std::pair{"serialnumber", "ukuran"}, {"serialnumber", "warna"}, {"biaya", "keterangan"},
-                              {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}, {"nomor_terakhir", "nomor"}, {"penjualan", "tipe_diskon"},
+                              {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}, {"nomor_terakhir", "nomor"}, {"nomor_tersimpan", "nomor"}, {"penjualan", "tipe_diskon"},
                               {"itempenjualan", "tipe_diskon"}, {"penjualan", "stok_cabang"}, {"pembelian", "stok_cabang"},
                               {"mutasibarang", "stok_cabang"}, {"request", "stasiun"}, {"request_faktur_penjualan", "stasiun"}})
     EXPECT_EQ(has_column(table, column), "1") << table << "." << column;
@@ -72,7 +72,8 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   // the next sign-in finds nothing to do
   EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR",
                          "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
-                         "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim"}),
+                         "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
+                         "nx-nomor-tersimpan"}),
             "");
 }
 
@@ -87,9 +88,10 @@ TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
   start("mysql4");
   EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
                          "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
-                         "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim"}),
+                         "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
+                         "nx-nomor-tersimpan"}),
             "");
-  EXPECT_EQ(labels().size(), 14u);  // the fresh schema carries every label
+  EXPECT_EQ(labels().size(), 15u);  // the fresh schema carries every label
 }
 
 TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
@@ -99,7 +101,7 @@ TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
   const std::string reply = run_script({});
   EXPECT_NE(reply, "OK");
   EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
-  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
+  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
                                     {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
   EXPECT_EQ(has_column("serialnumber", "warna"), "1");
   // once the table is back, the next sign-in applies the block that failed

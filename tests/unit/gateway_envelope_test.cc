@@ -87,7 +87,10 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";insert into update_database (version)values('nx-indeks-rujukan-master')"
       ";ALTER TABLE `penjualan` ADD INDEX `jasakirim` (`jasakirim`)"
       ";ALTER TABLE `pembelian` ADD INDEX `jasakirim` (`jasakirim`)"
-      ";insert into update_database (version)values('nx-indeks-jasakirim')";
+      ";insert into update_database (version)values('nx-indeks-jasakirim')"
+      ";CREATE TABLE `nomor_tersimpan` (`seri` VARCHAR(64) NOT NULL, `nomor` BIGINT UNSIGNED NOT NULL, "
+      "PRIMARY KEY (`seri`, `nomor`)) ENGINE=InnoDB"
+      ";insert into update_database (version)values('nx-nomor-tersimpan')";
   const std::string bst =
       ";ALTER TABLE `request` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"
       ";ALTER TABLE `request` ADD INDEX `stasiun` (`stasiun`)"
@@ -119,7 +122,8 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
                                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
                                         "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen",
                                         "nx-nomor-terakhir",           "nx-stasiun-request",
-                                        "nx-indeks-rujukan-master",    "nx-indeks-jasakirim"};
+                                        "nx-indeks-rujukan-master",    "nx-indeks-jasakirim",
+                                        "nx-nomor-tersimpan"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;

@@ -351,11 +351,12 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
 }
 
 // Two saves of the same items in another order would lock the stock rows in a circle: every save
-// writes them in item code order, and deletes its number's reservation last.
-TEST(SaleSave, StockRowsInItemCodeOrderAndTheReservationLast) {
+// writes them in item code order. A new sale records its number and gives its reservation back
+// first, before the rows other saves wait for, and writes the day's last number last.
+TEST(SaleSave, StockRowsInItemCodeOrderAndTheNumberFirst) {
   vrtest::ModeGuard guard("mysql5", "");
   Keranjang k;
-  k.m.penjualan.kode = "PJ-2";
+  k.m.penjualan.kode = "PJ-010126002";
   k.m.penjualan.cara_bayar = "Cash";
   k.m.penjualan.kode_kas = "KAS";
   k.m.input_item_penjualan(barang("B3"), {}, kPenjualanToko);
@@ -369,7 +370,7 @@ TEST(SaleSave, StockRowsInItemCodeOrderAndTheReservationLast) {
   for (const auto& st : s)
     if (st.rfind("update barang set toko=", 0) == 0) stok.push_back(st.substr(st.find("kode=")));
   EXPECT_EQ(stok, (std::vector<std::string>{"kode='B1'", "kode='B2'", "kode='B3'"}));
-  // after the stock rows the balance, then the day's last number, then the reservation
+  // after the stock rows the balance, then the day's last number
   const auto first = [&](const char* head) {
     return std::find_if(s.begin(), s.end(), [&](const std::string& st) { return st.rfind(head, 0) == 0; }) - s.begin();
   };
@@ -380,8 +381,9 @@ TEST(SaleSave, StockRowsInItemCodeOrderAndTheReservationLast) {
   // the account still there (it was moved just before), then the number
   EXPECT_NE(s.at(first("update kas set") + 1).find("not exists (select 1 from kas where kode="), std::string::npos);
   EXPECT_EQ(first("update kas set") + 2, first("insert into faktur_terakhir"));
-  EXPECT_EQ(s.at(s.size() - 2).rfind("insert into faktur_terakhir", 0), 0u);
-  EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-2'");
+  EXPECT_EQ(s.back().rfind("insert into faktur_terakhir", 0), 0u);
+  EXPECT_EQ(s.at(0), "insert into nomor_tersimpan (seri,nomor) values ('PJ-010126',2) on duplicate key update nomor=nomor");
+  EXPECT_EQ(s.at(1), "delete from request_faktur_penjualan where kode='PJ-010126002'");
 }
 
 // An edit gives the stored lines' stock back and moves the balances before the new lines take

@@ -274,10 +274,9 @@ TEST_F(MutasiBarangState, EveryCheckRefusesItsTransferBeforeAnythingIsSent) {
   ASSERT_EQ(u.m->ganti_qty(0, "7"), "");
   EXPECT_EQ(vrtest::simpan_dokumen(*u.m, u.m->konteks, u.m->sender()), "");
   ASSERT_EQ(u.terkirim.size(), 1u);
-  // the header first, the number's reservation last (the lock order of every save)
-  EXPECT_EQ(u.terkirim[0].rfind("insert into mutasibarang ", 0), 0u) << u.terkirim[0];
-  const std::string lepas = ";delete from request where kode='MTB-0101'";
-  EXPECT_EQ(u.terkirim[0].substr(u.terkirim[0].size() - lepas.size()), lepas) << u.terkirim[0];
+  // the new number's release first, before the rows other saves wait for, then the header
+  EXPECT_EQ(u.terkirim[0].rfind("delete from request where kode='MTB-0101';insert into mutasibarang ", 0), 0u)
+      << u.terkirim[0];
 }
 
 // Each refusal names what to do instead. Doing just that, refusal after refusal, ends in a saved

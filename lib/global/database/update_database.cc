@@ -95,6 +95,12 @@ const std::vector<Block>& blocks() {
        true,
        {"ALTER TABLE `penjualan` ADD INDEX `jasakirim` (`jasakirim`)",
         "ALTER TABLE `pembelian` ADD INDEX `jasakirim` (`jasakirim`)"}},
+      // The counters saved per number series, a row per save, so that saves do not wait on the
+      // series' row that number requests take turns on.
+      {"nx-nomor-tersimpan",
+       true,
+       {"CREATE TABLE `nomor_tersimpan` (`seri` VARCHAR(64) NOT NULL, `nomor` BIGINT UNSIGNED NOT NULL, "
+        "PRIMARY KEY (`seri`, `nomor`)) ENGINE=InnoDB"}},
   };
   return all;
 }

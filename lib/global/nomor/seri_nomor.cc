@@ -48,11 +48,13 @@ std::string perintah_nomor_tersimpan(const std::string& tabel, const std::string
   const std::optional<unsigned long long> counter = counter_of(kode);
   if (!counter) return "";
   // A sale's series is its prefix and day. Its record is kept here too, not only in the day's
-  // last sale: a number request reads that one as it stood when its transaction began, which may
-  // be before a sale saved and deleted while the request waited for the series' row.
+  // last sale, which is written by the day the sale is saved on, not the day of its number.
+  // (Sent again after its answer was lost, a save finds its own row only when its document was
+  // deleted meanwhile: that row stays as it is.)
   const std::size_t dash = kode.rfind('-');
   const std::string seri = nama_seri(*kind, kode.substr(0, dash), kode.substr(dash + 1, 6));
-  return "update nomor_terakhir set nomor=greatest(nomor," + std::to_string(*counter) + ") where seri=" + sql::teks(seri);
+  return "insert into nomor_tersimpan (seri,nomor) values (" + sql::teks(seri) + "," + std::to_string(*counter) +
+         ") on duplicate key update nomor=nomor";
 }
 
 }  // namespace nomor

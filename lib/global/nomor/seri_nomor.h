@@ -3,11 +3,11 @@
 // them.
 //
 // A document number is the prefix, "-", the day as ddMMyy and the counter with at least three
-// digits. Each series has a row of nomor_terakhir recording the greatest counter saved: a sale's
-// series is its prefix and day (the counter starts again every day), another document's its
-// prefix alone (the counter goes on across days). A save records its new number there
-// (perintah_nomor_tersimpan), so that the next number goes on after it; the relay issues the
-// numbers (global/relay/kode_baru.h).
+// digits. A sale's series is its prefix and day (the counter starts again every day), another
+// document's its prefix alone (the counter goes on across days). Each series has a row of
+// nomor_terakhir, which the number requests take turns on, and the counters saved are recorded in
+// nomor_tersimpan, a row per save (perintah_nomor_tersimpan), so that the next number goes on after
+// the greatest one saved; the relay issues the numbers (global/relay/kode_baru.h).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +38,8 @@ std::optional<unsigned long long> counter_of(std::string_view number);
 std::string nama_seri(const DocumentKind& kind, const std::string& prefix, const std::string& ddMMyy);
 
 // The statement with which a save records the new document `kode` of `tabel` for its series, so
-// that the next number goes on after it; "" for a number of no series of ours.
+// that the next number goes on after it, also once the document is deleted; "" for a number of no
+// series of ours. It adds the save's own row: it waits for no other save and no number request.
 std::string perintah_nomor_tersimpan(const std::string& tabel, const std::string& kode);
 
 }  // namespace nomor

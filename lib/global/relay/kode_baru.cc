@@ -40,58 +40,79 @@ std::string greatest_counter(const std::string& table, const std::string& column
          std::to_string(skip + 18) + "}$'),0)";
 }
 
-// A series' turn: its prefix, the name of its row and the greatest counter saved, as the row
-// records it.
+// A series' turn: its prefix, the name of its row, and the greatest counter saved as its records
+// tell it: the series' row, the saves' rows and, for a sale, the day's last sale.
 struct Giliran {
   std::string prefix, series;
-  unsigned long long saved = 0;
+  unsigned long long baris = 0;  // the series' row's counter
+  unsigned long long saved = 0;  // the greatest counter saved, as far as every record tells
 };
 
 // Takes the series' turn: locks its row until the request ends (a second request of the series
-// waits there, and then sees what this one reserved) and reads it, making it the first time. A
-// prefix from the company setup is read in the same statements and kept from changing until the
-// request ends. A prefix holding a character the delete commands and the statement splitter give a
-// meaning to would make numbers nobody can delete: refused. A series met for the first time starts
-// at `awal(series)`, read only then. The request reads nothing without a lock before this: its
-// first plain read fixes what it sees of the database, which must come after its turn, or it would
-// not see the numbers reserved by the requests it waited behind.
+// waits there, and then sees what this one reserved), making it the first time, and reads it. A
+// prefix from the company setup is read by the same statements and kept from changing until the
+// request ends. A prefix holding a character the delete commands and the statement splitter give
+// a meaning to would make numbers nobody can delete: refused. A series met for the first time
+// starts at `awal(series)`, read only then. The request reads nothing before its turn: its first
+// read without a lock fixes what it sees of the database, which must come after its turn, or it
+// would not see the numbers reserved by the requests it waited behind. The records are read so,
+// in one statement, without waiting for a save: a save still under way has its reservation there
+// until it commits.
 Giliran kunci_seri(Session& s, const DocumentKind& kind, const Today& today,
                    const std::function<unsigned long long(const std::string& series)>& awal) {
   const std::string hari = sql::teks(kind.sales ? today.ddMMyy : "");
-  ResultSet r;
+  std::string baca;
   if (kind.prefix_column) {
     // the row's name made of the setup's prefix, as nomor::nama_seri makes it
     const auto seri = [&](const std::string& setup) {
       return "concat(coalesce(" + setup + kind.prefix_column + ",''),'-'," + hari + ")";
     };
+    // (the setup's row the insert reads stays locked: the prefix cannot change meanwhile)
     s.exec("insert into nomor_terakhir (seri,tanggal,nomor) select " + seri("") +
            ",NULL,0 from setup_perusahaan limit 1 on duplicate key update seri=seri");
-    r = s.query(std::string("select s.") + kind.prefix_column +
-                ",n.tanggal,n.nomor from setup_perusahaan s join nomor_terakhir n on n.seri=" + seri("s.") +
-                " limit 1 lock in share mode");
+    baca = std::string("select s.") + kind.prefix_column + ",n.tanggal,n.nomor,#" +
+           " from setup_perusahaan s join nomor_terakhir n on n.seri=" + seri("s.") + " limit 1";
   } else {
     const std::string seri = sql::teks(nomor::nama_seri(kind, kind.fixed_prefix, today.ddMMyy));
     s.exec("insert into nomor_terakhir (seri,tanggal,nomor) values (" + seri + ",NULL,0) on duplicate key update seri=seri");
-    r = s.query("select " + sql::teks(kind.fixed_prefix) + ",tanggal,nomor from nomor_terakhir where seri=" + seri +
-                " for update");
+    baca = "select " + sql::teks(kind.fixed_prefix) + ",n.tanggal,n.nomor,# from nomor_terakhir n where n.seri=" + seri;
   }
-  if (r.rows.empty() || r.rows[0].size() < 3)
+  // (the greatest by the key, one row read whatever the series holds)
+  std::string catatan = "(select t.nomor from nomor_tersimpan t where t.seri=n.seri order by t.nomor desc limit 1)";
+  if (kind.sales) catatan += ",(select faktur from faktur_terakhir where tanggal=" + sql::teks(today.iso) + ")";
+  baca.replace(baca.find('#'), 1, catatan);
+  const ResultSet r = s.query(baca);
+  if (r.rows.empty() || r.rows[0].size() < (kind.sales ? 5u : 4u))
     throw SqlError(0, std::string("Nomor terakhir ") + kind.table + " tidak dapat dibaca");
+  const auto& row = r.rows[0];
   Giliran g;
-  g.prefix = r.rows[0][0].value_or("");
+  g.prefix = row[0].value_or("");
   if (std::string salah = alasan_kode_boleh_kosong(g.prefix, "Awalan nomor"); !salah.empty() && kind.prefix_column)
     throw SqlError(0, salah + " (setup perusahaan, " + kind.prefix_column + ": " + g.prefix + ")");
   g.series = nomor::nama_seri(kind, g.prefix, today.ddMMyy);
-  if (!r.rows[0][1]) {
-    g.saved = awal(g.series);
-    s.exec("update nomor_terakhir set tanggal=" + sql::teks(today.iso) + ",nomor=" + std::to_string(g.saved) +
+  if (!row[1]) {
+    g.baris = awal(g.series);
+    s.exec("update nomor_terakhir set tanggal=" + sql::teks(today.iso) + ",nomor=" + std::to_string(g.baris) +
            " where seri=" + sql::teks(g.series));
-    return g;
+  } else {
+    const auto c = whole_number(row[2].value_or(""));
+    if (!c) throw SqlError(0, "Nomor terakhir " + g.series + " tidak dapat dibaca");
+    g.baris = *c;
   }
-  const auto c = whole_number(r.rows[0][2].value_or(""));
-  if (!c) throw SqlError(0, "Nomor terakhir " + g.series + " tidak dapat dibaca");
-  g.saved = *c;
+  g.saved = std::max(g.baris, whole_number(row[3].value_or("")).value_or(0));
+  // the day's last sale, where it is a number of this series (the stem is the series' name)
+  const std::string last = kind.sales ? row[4].value_or("") : "";
+  if (last.size() > g.series.size() && last.compare(0, g.series.size(), g.series) == 0)
+    g.saved = std::max(g.saved, whole_number(std::string_view(last).substr(g.series.size())).value_or(0));
   return g;
+}
+
+// Ends the series' turn: the series' row goes on to `record` when the request found the numbers
+// right after the greatest saved stored (documents saved where the saves keep no record of their
+// own, the web modes').
+void tutup_giliran(Session& s, const Giliran& g, unsigned long long record) {
+  if (record > g.saved && record > g.baris)
+    s.exec("update nomor_terakhir set nomor=" + std::to_string(record) + " where seri=" + sql::teks(g.series));
 }
 
 // The workstation holding a reservation; NULL for a request that names none.
@@ -114,39 +135,32 @@ std::optional<unsigned long long> counter_in(std::string_view kode, std::string_
 // Hands out the series' next number and reserves it (`reserve_sql` given the quoted number): the
 // first counter after `saved` (the greatest saved) that is neither reserved nor stored. A number
 // given to a form that was left unsaved is free again and goes to the next form; a number held by
-// an open form is passed over. One read finds the numbers after `saved` that forms hold or
-// documents have: the series' turn is this request's, so no other request reserves one of its
-// numbers meanwhile. The reservation, which the table's key lets only one workstation make, and
-// then a locking read of the documents decide (a document saved under the number since the read is
-// seen there, one still being saved is waited for); a number found taken so is passed over like
-// the others, without a failure. Numbers found stored right after `saved` move the series' record
-// on, so that the next request starts after them.
-std::string issue(Session& s, const std::string& series, const std::string& stem, unsigned long long saved,
-                  const std::string& documents, const std::string& reservations,
-                  const std::function<std::string(const std::string& quoted)>& reserve_sql) {
-  // (numbers above 999 have more digits: the shorter ones that sort among them are left out)
-  const std::string first = stem + pad(saved + 1, 3);
-  const std::string where = " where kode like " + sql::mirip_awal(stem) + " and kode>=" + sql::teks(first) +
-                            " and char_length(kode)>=char_length(" + sql::teks(first) + ")";
-  std::set<unsigned long long> held, stored;
-  for (const auto& row :
-       s.query("select 0,kode from " + reservations + where + " union all select 1,kode from " + documents + where).rows) {
-    if (row.size() < 2 || !row[0] || !row[1]) continue;
-    if (const auto c = counter_in(*row[1], stem); c && *c > saved) (*row[0] == "0" ? held : stored).insert(*c);
-  }
-  unsigned long long record = saved;
+// an open form is passed over. One read finds the numbers of the series that forms hold, of every
+// length ("...1000" sorts before "...999"), which are as many as the forms open: the series' turn
+// is this request's, so no other request reserves one of its numbers meanwhile, and the
+// reservation meets none. The reservation, which the table's key lets only one workstation make,
+// and then a locking read of the documents decide (a document saved under the number is seen
+// there, one still being saved is waited for); a number found taken so is passed over, without a
+// failure. The documents themselves are not read: the saves' records put `saved` after the
+// numbers they stored, so what a request reads does not grow with the documents. `record` becomes
+// the counter the series goes on after: `saved`, or the last of the numbers found stored right
+// after it.
+std::string issue(Session& s, const std::string& stem, unsigned long long saved, const std::string& documents,
+                  const std::string& reservations,
+                  const std::function<std::string(const std::string& quoted)>& reserve_sql, unsigned long long& record) {
+  std::set<unsigned long long> held;
+  for (const auto& row : s.query("select kode from " + reservations + " where kode like " + sql::mirip_awal(stem)).rows)
+    if (!row.empty() && row[0])
+      if (const auto c = counter_in(*row[0], stem); c && *c > saved) held.insert(*c);
+  record = saved;
   bool closed_up = true;  // every counter before `counter` is stored
   for (unsigned long long counter = saved + 1;; ++counter) {
     if (held.count(counter)) {
       closed_up = false;
       continue;
     }
-    if (stored.count(counter)) {
-      if (closed_up) record = counter;
-      continue;
-    }
     const std::string candidate = stem + pad(counter, 3), quoted = sql::teks(candidate);
-    if (s.exec(reserve_sql(quoted)) == 0) {  // another workstation holds it now
+    if (s.exec(reserve_sql(quoted)) == 0) {  // reserved by a gateway that numbers by rules of its own
       closed_up = false;
       continue;
     }
@@ -155,8 +169,6 @@ std::string issue(Session& s, const std::string& series, const std::string& stem
       if (closed_up) record = counter;
       continue;
     }
-    if (record != saved)
-      s.exec("update nomor_terakhir set nomor=" + std::to_string(record) + " where seri=" + sql::teks(series));
     return candidate;
   }
 }
@@ -183,37 +195,43 @@ Today Today::local() {
 
 std::string kode_baru_transaksi_penjualan(Session& s, const std::string& operator_name,
                                           const Today& today, const std::string& stasiun) {
-  // The counter restarts every day. It goes on after the day's last sale saved: the series' record
-  // and the record of the day's last sale (kept by the sale saves of every mode). A day's first
-  // request starts after the numbers stored already (in numeric order: "...1000" after "...999").
+  // The counter restarts every day. It goes on after the greatest sale of the day saved: the
+  // series' records and the record of the day's last sale (kept by the sale saves of every mode).
+  // A day's first request starts after the numbers stored already (in numeric order: "...1000"
+  // after "...999").
   const Giliran g = kunci_seri(s, nomor::document_kinds().front(), today, [&](const std::string& stem) {
     return read_number(s, greatest_counter("penjualan", "kode", stem, 0));
   });
-  const std::string& stem = g.series;
-  unsigned long long saved = g.saved;
-  const std::string last = first_cell(s, "select faktur from faktur_terakhir where tanggal=" + sql::teks(today.iso));
-  if (last.size() > stem.size() && last.compare(0, stem.size(), stem) == 0)
-    saved = std::max(saved, whole_number(std::string_view(last).substr(stem.size())).value_or(0));
   const std::string op = sql::teks(operator_name), tanggal = sql::teks(today.iso), oleh = pemegang(stasiun);
-  return issue(s, stem, stem, saved, "penjualan", "request_faktur_penjualan", [&](const std::string& quoted) {
-    return "insert into request_faktur_penjualan (kode,tanggal,operator,hid,stasiun) values (" + quoted + "," +
-           tanggal + "," + op + ",'P2P'," + oleh + ") on duplicate key update kode=kode";
-  });
+  unsigned long long record = 0;
+  const std::string kode =
+      issue(s, g.series, g.saved, "penjualan", "request_faktur_penjualan",
+            [&](const std::string& quoted) {
+              return "insert into request_faktur_penjualan (kode,tanggal,operator,hid,stasiun) values (" + quoted + "," +
+                     tanggal + "," + op + ",'P2P'," + oleh + ") on duplicate key update kode=kode";
+            },
+            record);
+  tutup_giliran(s, g, record);
+  return kode;
 }
 
 std::string kode_baru_transaksi_hutang_piutang(Session& s, const DocumentKind& kind,
                                                const Today& today, const std::string& stasiun) {
   // The counter goes on across days, as these numbers always have, after the greatest one saved
-  // under the prefix: the series' record, which the saves keep; a series met for the first time
+  // under the prefix: the series' records, which the saves keep; a series met for the first time
   // starts after the greatest counter stored (numeric order, any day).
   const Giliran g = kunci_seri(s, kind, today, [&](const std::string& series) {
     return read_number(s, greatest_counter(kind.table, "kode", series, 6));
   });
-  return issue(s, g.series, g.series + today.ddMMyy, g.saved, kind.table, "request",
-               [oleh = pemegang(stasiun)](const std::string& quoted) {
-                 return "insert into request (kode,stasiun)values(" + quoted + "," + oleh +
-                        ") on duplicate key update kode=kode";
-               });
+  unsigned long long record = 0;
+  const std::string kode = issue(s, g.series + today.ddMMyy, g.saved, kind.table, "request",
+                                 [oleh = pemegang(stasiun)](const std::string& quoted) {
+                                   return "insert into request (kode,stasiun)values(" + quoted + "," + oleh +
+                                          ") on duplicate key update kode=kode";
+                                 },
+                                 record);
+  tutup_giliran(s, g, record);
+  return kode;
 }
 
 std::string kode_baru_master(Session& s, const std::string& table) {

@@ -3,18 +3,19 @@
 // request's transaction.
 //
 // Document numbers (their series: global/nomor/seri_nomor.h): a request locks its series' row in
-// nomor_terakhir while it reserves its number, so requests of one series take turns. The next
-// number is the first after the greatest saved that no form holds and no document has: a number
-// given to a form left unsaved goes to the next form, and a day's numbers have no gaps but those
-// of forms left while a later number was saved. A request sends the same few statements whatever
-// the day holds: it reads the numbers after the greatest saved that forms hold or documents have
-// in one statement and reserves the first free one; what a request reads does not grow with the
-// day's documents, as the saves keep the record (a sale's also the day's last sale,
-// faktur_terakhir). Each number is reserved when it is issued (sales numbers in
-// request_faktur_penjualan, the others in request), with the id of the workstation asking
-// (`stasiun`, "" for none); the form's save or cancellation releases it, and what a run of that
-// workstation left goes at its next sign-in (global/nomor/nomor_stasiun.h). Master codes: the
-// table's counter with at least eight digits, recorded in faktur_terakhir_all.
+// nomor_terakhir while it reserves its number, so requests of one series take turns; the saves
+// never touch that row, so requests and saves do not wait for each other there. The next number
+// is the first after the greatest saved that no form holds and no document has: a number given to
+// a form left unsaved goes to the next form, and a day's numbers have no gaps but those of forms
+// left while a later number was saved. A request sends the same few statements whatever the day
+// holds: it reads the series' records (the series' row, the saves' rows in nomor_tersimpan and, for
+// a sale, the day's last sale, faktur_terakhir) and the numbers forms hold, then reserves the first
+// free one; it reads no document but the one whose number it hands out. Each number is reserved
+// when it is issued (sales numbers in request_faktur_penjualan, the others in request), with the
+// id of the workstation asking (`stasiun`, "" for none); the form's save or cancellation releases
+// it, and what a run of that workstation left goes at its next sign-in
+// (global/nomor/nomor_stasiun.h). Master codes: the table's counter with at least eight digits,
+// recorded in faktur_terakhir_all.
 #include <string>
 
 #include "global/nomor/seri_nomor.h"

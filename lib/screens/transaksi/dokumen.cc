@@ -12,9 +12,17 @@ void Dokumen::jelaskan_gagal(const Reply&, std::function<void(const std::string&
 
 sql::Batch batch_simpan(const Dokumen& d, const Konteks& k) {
   sql::Batch b;
+  const std::optional<Tanda> t = d.tanda();
+  if (k.nomor_relay && t && t->baru) {
+    // The new number's record and release come before the rows that other saves wait for (the
+    // stock, the balances, the day's last number): a save then holds each of those only for the
+    // statements after it, not for these as well.
+    b.tambah(nomor::perintah_nomor_tersimpan(t->tabel, t->kode));
+    b.tambah(d.perintah_lepas());
+    d.tulis(b, k);
+    return b;
+  }
   d.tulis(b, k);
-  if (k.nomor_relay)
-    if (std::optional<Tanda> t = d.tanda(); t && t->baru) b.tambah(nomor::perintah_nomor_tersimpan(t->tabel, t->kode));
   b.tambah(d.perintah_lepas());
   return b;
 }

@@ -1,8 +1,8 @@
 // The one save contract of the money documents: sale, purchase, payment and receipt, stock
 // transfer and cash-book entry. Each is a `Dokumen` that checks what its form can check, writes
 // its rows and movements into one atomic batch, and starts the next document once stored; one
-// `Penyimpan` per form runs a save at a time: check, batch (the number's release last), execute,
-// read the reply, and say "" or the message to show.
+// `Penyimpan` per form runs a save at a time: check, batch (batch_simpan), execute, read the
+// reply, and say "" or the message to show.
 //
 // Where and by whom a document is saved is a `Konteks` (global/konteks.h), made once when a form
 // opens; a form's outlet choice changes its `cabang`. A save never reads the mutable settings
@@ -73,10 +73,15 @@ class Dokumen {
   bool dikirim_lagi = false;
 };
 
-// The save batch: tulis(), the record of a new document's number where the program's relay
-// numbers the documents (the next number goes on after the greatest one saved), then the number's
-// release LAST. A workstation asking for the next number looks at the reserved ones: a save
-// holding that row while it waits for document or stock rows would wait in a circle with it.
+// The save batch. A new document where the program's relay numbers the documents (the MySQL
+// modes): the record of its number (the next number goes on after the greatest one saved, also
+// once the document is deleted), the number's release, then tulis(). Neither touches a row that
+// another save or a number request waits for: the record is the save's own row, and a number
+// request reads the reservations and records without locking them (a reservation a save under
+// way gives back is still seen). Otherwise tulis(), then the release LAST: an edit's number holds
+// no reservation, and deleting none would keep the gap where a number request reserves its
+// number locked for the whole save; in the web modes the gateway numbers the documents by rules
+// of its own.
 sql::Batch batch_simpan(const Dokumen& d, const Konteks& k);
 
 // The title the forms show the message of a save whose outcome is unknown under.
