@@ -291,10 +291,10 @@ std::string Import_XlsChangeNotifier::periksa_isi() {
       const bool kode = replace_field(kecil(d.caption)) == kunci;
       if (kode && v.find_first_not_of(" \t") == std::string::npos) return baris + ", kolom " + d.caption + ": kode kosong. Tidak ada yang diimport.";
       if (kode) {
-        // a customer or supplier code its editor refuses (one the gateway commands cannot carry,
-        // so that its opening documents could not be deleted) is refused here too
-        if (const std::string salah = kind == "barang" ? "" : alasan_kode_tidak_sah(v, "kode " + kutip(v));
-            !salah.empty()) {
+        // a code its editor refuses is refused here too: the gateway commands cannot carry it, so
+        // an item of it could not be sold at an outlet, nor a customer's or supplier's opening
+        // document deleted
+        if (const std::string salah = alasan_kode_tidak_sah(v, "kode " + kutip(v)); !salah.empty()) {
           sel_ditolak = Sel{int(r), d.i};
           return baris + ", kolom " + d.caption + ": " + salah + ". Tidak ada yang diimport.";
         }

@@ -85,10 +85,9 @@ class Import_XlsChangeNotifier {
   // Checks every cell of the chosen columns against what its column stores, before anything is
   // built: "" when the sheet may be imported (its numbers, dates and flags then stand as stored),
   // else the refusal naming the row, the column and the value (sel_ditolak then names the cell).
-  // A sheet without its code column, a row without a code, a customer or supplier code its editor
-  // refuses (a ";", "#", quote or backslash in it, or over 50 characters), or a code that stands in
-  // two rows, is refused; so is an item's stock in mode "web" while the workstation has no outlet
-  // to keep it.
+  // A sheet without its code column, a row without a code, a code its editor refuses (a ";", "#",
+  // quote or backslash in it, or over 50 characters), or a code that stands in two rows, is
+  // refused; so is an item's stock in mode "web" while the workstation has no outlet to keep it.
   std::string periksa_isi();
 
   // The same rows cut into requests of at most `baris_per_kiriman` rows and 4 MB; each knows the

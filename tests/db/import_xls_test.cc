@@ -78,11 +78,26 @@ class ImportXls : public relaytest::RelayTest {
   }
 };
 
+// Names and other text land exactly, quotes, backslashes and statement ends included. A code the
+// item editor refuses (no outlet could sell the item: the outlet's stock command cannot carry it)
+// refuses the whole sheet, naming its row.
 TEST_F(ImportXls, ItemsFromALibreOfficeSheetLandExactly) {
+  const std::string panjang(51, 'B');
+  for (const std::string kode : {"B'1", "B\\2", "B#3", "B;4", panjang.c_str()}) {
+    SCOPED_TRACE(kode);
+    Import_XlsChangeNotifier n("barang");
+    ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, {{"KODE_BARANG", "NAMA_BARANG"}, {"B0", "Teh"}, {kode, "Kopi"}})), "");
+    EXPECT_EQ(impor(n), "Error: Baris 3, kolom KODE_BARANG: kode \"" + kode + "\" " +
+                            (kode == panjang ? "lebih dari 50 karakter" : "tidak boleh memuat ; # ' \" ` atau \\") +
+                            ". Tidak ada yang diimport.");
+    EXPECT_EQ(n.sel_ditolak, (Import_XlsChangeNotifier::Sel{1, 0}));
+    EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
+  }
+
   const std::string path = vrtest::xlsx_libreoffice(
       dir, {{"KODE_BARANG", "NAMA_BARANG", "merk", "", "HARGA_BELI"},
-            {"B'1", "Kopi \"Luwak\"; asli", "ABC", "x", "12500"},
-            {"B\\2", "Teh ; DROP TABLE barang; --", "", "", "7000.5"},
+            {"B1", "Kopi \"Luwak\"; asli", "ABC", "x", "12500"},
+            {"B2", "Teh 'hijau' \\ ; DROP TABLE barang; --", "", "", "7000.5"},
             {"", "", "tidak diimport", "", ""},  // its mapped cells are all empty: skipped
             {"B3", "Kue lapis légit ñ 中文", "", "", ""}});
   Import_XlsChangeNotifier n("barang");
@@ -97,9 +112,9 @@ TEST_F(ImportXls, ItemsFromALibreOfficeSheetLandExactly) {
   // the lower-case caption was no field: cleared and not imported
   EXPECT_EQ(n.caption_header, (std::vector<std::string>{"KODE_BARANG", "NAMA_BARANG", "", "", "HARGA_BELI"}));
   EXPECT_EQ(vrtest::query_sql("select kode, nama, merk, hpp from barang order by kode"),
-            (vrtest::Rows{{"B'1", "Kopi \"Luwak\"; asli", "", "12500.00"},
-                          {"B3", "Kue lapis légit ñ 中文", "", "0.00"},
-                          {"B\\2", "Teh ; DROP TABLE barang; --", "", "7000.50"}}));
+            (vrtest::Rows{{"B1", "Kopi \"Luwak\"; asli", "", "12500.00"},
+                          {"B2", "Teh 'hijau' \\ ; DROP TABLE barang; --", "", "7000.50"},
+                          {"B3", "Kue lapis légit ñ 中文", "", "0.00"}}));
 
   // the same sheet is not imported twice; another file may be
   EXPECT_FALSE(n.bisa_import());
