@@ -47,6 +47,9 @@ const std::vector<Penulis>& penulis() {
       {"user", "the gateway's add-user and edit-user (relay/akun_user.cc)"},
       {"level", "the access level editor giving users its level (setting_change_notifier.cc)"},
       {"room", "the room and table editor (tambah_room.cc)"},
+      {"import_pelanggan", "the spreadsheet import of customers, their opening receivables too (import_xls_change_notifier.cc)"},
+      {"import_supplier", "the spreadsheet import of suppliers, their opening payables too (import_xls_change_notifier.cc)"},
+      {"import_barang", "the spreadsheet import of items, their stock at the workstation's outlet too (import_xls_change_notifier.cc)"},
   };
   return p;
 }
@@ -115,8 +118,10 @@ const std::vector<Rujukan>& semua() {
       {.tabel = "return_penjualan", .kolom = {"kode_barang"}, .master = "barang"},
 
       // branches: every document records the branch it was made at (empty outside mode "web")
-      {.tabel = "penjualan", .kolom = {"lokasi_cabang"}, .master = "cabang", .hapus = {.nama = "penjualan"}, .penulis = {"penjualan"}},
-      {.tabel = "pembelian", .kolom = {"lokasi_cabang"}, .master = "cabang", .hapus = {.nama = "pembelian"}, .penulis = {"pembelian"}},
+      {.tabel = "penjualan", .kolom = {"lokasi_cabang"}, .master = "cabang", .hapus = {.nama = "penjualan"},
+       .penulis = {"penjualan", "import_pelanggan"}},
+      {.tabel = "pembelian", .kolom = {"lokasi_cabang"}, .master = "cabang", .hapus = {.nama = "pembelian"},
+       .penulis = {"pembelian", "import_supplier"}},
       {.tabel = "hutang", .kolom = {"lokasi_cabang"}, .master = "cabang", .hapus = {.nama = "pembayaran hutang"}, .penulis = {"hutang"}},
       {.tabel = "piutang", .kolom = {"lokasi_cabang"}, .master = "cabang", .hapus = {.nama = "penerimaan piutang"}, .penulis = {"piutang"}},
       {.tabel = "mutasikas", .kolom = {"lokasi_cabang"}, .master = "cabang", .hapus = {.nama = "mutasi kas"}, .penulis = {"mutasikas"}},
@@ -130,7 +135,7 @@ const std::vector<Rujukan>& semua() {
        .hapus = {.nama = "ada stok barang",
                  .syarat = "(COALESCE(stok_di_cabang.toko,0)<>0 or COALESCE(stok_di_cabang.gudang,0)<>0)",
                  .dokumen = false},
-       .penulis = {"barang"}},
+       .penulis = {"barang", "import_barang"}},
       {.tabel = "harga_per_cabang", .kolom = {"kode_cabang"}, .master = "cabang", .penulis = {"barang"}},
       {.tabel = "serialnumber", .kolom = {"kd_cabang"}, .master = "cabang", .beserta = "pembelian.lokasi_cabang"},
       {.tabel = "stok_per_ukuran_warna", .kolom = {"kd_cabang"}, .master = "cabang", .beserta = "stok_di_cabang.kd_cabang"},
@@ -144,9 +149,9 @@ const std::vector<Rujukan>& semua() {
 
       // users: the documents record who made them
       {.tabel = "penjualan", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "penjualan"},
-       .penulis = {"penjualan", "pelanggan"}},
+       .penulis = {"penjualan", "pelanggan", "import_pelanggan"}},
       {.tabel = "pembelian", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "pembelian"},
-       .penulis = {"pembelian", "supplier"}},
+       .penulis = {"pembelian", "supplier", "import_supplier"}},
       {.tabel = "hutang", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "pembayaran hutang"}, .penulis = {"hutang"}},
       {.tabel = "piutang", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "penerimaan piutang"}, .penulis = {"piutang"}},
       {.tabel = "mutasikas", .kolom = {"operator"}, .master = "karyawan", .hapus = {.nama = "mutasi kas"}, .penulis = {"mutasikas"}},
@@ -162,7 +167,7 @@ const std::vector<Rujukan>& semua() {
 
       // price groups (dropped in an item's editor, `HargaGroupBarang`)
       {.tabel = "pelanggan", .kolom = {"kdgrouphrg"}, .master = "grouphrgpelanggan", .hapus = {.nama = "pelanggan", .dokumen = false},
-       .penulis = {"pelanggan"}},
+       .penulis = {"pelanggan", "import_pelanggan"}},
       {.tabel = "supplier", .kolom = {"kdgrouphrg"}, .master = "grouphrgpelanggan", .hapus = {.nama = "supplier", .dokumen = false}},
       {.tabel = "hrgpergroup", .kolom = {"kdgrouphrg"}, .master = "grouphrgpelanggan",
        .hapus = {.nama = "harga barang lain", .dokumen = false}, .penulis = {"barang"}},

@@ -3,8 +3,12 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "core/catat.h"
 #include "core/teks_angka.h"
@@ -12,11 +16,13 @@
 #include "global/format_kode.h"
 #include "global/global.h"
 #include "global/pergerakan.h"
+#include "global/rujukan.h"
 #include "global/server.h"
 #include "global/sidik.h"
 #include "global/sql.h"
 #include "import-data/kolom_import.h"
 #include "import-data/xlsx_reader.h"
+#include "models/row.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
 #include "screens/datamaster/ModalRoute/tambah_supplier.h"
 
@@ -38,6 +44,64 @@ std::string kutip(const std::string& v) {
   else if (g_utf8_strlen(v.data(), gssize(v.size())) > glong(kMaks))
     potong = std::size_t(g_utf8_offset_to_pointer(v.data(), glong(kMaks)) - v.data());
   return "\"" + v.substr(0, potong) + (potong < v.size() ? "…" : "") + "\"";
+}
+
+// The masters the rows of one request name: the check, and where in the sheet each is named
+// first.
+struct Sebutan {
+  rujukan::Periksa cek{false};  // an import moves no balance: every master read shared, before
+  // per master-naming column of the record (Penyebut::kolom): each value -> the first data row
+  std::vector<std::unordered_map<std::string, int>> pertama;
+  // the first data row that names masters besides its record, the sheet column that makes it
+  // name them, and the messages of their checks
+  struct {
+    int baris = -1, kolom = -1;
+    std::vector<std::string> pesan;
+  } tambahan;
+};
+
+// The columns of the record that name a master, in the sheet, and where a request names a master
+// first: "Baris 7, kolom KDGROUPHRG", by the message of its check.
+struct Penyebut {
+  struct Kolom {
+    const char* nama;  // "kdgrouphrg"
+    int sheet;         // its sheet column
+    const rujukan::Master* master;
+  };
+  std::vector<Kolom> kolom;
+  std::vector<std::string> caption;  // of every sheet column, as the import took them
+
+  std::map<std::string, std::string> letak(const Sebutan& s) const {
+    const auto di = [&](int r, int i) {
+      return "Baris " + std::to_string(r + 2) + ", kolom " +
+             (i >= 0 && std::size_t(i) < caption.size() ? caption[std::size_t(i)] : std::string());
+    };
+    std::map<std::string, std::string> out;
+    for (std::size_t j = 0; j < kolom.size() && j < s.pertama.size(); ++j)
+      for (const auto& [nilai, r] : s.pertama[j])
+        out.emplace(rujukan::pesan_hilang(*kolom[j].master, {nilai}), di(r, kolom[j].sheet));
+    for (const std::string& p : s.tambahan.pesan) out.emplace(p, di(s.tambahan.baris, s.tambahan.kolom));
+    return out;
+  }
+};
+
+// The checks of requests `kiriman`, each read once, each message told with the row and column
+// that name the master first: "Baris 7, kolom KDGROUPHRG: Group harga 9 sudah dihapus dari Master
+// Group harga atau belum pernah ada".
+std::vector<sql::Batch::Pemeriksaan> dengan_letak(const std::vector<Import_XlsChangeNotifier::Kiriman>& kiriman) {
+  std::vector<sql::Batch::Pemeriksaan> out;
+  std::set<std::string> dibaca;
+  for (const auto& k : kiriman) {
+    if (k.cek.empty()) continue;
+    const std::map<std::string, std::string> letak = k.letak ? k.letak() : std::map<std::string, std::string>();
+    for (sql::Batch::Pemeriksaan p : k.cek) {
+      if (!dibaca.insert(p.kondisi).second) continue;  // named by an earlier request too
+      if (const auto it = letak.find(p.pesan); it != letak.end())
+        p.pesan = it->second + ": " + p.pesan + " atau belum pernah ada";
+      out.push_back(std::move(p));
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -151,13 +215,54 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
   }
   std::vector<Kiriman> out;
   if (kolom.empty()) return out;
-  const std::string awal = "insert into " + kecil(kind) + "(" + daftar_kolom + ")values(";
+  const std::string tabel = kecil(kind);
+  const std::string awal = "insert into " + tabel + "(" + daftar_kolom + ")values(";
   const std::string jam = jam_sekarang();  // of the opening savings
-  // each request first finds the outlet its rows name still there, locked
-  sql::Batch cek_outlet;
-  if (ke_outlet() && !outlet().empty())
-    pergerakan::harus_ada(cek_outlet, "cabang", outlet(),
-                          "Outlet " + outlet() + " sudah dihapus: tidak ada yang bisa diimport ke outlet itu");
+  const auto sel = [](const std::vector<std::string>& row, int i) -> const std::string& {
+    static const std::string kosong;
+    return i >= 0 && std::size_t(i) < row.size() ? row[std::size_t(i)] : kosong;
+  };
+  const auto kolom_sheet = [&](const char* nama) {
+    const auto it = indeks.find(nama);
+    return it == indeks.end() ? -1 : it->second;
+  };
+
+  // What a request's rows name, each request finding it still there first (read shared until it is
+  // stored, global/rujukan.h), and where each is named first, for a refusal to name its row and
+  // column: the columns of the record that name a master (a customer's price group), and what the
+  // row writes besides it (the user and outlet of its opening documents, the outlet its stock
+  // goes to), which is the same for every row that writes it.
+  std::shared_ptr<Penyebut> penyebut = std::make_shared<Penyebut>();
+  for (const rujukan::Rujukan& r : rujukan::semua())
+    if (tabel == r.tabel && r.kolom.size() == 1)
+      if (const int i = kolom_sheet(r.kolom[0]); i >= 0)
+        penyebut->kolom.push_back({r.kolom[0], i, &rujukan::master(r.master)});
+  penyebut->caption = caption_header;
+  const int piutang = kolom_sheet("saldo_piutang"), toko = kolom_sheet("toko"), gudang = kolom_sheet("gudang");
+  const bool stok_outlet = kind == "barang" && ke_outlet();
+  const std::string operator_ = konteks.operator_, cabang = outlet();
+  // what row `row` names besides its record, and the sheet column that makes it write it (-1: none)
+  const auto tambahan = [&](rujukan::Periksa& c, const std::vector<std::string>& row) {
+    const auto angka = [&](int i) { return cells::desimal(sel(row, i)).value_or(0); };
+    if (kind == "pelanggan") {
+      Pelanggan p;
+      p.saldo_piutang = angka(piutang);
+      periksa_awal_pelanggan(c, p, operator_, cabang);
+      return piutang;
+    }
+    if (kind == "supplier") {
+      Supplier p;
+      p.saldo_piutang = angka(piutang);
+      periksa_awal_supplier(c, p, operator_, cabang);
+      return piutang;
+    }
+    // the row's stock, where not 0, becomes the stock of the workstation's outlet (tambahan_baris)
+    if (!stok_outlet || (angka(toko) == 0 && angka(gudang) == 0)) return -1;
+    c.baris("stok_di_cabang", {{"kd_cabang", cabang}});
+    return angka(toko) != 0 ? toko : gudang;
+  };
+  std::vector<Sebutan> sebutan;
+
   std::size_t dalam_kiriman = 0;
   for (std::size_t r = 0; r < data.size(); ++r) {
     const auto& row = data[r];
@@ -166,8 +271,27 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
     });
     if (kosong) continue;
     if (out.empty() || dalam_kiriman >= baris_per_kiriman || out.back().batch.size() >= kBytePerKiriman) {
-      out.push_back({cek_outlet.teks(), int(r) + 1, int(r) + 1, cek_outlet.pemeriksaan()});
+      out.push_back({"", int(r) + 1, int(r) + 1});
+      sebutan.emplace_back().pertama.resize(penyebut->kolom.size());
       dalam_kiriman = 0;
+    }
+    Sebutan& s = sebutan.back();
+    for (std::size_t j = 0; j < penyebut->kolom.size(); ++j) {
+      const Penyebut::Kolom& k = penyebut->kolom[j];
+      // an empty cell names nothing: the column's default, as an editor leaves it unchosen
+      if (const std::string& v = sel(row, k.sheet); !v.empty() && s.pertama[j].try_emplace(v, int(r)).second)
+        s.cek.baris(tabel, {{k.nama, v}});
+    }
+    if (s.tambahan.baris < 0) {
+      rujukan::Periksa satu(false);
+      const int i = tambahan(satu, row);
+      sql::Batch b;
+      satu.sebelum(b);
+      if (!b.empty()) {
+        tambahan(s.cek, row);
+        s.tambahan = {int(r), i, {}};
+        for (const auto& p : b.pemeriksaan()) s.tambahan.pesan.push_back(p.pesan);
+      }
     }
     std::string& batch = out.back().batch;
     if (!batch.empty()) batch += ";";
@@ -176,7 +300,7 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
     for (int i : kolom) {
       if (!pertama) batch += ",";
       pertama = false;
-      const std::string& v = std::size_t(i) < row.size() ? row[std::size_t(i)] : std::string();
+      const std::string& v = sel(row, i);
       // an empty cell takes the column's default: no date, no number, no text
       if (v.empty()) batch += "DEFAULT";
       else batch += sql::teks(v);
@@ -185,6 +309,14 @@ std::vector<Import_XlsChangeNotifier::Kiriman> Import_XlsChangeNotifier::buat_ki
     if (const std::string lain = tambahan_baris(indeks, row, jam); !lain.empty()) batch += ";" + lain;
     out.back().baris_akhir = int(r) + 1;
     ++dalam_kiriman;
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    sql::Batch cek;
+    sebutan[i].cek.sebelum(cek);
+    if (cek.empty()) continue;
+    out[i].cek = cek.pemeriksaan();
+    out[i].batch = cek.teks() + ";" + out[i].batch;
+    out[i].letak = [penyebut, s = std::make_shared<Sebutan>(std::move(sebutan[i]))] { return penyebut->letak(*s); };
   }
   return out;
 }
@@ -291,10 +423,10 @@ std::string Import_XlsChangeNotifier::periksa_isi() {
       const bool kode = replace_field(kecil(d.caption)) == kunci;
       if (kode && v.find_first_not_of(" \t") == std::string::npos) return baris + ", kolom " + d.caption + ": kode kosong. Tidak ada yang diimport.";
       if (kode) {
-        // a customer or supplier code its editor refuses (one the gateway commands cannot carry,
-        // so that its opening documents could not be deleted) is refused here too
-        if (const std::string salah = kind == "barang" ? "" : alasan_kode_tidak_sah(v, "kode " + kutip(v));
-            !salah.empty()) {
+        // a code its editor refuses is refused here too: the gateway commands cannot carry it, so
+        // an item of it could not be sold at an outlet, nor a customer's or supplier's opening
+        // document deleted
+        if (const std::string salah = alasan_kode_tidak_sah(v, "kode " + kutip(v)); !salah.empty()) {
           sel_ditolak = Sel{int(r), d.i};
           return baris + ", kolom " + d.caption + ": " + salah + ". Tidak ada yang diimport.";
         }
@@ -346,7 +478,8 @@ void Import_XlsChangeNotifier::fetchData(std::function<void(bool, const std::str
   }
   if (kiriman->size() == 1) return kirim_kiriman(std::move(kiriman), 0, std::move(done));
   // Each request is one transaction, but a sheet of several is not: a code the database already
-  // holds would stop it half way. Such codes are looked for first, and refused with nothing sent.
+  // holds, or a master that is not there, would stop it half way. Such codes and masters are
+  // looked for first, and refused with nothing sent.
   const std::vector<std::string> kode = kode_sheet();
   std::string perintah, tabel;
   const std::string awal = "select kode from " + kecil(kind) + " where kode in (";
@@ -357,24 +490,43 @@ void Import_XlsChangeNotifier::fetchData(std::function<void(bool, const std::str
     perintah += (perintah.empty() ? "" : ";") + awal + daftar + ")";
     tabel += (tabel.empty() ? "" : ";") + ("ada_" + std::to_string(i / kBarisPerKiriman));
   }
-  if (perintah.empty()) return kirim_kiriman(std::move(kiriman), 0, std::move(done));
+  // every check of every request, each read once: the number of the first that fails
+  auto cek = std::make_shared<std::vector<sql::Batch::Pemeriksaan>>(dengan_letak(*kiriman));
+  std::string hilang;
+  for (std::size_t i = 0; i < cek->size(); ++i)
+    if ((*cek)[i].baca_ulang)
+      hilang += (hilang.empty() ? "select " : " union all select ") + std::to_string(i) + " from dual where " +
+                (*cek)[i].dibaca_ulang();
+  if (perintah.empty() && hilang.empty()) return kirim_kiriman(std::move(kiriman), 0, std::move(done));
+  const std::string tabel_kode = tabel;
+  if (!hilang.empty()) {
+    perintah += (perintah.empty() ? "" : ";") + hilang;
+    tabel += (tabel.empty() ? "" : ";") + std::string("hilang");
+  }
   sendtoServer(query_envelope(perintah, tabel), false,
-               lifetime_.guard([this, kiriman, tabel, done = std::move(done)](const Reply& reply) mutable {
+               lifetime_.guard([this, kiriman, cek, ada_hilang = !hilang.empty(), tabel = tabel_kode,
+                                done = std::move(done)](const Reply& reply) mutable {
                  std::vector<std::string> ada;
+                 std::size_t pertama = cek->size();
                  try {
                    const BalasanQuery b(reply);
                    if (!b.ok()) return done(false, "Tidak ada yang diimport: " + b.error());
                    std::size_t awal = 0;
-                   while (awal <= tabel.size()) {
+                   while (!tabel.empty() && awal <= tabel.size()) {
                      const std::size_t akhir = std::min(tabel.find(';', awal), tabel.size());
                      for (const auto& row : b.baris(tabel.substr(awal, akhir - awal)))
                        if (!row.empty() && row[0].is_string()) ada.push_back(row[0].get<std::string>());
                      awal = akhir + 1;
                    }
+                   if (ada_hilang)
+                     for (const auto& row : b.baris("hilang"))
+                       pertama = std::min(pertama, static_cast<std::size_t>(cells::number(row, 0)));
                  } catch (const std::exception& e) {
                    return done(false, std::string("Tidak ada yang diimport: ") + e.what());
                  }
-                 if (ada.empty()) return kirim_kiriman(std::move(kiriman), 0, std::move(done));
+                 if (ada.empty() && pertama == cek->size())
+                   return kirim_kiriman(std::move(kiriman), 0, std::move(done));
+                 if (ada.empty()) return done(false, (*cek)[pertama].pesan + ". Tidak ada yang diimport.");
                  std::string nama;
                  for (std::size_t i = 0; i < ada.size() && i < 5; ++i) nama += (i ? ", " : "") + ada[i];
                  if (ada.size() > 5) nama += " dan " + std::to_string(ada.size() - 5) + " lainnya";
@@ -434,9 +586,9 @@ void Import_XlsChangeNotifier::kirim_kiriman(std::shared_ptr<std::vector<Kiriman
                              "\nLihat daftarnya dulu; baris yang sudah tersimpan tidak akan tersimpan dua kali." +
                              (i + 1 < kiriman->size() ? "\nBaris sesudahnya tidak diimport." : ""));
     }
-    // a request stopped by its checks says which one, read again
+    // a request stopped by its checks says which one, read again, and where the sheet names it
     if (!k.cek.empty() && pergerakan::ditolak_pemeriksaan(reply))
-      return sidik::jelaskan_gagal(gateway_sender(), reply, k.cek, lifetime_.guard(gagal));
+      return sidik::jelaskan_gagal(gateway_sender(), reply, dengan_letak({k}), lifetime_.guard(gagal));
     gagal(reply.message());
   }));
 }

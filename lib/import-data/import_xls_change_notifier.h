@@ -7,7 +7,8 @@
 // kBarisPerKiriman rows (and 4 MB), one after the other: the relay and the gateway run each
 // request as one transaction and answer other requests between them. A sheet that fits one request
 // stores all or nothing. For a larger one the codes the database already holds are looked for
-// first and refused with nothing sent; a request that still fails (a code taken meanwhile, a lost
+// first, and so are the masters the sheet names that are not there, each refused with nothing
+// sent; a request that still fails (a code taken meanwhile, a master deleted meanwhile, a lost
 // connection) stops the import, which says which rows were stored before it, and that the rows of
 // a request whose answer was lost may be stored.
 //
@@ -85,21 +86,26 @@ class Import_XlsChangeNotifier {
   // Checks every cell of the chosen columns against what its column stores, before anything is
   // built: "" when the sheet may be imported (its numbers, dates and flags then stand as stored),
   // else the refusal naming the row, the column and the value (sel_ditolak then names the cell).
-  // A sheet without its code column, a row without a code, a customer or supplier code its editor
-  // refuses (a ";", "#", quote or backslash in it, or over 50 characters), or a code that stands in
-  // two rows, is refused; so is an item's stock in mode "web" while the workstation has no outlet
-  // to keep it.
+  // A sheet without its code column, a row without a code, a code its editor refuses (a ";", "#",
+  // quote or backslash in it, or over 50 characters), or a code that stands in two rows, is
+  // refused; so is an item's stock in mode "web" while the workstation has no outlet to keep it.
   std::string periksa_isi();
 
   // The same rows cut into requests of at most `baris_per_kiriman` rows and 4 MB; each knows the
   // data rows it holds (1-based, as the grid numbers them) and the checks it starts with. A row
   // goes with what its editor writes besides the record: a customer's or supplier's opening
   // documents (the opening receivable, savings or payable), and in mode "web" an item's stock as
-  // the stock of the workstation's outlet, whose row each request first finds still there.
+  // the stock of the workstation's outlet. Every master a row names (a customer's price group; the
+  // user and the outlet of the opening documents; the outlet of the stock) is found still there by
+  // the request's first statement (global/rujukan.h); a refusal names the row, the column and the
+  // master. An empty cell names nothing.
   struct Kiriman {
     std::string batch;
     int baris_awal = 0, baris_akhir = 0;
     std::vector<sql::Batch::Pemeriksaan> cek{};
+    // Where the rows first name each master their checks read: the message of a check -> "Baris 7,
+    // kolom KDGROUPHRG"; worked out only when a check refused.
+    std::function<std::map<std::string, std::string>()> letak{};
   };
   std::vector<Kiriman> buat_kiriman(std::vector<int>& skip, std::size_t baris_per_kiriman);
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "global/global.h"
 
@@ -197,6 +198,7 @@ TipeKolom tipe_kolom(const std::string& kind, const std::string& kolom) {
   if (kind == "barang" ? di(angka_barang) : kind == "supplier" ? di(angka_supplier) : di(angka_pelanggan))
     return {JenisIsi::angka, 0};
   if (kind == "supplier" && kolom == "kota") return {JenisIsi::teks, 100};
+  if (kind == "pelanggan" && kolom == "kdgrouphrg") return {JenisIsi::grup_harga, 0};
   if (di(flag)) return {JenisIsi::flag, 5};
   if (di(tanggal)) return {JenisIsi::tanggal, 0};
   for (const auto& [k, n] : panjang)
@@ -285,6 +287,18 @@ std::optional<std::string> nilai_sel(TipeKolom t, const std::string& teks, std::
       if (g_ascii_strcasecmp(k.c_str(), "false") == 0) return std::string("False");
       sebab = "bukan True atau False";
       return std::nullopt;
+    }
+    case JenisIsi::grup_harga: {
+      // the groups are kept by number; a text such as "1a" or "1.5" would name none of them
+      const std::string k = tanpa_spasi_tepi(teks);
+      long long n = 0;
+      const auto [akhir, ec] = std::from_chars(k.data(), k.data() + k.size(), n);
+      if (k.empty() || ec != std::errc() || akhir != k.data() + k.size() || n < std::numeric_limits<int>::min() ||
+          n > std::numeric_limits<int>::max()) {
+        sebab = "bukan kode group harga (angka bulat seperti 1 atau -1)";
+        return std::nullopt;
+      }
+      return std::to_string(n);
     }
     case JenisIsi::teks:
       break;

@@ -41,8 +41,9 @@ const std::vector<std::string>& get_itemfield(const std::string& kind);
 // The column a lower-cased caption fills for a kind; any other text comes back unchanged.
 std::string replace_field(const std::string& kind, const std::string& caption_kecil);
 
-// What a column stores: text of at most `panjang` characters, a number, a date or a flag.
-enum class JenisIsi { teks, angka, tanggal, flag };
+// What a column stores: text of at most `panjang` characters, a number, a date, a flag, or the
+// code of a price group (a whole number: "1", "-2").
+enum class JenisIsi { teks, angka, tanggal, flag, grup_harga };
 struct TipeKolom {
   JenisIsi jenis = JenisIsi::teks;
   int panjang = 50;
@@ -52,7 +53,9 @@ TipeKolom tipe_kolom(const std::string& kind, const std::string& kolom);
 std::string kolom_kunci(const std::string& kind);
 
 // A non-empty cell as the value its column stores: a number in plain form ("1500", "12.5"), a date
-// "yyyy-MM-dd" (a time of day is dropped), "True" or "False" (any case), or text as it is. nullopt,
+// "yyyy-MM-dd" (a time of day is dropped), "True" or "False" (any case), a price group's code as
+// the group list writes it ("01" is "1", so that it names the group wherever it is compared as
+// text), or text as it is. nullopt,
 // with the reason in `sebab`, when it is none. A number cell of the sheet (`sel_angka`) holds a
 // plain number and is read as it is, whatever the number format; a text cell is read as a typed
 // number is (baca_ketikan: "15.000", "1,5" with the Indonesian format, "15,000", "1.5" without),

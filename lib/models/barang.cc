@@ -14,19 +14,7 @@ void ambil_stok(Barang& r, const nlohmann::json& row, const std::vector<StokDiCa
     r.gudang = cells::number(row, 8);
     return;
   }
-  r.toko = 0;
-  r.gudang = 0;
-  for (const auto& s : stok_di_cabang) {
-    if (s.kd_barang != r.kode) continue;
-    if (kode_cabang == "SEMUA") {
-      r.toko += s.toko;
-      r.gudang += s.gudang;
-    } else if (s.kd_cabang == kode_cabang) {
-      r.toko = s.toko;
-      r.gudang = s.gudang;
-      return;
-    }
-  }
+  r.stok_dari_cabang(stok_di_cabang, kode_cabang);
 }
 
 void kurangi_inputed(Barang& r, const std::vector<BarangInputed>& barang_inputed) {
@@ -59,6 +47,22 @@ void harga_group(Barang& r, const std::vector<Hrgpergroup>& hrgpergroup, const s
 }
 
 }  // namespace
+
+void Barang::stok_dari_cabang(const std::vector<StokDiCabang>& stok_di_cabang, const std::string& kode_cabang) {
+  toko = 0;
+  gudang = 0;
+  for (const auto& s : stok_di_cabang) {
+    if (s.kd_barang != kode) continue;
+    if (kode_cabang == "SEMUA") {
+      toko += s.toko;
+      gudang += s.gudang;
+    } else if (s.kd_cabang == kode_cabang) {
+      toko = s.toko;
+      gudang = s.gudang;
+      return;
+    }
+  }
+}
 
 Barang Barang::fromList(const nlohmann::json& row, const std::vector<StokDiCabang>& stok_di_cabang,
                         const std::string& kode_cabang, const std::vector<BarangInputed>* barang_inputed,

@@ -92,4 +92,7 @@ class Barang {
                          const std::string& kode_cabang, const std::vector<BarangInputed>* barang_inputed,
                          const std::vector<Hrgpergroup>& hrgpergroup, const std::string& kdgrouphrg,
                          const std::string& jenis_penjualan, const std::vector<Item_Barang>& item_barang);
+  // Mode "web": the stock as a list of outlet `kode_cabang` shows it, from the item's rows among
+  // `stok_di_cabang`: summed over every outlet for "SEMUA", else the first row of that outlet.
+  void stok_dari_cabang(const std::vector<StokDiCabang>& stok_di_cabang, const std::string& kode_cabang);
 };

@@ -22,6 +22,7 @@
 #include "screens/setting/setting_change_notifier.h"
 #include "global/relay/perintah/penjualan.h"
 #include "global/relay/perintah_stok.h"
+#include "import-data/import_xls_change_notifier.h"
 #include "support/simpan_dokumen.h"
 #include "support/setting_env.h"
 
@@ -248,6 +249,12 @@ const std::vector<Disebut> kDisebut = {
     {"user", "karyawan.level", {"KASIR"}},
     {"level", "karyawan.level", {"KASIR"}},
     {"room", "room.lokasi_cabang", {"C01"}},
+    {"import_pelanggan", "pelanggan.kdgrouphrg", {"1"}},
+    {"import_pelanggan", "penjualan.operator", {"budi"}},
+    {"import_pelanggan", "penjualan.lokasi_cabang", {"C01"}, T::kosong},
+    {"import_supplier", "pembelian.operator", {"budi"}},
+    {"import_supplier", "pembelian.lokasi_cabang", {"C01"}, T::kosong},
+    {"import_barang", "stok_di_cabang.kd_cabang", {"C01"}, T::kosong},
 };
 
 // Every row a writer of the table may write, every figure it moves, to compare before and after.
@@ -325,6 +332,28 @@ TEST_P(DihapusSementara, EveryMasterASaveNamesDeletedMeanwhileRefusesItWhole) {
     k.cabang = web ? "C01" : "";
     return k;
   };
+  // A sheet of one row of `kind` read by the import while every master it names is there, at the
+  // workstation of outlet C01 (mode "web") signed in as budi; its import.
+  auto impor = [web](const std::string& kind, std::vector<std::string> kepala, std::vector<std::string> baris) {
+    auto n = std::make_shared<Import_XlsChangeNotifier>(kind);
+    n->konteks.web = web, n->konteks.cabang = web ? "C01" : "", n->konteks.operator_ = "budi";
+    n->konteks.hari_ini = "2024-05-02";
+    const std::vector<double> lebar(kepala.size(), 300);
+    n->terima({{"rowcount", 1},
+               {"colcount", int(kepala.size())},
+               {"data", std::vector<std::vector<std::string>>{std::move(baris)}},
+               {"caption_header", std::move(kepala)},
+               {"panjang_header", lebar},
+               {"result", std::string("complete")}},
+              nullptr);
+    return Simpan([n] {
+      auto hasil = std::make_shared<std::optional<std::string>>();
+      n->fetchData([hasil](bool ok, const std::string& t) { *hasil = ok ? "" : t; });
+      EXPECT_TRUE(vrtest::loop_until([&] { return hasil->has_value(); }, std::chrono::seconds(20)));
+      return hasil->value_or("<no answer>");
+    });
+  };
+  int nomor_impor = 0;  // each import's own codes: one that stores leaves its record
   const std::map<std::string, std::function<Simpan()>> harness = {
       {"penjualan",
        [&] {
@@ -497,6 +526,20 @@ TEST_P(DihapusSementara, EveryMasterASaveNamesDeletedMeanwhileRefusesItWhole) {
            if (!p || !*p) return std::string("<no answer>");
            return (*p)->judul == "Sukses" ? std::string() : (*p)->teks;
          };
+       }},
+      {"import_pelanggan",
+       [&] {
+         // a price group, and an opening receivable booked by its user
+         return impor("pelanggan", {"KODE", "NAMA", "KDGROUPHRG", "SALDO_PIUTANG"},
+                      {"PI" + std::to_string(++nomor_impor), "Baru", "1", "1000"});
+       }},
+      {"import_supplier",
+       [&] {
+         return impor("supplier", {"KODE", "NAMA", "SALDO_PIUTANG"}, {"SI" + std::to_string(++nomor_impor), "Baru", "1000"});
+       }},
+      {"import_barang",
+       [&] {
+         return impor("barang", {"KODE_BARANG", "NAMA_BARANG", "STOK_TOKO"}, {"BI" + std::to_string(++nomor_impor), "Gula", "5"});
        }},
       {"room",
        [&] {

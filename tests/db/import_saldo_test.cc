@@ -312,8 +312,8 @@ TEST_P(ImportSaldoWeb, AnItemsStockWithoutItsOutletIsRefused) {
                     EXPECT_TRUE(relaytest::lock_waits(1));
                     relaytest::hold(holder, "COMMIT");
                   }),
-            "Error: Tidak ada yang diimport: Outlet C01 sudah dihapus: tidak ada yang bisa diimport ke outlet itu\r\n"
-            "Tidak ada yang disimpan");
+            "Error: Tidak ada yang diimport: Baris 2, kolom STOK_TOKO: Cabang C01 sudah dihapus dari Master Cabang "
+            "atau belum pernah ada\r\nTidak ada yang disimpan");
   EXPECT_EQ(semua(), sebelum);
 }
 

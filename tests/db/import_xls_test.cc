@@ -78,11 +78,26 @@ class ImportXls : public relaytest::RelayTest {
   }
 };
 
+// Names and other text land exactly, quotes, backslashes and statement ends included. A code the
+// item editor refuses (no outlet could sell the item: the outlet's stock command cannot carry it)
+// refuses the whole sheet, naming its row.
 TEST_F(ImportXls, ItemsFromALibreOfficeSheetLandExactly) {
+  const std::string panjang(51, 'B');
+  for (const std::string kode : {"B'1", "B\\2", "B#3", "B;4", panjang.c_str()}) {
+    SCOPED_TRACE(kode);
+    Import_XlsChangeNotifier n("barang");
+    ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, {{"KODE_BARANG", "NAMA_BARANG"}, {"B0", "Teh"}, {kode, "Kopi"}})), "");
+    EXPECT_EQ(impor(n), "Error: Baris 3, kolom KODE_BARANG: kode \"" + kode + "\" " +
+                            (kode == panjang ? "lebih dari 50 karakter" : "tidak boleh memuat ; # ' \" ` atau \\") +
+                            ". Tidak ada yang diimport.");
+    EXPECT_EQ(n.sel_ditolak, (Import_XlsChangeNotifier::Sel{1, 0}));
+    EXPECT_EQ(vrtest::query_value("select count(*) from barang"), "0");
+  }
+
   const std::string path = vrtest::xlsx_libreoffice(
       dir, {{"KODE_BARANG", "NAMA_BARANG", "merk", "", "HARGA_BELI"},
-            {"B'1", "Kopi \"Luwak\"; asli", "ABC", "x", "12500"},
-            {"B\\2", "Teh ; DROP TABLE barang; --", "", "", "7000.5"},
+            {"B1", "Kopi \"Luwak\"; asli", "ABC", "x", "12500"},
+            {"B2", "Teh 'hijau' \\ ; DROP TABLE barang; --", "", "", "7000.5"},
             {"", "", "tidak diimport", "", ""},  // its mapped cells are all empty: skipped
             {"B3", "Kue lapis légit ñ 中文", "", "", ""}});
   Import_XlsChangeNotifier n("barang");
@@ -97,9 +112,9 @@ TEST_F(ImportXls, ItemsFromALibreOfficeSheetLandExactly) {
   // the lower-case caption was no field: cleared and not imported
   EXPECT_EQ(n.caption_header, (std::vector<std::string>{"KODE_BARANG", "NAMA_BARANG", "", "", "HARGA_BELI"}));
   EXPECT_EQ(vrtest::query_sql("select kode, nama, merk, hpp from barang order by kode"),
-            (vrtest::Rows{{"B'1", "Kopi \"Luwak\"; asli", "", "12500.00"},
-                          {"B3", "Kue lapis légit ñ 中文", "", "0.00"},
-                          {"B\\2", "Teh ; DROP TABLE barang; --", "", "7000.50"}}));
+            (vrtest::Rows{{"B1", "Kopi \"Luwak\"; asli", "", "12500.00"},
+                          {"B2", "Teh 'hijau' \\ ; DROP TABLE barang; --", "", "7000.50"},
+                          {"B3", "Kue lapis légit ñ 中文", "", "0.00"}}));
 
   // the same sheet is not imported twice; another file may be
   EXPECT_FALSE(n.bisa_import());
@@ -178,6 +193,65 @@ TEST_F(ImportXls, ALargeSheetLeavesTheRelayAnsweringAndSaysWhatWasStored) {
                                                 "Baris 1 - 2000 dari 2500 tersimpan"}));
 }
 
+// A customer's price group is a group of the price-group list: an empty cell names none, a group
+// written "01" is group 1, and a group that is not there (never was, or deleted while the import
+// runs) refuses the sheet naming its row, column and group, nothing stored. A sheet of several
+// requests is refused before anything is sent; one deleted between two requests stops the import
+// at the request that names it.
+TEST_F(ImportXls, ThePriceGroupACustomerNamesIsThere) {
+  vrtest::exec_sql("insert into grouphrgpelanggan (kode,nama) values (1,'Grosir'),(2,'Member')");
+  const std::vector<std::string> kepala = {"KODE", "NAMA", "KDGROUPHRG"};
+  struct Kasus {
+    const char* nama;
+    vrtest::Lembar lembar;
+    std::string hasil;
+  } kasus[] = {
+      {"a group that is not there",
+       {kepala, {"P1", "Ani", "1"}, {"P2", "Budi", ""}, {"P3", "Sari", "7"}, {"P4", "Dewi", "7"}},
+       "Error: Tidak ada yang diimport: Baris 4, kolom KDGROUPHRG: Group harga 7 sudah dihapus dari Master Group "
+       "harga atau belum pernah ada\r\nTidak ada yang disimpan"},
+      {"no group's code", {kepala, {"P1", "Ani", "1"}, {"P2", "Budi", "1a"}},
+       "Error: Baris 3, kolom KDGROUPHRG: \"1a\" bukan kode group harga (angka bulat seperti 1 atau -1). Tidak ada "
+       "yang diimport."},
+      {"groups that are there, or none", {kepala, {"P1", "Ani", "1"}, {"P2", "Budi", ""}, {"P3", "Sari", " 02"}},
+       "Sukses: Import data sukses"},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    Import_XlsChangeNotifier n("pelanggan");
+    ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, k.lembar, std::string(k.nama) + ".xlsx")), "");
+    EXPECT_EQ(impor(n), k.hasil);
+  }
+  EXPECT_EQ(vrtest::query_sql("select kode,kdgrouphrg from pelanggan order by kode"),
+            (vrtest::Rows{{"P1", "1"}, {"P2", ""}, {"P3", "2"}}));
+  vrtest::exec_sql("delete from pelanggan");
+
+  // 2,500 customers, in three requests: rows 2001 to 2500 are members
+  vrtest::Lembar lembar = {kepala};
+  for (int i = 1; i <= 2500; ++i) lembar.push_back({"P" + std::to_string(i), "Nama", i > 2000 ? "2" : "1"});
+  lembar[2400][2] = "9";
+  Import_XlsChangeNotifier tidak_ada("pelanggan");
+  ASSERT_EQ(baca(tidak_ada, vrtest::tulis_xlsx(dir, lembar, "besar9.xlsx")), "");
+  EXPECT_EQ(impor(tidak_ada), "Error: Baris 2401, kolom KDGROUPHRG: Group harga 9 sudah dihapus dari Master Group harga "
+                              "atau belum pernah ada. Tidak ada yang diimport.");
+  EXPECT_EQ(vrtest::query_value("select count(*) from pelanggan"), "0");
+
+  lembar[2400][2] = "2";
+  Import_XlsChangeNotifier n("pelanggan");
+  ASSERT_EQ(baca(n, vrtest::tulis_xlsx(dir, lembar, "besar.xlsx")), "");
+  int langkah = 0;
+  n.signal_changed().connect([&] {
+    // the member group deleted on another workstation once the first request is stored
+    if (!n.kemajuan.empty() && ++langkah == 2)
+      vrtest::exec_sql("delete from grouphrgpelanggan where kode=2");
+  });
+  EXPECT_EQ(impor(n), "Error: Baris data 1 - 2000 sudah tersimpan. Baris 2001 - 2500 gagal dan tidak tersimpan: Baris "
+                      "2002, kolom KDGROUPHRG: Group harga 2 sudah dihapus dari Master Group harga atau belum pernah "
+                      "ada\r\nTidak ada yang disimpan");
+  EXPECT_EQ(vrtest::query_value("select count(*) from pelanggan"), "2000");
+  EXPECT_EQ(vrtest::query_value("select count(*) from pelanggan where kdgrouphrg<>'1'"), "0");
+}
+
 TEST_F(ImportXls, FilesThatCannotBeReadReturnToTheStart) {
   const std::string bukan = dir + "/bukan.xlsx";
   std::ofstream(bukan) << "KODE,NAMA\n";
@@ -209,12 +283,13 @@ TEST_F(ImportXls, CustomersWithDatesFlagsAndAnAddressColumnTheDatabaseLacks) {
 TEST_F(ImportXls, TheCustomerExportReadsBackWithAllItsCaptions) {
   schema_customer_address2 = true;
   vrtest::exec_sql(R"SQL(
+INSERT INTO grouphrgpelanggan (kode, nama) VALUES (1, 'Grosir');
 INSERT INTO pelanggan (kode, nama, alamat, alamat2, telp, email, kdgrouphrg, tgl_lahir, area, kota, rayon,
   join_date, sales, nama_toko, pekerjaan, instansi, nonpwp, max_piutang, saldo_piutang, saldo_tabungan,
   diskn_penjualan, point, pelanggan_kena_pajak, foto) VALUES
   ('P1', 'Ani "Mawar"', 'Jl. Mawar; 1', 'Blok \\ B', '0811', 'ani@x.id', '1', '1990-05-17', '11', '22', '33',
    '2024-01-02', 'SL1', 'Toko Ani', 'Guru', 'PEMDA', '01.234', 5000000, 1234567.5, 10, 2.5, 7, 'True', 'ani.jpg'),
-  ('P2', 'Bùdi', '', '', '', '', '0', NULL, '', '', '', NULL, '', '', '', '', '', 0, 0, 0, 0, 0, 'False', ''))SQL");
+  ('P2', 'Bùdi', '', '', '', '', '', NULL, '', '', '', NULL, '', '', '', '', '', 0, 0, 0, 0, 0, 'False', ''))SQL");
   const std::string kolom =
       "kode, nama, alamat, alamat2, telp, email, kdgrouphrg, tgl_lahir, area, kota, rayon, join_date, sales, "
       "nama_toko, pekerjaan, instansi, nonpwp, max_piutang, saldo_piutang, saldo_tabungan, diskn_penjualan, point, "
@@ -385,10 +460,11 @@ TEST_F(ImportXls, ExportsSavedByLibreOfficeImportBackToTheSameRows) {
 INSERT INTO supplier (kode, nama, alamat, alamat2, kota, telp, fax, email, no_npwp, saldo_piutang, saldo_deposit) VALUES
   ('S1', 'CV "Maju"; Jaya', 'Jl. Mawar 1', 'Blok \\ B', 'Sleman', '0274 1', '0274 2', 's@x.id', '01.234', 1234567.5, 10.25),
   ('S2', 'UD Bùmi', '', '', '', '', '', '', '', 0, 0);
+INSERT INTO grouphrgpelanggan (kode, nama) VALUES (1, 'Grosir');
 INSERT INTO pelanggan (kode, nama, alamat, telp, kdgrouphrg, tgl_lahir, max_piutang, saldo_piutang, point,
   pelanggan_kena_pajak) VALUES
   ('P1', 'Ani', 'Jl. A', '0811', '1', '1990-05-17', 5000000, 1234.5, 7, 'True'),
-  ('P2', 'Budi', '', '', '0', NULL, 0, 0, 0, 'False');
+  ('P2', 'Budi', '', '', '', NULL, 0, 0, 0, 'False');
 INSERT INTO barang (kode, nama, kategori, golongan, supplier, tgl_terakhir, isi2, satuan, satuan2, nama2, toko,
   gudang, hpp, harga_toko, harga_toko2, harga_partai, kode_barcode, kode_barcode2, merk, lokasi, stokmin, nol_price,
   sudah_ppn, point_m, tipe_disc_member, jum_diskon_member, diskon_toko) VALUES

@@ -428,6 +428,27 @@ TEST_P(ItemSaveStock, ASerialBroughtInWhileTheEditorIsOpenIsNotInStockTwice) {
             (vrtest::Rows{{"SN-1", "READY STOK"}, {"SN-2", "READY STOK"}, {"SN-3", "READY STOK"}}));
 }
 
+// Once saved, the item list's row shows the stock as stored, a sale made while the editor was open
+// taken (its own, in mode "web" its outlet's as the list shows it), also when the editor has closed
+// before the stock came back.
+TEST_P(ItemSaveStock, TheListRowShowsTheStockAsStoredAfterASave) {
+  auto s = buka_semula("B1");
+  ASSERT_TRUE(s);
+  vrtest::exec_sql(kPenjualan);
+  s->t("harga_toko") = "12,000";
+  const auto list = s->daftar().list_barang;
+  ASSERT_EQ(simpan(*s), "OK");
+  s.reset();
+  auto b1 = [&] {
+    const auto it = std::find_if(list->begin(), list->end(), [](const Barang& b) { return b.kode == "B1"; });
+    return it == list->end() ? Barang{} : *it;
+  };
+  EXPECT_TRUE(vrtest::loop_until([&] { return b1().toko == (web() ? 97 : 147); }, std::chrono::seconds(20)))
+      << b1().toko;
+  EXPECT_EQ(b1().gudang, 20);
+  EXPECT_EQ(b1().harga_toko, 12000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ItemSaveStock, ::testing::Values("mysql5", "web"));
 
 }  // namespace

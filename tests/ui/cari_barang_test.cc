@@ -261,6 +261,7 @@ TEST_F(ItemSearch, PackageEditorRefusesWhatItCannotSaveAndChangesTheListOnlyOnOk
     const char* qty = nullptr;  // typed into the first component's quantity
   } kasus[] = {{"components failed to load", true, "P01", "Isi paket gagal dimuat"},
                {"no code", false, " ", "Kode paket harus diisi"},
+               {"a code the item editor refuses", false, "P'1", "Kode paket tidak boleh memuat ; # ' \" ` atau \\"},
                // a component of -1 would give stock back with every package sold
                {"negative quantity", false, "P01", "QTY Mie Goreng harus berupa angka lebih dari 0", "-1"},
                {"quantity no number", false, "P01", "QTY Mie Goreng harus berupa angka lebih dari 0", "abc"},

@@ -250,6 +250,42 @@ TEST_F(ItemList, ANewItemCountsInTheTotalAtOnce) {
   EXPECT_EQ(win.kode().size(), 4u);
 }
 
+// An item edited while a sale elsewhere took 3 of its 10: once saved, its row shows the 7 stored,
+// not the 10 the editor showed, and the totals follow.
+TEST_F(ItemList, AfterAnEditTheRowShowsTheStockAsStored) {
+  Jendela win;
+  // the first row's cell of a column
+  auto sel = [&](const char* nama) {
+    const auto& kolom = win.screen.grid().columns();
+    const auto k = std::find_if(kolom.begin(), kolom.end(), [&](const auto& x) { return x.columnName == nama; });
+    return k == kolom.end() ? "<" + std::string(nama) + "?>"
+                            : win.screen.grid().rows().at(0).cells.at(std::size_t(k - kolom.begin())).value;
+  };
+  ASSERT_EQ(sel("kode"), "B01");
+  ASSERT_EQ(sel("toko"), "10");
+
+  win.screen.grid().set_selected_index(0);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(win, {.name = "Edit data"})));
+  Gtk::Entry* nama = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] {
+    for (auto* w : Gtk::Window::list_toplevels())
+      if (w != &win && w->get_visible()) nama = vrtest::find<Gtk::Entry>(*w, {.name = "Nama Barang"});
+    return nama != nullptr && nama->get_text() == "Mie Goreng";
+  }));
+  vrtest::wait_until_drawn(*dynamic_cast<Gtk::Window*>(nama->get_toplevel()));
+  vrtest::exec_sql("update barang set toko=toko-(3) where kode='B01'");  // a sale on another workstation
+  nama->set_text("");
+  ASSERT_TRUE(vrtest::type_text(*nama, "Mie Goreng Pedas"));
+  vrtest::send_key(*nama, GDK_KEY_F8);
+  EXPECT_TRUE(contains(answer("Sukses", "OK"), "Edit data sukses"));
+  ASSERT_TRUE(vrtest::run_until([&] { return sel("nama") == "Mie Goreng Pedas" && sel("toko") == "7"; }))
+      << sel("nama") << " " << sel("toko");
+  ASSERT_TRUE(vrtest::run_until(
+      [&] { return vrtest::find<Gtk::Label>(win, {.label = "Total Barang : 3,total stok : 11 ,saldo di barang: 20,000"}); }));
+  EXPECT_EQ(vrtest::query_value("select toko from barang where kode='B01'"), "7.00");
+  snap(win, "data_barang_stok_sesudah_edit");
+}
+
 // An item without stock that stored sales name stays when the list deletes it, and the list says
 // why; the row stays on the page.
 TEST_F(ItemList, AnItemStoredSalesNameIsNotDeleted) {

@@ -67,8 +67,8 @@ TEST_F(ImportXlsScreen, MapColumnsAndImportItems) {
   start();
   pilih->path = vrtest::xlsx_libreoffice(
       dir, {{"KODE_BARANG", "NAMA_BARANG", "merk", "", "HARGA_BELI", "kode_barang"},
-            {"B'1", "Kopi \"Luwak\"; asli", "ABC", "x", "12500", "lama"},
-            {"B\\2", "Teh ; hijau", "", "", "7000.5", ""},
+            {"B1", "Kopi \"Luwak\"; asli", "ABC", "x", "12500", "lama"},
+            {"B2", "Teh 'hijau' \\ ;", "", "", "7000.5", ""},
             {"B3", "Kue lapis légit 中文", "XYZ", "", "", ""}});
   auto* imp = buka("barang");
   vrtest::save_png(*imp, "import_start");
@@ -103,9 +103,9 @@ TEST_F(ImportXlsScreen, MapColumnsAndImportItems) {
   vrtest::save_png(*imp, "import_running");
   EXPECT_NE(jawab("Sukses", "OK").find("Import data sukses"), std::string::npos);
   EXPECT_EQ(vrtest::query_sql("select kode, nama, merk, hpp from barang order by kode"),
-            (vrtest::Rows{{"B'1", "Kopi \"Luwak\"; asli", "ABC", "0.00"},
-                          {"B3", "Kue lapis légit 中文", "XYZ", "0.00"},
-                          {"B\\2", "Teh ; hijau", "", "0.00"}}));
+            (vrtest::Rows{{"B1", "Kopi \"Luwak\"; asli", "ABC", "0.00"},
+                          {"B2", "Teh 'hijau' \\ ;", "", "0.00"},
+                          {"B3", "Kue lapis légit 中文", "XYZ", "0.00"}}));
   // the grid stays, but the same rows are not sent twice
   EXPECT_TRUE(imp->head()->is_visible());
   EXPECT_FALSE(vrtest::click(*tombol));

@@ -10,6 +10,7 @@
 #include "core/configuration_saving.h"
 #include "global/balasan_query.h"
 #include "global/config.h"
+#include "global/format_kode.h"
 #include "global/global.h"
 #include "global/rujukan.h"
 #include "global/sql.h"
@@ -170,6 +171,8 @@ std::string periksa_simpan(const TambahBarangPaketChangeNotifier& n, const std::
     return n.pesan_error.empty() ? "Isi paket belum selesai dimuat, tunggu sebentar"
                                  : "Isi paket gagal dimuat (" + n.pesan_error + "), paket tidak dapat disimpan";
   if (kode.find_first_not_of(" \t") == std::string::npos) return "Kode paket harus diisi";
+  // a package is an item: a code the item editor refuses could not be sold
+  if (std::string salah = alasan_kode_tidak_sah(kode, "Kode paket"); !salah.empty()) return salah;
   if (const AngkaKetikan h = baca_ketikan("Harga Jual", harga_teks); !h.nilai) return h.salah;
   // a component of 0 or less would give stock back with every package sold
   for (const Item_Barang& k : n.komponen)

@@ -796,6 +796,38 @@ void TambahBarangChangeNotifier::baca_stok_tersimpan(std::function<void(std::opt
   sender_(perintah_baca_stok(kode_lama, false), false, lifetime_.guard(std::move(dibaca)));
 }
 
+void TambahBarangChangeNotifier::baca_stok_daftar(const std::string& kode) {
+  // the list outlives the editor: its row takes the figures whenever they come
+  sender_(perintah_baca_stok(kode, false), false, [daftar = daftar_, kode, web = konteks.web](const Reply& reply) {
+    StokDibaca d;
+    try {
+      d = baca_balasan_stok(reply, kode, web);
+    } catch (const std::exception&) {
+      return;
+    }
+    if (web) {
+      std::erase_if(daftar->list_stok_di_cabang, [&](const StokDiCabang& s) { return s.kd_barang == kode; });
+      for (const auto& s : d.cabang) daftar->list_stok_di_cabang.push_back(s);
+    }
+    bool ada = false;
+    for (Barang& b : *daftar->list_barang) {
+      if (b.kode != kode) continue;
+      ada = true;
+      if (web) {
+        b.stok_dari_cabang(daftar->list_stok_di_cabang, daftar->kode_cabang);
+      } else {
+        b.toko = cells::number(d.barang, 0);
+        b.gudang = cells::number(d.barang, 1);
+      }
+    }
+    if (!ada) return;
+    if (const auto& src = daftar->barangDataSource()) {
+      src->update_datagridrow(*daftar->list_barang);
+      src->notifyListeners();
+    }
+  });
+}
+
 void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
   if (!konteks.web) return;
   const std::string kode = barang.kode;
@@ -990,6 +1022,7 @@ void TambahBarangChangeNotifier::terapkan_sesudah_ok(BatchSimpan& batch) {
   sudah_disimpan = true;
   auto& list = *d.list_barang;
   terapkan_ke_daftar(list, data_baru, index_barang, barang);
+  baca_stok_daftar(barang.kode);
   kode_lama = barang.kode;
   // the stock now stored is what a further save of this item differs from
   stok_awal.toko = r.toko;

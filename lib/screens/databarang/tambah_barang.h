@@ -182,8 +182,14 @@ class TambahBarangChangeNotifier {
   // batch's sesudah_ok does that, after "OK".
   BatchSimpan simpandata();
   // After "OK": runs the batch's deferred changes, adds the new lookup values to the shared lists,
-  // puts the record into the page and sets sudah_disimpan.
+  // puts the record into the page and sets sudah_disimpan. The page's row then takes the item's
+  // stock as stored, read again (baca_stok_daftar).
   void terapkan_sesudah_ok(BatchSimpan& batch);
+  // Reads the stock of item `kode` as stored (a sale made while the editor was open moved it from
+  // what the editor showed) into its row of the item list and redraws the list, also once the
+  // editor has closed; in mode "web" its outlets' rows too, the row showing the list's outlet as
+  // the list does. Unread, the row keeps what the save wrote.
+  void baca_stok_daftar(const std::string& kode);
   // Notes the answer of a save sent.
   void catat_jawaban(const Reply& reply);
   // The last save went out and its answer was lost: the stored item may be that very edit, so a
