@@ -87,7 +87,9 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";insert into update_database (version)values('nx-indeks-rujukan-master')"
       ";ALTER TABLE `penjualan` ADD INDEX `jasakirim` (`jasakirim`)"
       ";ALTER TABLE `pembelian` ADD INDEX `jasakirim` (`jasakirim`)"
-      ";insert into update_database (version)values('nx-indeks-jasakirim')";
+      ";insert into update_database (version)values('nx-indeks-jasakirim')"
+      ";ALTER TABLE `room` ADD INDEX `no_faktur` (`no_faktur`)"
+      ";insert into update_database (version)values('nx-indeks-room-faktur')";
   const std::string bst =
       ";ALTER TABLE `request` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"
       ";ALTER TABLE `request` ADD INDEX `stasiun` (`stasiun`)"
@@ -119,7 +121,8 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
                                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon",
                                         "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen",
                                         "nx-nomor-terakhir",           "nx-stasiun-request",
-                                        "nx-indeks-rujukan-master",    "nx-indeks-jasakirim"};
+                                        "nx-indeks-rujukan-master",    "nx-indeks-jasakirim",
+                                        "nx-indeks-room-faktur"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;

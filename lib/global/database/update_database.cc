@@ -95,6 +95,8 @@ const std::vector<Block>& blocks() {
        true,
        {"ALTER TABLE `penjualan` ADD INDEX `jasakirim` (`jasakirim`)",
         "ALTER TABLE `pembelian` ADD INDEX `jasakirim` (`jasakirim`)"}},
+      // The table a sale stands on, found by the sale's delete: it takes that table's row alone.
+      {"nx-indeks-room-faktur", true, {"ALTER TABLE `room` ADD INDEX `no_faktur` (`no_faktur`)"}},
   };
   return all;
 }
