@@ -1009,7 +1009,7 @@ INSERT INTO `update_database` (`version`) VALUES
   ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
   ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen'),
   ('nx-nomor-terakhir'), ('nx-stasiun-request'), ('nx-indeks-rujukan-master'), ('nx-indeks-jasakirim'),
-  ('nx-nomor-tersimpan');
+  ('nx-nomor-tersimpan'), ('nx-indeks-room-faktur');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.
@@ -1044,3 +1044,7 @@ ALTER TABLE `item_mutasi_serial` ADD INDEX `kd_barang_nomor_seri` (`kd_barang`, 
 -- The courier a sale or purchase records, looked up by the courier's delete.
 ALTER TABLE `penjualan` ADD INDEX `jasakirim` (`jasakirim`);
 ALTER TABLE `pembelian` ADD INDEX `jasakirim` (`jasakirim`);
+
+-- The table a sale stands on, found by the sale's delete: it takes that table's row alone, so
+-- sales on other tables are checked out or deleted meanwhile.
+ALTER TABLE `room` ADD INDEX `no_faktur` (`no_faktur`);

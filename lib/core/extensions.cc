@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -48,6 +49,15 @@ std::string toCapitalized(const std::string& s) { return capitalize(s); }
 std::string huruf_kecil(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+std::string teks_pendek(const std::string& s, std::size_t maks) {
+  std::size_t potong = s.size();
+  if (!g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr))
+    potong = std::min(s.size(), maks);
+  else if (g_utf8_strlen(s.data(), static_cast<gssize>(s.size())) > static_cast<glong>(maks))
+    potong = static_cast<std::size_t>(g_utf8_offset_to_pointer(s.data(), static_cast<glong>(maks)) - s.data());
+  return potong < s.size() ? s.substr(0, potong) + "…" : s;
 }
 
 std::string addLeadingZeros(long long n, int width) {

@@ -12,6 +12,9 @@ std::string toTitleCase(const std::string& s);
 std::string toCapitalized(const std::string& s);
 // The text with its ASCII letters in lower case; other bytes (UTF-8 included) unchanged.
 std::string huruf_kecil(std::string s);
+// The text as a message names it: cut after `maks` characters (bytes, where it is no UTF-8),
+// ending in "…" when cut.
+std::string teks_pendek(const std::string& s, std::size_t maks);
 
 // True for a real calendar date written "yyyy-MM-dd" (year 1000 to 9999).
 bool tanggal_nyata(const std::string& s);

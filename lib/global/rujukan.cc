@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/extensions.h"
 #include "global/sql.h"
 
 namespace rujukan {
@@ -215,7 +216,10 @@ const std::vector<Bebas>& bebas() {
   return b;
 }
 
-std::string pesan_hilang(const Master& m, const std::vector<std::string>& k) {
+std::string pesan_hilang(const Master& m, const std::vector<std::string>& kunci_asli) {
+  // a key longer than any master's names none: cut short, the message stays readable
+  std::vector<std::string> k;
+  for (const std::string& s : kunci_asli) k.push_back(teks_pendek(s, 100));
   if (std::string(m.tabel) == "stok_per_ukuran_warna" && k.size() >= 3)
     return "Ukuran " + k[1] + " warna " + k[2] + " barang " + k[0] + (k.size() > 3 && !k[3].empty() ? " di " + k[3] : "") +
            " sudah dihapus dari Master Barang";

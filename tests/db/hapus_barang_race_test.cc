@@ -1,15 +1,18 @@
-// An item's or an outlet's delete and a purchase of that item at that outlet from two workstations
-// at once, each on its own connection. Whichever takes the master's row first, the other waits
-// for it and then sees what it stored: a purchase that went first keeps its item or outlet (the
-// delete says why), a delete that went first refuses the purchase whole (no lines, no stock, no
-// cash moved). The purchase reads its outlet shared before it writes, the item after its stock
-// moved; a delete takes the row for itself.
+// An item's or an outlet's delete and a purchase of that item at that outlet, or a stock transfer
+// into that outlet (mode "web"), from two workstations at once, each on its own connection.
+// Whichever takes the master's row first, the other waits for it and then sees what it stored: a
+// document that went first keeps its item or outlet (the delete says why), a delete that went
+// first refuses the document whole (no lines, no stock, no cash moved). The documents read their
+// outlets shared before they write, the item after its stock moved; a delete takes the row for
+// itself and then reads what names it.
 #include <algorithm>
 #include <optional>
 
+#include "gateway_fixture.h"
 #include "global/global.h"
 #include "relay_fixture.h"
 #include "screens/datamaster/master_list.h"
+#include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/dokumen.h"
 
@@ -133,6 +136,95 @@ TEST_F(HapusBarangRace, AnOutletsDeleteThatTakesItFirstRefusesThePurchaseWhole) 
   EXPECT_EQ(beli, "Cabang C1 sudah dihapus dari Master Cabang\r\nTidak ada yang disimpan");
   EXPECT_EQ(vrtest::query_value("select count(*) from cabang"), "0");
   EXPECT_EQ(tersimpan(), "0/0/0/0.00/100000.00");
+}
+
+// Mode "web": 10 of the item at outlet C1, a transfer form moving 4 of them into outlet C2 (its
+// lists read through the gateway stand-in); the transfer's save and C2's delete each on a
+// connection of its own, as two workstations' gateway requests.
+class HapusCabangMutasiRace : public gatewaytest::GatewayTest {
+ protected:
+  void SetUp() override {
+    start("web",
+          "insert into barang (kode,nama,satuan,hpp,toko) values ('BX','Kopi','PCS',1000,10);"
+          "insert into cabang (kode,nama) values ('C1','Pusat'),('C2','Timur');"
+          "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('BXC1','BX','C1',10,0);");
+    kode_cabang = "C1";
+    pengirim = open_connection(Variant::Mysql5);
+    penghapus = open_connection(Variant::Mysql5);
+    holder = open_connection(Variant::Mysql5);
+    m = std::make_unique<TambahMutasiBarangChangeNotifier>();
+    pump_until([&] { return !m->isLoading(); });
+    Cabang c1, c2;
+    c1.kode = "C1", c2.kode = "C2";
+    m->pilih_cabang_dari(c1);
+    m->pilih_cabang_ke(c2);
+    m->pilih_dari("TOKO");
+    m->pilih_ke("TOKO");
+    Barang b;
+    b.kode = "BX", b.nama = "Kopi", b.satuan = "PCS", b.toko = 10;
+    m->tambah_barang(b);
+    ASSERT_EQ(m->ganti_qty(0, "4"), "");
+  }
+  void TearDown() override {
+    kode_cabang = "";
+    gatewaytest::GatewayTest::TearDown();
+  }
+  void simpan() {
+    penyimpan.simpan(*m, m->konteks, sender_lewat(pengirim, true), [&](const std::string& p) { pindah = p; });
+  }
+  // How many deadlocks the server has broken so far: a workstation that lost one is sent again by
+  // its relay or gateway, which hides it from what is stored.
+  static std::string deadlock() {
+    return vrtest::query_sql("show global status like 'Innodb_deadlocks'").at(0).at(1);
+  }
+  // The transfers, their lines, and each outlet's stock of the item.
+  static std::string tersimpan() {
+    return vrtest::query_value(
+        "select concat((select count(*) from mutasibarang),'/',(select count(*) from itemmutasi),'/',"
+        "(select group_concat(kd_cabang,'=',toko order by kd_cabang) from stok_di_cabang))");
+  }
+
+  std::shared_ptr<vr::relay::MysqlConnection> pengirim, penghapus, holder;
+  std::unique_ptr<TambahMutasiBarangChangeNotifier> m;
+  dokumen::Penyimpan penyimpan;
+  std::optional<std::string> pindah, hapus;
+};
+
+TEST_F(HapusCabangMutasiRace, ATransferThatReadsTheOutletFirstKeepsIt) {
+  // a third holds the source's stock row: the transfer waits there with both outlets read and its
+  // lines written, the outlet's delete waits for the outlet's row behind it
+  hold(holder, "START TRANSACTION");
+  hold(holder, "select 1 from stok_di_cabang where kode='BXC1' for update");
+  const std::string deadlock_sebelum = deadlock();
+  simpan();
+  ASSERT_TRUE(lock_waits(1));
+  dm::hapus(dm::aturan_cabang(), {"C2"}, sender_lewat(penghapus, true),
+            [&](dm::HasilHapus h) { hapus = h.gagal.empty() ? h.alasan : "gagal: " + h.gagal; });
+  ASSERT_TRUE(lock_waits(2));
+  hold(holder, "COMMIT");
+  pump_until([&] { return pindah.has_value() && hapus.has_value(); });
+  EXPECT_EQ(pindah, "");
+  EXPECT_EQ(hapus, "Cabang Timur masih dipakai 1 transaksi (mutasi barang 1), data tidak bisa dihapus");
+  EXPECT_EQ(vrtest::query_value("select count(*) from cabang"), "2");
+  EXPECT_EQ(tersimpan(), "1/1/C1=6.00,C2=4.00");
+  EXPECT_EQ(deadlock(), deadlock_sebelum);
+}
+
+TEST_F(HapusCabangMutasiRace, AnOutletsDeleteThatTakesItFirstRefusesATransferIntoItWhole) {
+  // the delete has run and is not committed yet: the transfer waits for the outlet, then finds none
+  hold(holder, "START TRANSACTION");
+  const std::string hapus_sql = dm::sql_hapus_master(dm::aturan_cabang(), {"C2"});
+  ASSERT_EQ(hapus_sql.find(';'), std::string::npos);
+  hold(holder, hapus_sql);
+  const std::string deadlock_sebelum = deadlock();
+  simpan();
+  ASSERT_TRUE(lock_waits(1));
+  hold(holder, "COMMIT");
+  pump_until([&] { return pindah.has_value(); });
+  EXPECT_EQ(deadlock(), deadlock_sebelum);
+  EXPECT_EQ(pindah, "Cabang C2 sudah dihapus dari Master Cabang\r\nTidak ada yang disimpan");
+  EXPECT_EQ(vrtest::query_value("select count(*) from cabang"), "1");
+  EXPECT_EQ(tersimpan(), "0/0/C1=10.00");
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ const char* kFixture =
     "insert into barang (kode,nama,satuan,harga_toko,toko) values ('B1','Teh','GLS',5000,100);"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,0);";
 
+// A second table, a second item and a second cash account; a customer.
+const char* kDuaMeja =
+    "insert into room (kode,jenis,tipe,nomor,lokasi_cabang) values ('C01_TABLE_2','TABLE','','2','C01');"
+    "insert into barang (kode,nama,satuan,harga_toko,toko) values ('B2','Kopi','GLS',7000,100);"
+    "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B2C01','B2','C01',100,0);"
+    "insert into kas (kode,nama,saldo) values ('K2','Kas Bar',0);"
+    "insert into pelanggan (kode,nama) values ('P1','Budi');";
+
 class MejaPenjualan : public GatewayTest {
  protected:
   void SetUp() override {
@@ -112,6 +120,91 @@ TEST_F(MejaPenjualan, ACheckoutOrADeleteFreesTheTableOnlyWhileItHoldsThatSale) {
     c.aksi(A);
     const std::string sesudah = c.sesudah;
     EXPECT_EQ(meja(), sesudah.rfind("A|", 0) == 0 ? A + sesudah.substr(1) : sesudah);
+  }
+}
+
+// Sale A, to customer P1 into KAS, parked on one table; sale B, a coffee into K2, on the other. Each
+// workstation on a connection of its own: while the first one's checkout or delete of A has freed
+// A's table and not committed yet (a third holds a row it takes later: A's customer, or A's profit
+// rows), the second checks out or deletes B: it is done without waiting for the first, and then
+// the first is done too.
+TEST_F(MejaPenjualan, SalesOnTwoTablesAreCheckedOutOrDeletedAtOnceWithoutWaiting) {
+  struct Meja {
+    std::string meja, kode;  // the table; its sale, once parked
+    std::shared_ptr<vr::relay::MysqlConnection> conn = relaytest::open_connection(vr::relay::Variant::Mysql5);
+    std::optional<std::string> hasil;
+    std::unique_ptr<TambahPenjualanChangeNotifier> m;
+    std::unique_ptr<SimpanPenjualan> s;
+  };
+  // sale B on its table
+  const auto baru_b = [](Meja& t) {
+    t.m = buka_penjualan("[baru]");
+    t.m->kode_room = t.meja;
+    Barang kopi;
+    kopi.kode = "B2", kopi.nama = "Kopi", kopi.satuan = "GLS", kopi.harga_toko = 7000, kopi.toko = 100;
+    t.m->input_item_penjualan(kopi, {}, kPenjualanToko);
+    t.m->kalkulasikan(0);
+    t.m->penjualan.kode_kas = "K2";
+  };
+  using Aksi = std::function<void(Meja&)>;
+  const Aksi checkout = [](Meja& t) {
+    t.m = form(t.kode, t.meja);
+    t.s = mulai_simpan(*t.m, true, t.hasil, relaytest::sender_lewat(t.conn, true));
+  };
+  const Aksi hapus = [](Meja& t) {
+    relaytest::sender_lewat(t.conn, true)("DELETE PENJUALAN_BARANG_ANGSUR#" + t.kode, true,
+                                          [&t](const Reply& r) { t.hasil = r.ok ? "sukses" : r.text; });
+  };
+  const char* pelanggan = "select 1 from pelanggan where kode='P1' for update";
+  const char* laba = "select 1 from labarugi where kode='{A}' for update";
+  struct Kasus {
+    const char* nama;
+    const char* meja_a;  // A's table, "1" or "2"; the second's is the other
+    const Aksi *a, *b;
+    const char* tahan;  // what the third holds of A ({A}: A's number)
+  } kasus[] = {
+      {"checkout, checkout", "1", &checkout, &checkout, pelanggan},
+      {"checkout, delete", "1", &checkout, &hapus, pelanggan},
+      {"delete, checkout", "1", &hapus, &checkout, laba},
+      {"delete, checkout (tables the other way)", "2", &hapus, &checkout, laba},
+      {"delete, delete", "1", &hapus, &hapus, laba},
+  };
+  for (const Kasus& c : kasus) {
+    SCOPED_TRACE(c.nama);
+    start("web", kFixture + std::string(kDuaMeja));
+    Meja a, b;
+    a.meja = std::string("C01_TABLE_") + c.meja_a;
+    b.meja = std::string("C01_TABLE_") + (std::string(c.meja_a) == "1" ? "2" : "1");
+    {
+      auto m = form("[baru]", a.meja);
+      m->penjualan.pelanggan = "P1";
+      ASSERT_EQ(simpan(*m), "sukses");
+      a.kode = m->penjualan.kode;
+    }
+    baru_b(b);
+    ASSERT_EQ(simpan(*b.m), "sukses");
+    b.kode = b.m->penjualan.kode;
+    // what the parks changed is purged, as it is in a shop where they are minutes apart: a table
+    // freed below writes its entry afresh
+    ASSERT_TRUE(vrtest::loop_until(
+        [] { return vrtest::query_value("select count from information_schema.innodb_metrics where name='trx_rseg_history_len'") == "0"; },
+        std::chrono::seconds(20)));
+    auto holder = relaytest::open_connection(vr::relay::Variant::Mysql5);
+    std::string tahan = c.tahan;
+    if (auto at = tahan.find("{A}"); at != std::string::npos) tahan.replace(at, 3, a.kode);
+    relaytest::hold(holder, "START TRANSACTION");
+    relaytest::hold(holder, tahan);
+    (*c.a)(a);
+    ASSERT_TRUE(relaytest::lock_waits(1));
+    (*c.b)(b);
+    EXPECT_TRUE(vrtest::loop_until([&] { return b.hasil.has_value(); }, std::chrono::seconds(8)));
+    EXPECT_FALSE(a.hasil.has_value());
+    relaytest::hold(holder, "COMMIT");
+    ASSERT_TRUE(vrtest::loop_until([&] { return a.hasil && b.hasil; }, std::chrono::seconds(20)));
+    EXPECT_EQ(*a.hasil, "sukses");
+    EXPECT_EQ(*b.hasil, "sukses");
+    EXPECT_EQ(vrtest::query_sql("select kode,no_faktur from room order by kode"),
+              (vrtest::Rows{{"C01_TABLE_1", ""}, {"C01_TABLE_2", ""}}));
   }
 }
 

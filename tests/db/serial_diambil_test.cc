@@ -92,6 +92,13 @@ class SerialDiambil : public UjiModePenjualan {
   // The item editor's save of its phone with serial `sn` dropped and the shop's stock typed one
   // lower: "OK", or the message a refused save shows.
   std::string buang(TambahBarangChangeNotifier& s, const std::string& sn) {
+    std::optional<BatchSimpan> b = batch_buang(s, sn);
+    if (!b) return s.periksa_simpan();
+    if (send(b->teks(), true) == "OK") return "OK";
+    return alasan_buang(s, *b);
+  }
+  // The batch of that save; none when the editor refuses it as it stands.
+  std::optional<BatchSimpan> batch_buang(TambahBarangChangeNotifier& s, const std::string& sn) {
     auto& tab = s.tabs.sn;
     for (std::size_t i = 0; i < tab.list.size(); ++i)
       if (tab.list[i].sn == sn) tab.hapus(i);
@@ -99,11 +106,13 @@ class SerialDiambil : public UjiModePenjualan {
       s.set_nilai_cabang("toko", "C01", s.ambil_stok_cabang("toko", "C01", "H1") - 1);
     else
       s.t("toko") = std::to_string(std::stoi(s.t("toko")) - 1);
-    if (std::string salah = s.periksa_simpan(); !salah.empty()) return salah;
-    BatchSimpan b = s.simpandata();
-    if (send(b.teks(), true) == "OK") return "OK";
-    // read again as the editor reads them: its serials first, then the batch's stock checks
-    std::vector<sql::Batch::Pemeriksaan> cek = tab.pemeriksaan("H1");
+    if (!s.periksa_simpan().empty()) return std::nullopt;
+    return s.simpandata();
+  }
+  // Why the database refused batch `b`, read again as the editor reads it: its serials first,
+  // then the batch's stock checks.
+  static std::string alasan_buang(TambahBarangChangeNotifier& s, const BatchSimpan& b) {
+    std::vector<sql::Batch::Pemeriksaan> cek = s.tabs.sn.pemeriksaan("H1");
     for (auto& p : b.pemeriksaan) cek.push_back(p);
     return alasan_ditolak(cek);
   }
@@ -263,6 +272,69 @@ TEST_P(SerialDiambil, AnEditOfASaleGivesItsSerialBackAndTakesAnother) {
   EXPECT_EQ(semua(), sebelum);
   EXPECT_EQ(kas(), "2000000.00");
   EXPECT_EQ(tempat(), "A=0/0 B=0/0 T=0/0");
+}
+
+// A sale of a serial and the item editor dropping it, each on a connection of its own, the first
+// held by a third after its serial check (at the cash account the sale books, at the item's stock
+// row the editor counts): the second waits for that serial and is then refused naming what became
+// of it; nothing of it is stored, and the phone's stock at each place equals its serials there.
+TEST_P(SerialDiambil, ASaleAndTheItemEditorDroppingItsSerialAtOnceWaitAndTheSecondIsRefused) {
+  enum Pertama { kJual, kEditor };
+  struct Kasus {
+    const char* nama;
+    Pertama pertama;
+    const char* tahan;  // the row the third holds, which the first takes after its serial check
+  } kasus[] = {
+      {"the sale first", kJual, "select 1 from kas where kode='KAS' for update"},
+      {"the item editor first", kEditor, "select 1 from barang where kode='H1' for update"},
+  };
+  for (const Kasus& c : kasus) {
+    SCOPED_TRACE(c.nama);
+    start(GetParam(), kFixture);
+    auto sambung = [] { return relaytest::open_connection(vr::relay::Variant::Mysql5); };
+    auto c_jual = sambung(), c_editor = sambung(), holder = sambung();
+    auto m = form_jual({kSN2});
+    auto editor = buka_editor_barang("H1");
+    ASSERT_TRUE(editor);
+    std::optional<BatchSimpan> b = batch_buang(*editor, kSN2);
+    ASSERT_TRUE(b) << editor->periksa_simpan();
+    std::optional<std::string> jual, ubah;
+    std::unique_ptr<SimpanPenjualan> s;
+    auto mulai_jual = [&] { s = mulai_simpan(*m, false, jual, relaytest::sender_lewat(c_jual, web())); };
+    auto mulai_editor = [&] {
+      relaytest::sender_lewat(c_editor, web())(b->teks(), true, [&](const Reply& r) { ubah = r.ok ? "OK" : r.text; });
+    };
+    relaytest::hold(holder, "START TRANSACTION");
+    relaytest::hold(holder, c.tahan);
+    if (c.pertama == kJual) mulai_jual(); else mulai_editor();
+    ASSERT_TRUE(relaytest::lock_waits(1));
+    if (c.pertama == kJual) mulai_editor(); else mulai_jual();
+    ASSERT_TRUE(relaytest::lock_waits(2));
+    EXPECT_FALSE(jual || ubah);
+    relaytest::hold(holder, "COMMIT");
+    ASSERT_TRUE(vrtest::loop_until([&] { return jual && ubah; }, std::chrono::seconds(20)));
+    if (c.pertama == kJual) {
+      EXPECT_EQ(*jual, "sukses");
+      ASSERT_NE(*ubah, "OK");
+      EXPECT_EQ(alasan_buang(*editor, *b), "Serial number " + kSN2 + " barang H1 sudah terjual di tempat lain selama "
+                                           "form dibuka: tutup form, lalu buka lagi barang ini");
+      EXPECT_EQ(vrtest::query_sql("select sn,status from serialnumber order by sn"),
+                (vrtest::Rows{{kSN2, "TERJUAL"}, {"SN1", "READY STOK"}}));
+      EXPECT_EQ(vrtest::query_value("select group_concat(kode) from penjualan"), m->penjualan.kode);
+      EXPECT_EQ(kas(), "1000000.00");
+    } else {
+      EXPECT_EQ(*ubah, "OK");
+      EXPECT_EQ(*jual, "Error: Serial number dibawah ini sudah tidak ada di stok\r\nHP: " + kSN2 +
+                           ", sudah dihapus dari data serial number\r\nTidak ada yang disimpan");
+      EXPECT_EQ(vrtest::query_sql("select sn,status from serialnumber order by sn"), (vrtest::Rows{{"SN1", "READY STOK"}}));
+      EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
+      EXPECT_EQ(kas(), "0.00");
+    }
+    EXPECT_EQ(potret({"select count(*) from itempenjualan", "select count(*) from item_jual_serial",
+                      "select count(*) from labarugi"}),
+              c.pertama == kJual ? "1|\n1|\n1|\n" : "0|\n0|\n0|\n");
+    EXPECT_EQ(tempat(), "A=1/1 B=0/0 T=1/1");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SerialDiambil, ::testing::Values("mysql5", "web"));

@@ -124,8 +124,9 @@ Isi mutasi() {
   return {m, m.get(), m->konteks};
 }
 
-// A new sale of two of B1, or the stored sale `kode` opened for an edit that makes it three.
-Isi penjualan(const std::string& kode = "[baru]") {
+// A new sale of two of B1, or the stored sale `kode` opened for an edit that makes it three; sent by
+// `jasakirim` when that is given.
+Isi penjualan(const std::string& kode = "[baru]", const std::string& jasakirim = "") {
   struct Jual {
     std::unique_ptr<TambahPenjualanChangeNotifier> m;
     std::unique_ptr<DokumenPenjualan> d;
@@ -139,6 +140,7 @@ Isi penjualan(const std::string& kode = "[baru]") {
   }
   m.listitempenjualan.at(0).qty = kode == "[baru]" ? 2 : 3;
   m.penjualan.kode_kas = "KAS";
+  m.penjualan.jasakirim = jasakirim;
   m.kalkulasikan(0);
   siapkan_kepala(m, {}, "10:00:00");
   const std::string jumlah = double_to_string_english(m.penjualan.jumlah);
@@ -320,6 +322,51 @@ TEST_P(SimpanHilang, LockHeldPastAShortClientTimeOut) {
   EXPECT_EQ(tekan(p, isi), "");
   EXPECT_EQ(vrtest::query_value("select count(*) from pemasukan"), "2");
   EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), "800.00");
+}
+
+// A sale naming a courier (in mode "web" also its branch) whose connection to the database goes
+// right after one of the statements that read what it names, before its commit: the database
+// undoes it, and the form says the save did not come through; or right after its commit: the
+// form says the outcome is unknown. Either way the next press stores it once, courier as named.
+TEST_P(SimpanHilang, ASaleCutBetweenTheChecksOfWhatItNamesAndItsCommitIsStoredOnce) {
+  vrtest::exec_sql("insert into pengiriman (kode) values ('J\\'N;E')");
+  const struct {
+    const char* nama;
+    const char* sesudah;  // the statement the connection goes after ("": the commit)
+  } kasus[] = {
+      {"after the shared read of the courier and the cashier", "select 1 from pengiriman where"},
+      {"after the locked read of the cash account", "select 1 from kas where"},
+      {"after the commit", ""},
+  };
+  int disimpan = 0;
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    Isi isi = penjualan("[baru]", "J'N;E");
+    const std::string K = static_cast<DokumenPenjualan*>(isi.d)->tanda().value_or(dokumen::Tanda{}).kode;
+    const std::string sebelum = keadaan();
+    const int putus = proksi_db->putus();
+    if (*k.sesudah)
+      proksi_db->putus_sesudah(k.sesudah);
+    else
+      proksi_db->putus_sesudah_commit();
+    dokumen::Penyimpan p;
+    const std::string pertama = tekan(p, isi);
+    EXPECT_EQ(proksi_db->putus(), putus + 1);
+    if (*k.sesudah) {
+      EXPECT_EQ(keadaan(), sebelum);  // undone whole
+      EXPECT_NE(pertama.find("terputus"), std::string::npos) << pertama;
+    } else {
+      EXPECT_TRUE(p.belum_diketahui());
+      EXPECT_NE(pertama.find("Belum diketahui apakah " + K + " tersimpan"), std::string::npos) << pertama;
+    }
+    EXPECT_EQ(tekan(p, isi), "");
+    ++disimpan;
+    EXPECT_EQ(vrtest::query_sql("select jasakirim,lokasi_cabang,jumlah from penjualan where kode='" + K + "'"),
+              (vrtest::Rows{{"J'N;E", web() ? "C01" : "", "3000.00"}}));
+    EXPECT_EQ(vrtest::query_value("select count(*) from itempenjualan where kode='" + K + "'"), "1");
+    EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), std::to_string(100 + 3000 * disimpan) + ".00");
+    EXPECT_EQ(vrtest::query_value("select toko from barang"), std::to_string(100 - 2 * disimpan) + ".00");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SimpanHilang, ::testing::Values("mysql5", "web"));

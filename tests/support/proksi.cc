@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +21,7 @@ namespace vrtest {
 
 namespace {
 
-enum Siaga { kTidak, kSesudahCommit, kJawaban, kPermintaan };
+enum Siaga { kTidak, kSesudahCommit, kJawaban, kPermintaan, kSesudahTeks };
 
 // A MySQL COM_QUERY packet of "COMMIT" (length 7, sequence 0), as a client library sends it.
 const std::string kCommit("\x07\x00\x00\x00\x03" "COMMIT", 11);
@@ -67,8 +68,15 @@ struct Proksi::Impl {
   int dengar = -1;
   std::vector<Pasangan> pasangan;
   std::atomic<int> siaga{kTidak}, putus{0};
+  std::mutex kunci_teks;
+  std::string teks;  // what kSesudahTeks waits for
   std::atomic<bool> selesai{false}, minta_henti{false}, minta_jalan{false}, jalan{true};
   std::thread t;
+
+  bool ada_teks(const std::string& data) {
+    std::lock_guard<std::mutex> g(kunci_teks);
+    return data.find(teks) != std::string::npos;
+  }
 
   void tutup(Pasangan& p) {
     if (p.klien >= 0) ::close(p.klien);
@@ -141,7 +149,8 @@ struct Proksi::Impl {
             p.terakhir = std::chrono::steady_clock::now();
             continue;
           }
-          if (s == kJawaban || (s == kSesudahCommit && data.find(kCommit) != std::string::npos)) {
+          if (s == kJawaban || (s == kSesudahCommit && data.find(kCommit) != std::string::npos) ||
+              (s == kSesudahTeks && ada_teks(data))) {
             siaga = kTidak;
             p.telan = true;
           }
@@ -182,6 +191,13 @@ unsigned Proksi::port() const { return impl_->port; }
 void Proksi::putus_sesudah_commit() { impl_->siaga = kSesudahCommit; }
 void Proksi::putus_jawaban() { impl_->siaga = kJawaban; }
 void Proksi::putus_permintaan() { impl_->siaga = kPermintaan; }
+void Proksi::putus_sesudah(const std::string& teks) {
+  {
+    std::lock_guard<std::mutex> g(impl_->kunci_teks);
+    impl_->teks = teks;
+  }
+  impl_->siaga = kSesudahTeks;
+}
 int Proksi::putus() const { return impl_->putus; }
 
 void Proksi::hentikan() {

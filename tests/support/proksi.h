@@ -28,6 +28,10 @@ class Proksi {
   void putus_jawaban();
   // The next request a client sends goes nowhere: its connection closes without an answer.
   void putus_permintaan();
+  // The next request a client sends that holds `teks` reaches the server, whose answer is
+  // swallowed and both connections closed: the server did that statement and no later one, as
+  // when it dies right after it (an open transaction is then undone).
+  void putus_sesudah(const std::string& teks);
   // How many of the cuts above have happened.
   int putus() const;
 

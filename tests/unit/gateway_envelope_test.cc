@@ -90,7 +90,9 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       ";insert into update_database (version)values('nx-indeks-jasakirim')"
       ";CREATE TABLE `nomor_tersimpan` (`seri` VARCHAR(64) NOT NULL, `nomor` BIGINT UNSIGNED NOT NULL, "
       "PRIMARY KEY (`seri`, `nomor`)) ENGINE=InnoDB"
-      ";insert into update_database (version)values('nx-nomor-tersimpan')";
+      ";insert into update_database (version)values('nx-nomor-tersimpan')"
+      ";ALTER TABLE `room` ADD INDEX `no_faktur` (`no_faktur`)"
+      ";insert into update_database (version)values('nx-indeks-room-faktur')";
   const std::string bst =
       ";ALTER TABLE `request` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"
       ";ALTER TABLE `request` ADD INDEX `stasiun` (`stasiun`)"
@@ -123,7 +125,7 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
                                         "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen",
                                         "nx-nomor-terakhir",           "nx-stasiun-request",
                                         "nx-indeks-rujukan-master",    "nx-indeks-jasakirim",
-                                        "nx-nomor-tersimpan"};
+                                        "nx-nomor-tersimpan",          "nx-indeks-room-faktur"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;

@@ -101,6 +101,8 @@ const std::vector<Block>& blocks() {
        true,
        {"CREATE TABLE `nomor_tersimpan` (`seri` VARCHAR(64) NOT NULL, `nomor` BIGINT UNSIGNED NOT NULL, "
         "PRIMARY KEY (`seri`, `nomor`)) ENGINE=InnoDB"}},
+      // The table a sale stands on, found by the sale's delete: it takes that table's row alone.
+      {"nx-indeks-room-faktur", true, {"ALTER TABLE `room` ADD INDEX `no_faktur` (`no_faktur`)"}},
   };
   return all;
 }

@@ -89,8 +89,12 @@ void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& 
          " and serialnumber.sn=item_jual_serial.nomor_seri and serialnumber.kd_barang=item_jual_serial.kd_barang");
 
   // A deleted sale frees the table it stands on, where it still does. An edit keeps its table: the
-  // sale written again still stands on it (a checkout frees it).
-  if (!ubah) s.exec("update room set no_faktur='',nama_pelanggan='' where no_faktur=" + k);
+  // sale written again still stands on it (a checkout frees it). The table is found as the lines
+  // above were read, and freed by its key: a search of the sale's number would also lock the gap
+  // beside it, where another table freed or taken meanwhile would wait for this delete.
+  if (!ubah)
+    for (const auto& r : s.query("select kode from room where no_faktur=" + k).rows)
+      s.exec("update room set no_faktur='',nama_pelanggan='' where kode=" + sql::teks(sel(r[0])) + " and no_faktur=" + k);
   s.exec("delete from labarugi where kode=" + k);
   s.exec("delete from itempenjualan_paket where kode=" + k);
   s.exec("delete from item_jual_serial where kd_jual=" + k);
