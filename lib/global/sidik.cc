@@ -129,24 +129,6 @@ void baca(const EditorSender& kirim, const Rekam& r, const std::string& kode,
   });
 }
 
-void baca_semua(const EditorSender& kirim, const Rekam& r, const std::vector<std::string>& kode,
-                std::function<void(std::map<std::string, std::string> sidik)> done) {
-  if (kode.empty()) return done({});
-  const std::string q = "select " + r.kunci + "," + ekspresi(r) + " from " + r.tabel + " where " + r.kunci + " in " +
-                        sql::daftar(kode);
-  kirim(query_envelope(q, "sidik"), false, [done = std::move(done)](const Reply& reply) {
-    std::map<std::string, std::string> out;
-    const BalasanQuery b(reply);
-    try {
-      if (b.ok())
-        b.tiap_baris("sidik", [&](const nlohmann::json& row) { out[cells::text(row, 0)] = cells::text(row, 1); });
-    } catch (const std::exception&) {
-      out.clear();
-    }
-    done(std::move(out));
-  });
-}
-
 std::string sel_terakhir(const nlohmann::json& row) {
   return row.is_array() && !row.empty() ? cells::text(row, row.size() - 1) : "";
 }

@@ -83,10 +83,6 @@ std::string pesan_tak_diketahui(const std::string& label);
 void baca(const EditorSender& kirim, const Rekam& r, const std::string& kode,
           std::function<void(std::optional<std::string> sidik)> done);
 
-// The fingerprints of records `kode` as stored now, by code (a record gone or unread is missing).
-void baca_semua(const EditorSender& kirim, const Rekam& r, const std::vector<std::string>& kode,
-                std::function<void(std::map<std::string, std::string> sidik)> done);
-
 // The fingerprints a list read with its records, by code, shared by the list and the editors it
 // opens: an editor starts from the one of its record and leaves there the one its save stored.
 using PetaSidik = std::map<std::string, std::string>;
