@@ -1,4 +1,6 @@
 // The schema script at sign-in, run block by block through the gateway.
+#include <tuple>
+
 #include "gateway_fixture.h"
 #include "global/database/update_database.h"
 
@@ -27,6 +29,9 @@ const char* kOldDatabase =
     "alter table itemmutasi drop index kode_barang;alter table stok_di_cabang drop index kd_cabang;"
     "alter table penjualan drop index jasakirim;alter table pembelian drop index jasakirim;"
     "alter table room drop index no_faktur;"
+    // the sums' indexes without the term; one of them missing altogether
+    "alter table penjualan drop index tanggal_jumlah, add index tanggal_jumlah (tanggal, jumlah), drop index pelanggan_jumlah;"
+    "alter table pembelian drop index tanggal_kode, add index tanggal_kode (tanggal, kode, supplier, jumlah, tax, biayakirim);"
     "insert into faktur_terakhir (faktur, tanggal) values ('PJT-010126001', '2026-01-01'), "
     "('PJT-010126002', '2026-01-01'), ('PJT-020126007', '2026-01-02'), ('PJT-020126007', '2026-01-02')";
 
@@ -46,7 +51,7 @@ class SchemaUpdate : public GatewayTest {
     return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
                                "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
   }
-  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
+  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
                                     {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
 };
 
@@ -65,6 +70,14 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
                               {"itemmutasi", "kode_barang"}, {"stok_di_cabang", "kd_cabang"},
                               {"penjualan", "jasakirim"}, {"pembelian", "jasakirim"}, {"room", "no_faktur"}})
     EXPECT_EQ(has_index(table, index), "1") << table << " " << index;
+  for (auto [table, index, kolom] : {std::tuple{"penjualan", "tanggal_jumlah", "tanggal,jumlah,jt"},
+                                     {"penjualan", "pelanggan_jumlah", "pelanggan,jumlah,jt"},
+                                     {"pembelian", "tanggal_kode", "tanggal,kode,supplier,jumlah,tax,biayakirim,jt"}})
+    EXPECT_EQ(vrtest::query_value(std::string("select group_concat(column_name order by seq_in_index) from "
+                                              "information_schema.statistics where table_schema='toko_1_3' and "
+                                              "table_name='") + table + "' and index_name='" + index + "'"),
+              kolom)
+        << table << " " << index;
   EXPECT_EQ(vrtest::query_sql("select faktur, tanggal from faktur_terakhir order by tanggal"),
             (vrtest::Rows{{"PJT-010126002", "2026-01-01"}, {"PJT-020126007", "2026-01-02"}}));
   EXPECT_EQ(vrtest::query_value("select is_nullable from information_schema.columns where table_schema='toko_1_3' "
@@ -74,7 +87,7 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR",
                          "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
                          "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur"}),
+                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-indeks-jt-saldo-awal"}),
             "");
 }
 
@@ -90,9 +103,9 @@ TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
   EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
                          "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
                          "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur"}),
+                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-indeks-jt-saldo-awal"}),
             "");
-  EXPECT_EQ(labels().size(), 16u);  // the fresh schema carries every label
+  EXPECT_EQ(labels().size(), 17u);  // the fresh schema carries every label
 }
 
 TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
@@ -102,7 +115,7 @@ TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
   const std::string reply = run_script({});
   EXPECT_NE(reply, "OK");
   EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
-  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
+  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
                                     {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
   EXPECT_EQ(has_column("serialnumber", "warna"), "1");
   // once the table is back, the next sign-in applies the block that failed

@@ -103,6 +103,14 @@ const std::vector<Block>& blocks() {
         "PRIMARY KEY (`seri`, `nomor`)) ENGINE=InnoDB"}},
       // The table a sale stands on, found by the sale's delete: it takes that table's row alone.
       {"nx-indeks-room-faktur", true, {"ALTER TABLE `room` ADD INDEX `no_faktur` (`no_faktur`)"}},
+      // A document's term beside the indexes the dashboard's and the reports' sums are read from:
+      // the opening receivables and payables are told from the sales and purchases there.
+      {"nx-indeks-jt-saldo-awal",
+       true,
+       {"ALTER TABLE `penjualan` DROP INDEX IF EXISTS `tanggal_jumlah`, ADD INDEX `tanggal_jumlah` (`tanggal`, `jumlah`, "
+        "`jt`), DROP INDEX IF EXISTS `pelanggan_jumlah`, ADD INDEX `pelanggan_jumlah` (`pelanggan`, `jumlah`, `jt`)",
+        "ALTER TABLE `pembelian` DROP INDEX IF EXISTS `tanggal_kode`, ADD INDEX `tanggal_kode` (`tanggal`, `kode`, "
+        "`supplier`, `jumlah`, `tax`, `biayakirim`, `jt`)"}},
   };
   return all;
 }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "global/angka_toko.h"
 #include "global/config.h"
 #include "screens/pdf/lap_pembelian.h"
 
@@ -64,7 +65,7 @@ sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
 
   // The summary by invoice has a line per purchase and shows only its code, supplier and sums: it
   // leaves the line and operator texts empty, so MariaDB reads the purchases and their lines from
-  // the (tanggal, kode, supplier, jumlah, tax, biayakirim) and (kode, qty_terima, harga_beli,
+  // the (tanggal, kode, supplier, jumlah, tax, biayakirim, jt) and (kode, qty_terima, harga_beli,
   // subtotal) indexes alone. Without an item filter its group is the whole purchase.
   const bool per_faktur = !p.detail && k.per_dokumen;
   const bool utuh = per_faktur && p.barang.empty();
@@ -107,6 +108,8 @@ sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
 
   std::string& w = q.syarat;
   w = "pembelian.kode = itempembelian.kode";
+  // the purchases the dashboard counts too: no opening payable
+  w += " and " + angka_toko::pembelian("pembelian");
   w += laporan::kondisi_periode("pembelian.tanggal", p);
   if (!p.pihak.empty()) w += " " + laporan::kondisi_daftar("pembelian.supplier", p.pihak);
   if (!p.barang.empty()) w += " " + laporan::kondisi_daftar("itempembelian.kode_barang", p.barang);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "global/angka_toko.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "screens/pdf/lap_penjualan.h"
@@ -102,6 +103,8 @@ sql::Select query_penjualan(const PilihanLaporan& p, bool web) {
 
   std::string& w = q.syarat;
   w = "penjualan.kode = itempenjualan.kode";
+  // the sales the dashboard counts too: no opening receivable
+  w += " and " + angka_toko::penjualan("penjualan");
   w += laporan::kondisi_periode("penjualan.tanggal", p);
   if (!p.pihak.empty()) w += " " + laporan::kondisi_daftar("penjualan.pelanggan", p.pihak);
   if (!p.barang.empty()) w += " " + laporan::kondisi_daftar("itempenjualan.kode_barang", p.barang);
