@@ -19,6 +19,10 @@
 #include "global/server.h"
 #include "screens/pdf/definisi_laporan.h"
 #include "screens/pdf/kunci_laporan.h"
+#include "screens/pdf/lap_hutang.h"
+#include "screens/pdf/lap_pembelian.h"
+#include "screens/pdf/lap_pengeluaran.h"
+#include "screens/pdf/lap_penjualan.h"
 #include "support/pdf_check.h"
 #include "support/test_env.h"
 
@@ -311,9 +315,28 @@ TEST(KunciLaporan, AReportWithoutItemsHeadsItsGroupsByTheKey) {
   };
   const Case cases[] = {{kasir, {"kasir", "Zaenal", "02/01/2026"}, "kasir - Zaenal"},
                         {kasir, {"", "", "02/01/2026"}, "Operator Bebas"},
+                        {kasir, {"tamu", "", "02/01/2026"}, "tamu"},  // no employee row any more
                         {hari, {"kasir", "Zaenal", "02/01/2026"}, "02/01/2026"},
                         {tanpa_kode, {"kasir", "Zaenal", "02/01/2026"}, "Lain Bebas"}};
   for (const Case& c : cases) EXPECT_EQ(laporan::kepala_kode_nama(c.k.nama, c.k, c.r).kiri, c.kepala) << c.k.nama;
+}
+
+// Every report's keys: a key whose groups are headed by their name alone holds its code in that name
+// (a category, a day), so that two groups of one name never share a header; any other key heads its
+// groups with code and name.
+TEST(KunciLaporan, AKeyHeadedByItsNameAloneHasTheNameForItsCode) {
+  auto periksa = [](const auto& tabel, const std::string& laporan) {
+    for (const auto& k : tabel) {
+      if (k.judul == laporan::JudulGrup::nama) {
+        EXPECT_TRUE(k.kode == k.nama_grup) << laporan << ": " << k.nama;
+      }
+    }
+  };
+  periksa(kunci_penjualan(), "penjualan");
+  periksa(kunci_pembelian(), "pembelian");
+  periksa(kunci_pengeluaran(), "pengeluaran");
+  periksa(kunci_hutang(jenis_hutang()), "hutang");
+  periksa(kunci_hutang(jenis_piutang()), "piutang");
 }
 
 }  // namespace
