@@ -88,13 +88,7 @@ class LabaTersimpan : public GatewayTest, public ::testing::WithParamInterface<c
     GatewayTest::TearDown();
   }
 
-  static Barang barang(const std::string& kode) {
-    const auto r = vrtest::query_sql("select nama,satuan,harga_toko,hpp,sudah_ppn,toko from barang where kode='" + kode + "'");
-    Barang b;
-    b.kode = kode, b.nama = r[0][0], b.satuan = r[0][1], b.harga_toko = std::stod(r[0][2]);
-    b.hpp = std::stod(r[0][3]), b.sudah_ppn = r[0][4] == "True", b.toko = std::stod(r[0][5]);
-    return b;
-  }
+  static Barang barang(const std::string& kode) { return barang_tersimpan(kode); }
 
   // Saves the case's sale as the sale form does; its number.
   static std::string jual(const Kasus& c) {
