@@ -27,6 +27,11 @@ const char* kOldDatabase =
     "alter table itemmutasi drop index kode_barang;alter table stok_di_cabang drop index kd_cabang;"
     "alter table penjualan drop index jasakirim;alter table pembelian drop index jasakirim;"
     "alter table room drop index no_faktur;"
+    // the lines' cost as their quantity times their unit's, and the lines' index without it
+    "alter table itempenjualan drop index kode, drop column modal, add index kode (kode);"
+    "insert into penjualan (kode, tanggal) values ('PJ-LAMA', '2026-01-02');"
+    "insert into itempenjualan (kode, kode_barang, isi, qty, qty_terima, hpp) values ('PJ-LAMA', 'B1', 12, 3, 3, "
+    "1000.25), ('PJ-LAMA', 'B2', 1, 1, 1, 0);"
     "insert into faktur_terakhir (faktur, tanggal) values ('PJT-010126001', '2026-01-01'), "
     "('PJT-010126002', '2026-01-01'), ('PJT-020126007', '2026-01-02'), ('PJT-020126007', '2026-01-02')";
 
@@ -46,7 +51,7 @@ class SchemaUpdate : public GatewayTest {
     return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
                                "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
   }
-  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
+  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-modal-baris"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-modal-baris"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
                                     {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
 };
 
@@ -57,7 +62,8 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   for (auto [table, column] : {std::pair{"serialnumber", "ukuran"}, {"serialnumber", "warna"}, {"biaya", "keterangan"},
                               {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}, {"nomor_terakhir", "nomor"}, {"nomor_tersimpan", "nomor"}, {"penjualan", "tipe_diskon"},
                               {"itempenjualan", "tipe_diskon"}, {"penjualan", "stok_cabang"}, {"pembelian", "stok_cabang"},
-                              {"mutasibarang", "stok_cabang"}, {"request", "stasiun"}, {"request_faktur_penjualan", "stasiun"}})
+                              {"mutasibarang", "stok_cabang"}, {"request", "stasiun"}, {"request_faktur_penjualan", "stasiun"},
+                              {"itempenjualan", "modal"}})
     EXPECT_EQ(has_column(table, column), "1") << table << "." << column;
   for (auto [table, index] : {std::pair{"supplier", "kdgrouphrg"}, {"pelanggan", "kdgrouphrg"}, {"hrgpergroup", "kodebarang"},
                               {"faktur_terakhir", "tanggal_hari"}, {"penjualan", "tanggal_jumlah_piutang"},
@@ -65,6 +71,12 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
                               {"itemmutasi", "kode_barang"}, {"stok_di_cabang", "kd_cabang"},
                               {"penjualan", "jasakirim"}, {"pembelian", "jasakirim"}, {"room", "no_faktur"}})
     EXPECT_EQ(has_index(table, index), "1") << table << " " << index;
+  // a line stored before costs its quantity times its unit's cost, as the reports counted it
+  EXPECT_EQ(vrtest::query_sql("select kode_barang, modal from itempenjualan order by kode_barang"),
+            (vrtest::Rows{{"B1", "3000.75"}, {"B2", "0.00"}}));
+  EXPECT_EQ(vrtest::query_value("select group_concat(column_name order by seq_in_index) from information_schema.statistics "
+                                "where table_schema='toko_1_3' and table_name='itempenjualan' and index_name='kode'"),
+            "kode,kode_barang,satuan,harga,qty_terima,modal,detail_disc_global,diskon_rupiah,detail_tax,nama_barang,qty");
   EXPECT_EQ(vrtest::query_sql("select faktur, tanggal from faktur_terakhir order by tanggal"),
             (vrtest::Rows{{"PJT-010126002", "2026-01-01"}, {"PJT-020126007", "2026-01-02"}}));
   EXPECT_EQ(vrtest::query_value("select is_nullable from information_schema.columns where table_schema='toko_1_3' "
@@ -74,7 +86,7 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR",
                          "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
                          "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur"}),
+                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-modal-baris", "nx-indeks-modal-baris"}),
             "");
 }
 
@@ -90,9 +102,9 @@ TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
   EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
                          "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
                          "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur"}),
+                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-modal-baris", "nx-indeks-modal-baris"}),
             "");
-  EXPECT_EQ(labels().size(), 16u);  // the fresh schema carries every label
+  EXPECT_EQ(labels().size(), 18u);  // the fresh schema carries every label
 }
 
 TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
@@ -102,7 +114,7 @@ TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
   const std::string reply = run_script({});
   EXPECT_NE(reply, "OK");
   EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
-  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
+  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-modal-baris"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-modal-baris"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
                                     {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
   EXPECT_EQ(has_column("serialnumber", "warna"), "1");
   // once the table is back, the next sign-in applies the block that failed

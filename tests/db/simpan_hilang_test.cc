@@ -254,9 +254,12 @@ TEST_P(SimpanHilang, EveryDocumentCommittedWithoutAnswerIsFoundStoredOnTheNextPr
   const std::string pertama = tekan(p, edit);
   EXPECT_NE(pertama.find("Belum diketahui apakah perubahan tersimpan"), std::string::npos) << pertama;
   const std::string tersimpan = keadaan();
+  // the cost changed meanwhile: the edit stored already keeps the cost it stored for its lines
+  vrtest::exec_sql("update barang set hpp=1100 where kode='B1'");
   EXPECT_EQ(tekan(p, edit), "");
   EXPECT_EQ(keadaan(), tersimpan);
-  EXPECT_EQ(vrtest::query_value("select qty from itempenjualan where kode='" + kode + "'"), "3.00");
+  EXPECT_EQ(vrtest::query_sql("select qty,modal from itempenjualan where kode='" + kode + "'"),
+            (vrtest::Rows{{"3.00", "3000.00"}}));
 
   // committed without answer, then changed on another workstation: sent again, it stores nothing
   Isi lagi = penjualan(kode);
@@ -336,6 +339,7 @@ TEST_P(SimpanHilang, ASaleCutBetweenTheChecksOfWhatItNamesAndItsCommitIsStoredOn
   } kasus[] = {
       {"after the shared read of the courier and the cashier", "select 1 from pengiriman where"},
       {"after the locked read of the cash account", "select 1 from kas where"},
+      {"after the read of what its lines cost", "into @vr_modal_0"},
       {"after the commit", ""},
   };
   int disimpan = 0;
@@ -363,7 +367,8 @@ TEST_P(SimpanHilang, ASaleCutBetweenTheChecksOfWhatItNamesAndItsCommitIsStoredOn
     ++disimpan;
     EXPECT_EQ(vrtest::query_sql("select jasakirim,lokasi_cabang,jumlah from penjualan where kode='" + K + "'"),
               (vrtest::Rows{{"J'N;E", web() ? "C01" : "", "3000.00"}}));
-    EXPECT_EQ(vrtest::query_value("select count(*) from itempenjualan where kode='" + K + "'"), "1");
+    EXPECT_EQ(vrtest::query_value("select concat(count(*),' ',sum(modal)) from itempenjualan where kode='" + K + "'"),
+              "1 2000.00");
     EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), std::to_string(100 + 3000 * disimpan) + ".00");
     EXPECT_EQ(vrtest::query_value("select toko from barang"), std::to_string(100 - 2 * disimpan) + ".00");
   }
