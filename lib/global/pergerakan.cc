@@ -216,6 +216,13 @@ void baca_modal(Perintah& b, const std::vector<Keluar>& baris, const AsalModal& 
   b.tambah("select " + pilih + " into " + ke + (r.lama.empty() ? "" : " from (" + r.lama + ") s"));
 }
 
+std::vector<std::string> ekspresi_modal(const std::vector<Keluar>& baris, const AsalModal& asal) {
+  Rencana r = rencana(baris, asal);
+  if (!r.lama.empty())
+    for (std::string& m : r.modal) m = "(select " + m + " from (" + r.lama + ") s)";
+  return std::move(r.modal);
+}
+
 // ---- stock limits --------------------------------------------------------------------------------
 
 namespace {

@@ -108,6 +108,9 @@ struct AsalModal {
 void baca_modal(Perintah& b, const std::vector<Keluar>& baris, const AsalModal& asal);
 // The session variable holding the cost of line `i` after baca_modal.
 std::string modal(std::size_t i);
+// The same costs, each as one expression that reads everything itself: for a check that a refusal
+// reads again (the stored sale is still there then).
+std::vector<std::string> ekspresi_modal(const std::vector<Keluar>& baris, const AsalModal& asal);
 
 // ---- stock limits, checked inside the request ------------------------------------------------
 //

@@ -128,6 +128,7 @@ class ModalBaris : public GatewayTest, public ::testing::WithParamInterface<cons
   }
   void TearDown() override {
     harga_beli_beda_cabang = saved_beli;
+    proteksi_harga_jual = saved_proteksi;
     setelan.reset();
     GatewayTest::TearDown();
   }
@@ -208,6 +209,7 @@ class ModalBaris : public GatewayTest, public ::testing::WithParamInterface<cons
 
   std::optional<SetelanPenjualan> setelan;
   bool saved_beli = harga_beli_beda_cabang;
+  std::string saved_proteksi = proteksi_harga_jual;
 };
 
 TEST_P(ModalBaris, EveryLineKindCostsWhatLeavesStockNewAndWrittenAgain) {
@@ -271,6 +273,58 @@ TEST_P(ModalBaris, EveryLineKindCostsWhatLeavesStockNewAndWrittenAgain) {
                                                    " +Labarugi : +" + double_to_string_formatted(untung))))
         << teks;
   }
+}
+
+// Where a sale below cost is refused, a price is held against the cost stored when the sale is
+// saved, not the one the form read: a cost raised by another workstation after the scan refuses
+// the sale whole, also an edit whose added quantity would leave below cost, while an edit that
+// keeps its quantity keeps its stored cost and is stored.
+TEST_P(ModalBaris, ASaleBelowTheCostStoredMeanwhileIsRefusedWhole) {
+  proteksi_harga_jual = "Aktiv";
+  // eggs at 3,000 that cost 2,200 when scanned and 3,100 at the save
+  auto m = buka_penjualan("[baru]");
+  lp::Layar l;
+  isi(*m, l, kJenis[0], baru);
+  const std::string K = m->penjualan.kode;
+  const std::string sebelum = keadaan();
+  vrtest::exec_sql(web() ? "update harga_per_cabang set hpp=3100 where kode_barang='E'"
+                         : "update barang set hpp=3100 where kode=" + sql::teks(kode("E")));
+  std::string pesan = simpan_penjualan(*m, {l.nama_pelanggan, l.biaya_kirim, l.alamat_pengiriman});
+  EXPECT_NE(pesan.find("Harga jual Telur (3,000) dibawah harga modal yang tersimpan sekarang"), std::string::npos) << pesan;
+  EXPECT_NE(pesan.find("Tidak ada yang disimpan"), std::string::npos) << pesan;
+  EXPECT_EQ(keadaan(), sebelum);
+
+  // stored at 2,400 a piece; at 5,000, saving it again unchanged keeps 12,000 (below 15,000), two
+  // more would cost 22,000 for 21,000
+  vrtest::exec_sql(web() ? "update harga_per_cabang set hpp=2400 where kode_barang='E'"
+                         : "update barang set hpp=2400 where kode=" + sql::teks(kode("E")));
+  ASSERT_EQ(simpan_penjualan(*m, {l.nama_pelanggan, l.biaya_kirim, l.alamat_pengiriman}), "sukses");
+  vrtest::exec_sql(web() ? "update harga_per_cabang set hpp=5000 where kode_barang='E'"
+                         : "update barang set hpp=5000 where kode=" + sql::teks(kode("E")));
+  const auto tersimpan = [&] {
+    return keadaan() + vrtest::query_value("select concat(modal,'/',(select group_concat(hpp) from labarugi where kode='" +
+                                           K + "')) from itempenjualan where kode='" + K + "'");
+  };
+  for (const char* qty : {"7", "5"}) {
+    SCOPED_TRACE(qty);
+    auto e = buka_penjualan(K);
+    lp::Layar le;
+    BiayaPengirimanChangeNotifier ongkir;
+    lp::siapkan(*e, le, ongkir, false, std::nullopt, {});
+    ASSERT_EQ(lp::ganti_qty(*e, le, 0, qty), "");
+    const std::string disimpan = tersimpan();
+    pesan = simpan_penjualan(*e, {le.nama_pelanggan, le.biaya_kirim, le.alamat_pengiriman});
+    if (std::string(qty) == "5") {
+      EXPECT_EQ(pesan, "sukses");
+      EXPECT_EQ(tersimpan(), disimpan);
+    } else {
+      EXPECT_NE(pesan.find("Harga jual Telur (3,000) dibawah harga modal yang tersimpan sekarang"), std::string::npos)
+          << pesan;
+      EXPECT_EQ(tersimpan(), disimpan);
+    }
+  }
+  EXPECT_EQ(vrtest::query_sql("select qty,modal from itempenjualan where kode='" + K + "'"),
+            (vrtest::Rows{{"5.00", "12000.00"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModalBaris, ::testing::Values("mysql5", "web"));

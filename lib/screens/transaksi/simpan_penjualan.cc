@@ -224,6 +224,23 @@ pergerakan::AsalModal asal_modal(const TambahPenjualanChangeNotifier& m, const d
           .penjualan_lama = m.is_baru ? "" : m.penjualan.kode};
 }
 
+// Where a sale below cost is refused, each line is refused whose price is below what its stock
+// costs as read inside the request (the form compared the cost it read when the item was scanned).
+void harga_tidak_dibawah_modal(sql::Batch& b, const TambahPenjualanChangeNotifier& m,
+                               const std::vector<pergerakan::Keluar>& keluar, const pergerakan::AsalModal& asal) {
+  const std::vector<std::string> ulang = pergerakan::ekspresi_modal(keluar, asal);
+  std::vector<sql::Batch::Pemeriksaan> cek;
+  for (std::size_t i = 0; i < m.listitempenjualan.size(); ++i) {
+    const ItemPenjualan& l = m.listitempenjualan[i];
+    const std::string harga = sql::angka_polos(l.qty) + "*" + sql::angka_polos(l.harga);
+    cek.push_back({pergerakan::modal(i) + ">" + harga,
+                   "Harga jual " + l.nama_barang + " (" + double_to_string_formatted(l.harga) +
+                       ") dibawah harga modal yang tersimpan sekarang",
+                   true, ulang[i] + ">" + harga});
+  }
+  b.tolak_bila_salah_satu(std::move(cek));
+}
+
 }  // namespace
 
 std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
@@ -270,13 +287,16 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
       for (const Item_Barang& c : l.item_barang) cek.baris("itempenjualan_paket", {{"kode_barang", c.kode_barang}});
   }
   cek.sebelum(b);
-  // What each line's stock costs as it leaves, read into the request's session (pergerakan.h). An
-  // edit reads it before it takes the stored sale back, whose lines' costs it keeps for the quantity
-  // it does not change.
+  // What each line's stock costs as it leaves, read into the request's session (pergerakan.h); and,
+  // where a sale below cost is refused, the lines' prices against it. An edit reads it before it
+  // takes the stored sale back, whose lines' costs it keeps for the quantity it does not change.
   const std::vector<pergerakan::Keluar> keluar =
       keluar_baris(m.listitempenjualan, web ? std::optional(p.lokasi_cabang) : std::nullopt);
   const pergerakan::AsalModal asal = asal_modal(m, k);
-  auto baca_modal_baris = [&] { pergerakan::baca_modal(b, keluar, asal); };
+  auto baca_modal_baris = [&] {
+    pergerakan::baca_modal(b, keluar, asal);
+    if (k.proteksi_harga) harga_tidak_dibawah_modal(b, m, keluar, asal);
+  };
   // The serials the lines take are where they take them from, locked before any stock row (an edit:
   // or sold from there by the sale it writes again, which it gives back first).
   if (m.is_baru) pergerakan::serial_siap(b, serial_penjualan(m, k));
