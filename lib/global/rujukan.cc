@@ -276,7 +276,9 @@ const std::vector<Bebas>& bebas() {
       {"penjualan", "subdistrict_id", "the courier-rate service's region code of the shipping address"},
       {"penjualan", "city_id", "the courier-rate service's region code of the shipping address"},
       {"penjualan", "province_id", "the courier-rate service's region code of the shipping address"},
-      {"pelanggan", "area", kWilayah},
+      {"pelanggan", "area",
+       "the customer's province, a code of data_provinsi picked in the editor's \"Provinsi\" field: the region "
+       "lists are loaded whole and never written or deleted (nor is the `area` list the customer list loads)"},
       {"pelanggan", "kota", kWilayah},
       {"pelanggan", "rayon", kWilayah},
       {"pelanggan", "instansi",
