@@ -217,6 +217,9 @@ std::vector<pergerakan::Stok> stok_baris(const std::vector<ItemPenjualan>& baris
   return pergerakan::stok_keluar(keluar_baris(baris, cabang));
 }
 
+// The session variable the table a stored sale stands on is read into ('' for none).
+constexpr const char* kMejaPenjualan = "@vr_meja_penjualan";
+
 // Where the sale's lines read their cost: the outlet's purchase prices where those differ per
 // outlet; an edit keeps what the stored sale's lines cost.
 pergerakan::AsalModal asal_modal(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
@@ -368,14 +371,27 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     // parked on it only while it is there and free, or holds this sale already (its existence and
     // its sale read in one locked statement; the sale's reading names who holds it).
     const std::string R = sql::teks(m.kode_room);
+    // A stored sale stays on the table it stands on, whatever number the table editor gave that
+    // table since the form took its code: the table is found by the sale (a plain read by the
+    // sale's index, which locks no neighbour) and written by its key. It is read as it stands now:
+    // this request holds the sale's row (harus_ada, above) and the table editor renumbers a table
+    // only holding its sale's row.
+    std::string meja = R;
+    if (!m.is_baru) {
+      b.tambah(std::string("select coalesce(max(kode),'') into ") + kMejaPenjualan + " from room where no_faktur=" + K);
+      meja = std::string("if(") + kMejaPenjualan + "=''," + R + "," + kMejaPenjualan + ")";
+    }
     if (checkout) {
+      if (!m.is_baru)
+        b.tambah(std::string("update room set no_faktur='',nama_pelanggan='' where kode=") + kMejaPenjualan + " and " +
+                 kMejaPenjualan + "<>'' and no_faktur=" + K);
       b.tambah("update room set no_faktur='',nama_pelanggan='' where kode=" + R + " and no_faktur=" + K);
     } else {
-      b.tolak_bila("coalesce((select coalesce(no_faktur,'') not in ('', " + K + ") from room where kode=" + R +
+      b.tolak_bila("coalesce((select coalesce(no_faktur,'') not in ('', " + K + ") from room where kode=" + meja +
                        " for update),1)",
                    "room / table " + m.kode_room + " sudah dihapus atau dipakai penjualan lain", false);
       b.tambah("update room set no_faktur=" + K + ",nama_pelanggan=" + sql::teks(isian.nama_pelanggan) +
-               " where kode=" + R);
+               " where kode=" + meja);
     }
   }
   // A new sale reads its costs right before its lines, outside the stock rows every till waits for.
