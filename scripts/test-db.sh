@@ -53,6 +53,9 @@ lock_down() {
     pw=$(new_password)
     (umask 077; printf '[client]\nuser=varnoretail\npassword=%s\n' "$pw" > "$dir/program.cnf")
   fi
+  # a password written by hand (scripts/local-shop.sh takes the one of config.ini) as an SQL text
+  pw=${pw//\\/\\\\}
+  pw=${pw//\'/\\\'}
   local own_account=""
   if [ "$me" != root ]; then
     own_account="CREATE USER IF NOT EXISTS '$me'@'localhost' IDENTIFIED VIA unix_socket;
@@ -75,7 +78,12 @@ SQL
 
 case "$cmd" in
 start)
-  if running; then echo "MariaDB already running in $dir (port $port)"; exit 0; fi
+  if running; then
+    # its accounts as a fresh start leaves them (program.cnf may hold a new password)
+    find_admin && lock_down
+    echo "MariaDB already running in $dir (port $port)"
+    exit 0
+  fi
   mkdir -p "$dir" "$dir/files" "$dir/tmp"
   chmod 700 "$dir/files" "$dir/tmp"
   server=$(find_bin mariadbd mysqld) || { echo "mariadbd not found: run scripts/install-deps.sh" >&2; exit 1; }
