@@ -5,8 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/fetch-fonts.sh
-BUILD=${VR_BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A build folder of its own, where a warning shows without stopping the build; ./test.sh builds in
+# build/ with warnings as errors. Each sets the option on every configure, so that a folder shared
+# through VR_BUILD_DIR follows the command that builds in it.
+BUILD=${VR_BUILD_DIR:-build-run}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVR_WERROR=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target varnoretail_nx tiles_standin courier_standin web_gateway_standin image_host_standin
 ./scripts/local-shop.sh
 # The server the local shop uses and the account config.ini signs in with there (written by
