@@ -7,8 +7,9 @@
 #   - root (and the operating system user who runs this, when that is not root) only through the
 #     server's socket, authenticated as that operating system user: no account answers to root over
 #     TCP, and none without a password;
-#   - the program's account `varnoretail` (from 127.0.0.1 and through the socket) with a password
-#     generated at the first start and kept in DIR/program.cnf, readable only by its owner, and only
+#   - the program's account `varnoretail` (from 127.0.0.1 and through the socket) with the password
+#     kept in DIR/program.cnf, readable only by its owner (generated at the first start unless the
+#     file is there already; set again at every start, also of a server already running), and only
 #     the privileges the program uses on `toko_1_3`: reading and writing rows, and the schema
 #     update's CREATE, ALTER and INDEX;
 #   - files read and written by the server only under DIR/files (secure_file_priv).

@@ -70,7 +70,7 @@ class LocalShop : public testing::Test {
  protected:
   std::string ns = "vrtoko-" + std::to_string(getpid());
   bool ns_made = false;
-  fs::path base = fs::path(vrtest::folder_sementara()) / "toko";
+  fs::path base = vrtest::folder_sementara();  // short: the sockets of its servers lie below it
   fs::path home = base / "home";
   fs::path config = home / "Dokumen/config.ini";
   fs::path apt;  // the server that installing mariadb-server started, when the test has one
@@ -98,6 +98,10 @@ class LocalShop : public testing::Test {
     std::istringstream left(jalankan({"ip", "netns", "pids", ns}).out);
     for (pid_t pid; left >> pid;) kill(pid, SIGKILL);
     jalankan({"ip", "netns", "del", ns});
+    // the next test of this process starts from nothing
+    for (const fs::path& c : checkouts) fs::remove_all(c);
+    fs::remove_all(home);
+    if (!apt.empty()) fs::remove_all(apt);
   }
 
   Hasil in_ns(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
