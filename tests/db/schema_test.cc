@@ -30,7 +30,7 @@ TEST(Schema, FreshDatabaseHasTablesSeedAndNoUser) {
                                 "and engine='InnoDB' and table_collation='utf8mb4_general_ci'"),
             "59");
   EXPECT_EQ(vrtest::query_sql("select version from update_database order by version"),
-            (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-125"}, {"Zov-Lin-SP5-126"},
+            (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-modal-baris"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-modal-baris"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-125"}, {"Zov-Lin-SP5-126"},
                           {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
   EXPECT_EQ(vrtest::query_sql("select length(kd_penjualan_toko), length(kd_bayar_hutang), formatfaktur_digit, "
                               "proteksi_harga_jual, stok_boleh_minus, harga_jual_beda_cabang from setup_perusahaan"),

@@ -29,6 +29,11 @@ const char* kOldDatabase =
     "alter table itemmutasi drop index kode_barang;alter table stok_di_cabang drop index kd_cabang;"
     "alter table penjualan drop index jasakirim;alter table pembelian drop index jasakirim;"
     "alter table room drop index no_faktur;"
+    // the lines' cost as their quantity times their unit's, and the lines' index without it
+    "alter table itempenjualan drop index kode, drop column modal, add index kode (kode);"
+    "insert into penjualan (kode, tanggal) values ('PJ-LAMA', '2026-01-02');"
+    "insert into itempenjualan (kode, kode_barang, isi, qty, qty_terima, hpp) values ('PJ-LAMA', 'B1', 12, 3, 3, "
+    "1000.25), ('PJ-LAMA', 'B2', 1, 1, 1, 0);"
     // the sums' indexes without the term; one of them missing altogether
     "alter table penjualan drop index tanggal_jumlah, add index tanggal_jumlah (tanggal, jumlah), drop index pelanggan_jumlah;"
     "alter table pembelian drop index tanggal_kode, add index tanggal_kode (tanggal, kode, supplier, jumlah, tax, biayakirim);"
@@ -51,7 +56,7 @@ class SchemaUpdate : public GatewayTest {
     return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
                                "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
   }
-  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
+  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-modal-baris"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-modal-baris"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
                                     {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
 };
 
@@ -62,7 +67,8 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   for (auto [table, column] : {std::pair{"serialnumber", "ukuran"}, {"serialnumber", "warna"}, {"biaya", "keterangan"},
                               {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}, {"nomor_terakhir", "nomor"}, {"nomor_tersimpan", "nomor"}, {"penjualan", "tipe_diskon"},
                               {"itempenjualan", "tipe_diskon"}, {"penjualan", "stok_cabang"}, {"pembelian", "stok_cabang"},
-                              {"mutasibarang", "stok_cabang"}, {"request", "stasiun"}, {"request_faktur_penjualan", "stasiun"}})
+                              {"mutasibarang", "stok_cabang"}, {"request", "stasiun"}, {"request_faktur_penjualan", "stasiun"},
+                              {"itempenjualan", "modal"}})
     EXPECT_EQ(has_column(table, column), "1") << table << "." << column;
   for (auto [table, index] : {std::pair{"supplier", "kdgrouphrg"}, {"pelanggan", "kdgrouphrg"}, {"hrgpergroup", "kodebarang"},
                               {"faktur_terakhir", "tanggal_hari"}, {"penjualan", "tanggal_jumlah_piutang"},
@@ -78,6 +84,12 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
                                               "table_name='") + table + "' and index_name='" + index + "'"),
               kolom)
         << table << " " << index;
+  // a line stored before costs its quantity times its unit's cost, as the reports counted it
+  EXPECT_EQ(vrtest::query_sql("select kode_barang, modal from itempenjualan order by kode_barang"),
+            (vrtest::Rows{{"B1", "3000.75"}, {"B2", "0.00"}}));
+  EXPECT_EQ(vrtest::query_value("select group_concat(column_name order by seq_in_index) from information_schema.statistics "
+                                "where table_schema='toko_1_3' and table_name='itempenjualan' and index_name='kode'"),
+            "kode,kode_barang,satuan,harga,qty_terima,modal,detail_disc_global,diskon_rupiah,detail_tax,nama_barang,qty");
   EXPECT_EQ(vrtest::query_sql("select faktur, tanggal from faktur_terakhir order by tanggal"),
             (vrtest::Rows{{"PJT-010126002", "2026-01-01"}, {"PJT-020126007", "2026-01-02"}}));
   EXPECT_EQ(vrtest::query_value("select is_nullable from information_schema.columns where table_schema='toko_1_3' "
@@ -87,7 +99,7 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR",
                          "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
                          "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-indeks-jt-saldo-awal"}),
+                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-modal-baris", "nx-indeks-modal-baris", "nx-indeks-jt-saldo-awal"}),
             "");
 }
 
@@ -103,9 +115,9 @@ TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
   EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
                          "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
                          "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-indeks-jt-saldo-awal"}),
+                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-modal-baris", "nx-indeks-modal-baris", "nx-indeks-jt-saldo-awal"}),
             "");
-  EXPECT_EQ(labels().size(), 17u);  // the fresh schema carries every label
+  EXPECT_EQ(labels().size(), 19u);  // the fresh schema carries every label
 }
 
 TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
@@ -115,7 +127,7 @@ TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
   const std::string reply = run_script({});
   EXPECT_NE(reply, "OK");
   EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
-  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
+  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-modal-baris"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-modal-baris"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
                                     {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
   EXPECT_EQ(has_column("serialnumber", "warna"), "1");
   // once the table is back, the next sign-in applies the block that failed

@@ -103,6 +103,18 @@ const std::vector<Block>& blocks() {
         "PRIMARY KEY (`seri`, `nomor`)) ENGINE=InnoDB"}},
       // The table a sale stands on, found by the sale's delete: it takes that table's row alone.
       {"nx-indeks-room-faktur", true, {"ALTER TABLE `room` ADD INDEX `no_faktur` (`no_faktur`)"}},
+      // A sale line's cost as one figure, the same as its profit row's: the lines stored before it
+      // cost their quantity times their unit's cost, as the reports counted them.
+      {"nx-modal-baris",
+       true,
+       {"ALTER TABLE `itempenjualan` ADD `modal` DECIMAL(15,2) DEFAULT 0 AFTER `hpp`",
+        "update itempenjualan set modal=round(qty_terima*hpp,2) where modal=0 and hpp<>0"}},
+      // The sales report and the dashboard's profit of the month read every column they sum, the
+      // lines' cost among them, from the lines' index of their sale.
+      {"nx-indeks-modal-baris",
+       true,
+       {"ALTER TABLE `itempenjualan` DROP INDEX `kode`, ADD INDEX `kode` (`kode`, `kode_barang`, `satuan`, `harga`, "
+        "`qty_terima`, `modal`, `detail_disc_global`, `diskon_rupiah`, `detail_tax`, `nama_barang`, `qty`)"}},
       // A document's term beside the indexes the dashboard's and the reports' sums are read from:
       // the opening receivables and payables are told from the sales and purchases there.
       {"nx-indeks-jt-saldo-awal",

@@ -245,11 +245,11 @@ std::string DashboardChangeNotifier::sql_labarugi(const std::string& dari, const
   // the sales, expenses and other income the shop's other figures count (angka_toko.h)
   const std::string jual = " and " + angka_toko::penjualan("penjualan");
   return
-      // sales lines: revenue less line discounts less cost
+      // sales lines: revenue less line discounts less cost (what each line stored as its cost)
       "select penjualan.tanggal as tanggal,penjualan.kode as kode,itempenjualan.kode_barang as kode_barang,"
-      "itempenjualan.nama_barang as nama_barang,sum(qty*harga) as penjualan,sum(qty*hpp) as hpp,"
+      "itempenjualan.nama_barang as nama_barang,sum(qty*harga) as penjualan,sum(itempenjualan.modal) as hpp,"
       "sum(itempenjualan.diskon_rupiah) as diskon,"
-      "sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(qty*hpp) as labarugi,"
+      "sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(itempenjualan.modal) as labarugi,"
       "penjualan.operator as operator,\"PENJUALAN\" as keterangan "
       "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" + jual +
       periode + " group by kode,kode_barang,qty,satuan,itempenjualan.hpp,harga UNION ALL" +
@@ -279,7 +279,7 @@ std::string DashboardChangeNotifier::sql_laba(const std::string& dari, const std
   const std::string periode = " and tanggal between \"" + dari + "\" AND \"" + sampai + "\"";
   const std::string jual = " and " + angka_toko::penjualan("penjualan");
   return "select sum(labarugi) from ("
-         "select sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(qty*hpp) as labarugi "
+         "select sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(itempenjualan.modal) as labarugi "
          "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" + jual + periode +
          " UNION ALL select sum(-diskon_rupiah) from penjualan where diskon_rupiah<>0" + jual + periode +
          " UNION ALL select sum(-jumlah) from pengeluaran where " + angka_toko::pengeluaran() + periode +
