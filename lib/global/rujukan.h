@@ -23,8 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "global/pergerakan.h"
 #include "global/sql.h"
+
+namespace pergerakan {
+struct Stok;
+}
 
 namespace rujukan {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "global/pergerakan_stok.h"
 #include "global/rujukan.h"
 #include "support/test_env.h"
 
