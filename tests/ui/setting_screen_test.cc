@@ -121,7 +121,9 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   vrtest::run_until([&] { return false; }, std::chrono::milliseconds(100));
   cari<Gtk::ComboBoxText>(win, "Ganti Akses").set_active(2);
   vrtest::run_until([&] { return screen->notifier().level_selected == "KASIR2"; });
-  vrtest::run_until([&] { return false; }, std::chrono::milliseconds(100));
+  // the tab is drawn again at idle: until then its boxes are Sari's level's ("Penjualan Barang"
+  // ticked), and a click there would untick it for the new level
+  ASSERT_TRUE(vrtest::run_until([&] { return !cari<Gtk::CheckButton>(win, "Penjualan Barang").get_active(); }));
   const std::set<std::string> centang{"Master Barang", "Penjualan Barang", "Penjualan Barang:Hapus", "Setting",
                                      "Master Biaya:Hapus", "Pembayaran Hutang:Tambah", "Penerimaan Piutang"};
   for (const std::string& c : centang)
@@ -185,6 +187,8 @@ TEST_F(SettingScreenTest, EveryRightHasOneBoxAndANewRightsBoxSavesIt) {
   vrtest::click(cari<Gtk::Button>(win, "tab:User & Akses"));
   cari<Gtk::ComboBoxText>(win, "Ganti Akses").set_active(1);
   ASSERT_TRUE(vrtest::run_until([&] { return n.level_selected == "KASIR"; }));
+  // the boxes of the cashiers' level, drawn again at idle, rather than those of no level
+  ASSERT_TRUE(vrtest::run_until([&] { return cari<Gtk::CheckButton>(win, "Penjualan Barang").get_active(); }));
   tunggu_gambar(win);
 
   // each box a user can tick moves one right of its own

@@ -253,8 +253,6 @@ TEST_F(DefinisiLaporan, FiguresStayWholeAndApartAndTheFooterWraps) {
   }
 }
 
-// The rows come from the named result as the reply is read; anything that keeps the report from
-// reading its rows gives a document without rows, and only a reply that is no query reply fails.
 // Names and group captions holding the characters a regular expression reads are found in the
 // document by their pattern (vrtest::pola), each character as written.
 TEST_F(DefinisiLaporan, TextsWithRegexCharactersAreFoundAsWritten) {
@@ -275,6 +273,8 @@ TEST_F(DefinisiLaporan, TextsWithRegexCharactersAreFoundAsWritten) {
   EXPECT_FALSE(std::regex_search(std::string("Kopi Sachet 1 {x} 1.5 kg"), std::regex(vrtest::pola(nama[1]))));
 }
 
+// The rows come from the named result as the reply is read; anything that keeps the report from
+// reading its rows gives a document without rows, and only a reply that is no query reply fails.
 TEST_F(DefinisiLaporan, RowsAreReadFromTheReplyOrNoneAtAll) {
   auto dari = [](const nlohmann::json& row) {
     if (row.size() < 2) throw std::runtime_error("baris pendek");
