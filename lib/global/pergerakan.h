@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "global/pergerakan_stok.h"
 #include "global/sql.h"
 
 struct Reply;
@@ -37,21 +38,7 @@ using Perintah = sql::Batch;
 // The stock column of a side: "toko" or "gudang" whatever its case; "" for anything else.
 std::string kolom_stok(const std::string& lokasi);
 
-struct Stok {
-  std::string barang{};               // item code
-  std::string lokasi{};               // stock side, "toko" or "gudang" in any case
-  double qty = 0;                     // in base units
-  bool per_ukuran_warna = false;      // the item keeps its stock per size and colour
-  std::string ukuran{}, warna{};
-  double harga = 0;                   // price of the size and colour (branch command only)
-  // Mode "web": the branch whose stock moves too (the gateway's branch command); nullopt in the
-  // other modes.
-  std::optional<std::string> cabang{};
-  // False for a movement between branches: only the branches' stock moves (both commands), the
-  // item's total stays.
-  bool total_barang = true;
-};
-
+// A movement of stock is a `Stok` (global/pergerakan_stok.h).
 // Takes `s.qty` off the stock (sale, transfer out) or gives it (purchase, reversal, transfer in).
 void ambil_stok(Perintah& b, const Stok& s);
 void beri_stok(Perintah& b, const Stok& s);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/extensions.h"
+#include "global/pergerakan_stok.h"
 #include "global/sql.h"
 
 namespace rujukan {

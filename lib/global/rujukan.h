@@ -25,8 +25,11 @@
 #include <utility>
 #include <vector>
 
-#include "global/pergerakan.h"
 #include "global/sql.h"
+
+namespace pergerakan {
+struct Stok;
+}
 
 namespace rujukan {
 

@@ -68,9 +68,7 @@ const Kasus kKasus[] = {
 std::string rp(double v) { return double_to_string_formatted(v); }
 // Whether a line of `teks` holds `s`, its blanks standing for any run of blanks (pdftotext lays
 // cells apart).
-bool ada(const std::string& teks, const std::string& s) {
-  return std::regex_search(teks, std::regex(std::regex_replace(s, std::regex(" "), " +")));
-}
+bool ada(const std::string& teks, const std::string& s) { return std::regex_search(teks, std::regex(vrtest::pola(s))); }
 
 class LabaTersimpan : public GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:

@@ -228,7 +228,7 @@ TEST_F(LaporanPenjualanDb, GroupingByCustomerTakesTheRegisteredNames) {
 
 std::string cari(const std::string& text, const std::string& label) {
   std::smatch m;
-  if (!std::regex_search(text, m, std::regex(std::regex_replace(label, std::regex("[+.]"), "\\$&") + "([0-9,.]*)")))
+  if (!std::regex_search(text, m, std::regex(vrtest::pola(label) + "([0-9,.]*)")))
     return "<none>";
   return m[1];
 }

@@ -1,4 +1,5 @@
 // The schema script at sign-in, run block by block through the gateway.
+#include <set>
 #include <tuple>
 
 #include "gateway_fixture.h"
@@ -42,12 +43,22 @@ const char* kOldDatabase =
 
 class SchemaUpdate : public GatewayTest {
  protected:
+  // The reply of the blocks due after `versions`; `tercatat` gets the labels recorded.
   std::string run_script(const std::vector<std::string>& versions) {
     const std::string script = update_data(versions);
     if (script.empty()) return "";
-    return wait_reply([&](auto done) { jalankan_update_data(script, done); });
+    return wait_reply([&](auto done) {
+      jalankan_update_data(script, [this, done](const Reply& r, const std::vector<std::string>& t) {
+        tercatat = std::set<std::string>(t.begin(), t.end());
+        done(r);
+      });
+    });
   }
-  static vrtest::Rows labels() { return vrtest::query_sql("select version from update_database order by version"); }
+  static std::set<std::string> labels() {
+    std::set<std::string> out;
+    for (const auto& row : vrtest::query_sql("select version from update_database")) out.insert(row.at(0));
+    return out;
+  }
   static std::string has_column(const std::string& table, const std::string& column) {
     return vrtest::query_value("select count(*) from information_schema.columns where table_schema='toko_1_3' and table_name='" +
                                table + "' and column_name='" + column + "'");
@@ -56,14 +67,20 @@ class SchemaUpdate : public GatewayTest {
     return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
                                "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
   }
-  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-modal-baris"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-modal-baris"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
-                                    {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
+  // the label of every block
+  const std::set<std::string> every_label = [] {
+    std::set<std::string> out;
+    for (const BlokUpdate& b : blok_update()) out.insert(b.label);
+    return out;
+  }();
+  std::set<std::string> tercatat;
 };
 
 TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   start("web", kOldDatabase);
   EXPECT_EQ(run_script({}), "OK");
   EXPECT_EQ(labels(), every_label);
+  EXPECT_EQ(tercatat, every_label);
   for (auto [table, column] : {std::pair{"serialnumber", "ukuran"}, {"serialnumber", "warna"}, {"biaya", "keterangan"},
                               {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}, {"nomor_terakhir", "nomor"}, {"nomor_tersimpan", "nomor"}, {"penjualan", "tipe_diskon"},
                               {"itempenjualan", "tipe_diskon"}, {"penjualan", "stok_cabang"}, {"pembelian", "stok_cabang"},
@@ -96,11 +113,7 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
                                 "and table_name='barang' and column_name='hpp'"),
             "YES");
   // the next sign-in finds nothing to do
-  EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR",
-                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
-                         "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-modal-baris", "nx-indeks-modal-baris", "nx-indeks-jt-saldo-awal"}),
-            "");
+  EXPECT_EQ(update_data(std::vector<std::string>(every_label.begin(), every_label.end())), "");
 }
 
 TEST_F(SchemaUpdate, ChangesAlreadyPresentCountAsApplied) {
@@ -112,12 +125,8 @@ TEST_F(SchemaUpdate, ChangesAlreadyPresentCountAsApplied) {
 
 TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
   start("mysql4");
-  EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
-                         "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
-                         "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur", "nx-modal-baris", "nx-indeks-modal-baris", "nx-indeks-jt-saldo-awal"}),
-            "");
-  EXPECT_EQ(labels().size(), 19u);  // the fresh schema carries every label
+  const std::set<std::string> fresh = labels();  // db/schema.sql records every block
+  EXPECT_EQ(update_data(std::vector<std::string>(fresh.begin(), fresh.end())), "");
 }
 
 TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
@@ -127,8 +136,10 @@ TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
   const std::string reply = run_script({});
   EXPECT_NE(reply, "OK");
   EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
-  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-jt-saldo-awal"}, {"nx-indeks-modal-baris"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-modal-baris"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
-                                    {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
+  std::set<std::string> but_biaya = every_label;
+  but_biaya.erase("update-18");
+  EXPECT_EQ(labels(), but_biaya);
+  EXPECT_EQ(tercatat, but_biaya);
   EXPECT_EQ(has_column("serialnumber", "warna"), "1");
   // once the table is back, the next sign-in applies the block that failed
   vrtest::exec_sql("create table biaya (kode varchar(50) not null primary key, nama varchar(150) default '')");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "global/pergerakan_stok.h"
 #include "global/rujukan.h"
 
 namespace {
