@@ -24,7 +24,8 @@ using namespace std::chrono_literals;
 // Gula is 17,500 a kg and 170,000 a sack of ten of its own, 18,000 a kg at PST (whose row leaves
 // the sack empty) and 19,000 / 185,000 at KLU; it costs 15,000 of its own, 15,500 at PST (KLU's row
 // leaves the cost empty). Air keeps no price at any outlet. The red L shirt is 50,000 at PST and
-// has no price of its own at KLU (the item's 45,000). Nasi's price is typed at the till.
+// has no price of its own at KLU (the item's 45,000). Nasi's price is typed at the till. Kopi's code
+// carries a quote and a ";": 6,000 of its own, 7,000 at PST.
 const std::string kToko =
     "insert into cabang (kode,nama) values ('PST','Pusat'),('KLU','Kaliurang');"
     "insert into barang (kode,kode_barcode,kode_barcode2,nama,satuan,satuan2,isi2,hpp,harga_toko,harga_toko2,"
@@ -32,12 +33,14 @@ const std::string kToko =
     "('G','101','101S','Gula','KG','SAK',10,15000,17500,170000,'False','False','False'),"
     "('A','102','','Air','BTL','',0,2000,3000,0,'False','False','False'),"
     "('K','103','','Kaos','PCS','',0,30000,45000,0,'True','False','False'),"
-    "('N','104','','Nasi','PORSI','',0,5000,0,0,'False','True','False');"
+    "('N','104','','Nasi','PORSI','',0,5000,0,0,'False','True','False'),"
+    "('Q''1;--','106','','Kopi','PCS','',0,4000,6000,0,'False','False','False');"
     "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko,harga_toko2,hpp) values "
-    "('G','PST',18000,0,15500),('G','KLU',19000,185000,0);"
+    "('G','PST',18000,0,15500),('G','KLU',19000,185000,0),('Q''1;--','PST',7000,0,0);"
     "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('GPST','G','PST',50,0),"
     "('GKLU','G','KLU',50,0),('APST','A','PST',40,0),('AKLU','A','KLU',5,0),('KPST','K','PST',20,0),"
-    "('KKLU','K','KLU',20,0),('NPST','N','PST',100,0),('NKLU','N','KLU',100,0);"
+    "('KKLU','K','KLU',20,0),('NPST','N','PST',100,0),('NKLU','N','KLU',100,0),('QPST','Q''1;--','PST',9,0),"
+    "('QKLU','Q''1;--','KLU',9,0);"
     "insert into stok_per_ukuran_warna (kode_barang,kd_cabang,ukuran,warna,toko,harga) values "
     "('K','PST','L','Merah',10,50000),('K','KLU','L','Merah',10,0);";
 
@@ -123,6 +126,7 @@ TEST_F(BarangOutlet, EveryLineIsPricedAsItsOutletStoresItAndAsAScanThereWouldPri
       {"own unit, the outlets' prices", "101", "", 17500, 18000, 19000, 15500, 15000},
       {"the sack, empty at PST", "101S", "", 170000, 170000, 185000, 15500, 15000},
       {"no price at any outlet", "102", "", 3000, 3000, 3000, 2000, 2000},
+      {"a code with a quote and a semicolon", "106", "", 6000, 7000, 6000, 4000, 4000},
       {"size and colour, its own price at PST only", "103", "L", 0, 50000, 45000, 30000, 30000},
   };
   auto m = buka_penjualan("[baru]");
@@ -145,11 +149,11 @@ TEST_F(BarangOutlet, EveryLineIsPricedAsItsOutletStoresItAndAsAScanThereWouldPri
   ASSERT_NO_FATAL_FAILURE(pindai_jual(*m, l, "103", "L"));
   auto baris = [&](const Kasus& k) -> const ItemPenjualan& {
     const std::size_t i = static_cast<std::size_t>(&k - kasus);
-    return m->listitempenjualan.at(i < 3 ? i : m->listitempenjualan.size() - 1);
+    return m->listitempenjualan.at(i < 4 ? i : m->listitempenjualan.size() - 1);
   };
   const auto periksa = [&](const char* outlet, double Kasus::*harga, double Kasus::*hpp) {
     SCOPED_TRACE(outlet);
-    ASSERT_EQ(m->listitempenjualan.size(), 5u);
+    ASSERT_EQ(m->listitempenjualan.size(), 6u);
     for (const Kasus& k : kasus) {
       SCOPED_TRACE(k.nama);
       const ItemPenjualan& b = baris(k);
@@ -172,6 +176,10 @@ TEST_F(BarangOutlet, EveryLineIsPricedAsItsOutletStoresItAndAsAScanThereWouldPri
   ASSERT_NO_FATAL_FAILURE(ganti_outlet(*m, "KLU"));
   ASSERT_NO_FATAL_FAILURE(periksa("KLU", &Kasus::klu, &Kasus::hpp_klu));
 
+  // such a code is read at its outlet as any other, but a sale does not store it (its save names
+  // it): the line goes
+  EXPECT_NE(simpan_penjualan(*m, {"", "", ""}).find("Kopi: kode barang tidak boleh memuat"), std::string::npos);
+  lp::hapus_baris(*m, l, 3);
   // stored as shown: 19,000 + 185,000 + 3,000 + 12,000 + 45,000
   EXPECT_DOUBLE_EQ(m->penjualan.jumlah, 264000);
   ASSERT_EQ(simpan_penjualan(*m, {"", "", ""}), "sukses");
