@@ -52,7 +52,10 @@ TEST_F(RujukanSkema, EveryColumnNamesAMasterKeepsWhatWasTypedOrNamesNothing) {
   // applied): a column a block adds is among those read below, also one db/schema.sql lacks
   const std::string script = update_data({});
   ASSERT_NE(script, "");
-  ASSERT_EQ(wait_reply([&](auto done) { jalankan_update_data(script, done); }), "OK");
+  ASSERT_EQ(wait_reply([&](auto done) {
+              jalankan_update_data(script, [done](const Reply& r, const std::vector<std::string>&) { done(r); });
+            }),
+            "OK");
   const std::map<std::string, Kolom> skema = kolom_skema();
   ASSERT_GT(skema.size(), 600u);
 
