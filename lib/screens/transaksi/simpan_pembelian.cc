@@ -46,6 +46,8 @@ std::string periksa(const TambahPembelianChangeNotifier& m, const Tempat& t) {
   if (!cash && m.kode_supplier.empty()) return "Pembelian tidak tunai harus memilih supplier";
   if (cash && m.kode_kas.empty()) return "Pilih kas untuk pembelian tunai";
   if (t.web && (t.cabang.empty() || cells::upper(t.cabang) == "SEMUA")) return "Pilih lokasi outlet / cabang pembelian";
+  // the lines' costs are not the outlet's: its reading runs, or failed
+  if (std::string e = m.outlet().belum_terbaca(); !e.empty()) return e;
   if (m.tanggal.empty()) return "Tanggal pembelian belum diisi";
   for (const ItemPembelian& l : m.listitempembelian)
     if (l.qty <= 0) return "Jumlah " + l.nama_barang + " harus lebih dari 0";

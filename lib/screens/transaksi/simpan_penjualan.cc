@@ -107,9 +107,8 @@ std::string pesan_sidik_hilang(const TambahPenjualanChangeNotifier& m) {
 }
 
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
-  // the lines' stock is still that of the outlet before
-  if (m.stok_outlet_dibaca())
-    return "Stok outlet " + m.penjualan.lokasi_cabang + " sedang dibaca: tunggu sebentar lalu simpan lagi";
+  // the lines' figures are not the outlet's: its reading runs, or failed
+  if (std::string e = m.outlet().belum_terbaca(); !e.empty() && !m.listitempenjualan.empty()) return e;
   if (m.konteks.stok_boleh_minus) return "";
   std::string out;
   // Worked out again from the cart as it stands, whatever the grid last drew: quantity and stock
@@ -121,6 +120,17 @@ std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
     out += pergerakan::teks_stok_kurang(l.nama_barang, stok[i].tersedia, qty_dasar(l)) + "\r\n";
   }
   return out.empty() ? "" : "Stok barang dibawah ini tidak cukup\r\n" + out;
+}
+
+std::string pesan_harga_nol(const TambahPenjualanChangeNotifier& m) {
+  std::string out;
+  for (const ItemPenjualan& l : m.listitempenjualan) {
+    if (l.harga != 0 || (l.nol_price && l.harga_diketik)) continue;
+    out += l.nama_barang + (l.nol_price ? ": ketik harganya di kolom Harga"
+                                        : ": isi harga jualnya di Master Barang (kasir tidak boleh edit harganya)") +
+           "\r\n";
+  }
+  return out.empty() ? "" : "Harga jual barang dibawah ini masih 0\r\n" + out;
 }
 
 std::string pesan_harga_dibawah_modal(const TambahPenjualanChangeNotifier& m) {
@@ -170,7 +180,8 @@ std::string pesan_isian_salah(const IsianLayarPenjualan& isian) {
 std::string DokumenPenjualan::periksa(const dokumen::Konteks&) const {
   if (std::string e = pesan_isian_salah(isian_); !e.empty()) return e;
   for (auto* cek :
-       {pesan_sidik_hilang, pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_dibawah_modal})
+       {pesan_sidik_hilang, pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_nol,
+        pesan_harga_dibawah_modal})
     if (std::string e = cek(m_); !e.empty()) return e;
   return "";
 }
@@ -244,6 +255,22 @@ void harga_tidak_dibawah_modal(sql::Batch& b, const TambahPenjualanChangeNotifie
   b.tolak_bila_salah_satu(std::move(cek));
 }
 
+}  // namespace
+
+namespace {
+// A line priced 0 is stored only for an item whose price the cashier may change, as the item is
+// stored now: read after the check of the masters has locked the items, so a switch turned off by
+// another workstation meanwhile refuses the sale.
+void tolak_harga_nol(sql::Batch& b, const TambahPenjualanChangeNotifier& m) {
+  std::vector<sql::Batch::Pemeriksaan> cek;
+  for (const ItemPenjualan& l : m.listitempenjualan)
+    if (l.harga == 0)
+      cek.push_back({"exists(select 1 from barang where kode=" + sql::teks(l.kode_barang) +
+                         " and coalesce(nol_price,'')<>'True' lock in share mode)",
+                     l.nama_barang + ": harga jual 0, padahal kasir tidak boleh edit harganya (isi harga jualnya di "
+                                     "Master Barang)"});
+  b.tolak_bila_salah_satu(std::move(cek));
+}
 }  // namespace
 
 std::vector<pergerakan::Stok> stok_penjualan(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
@@ -456,6 +483,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   if (tunai && !bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
   cek.stok(stok);
   cek.sesudah(b);
+  tolak_harga_nol(b, m);
   if (!tunai) pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
   if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
@@ -501,6 +529,7 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
   if (std::string e = pesan_kepala_salah(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_baris_salah(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_stok_kurang(m); !e.empty()) return tolak("Stok Limit", e);
+  if (std::string e = pesan_harga_nol(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_harga_dibawah_modal(m); !e.empty()) return tolak("Harga dibawah modal", e);
   siapkan_kepala(m, isian, jam_sekarang());
   const std::string nota = teks_nota(m);

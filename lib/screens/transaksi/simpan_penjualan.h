@@ -55,8 +55,12 @@ std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m);
 // "" unless the form edits a stored sale whose fingerprint it does not know (it could not read
 // it again after its own save): then why it is refused, to be opened again.
 std::string pesan_sidik_hilang(const TambahPenjualanChangeNotifier& m);
-// "" when the stock suffices (or may go below zero), else the "Stok Limit" message.
+// "" when the stock suffices (or may go below zero), else the "Stok Limit" message; while the
+// sale's outlet is read again, or after that reading failed, why the lines' stock is not known.
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m);
+// "" when no line is priced 0, or each such price was typed on an item whose price the cashier may
+// change ("Kasir boleh edit harga"), else the message naming the lines.
+std::string pesan_harga_nol(const TambahPenjualanChangeNotifier& m);
 // "" when no line is priced below its cost (or that is allowed), else the message.
 std::string pesan_harga_dibawah_modal(const TambahPenjualanChangeNotifier& m);
 
