@@ -407,7 +407,10 @@ CREATE TABLE `itempenjualan` (
   `isi` DECIMAL(15,2) DEFAULT 0,
   `qty` DECIMAL(15,2) DEFAULT 0,
   `qty_terima` DECIMAL(15,2) DEFAULT 0,
+  -- the cost of one of the line's units: its `modal` over its quantity, rounded
   `hpp` DECIMAL(15,2) DEFAULT 0,
+  -- the line's cost: what the stock it took cost as it left, rounded once; its profit row's `hpp`
+  `modal` DECIMAL(15,2) DEFAULT 0,
   `satuanbeli` VARCHAR(50) DEFAULT '',
   `harga` DECIMAL(15,2) DEFAULT 0,
   `diskon` DECIMAL(15,2) DEFAULT 0,
@@ -424,7 +427,7 @@ CREATE TABLE `itempenjualan` (
   PRIMARY KEY (`id`),
   -- The lines of a sale; the sales report and the dashboard's profit of the month read every
   -- column they sum from this index alone.
-  KEY `kode` (`kode`, `kode_barang`, `satuan`, `harga`, `qty_terima`, `hpp`, `detail_disc_global`, `diskon_rupiah`,
+  KEY `kode` (`kode`, `kode_barang`, `satuan`, `harga`, `qty_terima`, `modal`, `detail_disc_global`, `diskon_rupiah`,
               `detail_tax`, `nama_barang`, `qty`),
   KEY `kode_barang` (`kode_barang`),
   KEY `kode_barang_qty` (`kode_barang`, `qty`)
@@ -1009,7 +1012,8 @@ INSERT INTO `update_database` (`version`) VALUES
   ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
   ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen'),
   ('nx-nomor-terakhir'), ('nx-stasiun-request'), ('nx-indeks-rujukan-master'), ('nx-indeks-jasakirim'),
-  ('nx-nomor-tersimpan'), ('nx-indeks-room-faktur');
+  ('nx-nomor-tersimpan'), ('nx-indeks-room-faktur'), ('nx-modal-baris'),
+  ('nx-indeks-modal-baris');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.

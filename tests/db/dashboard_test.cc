@@ -35,10 +35,10 @@ INSERT INTO penjualan (kode, tanggal, jt, pelanggan, subtotal, diskon, diskon_ru
   ('J2', CURDATE(), 0, 'P2', 50000, 10, 5000, 50000, 30000, 'False'),
   ('J3', CURDATE(), 30, 'P1', 80000, 0, 0, 80000, 80000, 'False'),
   ('J4', CURDATE() - INTERVAL 400 DAY, 0, 'P1', 40000, 0, 0, 40000, 0, 'True');
-INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, qty, harga, hpp, diskon_rupiah) VALUES
-  ('J1', 'A', 'Kopi', 'PCS', 10, 10000, 7000, 0),
-  ('J2', 'B', 'Gula', 'PCS', 5, 10000, 6000, 0),
-  ('J3', 'B', 'Gula', 'PCS', 8, 10000, 6000, 2000);
+INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, qty, harga, hpp, modal, diskon_rupiah) VALUES
+  ('J1', 'A', 'Kopi', 'PCS', 10, 10000, 7000, 70000, 0),
+  ('J2', 'B', 'Gula', 'PCS', 5, 10000, 6000, 30000, 0),
+  ('J3', 'B', 'Gula', 'PCS', 8, 10000, 6000, 48000, 2000);
 -- two units of Kopi come back: the margin of 3000 a unit is lost
 INSERT INTO return_penjualan (kode, tanggal, kode_barang, nama_barang, qty, harga, hpp) VALUES
   ('J1', CURDATE(), 'A', 'Kopi', 2, 10000, 7000);
@@ -183,7 +183,7 @@ TEST_F(DashboardTest, DemoShopCardsEqualPlainSqlSums) {
   EXPECT_NEAR(d->pengeluaran_bulan_ini, sum("select sum(jumlah) from pengeluaran where" + month), 0.005);
   // the month's profit from the rows themselves: lines, global discounts, expenses, income, returns
   double laba =
-      sum("select sum(i.qty*i.harga - i.diskon_rupiah - i.qty*i.hpp) from penjualan p join itempenjualan i "
+      sum("select sum(i.qty*i.harga - i.diskon_rupiah - i.modal) from penjualan p join itempenjualan i "
           "on i.kode=p.kode where p." + month.substr(1)) -
       sum("select sum(diskon_rupiah) from penjualan where" + month) -
       sum("select sum(jumlah) from pengeluaran where" + month) + sum("select sum(jumlah) from pemasukan where" + month) -

@@ -26,8 +26,7 @@ namespace laporantest {
 
 inline double angka(const std::string& s) { return s == "<NULL>" || s.empty() ? 0 : std::stod(s); }
 inline std::string teks(const std::string& s) { return s == "<NULL>" ? "" : s; }
-// A text whose blanks match any run of blanks (pdftotext lays cells apart).
-inline std::string pola(const std::string& s) { return std::regex_replace(s, std::regex(" "), " +"); }
+using vrtest::pola;
 
 class LaporanDb : public relaytest::ProgramRelayTest {
  protected:

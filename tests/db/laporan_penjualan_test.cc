@@ -49,21 +49,21 @@ INSERT INTO penjualan (kode, tanggal, jt, pelanggan, nama_pelanggan, kode_kas, p
   ('J3', '2025-12-20', 0, '', '', 'K2', 0, 'True', 'admin', 'PENJUALAN TOKO', '', '', 'CB1', '1899-12-30'),
   ('J4', '2026-01-15', 0, 'C''\\', 'Aneh', 'K2', 0, 'True', 'kasir', 'PENJUALAN TOKO', '', '', 'CB2', NULL),
   ('J5', '2026-01-20', 0, 'CB2', 'Timur', 'K1', 0, 'True', 'admin', 'PENJUALAN CABANG', '', '', 'CB1', NULL);
-INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, harga, diskon_rupiah,
-                           detail_disc_global, detail_tax) VALUES
-  ('J1', 'B1', 'Teh', 'PCS', 1, 2, 2, 6000, 10000, 0, 0, 0),
-  ('J1', 'B1', 'Teh', 'PCS', 1, 1, 1, 6000, 10000, 0, 0, 0),
-  ('J1', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 5000, 500, 0, 0),
-  ('J2', 'B1', 'Teh', 'BOX', 12, 1, 1, 72000, 110000, 0, 0, 1000),
-  ('J3', 'B3', 'Kopi', 'PCS', 1, 3, 3, 1500, 2000, 0, 0, 0),
-  ('J4', 'B3', 'Kopi', 'PCS', 1, 1, 1, 1500, 2000, 0, 0, 0),
-  ('J4', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 5000, 0, 200, 0),
-  ('J5', 'B3', 'Kopi', 'PCS', 1, 2, 2, 1500, 2000, 0, 0, 0);
+INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, modal, harga,
+                           diskon_rupiah, detail_disc_global, detail_tax) VALUES
+  ('J1', 'B1', 'Teh', 'PCS', 1, 2, 2, 6000, 12000, 10000, 0, 0, 0),
+  ('J1', 'B1', 'Teh', 'PCS', 1, 1, 1, 6000, 6000, 10000, 0, 0, 0),
+  ('J1', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 3000, 5000, 500, 0, 0),
+  ('J2', 'B1', 'Teh', 'BOX', 12, 1, 1, 72000, 72000, 110000, 0, 0, 1000),
+  ('J3', 'B3', 'Kopi', 'PCS', 1, 3, 3, 1500, 4500, 2000, 0, 0, 0),
+  ('J4', 'B3', 'Kopi', 'PCS', 1, 1, 1, 1500, 1500, 2000, 0, 0, 0),
+  ('J4', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 3000, 5000, 0, 200, 0),
+  ('J5', 'B3', 'Kopi', 'PCS', 1, 2, 2, 1500, 3000, 2000, 0, 0, 0);
 )SQL";
 
 // The sums of every sale line, written by hand.
 const char* kJumlah =
-    "select sum(i.qty_terima*i.harga-(i.detail_disc_global+i.diskon_rupiah)+i.detail_tax), sum(i.qty*i.hpp), "
+    "select sum(i.qty_terima*i.harga-(i.detail_disc_global+i.diskon_rupiah)+i.detail_tax), sum(i.modal), "
     "sum(i.qty_terima*i.harga), sum(i.detail_disc_global+i.diskon_rupiah), sum(i.detail_tax), sum(i.qty_terima) "
     "from itempenjualan i join penjualan p on p.kode=i.kode";
 
@@ -228,7 +228,7 @@ TEST_F(LaporanPenjualanDb, GroupingByCustomerTakesTheRegisteredNames) {
 
 std::string cari(const std::string& text, const std::string& label) {
   std::smatch m;
-  if (!std::regex_search(text, m, std::regex(std::regex_replace(label, std::regex("[+.]"), "\\$&") + "([0-9,.]*)")))
+  if (!std::regex_search(text, m, std::regex(vrtest::pola(label) + "([0-9,.]*)")))
     return "<none>";
   return m[1];
 }

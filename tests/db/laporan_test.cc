@@ -161,8 +161,7 @@ TEST_F(Laporan, CustomersGoByPriceGroupWithTheirGroupLinesOnce) {
     const auto s = vrtest::query_sql(std::string("select sum(saldo_piutang), sum(saldo_tabungan), sum(point) from pelanggan "
                                                  "where kdgrouphrg = '") + g.kode + "'")[0];
     std::smatch m;
-    const std::string label = std::regex_replace(g.total, std::regex("[{}]"), "\\$&");
-    ASSERT_TRUE(std::regex_search(text, m, std::regex(label + " +(\\S+) +(\\S+) +(\\S+)"))) << text;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(vrtest::pola(g.total) + " +(\\S+) +(\\S+) +(\\S+)"))) << text;
     EXPECT_EQ(m[1], double_to_string_formatted_nol(std::stod(s[0])));
     EXPECT_EQ(m[2], double_to_string_formatted_nol(std::stod(s[1])));
     EXPECT_EQ(m[3], double_to_string_formatted_nol(std::stod(s[2])));

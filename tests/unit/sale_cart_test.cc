@@ -337,12 +337,20 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     ASSERT_LT(u + 1, s.size());
     EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-1'");
     EXPECT_NE(s.at(u + 1).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(u + 1);
-    // 2 DUS of 12 take 24 base units; the line costs hpp x 12 per unit
+    // 2 DUS of 12 take 24 base units; what they cost is read inside the request, before the stored
+    // sale is taken back (its lines' costs are kept), never the 7,000 the form read
     EXPECT_TRUE(has(s, "update barang set toko=toko-(24) where kode='B1'"));
+    const std::size_t c = std::find_if(s.begin(), s.end(), [](const std::string& st) {
+      return st.find(" into @vr_modal_0,@vr_modal_1 from (") != std::string::npos;
+    }) - s.begin();
+    EXPECT_LT(c, u);
     const std::string& baris = *std::find_if(s.begin(), s.end(), [](const std::string& st) {
       return st.rfind("insert into itempenjualan(", 0) == 0;
     });
-    EXPECT_NE(baris.find("'12','2','2','84000','KECIL','105000'"), std::string::npos) << baris;
+    EXPECT_NE(baris.find("'12','2','2',coalesce(round(@vr_modal_0/nullif(2,0),2),0),@vr_modal_0,'KECIL','105000'"),
+              std::string::npos)
+        << baris;
+    EXPECT_EQ(baris.find("7000"), std::string::npos) << baris;
     EXPECT_TRUE(has(s, "update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn='SN-2' and kd_barang='B1'"));
     // two packages of three components each
     EXPECT_TRUE(has(s, "update barang set gudang=gudang-(6) where kode='K1'"));

@@ -241,11 +241,11 @@ std::vector<std::string> DashboardChangeNotifier::month_labels(const std::tm& no
 std::string DashboardChangeNotifier::sql_labarugi(const std::string& dari, const std::string& sampai) {
   const std::string periode = " and tanggal between \"" + dari + "\" AND \"" + sampai + "\"";
   return
-      // sales lines: revenue less line discounts less cost
+      // sales lines: revenue less line discounts less cost (what each line stored as its cost)
       "select penjualan.tanggal as tanggal,penjualan.kode as kode,itempenjualan.kode_barang as kode_barang,"
-      "itempenjualan.nama_barang as nama_barang,sum(qty*harga) as penjualan,sum(qty*hpp) as hpp,"
+      "itempenjualan.nama_barang as nama_barang,sum(qty*harga) as penjualan,sum(itempenjualan.modal) as hpp,"
       "sum(itempenjualan.diskon_rupiah) as diskon,"
-      "sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(qty*hpp) as labarugi,"
+      "sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(itempenjualan.modal) as labarugi,"
       "penjualan.operator as operator,\"PENJUALAN\" as keterangan "
       "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" +
       periode + " group by kode,kode_barang,qty,satuan,itempenjualan.hpp,harga UNION ALL" +
@@ -274,7 +274,7 @@ std::string DashboardChangeNotifier::sql_laba(const std::string& dari, const std
   // to add the groups up again cost the server a temporary table and a sort.
   const std::string periode = " and tanggal between \"" + dari + "\" AND \"" + sampai + "\"";
   return "select sum(labarugi) from ("
-         "select sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(qty*hpp) as labarugi "
+         "select sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(itempenjualan.modal) as labarugi "
          "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" + periode +
          " UNION ALL select sum(-diskon_rupiah) from penjualan where diskon_rupiah<>0" + periode +
          " UNION ALL select sum(-jumlah) from pengeluaran where jumlah>0" + periode +

@@ -52,7 +52,7 @@ const char* const kSelKosong[] = {",'' as nama_cabang",
                                   ",'' as kode_supplier,'' as nama_supplier",
                                   ",'' as nama_operator",
                                   ",'' as kategori",
-                                  ",sum(itempenjualan.qty_terima*itempenjualan.hpp) as modal",
+                                  ",sum(itempenjualan.modal) as modal",
                                   ",'' as sales,'' as nama_sales",
                                   ",'' as agen,'' as nama_agen"};
 
@@ -76,7 +76,7 @@ sql::Select query_penjualan(const PilihanLaporan& p, bool web) {
   };
 
   // A detail row merges the lines of one item, unit and price: its price is that price. Cost is
-  // the stored cost of the chosen unit (the sale writes hpp per unit sold) times the quantity.
+  // what the lines stored as their cost, the figure of their profit rows.
   // The summary by invoice shows only the sale's code, its customer and its sums: it leaves the
   // line and operator texts empty, which a year's worth of sales would carry for nothing.
   const bool per_faktur = !p.detail && k.per_dokumen;

@@ -138,7 +138,7 @@ const sidik::Rekam& rekam_penjualan() {
       {{"itempenjualan",
         "kode",
         {"kode_barang", "nama_barang", "satuan", "ukuran", "warna", "stok_by_ukuran_warna", "isi", "qty",
-         "qty_terima", "hpp", "satuanbeli", "harga", "diskon", "diskon_rupiah", "subtotal", "detail_deb_cc",
+         "qty_terima", "hpp", "modal", "satuanbeli", "harga", "diskon", "diskon_rupiah", "subtotal", "detail_deb_cc",
          "detail_ongkir", "detail_disc_global", "detail_tax", "barang_paket", "lokasistok", "tipe_diskon"}},
        {"item_jual_serial", "kd_jual", {"kd_barang", "nomor_seri", "transaksi", "lok_before"}}}};
   return r;
