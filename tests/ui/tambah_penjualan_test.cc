@@ -526,6 +526,43 @@ TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {
   EXPECT_EQ(lepas_tertunda(), 1u);
 }
 
+// F8 on a sale with nothing in it says so and never opens the payment form; a customer's opening
+// receivable opened from the sales list is refused saying what it is. Nothing is stored and the
+// new sale keeps its number.
+TEST_P(SaleEntry, AnEmptySaleAndAnOpeningReceivableAreRefusedBeforeThePayment) {
+  vrtest::exec_sql("insert into penjualan (kode,tanggal,pelanggan,nama_pelanggan,keterangan,subtotal,jumlah,jt,"
+                   "lunas,jenis,piutang) values ('papP1',curdate(),'P1','Budi','PITUANG AWAL PELANGGAN',850000.5,"
+                   "850000.5,-1,'False','PENJUALAN TOKO',850000.5);update pelanggan set saldo_piutang=850000.5 "
+                   "where kode='P1'");
+  const std::string sebelum = gatewaytest::keadaan() + vrtest::query_value("select count(*) from faktur_terakhir");
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  Gtk::Window* d = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, 20s));
+  png(*d, "penjualan_kosong");
+  EXPECT_EQ(vrtest::find_window("Pembayaran"), nullptr);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Belum ada barang yang dijual"));
+  vrtest::pump(200ms);
+  EXPECT_EQ(vrtest::find_window("Pembayaran"), nullptr);
+  EXPECT_EQ(vrtest::query_value("select count(*) from request_faktur_penjualan where kode='" + K + "'"), "1");
+  tutup(f);
+
+  auto& awal = buka("papP1");
+  vrtest::send_key(awal.grid().input(), GDK_KEY_F8);
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, 20s));
+  png(*d, "penjualan_piutang_awal");
+  EXPECT_EQ(vrtest::find_window("Pembayaran"), nullptr);
+  EXPECT_TRUE(vrtest::contains(
+      vrtest::answer("Error", "OK"),
+      "Penjualan papP1 adalah saldo piutang awal pelanggan (diisi di Master > Pelanggan), bukan penjualan barang, jadi "
+      "tidak dapat diubah di form penjualan. Pembayarannya dicatat di Transaksi > Terima Piutang"));
+  EXPECT_EQ(gatewaytest::keadaan() + vrtest::query_value("select count(*) from faktur_terakhir"), sebelum);
+  EXPECT_EQ(vrtest::query_value("select concat(jumlah,' ',piutang,' ',jt,' ',lunas) from penjualan where kode='papP1'"),
+            "850000.50 850000.50 -1 False");
+  tutup(awal);
+}
+
 // A sale opened for editing while another workstation changed it: the save, paid, is refused in
 // the "Error" dialog, which says to open it again; nothing of this form is stored.
 TEST_P(SaleEntry, AnEditOfASaleChangedElsewhereMeanwhileIsRefused) {

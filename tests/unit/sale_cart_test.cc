@@ -318,16 +318,20 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
 
     // the masters no save moves first (the branch of mode "web", shared-locked); then an edit
-    // refuses a sale deleted or changed meanwhile and reads what the stored sale received (its row
-    // locked), locks the stock rows (see below), then takes the sale back to write it again
+    // refuses a sale deleted, an opening receivable, or a sale changed meanwhile and reads what the
+    // stored sale received (its row locked), locks the stock rows (see below), then takes the sale
+    // back to write it again
     const std::size_t e = web ? 1 : 0;
     if (web) {
       EXPECT_NE(s.at(0).find("from cabang where kode='C01' lock in share mode"), std::string::npos) << s.at(0);
     }
     EXPECT_NE(s.at(e).find("not exists (select 1 from penjualan where kode='PJ-1' for update)"), std::string::npos)
         << s.at(e);
-    EXPECT_NE(s.at(e + 1).find("='F' for update)"), std::string::npos) << s.at(e + 1);
-    EXPECT_EQ(s.at(e + 2).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(e + 2);
+    // a customer's opening receivable (due in -1 days) is not written as a sale of goods
+    EXPECT_NE(s.at(e + 1).find("exists (select 1 from penjualan where kode='PJ-1' and jt<0)"), std::string::npos)
+        << s.at(e + 1);
+    EXPECT_NE(s.at(e + 2).find("='F' for update)"), std::string::npos) << s.at(e + 2);
+    EXPECT_EQ(s.at(e + 3).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(e + 3);
     const std::size_t u =
         std::find(s.begin(), s.end(), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1#__#UBAH") - s.begin();
     ASSERT_LT(u + 1, s.size());

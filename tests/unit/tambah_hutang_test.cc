@@ -103,10 +103,12 @@ TEST(TambahHutangState, TheSaveBatchReleasesTheNumberLastAndTheNextDocumentStart
   m.input_ke_itempiutang(jual("J1", 100000));
   m.input_ke_itempiutang(jual("J2", 250000));
   const pergerakan::Perintah b = m.batch();
-  // header; per invoice its row and two updates; the check of the invoices; the cash, then one
-  // check that the cash account (held) and the customer (locked there) are still there, then the
-  // customer's balance; the number's release last (the lock order of every save)
-  ASSERT_EQ(b.size(), 1u + 2 * 3 + 1 + 3 + 1);
+  // header; per invoice its row and two updates; the check that it holds its invoices; the check
+  // of the invoices; the cash, then one check that the cash account (held) and the customer
+  // (locked there) are still there, then the customer's balance; the number's release last (the
+  // lock order of every save)
+  ASSERT_EQ(b.size(), 1u + 2 * 3 + 1 + 1 + 3 + 1);
+  EXPECT_NE(b[7].find("not exists (select 1 from itempiutang where kode='BPT-1')"), std::string::npos) << b[7];
   EXPECT_NE(b[0].find("insert into piutang (kode,tanggal,pelanggan,"), std::string::npos);
   EXPECT_EQ(b[b.size() - 4].rfind("update kas set", 0), 0u) << b[b.size() - 4];
   EXPECT_LT(b[b.size() - 3].find("from kas where kode='K2' for update"),

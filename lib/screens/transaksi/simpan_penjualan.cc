@@ -106,6 +106,22 @@ std::string pesan_sidik_hilang(const TambahPenjualanChangeNotifier& m) {
   return sidik::pesan_tak_diketahui("Penjualan " + m.penjualan.kode);
 }
 
+namespace {
+std::string pesan_piutang_awal(const std::string& kode) {
+  return "Penjualan " + kode +
+         " adalah saldo piutang awal pelanggan (diisi di Master > Pelanggan), bukan penjualan barang, jadi tidak dapat "
+         "diubah di form penjualan. Pembayarannya dicatat di Transaksi > Terima Piutang";
+}
+}  // namespace
+
+std::string pesan_dokumen_awal(const TambahPenjualanChangeNotifier& m) {
+  // The customer editor books a new customer's opening balance as a sale due in -1 days, with no
+  // lines; it is settled by receipts, and the form would write it again as a sale of goods. (The
+  // save's header values replace the days: its request checks the stored ones again.)
+  if (m.is_baru || m.penjualan.jt >= 0) return "";
+  return pesan_piutang_awal(m.penjualan.kode);
+}
+
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
   // the lines' figures are not the outlet's: its reading runs, or failed
   if (std::string e = m.outlet().belum_terbaca(); !e.empty() && !m.listitempenjualan.empty()) return e;
@@ -198,6 +214,11 @@ std::optional<dokumen::Tanda> tanda_penjualan(const TambahPenjualanChangeNotifie
 }
 
 std::optional<dokumen::Tanda> DokumenPenjualan::tanda() const { return tanda_penjualan(m_); }
+
+dokumen::Isi isi_penjualan(const TambahPenjualanChangeNotifier& m) {
+  return dokumen::Isi::dengan_baris("penjualan", m.penjualan.kode, "itempenjualan", m.listitempenjualan.size(),
+                                    "Belum ada barang yang dijual");
+}
 
 namespace {
 
@@ -336,6 +357,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   // deleted meanwhile is not written again: its delete took back what it booked.
   if (!m.is_baru) {
     dokumen::harus_ada(b, "penjualan", p.kode, "Penjualan");
+    b.tolak_bila("exists (select 1 from penjualan where kode=" + K + " and jt<0)", pesan_piutang_awal(p.kode));
     sidik::harus_sama(b, rekam_penjualan(), p.kode, m.sidik, "Penjualan", false, dikirim_lagi);
     pergerakan::penjualan_lama(b, p.kode);
     pergerakan::serial_siap(b, serial_penjualan(m, k), p.kode);
@@ -469,6 +491,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
       }
     }
   }
+  dokumen::tolak_kosong(b, isi());
   // sent again after a lost answer: the sale found stored was this form's own edit, or it was changed elsewhere
   if (!m.is_baru) sidik::harus_sama_akhir(b, rekam_penjualan(), p.kode, p.kode, m.sidik, "Penjualan", dikirim_lagi);
   // The stock rows are written after the lines, in item code order: saves running at the same
@@ -524,6 +547,9 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
     penyimpan_->batal();
     aksi_.pesan(judul, pesan);
   };
+  // an opening receivable, then a sale of nothing: refused before the payment form opens
+  if (std::string e = pesan_dokumen_awal(m); !e.empty()) return tolak("Error", e);
+  if (std::string e = dokumen::pesan_kosong(isi_penjualan(m)); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_sidik_hilang(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_isian_salah(isian); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_kepala_salah(m); !e.empty()) return tolak("Error", e);

@@ -228,6 +228,12 @@ std::vector<SnInputed> TambahMutasiBarangChangeNotifier::sn_inputed() const {
 
 // ---- the save ------------------------------------------------------------------------------------
 
+dokumen::Isi TambahMutasiBarangChangeNotifier::isi() const {
+  return dokumen::Isi::dengan_baris("mutasibarang", kode(), "itemmutasi", listitemmutasi.size(),
+                                    "Belum ada barang yang akan dimutasi: ketik kode atau nama barang di baris bawah "
+                                    "tabel lalu tekan Enter (atau Ctrl+F)");
+}
+
 std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k) const {
   // Every refusal says what to do instead, and only what leads to a transfer that can be saved.
   const bool web = k.web;
@@ -246,9 +252,7 @@ std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k)
   if (!web && cabang_dari.kode != cabang_ke.kode)
     return "Mutasi antar outlet hanya bisa di mode web (stok per outlet). Di mode ini pilih outlet yang sama untuk "
            "asal dan tujuan, lalu pindahkan stok antara TOKO dan GUDANG";
-  if (listitemmutasi.empty())
-    return "Belum ada barang yang akan dimutasi: ketik kode atau nama barang di baris bawah tabel lalu tekan Enter "
-           "(atau Ctrl+F)";
+  if (std::string kosong = dokumen::pesan_kosong(isi()); !kosong.empty()) return kosong;
   // a transfer without a number could be neither listed nor deleted
   if (kode().empty()) return "Nomor mutasi belum ada: keluar dari form lalu buka lagi";
   if (cabang_dari.kode == cabang_ke.kode && cells::upper(dari) == cells::upper(ke)) {
@@ -313,6 +317,7 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
       pergerakan::serial_pindah(b, l.kode_barang, s.nomor_seri, ke, c_ke);
     }
   }
+  dokumen::tolak_kosong(b, isi());
   // The stock rows after the lines, in item-code order (the order every save takes them in), and
   // where negative stock is forbidden the source's stock they leave checked right after them.
   const std::vector<pergerakan::Stok> keluar = stok_keluar(k);

@@ -111,6 +111,8 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   std::optional<dokumen::Tanda> tanda() const override {
     return dokumen::Tanda("mutasibarang", kode(), "itemmutasi", listitemmutasi.size());
   }
+  // Its lines.
+  dokumen::Isi isi() const override;
   // What the transfer takes from its source, in item-code order.
   std::vector<pergerakan::Stok> stok_keluar(const dokumen::Konteks& k) const;
   // The serials it moves, each from the source (side, and branch in mode "web").

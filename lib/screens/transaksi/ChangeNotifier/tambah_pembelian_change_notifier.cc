@@ -361,6 +361,11 @@ void TambahPembelianChangeNotifier::jelaskan_gagal(const Reply&, std::function<v
       kode());
 }
 
+dokumen::Isi TambahPembelianChangeNotifier::isi() const {
+  return dokumen::Isi::dengan_baris("pembelian", kode(), "itempembelian", listitempembelian.size(),
+                                    "Belum ada barang yang dibeli");
+}
+
 std::string TambahPembelianChangeNotifier::periksa(const dokumen::Konteks& k) const {
   return simpan_pembelian::periksa(*this, k);
 }

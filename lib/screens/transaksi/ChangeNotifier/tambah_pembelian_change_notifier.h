@@ -160,6 +160,7 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
     return dokumen::Tanda("pembelian", kode(), "itempembelian", listitempembelian.size());
   }
   void berikutnya() override { mulai_dokumen_baru(); }
+  dokumen::Isi isi() const override;
   // A refused save names the serials that are in stock now (brought in meanwhile).
   void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
 
