@@ -312,50 +312,60 @@ std::string batch_simpan_penjualan(TambahPenjualanChangeNotifier& m, bool checko
   return dokumen::batch_simpan(DokumenPenjualan(m, checkout, isian, bayar), m.konteks).teks();
 }
 
-void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
-  const TambahPenjualanChangeNotifier& m = m_;
-  const bool checkout = checkout_;
-  const IsianLayarPenjualan& isian = isian_;
-  const NilaiPembayaran& bayar = bayar_;
-  const Penjualan& p = m.penjualan;
-  const bool web = k.web;
-  const bool tunai = p.cara_bayar == "Cash";
-  const std::string K = sql::teks(p.kode), today = sql::teks(k.hari_ini);
-  const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
+namespace {
+
+// The steps of a sale's batch, in the order DokumenPenjualan::tulis takes them, each over the sale,
+// the save's context and the batch they write into.
+class TulisPenjualan {
+ public:
+  TulisPenjualan(sql::Batch& b, const dokumen::Konteks& k, const TambahPenjualanChangeNotifier& m, bool checkout,
+                 const IsianLayarPenjualan& isian, const NilaiPembayaran& bayar, bool lagi)
+      : b(b),
+        k(k),
+        m(m),
+        checkout(checkout),
+        isian(isian),
+        bayar(bayar),
+        dikirim_lagi(lagi),
+        p(m.penjualan),
+        web(k.web),
+        tunai(p.cara_bayar == "Cash"),
+        K(sql::teks(p.kode)),
+        kasir(p.operator_.empty() ? k.operator_ : p.operator_),
+        keluar(keluar_baris(m.listitempenjualan, web ? std::optional(p.lokasi_cabang) : std::nullopt)),
+        asal(asal_modal(m, k)) {}
+
   // Every master the sale names is still there, read inside this request: those no save moves (its
   // branch, courier and cashier) shared-locked before anything is written, the cash account, the
   // customer and the items after the movements below hold them. A courier picked from the
   // courier-rate service's rates is its name there (its code in `courier`), no courier of the list.
-  rujukan::Periksa cek;
-  cek.baris("penjualan", {{"kode_kas", p.kode_kas},
-                          {"pelanggan", p.pelanggan},
-                          {"jasakirim", p.courier.empty() ? p.jasakirim : ""},
-                          {"operator", kasir},
-                          {"lokasi_cabang", web ? p.lokasi_cabang : ""}});
-  for (const ItemPenjualan& l : m.listitempenjualan) {
-    cek.baris("itempenjualan", {{"kode_barang", l.kode_barang}});
-    if (l.paket)
-      for (const Item_Barang& c : l.item_barang) cek.baris("itempenjualan_paket", {{"kode_barang", c.kode_barang}});
+  void periksa_master() {
+    cek.baris("penjualan", {{"kode_kas", p.kode_kas},
+                            {"pelanggan", p.pelanggan},
+                            {"jasakirim", p.courier.empty() ? p.jasakirim : ""},
+                            {"operator", kasir},
+                            {"lokasi_cabang", web ? p.lokasi_cabang : ""}});
+    for (const ItemPenjualan& l : m.listitempenjualan) {
+      cek.baris("itempenjualan", {{"kode_barang", l.kode_barang}});
+      if (l.paket)
+        for (const Item_Barang& c : l.item_barang) cek.baris("itempenjualan_paket", {{"kode_barang", c.kode_barang}});
+    }
+    cek.sebelum(b);
   }
-  cek.sebelum(b);
+
   // What each line's stock costs as it leaves, read into the request's session (pergerakan.h); and,
   // where a sale below cost is refused, the lines' prices against it. An edit reads it before it
   // takes the stored sale back, whose lines' costs it keeps for the quantity it does not change.
-  const std::vector<pergerakan::Keluar> keluar =
-      keluar_baris(m.listitempenjualan, web ? std::optional(p.lokasi_cabang) : std::nullopt);
-  const pergerakan::AsalModal asal = asal_modal(m, k);
-  auto baca_modal_baris = [&] {
+  void baca_modal() {
     pergerakan::baca_modal(b, keluar, asal);
     if (k.proteksi_harga) harga_tidak_dibawah_modal(b, m, keluar, asal);
-  };
-  // The serials the lines take are where they take them from, locked before any stock row (an edit:
-  // or sold from there by the sale it writes again, which it gives back first).
-  if (m.is_baru) pergerakan::serial_siap(b, serial_penjualan(m, k));
+  }
+
   // An edit takes the stored sale back first, keeping what it received (locked and read first).
   // Giving its stock back moves its balances too, before the new lines take theirs: the stock rows
   // of both are locked first, in the order every save takes them. A sale another workstation
   // deleted meanwhile is not written again: its delete took back what it booked.
-  if (!m.is_baru) {
+  void ambil_kembali() {
     dokumen::harus_ada(b, "penjualan", p.kode, "Penjualan");
     b.tolak_bila("exists (select 1 from penjualan where kode=" + K + " and jt<0)", pesan_piutang_awal(p.kode));
     sidik::harus_sama(b, rekam_penjualan(), p.kode, m.sidik, "Penjualan", false, dikirim_lagi);
@@ -365,60 +375,64 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     for (pergerakan::Stok& s : stok_baris(m.baris_tersimpan, k.web ? std::optional(m.cabang_tersimpan) : std::nullopt))
       kedua.push_back(std::move(s));
     pergerakan::kunci_stok(b, kedua);
-    baca_modal_baris();  // with the stock rows held: the costs as they leave
+    baca_modal();  // with the stock rows held: the costs as they leave
     b.tambah(vr::relay::perintah_ubah_penjualan(p.kode));
   }
-  // The header's columns, each value quoted by its kind: text, number or flag.
-  sql::Kolom kolom;
-  auto add = [&](const char* c, const sql::Nilai& v) { kolom.emplace_back(c, v); };
-  if (web) {
-    add("lokasi_cabang", p.lokasi_cabang);
-    add("courier", p.courier);
-    add("subdistrict_id", p.subdistrict_id);
-    add("city_id", p.city_id);
-    add("province_id", p.province_id);
-    add("subdistrict_name", p.subdistrict_name);
-    add("city_name", p.city_name);
-    add("province_name", p.province_name);
-  }
-  add("kode", p.kode);
-  add("visa", bayar.visa);
-  add("nama_visa", bayar.nama_visa);
-  add("bayar", bayar.bayar.empty() ? "0" : bayar.bayar);
-  add("kembali", bayar.kembali.empty() ? "0" : bayar.kembali);
-  add("pelanggan", p.pelanggan);
-  add("sales", p.sales);
-  add("agen", p.agen);
-  add("operator", kasir);
-  add("keterangan", p.keterangan);
-  add("nama_pelanggan", isian.nama_pelanggan);
-  add("alamat_pelanggan", m.alamat_pelanggan);
-  add("jenis", m.jenis_penjualan());
-  // A sale waiting for its online payment is an open receivable: nothing is in cash yet.
-  add("lunas", tunai && !bayar.belum_lunas);
-  add("piutang", bayar.belum_lunas ? p.jumlah : p.piutang);
-  add("kode_kas", p.kode_kas);
-  add("jt", jt_dari_cara_bayar(p.cara_bayar));
-  add("tanggal", p.tanggal);
-  add("jam", p.jam);
-  add("subtotal", m.subtotal);
-  add("tax", p.tax);
-  add("tax_rupiah", p.tax_rupiah);
-  add("diskon", angka_teks(p.diskon));
-  add("diskon_rupiah", p.diskon_rupiah);
-  add("jumlah", p.jumlah);
-  add("jasakirim", p.jasakirim);
-  add("biayakirim", p.biayakirim);
-  add("alamatpengiriman", p.alamatpengiriman);
-  add("no_resi", p.no_resi);
-  add("tipe_diskon", m.tipe_diskon_global);
-  add("stok_cabang", web);  // where the stock below moves: what the sale's delete gives back
-  b.tambah(sql::insert("penjualan", kolom));
 
-  if (web && !m.kode_room.empty()) {
-    // A table holds one open sale. A checkout frees it only while it holds this sale; a sale is
-    // parked on it only while it is there and free, or holds this sale already (its existence and
-    // its sale read in one locked statement; the sale's reading names who holds it).
+  // The header, its columns each quoted by its kind: text, number or flag.
+  void kepala() {
+    sql::Kolom kolom;
+    auto add = [&](const char* c, const sql::Nilai& v) { kolom.emplace_back(c, v); };
+    if (web) {
+      add("lokasi_cabang", p.lokasi_cabang);
+      add("courier", p.courier);
+      add("subdistrict_id", p.subdistrict_id);
+      add("city_id", p.city_id);
+      add("province_id", p.province_id);
+      add("subdistrict_name", p.subdistrict_name);
+      add("city_name", p.city_name);
+      add("province_name", p.province_name);
+    }
+    add("kode", p.kode);
+    add("visa", bayar.visa);
+    add("nama_visa", bayar.nama_visa);
+    add("bayar", bayar.bayar.empty() ? "0" : bayar.bayar);
+    add("kembali", bayar.kembali.empty() ? "0" : bayar.kembali);
+    add("pelanggan", p.pelanggan);
+    add("sales", p.sales);
+    add("agen", p.agen);
+    add("operator", kasir);
+    add("keterangan", p.keterangan);
+    add("nama_pelanggan", isian.nama_pelanggan);
+    add("alamat_pelanggan", m.alamat_pelanggan);
+    add("jenis", m.jenis_penjualan());
+    // A sale waiting for its online payment is an open receivable: nothing is in cash yet.
+    add("lunas", tunai && !bayar.belum_lunas);
+    add("piutang", bayar.belum_lunas ? p.jumlah : p.piutang);
+    add("kode_kas", p.kode_kas);
+    add("jt", jt_dari_cara_bayar(p.cara_bayar));
+    add("tanggal", p.tanggal);
+    add("jam", p.jam);
+    add("subtotal", m.subtotal);
+    add("tax", p.tax);
+    add("tax_rupiah", p.tax_rupiah);
+    add("diskon", angka_teks(p.diskon));
+    add("diskon_rupiah", p.diskon_rupiah);
+    add("jumlah", p.jumlah);
+    add("jasakirim", p.jasakirim);
+    add("biayakirim", p.biayakirim);
+    add("alamatpengiriman", p.alamatpengiriman);
+    add("no_resi", p.no_resi);
+    add("tipe_diskon", m.tipe_diskon_global);
+    add("stok_cabang", web);  // where the stock below moves: what the sale's delete gives back
+    b.tambah(sql::insert("penjualan", kolom));
+  }
+
+  // The table, in mode "web". A table holds one open sale. A checkout frees it only while it holds
+  // this sale; a sale is parked on it only while it is there and free, or holds this sale already
+  // (its existence and its sale read in one locked statement; the sale's reading names who holds it).
+  void meja() {
+    if (!web || m.kode_room.empty()) return;
     const std::string R = sql::teks(m.kode_room);
     // A stored sale stays on the table it stands on, whatever number the table editor gave that
     // table since the form took its code: the table is found by the sale (a plain read by the
@@ -443,82 +457,127 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
                " where kode=" + meja);
     }
   }
-  // A new sale reads its costs right before its lines, outside the stock rows every till waits for.
-  if (m.is_baru) baca_modal_baris();
-  const std::vector<BagianBaris> bagian = hitung_bagian(m);
-  for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
-    const ItemPenjualan& l = m.listitempenjualan[i];
-    const BagianBaris& s = bagian[i];
-    const double N = l.qty * l.isi;  // handed over whole: qty_terima is qty
-    const std::string L = pergerakan::kolom_stok(l.lokasi);
-    // The line's cost is what its stock cost as it left, read above (a package: its components'),
-    // the same figure in its profit row; `hpp` is that of one unit of the line's.
-    const std::string C = pergerakan::modal(i);
-    const std::string hpp = "coalesce(round(" + C + "/nullif(" + sql::angka_polos(l.qty) + ",0),2),0)";
-    b.tambah(
-        "insert into itempenjualan(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
-        "qty_terima,hpp,modal,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,"
-        "detail_tax,detail_ongkir,lokasistok,barang_paket,tipe_diskon)values(" +
-        K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," + sql::teks(l.satuan) + "," +
-        sql::teks(l.ukuran) + "," + sql::teks(l.warna) + "," + sql::bendera(l.ukuran_warna) + "," + sql::angka(l.isi) +
-        "," + sql::angka(l.qty) + "," + sql::angka(l.qty) + "," + hpp + "," + C + ",'KECIL'," +
-        sql::angka(l.harga) + "," + sql::angka(l.diskon_persen) + "," + sql::angka(l.diskon_rp) + "," +
-        sql::angka(l.subtotal) + "," + sql::angka(s.cc) + "," + sql::angka(s.diskon) + "," + sql::angka(s.tax) + "," +
-        sql::angka(s.ongkir) + "," + sql::teks(L) + "," + sql::bendera(l.paket) + "," + sql::teks(l.jenis_diskon) + ")");
-    for (const Item_Jual_Serial& sn : l.serial) {
-      b.tambah("insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" +
-               sql::teks(sn.kd_jual) + "," + sql::teks(sn.kd_barang) + "," + sql::teks(sn.nomor_seri) + "," +
-               sql::teks(sn.transaksi) + "," + sql::teks(sn.lok_before) + ")");
-      pergerakan::serial_keluar(b, sn.kd_barang, sn.nomor_seri, "TERJUAL");
-    }
-    // The line's profit as the sales report counts it: its price less its own discount and its
-    // share of the header discount, less its cost (the tax and card shares are no profit).
-    const double bruto = bulat_sen(l.qty * l.harga);
-    const double S = bulat_sen(bruto + s.cc + s.tax), diskon = bulat_sen(l.diskon_rp + s.diskon);
-    b.tambah(
-        "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
-        "`operator`,`keterangan`)values(" +
-        sql::teks(p.tanggal) + "," + K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," +
-        sql::angka(S) + "," + C + "," + sql::angka(diskon) + "," + sql::angka_polos(bruto - diskon) + "-" + C + "," +
-        sql::teks(kasir) + ",'PENJUALAN BARANG')");
-    if (l.paket) {
-      for (const Item_Barang& c : l.item_barang) {
-        // The components of every package sold on the line.
-        const double qc = c.qty * N;
-        b.tambah("insert into itempenjualan_paket (kode,kode_barang,nama_barang,qty,harga_jual,lokasi)values(" + K +
-                 "," + sql::teks(c.kode_barang) + "," + sql::teks(c.nama_barang) + "," + sql::angka(qc) + "," +
-                 sql::angka(c.harga) + "," + sql::teks(L) + ")");
+
+  // The lines with their serials, profit rows and package components.
+  void baris() {
+    const std::vector<BagianBaris> bagian = hitung_bagian(m);
+    for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
+      const ItemPenjualan& l = m.listitempenjualan[i];
+      const BagianBaris& s = bagian[i];
+      const double N = l.qty * l.isi;  // handed over whole: qty_terima is qty
+      const std::string L = pergerakan::kolom_stok(l.lokasi);
+      // The line's cost is what its stock cost as it left, read above (a package: its components'),
+      // the same figure in its profit row; `hpp` is that of one unit of the line's.
+      const std::string C = pergerakan::modal(i);
+      const std::string hpp = "coalesce(round(" + C + "/nullif(" + sql::angka_polos(l.qty) + ",0),2),0)";
+      b.tambah(
+          "insert into itempenjualan(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
+          "qty_terima,hpp,modal,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,"
+          "detail_tax,detail_ongkir,lokasistok,barang_paket,tipe_diskon)values(" +
+          K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," + sql::teks(l.satuan) + "," +
+          sql::teks(l.ukuran) + "," + sql::teks(l.warna) + "," + sql::bendera(l.ukuran_warna) + "," +
+          sql::angka(l.isi) + "," + sql::angka(l.qty) + "," + sql::angka(l.qty) + "," + hpp + "," + C + ",'KECIL'," +
+          sql::angka(l.harga) + "," + sql::angka(l.diskon_persen) + "," + sql::angka(l.diskon_rp) + "," +
+          sql::angka(l.subtotal) + "," + sql::angka(s.cc) + "," + sql::angka(s.diskon) + "," + sql::angka(s.tax) + "," +
+          sql::angka(s.ongkir) + "," + sql::teks(L) + "," + sql::bendera(l.paket) + "," + sql::teks(l.jenis_diskon) +
+          ")");
+      for (const Item_Jual_Serial& sn : l.serial) {
+        b.tambah("insert into item_jual_serial (kd_jual,kd_barang,nomor_seri,transaksi,lok_before)values(" +
+                 sql::teks(sn.kd_jual) + "," + sql::teks(sn.kd_barang) + "," + sql::teks(sn.nomor_seri) + "," +
+                 sql::teks(sn.transaksi) + "," + sql::teks(sn.lok_before) + ")");
+        pergerakan::serial_keluar(b, sn.kd_barang, sn.nomor_seri, "TERJUAL");
+      }
+      // The line's profit as the sales report counts it: its price less its own discount and its
+      // share of the header discount, less its cost (the tax and card shares are no profit).
+      const double bruto = bulat_sen(l.qty * l.harga);
+      const double S = bulat_sen(bruto + s.cc + s.tax), diskon = bulat_sen(l.diskon_rp + s.diskon);
+      b.tambah(
+          "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
+          "`operator`,`keterangan`)values(" +
+          sql::teks(p.tanggal) + "," + K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," +
+          sql::angka(S) + "," + C + "," + sql::angka(diskon) + "," + sql::angka_polos(bruto - diskon) + "-" + C + "," +
+          sql::teks(kasir) + ",'PENJUALAN BARANG')");
+      if (l.paket) {
+        for (const Item_Barang& c : l.item_barang) {
+          // The components of every package sold on the line.
+          const double qc = c.qty * N;
+          b.tambah("insert into itempenjualan_paket (kode,kode_barang,nama_barang,qty,harga_jual,lokasi)values(" + K +
+                   "," + sql::teks(c.kode_barang) + "," + sql::teks(c.nama_barang) + "," + sql::angka(qc) + "," +
+                   sql::angka(c.harga) + "," + sql::teks(L) + ")");
+        }
       }
     }
   }
-  dokumen::tolak_kosong(b, isi());
-  // sent again after a lost answer: the sale found stored was this form's own edit, or it was changed elsewhere
-  if (!m.is_baru) sidik::harus_sama_akhir(b, rekam_penjualan(), p.kode, p.kode, m.sidik, "Penjualan", dikirim_lagi);
+
   // The stock rows are written after the lines, in item code order: saves running at the same
   // time then take their locks in one order and never wait for each other in a circle. Where
   // negative stock is forbidden, the stock they leave is checked right after them.
-  const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
-  for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
-  if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
-  // Then the balances, and the day's last number after everything else, as every save does.
-  // The cash account before the customer, as every save locks them: the check reads the items and
-  // the cash account held by the movements before it, and locks the customer before its balance.
-  if (tunai && !bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
-  cek.stok(stok);
-  cek.sesudah(b);
-  tolak_harga_nol(b, m);
-  if (!tunai) pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
-  if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
+  void stok_dan_saldo() {
+    const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
+    for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
+    if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
+    // Then the balances, and the day's last number after everything else, as every save does.
+    // The cash account before the customer, as every save locks them: the check reads the items and
+    // the cash account held by the movements before it, and locks the customer before its balance.
+    if (tunai && !bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
+    cek.stok(stok);
+    cek.sesudah(b);
+    tolak_harga_nol(b, m);
+    if (!tunai) pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
+    if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
+  }
+
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
   // its number and the one recorded (the greater counter; a number of another day or prefix is
   // replaced). An edit keeps its old number and records nothing.
-  if (m.is_baru) {
+  void nomor_terakhir() {
+    const std::string today = sql::teks(k.hari_ini);
     const size_t dash = p.kode.rfind('-');
     const std::string stem = sql::mirip_awal(p.kode.substr(0, dash == std::string::npos ? 0 : dash + 7));
     b.tambah("insert into faktur_terakhir (faktur,tanggal)values(" + K + "," + today +
              ") on duplicate key update faktur=if(faktur not like " + stem + " or length(faktur)<length(" + K +
              ") or (length(faktur)=length(" + K + ") and faktur<" + K + ")," + K + ",faktur)");
   }
+
+ private:
+  sql::Batch& b;
+  const dokumen::Konteks& k;
+  const TambahPenjualanChangeNotifier& m;
+  const bool checkout;
+  const IsianLayarPenjualan& isian;
+  const NilaiPembayaran& bayar;
+  const bool dikirim_lagi;
+  const Penjualan& p;
+  const bool web, tunai;
+  const std::string K;
+  const std::string& kasir;
+  const std::vector<pergerakan::Keluar> keluar;
+  const pergerakan::AsalModal asal;
+  rujukan::Periksa cek;
+};
+
+}  // namespace
+
+void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
+  TulisPenjualan t(b, k, m_, checkout_, isian_, bayar_, dikirim_lagi);
+  t.periksa_master();
+  // The serials the lines take are where they take them from, locked before any stock row (an edit:
+  // or sold from there by the sale it writes again, which it gives back first).
+  if (m_.is_baru)
+    pergerakan::serial_siap(b, serial_penjualan(m_, k));
+  else
+    t.ambil_kembali();
+  t.kepala();
+  t.meja();
+  // A new sale reads its costs right before its lines, outside the stock rows every till waits for.
+  if (m_.is_baru) t.baca_modal();
+  t.baris();
+  dokumen::tolak_kosong(b, isi());
+  // sent again after a lost answer: the sale found stored was this form's own edit, or it was changed elsewhere
+  const Penjualan& p = m_.penjualan;
+  if (!m_.is_baru) sidik::harus_sama_akhir(b, rekam_penjualan(), p.kode, p.kode, m_.sidik, "Penjualan", dikirim_lagi);
+  t.stok_dan_saldo();
+  if (m_.is_baru) t.nomor_terakhir();
 }
 
 std::string perintah_lunas_online(const std::string& kode) {
