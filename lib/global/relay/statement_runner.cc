@@ -407,6 +407,9 @@ std::chrono::milliseconds pause_before_retry(int attempt);
 // One run of a request's statements; `conflict` is set when a lock conflict undid it.
 RequestOutcome run_once(Session& session, const Request& request, const RequestContext& ctx,
                         const std::vector<std::string>& statements, bool transaction, bool& conflict);
+// run_once, again from the start after a lock conflict.
+RequestOutcome run_retried(Session& session, const Request& request, const RequestContext& ctx,
+                           const std::vector<std::string>& statements, bool transaction);
 }  // namespace
 
 RequestOutcome proses_perintah(Session& session, const Request& request, const RequestContext& ctx) {
@@ -426,6 +429,18 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
 
   // Requests that only read need no transaction: that spares two round trips per list page.
   const bool transaction = request.execute || !std::all_of(statements.begin(), statements.end(), read_only);
+  return run_retried(session, request, ctx, statements, transaction);
+}
+
+RequestOutcome jalankan_transaksi(Session& session, const std::vector<std::string>& statements,
+                                  const RequestContext& ctx) {
+  return run_retried(session, Request{true, "", {}}, ctx, statements, true);
+}
+
+namespace {
+
+RequestOutcome run_retried(Session& session, const Request& request, const RequestContext& ctx,
+                           const std::vector<std::string>& statements, bool transaction) {
   // A request that MySQL rolled back as a deadlock victim, or whose lock wait timed out, was
   // undone whole and never reached its commit: it is run again from the start, a few times, after
   // a pause that grows with each attempt and differs between workstations so that they do not
@@ -439,8 +454,6 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
     std::this_thread::sleep_for(pause_before_retry(attempt));
   }
 }
-
-namespace {
 
 // 10, 20, 40 ... at most 320 ms, plus as much again at random. The generator is seeded per thread
 // from the system's entropy: an unseeded one gives every workstation the same "random" pauses.

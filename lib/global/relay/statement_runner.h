@@ -117,4 +117,13 @@ std::string trace_text(const std::string& statement);
 // The synchronous core, for code that already runs on the worker (inside MysqlConnection::post).
 RequestOutcome proses_perintah(Session& session, const Request& request, const RequestContext& ctx);
 
+// The statements of an execute request, split already, run as a request runs them: one
+// transaction, each gateway command through its entry and the conditional marker as the relay
+// carries them out, every other statement as it stands, the first failure rolling back the whole,
+// and the whole run again after a lock conflict. Nothing checks the statements first: for code
+// that builds them itself and sends them straight to the database (the benchmarks' floor of a
+// save road). On the worker, as proses_perintah.
+RequestOutcome jalankan_transaksi(Session& session, const std::vector<std::string>& statements,
+                                  const RequestContext& ctx);
+
 }  // namespace vr::relay
