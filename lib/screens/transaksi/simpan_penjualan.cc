@@ -262,9 +262,10 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const std::string K = sql::teks(p.kode), today = sql::teks(k.hari_ini);
   const std::string& kasir = p.operator_.empty() ? k.operator_ : p.operator_;
   // Every master the sale names is still there, read inside this request: those no save moves (its
-  // branch, courier and cashier) shared-locked before anything is written, the cash account, the
-  // customer and the items after the movements below hold them. A courier picked from the
-  // courier-rate service's rates is its name there (its code in `courier`), no courier of the list.
+  // branch, courier and cashier) shared-locked before anything is written, the items and the cash
+  // account by the statements that move them, the customer locked after the cash account. A
+  // courier picked from the courier-rate service's rates is its name there (its code in
+  // `courier`), no courier of the list.
   rujukan::Periksa cek;
   cek.baris("penjualan", {{"kode_kas", p.kode_kas},
                           {"pelanggan", p.pelanggan},
@@ -276,6 +277,8 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     if (l.paket)
       for (const Item_Barang& c : l.item_barang) cek.baris("itempenjualan_paket", {{"kode_barang", c.kode_barang}});
   }
+  const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
+  cek.stok(stok);
   cek.sebelum(b);
   // The serials the lines take are where they take them from, locked before any stock row (an edit:
   // or sold from there by the sale it writes again, which it gives back first).
@@ -411,14 +414,12 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   // The stock rows are written after the lines, in item code order: saves running at the same
   // time then take their locks in one order and never wait for each other in a circle. Where
   // negative stock is forbidden, the stock they leave is checked right after them.
-  const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
   for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
   if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
   // Then the balances, and the day's last number after everything else, as every save does.
-  // The cash account before the customer, as every save locks them: the check reads the items and
-  // the cash account held by the movements before it, and locks the customer before its balance.
+  // The cash account before the customer, as every save locks them: the check reads, locked, what
+  // the movements before it did not move, the customer before its balance.
   if (tunai && !bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
-  cek.stok(stok);
   cek.sesudah(b);
   if (!tunai) pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
   if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
