@@ -100,9 +100,10 @@ void fill_database() {
       "IF(seq % 11 = 0, (50000 + seq % 97 * 1000) / 20, 0), 50000 + seq % 97 * 1000, "
       "IF(seq % 7 = 0, 20000, 0), IF(seq % 7 = 0, 'False', 'True'), 'admin' FROM seq_1_to_" + sales + ";"
       // 200,000 lines
-      "INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, qty, harga, hpp, diskon_rupiah) "
+      "INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, qty, harga, hpp, modal, diskon_rupiah) "
       "SELECT CONCAT('J', seq % " + sales + " + 1), LPAD(seq % 2000 + 1, 8, '0'), CONCAT('Barang ', seq % 2000 + 1), "
-      "'PCS', 1 + seq % 5, 1300 + seq % 900 * 60, 1000 + seq % 900 * 50, IF(seq % 13 = 0, 500, 0) "
+      "'PCS', 1 + seq % 5, 1300 + seq % 900 * 60, 1000 + seq % 900 * 50, (1 + seq % 5) * (1000 + seq % 900 * 50), "
+      "IF(seq % 13 = 0, 500, 0) "
       "FROM seq_1_to_" + lines + ";"
       "INSERT INTO pembelian (kode, tanggal, jt, supplier, jumlah, hutang, lunas) "
       "SELECT CONCAT('B', seq), CURDATE() - INTERVAL (seq % 730) DAY, 30, LPAD(seq % 50 + 1, 8, '0'), "

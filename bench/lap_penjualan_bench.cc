@@ -65,10 +65,11 @@ void prepare_database() {
               "2000 + 1), 'KAS', 0, 'True', ELT(seq % 3 + 1, 'admin', 'kasir1', 'kasir2'), 'PENJUALAN TOKO', '' "
               "FROM seq_1_to_" +
               faktur +
-              ";INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, harga, "
-              "diskon_rupiah, detail_disc_global, detail_tax) SELECT concat('PJT-', LPAD((seq - 1) DIV " +
+              ";INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, modal, "
+              "harga, diskon_rupiah, detail_disc_global, detail_tax) SELECT concat('PJT-', LPAD((seq - 1) DIV " +
               per + " + 1, 8, '0')), concat('B', LPAD(b, 5, '0')), concat('Barang nomor ', b), 'PCS', 1, 1 + seq % 5, "
-                    "1 + seq % 5, 1000 + b % 4000, 1300 + b % 5000, IF(seq % 11 = 0, 500, 0), 0, 0 FROM (SELECT seq, FLOOR(1 + RAND(seq + 7) * 5000) AS b "
+                    "1 + seq % 5, 1000 + b % 4000, (1 + seq % 5) * (1000 + b % 4000), 1300 + b % 5000, "
+                    "IF(seq % 11 = 0, 500, 0), 0, 0 FROM (SELECT seq, FLOOR(1 + RAND(seq + 7) * 5000) AS b "
                     "FROM seq_1_to_" +
               std::to_string(kBaris) + ") AS baris" + ";ANALYZE TABLE penjualan, itempenjualan, barang");
   mysql_close(h);

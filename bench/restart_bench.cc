@@ -512,8 +512,8 @@ Tersimpan periksa_tersimpan() {
         " or abs(p.tax_rupiah-(select coalesce(sum(detail_tax),0) " + baris + "))>=0.005"
         " or (select count(*) " + laba + ")<>(select count(*) " + baris + ")"
         " or abs((select coalesce(sum(penjualan),0) " + laba + ")-(select coalesce(sum(round(qty*harga,2)+detail_deb_cc+detail_tax),0) " + baris + "))>=0.005"
-        " or abs((select coalesce(sum(hpp),0) " + laba + ")-(select coalesce(sum(round(qty*hpp,2)),0) " + baris + "))>=0.005"
-        " or abs((select coalesce(sum(labarugi),0) " + laba + ")-(select coalesce(sum(round(qty*harga,2)-diskon_rupiah-detail_disc_global-round(qty*hpp,2)),0) " + baris + "))>=0.005)");
+        " or abs((select coalesce(sum(hpp),0) " + laba + ")-(select coalesce(sum(modal),0) " + baris + "))>=0.005"
+        " or abs((select coalesce(sum(labarugi),0) " + laba + ")-(select coalesce(sum(round(qty*harga,2)-diskon_rupiah-detail_disc_global-modal),0) " + baris + "))>=0.005)");
     if (beda) std::fprintf(stderr, "partial: %d sales whose header differs from their lines or profit rows\n", beda);
     out.partial += beda;
   }

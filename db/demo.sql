@@ -162,8 +162,9 @@ CREATE TEMPORARY TABLE demo_sale AS
          IF(n MOD 2 = 0, 'PST', 'KLU') AS cabang
   FROM demo_n WHERE (n * 37) MOD 10 < 7;
 
-INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, hpp, harga, diskon_rupiah, subtotal, lokasistok)
-  SELECT s.kode, b.kode, b.nama, b.satuan, 1, 2 + (s.n + m.n) MOD 6, b.hpp, b.harga_toko,
+INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, hpp, modal, harga, diskon_rupiah, subtotal,
+                           lokasistok)
+  SELECT s.kode, b.kode, b.nama, b.satuan, 1, 2 + (s.n + m.n) MOD 6, b.hpp, (2 + (s.n + m.n) MOD 6) * b.hpp, b.harga_toko,
          IF((s.n + m.n) MOD 11 = 0, 1000, 0),
          (2 + (s.n + m.n) MOD 6) * b.harga_toko - IF((s.n + m.n) MOD 11 = 0, 1000, 0), 'toko'
   FROM demo_sale s

@@ -407,7 +407,10 @@ CREATE TABLE `itempenjualan` (
   `isi` DECIMAL(15,2) DEFAULT 0,
   `qty` DECIMAL(15,2) DEFAULT 0,
   `qty_terima` DECIMAL(15,2) DEFAULT 0,
+  -- the cost of one of the line's units: its `modal` over its quantity, rounded
   `hpp` DECIMAL(15,2) DEFAULT 0,
+  -- the line's cost: what the stock it took cost as it left, rounded once; its profit row's `hpp`
+  `modal` DECIMAL(15,2) DEFAULT 0,
   `satuanbeli` VARCHAR(50) DEFAULT '',
   `harga` DECIMAL(15,2) DEFAULT 0,
   `diskon` DECIMAL(15,2) DEFAULT 0,
@@ -424,7 +427,7 @@ CREATE TABLE `itempenjualan` (
   PRIMARY KEY (`id`),
   -- The lines of a sale; the sales report and the dashboard's profit of the month read every
   -- column they sum from this index alone.
-  KEY `kode` (`kode`, `kode_barang`, `satuan`, `harga`, `qty_terima`, `hpp`, `detail_disc_global`, `diskon_rupiah`,
+  KEY `kode` (`kode`, `kode_barang`, `satuan`, `harga`, `qty_terima`, `modal`, `detail_disc_global`, `diskon_rupiah`,
               `detail_tax`, `nama_barang`, `qty`),
   KEY `kode_barang` (`kode_barang`),
   KEY `kode_barang_qty` (`kode_barang`, `qty`)
@@ -679,8 +682,9 @@ CREATE TABLE `pembelian` (
   `jenis` VARCHAR(50) DEFAULT '',
   `stok_cabang` VARCHAR(5) NULL DEFAULT NULL,
   PRIMARY KEY (`kode`),
-  -- The purchase report's summary by invoice reads its purchases from this index alone.
-  KEY `tanggal_kode` (`tanggal`, `kode`, `supplier`, `jumlah`, `tax`, `biayakirim`),
+  -- The purchase report's summary by invoice and the dashboard's purchases read this index alone
+  -- (the term tells an opening payable from a purchase).
+  KEY `tanggal_kode` (`tanggal`, `kode`, `supplier`, `jumlah`, `tax`, `biayakirim`, `jt`),
   KEY `supplier` (`supplier`),
   KEY `lokasi_cabang` (`lokasi_cabang`),
   KEY `lunas` (`lunas`),
@@ -764,8 +768,10 @@ CREATE TABLE `penjualan` (
   KEY `lunas` (`lunas`),
   KEY `jenis` (`jenis`),
   KEY `operator` (`operator`),
-  KEY `tanggal_jumlah` (`tanggal`, `jumlah`),
-  KEY `pelanggan_jumlah` (`pelanggan`, `jumlah`),
+  -- the sums of sales by day and by customer are read from these alone; the term tells an opening
+  -- receivable from a sale
+  KEY `tanggal_jumlah` (`tanggal`, `jumlah`, `jt`),
+  KEY `pelanggan_jumlah` (`pelanggan`, `jumlah`, `jt`),
   KEY `lunas_pelanggan` (`lunas`, `pelanggan`, `piutang`, `tanggal`, `jt`, `jumlah`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1009,7 +1015,8 @@ INSERT INTO `update_database` (`version`) VALUES
   ('update-18'), ('Zov-Lin-SP5-131'), ('Zov-Lin-SP5-131-MINOR'), ('nx-faktur-terakhir-per-hari'),
   ('nx-tipe-diskon'), ('nx-indeks-daftar-penjualan'), ('nx-stok-cabang-dokumen'),
   ('nx-nomor-terakhir'), ('nx-stasiun-request'), ('nx-indeks-rujukan-master'), ('nx-indeks-jasakirim'),
-  ('nx-nomor-tersimpan'), ('nx-indeks-room-faktur');
+  ('nx-nomor-tersimpan'), ('nx-indeks-room-faktur'), ('nx-modal-baris'),
+  ('nx-indeks-modal-baris'), ('nx-indeks-jt-saldo-awal');
 
 -- The number generators read the sales counter after a 3-character prefix and the payable
 -- counter after a 4-character prefix.

@@ -46,7 +46,8 @@ mkdir -p "$out"
 # ---- build ---------------------------------------------------------------------------------
 {
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # the folder of ./test.sh, configured as it configures it, so that its next build recompiles nothing
+    cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVR_WERROR=ON
   fi
   cmake --build "$build" -j"${VR_BUILD_JOBS:-4}" --target benchmarks item_editor_bench varnoretail_nx
 } >"$out/build.log" 2>&1 || { echo "The build failed; see $out/build.log" >&2; exit 1; }

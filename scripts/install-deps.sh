@@ -19,6 +19,9 @@ PACKAGES=(
   cups-daemon cups-client
   # the database server the program and the tests talk to
   mariadb-server mariadb-client
+  # the documents folder, where scripts/local-shop.sh writes config.ini as the program finds it (only
+  # recommended by GLib, which reads the same folder without it)
+  xdg-user-dirs
   # fonts: fallbacks when the bundle's own fonts cannot be fetched
   fonts-dejavu-core fonts-cantarell fontconfig
   # fetching the bundle's fonts from the npm registry; preparing and checking the icon fonts

@@ -7,8 +7,9 @@
 #   - root (and the operating system user who runs this, when that is not root) only through the
 #     server's socket, authenticated as that operating system user: no account answers to root over
 #     TCP, and none without a password;
-#   - the program's account `varnoretail` (from 127.0.0.1 and through the socket) with a password
-#     generated at the first start and kept in DIR/program.cnf, readable only by its owner, and only
+#   - the program's account `varnoretail` (from 127.0.0.1 and through the socket) with the password
+#     kept in DIR/program.cnf, readable only by its owner (generated at the first start unless the
+#     file is there already; set again at every start, also of a server already running), and only
 #     the privileges the program uses on `toko_1_3`: reading and writing rows, and the schema
 #     update's CREATE, ALTER and INDEX;
 #   - files read and written by the server only under DIR/files (secure_file_priv).
@@ -53,6 +54,9 @@ lock_down() {
     pw=$(new_password)
     (umask 077; printf '[client]\nuser=varnoretail\npassword=%s\n' "$pw" > "$dir/program.cnf")
   fi
+  # a password written by hand (scripts/local-shop.sh takes the one of config.ini) as an SQL text
+  pw=${pw//\\/\\\\}
+  pw=${pw//\'/\\\'}
   local own_account=""
   if [ "$me" != root ]; then
     own_account="CREATE USER IF NOT EXISTS '$me'@'localhost' IDENTIFIED VIA unix_socket;
@@ -75,7 +79,12 @@ SQL
 
 case "$cmd" in
 start)
-  if running; then echo "MariaDB already running in $dir (port $port)"; exit 0; fi
+  if running; then
+    # its accounts as a fresh start leaves them (program.cnf may hold a new password)
+    find_admin && lock_down
+    echo "MariaDB already running in $dir (port $port)"
+    exit 0
+  fi
   mkdir -p "$dir" "$dir/files" "$dir/tmp"
   chmod 700 "$dir/files" "$dir/tmp"
   server=$(find_bin mariadbd mysqld) || { echo "mariadbd not found: run scripts/install-deps.sh" >&2; exit 1; }

@@ -1,11 +1,12 @@
 // Application-wide values read at login: the schema flags the column lists and records depend on,
 // the company setup (table setup_perusahaan), the signed-in user's rights (table level), the login
 // flags and the gateway database's name. The login flow (screens/login/) writes them; the screens
-// read them directly. They hold until the next login; logout clears the schema flags, the login
-// flags and the rights.
+// read them directly. They hold until the next login; logout clears the schema flags and the
+// update blocks recorded, the login flags and the rights.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Company setup (setup_perusahaan): cost prices and sale prices differ per
 // branch. Always false outside connection mode "web".
@@ -17,6 +18,10 @@ inline bool harga_jual_beda_cabang = false;
 inline bool schema_price_level4 = false;        // "Zov-Lin-SP5-125": hrg_toko_4 / hrg_partai_4 of hrgpergroup
 inline bool schema_customer_address2 = false;   // "Zov-Lin-SP5-126": alamat2 of pelanggan
 inline bool schema_serial_size_colour = false;  // "Zov-Lin-SP5-127": ukuran / warna of serialnumber
+
+// The update blocks recorded in the database signed in to, once this sign-in's schema update has
+// run: which rights it has (global/hak_akses.h). Empty before sign-in and after logout.
+inline std::vector<std::string> versi_terpasang;
 
 // ---- login flags --------------------------------------------------------------------------
 inline bool sedang_login = false;   // a login from the login screen's button is in progress

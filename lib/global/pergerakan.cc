@@ -129,6 +129,118 @@ void pindah_stok(Perintah& b, Stok s, const Ujung& dari, const Ujung& ke) {
   beri_stok(b, s);
 }
 
+// ---- what leaves stock, and what it cost --------------------------------------------------------
+
+std::vector<Stok> stok_keluar(const std::vector<Keluar>& baris) {
+  std::vector<Stok> stok;
+  for (const Keluar& l : baris) {
+    const double N = l.qty * l.isi;
+    if (!l.paket) {
+      Stok s = l.stok;
+      s.qty = N;
+      stok.push_back(std::move(s));
+      continue;
+    }
+    // A package is no stock of its own: its components move, for every package of the line.
+    for (const auto& [barang, qty] : l.komponen)
+      stok.push_back({.barang = barang, .lokasi = l.stok.lokasi, .qty = qty * N, .cabang = l.stok.cabang});
+  }
+  std::stable_sort(stok.begin(), stok.end(), [](const Stok& a, const Stok& z) {
+    return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
+  });
+  return stok;
+}
+
+namespace {
+
+// The stored cost of one base unit of item `barang`: its outlet's where those differ per outlet
+// and the outlet has a row of it, else its own. An item gone counts nothing: the check of the
+// masters the save names refuses it.
+std::string hpp_barang(const std::string& barang, const AsalModal& asal) {
+  const std::string B = teks(barang), sendiri = "(select b.hpp from barang b where b.kode=" + B + ")";
+  if (!asal.cabang) return "coalesce(" + sendiri + ",0)";
+  return "coalesce((select h.hpp from harga_per_cabang h where h.kode_barang=" + B + " and h.kode_cabang=" +
+         teks(*asal.cabang) + ")," + sendiri + ",0)";
+}
+
+// The cost of one unit of a line's base units: its item's, or a package's components' together.
+std::string hpp_dasar(const Keluar& l, const AsalModal& asal) {
+  if (!l.paket) return hpp_barang(l.stok.barang, asal);
+  std::string s = "0";
+  for (const auto& [barang, qty] : l.komponen) s += "+" + sql::angka_polos(qty) + "*" + hpp_barang(barang, asal);
+  return "(" + s + ")";
+}
+
+// The costs of the lines, each one expression; for an edit they read the stored sale's lines `s`
+// of the table `lama` (`kode_barang`, `paket`, `modal`, `n` base units, `awal`: the base units of
+// the item's stored lines before it).
+struct Rencana {
+  std::vector<std::string> modal;
+  std::string lama;  // "" for a new document
+};
+
+Rencana rencana(const std::vector<Keluar>& baris, const AsalModal& asal) {
+  Rencana r;
+  const bool ubah = !asal.penjualan_lama.empty();
+  std::map<std::pair<std::string, bool>, std::string> sebelum;  // base units of the item's lines before
+  for (const Keluar& l : baris) {
+    // the line's base units, multiplied by the database as the columns hold them
+    const std::string N = "(" + sql::angka_polos(l.qty) + "*" + sql::angka_polos(l.isi) + ")", u = hpp_dasar(l, asal);
+    if (!ubah) {
+      r.modal.push_back("round(" + N + "*" + u + ",2)");
+      continue;
+    }
+    // The stored lines of the same item (or package) in the order they were written, taken from
+    // first: what this line takes of them is what the lines before it did not, and each stored
+    // line taken whole gives its cost as stored, one taken in part its share.
+    std::string& q0 = sebelum[{l.stok.barang, l.paket}];
+    const std::string q1 = q0.empty() ? N : q0 + "+" + N;
+    const std::string ini = "s.kode_barang=" + teks(l.stok.barang) + " and s.paket=" + (l.paket ? "1" : "0");
+    auto biaya = [](const std::string& q) {
+      return "if(" + q + ">=s.awal+s.n,s.modal,if(" + q + "<=s.awal,0,round(s.modal*(" + q + "-s.awal)/s.n,2)))";
+    };
+    auto diambil = [](const std::string& q) { return "least(greatest(" + q + "-s.awal,0),s.n)"; };
+    const std::string lama_biaya = q0.empty() ? biaya(q1) : biaya(q1) + "-" + biaya(q0);
+    const std::string lama_qty = q0.empty() ? diambil(q1) : diambil(q1) + "-" + diambil(q0);
+    r.modal.push_back("(coalesce(sum(if(" + ini + "," + lama_biaya + ",0)),0)+round((" + N + "-coalesce(sum(if(" + ini +
+                      "," + lama_qty + ",0)),0))*" + u + ",2))");
+    q0 = q1;
+  }
+  if (ubah) {
+    const std::string K = teks(asal.penjualan_lama);
+    r.lama = "select i.kode_barang,coalesce(i.barang_paket,'')='True' as paket,i.modal,i.qty_terima*i.isi as n,"
+             "coalesce((select sum(t.qty_terima*t.isi) from itempenjualan t where t.kode=i.kode and "
+             "t.kode_barang=i.kode_barang and (coalesce(t.barang_paket,'')='True')="
+             "(coalesce(i.barang_paket,'')='True') and t.id<i.id),0) "
+             "as awal from itempenjualan i where i.kode=" + K;
+    // a sale moved to another outlet takes everything anew where purchase prices differ per outlet
+    if (asal.cabang) r.lama += " and (select p.lokasi_cabang from penjualan p where p.kode=" + K + ")=" + teks(*asal.cabang);
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string modal(std::size_t i) { return "@vr_modal_" + std::to_string(i); }
+
+void baca_modal(Perintah& b, const std::vector<Keluar>& baris, const AsalModal& asal) {
+  if (baris.empty()) return;
+  const Rencana r = rencana(baris, asal);
+  std::string pilih, ke;
+  for (std::size_t i = 0; i < r.modal.size(); ++i) {
+    pilih += (i ? "," : "") + r.modal[i];
+    ke += (i ? "," : "") + modal(i);
+  }
+  b.tambah("select " + pilih + " into " + ke + (r.lama.empty() ? "" : " from (" + r.lama + ") s"));
+}
+
+std::vector<std::string> ekspresi_modal(const std::vector<Keluar>& baris, const AsalModal& asal) {
+  Rencana r = rencana(baris, asal);
+  if (!r.lama.empty())
+    for (std::string& m : r.modal) m = "(select " + m + " from (" + r.lama + ") s)";
+  return std::move(r.modal);
+}
+
 // ---- stock limits --------------------------------------------------------------------------------
 
 namespace {

@@ -11,6 +11,7 @@
 //              supplier (`supplier.saldo_piutang`), up or down
 //   invoices   what a purchase or a sale is still owed (`pembelian.hutang`, `penjualan.piutang`),
 //              paid down by a payment and given back when the payment goes
+//   costs      what the stock a line takes cost as it left (a sale's lines and profit rows)
 //
 // Every text is escaped; a stock side that is neither column throws std::invalid_argument, and an
 // item or branch code that the branch command cannot carry throws vr::relay::ArgumenTidakSah (the
@@ -21,11 +22,14 @@
 // save names, is the plain update. GTK-free.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "global/pergerakan_stok.h"
 #include "global/sql.h"
 
 struct Reply;
@@ -38,21 +42,7 @@ using Perintah = sql::Batch;
 // The stock column of a side: "toko" or "gudang" whatever its case; "" for anything else.
 std::string kolom_stok(const std::string& lokasi);
 
-struct Stok {
-  std::string barang{};               // item code
-  std::string lokasi{};               // stock side, "toko" or "gudang" in any case
-  double qty = 0;                     // in base units
-  bool per_ukuran_warna = false;      // the item keeps its stock per size and colour
-  std::string ukuran{}, warna{};
-  double harga = 0;                   // price of the size and colour (branch command only)
-  // Mode "web": the branch whose stock moves too (the gateway's branch command); nullopt in the
-  // other modes.
-  std::optional<std::string> cabang{};
-  // False for a movement between branches: only the branches' stock moves (both commands), the
-  // item's total stays.
-  bool total_barang = true;
-};
-
+// A movement of stock is a `Stok` (global/pergerakan_stok.h).
 // Takes `s.qty` off the stock (sale, transfer out) or gives it (purchase, reversal, transfer in).
 void ambil_stok(Perintah& b, const Stok& s);
 void beri_stok(Perintah& b, const Stok& s);
@@ -62,6 +52,56 @@ void beri_stok(Perintah& b, const Stok& s);
 // whose movements come in two runs (an edit gives the stored document's stock back, then takes
 // the new lines'), so that no balance is locked between two stock rows.
 void kunci_stok(Perintah& b, const std::vector<Stok>& semua);
+
+// ---- what leaves stock, and what it cost -----------------------------------------------------
+//
+// A document line that takes stock stores as its cost what that stock cost as it left: the base
+// units it takes of each item at the item's stored cost of one base unit, rounded once to cents
+// for the whole line (the line's `modal`, and its profit row's `hpp`). Where purchase prices differ
+// per outlet, an item's cost is its row of the document's outlet (`harga_per_cabang.hpp`) when the
+// outlet has one, else the item's own (`barang.hpp`). The costs are read inside the save's request,
+// never taken from what the form read when it scanned the item, by a plain read: the items' rows
+// are locked where the stock movements take them, in item-code order, and a read that locked them
+// here would take them out of that order (an edit reads them after it locked its stock rows, so it
+// reads them as they leave).
+//
+// A sale written again keeps the cost it stored for the quantity it does not change: per item (per
+// package, for a package line) the lines of the stored sale hold a quantity and a cost; the new
+// lines of that item take from that quantity first, in line order, at the stored lines' average
+// cost (a share of the stored cost in proportion, so that taking it all takes exactly what is
+// stored), and only the quantity beyond it is costed anew. Where purchase prices differ per outlet,
+// a sale moved to another outlet costs everything anew.
+
+// One line whose stock leaves: `qty` of a unit holding `isi` base units of item `stok.barang`,
+// taken as `stok` says (side, size and colour, outlet; its qty is not read), or for a package
+// (`paket`) of each component instead, `komponen` of it per package.
+struct Keluar {
+  Stok stok{};
+  double qty = 0;
+  double isi = 1;
+  bool paket = false;
+  std::vector<std::pair<std::string, double>> komponen{};  // a package's items, quantity per package
+};
+// The stock movements of `baris`, in item-code order (then size and colour): each line's item, or
+// each component of a package line (its quantity per package times the line's base units).
+std::vector<Stok> stok_keluar(const std::vector<Keluar>& baris);
+
+// Where a save reads the cost of its lines.
+struct AsalModal {
+  // The outlet whose purchase prices apply, where they differ per outlet; nullopt: each item's own.
+  std::optional<std::string> cabang{};
+  // An edit: the stored sale it writes again, whose lines' costs it keeps ("" for a new document).
+  std::string penjualan_lama{};
+};
+// One statement that reads the cost of every line of `baris` into its session variable, modal(i).
+// For an edit it goes before the stored sale is taken back (it reads the stored lines). Nothing
+// when `baris` is empty.
+void baca_modal(Perintah& b, const std::vector<Keluar>& baris, const AsalModal& asal);
+// The session variable holding the cost of line `i` after baca_modal.
+std::string modal(std::size_t i);
+// The same costs, each as one expression that reads everything itself: for a check that a refusal
+// reads again (the stored sale is still there then).
+std::vector<std::string> ekspresi_modal(const std::vector<Keluar>& baris, const AsalModal& asal);
 
 // ---- stock limits, checked inside the request ------------------------------------------------
 //

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/extensions.h"
+#include "global/pergerakan_stok.h"
 #include "global/sql.h"
 
 namespace rujukan {
@@ -55,6 +56,17 @@ const std::vector<Penulis>& penulis() {
   return p;
 }
 
+namespace {
+// Why a master's own rows need no writer of their own: their editor writes them beside the master.
+constexpr const char* kDenganMasternya =
+    "the master's own rows, written only with the master itself, by its editor or its import (an edit of a "
+    "master deleted meanwhile is refused whole by its fingerprint)";
+// The same for an item's stock rows, which documents at an outlet also make.
+constexpr const char* kStokBarang =
+    "the item's own stock rows, written with the item itself by its editor or its import; a document's branch "
+    "stock command makes one only for an item the item master holds (and the document checks its items)";
+}  // namespace
+
 // In each master's part, the rows that keep it in the order its delete message counts them.
 const std::vector<Rujukan>& semua() {
   static const std::vector<Rujukan> r = {
@@ -71,8 +83,10 @@ const std::vector<Rujukan>& semua() {
       // customers (the customer editor's opening sale and savings name the customer it writes first)
       {.tabel = "penjualan", .kolom = {"pelanggan"}, .master = "pelanggan", .hapus = {.nama = "penjualan"}, .penulis = {"penjualan"}},
       {.tabel = "piutang", .kolom = {"pelanggan"}, .master = "pelanggan", .hapus = {.nama = "penerimaan piutang"}, .penulis = {"piutang"}},
-      {.tabel = "tabungan", .kolom = {"pelanggan"}, .master = "pelanggan", .hapus = {.nama = "tabungan"}},
-      {.tabel = "pemasukan", .kolom = {"kode_pelanggan"}, .master = "pelanggan"},
+      {.tabel = "tabungan", .kolom = {"pelanggan"}, .master = "pelanggan", .hapus = {.nama = "tabungan"},
+       .tanpa_penulis = kDenganMasternya},
+      {.tabel = "pemasukan", .kolom = {"kode_pelanggan"}, .master = "pelanggan",
+       .tanpa_penulis = "nothing writes it: other income names no customer"},
 
       // suppliers (the supplier editor's opening purchase names the supplier it writes first)
       {.tabel = "pembelian", .kolom = {"supplier"}, .master = "supplier", .hapus = {.nama = "pembelian"}, .penulis = {"pembelian"}},
@@ -80,7 +94,8 @@ const std::vector<Rujukan>& semua() {
 
       // cost types
       {.tabel = "pengeluaran", .kolom = {"kd_biaya"}, .master = "biaya", .hapus = {.nama = "pengeluaran"}, .penulis = {"pengeluaran"}},
-      {.tabel = "pemasukan", .kolom = {"kd_biaya"}, .master = "biaya"},
+      {.tabel = "pemasukan", .kolom = {"kd_biaya"}, .master = "biaya",
+       .tanpa_penulis = "nothing writes it: other income names no cost type"},
 
       // items: a document's lines, counted as the documents they belong to; the serials stay with
       // the item whatever their state (one sold is the history of a sale)
@@ -93,12 +108,15 @@ const std::vector<Rujukan>& semua() {
       {.tabel = "itemmutasi", .kolom = {"kode_barang"}, .master = "barang",
        .hapus = {.nama = "mutasi barang", .per = "itemmutasi.kode"}, .penulis = {"mutasibarang"}},
       {.tabel = "serialnumber", .kolom = {"kd_barang"}, .master = "barang",
-       .hapus = {.nama = "ada serial number", .dokumen = false}, .beserta = "itempembelian.kode_barang"},
+       .hapus = {.nama = "ada serial number", .dokumen = false}, .beserta = "itempembelian.kode_barang",
+       .tanpa_penulis = "the item editor writes an item's serials with the item itself; a purchase writes those it "
+                        "brings in beside its lines"},
       {.tabel = "stok_per_ukuran_warna", .kolom = {"kode_barang"}, .master = "barang",
        .hapus = {.nama = "ada stok ukuran / warna",
                  .syarat = "(COALESCE(stok_per_ukuran_warna.toko,0)<>0 or COALESCE(stok_per_ukuran_warna.gudang,0)<>0)",
                  .dokumen = false,
-                 .ikut = true}},
+                 .ikut = true},
+       .tanpa_penulis = kStokBarang},
       {.tabel = "item_barang", .kolom = {"kode_barang"}, .master = "barang",
        .hapus = {.nama = "dipakai sebagai isi barang paket", .syarat = "item_barang.kode<>barang.kode", .dokumen = false},
        .penulis = {"paket"}},
@@ -107,16 +125,22 @@ const std::vector<Rujukan>& semua() {
                  .syarat = "(COALESCE(stok_di_cabang.toko,0)<>0 or COALESCE(stok_di_cabang.gudang,0)<>0)",
                  .dokumen = false,
                  .hanya_web = true,
-                 .ikut = true}},
-      {.tabel = "hrgpergroup", .kolom = {"kodebarang"}, .master = "barang", .hapus = {.ikut = true}},
-      {.tabel = "barang_diskon", .kolom = {"kode"}, .master = "barang", .hapus = {.ikut = true}},
-      {.tabel = "harga_per_cabang", .kolom = {"kode_barang"}, .master = "barang", .hapus = {.ikut = true}},
-      {.tabel = "item_barang", .kolom = {"kode"}, .master = "barang", .hapus = {.ikut = true}},
+                 .ikut = true},
+       .tanpa_penulis = kStokBarang},
+      {.tabel = "hrgpergroup", .kolom = {"kodebarang"}, .master = "barang", .hapus = {.ikut = true},
+       .tanpa_penulis = kDenganMasternya},
+      {.tabel = "barang_diskon", .kolom = {"kode"}, .master = "barang", .hapus = {.ikut = true},
+       .tanpa_penulis = kDenganMasternya},
+      {.tabel = "harga_per_cabang", .kolom = {"kode_barang"}, .master = "barang", .hapus = {.ikut = true},
+       .tanpa_penulis = kDenganMasternya},
+      {.tabel = "item_barang", .kolom = {"kode"}, .master = "barang", .hapus = {.ikut = true},
+       .tanpa_penulis = kDenganMasternya},
       {.tabel = "labarugi", .kolom = {"kode_barang"}, .master = "barang", .beserta = "itempenjualan.kode_barang"},
       {.tabel = "item_jual_serial", .kolom = {"kd_barang"}, .master = "barang", .beserta = "itempenjualan.kode_barang"},
       {.tabel = "item_beli_serial", .kolom = {"kd_barang"}, .master = "barang", .beserta = "itempembelian.kode_barang"},
       {.tabel = "item_mutasi_serial", .kolom = {"kd_barang"}, .master = "barang", .beserta = "itemmutasi.kode_barang"},
-      {.tabel = "return_penjualan", .kolom = {"kode_barang"}, .master = "barang"},
+      {.tabel = "return_penjualan", .kolom = {"kode_barang"}, .master = "barang",
+       .tanpa_penulis = "nothing writes it: the program records no sale returns"},
 
       // branches: every document records the branch it was made at (empty outside mode "web")
       {.tabel = "penjualan", .kolom = {"lokasi_cabang"}, .master = "cabang", .hapus = {.nama = "penjualan"},
@@ -138,10 +162,14 @@ const std::vector<Rujukan>& semua() {
                  .dokumen = false},
        .penulis = {"barang", "import_barang"}},
       {.tabel = "harga_per_cabang", .kolom = {"kode_cabang"}, .master = "cabang", .penulis = {"barang"}},
-      {.tabel = "serialnumber", .kolom = {"kd_cabang"}, .master = "cabang", .beserta = "pembelian.lokasi_cabang"},
-      {.tabel = "stok_per_ukuran_warna", .kolom = {"kd_cabang"}, .master = "cabang", .beserta = "stok_di_cabang.kd_cabang"},
+      // (the item editor writes the serials and the size and colour rows it adds at their outlet)
+      {.tabel = "serialnumber", .kolom = {"kd_cabang"}, .master = "cabang", .penulis = {"barang"},
+       .beserta = "pembelian.lokasi_cabang"},
+      {.tabel = "stok_per_ukuran_warna", .kolom = {"kd_cabang"}, .master = "cabang", .penulis = {"barang"},
+       .beserta = "stok_di_cabang.kd_cabang"},
       {.tabel = "room", .kolom = {"lokasi_cabang"}, .master = "cabang", .penulis = {"room"}},
-      {.tabel = "piutang", .kolom = {"cabang"}, .master = "cabang"},
+      {.tabel = "piutang", .kolom = {"cabang"}, .master = "cabang",
+       .tanpa_penulis = "nothing writes it: a receipt records its branch in lokasi_cabang"},
 
       // couriers: the sales and purchases record the one that carried them (a sale whose courier
       // came from the courier-rate service holds that courier's name, its code in `courier`)
@@ -169,7 +197,8 @@ const std::vector<Rujukan>& semua() {
       // price groups (dropped in an item's editor, `HargaGroupBarang`)
       {.tabel = "pelanggan", .kolom = {"kdgrouphrg"}, .master = "grouphrgpelanggan", .hapus = {.nama = "pelanggan", .dokumen = false},
        .penulis = {"pelanggan", "import_pelanggan"}},
-      {.tabel = "supplier", .kolom = {"kdgrouphrg"}, .master = "grouphrgpelanggan", .hapus = {.nama = "supplier", .dokumen = false}},
+      {.tabel = "supplier", .kolom = {"kdgrouphrg"}, .master = "grouphrgpelanggan", .hapus = {.nama = "supplier", .dokumen = false},
+       .tanpa_penulis = "nothing writes it: the supplier editor and import leave it as it is"},
       {.tabel = "hrgpergroup", .kolom = {"kdgrouphrg"}, .master = "grouphrgpelanggan",
        .hapus = {.nama = "harga barang lain", .dokumen = false}, .penulis = {"barang"}},
 
@@ -185,35 +214,170 @@ const std::vector<Rujukan>& semua() {
   return r;
 }
 
+namespace {
+// The lookup lists the editors add to as they are typed into; nothing deletes their entries.
+constexpr const char* kSatuan =
+    "a unit's name, picked or typed (the item editor adds one typed new to the unit list, satuanjual); a line "
+    "keeps the unit it was made in";
+constexpr const char* kUkuranWarna =
+    "a size or colour, picked or typed (the item editor adds one typed new to its list, ukuran or warna)";
+constexpr const char* kBarisDokumen =
+    "the document the line belongs to: written with it in one request, taken with it by its delete";
+constexpr const char* kSerialBaris =
+    "the serial number the line moved (with kd_barang): the document's delete reads it where it stands now";
+constexpr const char* kWilayah =
+    "a code of the region lists (data_provinsi, data_kota, data_kecamatan), picked from them: the lists are "
+    "loaded whole and never written or deleted";
+}  // namespace
+
 const std::vector<Bebas>& bebas() {
   static const std::vector<Bebas> b = {
       {"barang", "kode_barcode", "a barcode typed or scanned"},
       {"barang", "kode_barcode2", "a barcode typed or scanned"},
       {"barang", "kode_barcode3", "a barcode typed or scanned"},
       {"barang", "kode_barcode4", "a barcode typed or scanned"},
-      {"barang", "supplier", "the item's usual supplier, shown beside it: a supplier named there that is not in the "
-                             "master list is made by the item editor, and a supplier's delete leaves it"},
-      {"pelanggan", "sales", "the customer's salesperson, typed (the editor takes a new name)"},
+      {"barang", "supplier",
+       "the item's usual supplier, shown beside it: the code of one picked from the list, or of one typed new, "
+       "which the item editor makes; one picked and deleted meanwhile is not made again, the item import writes "
+       "it as the sheet has it, and a supplier's delete leaves it: the item then names a supplier no longer listed"},
+      {"barang", "kategori",
+       "a category, picked or typed (the item editor adds one typed new to the category list)"},
+      {"barang", "golongan",
+       "a group of the item's category, picked or typed (the item editor adds one typed new to the group list)"},
+      {"golongan", "kategori", "the category the group was added under by the item editor"},
+      {"barang", "lokasi", "a shelf location, picked or typed (the item editor adds one typed new to its list)"},
+      {"barang", "satuan", kSatuan},
+      {"barang", "satuan2", kSatuan},
+      {"barang", "satuan3", kSatuan},
+      {"barang", "satuan4", kSatuan},
+      {"barang", "satuanbeli", kSatuan},
+      {"barang", "ukuran", kUkuranWarna},
+      {"barang", "warna", kUkuranWarna},
+      {"stok_per_ukuran_warna", "ukuran",
+       "a size of the item's size and colour rows (their key, with the item: see master()), typed or picked on its "
+       "tab, which adds one typed new to the size list"},
+      {"stok_per_ukuran_warna", "warna",
+       "a colour of the item's size and colour rows (their key, with the item: see master()), typed or picked on "
+       "its tab, which adds one typed new to the colour list"},
+      {"serialnumber", "ukuran", "the size a serial was entered or bought in, as history"},
+      {"serialnumber", "warna", "the colour a serial was entered or bought in, as history"},
+      {"serialnumber", "no_faktur", "the document that last moved the serial, as history"},
+      {"itempenjualan", "satuan", kSatuan},
+      {"itempembelian", "satuan", kSatuan},
+      {"itemmutasi", "satuan", kSatuan},
+      {"item_barang", "satuan", kSatuan},
+      {"barang_diskon", "satuan", kSatuan},
+      {"pelanggan", "sales",
+       "the customer's salesperson: the code of one picked from the salesperson list, or the name typed, which "
+       "the customer editor and the customer import keep as they are (no salesperson is made of it); nothing "
+       "deletes a salesperson"},
       {"penjualan", "sales", "the customer's salesperson as the sale copied it"},
+      {"penjualan", "agen", "the agent's price group a stored sale recorded: the sale form keeps it as stored and sets none"},
       {"penjualan", "courier", "the courier-rate service's code of the shipping panel"},
+      {"penjualan", "subdistrict_id", "the courier-rate service's region code of the shipping address"},
+      {"penjualan", "city_id", "the courier-rate service's region code of the shipping address"},
+      {"penjualan", "province_id", "the courier-rate service's region code of the shipping address"},
+      {"pelanggan", "area",
+       "the customer's province, a code of data_provinsi picked in the editor's \"Provinsi\" field: the region "
+       "lists are loaded whole and never written or deleted (nor is the `area` list the customer list loads)"},
+      {"pelanggan", "kota", kWilayah},
+      {"pelanggan", "rayon", kWilayah},
+      {"pelanggan", "instansi",
+       "the customer's agency, picked or typed (the customer editor adds one typed new to the agency list)"},
       {"data_kota", "kode_pos", "a post code"},
       {"data_kota", "kode_provinsi", "the region lists, loaded whole and never written"},
       {"data_kecamatan", "kode_provinsi", "the region lists, loaded whole and never written"},
       {"data_kecamatan", "kode_kabupaten", "the region lists, loaded whole and never written"},
+      {"room", "tipe", "a room type, picked or typed (the room editor adds one typed new to the type list)"},
+      {"room", "no_faktur",
+       "the open sale the table holds: its park writes it and its checkout or delete clears it, each holding the "
+       "sale's row, which the room editor holds too to renumber the table"},
       {"setup_perusahaan", "kd_penjualan_toko", "a document number prefix"},
       {"setup_perusahaan", "kd_bayar_hutang", "a document number prefix"},
+      {"faktur_terakhir", "faktur", "the day's last sale number, read to number the next one: the sale may be gone"},
+      {"itempenjualan", "kode", kBarisDokumen},
+      {"itempenjualan_paket", "kode", kBarisDokumen},
+      {"labarugi", "kode", kBarisDokumen},
+      {"itempembelian", "kode", kBarisDokumen},
+      {"itemmutasi", "kode", kBarisDokumen},
+      {"itemhutang", "kode", kBarisDokumen},
+      {"itempiutang", "kode", kBarisDokumen},
       {"itemhutang", "kode_hutang", "the purchase a payment settles: checked by faktur_cukup"},
       {"itempiutang", "kode_piutang", "the sale a receipt settles: checked by faktur_cukup"},
       {"item_jual_serial", "kd_jual", "the sale the line belongs to"},
       {"item_beli_serial", "kd_jual", "the purchase the line belongs to"},
       {"item_mutasi_serial", "kd_jual", "the transfer the line belongs to"},
+      {"item_jual_serial", "nomor_seri", kSerialBaris},
+      {"item_beli_serial", "nomor_seri", kSerialBaris},
+      {"item_mutasi_serial", "nomor_seri", kSerialBaris},
       {"barang_diskon", "operator", "who typed the tiered price, kept as history"},
       {"barang_diskon", "kode_barang", "the free item of a tiered price, typed"},
+      {"return_penjualan", "kode", "the number a sale return was recorded under: the program records no returns"},
       {"return_penjualan", "operator", "who took the return, kept as history"},
       {"request_faktur_penjualan", "operator", "who reserved the number; the reservation goes with the save"},
       {"item_barang", "kdbuat", "read with a package's components and dropped; nothing writes it"},
   };
   return b;
+}
+
+const std::vector<Data>& data() {
+  static const std::vector<Data> d = {
+      {"barang", "nama nama2 nama3 nama4 diskon_toko merk ket keterangan_foto tipe_disc_member gambar gambar2"},
+      {"barang_diskon", "pilihan nama_barang ada_periode global jenis_global no"},
+      {"biaya", "nama keterangan"},
+      {"cabang", "nama alamat nonpwp"},
+      {"data_kecamatan", "nama"},
+      {"data_kota", "nama nama_provinsi"},
+      {"data_provinsi", "nama"},
+      {"faktur_terakhir_all", "kode"},  // the table's last code counted
+      {"golongan", "kode"},             // the group's own code under its category
+      {"grouphrgpelanggan", "nama"},
+      {"hutang", "alamat ket pr"},
+      {"instansi", "kode"},  // the agency's name (its key is an id)
+      {"itemmutasi", "nama_barang"},
+      {"itempembelian", "nama_barang"},
+      // satuanbeli: the kind of unit the cost is of ('KECIL'); lokasistok: the side the stock left
+      {"itempenjualan", "nama_barang satuanbeli lokasistok tipe_diskon"},
+      {"itempenjualan_paket", "nama_barang lokasi"},
+      {"item_barang", "nama_barang"},
+      // transaksi: the kind of move; lok_*: the side the serial was kept on
+      {"item_beli_serial", "transaksi lok_simpan_stok"},
+      {"item_jual_serial", "transaksi lok_before"},
+      {"item_mutasi_serial", "transaksi lok_before"},
+      {"karyawan", "password nama telp"},
+      {"kas", "nama"},
+      {"labarugi", "nama_barang keterangan"},
+      {"level", "nama"},
+      {"mutasibarang", "dari ke keterangan stok_cabang"},  // dari, ke: the sides
+      {"mutasikas", "keterangan"},
+      {"nomor_terakhir", "nomor"},
+      {"nomor_tersimpan", "seri nomor"},  // a number series and a number it saved
+      {"pelanggan", "nama alamat alamat2 telp email pekerjaan foto nonpwp nofax nama_toko lokasi"},  // lokasi: on the map
+      {"pemasukan", "keterangan nama_pelanggan pr"},
+      {"pembelian", "jt keterangan visa nomor_visa nama_visa lokasistok jenis stok_cabang"},
+      {"pengeluaran", "keterangan pr"},
+      {"penjualan",
+       "jt nama_pelanggan alamat_pelanggan keterangan angsuran jenis visa nama_visa alamatpengiriman no_resi "
+       "subdistrict_name city_name province_name tipe_diskon stok_cabang member"},
+      {"piutang", "alamat ket pr member"},
+      {"request", "stasiun"},  // the workstation holding the reservation
+      {"request_faktur_penjualan", "hid stasiun"},
+      {"return_penjualan", "nama_barang"},
+      {"room", "jenis nomor keterangan nama_pelanggan"},
+      {"sales", "nama alamat telp"},
+      // sn: the serial's own number; lokasi, lokasi_before: its side
+      {"serialnumber", "sn status lokasi lokasi_before ket sn_plus_kd_brg jenistrx"},
+      {"setup_perusahaan",
+       "nama alamat kota formatfaktur_digit proteksi_harga_jual nama_pkp alamat_pkp nonpwp footer_penjualan_toko "
+       "footer_penjualan_partai footer_penjualan_cabang footer_pembelian metode_hpp urlserver usr_pwd pwd_wb "
+       "alamat_server"},
+      {"stok_di_cabang", "kode"},  // the row's own code: its item and outlet written together
+      {"stok_per_ukuran_warna", "gambar"},
+      {"supplier", "nama alamat alamat2 kota telp fax no_npwp nomor email"},
+      {"tabungan", "kode jenis keterangan"},  // kode: the savings' own number
+      {"tiperoom", "kode jenis"},             // kode: the type's name (its key is an id)
+  };
+  return d;
 }
 
 std::string pesan_hilang(const Master& m, const std::vector<std::string>& kunci_asli) {

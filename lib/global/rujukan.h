@@ -8,12 +8,14 @@
 //   the saves      every save that writes such a column names the rows it writes to a `Periksa`,
 //                  which checks inside the save's own request, locked, that each master named is
 //                  still there, and refuses the whole request naming the one that is gone;
-//   the tests      a case for every (writer, column, master) of the table, and a test over
-//                  db/schema.sql that fails for a column naming a master that is neither here nor
-//                  among the columns that keep what was typed (`bebas()`).
+//   the tests      a case for every (writer, column, master) of the table, and a test over every
+//                  column MariaDB holds after db/schema.sql and the update blocks, which fails for
+//                  one that is in none of the three lists: `semua()` (it names a master), `bebas()`
+//                  (it holds a code another table keys its rows by, or looks like one, and keeps
+//                  what was typed or what happened) and `data()` (it names nothing).
 //
-// A new column that names a master: one line in `semua()`, with its writers; each writer passes
-// the row it writes to its `Periksa`. GTK-free.
+// A new column that names a master: one line in `semua()`, with its writers (or why none writes
+// it); each writer passes the row it writes to its `Periksa`. GTK-free.
 #pragma once
 
 #include <initializer_list>
@@ -23,8 +25,11 @@
 #include <utility>
 #include <vector>
 
-#include "global/pergerakan.h"
 #include "global/sql.h"
+
+namespace pergerakan {
+struct Stok;
+}
 
 namespace rujukan {
 
@@ -82,6 +87,9 @@ struct Rujukan {
   // Written by the same saves with the value of that column ("itempenjualan.kode_barang"), which
   // they check: a line's serials, its profit row.
   const char* beserta = "";
+  // Why no writer of its own checks it, where none is named: nothing writes it, or only the
+  // master's own editor does, with the master itself.
+  const char* tanpa_penulis = "";
   // The row names the master only when this column holds 'True' (a line kept per size and colour).
   const char* bila = "";
 };
@@ -97,14 +105,26 @@ struct Penulis {
 };
 const std::vector<Penulis>& penulis();
 
-// Columns whose names say they name a master but that keep what was typed or what happened,
-// whoever is still in a master list: table, column and why.
+// Columns that hold a code another table keys its rows by (or whose names look like one) but keep
+// what was typed or what happened, whoever is still in that table: table, column and why. The
+// lookup lists the editors add to as they are typed into (categories, units, sizes, ...) are named
+// this way: nothing deletes their entries.
 struct Bebas {
   const char* tabel;
   const char* kolom;
   const char* sebab;
 };
 const std::vector<Bebas>& bebas();
+
+// The columns of each table that name no record elsewhere (names, addresses, notes, sides, kinds,
+// numbers of their own), separated by blanks. Not listed: a table's key of one column (its own
+// code), figures and dates (a decimal with decimals, a date or a time) and flags ('True' or
+// 'False' by default), which name nothing by what they are.
+struct Data {
+  const char* tabel;
+  const char* kolom;
+};
+const std::vector<Data>& data();
 
 // "Kas K2 sudah dihapus dari Master Kas": why a save naming `kunci` of master `m` was refused.
 std::string pesan_hilang(const Master& m, const std::vector<std::string>& kunci);

@@ -19,12 +19,19 @@ std::string select_query_barang(const Konteks& k, const std::string& kode_cabang
   const bool join_cabang = !k.cabang.empty() && k.web;
   const bool jual_cabang = join_cabang && k.harga_jual_per_cabang && jenis_barang == "BARANG";
   const bool beli_cabang = join_cabang && k.harga_beli_per_cabang;
-  auto p = [&](const char* x) { return (jual_cabang ? "harga_per_cabang." : "barang.") + std::string(x); };
+  // An outlet's price or cost where it has one, else the item's own: an outlet without a row, or
+  // whose row leaves that price empty (0: the item editor writes every price of a row once one is
+  // typed), sells and buys at the item's price, never at 0.
+  auto per_cabang = [](bool cabang, const char* x) {
+    const std::string barang = "barang." + std::string(x);
+    return cabang ? "NULLIF(harga_per_cabang." + std::string(x) + ",0)," + barang : barang;
+  };
+  auto p = [&](const char* x) { return per_cabang(jual_cabang, x); };
 
   std::string s;
-  s.reserve(2600);
+  s.reserve(3000);
   s += "select SQL_CALC_FOUND_ROWS barang.kode,barang.kode_barcode,barang.nama,kategori,golongan,COALESCE(";
-  s += beli_cabang ? "harga_per_cabang.hpp" : "barang.hpp";
+  s += per_cabang(beli_cabang, "hpp");
   s += ") as hpp,COALESCE(" + p("harga_toko");
   s += ") as harga_toko,COALESCE(toko) as toko,COALESCE(gudang) as gudang,barang.satuan,COALESCE(isi2) as isi2,"
        "barang.satuanbeli,lokasi,supplier.nama as nama_supplier,DATE_FORMAT(tgl_terakhir,'%Y-%m-%d') as tgl_terakhir,"
@@ -53,6 +60,16 @@ std::string select_query_barang(const Konteks& k, const std::string& kode_cabang
     s += sql::teks(kode_cabang_harga);
   }
   return s;
+}
+
+std::string get_select_field_hrgpergroup(bool harga4) {
+  std::string s = "kdgrouphrg,COALESCE(hrg_toko_1) as hrg_toko_1,COALESCE(hrg_toko_2) as hrg_toko_2,"
+                  "COALESCE(hrg_toko_3) as hrg_toko_3";
+  if (harga4) s += ",COALESCE(hrg_toko_4) as hrg_toko_4";
+  s += ",COALESCE(hrg_partai_1) as hrg_partai_1,COALESCE(hrg_partai_2) as hrg_partai_2,COALESCE(hrg_partai_3) as "
+       "hrg_partai_3";
+  if (harga4) s += ",COALESCE(hrg_partai_4) as hrg_partai_4";
+  return s + ",kodebarang";
 }
 
 std::string get_select_query_penjualan(const Konteks& k) {

@@ -13,7 +13,8 @@
 
 // Whole item statement (68 cells) without WHERE. `kode_cabang_harga` is the
 // branch whose prices are joined; only the kind "BARANG" takes its sale
-// prices from the branch.
+// prices from the branch. A price or cost the branch has none of (no row, or
+// 0 in its row) is the item's own.
 std::string select_query_barang(const Konteks& k, const std::string& kode_cabang_harga, const std::string& jenis_barang);
 
 // Whole sales statement (41 cells) without WHERE.
@@ -31,6 +32,9 @@ std::string get_select_field_kota();       // 5
 std::string get_select_field_kecamatan();  // 4
 std::string get_select_field_karyawan();   // 4
 std::string get_select_field_sn(const Konteks& k);  // 12, or 13 in mode "web"
+// A price group's prices of an item (Hrgpergroup): 10 cells where the database has the fourth
+// price level (`harga4`), 8 without.
+std::string get_select_field_hrgpergroup(bool harga4);
 
 // The four joins the customer column list names, to follow "from pelanggan"
 // (or "from penjualan,pelanggan"): " left join sales on ... left join data_kecamatan on ...".

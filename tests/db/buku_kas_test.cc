@@ -32,16 +32,7 @@ class BukuKas : public GatewayTest, public ::testing::WithParamInterface<const c
   void SetUp() override { start(GetParam(), kFixture); }
 
   // The number the gateway reserves for `jenis`.
-  std::string nomor(const buku_kas::Jenis& jenis) {
-    EditorChangeNotifier n;
-    Lifetime lifetime;
-    std::optional<std::string> kode;
-    minta_nomor(jenis.nomor_baru, n, lifetime, gateway_sender(),
-                [&](const std::string& k, const std::string& salah) { kode = k + salah; });
-    EXPECT_TRUE(vrtest::loop_until([&] { return kode.has_value(); }, std::chrono::seconds(20)));
-    EXPECT_FALSE(n.isloading);
-    return kode.value_or("");
-  }
+  std::string nomor(const buku_kas::Jenis& jenis) { return vrtest::nomor_dokumen(jenis.nomor_baru, gateway_sender()); }
 };
 
 TEST_P(BukuKas, ATransferBooksBothAccountsAndItsEditMovesTheNewAmountOnly) {

@@ -29,7 +29,7 @@ INSERT INTO barang (kode, kode_barcode, nama, kategori, supplier, hpp, harga_tok
   VALUES ('B1', '899', 'Kopi', 'MINUMAN', 'S1', 1000, 1500, 1400, 1300, 12.5, 3, 'PCS', 'DUS', 24, '2024-01-05',
   '0000-00-00', 'True', 30000, 'b.jpg', 'False');
 INSERT INTO harga_per_cabang (kode_barang, kode_cabang, hpp, harga_toko, harga_partai)
-  VALUES ('B1', 'C1', 900, 1600, 1450), ('B1', 'C''2', 800, 1700, 1550);
+  VALUES ('B1', 'C1', 900, 1600, 1450), ('B1', 'C''2', 800, 1700, 1550), ('B1', 'C4', 0, 1650, 0);
 INSERT INTO sales (kode, nama) VALUES ('SL1', 'Budi');
 INSERT INTO data_provinsi (kode, nama) VALUES ('11', 'Jawa Timur');
 INSERT INTO data_kota (kode, nama, kode_pos, kode_provinsi, nama_provinsi) VALUES ('22', 'Malang', '65111', '11', 'Jawa Timur');
@@ -140,6 +140,8 @@ TEST_F(Columns, ItemPricesFollowTheBranchOnlyWhereTheyShould) {
       {"web", "C1", "PAKET", true, 900, 1500, 1400, 1300},    // sale prices stay with the item
       {"web", "C1", "BARANG", false, 1000, 1500, 1400, 1300},
       {"web", "", "BARANG", true, 1000, 1500, 1400, 1300},    // no branch configured: nothing joined
+      {"web", "C3", "BARANG", true, 1000, 1500, 1400, 1300},  // the branch keeps no price: the item's own
+      {"web", "C4", "BARANG", true, 1000, 1650, 1400, 1300},  // what its row leaves 0 is the item's own
       {"mysql5", "C1", "BARANG", true, 1000, 1500, 1400, 1300},
   };
   for (const auto& c : cases) {

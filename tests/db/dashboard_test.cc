@@ -1,5 +1,6 @@
 // The dashboard batch through the real gateway path (sendtoServer -> relay -> MariaDB) on small
-// shops whose figures are worked out by hand, and on the demo shop against plain SQL sums.
+// shops whose figures are worked out by hand (an opening receivable and payable among their
+// documents), and on the demo shop against plain SQL sums.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,10 +36,10 @@ INSERT INTO penjualan (kode, tanggal, jt, pelanggan, subtotal, diskon, diskon_ru
   ('J2', CURDATE(), 0, 'P2', 50000, 10, 5000, 50000, 30000, 'False'),
   ('J3', CURDATE(), 30, 'P1', 80000, 0, 0, 80000, 80000, 'False'),
   ('J4', CURDATE() - INTERVAL 400 DAY, 0, 'P1', 40000, 0, 0, 40000, 0, 'True');
-INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, qty, harga, hpp, diskon_rupiah) VALUES
-  ('J1', 'A', 'Kopi', 'PCS', 10, 10000, 7000, 0),
-  ('J2', 'B', 'Gula', 'PCS', 5, 10000, 6000, 0),
-  ('J3', 'B', 'Gula', 'PCS', 8, 10000, 6000, 2000);
+INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, qty, harga, hpp, modal, diskon_rupiah) VALUES
+  ('J1', 'A', 'Kopi', 'PCS', 10, 10000, 7000, 70000, 0),
+  ('J2', 'B', 'Gula', 'PCS', 5, 10000, 6000, 30000, 0),
+  ('J3', 'B', 'Gula', 'PCS', 8, 10000, 6000, 48000, 2000);
 -- two units of Kopi come back: the margin of 3000 a unit is lost
 INSERT INTO return_penjualan (kode, tanggal, kode_barang, nama_barang, qty, harga, hpp) VALUES
   ('J1', CURDATE(), 'A', 'Kopi', 2, 10000, 7000);
@@ -49,6 +50,12 @@ INSERT INTO pembelian (kode, tanggal, jt, supplier, jumlah, hutang, lunas) VALUE
   ('B2', CURDATE(), 0, 'S1', 40000, 25000, 'False'),
   ('B3', CURDATE() - INTERVAL 400 DAY, 10, 'S2', 10000, 10000, 'False'),
   ('B4', CURDATE(), 30, 'S2', 5000, 5000, 'False');
+-- booked today, as the customer and supplier editors book opening balances: open (and due), but
+-- no sale, purchase or income
+INSERT INTO penjualan (kode, tanggal, jt, pelanggan, subtotal, jumlah, piutang, lunas, keterangan) VALUES
+  ('papP3', CURDATE(), -1, 'P3', 850000.50, 850000.50, 850000.50, 'False', 'PITUANG AWAL PELANGGAN');
+INSERT INTO pembelian (kode, tanggal, jt, supplier, jumlah, hutang, lunas, receive) VALUES
+  ('hasS2', CURDATE(), -1, 'S2', 915000.25, 915000.25, 'False', 'True');
 )SQL";
 
 std::tm local_now() {
@@ -102,18 +109,18 @@ TEST_F(DashboardTest, FiguresListsAndSeriesOfASmallShop) {
   struct { const char* name; double got, want; } figures[] = {
       {"penjualan_hari_ini", d->penjualan_hari_ini, 230000},  // the paid sale counts too
       {"penjualan_bulan_ini", d->penjualan_bulan_ini, 230000},
-      {"total_penjualan_kredit", d->total_penjualan_kredit, 130000},
+      {"total_penjualan_kredit", d->total_penjualan_kredit, 980000.50},  // the opening receivable is open
       {"bayar_penjualan_kredit", d->bayar_penjualan_kredit, 20000},
-      {"piutang_sudah_jt", d->piutang_sudah_jt, 30000},  // term 0: due from its own date
+      {"piutang_sudah_jt", d->piutang_sudah_jt, 880000.50},  // term 0: due from its own date
       {"piutang_blm_jt", d->piutang_blm_jt, 80000},
       {"total_stok_barang", d->total_stok_barang, 3},
       {"saldo_di_barang", d->saldo_di_barang, 115000},
       {"total_pelanggan", d->total_pelanggan, 3},
       {"total_pembelian_hari_ini", d->total_pembelian_hari_ini, 105000},
       {"total_pembelian_bulan_ini", d->total_pembelian_bulan_ini, 105000},
-      {"total_pembelian_kredit", d->total_pembelian_kredit, 55000},
+      {"total_pembelian_kredit", d->total_pembelian_kredit, 970000.25},
       {"bayar_pembelian_kredit", d->bayar_pembelian_kredit, 15000},
-      {"hutang_sudah_jt", d->hutang_sudah_jt, 35000},
+      {"hutang_sudah_jt", d->hutang_sudah_jt, 950000.25},
       {"hutang_blm_jt", d->hutang_blm_jt, 5000},
       {"saldo_kas", d->saldo_kas, 3500.5},
       {"pengeluaran_bulan_ini", d->pengeluaran_bulan_ini, 15000},
@@ -123,14 +130,15 @@ TEST_F(DashboardTest, FiguresListsAndSeriesOfASmallShop) {
   };
   for (const auto& f : figures) EXPECT_DOUBLE_EQ(f.got, f.want) << f.name;
 
-  EXPECT_EQ(rows(d->list_pelanggan_terbaik, &PelangganTerbaik::nilai), (Rows{{"P1", 3}, {"P2", 1}}));
+  EXPECT_EQ(rows(d->list_pelanggan_terbaik, &PelangganTerbaik::nilai), (Rows{{"P1", 3}, {"P2", 1}}));  // P3 bought nothing
   EXPECT_EQ(rows(d->list_barang_terlaris, &BarangTerlaris::terjual), (Rows{{"B", 13}, {"A", 10}}));
   EXPECT_EQ(rows(d->list_barang_limit, &BarangLimit::stok), (Rows{{"C", 0}, {"A", 15}}));
-  EXPECT_EQ(rows(d->list_piutang_pelanggan, &PelangganTerbaik::nilai), (Rows{{"P1", 80000}, {"P2", 30000}}));
-  EXPECT_EQ(rows(d->list_piutang_pelanggan_jt, &PelangganTerbaik::nilai), (Rows{{"P2", 30000}}));
+  EXPECT_EQ(rows(d->list_piutang_pelanggan, &PelangganTerbaik::nilai),
+            (Rows{{"P3", 850000.50}, {"P1", 80000}, {"P2", 30000}}));
+  EXPECT_EQ(rows(d->list_piutang_pelanggan_jt, &PelangganTerbaik::nilai), (Rows{{"P3", 850000.50}, {"P2", 30000}}));
   EXPECT_EQ(rows(d->list_piutang_pelanggan_blmjt, &PelangganTerbaik::nilai), (Rows{{"P1", 80000}}));
-  EXPECT_EQ(rows(d->list_hutang_supplier, &PelangganTerbaik::nilai), (Rows{{"S1", 25000}, {"S2", 15000}}));
-  EXPECT_EQ(rows(d->list_hutang_supplier_jt, &PelangganTerbaik::nilai), (Rows{{"S1", 25000}, {"S2", 10000}}));
+  EXPECT_EQ(rows(d->list_hutang_supplier, &PelangganTerbaik::nilai), (Rows{{"S2", 930000.25}, {"S1", 25000}}));
+  EXPECT_EQ(rows(d->list_hutang_supplier_jt, &PelangganTerbaik::nilai), (Rows{{"S2", 925000.25}, {"S1", 25000}}));
   EXPECT_EQ(rows(d->list_hutang_supplier_blmjt, &PelangganTerbaik::nilai), (Rows{{"S2", 5000}}));
   EXPECT_EQ(d->list_pelanggan_terbaik[0].nama, "Agus");
 
@@ -183,7 +191,7 @@ TEST_F(DashboardTest, DemoShopCardsEqualPlainSqlSums) {
   EXPECT_NEAR(d->pengeluaran_bulan_ini, sum("select sum(jumlah) from pengeluaran where" + month), 0.005);
   // the month's profit from the rows themselves: lines, global discounts, expenses, income, returns
   double laba =
-      sum("select sum(i.qty*i.harga - i.diskon_rupiah - i.qty*i.hpp) from penjualan p join itempenjualan i "
+      sum("select sum(i.qty*i.harga - i.diskon_rupiah - i.modal) from penjualan p join itempenjualan i "
           "on i.kode=p.kode where p." + month.substr(1)) -
       sum("select sum(diskon_rupiah) from penjualan where" + month) -
       sum("select sum(jumlah) from pengeluaran where" + month) + sum("select sum(jumlah) from pemasukan where" + month) -

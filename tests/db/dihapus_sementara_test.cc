@@ -246,6 +246,8 @@ const std::vector<Disebut> kDisebut = {
     {"barang", "hrgpergroup.kdgrouphrg", {"1"}},
     {"barang", "stok_di_cabang.kd_cabang", {"C02"}, T::kosong},
     {"barang", "harga_per_cabang.kode_cabang", {"C02"}, T::kosong},
+    {"barang", "serialnumber.kd_cabang", {"C01"}, T::kosong},
+    {"barang", "stok_per_ukuran_warna.kd_cabang", {"C03"}, T::kosong},
     {"user", "karyawan.level", {"KASIR"}},
     {"level", "karyawan.level", {"KASIR"}},
     {"room", "room.lokasi_cabang", {"C01"}},
@@ -310,6 +312,7 @@ TEST_P(DihapusSementara, EveryMasterASaveNamesDeletedMeanwhileRefusesItWhole) {
   vrtest::exec_sql(
       // a courier whose code holds a quote and a statement's end
       "insert into pengiriman (kode) values ('J''N;E');"
+      "insert into cabang (kode,nama) values ('C03','Barat');"
       "insert into level (kode,nama) values ('KASIR','Kasir');"
       "insert into karyawan (kode,nama,level) values ('budi','Budi','ADMIN');"
       "insert into grouphrgpelanggan (kode,nama) values (1,'Grosir');"
@@ -494,7 +497,18 @@ TEST_P(DihapusSementara, EveryMasterASaveNamesDeletedMeanwhileRefusesItWhole) {
          EXPECT_TRUE(e);
          if (!e) return Simpan([] { return std::string("<no editor>"); });
          e->tabs.grup.set_harga(HargaGroupBarang::kPelanggan, 0, 0, "9000");
-         if (web) e->set_nilai_cabang("toko", "C02", 7);
+         if (web) {
+           e->set_nilai_cabang("toko", "C02", 7);
+           // a serial taken in at outlet C01 and a size and colour row at C03, which nothing else names
+           e->tabs.sn.set_filter_cabang("C01");
+           e->tabs.sn.filter_lokasi = "TOKO";
+           KonteksSerial k;
+           k.web = true, k.uw = &e->tabs.uw, k.kode = "B1";
+           EXPECT_EQ(e->tabs.sn.tambah("SN-B1", k, "2024-05-02"), "");
+           e->tabs.uw.ukuran_input = "M", e->tabs.uw.warna_input = "Merah", e->tabs.uw.kd_cabang_input = "C03";
+           e->tabs.uw.toko_input = "1", e->tabs.uw.harga_input = "10000";
+           EXPECT_EQ(e->tabs.uw.tambah("B1", true), "");
+         }
          return Simpan([e] {
            // the checks the editor reads again after a refusal, as its view gathers them
            const BatchSimpan b = e->simpandata();

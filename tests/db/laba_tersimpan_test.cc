@@ -68,9 +68,7 @@ const Kasus kKasus[] = {
 std::string rp(double v) { return double_to_string_formatted(v); }
 // Whether a line of `teks` holds `s`, its blanks standing for any run of blanks (pdftotext lays
 // cells apart).
-bool ada(const std::string& teks, const std::string& s) {
-  return std::regex_search(teks, std::regex(std::regex_replace(s, std::regex(" "), " +")));
-}
+bool ada(const std::string& teks, const std::string& s) { return std::regex_search(teks, std::regex(vrtest::pola(s))); }
 
 class LabaTersimpan : public GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -88,13 +86,7 @@ class LabaTersimpan : public GatewayTest, public ::testing::WithParamInterface<c
     GatewayTest::TearDown();
   }
 
-  static Barang barang(const std::string& kode) {
-    const auto r = vrtest::query_sql("select nama,satuan,harga_toko,hpp,sudah_ppn,toko from barang where kode='" + kode + "'");
-    Barang b;
-    b.kode = kode, b.nama = r[0][0], b.satuan = r[0][1], b.harga_toko = std::stod(r[0][2]);
-    b.hpp = std::stod(r[0][3]), b.sudah_ppn = r[0][4] == "True", b.toko = std::stod(r[0][5]);
-    return b;
-  }
+  static Barang barang(const std::string& kode) { return barang_tersimpan(kode); }
 
   // Saves the case's sale as the sale form does; its number.
   static std::string jual(const Kasus& c) {
@@ -199,7 +191,7 @@ TEST_P(LabaTersimpan, TheDashboardAndTheProfitReportCountTheStoredDiscounts) {
 // sale is saved (not the package item's own cost, 0 for a package made in the package editor, nor
 // the cost the form read when the package was scanned): "Paket Sarapan Hemat" at 35,000 of two
 // portions of rice at 8,000 and three eggs at 2,200 costs 22,600 and earns 12,400. A sale written
-// again takes the cost stored then.
+// again keeps that cost for the package it had and costs the one it adds at the cost stored then.
 TEST_P(LabaTersimpan, APackageLineCostsItsComponentsAsTheyLeaveStock) {
   vrtest::exec_sql(
       "insert into barang (kode,kode_barcode,nama,satuan,hpp,harga_toko,toko,sudah_ppn,paket) values "
@@ -247,7 +239,7 @@ TEST_P(LabaTersimpan, APackageLineCostsItsComponentsAsTheyLeaveStock) {
   EXPECT_EQ(stok(), web_ ? "E=47.00,N=48.00 E=47.00,N=48.00" : "E=47.00,N=48.00 E=50.00,N=50.00");
   laba(22600, 12400, "laba-paket");
 
-  // written again with two packages, once an egg costs 2,300: 2 x (16,000 + 6,900) = 45,800
+  // written again with two packages, once an egg costs 2,300: 22,600 + 16,000 + 6,900 = 45,500
   vrtest::exec_sql("update barang set hpp=2300 where kode='E'");
   lp::Layar le;
   auto e = buka_penjualan(K);
@@ -255,9 +247,9 @@ TEST_P(LabaTersimpan, APackageLineCostsItsComponentsAsTheyLeaveStock) {
   lp::siapkan(*e, le, ongkir, false, std::nullopt, {});
   ASSERT_EQ(lp::ganti_qty(*e, le, 0, "2"), "");
   ASSERT_EQ(simpan_penjualan(*e, {le.nama_pelanggan, le.biaya_kirim, le.alamat_pengiriman}), "sukses");
-  EXPECT_EQ(tersimpan(), (vrtest::Rows{{"2.00", "22900.00", "45800.00", "24200.00"}}));
+  EXPECT_EQ(tersimpan(), (vrtest::Rows{{"2.00", "22750.00", "45500.00", "24500.00"}}));
   EXPECT_EQ(stok(), web_ ? "E=44.00,N=46.00 E=44.00,N=46.00" : "E=44.00,N=46.00 E=50.00,N=50.00");
-  laba(45800, 24200, "laba-paket-diubah");
+  laba(45500, 24500, "laba-paket-diubah");
 }
 
 // A purchase stores its discount only as a percent beside its total: the report takes the discount

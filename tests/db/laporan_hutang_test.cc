@@ -16,6 +16,7 @@
 #include "laporan_fixture.h"
 #include "screens/pdf/definisi_laporan.h"
 #include "screens/laporan/laporan_hutang.h"
+#include "screens/pdf/lap_hutang.h"
 #include "support/pdf_check.h"
 #include "support/peta_kunci.h"
 #include "support/test_env.h"
@@ -186,7 +187,7 @@ TEST_F(LaporanHutangDb, TheDocumentsTotalTheOpenAmounts) {
 TEST_F(LaporanHutangDb, EveryGroupingNamesItsGroups) {
   const std::map<std::string, laporantest::NamaGrup> nama_hutang = {
       {"Tanggal",
-       {{"10/12/2025 25,000 0 25,000", "05/01/2026 100,000 50,000 50,000"}, {}}},
+       {{"10/12/2025 25,000 0 25,000", "05/01/2026 100,000 50,000 50,000"}, {"10/12/2025", "05/01/2026"}}},
       {"Cabang",
        {{"-- Cabang Bebas 140,000 90,000 50,000", "CB1 Barat 25,000 0 25,000"}, {"Cabang Bebas", "CB1 - Barat"}}},
       {"Operator",
@@ -196,7 +197,7 @@ TEST_F(LaporanHutangDb, EveryGroupingNamesItsGroups) {
         {"Supplier Bebas", "S1 - Suplai Satu"}}}};
   const std::map<std::string, laporantest::NamaGrup> nama_piutang = {
       {"Tanggal",
-       {{"03/01/2026 80,000 50,000 30,000", "01/02/2026 15,000 0 15,000"}, {}}},
+       {{"03/01/2026 80,000 50,000 30,000", "01/02/2026 15,000 0 15,000"}, {"03/01/2026", "01/02/2026"}}},
       {"Cabang",
        {{"-- Cabang Bebas 15,000 0 15,000", "CB1 Barat 80,000 50,000 30,000"}, {"Cabang Bebas", "CB1 - Barat"}}},
       {"Operator",
@@ -214,6 +215,41 @@ TEST_F(LaporanHutangDb, EveryGroupingNamesItsGroups) {
           return laporan::Permintaan{j->judul, query_hutang(*j, p, false), g, detail};
         },
         buat, "lap-" + j->kolom_sisa);
+  }
+}
+
+// Names shared by two masters, codes whose master row is gone and rows without a code, for each
+// key: a supplier, a customer, a cashier and a branch named as another; a purchase and a sale of the
+// gone supplier S9 and customer C9, by "tamu" at branch CBX, none of them there any more.
+const char* kKembar = R"SQL(
+INSERT INTO supplier (kode, nama) VALUES ('S2', 'Suplai Satu');
+INSERT INTO pelanggan (kode, nama) VALUES ('C5', 'Budi');
+INSERT INTO karyawan (kode, nama, level) VALUES ('ani2', 'Ani', '2');
+INSERT INTO cabang (kode, nama) VALUES ('CB3', 'Barat');
+INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, hutang, jumlah, lokasi_cabang) VALUES
+  ('B5', '2026-01-07', 30, 'S2', 'K1', 'ani2', 'False', 1000, 1000, 'CB3'),
+  ('B6', '2026-01-08', 30, 'S9', 'K1', 'tamu', 'False', 1000, 1000, 'CBX');
+INSERT INTO penjualan (kode, tanggal, jt, pelanggan, nama_pelanggan, kode_kas, operator, lunas, piutang, jumlah, jenis,
+                       lokasi_cabang) VALUES
+  ('J4', '2026-01-07', 14, 'C5', 'Budi', 'K1', 'ani2', 'False', 1000, 1000, 'PENJUALAN TOKO', 'CB3'),
+  ('J5', '2026-01-08', 14, 'C9', 'Hilang', 'K1', 'tamu', 'False', 1000, 1000, 'PENJUALAN TOKO', 'CBX');
+)SQL";
+
+// Both reports: every group of every key has a caption of its own in both modes, also among masters
+// of one name and for codes whose master row is gone; in detail each day is a group of its own.
+TEST_F(LaporanHutangDb, EveryGroupHasACaptionOfItsOwn) {
+  vrtest::exec_sql(kKembar);
+  for (const JenisLaporanHutang* j : {&jenis_hutang(), &jenis_piutang()}) {
+    SCOPED_TRACE(j->judul);
+    laporantest::periksa_judul_sendiri<LapHutang>(
+        group_by_hutang(*j), j->judul,
+        [j] {
+          PilihanLaporan p = awal(*j);
+          p.kode_cabang = "SEMUA";
+          return p;
+        },
+        [j](const PilihanLaporan& p, bool web) { return query_hutang(*j, p, web); },
+        [j](const laporan::Permintaan& p) { return definisi_lap_hutang(*j, p); });
   }
 }
 

@@ -17,6 +17,7 @@
 #include "screens/laporan/laporan_hutang.h"
 #include "screens/pdf/definisi_laporan.h"
 #include "screens/laporan/laporan_pembelian.h"
+#include "screens/pdf/lap_pembelian.h"
 #include "support/pdf_check.h"
 #include "support/peta_kunci.h"
 #include "support/test_env.h"
@@ -282,6 +283,30 @@ TEST_F(LaporanPembelianDb, EveryGroupingNamesItsGroups) {
         return laporan::Permintaan{"Laporan Pembelian", query_pembelian(p, true), g, detail};
       },
       buat, "lap-pembelian");
+}
+
+// Names shared by two masters, codes whose master row is gone and rows without a code, for each
+// key: a cashier, a branch and a supplier named as another; a purchase by cashier "tamu" at branch
+// CBX, neither there any more, of an item of the gone supplier S9 without a category.
+const char* kKembar = R"SQL(
+INSERT INTO karyawan (kode, nama, level) VALUES ('ani2', 'Ani', '2');
+INSERT INTO cabang (kode, nama) VALUES ('CB3', 'Barat');
+INSERT INTO supplier (kode, nama) VALUES ('S2', 'Suplai Satu');
+INSERT INTO barang (kode, nama, kategori, supplier, satuan) VALUES
+  ('T2', 'Susu', 'MINUMAN', 'S2', 'PCS'), ('R1', 'Roti', '', 'S9', 'PCS');
+INSERT INTO pembelian (kode, tanggal, jt, supplier, kode_kas, operator, lunas, hutang, jumlah, lokasi_cabang) VALUES
+  ('B5', '2026-02-04', 0, 'S2', 'K1', 'ani2', 'True', 0, 1000, 'CB3'),
+  ('B6', '2026-02-05', 0, 'S9', 'K1', 'tamu', 'True', 0, 1000, 'CBX');
+INSERT INTO itempembelian (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, harga_beli, diskon, subtotal) VALUES
+  ('B5', 'T2', 'Susu', 'PCS', 1, 1, 1, 1000, 0, 1000), ('B6', 'R1', 'Roti', 'PCS', 1, 1, 1, 1000, 0, 1000);
+)SQL";
+
+// Every group of every key has a caption of its own in both modes, also among masters of one name
+// and for codes whose master row is gone; outside mode web too the branches are the purchases'.
+TEST_F(LaporanPembelianDb, EveryGroupHasACaptionOfItsOwn) {
+  vrtest::exec_sql(kKembar);
+  laporantest::periksa_judul_sendiri<LapPembelian>(group_by_pembelian(), "Laporan Pembelian", awal, query_pembelian,
+                                                   definisi_lap_pembelian);
 }
 
 }  // namespace

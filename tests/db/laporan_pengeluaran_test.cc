@@ -15,6 +15,7 @@
 #include "global/global.h"
 #include "laporan_fixture.h"
 #include "screens/laporan/laporan_pengeluaran.h"
+#include "screens/pdf/lap_pengeluaran.h"
 #include "support/pdf_check.h"
 #include "support/peta_kunci.h"
 #include "support/test_env.h"
@@ -122,7 +123,7 @@ TEST_F(LaporanPengeluaranDb, TheDocumentsSumTheEntries) {
   EXPECT_NE(t.find("Total Jumlah : 2,232,000"), std::string::npos) << t;
   EXPECT_TRUE(std::regex_search(t, std::regex("Listrik +220,000"))) << t;
   EXPECT_TRUE(std::regex_search(t, std::regex("Gaji +2,007,000"))) << t;
-  EXPECT_TRUE(std::regex_search(t, std::regex("-- +5,000"))) << t;
+  EXPECT_TRUE(std::regex_search(t, std::regex("Kategori Bebas +5,000"))) << t;
   EXPECT_EQ(vrtest::count_of(t, "Total "), 1) << t;  // no group lines in summary
 
   p.detail = true;
@@ -147,11 +148,12 @@ TEST_F(LaporanPengeluaranDb, EveryGroupingNamesItsGroups) {
        {{"20/12/2025 5,000", "02/01/2026 100,000", "15/01/2026 2,000,000", "01/02/2026 120,000"},
         {"20/12/2025", "02/01/2026", "15/01/2026", "01/02/2026"}}},
       {"Cabang",
-       {{"Barat 2,112,000", "Timur 120,000"}, {"CB1 - Barat", "CB2 - Timur"}}},
+       {{"CB1 - Barat 2,112,000", "CB2 - Timur 120,000"}, {"CB1 - Barat", "CB2 - Timur"}}},
       {"Operator",
-       {{"Ani 225,000", "Zaenal 2,000,000", "-- 7,000"}, {"admin - Ani", "kasir - Zaenal", "tamu -"}}},
+       {{"admin - Ani 225,000", "kasir - Zaenal 2,000,000", "tamu 7,000"}, {"admin - Ani", "kasir - Zaenal", "tamu"}}},
       {"Kategori",
-       {{"-- 5,000", "Listrik 220,000", "Gaji 2,007,000"}, {"Kategori Bebas", "Listrik", "Gaji"}}}};
+       {{"Kategori Bebas 5,000", "BY1 - Listrik 220,000", "BY2 - Gaji 2,007,000"},
+        {"Kategori Bebas", "BY1 - Listrik", "BY2 - Gaji"}}}};
   laporantest::periksa_nama_grup(
       group_by_pengeluaran(), nama_grup,
       [](const std::string& g, bool detail) {
@@ -161,6 +163,29 @@ TEST_F(LaporanPengeluaranDb, EveryGroupingNamesItsGroups) {
         return laporan::Permintaan{"Laporan Pengeluaran", query_pengeluaran(p), g, detail};
       },
       buat, "lap-pengeluaran");
+}
+
+// Names shared by two masters, codes whose master row is gone and rows without a code, for each
+// key: a cost type, a cashier and a branch named as another; an entry of cost type BY9 by "hilang"
+// at branch CBX, none of them there any more; one without an operator or a branch.
+const char* kKembar = R"SQL(
+INSERT INTO biaya (kode, nama) VALUES ('BY3', 'Listrik');
+INSERT INTO karyawan (kode, nama, level) VALUES ('ani2', 'Ani', '2');
+INSERT INTO cabang (kode, nama) VALUES ('CB3', 'Timur');
+INSERT INTO pengeluaran (kode, tanggal, kd_biaya, keterangan, kode_kas, jumlah, operator, lokasi_cabang) VALUES
+  ('E6', '2026-01-21', 'BY3', 'listrik gudang', 'K1', 3000, 'ani2', 'CB3'),
+  ('E7', '2026-01-22', 'BY9', 'tanpa master', 'K1', 4000, 'hilang', 'CBX'),
+  ('E8', '2026-01-23', 'BY1', 'tanpa cabang', 'K1', 1000, '', '');
+)SQL";
+
+// Every group of every key has a caption of its own, also among masters of one name and for codes
+// whose master row is gone (the summary shows the code, the detail heads the group with it).
+TEST_F(LaporanPengeluaranDb, EveryGroupHasACaptionOfItsOwn) {
+  vrtest::exec_sql(kKembar);
+  // (its query is the same in both modes)
+  laporantest::periksa_judul_sendiri<LapPengeluaran>(
+      group_by_pengeluaran(), "Laporan Pengeluaran", awal, [](const PilihanLaporan& p, bool) { return query_pengeluaran(p); },
+      definisi_lap_pengeluaran);
 }
 
 }  // namespace

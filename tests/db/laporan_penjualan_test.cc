@@ -49,21 +49,21 @@ INSERT INTO penjualan (kode, tanggal, jt, pelanggan, nama_pelanggan, kode_kas, p
   ('J3', '2025-12-20', 0, '', '', 'K2', 0, 'True', 'admin', 'PENJUALAN TOKO', '', '', 'CB1', '1899-12-30'),
   ('J4', '2026-01-15', 0, 'C''\\', 'Aneh', 'K2', 0, 'True', 'kasir', 'PENJUALAN TOKO', '', '', 'CB2', NULL),
   ('J5', '2026-01-20', 0, 'CB2', 'Timur', 'K1', 0, 'True', 'admin', 'PENJUALAN CABANG', '', '', 'CB1', NULL);
-INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, harga, diskon_rupiah,
-                           detail_disc_global, detail_tax) VALUES
-  ('J1', 'B1', 'Teh', 'PCS', 1, 2, 2, 6000, 10000, 0, 0, 0),
-  ('J1', 'B1', 'Teh', 'PCS', 1, 1, 1, 6000, 10000, 0, 0, 0),
-  ('J1', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 5000, 500, 0, 0),
-  ('J2', 'B1', 'Teh', 'BOX', 12, 1, 1, 72000, 110000, 0, 0, 1000),
-  ('J3', 'B3', 'Kopi', 'PCS', 1, 3, 3, 1500, 2000, 0, 0, 0),
-  ('J4', 'B3', 'Kopi', 'PCS', 1, 1, 1, 1500, 2000, 0, 0, 0),
-  ('J4', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 5000, 0, 200, 0),
-  ('J5', 'B3', 'Kopi', 'PCS', 1, 2, 2, 1500, 2000, 0, 0, 0);
+INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, modal, harga,
+                           diskon_rupiah, detail_disc_global, detail_tax) VALUES
+  ('J1', 'B1', 'Teh', 'PCS', 1, 2, 2, 6000, 12000, 10000, 0, 0, 0),
+  ('J1', 'B1', 'Teh', 'PCS', 1, 1, 1, 6000, 6000, 10000, 0, 0, 0),
+  ('J1', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 3000, 5000, 500, 0, 0),
+  ('J2', 'B1', 'Teh', 'BOX', 12, 1, 1, 72000, 72000, 110000, 0, 0, 1000),
+  ('J3', 'B3', 'Kopi', 'PCS', 1, 3, 3, 1500, 4500, 2000, 0, 0, 0),
+  ('J4', 'B3', 'Kopi', 'PCS', 1, 1, 1, 1500, 1500, 2000, 0, 0, 0),
+  ('J4', 'B2', 'Gula', 'KG', 1, 1, 1, 3000, 3000, 5000, 0, 200, 0),
+  ('J5', 'B3', 'Kopi', 'PCS', 1, 2, 2, 1500, 3000, 2000, 0, 0, 0);
 )SQL";
 
 // The sums of every sale line, written by hand.
 const char* kJumlah =
-    "select sum(i.qty_terima*i.harga-(i.detail_disc_global+i.diskon_rupiah)+i.detail_tax), sum(i.qty*i.hpp), "
+    "select sum(i.qty_terima*i.harga-(i.detail_disc_global+i.diskon_rupiah)+i.detail_tax), sum(i.modal), "
     "sum(i.qty_terima*i.harga), sum(i.detail_disc_global+i.diskon_rupiah), sum(i.detail_tax), sum(i.qty_terima) "
     "from itempenjualan i join penjualan p on p.kode=i.kode";
 
@@ -228,7 +228,7 @@ TEST_F(LaporanPenjualanDb, GroupingByCustomerTakesTheRegisteredNames) {
 
 std::string cari(const std::string& text, const std::string& label) {
   std::smatch m;
-  if (!std::regex_search(text, m, std::regex(std::regex_replace(label, std::regex("[+.]"), "\\$&") + "([0-9,.]*)")))
+  if (!std::regex_search(text, m, std::regex(vrtest::pola(label) + "([0-9,.]*)")))
     return "<none>";
   return m[1];
 }
@@ -275,7 +275,8 @@ TEST_F(LaporanPenjualanDb, EveryGroupingNamesItsGroups) {
         {"Faktur : J3 / Tanggal : 20/12/2025 / Operator : admin Pelanggan : Pelanggan Bebas",
          "Faktur : J1 / Tanggal : 02/01/2026 / Operator : admin Pelanggan : budi ketik"}}},
       {"Pelanggan",
-       {{"-- Pelanggan Bebas 10,000 0 0 10,000", "C1 Budi 35,000 500 0 34,500"}, {"Pelanggan Bebas", "Budi", "Sari"}}},
+       {{"-- Pelanggan Bebas 10,000 0 0 10,000", "C1 Budi 35,000 500 0 34,500"},
+        {"Pelanggan Bebas", "C1 - Budi", "C2 - Sari"}}},
       {"Barang",
        {{"B2 Gula 10,000 700 0 9,300", "B1 Teh 140,000 0 1,000 141,000"}, {"B1 - Teh", "B2 - Gula", "B3 - Kopi"}}},
       {"Cabang",
@@ -290,7 +291,7 @@ TEST_F(LaporanPenjualanDb, EveryGroupingNamesItsGroups) {
       {"Sales",
        {{"-- Sales Bebas 127,000 200 1,000 127,800", "SL1 Rina 35,000 500 0 34,500"}, {"Sales Bebas", "SL1 - Rina"}}},
       {"Agen",
-       {{"-- Agen Bebas 127,000 200 1,000 127,800", "1 Grosir 35,000 500 0 34,500"}, {"Agen Bebas", "Grosir"}}}};
+       {{"-- Agen Bebas 127,000 200 1,000 127,800", "1 Grosir 35,000 500 0 34,500"}, {"Agen Bebas", "1 - Grosir"}}}};
   laporantest::periksa_nama_grup(
       group_by_penjualan(), nama_grup,
       [](const std::string& g, bool detail) {
@@ -300,6 +301,41 @@ TEST_F(LaporanPenjualanDb, EveryGroupingNamesItsGroups) {
         return laporan::Permintaan{"Laporan Penjualan", query_penjualan(p, false), g, detail};
       },
       buat, "lap-penjualan");
+}
+
+// Names shared by two masters, codes whose master row is gone and rows without a code, for each key
+// of the report: a customer, a cashier, a salesperson, a price group, a branch and a supplier named
+// as another; sales to customer C9, by cashier "tamu", of salesperson SLX, price group 9 and branch
+// CBX, none of them there any more; a branch sale to the gone branch CB9; an item of the gone
+// supplier S9 without a category; a walk-in customer typing the name of a registered one.
+const char* kKembar = R"SQL(
+INSERT INTO pelanggan (kode, nama) VALUES ('C5', 'Budi');
+INSERT INTO karyawan (kode, nama, level) VALUES ('ani2', 'Ani', '2');
+INSERT INTO cabang (kode, nama) VALUES ('CB3', 'Timur');
+INSERT INTO supplier (kode, nama) VALUES ('S2', 'Suplai Satu');
+INSERT INTO sales (kode, nama) VALUES ('SL2', 'Rina');
+INSERT INTO grouphrgpelanggan (kode, nama) VALUES (2, 'Grosir');
+INSERT INTO barang (kode, nama, kategori, supplier, satuan, hpp) VALUES
+  ('B4', 'Susu', 'MINUMAN', 'S2', 'PCS', 100), ('B5', 'Roti', '', 'S9', 'PCS', 100);
+INSERT INTO penjualan (kode, tanggal, jt, pelanggan, nama_pelanggan, kode_kas, piutang, lunas, operator, jenis, sales,
+                       agen, lokasi_cabang) VALUES
+  ('J6', '2026-01-21', 0, 'C5', 'Budi', 'K1', 0, 'True', 'ani2', 'PENJUALAN TOKO', 'SL2', '2', 'CB3'),
+  ('J7', '2026-01-22', 0, 'C9', 'Hilang', 'K1', 0, 'True', 'tamu', 'PENJUALAN TOKO', 'SLX', '9', 'CBX'),
+  ('J8', '2026-01-23', 0, '', 'Budi', 'K1', 0, 'True', 'admin', 'PENJUALAN TOKO', '', '', ''),
+  ('J9', '2026-01-24', 0, 'CB3', 'Timur', 'K1', 0, 'True', 'admin', 'PENJUALAN CABANG', '', '', 'CB1'),
+  ('J10', '2026-01-25', 0, 'CB9', '', 'K1', 0, 'True', 'admin', 'PENJUALAN CABANG', '', '', 'CB1');
+INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, harga) VALUES
+  ('J6', 'B4', 'Susu', 'PCS', 1, 1, 1, 100, 200), ('J7', 'B5', 'Roti', 'PCS', 1, 1, 1, 100, 200),
+  ('J8', 'B1', 'Teh', 'PCS', 1, 1, 1, 6000, 10000), ('J9', 'B3', 'Kopi', 'PCS', 1, 1, 1, 1500, 2000),
+  ('J10', 'B3', 'Kopi', 'PCS', 1, 1, 1, 1500, 2000);
+)SQL";
+
+// Every group of every key has a caption of its own in both modes, also among masters of one name
+// and for codes whose master row is gone.
+TEST_F(LaporanPenjualanDb, EveryGroupHasACaptionOfItsOwn) {
+  vrtest::exec_sql(kKembar);
+  laporantest::periksa_judul_sendiri<LapPenjualan>(group_by_penjualan(), "Laporan Penjualan", awal, query_penjualan,
+                                                   definisi_lap_penjualan);
 }
 
 }  // namespace

@@ -147,22 +147,22 @@ TEST_F(Laporan, CustomersGoByPriceGroupWithTheirGroupLinesOnce) {
   const std::string path = vrtest::save_pdf(h.bytes, "listing-groups");
   ASSERT_GE(vrtest::pdf_pages(path), 3);
   const std::string text = pdf_text(path);
-  // header and total line of each group once; '7' has no price group: an empty header, "Total " alone
+  // header and total line of each group once, by its code and name; '7' has no price group row: its
+  // code alone
   struct Group {
     const char* kode;
     const char* header;
     const char* total;
   };
   std::size_t before = 0;
-  for (const Group& g : {Group{"", "{Unknow Group}", "Total {Unknow Group}"}, Group{"0", "Umum", "Total Umum"},
-                         Group{"1", "Grosir", "Total Grosir"}}) {
+  for (const Group& g : {Group{"", "{Unknow Group}", "Total {Unknow Group}"}, Group{"0", "0 - Umum", "Total 0 - Umum"},
+                         Group{"1", "1 - Grosir", "Total 1 - Grosir"}}) {
     SCOPED_TRACE(g.header);
     EXPECT_EQ(count_of(text, g.header), 2);  // the header and its total line
     const auto s = vrtest::query_sql(std::string("select sum(saldo_piutang), sum(saldo_tabungan), sum(point) from pelanggan "
                                                  "where kdgrouphrg = '") + g.kode + "'")[0];
     std::smatch m;
-    const std::string label = std::regex_replace(g.total, std::regex("[{}]"), "\\$&");
-    ASSERT_TRUE(std::regex_search(text, m, std::regex(label + " +(\\S+) +(\\S+) +(\\S+)"))) << text;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(vrtest::pola(g.total) + " +(\\S+) +(\\S+) +(\\S+)"))) << text;
     EXPECT_EQ(m[1], double_to_string_formatted_nol(std::stod(s[0])));
     EXPECT_EQ(m[2], double_to_string_formatted_nol(std::stod(s[1])));
     EXPECT_EQ(m[3], double_to_string_formatted_nol(std::stod(s[2])));
@@ -170,7 +170,8 @@ TEST_F(Laporan, CustomersGoByPriceGroupWithTheirGroupLinesOnce) {
     before = text.find(g.total);
   }
   std::smatch m;
-  EXPECT_TRUE(std::regex_search(text, m, std::regex("\nTotal +[0-9,.]+ +[0-9,.]+ +[0-9,.]+ *\n"))) << "group '7'";
+  EXPECT_TRUE(std::regex_search(text, m, std::regex("\n *7 *\n"))) << "group '7'";
+  EXPECT_TRUE(std::regex_search(text, m, std::regex("\nTotal 7 +[0-9,.]+ +[0-9,.]+ +[0-9,.]+ *\n"))) << "group '7'";
 }
 
 // A search text holding " order by " stays whole; the list's own ORDER BY is the one replaced.

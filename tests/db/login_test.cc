@@ -20,6 +20,9 @@
 #include "screens/login/login_screen_change_notifier.h"
 #include "screens/setting/setting_change_notifier.h"
 #include "screens/setting/tambah_setting.h"
+#include "global/database/update_database.h"
+#include "global/hak_akses.h"
+#include "support/hak_uji.h"
 #include "support/login_env.h"
 #include "support/test_env.h"
 
@@ -58,6 +61,25 @@ class LoginTest : public ::testing::Test {
     return std::make_unique<LoginScreenChangeNotifier>(
         [this](const std::string& t, const std::string& m) { messages.emplace_back(t, m); });
   }
+  // Signs `user` in afresh, as after a logout, and says whether the login completed.
+  bool masuk(const std::string& user, const std::string& pass) {
+    globaltheme().status_login = "belum_login";
+    auto n = notifier();
+    login(*n, user, pass);
+    return n->berhasil_login;
+  }
+  // The settings screen's state, loaded through the gateway of the signed-in user.
+  static void tunggu_setting(SettingChangeNotifier123& s) {
+    pump_until([&] { return s.sudah_dimuat && !s.isLoading; });
+    ASSERT_TRUE(s.sudah_dimuat);
+  }
+  static std::optional<PesanSetting> simpan_akses(SettingChangeNotifier123& s) {
+    std::optional<std::optional<PesanSetting>> hasil;
+    s.simpan_akses([&](std::optional<PesanSetting> p) { hasil = p; });
+    pump_until([&] { return hasil.has_value(); });
+    return hasil.value_or(PesanSetting{"<none>", "<no answer>"});
+  }
+
   // Presses the login button and waits for the login to end either way.
   void login(LoginScreenChangeNotifier& n, const std::string& user, const std::string& pass) {
     sedang_login = true;
@@ -338,6 +360,111 @@ TEST_F(LoginTest, LoginThatRunsTheSchemaScriptEndsOnTheDashboardWithoutTheChanne
       EXPECT_EQ(vrtest::query_value("SELECT COUNT(*) FROM update_database WHERE version='Zov-Lin-SP5-131-MINOR'"), "1");
     }
   }
+}
+
+// A shop of the release before signs in to the release that adds a right the way CONTRIBUTING
+// "Rights" adds one: its column, its update block, its flag, the administrator's value and its box.
+// The database lacks the right's column and this release's newest block; the sign-in runs both
+// blocks before it reads the rights: the administrator has the new right, a cashier has not, and
+// its box in the access levels tab gives it to the cashier's level.
+TEST_F(LoginTest, ARightAddedByTheGuideWorksOnAShopOfTheReleaseBefore) {
+  static bool f_lap_uji = false;
+  const vrtest::HakUji uji("f_lap_uji", &f_lap_uji, "nx-hak-lap-uji", {"Laporan", "Laporan Uji", {"f_lap_uji"}});
+  vrtest::exec_sql("alter table room drop index no_faktur;"
+                   "delete from update_database where version='nx-indeks-room-faktur'");
+
+  ASSERT_TRUE(masuk("admin", "rahasia\"\\1")) << (messages.empty() ? "" : messages[0].second);
+  EXPECT_TRUE(messages.empty()) << messages[0].second;
+  EXPECT_TRUE(f_lap_uji);
+  EXPECT_TRUE(f_level && hapus_f_master_biaya);
+  EXPECT_EQ(vrtest::query_value("select count(*) from update_database where version in ('nx-hak-lap-uji',"
+                                "'nx-indeks-room-faktur')"),
+            "2");
+  EXPECT_EQ(vrtest::query_sql("select kode,f_lap_uji from level order by kode"),
+            (vrtest::Rows{{"ADMIN", "True"}, {"KASIR", "False"}}));
+
+  ASSERT_TRUE(masuk("kasir", "kasir"));
+  EXPECT_FALSE(f_lap_uji);
+  EXPECT_TRUE(f_penjualan_toko);
+
+  // the administrator ticks the right's box for the cashiers' level
+  ASSERT_TRUE(masuk("admin", "rahasia\"\\1"));
+  {
+    SettingChangeNotifier123 setting;
+    tunggu_setting(setting);
+    setting.pilih_level("KASIR");
+    setting.hak.at(hak_akses::indeks("f_lap_uji")) = true;
+    const auto p = simpan_akses(setting);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->teks, "Sukses");
+  }
+  EXPECT_EQ(vrtest::query_value("select concat(f_lap_uji,f_penjualan_toko,f_level) from level where kode='KASIR'"),
+            "TrueTrueFalse");
+  ASSERT_TRUE(masuk("kasir", "kasir"));
+  EXPECT_TRUE(f_lap_uji);
+
+  // A second workstation that read the labels before the first recorded the block runs it after:
+  // the administrator keeps the right as it was set meanwhile.
+  vrtest::exec_sql("update level set f_lap_uji='False' where kode='ADMIN'");
+  std::vector<std::string> dibaca;  // what it read: the labels but the right's
+  for (const auto& row : vrtest::query_sql("select version from update_database where version<>'nx-hak-lap-uji'"))
+    dibaca.push_back(row.at(0));
+  std::optional<Reply> reply;
+  jalankan_update_data(update_data(dibaca), [&](const Reply& r, const std::vector<std::string>&) { reply = r; });
+  pump_until([&] { return reply.has_value(); });
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->text, "OK");
+  EXPECT_EQ(vrtest::query_value("select f_lap_uji from level where kode='ADMIN'"), "False");
+  EXPECT_TRUE(messages.empty()) << messages[0].second;
+}
+
+// The program's account may not change the shop's tables: the sign-in says why the update could
+// not run and which rights stay off for it, and the shop signs in and keeps working, its access
+// levels saved without the missing right; once the account may, the next sign-in updates.
+TEST_F(LoginTest, AShopWhoseSchemaCannotChangeSignsInWithTheNewRightOff) {
+  static bool f_lap_uji = false;
+  const vrtest::HakUji uji("f_lap_uji", &f_lap_uji, "nx-hak-lap-uji", {"Laporan", "Laporan Uji", {"f_lap_uji"}});
+  const auto hak_ubah = [](const char* apa) {
+    for (const char* host : {"127.0.0.1", "localhost"})
+      vrtest::exec_sql(std::string(apa) + " ALTER ON `toko_1_3`.* " + (apa[0] == 'G' ? "TO" : "FROM") + " '" +
+                       vrtest::program_user() + "'@'" + host + "'");
+  };
+  hak_ubah("REVOKE");
+  struct Kembali {
+    std::function<void()> f;
+    ~Kembali() { f(); }
+  } kembali{[&] { hak_ubah("GRANT"); }};
+
+  ASSERT_TRUE(masuk("admin", "rahasia\"\\1"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].first, "Error");
+  const std::string& m = messages[0].second;
+  EXPECT_EQ(m.rfind("Database belum bisa diperbarui; dicoba lagi pada login berikutnya.\n", 0), 0u) << m;
+  EXPECT_NE(m.find("ALTER command denied"), std::string::npos) << m;
+  EXPECT_NE(m.find("\nHak akses yang belum ada di database dianggap tidak aktif: f_lap_uji"), std::string::npos) << m;
+  EXPECT_TRUE(login_selesai);
+  EXPECT_FALSE(f_lap_uji);
+  EXPECT_TRUE(f_level && hapus_f_master_biaya);
+  EXPECT_EQ(vrtest::query_value("select count(*) from update_database where version='nx-hak-lap-uji'"), "0");
+
+  {
+    SettingChangeNotifier123 setting;
+    tunggu_setting(setting);
+    setting.pilih_level("KASIR");
+    setting.hak.at(hak_akses::indeks("f_master_kas")) = true;
+    setting.hak.at(hak_akses::indeks("f_lap_uji")) = true;  // no box to tick: nothing to store it in
+    const auto p = simpan_akses(setting);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->teks, "Sukses");
+    EXPECT_EQ(vrtest::query_value("select f_master_kas from level where kode='KASIR'"), "True");
+  }
+
+  hak_ubah("GRANT");
+  messages.clear();
+  ASSERT_TRUE(masuk("admin", "rahasia\"\\1"));
+  EXPECT_TRUE(messages.empty()) << messages[0].second;
+  EXPECT_TRUE(f_lap_uji);
+  EXPECT_EQ(vrtest::query_value("select count(*) from update_database where version='nx-hak-lap-uji'"), "1");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // A table of the floor plan holds one open sale, in mode "web" (where a sale marks its table): of
 // two workstations parking a sale on one free table at once, each on a connection of its own, one
 // is stored and the other refused naming the sale on it; a table deleted meanwhile takes no sale;
-// a checkout or a delete frees the table only while it holds that sale, and an edit keeps it.
+// a checkout or a delete frees the table only while it holds that sale, and an edit keeps it; a
+// table the table editor renumbers while a sale stands on it keeps that sale, whose checkout or
+// delete frees it under its new number, also when the two are made at once.
 #include <optional>
 
+#include "global/sidik.h"
 #include "relay_fixture.h"
 #include "sale_fixture.h"
+#include "screens/dataroom/tambah_room.h"
 
 namespace gatewaytest {
 namespace {
@@ -59,6 +63,35 @@ class MejaPenjualan : public GatewayTest {
   static std::string meja() {
     return vrtest::query_value("select concat(no_faktur,'|',nama_pelanggan) from room where kode='C01_TABLE_1'");
   }
+  // Every table with the sale on it.
+  static vrtest::Rows denah() { return vrtest::query_sql("select kode,no_faktur from room order by kode"); }
+
+  // The table editor's save of table `kode` under number `nomor`, as the plan opened it (with the
+  // fingerprint the plan read), through `sender`; `done` gets "" or the message shown.
+  static void ganti_nomor(const std::string& kode, const std::string& nomor, EditorSender sender,
+                          std::function<void(const std::string&)> done) {
+    const vrtest::Rows r = vrtest::query_sql("select kode,jenis,tipe,nomor,keterangan,lokasi_cabang," +
+                                             sidik::ekspresi(rekam_room()) + " from room where kode=" + sql::teks(kode));
+    ASSERT_EQ(r.size(), 1u) << kode;
+    Room asal;
+    asal.kode = r[0][0], asal.jenis = r[0][1], asal.tipe = r[0][2], asal.nomor = r[0][3], asal.keterangan = r[0][4];
+    asal.lokasi_cabang = r[0][5];
+    const SimpanRoom s = siapkan_simpan_room(asal, {asal.jenis, asal.tipe, false, nomor, asal.keterangan}, false, kode, "C01");
+    sidik::kirim_batch(sender, batch_simpan_room(s, false, kode, r[0][6], false), std::move(done));
+  }
+  static std::string ganti_nomor(const std::string& kode, const std::string& nomor) {
+    std::optional<std::string> pesan;
+    ganti_nomor(kode, nomor, gateway_sender(), [&](const std::string& p) { pesan = p; });
+    EXPECT_TRUE(vrtest::loop_until([&] { return pesan.has_value(); }, std::chrono::seconds(20)));
+    return pesan.value_or("<no answer>");
+  }
+  // A new sale of a glass of tea parked on `meja`: its number.
+  static std::string parkir(const std::string& meja) {
+    auto m = form("[baru]", meja);
+    EXPECT_EQ(simpan(*m), "sukses");
+    return m->penjualan.kode;
+  }
+  static std::string deadlock() { return vrtest::query_sql("show global status like 'Innodb_deadlocks'").at(0).at(1); }
 };
 
 TEST_F(MejaPenjualan, OfTwoWorkstationsParkingOnOneFreeTableAtOnceOnlyOneIsStored) {
@@ -205,6 +238,167 @@ TEST_F(MejaPenjualan, SalesOnTwoTablesAreCheckedOutOrDeletedAtOnceWithoutWaiting
     EXPECT_EQ(*b.hasil, "sukses");
     EXPECT_EQ(vrtest::query_sql("select kode,no_faktur from room order by kode"),
               (vrtest::Rows{{"C01_TABLE_1", ""}, {"C01_TABLE_2", ""}}));
+  }
+}
+
+// Sale A stands on table 1; the table editor gives table 1 another number (the sale goes along,
+// as the editor renumbers the row); then the form A was opened with, holding the old number, or
+// the sales list acts on A. The table that holds A is the one acted on, whatever its number: a
+// checkout or delete frees it, and a later order parks on it; saving A again keeps it there. A
+// table made afterwards under the old number is not touched.
+TEST_F(MejaPenjualan, ASaleOnATableRenumberedMeanwhileIsCheckedOutDeletedOrSavedWhereItStands) {
+  struct Kasus {
+    const char* nama;
+    const char* nomor;  // table 1's new number
+    const char* aksi;   // "checkout", "hapus", "hapus mysql5" (the list's delete in that mode), "simpan"
+    bool meja_lama_baru = false;  // a table is made under the old number after the renumbering
+  } kasus[] = {
+      {"checkout", "10", "checkout"},
+      {"checkout, a new table under the old number", "10", "checkout", true},
+      {"delete", "10", "hapus"},
+      {"delete in mode mysql5", "10", "hapus mysql5"},
+      {"saved again", "10", "simpan", true},
+      {"checkout, a number with a quote and a statement's end", "1';--", "checkout"},
+  };
+  for (const Kasus& c : kasus) {
+    SCOPED_TRACE(c.nama);
+    start("web", kFixture);
+    const std::string A = parkir("C01_TABLE_1");
+    auto m = form(A);  // opened from the plan before the renumbering
+    const std::string baru = "C01_TABLE_" + std::string(c.nomor);
+    ASSERT_EQ(ganti_nomor("C01_TABLE_1", c.nomor), "");
+    ASSERT_EQ(denah(), (vrtest::Rows{{baru, A}}));
+    if (c.meja_lama_baru)
+      vrtest::exec_sql("insert into room (kode,jenis,tipe,nomor,lokasi_cabang) values ('C01_TABLE_1','TABLE','','1','C01')");
+    const std::string aksi = c.aksi;
+    if (aksi == "checkout") {
+      EXPECT_EQ(simpan(*m, true), "sukses");
+    } else if (aksi == "simpan") {
+      EXPECT_EQ(simpan(*m), "sukses");
+    } else {
+      if (aksi == "hapus mysql5") layani("mysql5");
+      EXPECT_EQ(send("DELETE PENJUALAN_BARANG_ANGSUR#" + A, true), "OK");
+      layani("web");
+    }
+    vrtest::Rows sesudah = {{baru, aksi == "simpan" ? A : ""}};
+    if (c.meja_lama_baru) sesudah.insert(sesudah.begin(), {"C01_TABLE_1", ""});
+    EXPECT_EQ(denah(), sesudah);
+    if (aksi == "simpan") continue;
+    // the table freed takes the next order
+    const std::string B = parkir(baru);
+    sesudah.back().back() = B;
+    EXPECT_EQ(denah(), sesudah);
+  }
+}
+
+// What the table editor refuses leaves the sale on its table, which its checkout then frees: a
+// number another table holds, one of a megabyte.
+TEST_F(MejaPenjualan, ARenumberingRefusedLeavesTheSaleOnItsTable) {
+  const std::string sejuta(1 << 20, '7');
+  struct Kasus {
+    const char* nama;
+    std::string nomor;
+    const char* pesan;  // the start of the message
+  } kasus[] = {
+      {"the number of another table", "2", "Kode 'C01_TABLE_2' sudah ada"},
+      {"a number of a megabyte", sejuta, "Isian kode (room) terlalu panjang"},
+  };
+  for (const Kasus& c : kasus) {
+    SCOPED_TRACE(c.nama);
+    start("web", kFixture + std::string(kDuaMeja));
+    const std::string A = parkir("C01_TABLE_1");
+    const vrtest::Rows sebelum = denah();
+    const std::string pesan = ganti_nomor("C01_TABLE_1", c.nomor);
+    EXPECT_EQ(pesan.rfind(c.pesan, 0), 0u) << pesan.substr(0, 300);
+    EXPECT_LT(pesan.size(), 400u);
+    EXPECT_EQ(denah(), sebelum);
+    auto m = form(A);
+    EXPECT_EQ(simpan(*m, true), "sukses");
+    EXPECT_EQ(denah(), (vrtest::Rows{{"C01_TABLE_1", ""}, {"C01_TABLE_2", ""}}));
+  }
+}
+
+// The table editor renumbering a table and a workstation acting on that table at once, each on a
+// connection of its own, each first: a third connection holds what the first needs after it took
+// the table (the renumbering: the table's new number; a checkout: its customer; a delete: its
+// profit rows; a park: the item it sells) until the second waits. The checkout or delete frees the
+// table under whatever number it ends with; a table a sale took meanwhile is not renumbered (the
+// editor says so: saved again, it renumbers it with its sale), and a park on a table renumbered
+// meanwhile stores nothing. No deadlock.
+TEST_F(MejaPenjualan, ARenumberingAndACheckoutDeleteOrParkOfItsTableAtOnce) {
+  struct Kasus {
+    const char* nama;
+    bool ganti_dulu;    // the renumbering goes first
+    const char* aksi;   // "checkout", "hapus" (of sale A on table 1), "parkir" (a new sale on table 1, free)
+    const char* tahan;  // what the third holds ({A}: A's number)
+    const char* hasil_ganti, *hasil_aksi;
+    std::vector<std::vector<std::string>> sesudah;  // the tables ({A}: sale A; {B}: the new sale)
+  } kasus[] = {
+      {"renumbering first, checkout", true, "checkout", "select 1 from room where kode='C01_TABLE_10' for update", "",
+       "sukses", {{"C01_TABLE_10", ""}, {"C01_TABLE_2", ""}}},
+      {"renumbering first, delete", true, "hapus", "select 1 from room where kode='C01_TABLE_10' for update", "",
+       "sukses", {{"C01_TABLE_10", ""}, {"C01_TABLE_2", ""}}},
+      {"checkout first, renumbering", false, "checkout", "select 1 from pelanggan where kode='P1' for update", "",
+       "sukses", {{"C01_TABLE_10", ""}, {"C01_TABLE_2", ""}}},
+      {"delete first, renumbering", false, "hapus", "select 1 from labarugi where kode='{A}' for update", "", "sukses",
+       {{"C01_TABLE_10", ""}, {"C01_TABLE_2", ""}}},
+      {"renumbering first, park", true, "parkir", "select 1 from room where kode='C01_TABLE_10' for update", "",
+       "Error: Room / table C01_TABLE_1 sudah dihapus dari denah\r\nTidak ada yang disimpan",
+       {{"C01_TABLE_10", ""}, {"C01_TABLE_2", ""}}},
+      {"park first, renumbering", false, "parkir", "select 1 from barang where kode='B1' for update",
+       "Table C01_TABLE_1 baru saja dipakai penjualan di komputer lain: simpan sekali lagi\r\nTidak ada yang disimpan",
+       "sukses",
+       {{"C01_TABLE_1", "{B}"}, {"C01_TABLE_2", ""}}},
+  };
+  for (const Kasus& c : kasus) {
+    SCOPED_TRACE(c.nama);
+    start("web", kFixture + std::string(kDuaMeja));
+    const std::string aksi = c.aksi;
+    std::string A;
+    if (aksi != "parkir") {
+      auto m = form("[baru]");
+      m->penjualan.pelanggan = "P1";
+      ASSERT_EQ(simpan(*m), "sukses");
+      A = m->penjualan.kode;
+    }
+    const std::string deadlock_awal = deadlock();
+    auto editor = relaytest::open_connection(vr::relay::Variant::Mysql5),
+         kasir = relaytest::open_connection(vr::relay::Variant::Mysql5),
+         holder = relaytest::open_connection(vr::relay::Variant::Mysql5);
+    std::string tahan = c.tahan;
+    if (auto at = tahan.find("{A}"); at != std::string::npos) tahan.replace(at, 3, A);
+    std::optional<std::string> hasil_ganti, hasil_aksi;
+    std::unique_ptr<TambahPenjualanChangeNotifier> m;
+    std::unique_ptr<SimpanPenjualan> s;
+    const auto ganti = [&] {
+      ganti_nomor("C01_TABLE_1", "10", relaytest::sender_lewat(editor, true),
+                  [&](const std::string& p) { hasil_ganti = p; });
+    };
+    const auto lakukan = [&] {
+      if (aksi == "hapus")
+        return relaytest::sender_lewat(kasir, true)("DELETE PENJUALAN_BARANG_ANGSUR#" + A, true,
+                                                     [&](const Reply& r) { hasil_aksi = r.ok ? "sukses" : r.text; });
+      m = form(aksi == "parkir" ? "[baru]" : A);
+      s = mulai_simpan(*m, aksi == "checkout", hasil_aksi, relaytest::sender_lewat(kasir, true));
+    };
+    relaytest::hold(holder, "START TRANSACTION");
+    relaytest::hold(holder, tahan);
+    c.ganti_dulu ? ganti() : lakukan();
+    ASSERT_TRUE(relaytest::lock_waits(1));
+    c.ganti_dulu ? lakukan() : ganti();
+    ASSERT_TRUE(relaytest::lock_waits(2));
+    relaytest::hold(holder, "COMMIT");
+    ASSERT_TRUE(vrtest::loop_until([&] { return hasil_ganti && hasil_aksi; }, std::chrono::seconds(20)));
+    EXPECT_EQ(*hasil_ganti, c.hasil_ganti);
+    EXPECT_EQ(*hasil_aksi, c.hasil_aksi);
+    vrtest::Rows sesudah;
+    for (auto r : c.sesudah) {
+      if (r[1] == "{A}") r[1] = A;
+      if (r[1] == "{B}") r[1] = m ? m->penjualan.kode : "";
+      sesudah.push_back(r);
+    }
+    EXPECT_EQ(denah(), sesudah);
+    EXPECT_EQ(deadlock(), deadlock_awal);
   }
 }
 

@@ -148,7 +148,7 @@ TEST_P(SaleFigures, TheProfitRowsTakeTheHeaderDiscountAsTheSalesReportDoes) {
             (vrtest::Rows{{"40000.00", "5200.00", "4000.00", "30800.00"}}));
   // the sales report's profit of the same sale
   EXPECT_DOUBLE_EQ(std::stod(vrtest::query_value("select sum(qty_terima*harga-(detail_disc_global+diskon_rupiah)-"
-                                                "qty_terima*hpp) from itempenjualan where kode='" + K + "'")),
+                                                "modal) from itempenjualan where kode='" + K + "'")),
                    30800);
 }
 

@@ -44,6 +44,16 @@ inline void pindai(TambahPenjualanChangeNotifier& m, layar_penjualan::Layar& l, 
   lp::tambah_barang(m, l, *hasil->barang, m.jenis_penjualan(), satuan_ke);
 }
 
+// Item `kode` as the item search hands it over: its stored name, unit, shop price, cost, tax flag
+// and shop stock.
+inline Barang barang_tersimpan(const std::string& kode) {
+  const auto r = vrtest::query_sql("select nama,satuan,harga_toko,hpp,sudah_ppn,toko from barang where kode='" + kode + "'");
+  Barang b;
+  b.kode = kode, b.nama = r[0][0], b.satuan = r[0][1], b.harga_toko = std::stod(r[0][2]);
+  b.hpp = std::stod(r[0][3]), b.sudah_ppn = r[0][4] == "True", b.toko = std::stod(r[0][5]);
+  return b;
+}
+
 // The sale settings of a test: the branch of mode "web" (C01), negative stock forbidden as the demo
 // shop has it, no price protection, the delivery address typed; put back when it goes.
 struct SetelanPenjualan {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
+#include "global/database/update_database.h"
+#include "global/hak_akses.h"
 #include "support/test_db.h"
 #include "support/test_env.h"
 
@@ -29,16 +32,23 @@ TEST(Schema, FreshDatabaseHasTablesSeedAndNoUser) {
   EXPECT_EQ(vrtest::query_value("select count(*) from information_schema.tables where table_schema='toko_1_3' "
                                 "and engine='InnoDB' and table_collation='utf8mb4_general_ci'"),
             "59");
-  EXPECT_EQ(vrtest::query_sql("select version from update_database order by version"),
-            (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-125"}, {"Zov-Lin-SP5-126"},
-                          {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
+  // what every update block adds is there, and so are the columns of the two flags no block adds
+  std::set<std::string> versi{"Zov-Lin-SP5-125", "Zov-Lin-SP5-126"}, tercatat;
+  for (const BlokUpdate& b : blok_update()) versi.insert(b.label);
+  for (const auto& row : vrtest::query_sql("select version from update_database")) tercatat.insert(row.at(0));
+  EXPECT_EQ(tercatat, versi);
   EXPECT_EQ(vrtest::query_sql("select length(kd_penjualan_toko), length(kd_bayar_hutang), formatfaktur_digit, "
                               "proteksi_harga_jual, stok_boleh_minus, harga_jual_beda_cabang from setup_perusahaan"),
             (vrtest::Rows{{"3", "4", "3", "Non Aktiv", "False", "False"}}));
-  // every one of the 52 rights of the administrator level is granted
-  EXPECT_EQ(vrtest::query_value("select count(*) from information_schema.columns where table_schema='toko_1_3' "
-                                "and table_name='level' and column_name not in ('kode','nama')"),
-            "52");
+  // a column of level for every right of the program's table and none else, each granted to the
+  // administrator level
+  std::set<std::string> kolom, hak;
+  for (const auto& row : vrtest::query_sql("select column_name from information_schema.columns where "
+                                           "table_schema='toko_1_3' and table_name='level' and column_name not in "
+                                           "('kode','nama')"))
+    kolom.insert(row.at(0));
+  for (const hak_akses::Hak& h : hak_akses::semua()) hak.insert(h.kolom);
+  EXPECT_EQ(kolom, hak);
   EXPECT_EQ(vrtest::query_value("select count(*) from level where 'False' in (" +
                                 vrtest::query_value("select group_concat(column_name) from information_schema.columns "
                                                     "where table_schema='toko_1_3' and table_name='level' "

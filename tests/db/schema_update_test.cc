@@ -1,4 +1,7 @@
 // The schema script at sign-in, run block by block through the gateway.
+#include <set>
+#include <tuple>
+
 #include "gateway_fixture.h"
 #include "global/database/update_database.h"
 
@@ -27,17 +30,35 @@ const char* kOldDatabase =
     "alter table itemmutasi drop index kode_barang;alter table stok_di_cabang drop index kd_cabang;"
     "alter table penjualan drop index jasakirim;alter table pembelian drop index jasakirim;"
     "alter table room drop index no_faktur;"
+    // the lines' cost as their quantity times their unit's, and the lines' index without it
+    "alter table itempenjualan drop index kode, drop column modal, add index kode (kode);"
+    "insert into penjualan (kode, tanggal) values ('PJ-LAMA', '2026-01-02');"
+    "insert into itempenjualan (kode, kode_barang, isi, qty, qty_terima, hpp) values ('PJ-LAMA', 'B1', 12, 3, 3, "
+    "1000.25), ('PJ-LAMA', 'B2', 1, 1, 1, 0);"
+    // the sums' indexes without the term; one of them missing altogether
+    "alter table penjualan drop index tanggal_jumlah, add index tanggal_jumlah (tanggal, jumlah), drop index pelanggan_jumlah;"
+    "alter table pembelian drop index tanggal_kode, add index tanggal_kode (tanggal, kode, supplier, jumlah, tax, biayakirim);"
     "insert into faktur_terakhir (faktur, tanggal) values ('PJT-010126001', '2026-01-01'), "
     "('PJT-010126002', '2026-01-01'), ('PJT-020126007', '2026-01-02'), ('PJT-020126007', '2026-01-02')";
 
 class SchemaUpdate : public GatewayTest {
  protected:
+  // The reply of the blocks due after `versions`; `tercatat` gets the labels recorded.
   std::string run_script(const std::vector<std::string>& versions) {
     const std::string script = update_data(versions);
     if (script.empty()) return "";
-    return wait_reply([&](auto done) { jalankan_update_data(script, done); });
+    return wait_reply([&](auto done) {
+      jalankan_update_data(script, [this, done](const Reply& r, const std::vector<std::string>& t) {
+        tercatat = std::set<std::string>(t.begin(), t.end());
+        done(r);
+      });
+    });
   }
-  static vrtest::Rows labels() { return vrtest::query_sql("select version from update_database order by version"); }
+  static std::set<std::string> labels() {
+    std::set<std::string> out;
+    for (const auto& row : vrtest::query_sql("select version from update_database")) out.insert(row.at(0));
+    return out;
+  }
   static std::string has_column(const std::string& table, const std::string& column) {
     return vrtest::query_value("select count(*) from information_schema.columns where table_schema='toko_1_3' and table_name='" +
                                table + "' and column_name='" + column + "'");
@@ -46,18 +67,25 @@ class SchemaUpdate : public GatewayTest {
     return vrtest::query_value("select count(distinct index_name) from information_schema.statistics where "
                                "table_schema='toko_1_3' and table_name='" + table + "' and index_name='" + index + "'");
   }
-  const vrtest::Rows every_label = {{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"},
-                                    {"nx-tipe-diskon"}, {"update-18"}, {"Zov-Lin-SP5-127"}, {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}};
+  // the label of every block
+  const std::set<std::string> every_label = [] {
+    std::set<std::string> out;
+    for (const BlokUpdate& b : blok_update()) out.insert(b.label);
+    return out;
+  }();
+  std::set<std::string> tercatat;
 };
 
 TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
   start("web", kOldDatabase);
   EXPECT_EQ(run_script({}), "OK");
   EXPECT_EQ(labels(), every_label);
+  EXPECT_EQ(tercatat, every_label);
   for (auto [table, column] : {std::pair{"serialnumber", "ukuran"}, {"serialnumber", "warna"}, {"biaya", "keterangan"},
                               {"pelanggan", "lokasi"}, {"faktur_terakhir_all", "tabel"}, {"nomor_terakhir", "nomor"}, {"nomor_tersimpan", "nomor"}, {"penjualan", "tipe_diskon"},
                               {"itempenjualan", "tipe_diskon"}, {"penjualan", "stok_cabang"}, {"pembelian", "stok_cabang"},
-                              {"mutasibarang", "stok_cabang"}, {"request", "stasiun"}, {"request_faktur_penjualan", "stasiun"}})
+                              {"mutasibarang", "stok_cabang"}, {"request", "stasiun"}, {"request_faktur_penjualan", "stasiun"},
+                              {"itempenjualan", "modal"}})
     EXPECT_EQ(has_column(table, column), "1") << table << "." << column;
   for (auto [table, index] : {std::pair{"supplier", "kdgrouphrg"}, {"pelanggan", "kdgrouphrg"}, {"hrgpergroup", "kodebarang"},
                               {"faktur_terakhir", "tanggal_hari"}, {"penjualan", "tanggal_jumlah_piutang"},
@@ -65,17 +93,27 @@ TEST_F(SchemaUpdate, OldDatabaseGetsEveryBlock) {
                               {"itemmutasi", "kode_barang"}, {"stok_di_cabang", "kd_cabang"},
                               {"penjualan", "jasakirim"}, {"pembelian", "jasakirim"}, {"room", "no_faktur"}})
     EXPECT_EQ(has_index(table, index), "1") << table << " " << index;
+  for (auto [table, index, kolom] : {std::tuple{"penjualan", "tanggal_jumlah", "tanggal,jumlah,jt"},
+                                     {"penjualan", "pelanggan_jumlah", "pelanggan,jumlah,jt"},
+                                     {"pembelian", "tanggal_kode", "tanggal,kode,supplier,jumlah,tax,biayakirim,jt"}})
+    EXPECT_EQ(vrtest::query_value(std::string("select group_concat(column_name order by seq_in_index) from "
+                                              "information_schema.statistics where table_schema='toko_1_3' and "
+                                              "table_name='") + table + "' and index_name='" + index + "'"),
+              kolom)
+        << table << " " << index;
+  // a line stored before costs its quantity times its unit's cost, as the reports counted it
+  EXPECT_EQ(vrtest::query_sql("select kode_barang, modal from itempenjualan order by kode_barang"),
+            (vrtest::Rows{{"B1", "3000.75"}, {"B2", "0.00"}}));
+  EXPECT_EQ(vrtest::query_value("select group_concat(column_name order by seq_in_index) from information_schema.statistics "
+                                "where table_schema='toko_1_3' and table_name='itempenjualan' and index_name='kode'"),
+            "kode,kode_barang,satuan,harga,qty_terima,modal,detail_disc_global,diskon_rupiah,detail_tax,nama_barang,qty");
   EXPECT_EQ(vrtest::query_sql("select faktur, tanggal from faktur_terakhir order by tanggal"),
             (vrtest::Rows{{"PJT-010126002", "2026-01-01"}, {"PJT-020126007", "2026-01-02"}}));
   EXPECT_EQ(vrtest::query_value("select is_nullable from information_schema.columns where table_schema='toko_1_3' "
                                 "and table_name='barang' and column_name='hpp'"),
             "YES");
   // the next sign-in finds nothing to do
-  EXPECT_EQ(update_data({"update-18", "Zov-Lin-SP5-127", "Zov-Lin-SP5-131", "Zov-Lin-SP5-131-MINOR",
-                         "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
-                         "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur"}),
-            "");
+  EXPECT_EQ(update_data(std::vector<std::string>(every_label.begin(), every_label.end())), "");
 }
 
 TEST_F(SchemaUpdate, ChangesAlreadyPresentCountAsApplied) {
@@ -87,12 +125,8 @@ TEST_F(SchemaUpdate, ChangesAlreadyPresentCountAsApplied) {
 
 TEST_F(SchemaUpdate, FullyUpdatedDatabaseRunsNothing) {
   start("mysql4");
-  EXPECT_EQ(update_data({"Zov-Lin-SP5-125", "Zov-Lin-SP5-126", "Zov-Lin-SP5-127", "update-18", "Zov-Lin-SP5-131",
-                         "Zov-Lin-SP5-131-MINOR", "nx-faktur-terakhir-per-hari", "nx-tipe-diskon", "nx-indeks-daftar-penjualan", "nx-stok-cabang-dokumen",
-                         "nx-nomor-terakhir", "nx-stasiun-request", "nx-indeks-rujukan-master", "nx-indeks-jasakirim",
-                         "nx-nomor-tersimpan", "nx-indeks-room-faktur"}),
-            "");
-  EXPECT_EQ(labels().size(), 16u);  // the fresh schema carries every label
+  const std::set<std::string> fresh = labels();  // db/schema.sql records every block
+  EXPECT_EQ(update_data(std::vector<std::string>(fresh.begin(), fresh.end())), "");
 }
 
 TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
@@ -102,8 +136,10 @@ TEST_F(SchemaUpdate, FailingBlockIsNotRecorded) {
   const std::string reply = run_script({});
   EXPECT_NE(reply, "OK");
   EXPECT_NE(reply.find("biaya"), std::string::npos) << reply;
-  EXPECT_EQ(labels(), (vrtest::Rows{{"nx-faktur-terakhir-per-hari"}, {"nx-indeks-daftar-penjualan"}, {"nx-indeks-jasakirim"}, {"nx-indeks-room-faktur"}, {"nx-indeks-rujukan-master"}, {"nx-nomor-terakhir"}, {"nx-nomor-tersimpan"}, {"nx-stasiun-request"}, {"nx-stok-cabang-dokumen"}, {"nx-tipe-diskon"}, {"Zov-Lin-SP5-127"},
-                                    {"Zov-Lin-SP5-131"}, {"Zov-Lin-SP5-131-MINOR"}}));
+  std::set<std::string> but_biaya = every_label;
+  but_biaya.erase("update-18");
+  EXPECT_EQ(labels(), but_biaya);
+  EXPECT_EQ(tercatat, but_biaya);
   EXPECT_EQ(has_column("serialnumber", "warna"), "1");
   // once the table is back, the next sign-in applies the block that failed
   vrtest::exec_sql("create table biaya (kode varchar(50) not null primary key, nama varchar(150) default '')");

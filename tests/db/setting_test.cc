@@ -2,8 +2,11 @@
 // saves of the tabs, the record editors, the account requests and the shop website posts.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "gateway_fixture.h"
 #include "global/global.h"
+#include "global/hak_akses.h"
 #include "global/login_values.h"
 #include "screens/login/nilai_login.h"
 #include "screens/setting/setting_change_notifier.h"
@@ -52,7 +55,7 @@ TEST_F(SettingTest, Mysql5LoadsTheShopAndSavesCompanyRightsAndBranches) {
   EXPECT_EQ(n.nama_toko, "Toko Sri");
   EXPECT_EQ(n.metode_hpp, "Average");
   EXPECT_EQ(n.listlevel.size(), 2u);
-  ASSERT_EQ(n.listlevel[0].akses.size(), 52u);
+  ASSERT_EQ(n.listlevel[0].akses.size(), hak_akses::semua().size());
   EXPECT_EQ(n.listkaryawan.size(), 2u);
   EXPECT_EQ(n.listcabang.at(0).kode, "C1");
   EXPECT_EQ(n.listpengiriman.at(0).kode, "JNE");
@@ -75,21 +78,26 @@ TEST_F(SettingTest, Mysql5LoadsTheShopAndSavesCompanyRightsAndBranches) {
   // a new level starts with every right off; ticked rights and the user's level are saved
   auto [level, err] = simpan<Level>([](auto d) { simpan_level("KASIR2", "Kasir Dua", execute_gateway(), d); });
   ASSERT_TRUE(level) << err;
-  EXPECT_EQ(level->akses, std::vector<bool>(52, false));
+  EXPECT_EQ(level->akses, std::vector<bool>(hak_akses::semua().size(), false));
   n.level_ditambah(*level);
   ASSERT_TRUE(vrtest::loop_until([&] { return n.sidik_level.count("KASIR2") == 1; }, std::chrono::seconds(20)));
   n.pilih_karyawan(1);  // Sari
   ASSERT_EQ(n.karyawan_terpilih()->kode, "sari");
   n.pilih_level("KASIR2");
-  for (int i : {0, 5, 20, 24, 30, 43, 47}) n.hak[static_cast<std::size_t>(i)] = true;
+  const std::set<std::string> centang = {"f_master_barang_qty", "insert_f_master_pelanggan", "f_penjualan_toko",
+                                         "f_level", "f_pemasukan", "insert_f_bayar_hutang", "insert_f_bayar_piutang"};
+  for (const std::string& k : centang) n.hak[hak_akses::indeks(k)] = true;
+  // a right the tab offers no box for stays as stored
+  vrtest::exec_sql("update level set f_lap_penjualan_periode='True' where kode='KASIR2'");
   p = tunggu([&](HasilSetting d) { n.simpan_akses(d); });
   EXPECT_EQ(p->teks, "Sukses");
-  std::string cols;
-  for (const char* c : SettingChangeNotifier123::kKolomHak) cols += std::string(cols.empty() ? "" : ",") + c;
-  auto row = vrtest::query_sql("select " + cols + " from level where kode='KASIR2'").at(0);
-  for (std::size_t i = 0; i < row.size(); ++i)
-    EXPECT_EQ(row[i], (i == 0 || i == 5 || i == 20 || i == 24 || i == 30 || i == 43 || i == 47) ? "True" : "False")
-        << SettingChangeNotifier123::kKolomHak[i];
+  EXPECT_EQ(vrtest::query_value("select f_lap_penjualan_periode from level where kode='KASIR2'"), "True");
+  std::vector<std::string> cols;
+  for (std::size_t i : SettingChangeNotifier123::hak_diubah()) cols.push_back(hak_akses::semua()[i].kolom);
+  std::string select;
+  for (const std::string& c : cols) select += (select.empty() ? "" : ",") + c;
+  auto row = vrtest::query_sql("select " + select + " from level where kode='KASIR2'").at(0);
+  for (std::size_t i = 0; i < row.size(); ++i) EXPECT_EQ(row[i], centang.count(cols[i]) ? "True" : "False") << cols[i];
   // the rights of the income, payables and receivables lists reach their own columns
   EXPECT_EQ(vrtest::query_sql("select f_pemasukan,insert_f_bayar_hutang,insert_f_bayar_piutang,hapus_f_bayar_piutang "
                               "from level where kode='KASIR2'"),
@@ -98,10 +106,10 @@ TEST_F(SettingTest, Mysql5LoadsTheShopAndSavesCompanyRightsAndBranches) {
   tunggu_load(n);  // the save reloads: no user selected, the saved level still shown
   EXPECT_EQ(n.karyawan_terpilih(), nullptr);
   EXPECT_EQ(n.level_selected, "KASIR2");
-  EXPECT_TRUE(n.hak[24]);
+  EXPECT_TRUE(n.hak[hak_akses::indeks("f_level")]);
 
   // with no user selected the rights alone are saved
-  n.hak[1] = true;
+  n.hak[hak_akses::indeks("insert_f_master_barang_qty")] = true;
   p = tunggu([&](HasilSetting d) { n.simpan_akses(d); });
   EXPECT_EQ(p->judul, "Sukses");
   EXPECT_EQ(vrtest::query_value("select insert_f_master_barang_qty from level where kode='KASIR2'"), "True");
@@ -161,14 +169,13 @@ TEST_F(SettingTest, CompanyAndRightsChangedOnAnotherWorkstationAreNotOverwritten
   EXPECT_EQ(tunggu([&](HasilSetting d) { a.simpan_general(d); })->judul, "Sukses");
 
   a.pilih_level("KASIR");
-  a.hak[0] = true;
+  a.hak[hak_akses::indeks("f_master_barang_qty")] = true;
   EXPECT_EQ(tunggu([&](HasilSetting d) { a.simpan_akses(d); })->teks, "Sukses");
   b.pilih_level("KASIR");
-  b.hak[5] = true;
+  b.hak[hak_akses::indeks("insert_f_master_pelanggan")] = true;
   p = tunggu([&](HasilSetting d) { b.simpan_akses(d); });
   EXPECT_NE(p->teks.find("Level KASIR sudah diubah di komputer lain"), std::string::npos) << p->teks;
-  const std::string hak = "select " + std::string(SettingChangeNotifier123::kKolomHak[0]) + "," +
-                          SettingChangeNotifier123::kKolomHak[5] + " from level where kode='KASIR'";
+  const std::string hak = "select f_master_barang_qty,insert_f_master_pelanggan from level where kode='KASIR'";
   EXPECT_EQ(vrtest::query_sql(hak), (vrtest::Rows{{"True", "False"}}));
 
   b.generateEmployeeList();
@@ -176,7 +183,7 @@ TEST_F(SettingTest, CompanyAndRightsChangedOnAnotherWorkstationAreNotOverwritten
   b.nama_toko = "Toko B";
   EXPECT_EQ(tunggu([&](HasilSetting d) { b.simpan_general(d); })->judul, "Sukses");
   b.pilih_level("KASIR");
-  b.hak[5] = true;
+  b.hak[hak_akses::indeks("insert_f_master_pelanggan")] = true;
   EXPECT_EQ(tunggu([&](HasilSetting d) { b.simpan_akses(d); })->teks, "Sukses");
   EXPECT_EQ(vrtest::query_sql(hak), (vrtest::Rows{{"True", "True"}}));
   EXPECT_EQ(vrtest::query_value("select nama from setup_perusahaan"), "Toko B");
@@ -191,9 +198,8 @@ TEST_F(SettingTest, ALevelAndAUserAddedHereAreComparedWithWhatTheyWereStoredAs) 
   tunggu_load(n);
   // the users' levels and the levels' rights as stored
   const auto tersimpan = [] {
-    return vrtest::query_value(std::string("select concat((select group_concat(kode,level) from karyawan),"
-                                           "(select group_concat(kode,") +
-                               SettingChangeNotifier123::kKolomHak[3] + ",f_level) from level))");
+    return vrtest::query_value("select concat((select group_concat(kode,level) from karyawan),"
+                               "(select group_concat(kode,hapus_f_master_barang_qty,f_level) from level))");
   };
   struct Kasus {
     const char* level;
@@ -221,7 +227,7 @@ TEST_F(SettingTest, ALevelAndAUserAddedHereAreComparedWithWhatTheyWereStoredAs) 
       if (n.listkaryawan[i].kode == k.user) n.pilih_karyawan(i);
     ASSERT_EQ(n.karyawan_terpilih()->kode, k.user);
     n.pilih_level(k.level);
-    n.hak[3] = true;
+    n.hak[hak_akses::indeks("hapus_f_master_barang_qty")] = true;
     const auto p = tunggu([&](HasilSetting d) { n.simpan_akses(d); });
     EXPECT_EQ(p->judul, "Error");
     EXPECT_NE(p->teks.find(k.pesan), std::string::npos) << p->teks;

@@ -21,6 +21,7 @@
 #include "screens/transaksi/ChangeNotifier/tambah_mutasi_barang_change_notifier.h"
 #include "screens/transaksi/ChangeNotifier/tambah_pembelian_change_notifier.h"
 #include "screens/transaksi/ModalRoute/buku_kas.h"
+#include "screens/dataroom/tambah_room.h"
 #include "screens/transaksi/dokumen.h"
 #include "support/proksi.h"
 
@@ -125,8 +126,10 @@ Isi mutasi() {
 }
 
 // A new sale of two of B1, or the stored sale `kode` opened for an edit that makes it three; sent by
-// `jasakirim` when that is given.
-Isi penjualan(const std::string& kode = "[baru]", const std::string& jasakirim = "") {
+// `jasakirim` when that is given; on a form opened for table `meja` (mode "web"), `checkout`: its
+// "Checkout".
+Isi penjualan(const std::string& kode = "[baru]", const std::string& jasakirim = "", const std::string& meja = "",
+              bool checkout = false) {
   struct Jual {
     std::unique_ptr<TambahPenjualanChangeNotifier> m;
     std::unique_ptr<DokumenPenjualan> d;
@@ -141,10 +144,11 @@ Isi penjualan(const std::string& kode = "[baru]", const std::string& jasakirim =
   m.listitempenjualan.at(0).qty = kode == "[baru]" ? 2 : 3;
   m.penjualan.kode_kas = "KAS";
   m.penjualan.jasakirim = jasakirim;
+  m.kode_room = meja;
   m.kalkulasikan(0);
   siapkan_kepala(m, {}, "10:00:00");
   const std::string jumlah = double_to_string_english(m.penjualan.jumlah);
-  j->d = std::make_unique<DokumenPenjualan>(m, false, IsianLayarPenjualan{}, NilaiPembayaran{"UANG PAS", "", jumlah, "0"});
+  j->d = std::make_unique<DokumenPenjualan>(m, checkout, IsianLayarPenjualan{}, NilaiPembayaran{"UANG PAS", "", jumlah, "0"});
   return {j, j->d.get(), m.konteks};
 }
 
@@ -166,6 +170,12 @@ Isi pemasukan(bool edit) {
       buku_kas::DokumenKas::Isi{kode, "2026-05-02", "catatan", {{"kode_kas", "Kas", "KAS"}}, AngkaKetikan{edit ? 300.0 : 700.0, ""}});
   return {d, d.get(), dokumen::Konteks::sekarang()};
 }
+
+// Where a press's connection goes: right after the statement holding `sesudah` ("": the commit).
+struct Putus {
+  const char* nama;
+  const char* sesudah;
+};
 
 class SimpanHilang : public GatewayTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -217,6 +227,28 @@ class SimpanHilang : public GatewayTest, public ::testing::WithParamInterface<co
     EXPECT_EQ(keadaan(), tersimpan);  // and once only
   }
 
+  // One press whose connection goes right after the statement holding `sesudah` ("": after the
+  // commit): undone whole (`tersimpan` reads as before) and said so, or its outcome unknown. What
+  // the form said.
+  std::string tekan_terputus(dokumen::Penyimpan& p, Isi& isi, const char* sesudah,
+                             const std::function<std::string()>& tersimpan) {
+    const std::string sebelum = tersimpan();
+    const int putus = proksi_db->putus();
+    if (*sesudah)
+      proksi_db->putus_sesudah(sesudah);
+    else
+      proksi_db->putus_sesudah_commit();
+    const std::string pertama = tekan(p, isi);
+    EXPECT_EQ(proksi_db->putus(), putus + 1);
+    if (*sesudah) {
+      EXPECT_EQ(tersimpan(), sebelum);  // undone whole
+      EXPECT_NE(pertama.find("terputus"), std::string::npos) << pertama;
+    } else {
+      EXPECT_TRUE(p.belum_diketahui()) << pertama;
+    }
+    return pertama;
+  }
+
   std::unique_ptr<vrtest::Proksi> proksi_db;
   std::string port_mysql;
   int timeout = request_timeout;
@@ -254,9 +286,12 @@ TEST_P(SimpanHilang, EveryDocumentCommittedWithoutAnswerIsFoundStoredOnTheNextPr
   const std::string pertama = tekan(p, edit);
   EXPECT_NE(pertama.find("Belum diketahui apakah perubahan tersimpan"), std::string::npos) << pertama;
   const std::string tersimpan = keadaan();
+  // the cost changed meanwhile: the edit stored already keeps the cost it stored for its lines
+  vrtest::exec_sql("update barang set hpp=1100 where kode='B1'");
   EXPECT_EQ(tekan(p, edit), "");
   EXPECT_EQ(keadaan(), tersimpan);
-  EXPECT_EQ(vrtest::query_value("select qty from itempenjualan where kode='" + kode + "'"), "3.00");
+  EXPECT_EQ(vrtest::query_sql("select qty,modal from itempenjualan where kode='" + kode + "'"),
+            (vrtest::Rows{{"3.00", "3000.00"}}));
 
   // committed without answer, then changed on another workstation: sent again, it stores nothing
   Isi lagi = penjualan(kode);
@@ -330,12 +365,10 @@ TEST_P(SimpanHilang, LockHeldPastAShortClientTimeOut) {
 // form says the outcome is unknown. Either way the next press stores it once, courier as named.
 TEST_P(SimpanHilang, ASaleCutBetweenTheChecksOfWhatItNamesAndItsCommitIsStoredOnce) {
   vrtest::exec_sql("insert into pengiriman (kode) values ('J\\'N;E')");
-  const struct {
-    const char* nama;
-    const char* sesudah;  // the statement the connection goes after ("": the commit)
-  } kasus[] = {
+  const Putus kasus[] = {
       {"after the shared read of the courier and the cashier", "select 1 from pengiriman where"},
       {"after the locked read of the cash account", "select 1 from kas where"},
+      {"after the read of what its lines cost", "into @vr_modal_0"},
       {"after the commit", ""},
   };
   int disimpan = 0;
@@ -343,33 +376,71 @@ TEST_P(SimpanHilang, ASaleCutBetweenTheChecksOfWhatItNamesAndItsCommitIsStoredOn
     SCOPED_TRACE(k.nama);
     Isi isi = penjualan("[baru]", "J'N;E");
     const std::string K = static_cast<DokumenPenjualan*>(isi.d)->tanda().value_or(dokumen::Tanda{}).kode;
-    const std::string sebelum = keadaan();
-    const int putus = proksi_db->putus();
-    if (*k.sesudah)
-      proksi_db->putus_sesudah(k.sesudah);
-    else
-      proksi_db->putus_sesudah_commit();
     dokumen::Penyimpan p;
-    const std::string pertama = tekan(p, isi);
-    EXPECT_EQ(proksi_db->putus(), putus + 1);
-    if (*k.sesudah) {
-      EXPECT_EQ(keadaan(), sebelum);  // undone whole
-      EXPECT_NE(pertama.find("terputus"), std::string::npos) << pertama;
-    } else {
-      EXPECT_TRUE(p.belum_diketahui());
+    const std::string pertama = tekan_terputus(p, isi, k.sesudah, keadaan);
+    if (!*k.sesudah) {
       EXPECT_NE(pertama.find("Belum diketahui apakah " + K + " tersimpan"), std::string::npos) << pertama;
     }
     EXPECT_EQ(tekan(p, isi), "");
     ++disimpan;
     EXPECT_EQ(vrtest::query_sql("select jasakirim,lokasi_cabang,jumlah from penjualan where kode='" + K + "'"),
               (vrtest::Rows{{"J'N;E", web() ? "C01" : "", "3000.00"}}));
-    EXPECT_EQ(vrtest::query_value("select count(*) from itempenjualan where kode='" + K + "'"), "1");
+    EXPECT_EQ(vrtest::query_value("select concat(count(*),' ',sum(modal)) from itempenjualan where kode='" + K + "'"),
+              "1 2000.00");
     EXPECT_EQ(vrtest::query_value("select saldo from kas where kode='KAS'"), std::to_string(100 + 3000 * disimpan) + ".00");
     EXPECT_EQ(vrtest::query_value("select toko from barang"), std::to_string(100 - 2 * disimpan) + ".00");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SimpanHilang, ::testing::Values("mysql5", "web"));
+
+// Where a sale marks its table (mode "web").
+class SimpanHilangMeja : public SimpanHilang {};
+
+// The checkout of sale A, whose table 1 the table editor renumbered 10 after the form took the
+// table's code: the connection goes right after the statement that finds A's table, or after the
+// one that frees it, before the commit: undone whole, the table still holding A; or after the
+// commit: the outcome unknown. The next press frees table 10 and stores the sale once.
+TEST_P(SimpanHilangMeja, ACheckoutCutBeforeOrAfterItsCommitFreesTheRenumberedTableOnce) {
+  const Putus kasus[] = {
+      {"after the table is found by the sale", "into @vr_meja_penjualan from room"},
+      {"after the table is freed", "where kode=@vr_meja_penjualan and"},
+      {"after the commit", ""},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    vrtest::exec_sql("delete from room;insert into room (kode,jenis,tipe,nomor,lokasi_cabang) values "
+                     "('C01_TABLE_1','TABLE','','1','C01')");
+    // A parked on table 1
+    std::string A;
+    {
+      Isi isi = penjualan("[baru]", "", "C01_TABLE_1");
+      A = static_cast<DokumenPenjualan*>(isi.d)->tanda().value_or(dokumen::Tanda{}).kode;
+      dokumen::Penyimpan p;
+      ASSERT_EQ(tekan(p, isi), "");
+    }
+    Isi isi = penjualan(A, "", "C01_TABLE_1", true);
+    Room r;
+    r.kode = "C01_TABLE_1", r.jenis = "TABLE", r.nomor = "1", r.lokasi_cabang = "C01";
+    const SimpanRoom ganti = siapkan_simpan_room(r, {"TABLE", "", false, "10", ""}, false, r.kode, "C01");
+    std::optional<std::string> diganti;
+    sidik::kirim_batch(gateway_sender(),
+                       batch_simpan_room(ganti, false, r.kode,
+                                         vrtest::query_value(sidik::perintah_baca(rekam_room(), r.kode)), false),
+                       [&](const std::string& pesan) { diganti = pesan; });
+    ASSERT_TRUE(vrtest::loop_until([&] { return diganti.has_value(); }, 20s));
+    ASSERT_EQ(*diganti, "");
+    ASSERT_EQ(vrtest::query_sql("select kode,no_faktur from room"), (vrtest::Rows{{"C01_TABLE_10", A}}));
+    dokumen::Penyimpan p;
+    tekan_terputus(p, isi, k.sesudah, [] { return keadaan() + potret({"select kode,no_faktur from room"}); });
+    EXPECT_EQ(tekan(p, isi), "");
+    EXPECT_EQ(vrtest::query_sql("select kode,no_faktur from room"), (vrtest::Rows{{"C01_TABLE_10", ""}}));
+    EXPECT_EQ(vrtest::query_value("select count(*) from penjualan where kode='" + A + "'"), "1");
+    EXPECT_EQ(vrtest::query_value("select count(*) from itempenjualan where kode='" + A + "'"), "1");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Web, SimpanHilangMeja, ::testing::Values("web"));
 
 }  // namespace
 }  // namespace gatewaytest

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <string_view>
 #include <vector>
 
 #include "support/folder_sementara.h"
@@ -91,6 +92,21 @@ std::vector<KataPdf> pdf_words(const std::string& path, int page) {
     std::string t = m[5];
     t = std::regex_replace(t, std::regex("&amp;"), "&");
     out.push_back({t, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+  }
+  return out;
+}
+
+std::string pola(const std::string& teks) {
+  std::string out;
+  for (std::size_t i = 0; i < teks.size(); ++i) {
+    const char c = teks[i];
+    if (c == ' ') {
+      while (i + 1 < teks.size() && teks[i + 1] == ' ') ++i;
+      out += " +";
+      continue;
+    }
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
+    out += c;
   }
   return out;
 }

@@ -32,5 +32,9 @@ void pdf_png(const std::string& path, int page, const std::string& name);
 std::vector<KataPdf> pdf_words(const std::string& path, int page);
 // How often `what` occurs in `text`.
 int count_of(const std::string& text, const std::string& what);
+// A regular expression (std::regex, ECMAScript) for `teks` in pdftotext's layout: every character
+// stands for itself, those a regular expression reads escaped, and each run of blanks stands for
+// any run of blanks (pdftotext lays cells apart).
+std::string pola(const std::string& teks);
 
 }  // namespace vrtest

@@ -264,9 +264,9 @@ TEST_F(DataRoomUi, WithoutRightsNoSaleOpensAndNoTileChanges) {
 // the table, a scanned item is paid, and the plan shows the table's sale when the form has closed.
 class DataRoomWeb : public gatewaytest::GatewayTest {
  protected:
-  bool hak = insert_f_penjualan_toko;
+  bool hak = insert_f_penjualan_toko, hak_ubah = edit_f_penjualan_toko, hak_room = edit_f_master_barang_qty;
   void TearDown() override {
-    insert_f_penjualan_toko = hak;
+    insert_f_penjualan_toko = hak, edit_f_penjualan_toko = hak_ubah, edit_f_master_barang_qty = hak_room;
     kode_cabang = "";
     GatewayTest::TearDown();
   }
@@ -281,45 +281,64 @@ class DataRoomWeb : public gatewaytest::GatewayTest {
     EXPECT_TRUE(vrtest::run_until([&] { return !plan->notifier().isLoading; }, std::chrono::seconds(20)));
     return plan;
   }
+  // Outlet C01 with table 1 and tea at 5,000 a glass, a cashier who may sell.
+  void mulai_jual() {
+    start("web",
+          "insert into barang (kode,kode_barcode,nama,satuan,hpp,harga_toko,toko) values "
+          "('B1','899001','Teh','GLS',700,5000,100);"
+          "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,0);"
+          "insert into cabang (kode,nama) values ('C01','Pusat');"
+          "insert into room (kode,jenis,nomor,kiri,atas,lokasi_cabang) values ('C01_TABLE_1','TABLE','1',10,10,'C01')");
+    kode_cabang = "C01";
+    stok_boleh_minus = false;
+    proteksi_harga_jual = "Non Aktiv";
+    insert_f_penjualan_toko = true;
+  }
+  // The sale form a tap on the plan's first tile opened, once it has loaded.
+  static TambahPenjualan* buka_meja(DataRoom& plan) {
+    tap(plan.denah(), 60, 60);
+    Gtk::Window* w = nullptr;
+    EXPECT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Penjualan")) != nullptr; }));
+    auto* f = dynamic_cast<TambahPenjualan*>(w);
+    EXPECT_TRUE(f && vrtest::run_until([&] { return !f->model().isLoading; }, std::chrono::seconds(20)));
+    return f;
+  }
+  // 5,000 typed into the payment form and Enter.
+  static void bayar() {
+    Gtk::Window* b = nullptr;
+    ASSERT_TRUE(vrtest::run_until([&] { return (b = vrtest::find_window("Pembayaran")) != nullptr; }));
+    auto* form = dynamic_cast<FormPembayaran*>(b);
+    vrtest::wait_until_drawn(*form);
+    ASSERT_TRUE(vrtest::type_text(form->isian_bayar().entry(), "5000"));
+    vrtest::send_key(form->isian_bayar().entry(), GDK_KEY_Return);
+  }
+  // A new sale of a glass of tea on the plan's first tile, paid: its number, once the emptied form
+  // went back to the plan (without a question).
+  static std::string jual_di_meja(DataRoom& plan) {
+    TambahPenjualan* f = buka_meja(plan);
+    if (!f) return "";
+    EXPECT_TRUE(vrtest::run_until([&] { return f->grid().input().has_focus(); }, std::chrono::seconds(20)));
+    const std::string K = f->model().penjualan.kode;
+    EXPECT_TRUE(vrtest::type_text(f->grid().input(), "899001"));
+    vrtest::send_key(f->grid().input(), GDK_KEY_Return);
+    EXPECT_TRUE(vrtest::run_until([&] { return f->model().listitempenjualan.size() == 1; }, std::chrono::seconds(20)));
+    vrtest::send_key(f->grid().input(), GDK_KEY_F8);
+    bayar();
+    EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses"));
+    EXPECT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Penjualan") == nullptr; }, std::chrono::seconds(5)));
+    EXPECT_EQ(vrtest::find_window("Confirm"), nullptr);
+    return K;
+  }
 };
 
 TEST_F(DataRoomWeb, ATableSoldThroughTheSaleFormShowsItsSaleOnThePlan) {
-  start("web",
-        "insert into barang (kode,kode_barcode,nama,satuan,hpp,harga_toko,toko) values ('B1','899001','Teh','GLS',700,5000,100);"
-        "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',100,0);"
-        "insert into cabang (kode,nama) values ('C01','Pusat');"
-        "insert into room (kode,jenis,nomor,kiri,atas,lokasi_cabang) values ('C01_TABLE_1','TABLE','1',10,10,'C01')");
-  kode_cabang = "C01";
-  stok_boleh_minus = false;
-  proteksi_harga_jual = "Non Aktiv";
-  insert_f_penjualan_toko = true;
+  mulai_jual();
   Gtk::Window win;
   auto* plan = denah(win);
   EXPECT_NE(vrtest::find<Gtk::MenuButton>(win, {.name = "outlet"}), nullptr);
 
-  tap(plan->denah(), 60, 60);
-  Gtk::Window* w = nullptr;
-  ASSERT_TRUE(vrtest::run_until([&] { return (w = vrtest::find_window("Penjualan")) != nullptr; }));
-  auto* f = dynamic_cast<TambahPenjualan*>(w);
-  ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading && f->grid().input().has_focus(); },
-                                std::chrono::seconds(20)));
-  const std::string K = f->model().penjualan.kode;
-  ASSERT_TRUE(vrtest::type_text(f->grid().input(), "899001"));
-  vrtest::send_key(f->grid().input(), GDK_KEY_Return);
-  ASSERT_TRUE(vrtest::run_until([&] { return f->model().listitempenjualan.size() == 1; }, std::chrono::seconds(20)));
-  vrtest::send_key(f->grid().input(), GDK_KEY_F8);
-  Gtk::Window* b = nullptr;
-  ASSERT_TRUE(vrtest::run_until([&] { return (b = vrtest::find_window("Pembayaran")) != nullptr; }));
-  auto* bayar = dynamic_cast<FormPembayaran*>(b);
-  vrtest::wait_until_drawn(*bayar);
-  ASSERT_TRUE(vrtest::type_text(bayar->isian_bayar().entry(), "5000"));
-  vrtest::send_key(bayar->isian_bayar().entry(), GDK_KEY_Return);
-  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses"));
-  // the emptied form goes back to the plan without a question
-  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Penjualan") == nullptr; }, std::chrono::seconds(5)));
-  EXPECT_EQ(vrtest::find_window("Confirm"), nullptr);
-
+  const std::string K = jual_di_meja(*plan);
+  ASSERT_FALSE(K.empty());
   ASSERT_TRUE(vrtest::run_until(
       [&] {
         const Room* r = plan->notifier().cari_room("C01_TABLE_1");
@@ -330,6 +349,59 @@ TEST_F(DataRoomWeb, ATableSoldThroughTheSaleFormShowsItsSaleOnThePlan) {
   EXPECT_EQ(vrtest::query_value("select no_faktur from room where kode='C01_TABLE_1'"), K);
   vrtest::pump(std::chrono::milliseconds(300));
   vrtest::save_png(win, "data_room_web_terjual");
+}
+
+// Two workstations on one floor plan: the second opened the plan and picked table 1 to edit while
+// it was free; the first sells on it, opens its sale again from the tile, and then the second
+// gives the table number 10 (the sale goes along). The first's "Checkout", from the form that took
+// the table's old code, frees table 10 and its plan shows it free.
+TEST_F(DataRoomWeb, ACheckoutFreesItsTableRenumberedWhileTheSaleWasOpen) {
+  mulai_jual();
+  edit_f_penjualan_toko = edit_f_master_barang_qty = true;
+  Gtk::Window kasir, desain;
+  auto* plan = denah(kasir);
+  auto* lain = denah(desain);
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(desain, {.name = "mode"})));
+  tap(lain->denah(), 60, 60);
+  ASSERT_NE(vrtest::find<Gtk::Button>(desain, {.name = "edit_room"}), nullptr);
+
+  // a sale parked on table 1, opened again from its tile
+  const std::string K = jual_di_meja(*plan);
+  ASSERT_FALSE(K.empty());
+  ASSERT_TRUE(vrtest::run_until(
+      [&] { return !plan->notifier().isLoading && plan->notifier().cari_room("C01_TABLE_1")->no_faktur == K; },
+      std::chrono::seconds(20)));
+  TambahPenjualan* f = buka_meja(*plan);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->model().penjualan.kode, K);
+
+  // the other workstation's editor, opened from the tile it picked while the table was free
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(desain, {.name = "edit_room"})));
+  Gtk::Window* ed = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (ed = vrtest::find_window("EDIT TABLE")) != nullptr; }));
+  vrtest::wait_until_drawn(*ed);
+  auto* nomor = vrtest::find<Gtk::Entry>(*ed, {.name = "Nomor Room"});
+  ASSERT_NE(nomor, nullptr);
+  nomor->set_text("");
+  ASSERT_TRUE(vrtest::type_text(*nomor, "10"));
+  vrtest::save_png(*ed, "data_room_nomor_baru");
+  vrtest::send_key(*nomor, GDK_KEY_F8);
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("EDIT TABLE") == nullptr; }, std::chrono::seconds(20)));
+  EXPECT_EQ(vrtest::query_sql("select kode,no_faktur from room"), (vrtest::Rows{{"C01_TABLE_10", K}}));
+
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.label = "Checkout"})));
+  bayar();
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "OK"), "Checkout sukses"));
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Penjualan") == nullptr; }, std::chrono::seconds(5)));
+  EXPECT_EQ(vrtest::query_sql("select kode,no_faktur from room"), (vrtest::Rows{{"C01_TABLE_10", ""}}));
+  ASSERT_TRUE(vrtest::run_until(
+      [&] {
+        const Room* r = plan->notifier().cari_room("C01_TABLE_10");
+        return !plan->notifier().isLoading && r && r->no_faktur.empty();
+      },
+      std::chrono::seconds(20)));
+  vrtest::pump(std::chrono::milliseconds(300));
+  vrtest::save_png(kasir, "data_room_web_dilepas");
 }
 
 // A user without an outlet (the gateway gave none): the plan and the item list, which show an

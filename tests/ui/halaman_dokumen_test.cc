@@ -50,7 +50,6 @@ class DokumenUji : public dokumen::Dokumen {
 
   std::string periksa(const dokumen::Konteks&) const override {
     if (nomor.kode.empty()) return "Nomor belum ada";
-    if (lines.empty()) return "Belum ada barang";
     return "";
   }
   void tulis(sql::Batch& b, const dokumen::Konteks& k) const override {
@@ -60,10 +59,15 @@ class DokumenUji : public dokumen::Dokumen {
                                        {"jumlah", total.total},
                                        {"operator", k.operator_},
                                        {"lokasi_cabang", k.cabang}}));
+    dokumen::tolak_kosong(b, isi());  // after its rows, before the balance
     pergerakan::kas_masuk(b, pergerakan::KasDokumen{"pemasukan", "kode_kas", "jumlah", nomor.kode});
   }
   std::string perintah_lepas() const override { return nomor.perintah_lepas(); }
   std::optional<dokumen::Tanda> tanda() const override { return dokumen::Tanda("pemasukan", nomor.kode); }
+  // what it holds: an income of one amount, refused at 0 (no lines)
+  dokumen::Isi isi() const override {
+    return dokumen::Isi::dengan_jumlah("pemasukan", nomor.kode, "jumlah", total.total, "Belum ada barang");
+  }
   void berikutnya() override {
     lines.clear();
     kalkulasikan();

@@ -30,9 +30,9 @@ INSERT INTO karyawan (kode, nama, level) VALUES ('admin', 'Ani', '1'), ('kasir',
 INSERT INTO penjualan (kode, tanggal, pelanggan, nama_pelanggan, operator, kode_kas, jenis) VALUES
   ('J-LALU', DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-01'), '', 'Tamu', 'admin', 'KAS', 'PENJUALAN TOKO'),
   ('J-INI', CURDATE(), '', 'Tamu', 'kasir', 'KAS', 'PENJUALAN TOKO');
-INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, harga) VALUES
-  ('J-LALU', 'B1', 'Teh Botol', 'BTL', 1, 4, 4, 4000, 5500),
-  ('J-INI', 'B2', 'Kopi Sachet', 'PCS', 1, 10, 10, 1200, 1500);
+INSERT INTO itempenjualan (kode, kode_barang, nama_barang, satuan, isi, qty, qty_terima, hpp, modal, harga) VALUES
+  ('J-LALU', 'B1', 'Teh Botol', 'BTL', 1, 4, 4, 4000, 16000, 5500),
+  ('J-INI', 'B2', 'Kopi Sachet', 'PCS', 1, 10, 10, 1200, 12000, 1500);
 )SQL";
 
 std::string isi_file(const std::string& path) {

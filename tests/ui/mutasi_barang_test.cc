@@ -414,16 +414,18 @@ TEST_F(MutasiBarangDemo, WithoutSeparateWarehouseStockTheRefusalNamesTheSwitchTh
   snap(*f, "mutasi_barang_demo_dual_stok");
 }
 
-// Mode "web": the lines picked at one source outlet stay when another is chosen, their stock and
-// serials read there. The serial that outlet does not hold leaves its line (and the line goes),
-// what is over its stock there is refused naming the figures, and the transfer of what is there
-// is stored.
+// Mode "web": a barcode typed into the input row adds its item, and each line shows the stock it
+// may take at the source. The lines picked at one source outlet stay when another is chosen, their
+// stock and serials read there and shown. The serial that outlet does not hold leaves its line
+// (and the line goes), what is over its stock there is marked and refused naming the figures, and
+// the transfer of what is there is stored.
 TEST_F(MutasiBarangWindow, AnotherSourceOutletKeepsTheLinesAndReadsTheirStockThere) {
   layani("web");
   dual_stok = false;
   vrtest::exec_sql(
       "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C01','B1','C01',10,0),"
       "('B1C02','B1','C02',2,0),('B2C01','B2','C01',1,0),('B2C02','B2','C02',1,0);"
+      "update barang set kode_barcode='8990001' where kode='B1';"
       "update serialnumber set kd_cabang='C01';"
       "insert into serialnumber (kd_barang,sn,status,lokasi,kd_cabang,ukuran,warna) values "
       "('B2','SN-2','READY STOK','TOKO','C02','','')");
@@ -442,8 +444,25 @@ TEST_F(MutasiBarangWindow, AnotherSourceOutletKeepsTheLinesAndReadsTheirStockThe
   vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Ke Outlet"})->set_active_id("C01");
   ASSERT_TRUE(vrtest::run_until([&] { return f->grid().get_visible(); }));
   f->grid().input().grab_focus();
-  ASSERT_NO_FATAL_FAILURE(beras_dan_radio(*f));
+  // the scanner's barcode and its Enter, twice: one line of two
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(vrtest::type_text(f->grid().input(), "8990001"));
+    vrtest::send_key(f->grid().input(), GDK_KEY_Return);
+    ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 1 && f->notifier().listitemmutasi[0].qty == i + 1; }, 15s));
+  }
+  EXPECT_EQ(vrtest::find_window("Cari Barang"), nullptr);
+  pilih_barang(*f, "B2", true);
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 2; }));
   auto& qty = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__QTY"));
+  qty.grab_focus();
+  qty.set_text("");
+  ASSERT_TRUE(vrtest::type_text(qty, "5"));
+  auto stok = [&](int baris) { return dynamic_cast<Gtk::Label*>(f->grid().sel(baris, "__STOK"))->get_text(); };
+  auto tanda_kurang = [&] { return vrtest::find_all(GTK_WIDGET(f->gobj()), {.name = "stok_kurang"}).size(); };
+  ASSERT_TRUE(vrtest::run_until([&] { return stok(0) == "10"; }));
+  EXPECT_EQ(stok(1), "1");
+  EXPECT_EQ(tanda_kurang(), 0u);
+  snap(*f, "mutasi_barang_stok_asal");
 
   vrtest::find<Gtk::ComboBoxText>(*f, {.name = "Dari Outlet"})->set_active_id("C02");
   ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Info") != nullptr; }, 15s));
@@ -452,6 +471,7 @@ TEST_F(MutasiBarangWindow, AnotherSourceOutletKeepsTheLinesAndReadsTheirStockThe
                                "Serial number SN-1 (Radio) tidak ada di stok outlet C02: dilepas dari mutasi ini"));
   ASSERT_EQ(f->grid().jumlah_baris(), 1);
   EXPECT_EQ(f->notifier().stok_baris()[0].tersedia, 2);
+  ASSERT_TRUE(vrtest::run_until([&] { return stok(0) == "2" && tanda_kurang() == 1; }));
   snap(*f, "mutasi_barang_outlet_lain");
   EXPECT_TRUE(vrtest::contains(simpan_ditolak(*f, "mutasi_barang_outlet_kurang"), "Beras, stok tersedia 2, stok yang diisi 5"));
   EXPECT_EQ(vrtest::query_value("select count(*) from mutasibarang"), "0");

@@ -10,8 +10,11 @@
 #include "core/configuration_saving.h"
 #include "global/config.h"
 #include "global/global.h"
+#include "global/hak_akses.h"
 #include "screens/setting/setting_view.h"
+#include "global/login_values.h"
 #include "setting_fixture.h"
+#include "support/hak_uji.h"
 #include "support/setting_env.h"
 #include "support/ui_harness_view.h"
 
@@ -118,7 +121,9 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   vrtest::run_until([&] { return false; }, std::chrono::milliseconds(100));
   cari<Gtk::ComboBoxText>(win, "Ganti Akses").set_active(2);
   vrtest::run_until([&] { return screen->notifier().level_selected == "KASIR2"; });
-  vrtest::run_until([&] { return false; }, std::chrono::milliseconds(100));
+  // the tab is drawn again at idle: until then its boxes are Sari's level's ("Penjualan Barang"
+  // ticked), and a click there would untick it for the new level
+  ASSERT_TRUE(vrtest::run_until([&] { return !cari<Gtk::CheckButton>(win, "Penjualan Barang").get_active(); }));
   const std::set<std::string> centang{"Master Barang", "Penjualan Barang", "Penjualan Barang:Hapus", "Setting",
                                      "Master Biaya:Hapus", "Pembayaran Hutang:Tambah", "Penerimaan Piutang"};
   for (const std::string& c : centang)
@@ -126,12 +131,14 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
   vrtest::save_png(win, "setting_user_akses");
   vrtest::click(cari<Gtk::Button>(win, "Simpan"));
   EXPECT_EQ(jawab("Sukses"), "Sukses|Sukses|OK|");
+  // the rights ticked, and only those, are stored
   std::string cols;
-  for (const char* c : SettingChangeNotifier123::kKolomHak) cols += std::string(cols.empty() ? "" : ",") + c;
-  const auto row = vrtest::query_sql("select " + cols + " from level where kode='KASIR2'").at(0);
-  for (std::size_t i = 0; i < row.size(); ++i)
-    EXPECT_EQ(row[i], (i == 0 || i == 20 || i == 23 || i == 24 || i == 41 || i == 43 || i == 46) ? "True" : "False")
-        << SettingChangeNotifier123::kKolomHak[i];
+  for (std::size_t i : SettingChangeNotifier123::hak_diubah())
+    cols += std::string(cols.empty() ? "" : ",") + "if(" + hak_akses::semua()[i].kolom + "='True','" +
+            hak_akses::semua()[i].kolom + " ','')";
+  EXPECT_EQ(vrtest::query_value("select concat(" + cols + ") from level where kode='KASIR2'"),
+            "f_master_barang_qty f_penjualan_toko hapus_f_penjualan_toko f_level insert_f_bayar_hutang f_bayar_piutang "
+            "hapus_f_master_biaya ");
   EXPECT_EQ(vrtest::query_sql("select hapus_f_master_biaya,insert_f_bayar_hutang,f_bayar_piutang from level "
                               "where kode='KASIR2'"),
             (vrtest::Rows{{"True", "True", "True"}}));
@@ -156,6 +163,68 @@ TEST_F(SettingScreenTest, GeneralSaveAndANewLevelForAUser) {
       vrtest::save_png(win, "setting_tab_" + std::to_string(tab) + "_" + t);
     }
   }
+}
+
+// The access levels tab gives every right one box, which edits that right alone. A right added the
+// way CONTRIBUTING "Rights" adds one gets its box; ticked with the keyboard it is stored for the
+// level. A right whose update block the database has not recorded shows off and takes no tick.
+TEST_F(SettingScreenTest, EveryRightHasOneBoxAndANewRightsBoxSavesIt) {
+  static bool f_lap_uji = false, f_lap_belum = false;
+  const vrtest::HakUji uji("f_lap_uji", &f_lap_uji, "nx-hak-lap-uji", {"Laporan", "Laporan Uji", {"f_lap_uji"}});
+  const vrtest::HakUji belum("f_lap_belum", &f_lap_belum, "nx-hak-lap-belum", {"", "Laporan Belum", {"f_lap_belum"}});
+  start("mysql5", std::string(settingtest::kToko) + ";alter table level add f_lap_uji varchar(5) default 'False'");
+  // as the sign-in leaves it: the first block ran, the second could not
+  struct Terpasang {
+    std::vector<std::string> lama = versi_terpasang;
+    ~Terpasang() { versi_terpasang = lama; }
+  } terpasang;
+  versi_terpasang = {"nx-hak-lap-uji"};
+  theme = "light";
+  applyTheme(theme);
+  auto* screen = &buka<Setting>();
+  auto& n = screen->notifier();
+  ASSERT_TRUE(vrtest::run_until([&] { return n.sudah_dimuat && !n.isLoading; }, std::chrono::seconds(20)));
+  vrtest::click(cari<Gtk::Button>(win, "tab:User & Akses"));
+  cari<Gtk::ComboBoxText>(win, "Ganti Akses").set_active(1);
+  ASSERT_TRUE(vrtest::run_until([&] { return n.level_selected == "KASIR"; }));
+  // the boxes of the cashiers' level, drawn again at idle, rather than those of no level
+  ASSERT_TRUE(vrtest::run_until([&] { return cari<Gtk::CheckButton>(win, "Penjualan Barang").get_active(); }));
+  tunggu_gambar(win);
+
+  // each box a user can tick moves one right of its own
+  std::vector<int> kotak(hak_akses::semua().size());
+  for (GtkWidget* c : vrtest::find_all(GTK_WIDGET(win.gobj()), {.type = GTK_TYPE_CHECK_BUTTON})) {
+    const std::string nama = gtk_widget_get_name(c);
+    if (!gtk_widget_get_sensitive(c)) {
+      EXPECT_EQ(nama, "Laporan Belum");
+      continue;
+    }
+    const std::vector<bool> sebelum = n.hak;
+    ASSERT_TRUE(vrtest::click(c)) << nama;
+    std::vector<std::size_t> berubah;
+    for (std::size_t i = 0; i < n.hak.size(); ++i)
+      if (n.hak[i] != sebelum[i]) berubah.push_back(i);
+    ASSERT_EQ(berubah.size(), 1u) << nama;
+    ++kotak[berubah[0]];
+    vrtest::click(c);
+  }
+  for (std::size_t i = 0; i < kotak.size(); ++i) {
+    const hak_akses::Hak& h = hak_akses::semua()[i];
+    if (h.nilai && hak_akses::ada(h)) {
+      EXPECT_EQ(kotak[i], 1) << h.kolom;
+    }
+  }
+
+  auto& baru = cari<Gtk::CheckButton>(win, "Laporan Uji");
+  baru.grab_focus();
+  vrtest::send_key(baru, GDK_KEY_space);
+  EXPECT_TRUE(baru.get_active());
+  tunggu_gambar(win);
+  vrtest::save_png(win, "setting_akses_hak_baru");
+  vrtest::click(cari<Gtk::Button>(win, "Simpan"));
+  EXPECT_EQ(jawab("Sukses"), "Sukses|Sukses|OK|");
+  EXPECT_EQ(vrtest::query_sql("select f_lap_uji,f_penjualan_toko,f_level from level where kode='KASIR'"),
+            (vrtest::Rows{{"True", "True", "False"}}));
 }
 
 // The branch editor reads "Max Piutang" and "Saldo Piutang" as the shop writes numbers, or turns

@@ -19,6 +19,7 @@
 #include "screens/transaksi/form_pembayaran_view.h"
 #include "screens/transaksi/tambah_penjualan_view.h"
 #include "support/penjualan_view.h"
+#include "support/proksi.h"
 #include "support/ui_harness_view.h"
 
 namespace {
@@ -525,6 +526,43 @@ TEST_P(SaleEntry, DatabaseGoneDuringTheSaveKeepsTheCartAndWritesNothing) {
   EXPECT_EQ(lepas_tertunda(), 1u);
 }
 
+// F8 on a sale with nothing in it says so and never opens the payment form; a customer's opening
+// receivable opened from the sales list is refused saying what it is. Nothing is stored and the
+// new sale keeps its number.
+TEST_P(SaleEntry, AnEmptySaleAndAnOpeningReceivableAreRefusedBeforeThePayment) {
+  vrtest::exec_sql("insert into penjualan (kode,tanggal,pelanggan,nama_pelanggan,keterangan,subtotal,jumlah,jt,"
+                   "lunas,jenis,piutang) values ('papP1',curdate(),'P1','Budi','PITUANG AWAL PELANGGAN',850000.5,"
+                   "850000.5,-1,'False','PENJUALAN TOKO',850000.5);update pelanggan set saldo_piutang=850000.5 "
+                   "where kode='P1'");
+  const std::string sebelum = gatewaytest::keadaan() + vrtest::query_value("select count(*) from faktur_terakhir");
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  Gtk::Window* d = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, 20s));
+  png(*d, "penjualan_kosong");
+  EXPECT_EQ(vrtest::find_window("Pembayaran"), nullptr);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Belum ada barang yang dijual"));
+  vrtest::pump(200ms);
+  EXPECT_EQ(vrtest::find_window("Pembayaran"), nullptr);
+  EXPECT_EQ(vrtest::query_value("select count(*) from request_faktur_penjualan where kode='" + K + "'"), "1");
+  tutup(f);
+
+  auto& awal = buka("papP1");
+  vrtest::send_key(awal.grid().input(), GDK_KEY_F8);
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window("Error")) != nullptr; }, 20s));
+  png(*d, "penjualan_piutang_awal");
+  EXPECT_EQ(vrtest::find_window("Pembayaran"), nullptr);
+  EXPECT_TRUE(vrtest::contains(
+      vrtest::answer("Error", "OK"),
+      "Penjualan papP1 adalah saldo piutang awal pelanggan (diisi di Master > Pelanggan), bukan penjualan barang, jadi "
+      "tidak dapat diubah di form penjualan. Pembayarannya dicatat di Transaksi > Terima Piutang"));
+  EXPECT_EQ(gatewaytest::keadaan() + vrtest::query_value("select count(*) from faktur_terakhir"), sebelum);
+  EXPECT_EQ(vrtest::query_value("select concat(jumlah,' ',piutang,' ',jt,' ',lunas) from penjualan where kode='papP1'"),
+            "850000.50 850000.50 -1 False");
+  tutup(awal);
+}
+
 // A sale opened for editing while another workstation changed it: the save, paid, is refused in
 // the "Error" dialog, which says to open it again; nothing of this form is stored.
 TEST_P(SaleEntry, AnEditOfASaleChangedElsewhereMeanwhileIsRefused) {
@@ -832,7 +870,43 @@ TEST_P(SaleEntryRoom, AParkedSaleComesBackWithoutATableDeletedOrTakenMeanwhile) 
 
 INSTANTIATE_TEST_SUITE_P(Web, SaleEntryRoom, ::testing::Values("web"));
 
-class SaleEntryOutlet : public SaleEntry {};
+class SaleEntryOutlet : public SaleEntry {
+ protected:
+  void TearDown() override {
+    harga_jual_beda_cabang = harga_beli_beda_cabang = false;
+    SaleEntry::TearDown();
+  }
+
+  // Outlet `kode` chosen from the toolbar's menu; until its reading has ended. It takes the outlet
+  // at once, lines and all, without a question.
+  static void pilih_outlet(TambahPenjualan& f, const std::string& kode) {
+    const std::size_t baris = f.model().listitempenjualan.size();
+    ASSERT_TRUE(vrtest::click_at(*vrtest::find<Gtk::Button>(f, {.name = "Ganti Lokasi Outlet"}), 5, 5));
+    Gtk::MenuItem* item = nullptr;
+    ASSERT_TRUE(vrtest::run_until([&] {
+      for (Gtk::Window* w : Gtk::Window::list_toplevels())
+        if (w->get_mapped() && (item = vrtest::find<Gtk::MenuItem>(*w, {.name = kode}))) return true;
+      return false;
+    }));
+    item->activate();
+    if (auto* menu = dynamic_cast<Gtk::Menu*>(item->get_parent())) menu->popdown();
+    ASSERT_TRUE(vrtest::run_until([&] { return !f.model().outlet().sedang(); }, 20s));
+    vrtest::pump(100ms);
+    EXPECT_EQ(vrtest::find_window("Warning"), nullptr);
+    EXPECT_EQ(f.model().penjualan.lokasi_cabang, kode);
+    EXPECT_EQ(f.model().listitempenjualan.size(), baris);
+  }
+  static std::size_t tanda_kurang(TambahPenjualan& f) {
+    return vrtest::find_all(GTK_WIDGET(f.gobj()), {.name = "stok_kurang"}).size();
+  }
+  void dua_outlet() {
+    Cabang a, b;
+    a.kode = "C01", a.nama = "Pusat", a.alamat = "Jl. Satu";
+    b.kode = "C02", b.nama = "Timur", b.alamat = "Jl. Dua";
+    daftar_->cabang = {a, b};
+    kode_cabang = "";
+  }
+};
 
 TEST_P(SaleEntryOutlet, AllOutletsAskFirstAndDontAskAgainWritesTheBranch) {
   const std::string dir = vrtest::artifacts_dir() + "/penjualan_outlet";
@@ -884,53 +958,103 @@ TEST_P(SaleEntryOutlet, AllOutletsAskFirstAndDontAskAgainWritesTheBranch) {
   unsetenv("VR_CONFIG_DIR");
 }
 
-// A workstation whose user has no outlet yet: the cashier scans first, F8 asks for the outlet, it
-// is chosen from the toolbar's menu, and the lines' stock follows it (the marks go); F8 then stores
-// the sale and the outlet's stock is what it takes.
-TEST_P(SaleEntryOutlet, ScannedBeforeTheOutletIsChosenTheLinesFollowItsStock) {
-  Cabang a, b;
-  a.kode = "C01", a.nama = "Pusat", a.alamat = "Jl. Satu";
-  b.kode = "C02", b.nama = "Timur", b.alamat = "Jl. Dua";
-  daftar_->cabang = {a, b};
-  kode_cabang = "";
+// A workstation whose user has no outlet yet, where each outlet keeps its own prices: the cashier
+// scans first (the items' own prices, no stock), F8 asks for the outlet, it is chosen from the
+// toolbar's menu and the lines follow it: the outlet's price where it keeps one, the item's where it
+// keeps none, its stock (the marks go). Another outlet from the menu keeps the lines and reads
+// them there again, without a question; F8 then stores the prices shown and takes the outlet's stock.
+TEST_P(SaleEntryOutlet, ScannedBeforeTheOutletIsChosenTheLinesFollowItsPricesAndStock) {
+  dua_outlet();
+  harga_jual_beda_cabang = harga_beli_beda_cabang = true;
+  // Beras is 1,100 at C01 and 1,200 at C02; Gula keeps no price of its own at either
+  vrtest::exec_sql(
+      "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko,hpp) values ('B1','C01',1100,750),"
+      "('B1','C02',1200,0);"
+      "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C02','B1','C02',1,0)");
   auto& f = buka();
   const std::string K = f.model().penjualan.kode;
   scan(f, "899001", 1, 1);
   scan(f, "899001", 1, 2);
   scan(f, "899002", 2, 1);
-  auto tanda_kurang = [&] { return vrtest::find_all(GTK_WIDGET(f.gobj()), {.name = "stok_kurang"}).size(); };
-  EXPECT_EQ(tanda_kurang(), 2u);  // read where no outlet keeps stock
+  auto harga = [&] { return sel(f, 0, "__HARGA").get_text() + " " + sel(f, 1, "__HARGA").get_text(); };
+  EXPECT_EQ(tanda_kurang(f), 2u);  // read where no outlet keeps stock
+  EXPECT_EQ(harga(), "1,000 900");
   EXPECT_EQ(vrtest::find<Gtk::Label>(f, {.name = "outlet"})->get_text(), "Outlet belum dipilih");
   vrtest::send_key(f.grid().input(), GDK_KEY_F8);
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Pilih dulu outlet (cabang) penjualan ini"));
   png(f, "penjualan_tanpa_outlet");
 
   // the toolbar's outlet menu: "Pusat || C01"
-  ASSERT_TRUE(vrtest::click_at(*vrtest::find<Gtk::Button>(f, {.name = "Ganti Lokasi Outlet"}), 5, 5));
-  Gtk::MenuItem* pusat = nullptr;
-  ASSERT_TRUE(vrtest::run_until([&] {
-    for (Gtk::Window* w : Gtk::Window::list_toplevels())
-      if (w->get_mapped() && (pusat = vrtest::find<Gtk::MenuItem>(*w, {.name = "C01"}))) return true;
-    return false;
-  }));
-  pusat->activate();
-  if (auto* menu = dynamic_cast<Gtk::Menu*>(pusat->get_parent())) menu->popdown();
-  ASSERT_TRUE(vrtest::run_until([&] { return !f.model().stok_outlet_dibaca() && tanda_kurang() == 0; }, 20s));
-  EXPECT_EQ(f.model().penjualan.lokasi_cabang, "C01");
+  ASSERT_NO_FATAL_FAILURE(pilih_outlet(f, "C01"));
+  ASSERT_TRUE(vrtest::run_until([&] { return tanda_kurang(f) == 0; }));
+  EXPECT_EQ(harga(), "1,100 900");
   EXPECT_EQ(f.model().stok_baris()[0].tersedia, 100);
   EXPECT_EQ(f.model().stok_baris()[1].tersedia, 3);
   EXPECT_FALSE(vrtest::find<Gtk::Box>(f, {.name = "peringatan_stok", .visible_only = false})->get_visible());
   png(f, "penjualan_outlet_dipilih");
 
+  ASSERT_NO_FATAL_FAILURE(pilih_outlet(f, "C02"));
+  ASSERT_TRUE(vrtest::run_until([&] { return tanda_kurang(f) == 2; }));
+  EXPECT_EQ(harga(), "1,200 900");
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text(), "3,300");
+  png(f, "penjualan_outlet_ganti");
+
+  ASSERT_NO_FATAL_FAILURE(pilih_outlet(f, "C01"));
+  ASSERT_TRUE(vrtest::run_until([&] { return tanda_kurang(f) == 0; }));
+  EXPECT_EQ(harga(), "1,100 900");
   ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
-  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "3000"));
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "3100"));
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
   EXPECT_EQ(vrtest::query_value("select concat(lokasi_cabang,'|',jumlah) from penjualan where kode='" + K + "'"),
-            "C01|2900.00");
+            "C01|3100.00");
+  EXPECT_EQ(vrtest::query_sql("select kode_barang,qty,harga from itempenjualan where kode='" + K + "' order by id"),
+            (vrtest::Rows{{"B1", "2.00", "1100.00"}, {"B2", "1.00", "900.00"}}));
   EXPECT_EQ(vrtest::query_sql("select kode,toko from stok_di_cabang order by kode"),
-            (vrtest::Rows{{"B1C01", "98.00"}, {"B2C01", "2.00"}}));
+            (vrtest::Rows{{"B1C01", "98.00"}, {"B1C02", "1.00"}, {"B2C01", "2.00"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Web, SaleEntryOutlet, ::testing::Values("web"));
+
+// The gateway's database connection cut while the outlet chosen is read: the cashier is told, the
+// lines show no stock mark (none was read there) and the card says the outlet's stock is not read;
+// F8 is refused saying so and reads it again, and the next F8 stores the sale.
+class SaleEntryOutletPutus : public SaleEntryOutlet {
+ protected:
+  void SetUp() override {
+    standin_args = proksi_db.argumen_standin();
+    SaleEntryOutlet::SetUp();
+  }
+  vrtest::ProksiDatabase proksi_db{true};
+};
+
+TEST_P(SaleEntryOutletPutus, AReadingOfTheOutletThatFailedIsToldAndTheSaveWaitsForOneThatWorks) {
+  dua_outlet();
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  scan(f, "899001", 1, 1);
+  EXPECT_EQ(tanda_kurang(f), 1u);  // read where no outlet keeps stock
+  proksi_db->putus_permintaan();
+  ASSERT_NO_FATAL_FAILURE(pilih_outlet(f, "C01"));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Stok di outlet C01 tidak terbaca: "));
+  auto* kartu = vrtest::find<Gtk::Box>(f, {.name = "peringatan_stok", .visible_only = false});
+  ASSERT_TRUE(vrtest::run_until([&] { return kartu->get_visible() && tanda_kurang(f) == 0; }));
+  EXPECT_FALSE(f.model().stok_baris()[0].terbaca);
+  png(f, "penjualan_outlet_tidak_terbaca");
+
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Stok Limit", "OK"), "Stok outlet C01 belum terbaca: sedang dibaca"));
+  EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
+  ASSERT_TRUE(vrtest::run_until([&] { return !f.model().outlet().sedang() && !kartu->get_visible(); }, 20s));
+  EXPECT_EQ(f.model().stok_baris()[0].tersedia, 100);
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "1000"));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_value("select concat(lokasi_cabang,'|',jumlah) from penjualan where kode='" + K + "'"),
+            "C01|1000.00");
+  EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kode='B1C01'"), "99.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Web, SaleEntryOutletPutus, ::testing::Values("web"));
 
 }  // namespace

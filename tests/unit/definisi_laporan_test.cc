@@ -19,6 +19,10 @@
 #include "global/server.h"
 #include "screens/pdf/definisi_laporan.h"
 #include "screens/pdf/kunci_laporan.h"
+#include "screens/pdf/lap_hutang.h"
+#include "screens/pdf/lap_pembelian.h"
+#include "screens/pdf/lap_pengeluaran.h"
+#include "screens/pdf/lap_penjualan.h"
 #include "support/pdf_check.h"
 #include "support/test_env.h"
 
@@ -218,7 +222,7 @@ TEST_F(DefinisiLaporan, FiguresStayWholeAndApartAndTheFooterWraps) {
     ASSERT_EQ(vrtest::pdf_pages(path), 1);
     const std::string text = pdf_text(path);
     std::string baris = "K1 +nama K1";
-    for (std::size_t j = 0; j < c.kolom; ++j) baris += " +" + std::regex_replace(laporan::angka(c.besar), std::regex("[.]"), "\\.");
+    for (std::size_t j = 0; j < c.kolom; ++j) baris += " +" + vrtest::pola(laporan::angka(c.besar));
     EXPECT_TRUE(std::regex_search(text, std::regex(baris + "\n"))) << baris << "\n" << text;
     for (std::size_t j = 0; j < c.kolom; ++j)
       EXPECT_EQ(count_of(text, "Nomor " + std::to_string(j) + " : " + laporan::angka(2 * (156950 + double(j)) + c.besar)), 1)
@@ -251,6 +255,26 @@ TEST_F(DefinisiLaporan, FiguresStayWholeAndApartAndTheFooterWraps) {
     }
     vrtest::pdf_png(path, 1, "angka-" + std::to_string(c.kolom));
   }
+}
+
+// Names and group captions holding the characters a regular expression reads are found in the
+// document by their pattern (vrtest::pola), each character as written.
+TEST_F(DefinisiLaporan, TextsWithRegexCharactersAreFoundAsWritten) {
+  const std::vector<std::string> nama = {"Toko O'Brien \\ Cabang-2", "Kopi (Sachet) [10] {x} 1.5 kg",
+                                         "1+1=2? ya* ^awal$ a|b"};
+  std::vector<Baris> r;
+  for (const std::string& n : nama) r.push_back({"G'\\-1.", n, double(r.size() + 1)});
+  const std::string text =
+      pdf_text(vrtest::save_pdf(pdf::tulis_pdf(laporan::susun(definisi(true), r)), "definisi-pola"));
+  for (std::size_t i = 0; i < nama.size(); ++i)
+    EXPECT_TRUE(std::regex_search(text, std::regex("(^|\n) *" + vrtest::pola(nama[i]) + " +" +
+                                                   laporan::angka(double(i + 1)) + " *\n")))
+        << nama[i] << "\n" << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex(vrtest::pola("Grup G'\\-1.")))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex(vrtest::pola("Total G'\\-1.") + " +6\n"))) << text;
+  // a dot is a dot, a bracket a bracket
+  EXPECT_FALSE(std::regex_search(std::string("Kopi (Sachet) [10] {x} 105 kg"), std::regex(vrtest::pola(nama[1]))));
+  EXPECT_FALSE(std::regex_search(std::string("Kopi Sachet 1 {x} 1.5 kg"), std::regex(vrtest::pola(nama[1]))));
 }
 
 // The rows come from the named result as the reply is read; anything that keeps the report from
@@ -311,9 +335,28 @@ TEST(KunciLaporan, AReportWithoutItemsHeadsItsGroupsByTheKey) {
   };
   const Case cases[] = {{kasir, {"kasir", "Zaenal", "02/01/2026"}, "kasir - Zaenal"},
                         {kasir, {"", "", "02/01/2026"}, "Operator Bebas"},
+                        {kasir, {"tamu", "", "02/01/2026"}, "tamu"},  // no employee row any more
                         {hari, {"kasir", "Zaenal", "02/01/2026"}, "02/01/2026"},
                         {tanpa_kode, {"kasir", "Zaenal", "02/01/2026"}, "Lain Bebas"}};
   for (const Case& c : cases) EXPECT_EQ(laporan::kepala_kode_nama(c.k.nama, c.k, c.r).kiri, c.kepala) << c.k.nama;
+}
+
+// Every report's keys: a key whose groups are headed by their name alone holds its code in that name
+// (a category, a day), so that two groups of one name never share a header; any other key heads its
+// groups with code and name.
+TEST(KunciLaporan, AKeyHeadedByItsNameAloneHasTheNameForItsCode) {
+  auto periksa = [](const auto& tabel, const std::string& laporan) {
+    for (const auto& k : tabel) {
+      if (k.judul == laporan::JudulGrup::nama) {
+        EXPECT_TRUE(k.kode == k.nama_grup) << laporan << ": " << k.nama;
+      }
+    }
+  };
+  periksa(kunci_penjualan(), "penjualan");
+  periksa(kunci_pembelian(), "pembelian");
+  periksa(kunci_pengeluaran(), "pengeluaran");
+  periksa(kunci_hutang(jenis_hutang()), "hutang");
+  periksa(kunci_hutang(jenis_piutang()), "piutang");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class DokumenUji : public dokumen::Dokumen {
   void tulis(sql::Batch&, const dokumen::Konteks&) const override {}
   std::string perintah_lepas() const override { return ""; }
   std::optional<dokumen::Tanda> tanda() const override { return std::nullopt; }
+  dokumen::Isi isi() const override { return dokumen::Isi::dengan_baris("penjualan", "J1", "itempenjualan", 1, ""); }
   void berikutnya() override {}
   void jelaskan_gagal(const Reply&, std::function<void(const std::string&)> done) override {
     ++dibaca;

@@ -92,7 +92,18 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
       "PRIMARY KEY (`seri`, `nomor`)) ENGINE=InnoDB"
       ";insert into update_database (version)values('nx-nomor-tersimpan')"
       ";ALTER TABLE `room` ADD INDEX `no_faktur` (`no_faktur`)"
-      ";insert into update_database (version)values('nx-indeks-room-faktur')";
+      ";insert into update_database (version)values('nx-indeks-room-faktur')"
+      ";ALTER TABLE `itempenjualan` ADD `modal` DECIMAL(15,2) DEFAULT 0 AFTER `hpp`"
+      ";update itempenjualan set modal=round(qty_terima*hpp,2) where modal=0 and hpp<>0"
+      ";insert into update_database (version)values('nx-modal-baris')"
+      ";ALTER TABLE `itempenjualan` DROP INDEX `kode`, ADD INDEX `kode` (`kode`, `kode_barang`, `satuan`, `harga`, "
+      "`qty_terima`, `modal`, `detail_disc_global`, `diskon_rupiah`, `detail_tax`, `nama_barang`, `qty`)"
+      ";insert into update_database (version)values('nx-indeks-modal-baris')"
+      ";ALTER TABLE `penjualan` DROP INDEX IF EXISTS `tanggal_jumlah`, ADD INDEX `tanggal_jumlah` (`tanggal`, `jumlah`, "
+      "`jt`), DROP INDEX IF EXISTS `pelanggan_jumlah`, ADD INDEX `pelanggan_jumlah` (`pelanggan`, `jumlah`, `jt`)"
+      ";ALTER TABLE `pembelian` DROP INDEX IF EXISTS `tanggal_kode`, ADD INDEX `tanggal_kode` (`tanggal`, `kode`, "
+      "`supplier`, `jumlah`, `tax`, `biayakirim`, `jt`)"
+      ";insert into update_database (version)values('nx-indeks-jt-saldo-awal')";
   const std::string bst =
       ";ALTER TABLE `request` ADD `stasiun` VARCHAR(100) NULL DEFAULT NULL"
       ";ALTER TABLE `request` ADD INDEX `stasiun` (`stasiun`)"
@@ -125,7 +136,9 @@ TEST(SchemaScript, BlocksDependOnLabelsAndMode) {
                                         "nx-indeks-daftar-penjualan",  "nx-stok-cabang-dokumen",
                                         "nx-nomor-terakhir",           "nx-stasiun-request",
                                         "nx-indeks-rujukan-master",    "nx-indeks-jasakirim",
-                                        "nx-nomor-tersimpan",          "nx-indeks-room-faktur"};
+                                        "nx-nomor-tersimpan",          "nx-indeks-room-faktur",
+                                        "nx-modal-baris",              "nx-indeks-modal-baris",
+                                        "nx-indeks-jt-saldo-awal"};
   struct Case {
     std::string mode;
     std::vector<std::string> versions;

@@ -9,41 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "support/perintah.h"
 #include "support/test_env.h"
 
 namespace {
 
-struct ScriptRun {
-  int status = -1;
-  std::string out, err;
-};
+using ScriptRun = vrtest::HasilPerintah;
 
 ScriptRun run_script(const std::string& script, std::vector<std::string> args, gchar** env = nullptr) {
-  std::vector<const char*> argv = {"bash", script.c_str()};
-  for (const auto& a : args) argv.push_back(a.c_str());
-  argv.push_back(nullptr);
-  gchar* out = nullptr;
-  gchar* err = nullptr;
-  ScriptRun run;
-  GError* error = nullptr;
-  if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv.data()), env, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
-                    &err, &run.status, &error)) {
-    ADD_FAILURE() << error->message;
-    g_error_free(error);
-    return run;
-  }
-  run.out = out ? out : "";
-  run.err = err ? err : "";
-  g_free(out);
-  g_free(err);
-  return run;
+  args.insert(args.begin(), {"bash", script});
+  std::vector<std::string> environment;
+  for (gchar** e = env; e && *e; ++e) environment.emplace_back(*e);
+  return vrtest::jalankan(args, environment);
 }
 
 ScriptRun check_glyphs(const std::string& dir, const std::string& list) {
   return run_script(vrtest::source_dir() + "/scripts/fetch-fonts.sh", {"--check", dir, list});
 }
 
-bool exited_with(const ScriptRun& run, int code) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == code; }
+bool exited_with(const ScriptRun& run, int code) { return run.keluar(code); }
 
 }  // namespace
 

@@ -1,111 +1,53 @@
-// The table of references (global/rujukan.h) against db/schema.sql, and the checks a save builds
-// from it.
+// The table of references (global/rujukan.h) as a table of its own, and the checks a save builds
+// from it. Its columns against those MariaDB holds: tests/db/rujukan_skema_test.cc.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <regex>
+#include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "global/pergerakan_stok.h"
 #include "global/rujukan.h"
-#include "support/test_env.h"
 
 namespace {
 
-struct Tabel {
-  std::set<std::string> kolom, kunci;
-};
-
-// Every table of db/schema.sql with its columns and its primary key.
-std::map<std::string, Tabel> skema() {
-  std::ifstream f(vrtest::source_dir() + "/db/schema.sql");
-  std::stringstream s;
-  s << f.rdbuf();
-  const std::string teks = s.str();
-  std::map<std::string, Tabel> out;
-  static const std::regex tabel(R"(CREATE TABLE `(\w+)` \(([\s\S]*?)\n\))"), kolom(R"(\n\s*`(\w+)` [A-Z])"),
-      kunci(R"(PRIMARY KEY \(([^)]*)\))"), nama(R"(`(\w+)`)");
-  for (std::sregex_iterator t(teks.begin(), teks.end(), tabel), e; t != e; ++t) {
-    Tabel& x = out[(*t)[1]];
-    const std::string isi = "\n" + (*t)[2].str();
-    for (std::sregex_iterator k(isi.begin(), isi.end(), kolom); k != e; ++k) x.kolom.insert((*k)[1]);
-    std::smatch pk;
-    if (std::regex_search(isi, pk, kunci)) {
-      const std::string daftar = pk[1];
-      for (std::sregex_iterator n(daftar.begin(), daftar.end(), nama); n != e; ++n) x.kunci.insert((*n)[1]);
-    }
-  }
-  return out;
-}
-
-// A column whose name says it names a record kept elsewhere: a code of something ("kode_...",
-// "kd_...", "kdgrouphrg", "kodebarang"), a branch ("lokasi_cabang..."), or the name the program
-// gives a column naming a master (a customer, a supplier, a cash account, a user, a courier ...).
-bool menyebut_master(const std::string& k) {
-  static const std::regex pola(
-      "(kode_|kd_?)[a-z0-9_]+|kodebarang|lokasi_cabang.*|pelanggan|supplier|kas|sales|level|operator|jasakirim|"
-      "courier|debet|kredit|barang|biaya|cabang");
-  return std::regex_match(k, pola);
-}
-
-bool master(const std::string& tabel) {
-  for (const rujukan::Master& m : rujukan::master())
-    if (tabel == m.tabel) return true;
-  return false;
-}
-
-TEST(Rujukan, EveryColumnNamingAMasterIsInTheTableOrKeepsWhatWasTyped) {
-  const auto s = skema();
-  ASSERT_GT(s.size(), 40u);
-  std::set<std::string> dikenal;
-  for (const rujukan::Rujukan& r : rujukan::semua())
-    for (const char* k : r.kolom) dikenal.insert(std::string(r.tabel) + "." + k);
-  for (const rujukan::Bebas& b : rujukan::bebas()) dikenal.insert(std::string(b.tabel) + "." + b.kolom);
-  int disebut = 0;
-  for (const auto& [tabel, t] : s)
-    for (const std::string& k : t.kolom) {
-      if (!menyebut_master(k) || (master(tabel) && t.kunci.count(k))) continue;
-      ++disebut;
-      EXPECT_TRUE(dikenal.count(tabel + "." + k))
-          << tabel << "." << k
-          << " names a master: give it a line in rujukan::semua() (with its writers), or in rujukan::bebas() "
-             "when it keeps what was typed";
-    }
-  EXPECT_GT(disebut, 60);
-}
-
-TEST(Rujukan, TheTableNamesOnlyWhatTheSchemaHolds) {
-  const auto s = skema();
-  const auto ada = [&s](const std::string& tabel, const std::string& kolom) {
-    auto t = s.find(tabel);
-    return t != s.end() && t->second.kolom.count(kolom) > 0;
-  };
-  std::set<std::string> penulis, kolom;
+// Every master a row names is in master(), with as many key columns; every writer is one of
+// penulis(); a row written beside another names one of the table; no column is in two lists; and
+// every row names who writes it, or says why no writer of its own checks it.
+TEST(Rujukan, EveryRowNamesItsMasterAndItsWritersOrWhyNone) {
+  std::set<std::string> penulis, rujukan, lain;
   for (const rujukan::Penulis& p : rujukan::penulis()) penulis.insert(p.nama);
-  for (const rujukan::Master& m : rujukan::master())
-    for (const char* k : m.kunci) EXPECT_TRUE(ada(m.tabel, k)) << m.tabel << "." << k;
-  for (const rujukan::Rujukan& r : rujukan::semua()) {
-    const rujukan::Master& m = rujukan::master(r.master);  // throws for a master not in the table
-    EXPECT_EQ(r.kolom.size(), m.kunci.size()) << r.tabel << " " << r.master;
-    for (const char* k : r.kolom) {
-      EXPECT_TRUE(ada(r.tabel, k)) << r.tabel << "." << k;
-      kolom.insert(std::string(r.tabel) + "." + k);
-    }
-    if (*r.bila) {
-      EXPECT_TRUE(ada(r.tabel, r.bila)) << r.tabel << "." << r.bila;
-    }
-    for (const char* w : r.penulis) EXPECT_TRUE(penulis.count(w)) << w << " writes " << r.tabel;
-  }
   for (const rujukan::Rujukan& r : rujukan::semua())
+    for (const char* k : r.kolom) rujukan.insert(std::string(r.tabel) + "." + k);
+  for (const rujukan::Rujukan& r : rujukan::semua()) {
+    const std::string nama = std::string(r.tabel) + "." + r.kolom.front();
+    SCOPED_TRACE(nama);
+    const rujukan::Master& m = rujukan::master(r.master);  // throws for a master not in the table
+    EXPECT_EQ(r.kolom.size(), m.kunci.size());
+    for (const char* w : r.penulis) EXPECT_TRUE(penulis.count(w)) << w;
     if (*r.beserta) {
-      EXPECT_TRUE(kolom.count(r.beserta)) << r.tabel << " beside " << r.beserta;
+      EXPECT_TRUE(rujukan.count(r.beserta)) << "beside " << r.beserta;
     }
+    EXPECT_TRUE(!r.penulis.empty() || *r.beserta || *r.tanpa_penulis)
+        << "names no writer: name the saves and editors that write it (penulis), the row it is written beside "
+           "(beserta), or why nothing checks it (tanpa_penulis)";
+    EXPECT_FALSE(!r.penulis.empty() && *r.tanpa_penulis) << "names writers and says none writes it";
+  }
   for (const rujukan::Bebas& b : rujukan::bebas()) {
-    EXPECT_TRUE(ada(b.tabel, b.kolom)) << b.tabel << "." << b.kolom;
-    EXPECT_FALSE(kolom.count(std::string(b.tabel) + "." + b.kolom)) << b.tabel << "." << b.kolom << " is in both";
+    const std::string k = std::string(b.tabel) + "." + b.kolom;
+    EXPECT_FALSE(rujukan.count(k)) << k << " is in semua() and bebas()";
+    EXPECT_TRUE(lain.insert(k).second) << k << " twice";
+    EXPECT_NE(std::string(b.sebab), "") << k;
+  }
+  for (const rujukan::Data& d : rujukan::data()) {
+    std::string kolom = d.kolom;
+    for (std::size_t a = 0, z; a < kolom.size(); a = z + 1) {
+      z = std::min(kolom.find(' ', a), kolom.size());
+      const std::string k = std::string(d.tabel) + "." + kolom.substr(a, z - a);
+      EXPECT_FALSE(rujukan.count(k)) << k << " is in semua() and data()";
+      EXPECT_TRUE(lain.insert(k).second) << k << " is in bebas() and data(), or twice";
+    }
   }
 }
 

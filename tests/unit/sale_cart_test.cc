@@ -318,29 +318,41 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
 
     // the masters no save moves first (the branch of mode "web", shared-locked); then an edit
-    // refuses a sale deleted or changed meanwhile and reads what the stored sale received (its row
-    // locked), locks the stock rows (see below), then takes the sale back to write it again
+    // refuses a sale deleted, an opening receivable, or a sale changed meanwhile and reads what the
+    // stored sale received (its row locked), locks the stock rows (see below), then takes the sale
+    // back to write it again
     const std::size_t e = web ? 1 : 0;
     if (web) {
       EXPECT_NE(s.at(0).find("from cabang where kode='C01' lock in share mode"), std::string::npos) << s.at(0);
     }
     EXPECT_NE(s.at(e).find("not exists (select 1 from penjualan where kode='PJ-1' for update)"), std::string::npos)
         << s.at(e);
-    EXPECT_NE(s.at(e + 1).find("='F' for update)"), std::string::npos) << s.at(e + 1);
-    EXPECT_EQ(s.at(e + 2).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(e + 2);
+    // a customer's opening receivable (due in -1 days) is not written as a sale of goods
+    EXPECT_NE(s.at(e + 1).find("exists (select 1 from penjualan where kode='PJ-1' and jt<0)"), std::string::npos)
+        << s.at(e + 1);
+    EXPECT_NE(s.at(e + 2).find("='F' for update)"), std::string::npos) << s.at(e + 2);
+    EXPECT_EQ(s.at(e + 3).rfind("select coalesce(max(if(jt<>0,jumlah-piutang,0)),0)", 0), 0u) << s.at(e + 3);
     const std::size_t u =
         std::find(s.begin(), s.end(), "DELETE PENJUALAN_BARANG_ANGSUR#PJ-1#__#UBAH") - s.begin();
     ASSERT_LT(u + 1, s.size());
     EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-1'");
     EXPECT_NE(s.at(u + 1).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(u + 1);
-    // 2 DUS of 12 take 24 base units; the line costs hpp x 12 per unit. An item the sale names is
-    // moved by a statement that stops the request when the item is gone.
+    // 2 DUS of 12 take 24 base units; what they cost is read inside the request, before the stored
+    // sale is taken back (its lines' costs are kept), never the 7,000 the form read. An item the
+    // sale names is moved by a statement that stops the request when the item is gone.
     const std::string hilang = " where (select 1 from (select 1 union all select 2) dua where barang.kode is null) is null";
     EXPECT_TRUE(has(s, "update barang right join (select 1) ada on kode='B1' set toko=toko-(24)" + hilang));
+    const std::size_t c = std::find_if(s.begin(), s.end(), [](const std::string& st) {
+      return st.find(" into @vr_modal_0,@vr_modal_1 from (") != std::string::npos;
+    }) - s.begin();
+    EXPECT_LT(c, u);
     const std::string& baris = *std::find_if(s.begin(), s.end(), [](const std::string& st) {
       return st.rfind("insert into itempenjualan(", 0) == 0;
     });
-    EXPECT_NE(baris.find("'12','2','2','84000','KECIL','105000'"), std::string::npos) << baris;
+    EXPECT_NE(baris.find("'12','2','2',coalesce(round(@vr_modal_0/nullif(2,0),2),0),@vr_modal_0,'KECIL','105000'"),
+              std::string::npos)
+        << baris;
+    EXPECT_EQ(baris.find("7000"), std::string::npos) << baris;
     EXPECT_TRUE(has(s, "update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn='SN-2' and kd_barang='B1'"));
     // two packages of three components each
     EXPECT_TRUE(has(s, "update barang right join (select 1) ada on kode='K1' set gudang=gudang-(6)" + hilang));

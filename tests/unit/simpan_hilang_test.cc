@@ -23,6 +23,7 @@ struct Dok : dokumen::Dokumen {
   }
   std::string perintah_lepas() const override { return "delete from request where kode='PMS-1'"; }
   std::optional<dokumen::Tanda> tanda() const override { return dokumen::Tanda("pemasukan", "PMS-1"); }
+  dokumen::Isi isi() const override { return dokumen::Isi::dengan_jumlah("pemasukan", "PMS-1", "jumlah", 1000, ""); }
   void berikutnya() override {}
 };
 

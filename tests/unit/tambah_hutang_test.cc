@@ -103,16 +103,28 @@ TEST(TambahHutangState, TheSaveBatchReleasesTheNumberLastAndTheNextDocumentStart
   m.input_ke_itempiutang(jual("J1", 100000));
   m.input_ke_itempiutang(jual("J2", 250000));
   const pergerakan::Perintah b = m.batch();
-  // header; per invoice its row and two updates; the check of the invoices; the cash, then the
-  // customer's balance, each moved by a statement that stops the request when its row is gone;
-  // the number's release last (the lock order of every save)
-  ASSERT_EQ(b.size(), 1u + 2 * 3 + 1 + 2 + 1);
+  // header; per invoice its row and two updates; the check that it holds its invoices; the check
+  // of the invoices; the cash, then the customer's balance, each moved by a statement that stops
+  // the request when its row is gone; the number's release last (the lock order of every save)
+  ASSERT_EQ(b.size(), 1u + 2 * 3 + 1 + 1 + 2 + 1);
+  EXPECT_NE(b[7].find("not exists (select 1 from itempiutang where kode='BPT-1')"), std::string::npos) << b[7];
   EXPECT_NE(b[0].find("insert into piutang (kode,tanggal,pelanggan,"), std::string::npos);
   EXPECT_EQ(b[b.size() - 3].rfind("update kas right join (select 1) ada on kode='K2' set", 0), 0u) << b[b.size() - 3];
   EXPECT_NE(b[b.size() - 3].find("where kas.kode is null) is null"), std::string::npos) << b[b.size() - 3];
   EXPECT_EQ(b[b.size() - 2].rfind("update pelanggan right join (select 1) ada on kode='P1' set", 0), 0u)
       << b[b.size() - 2];
   EXPECT_NE(b[b.size() - 2].find("where pelanggan.kode is null) is null"), std::string::npos) << b[b.size() - 2];
+  EXPECT_EQ(b[b.size() - 1], "delete from request where kode='BPT-1'");
+
+  ASSERT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "");
+  m.berikutnya();
+  ASSERT_TRUE(vrtest::loop_until([&] { return !m.isLoading(); }));
+  EXPECT_EQ(m.kode(), "BPT-3");
+  EXPECT_EQ(m.kode_kas, "K2");
+  EXPECT_EQ(m.keterangan, "tunai");
+  EXPECT_FALSE(m.ada_pihak());
+  EXPECT_EQ(m.jumlah_line(), 0u);
+  EXPECT_EQ(m.total, 0);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(MutasiBarangState, AnotherSourceOutletReadsTheLinesStockThere) {
   ASSERT_EQ(terkirim.size(), 1u);
   EXPECT_NE(terkirim[0].teks.find("kd_cabang='C02'"), std::string::npos) << terkirim[0].teks;
   EXPECT_EQ(m.listitemmutasi.size(), 2u);
-  EXPECT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "Stok outlet C02 sedang dibaca: tunggu sebentar lalu simpan lagi");
+  EXPECT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "Stok outlet C02 belum terbaca: sedang dibaca, tunggu sebentar lalu simpan lagi");
   terkirim[0].done(Reply::answered(R"({"stok":{"data":[["0","Barang P1","9"],["1","Barang SN","2"]]},)"
                                    R"("serial":{"data":[["SN","S2","toko"]]}})",
                                    false));

@@ -393,9 +393,10 @@ TEST(TambahPenjualanLayar, TheAddressFormsResultAsksForRatesOnlyForAnotherDistri
 }
 
 // Lines scanned before an outlet was chosen carry the stock read there (none, in mode "web"):
-// choosing the outlet reads every line's stock there in one request and the cart follows, an older
-// reading is dropped when a newer one was asked, the save waits for the reading, a failed reading
-// counts the rows as empty and says why, and a serial the outlet does not hold leaves its line.
+// choosing the outlet reads every line's items, stock and serials there in one request and the
+// cart follows, an older reading is dropped when a newer one was asked, the save waits for the
+// reading, a failed reading shows no figure and refuses the save saying why, and a serial the
+// outlet does not hold leaves its line.
 TEST(TambahPenjualanLayar, ChoosingTheOutletReadsEveryLinesStockThereAndTheCartFollows) {
   struct Permintaan {
     std::string teks;
@@ -425,8 +426,9 @@ TEST(TambahPenjualanLayar, ChoosingTheOutletReadsEveryLinesStockThereAndTheCartF
   std::vector<std::pair<std::string, bool>> kabar;
   auto dengar = [&](const std::string& p, bool gagal) { kabar.emplace_back(p, gagal); };
   // "A" sorts before "G": the rows come in item-code order
+  // the items themselves are gone from this reply (no rows): their lines keep their prices
   const auto balas = [&](std::size_t i, const std::string& stok_a, const std::string& stok_g, const std::string& serial) {
-    terkirim.at(i).done(Reply::answered(R"({"stok":{"data":[["0","Air Mineral 600 ml",")" + stok_a +
+    terkirim.at(i).done(Reply::answered(R"({"barang":{"data":[]},"paket":{"data":[]},"stok":{"data":[["0","Air Mineral 600 ml",")" + stok_a +
                                             R"("],["1","Gula Pasir 1 kg",")" + stok_g + R"("]]},"serial":{"data":[)" +
                                             serial + "]}}",
                                         false));
@@ -437,23 +439,30 @@ TEST(TambahPenjualanLayar, ChoosingTheOutletReadsEveryLinesStockThereAndTheCartF
   lp::ganti_outlet(*m, "PST", dengar);
   ASSERT_EQ(terkirim.size(), 2u);
   EXPECT_NE(terkirim[1].teks.find("kd_cabang='PST'"), std::string::npos) << terkirim[1].teks;
-  EXPECT_EQ(pesan_stok_kurang(*m), "Stok outlet PST sedang dibaca: tunggu sebentar lalu simpan lagi");
+  EXPECT_NE(terkirim[1].teks.find("where barang.kode in ('A','G')"), std::string::npos) << terkirim[1].teks;
+  EXPECT_EQ(pesan_stok_kurang(*m), "Stok outlet PST belum terbaca: sedang dibaca, tunggu sebentar lalu simpan lagi");
+  EXPECT_FALSE(m->stok_baris()[0].terbaca);
+  EXPECT_FALSE(m->stok_baris()[0].kurang);
   balas(0, "5", "5", "");
   EXPECT_TRUE(kabar.empty());
-  EXPECT_TRUE(m->stok_outlet_dibaca());
+  EXPECT_TRUE(m->outlet().sedang());
   balas(1, "100", "80", "");
   EXPECT_EQ(kabar, (std::vector<std::pair<std::string, bool>>{{"", false}}));
   EXPECT_EQ(m->stok_baris()[0].tersedia, 80);
   EXPECT_EQ(m->stok_baris()[1].tersedia, 100);
   EXPECT_EQ(pesan_stok_kurang(*m), "");
 
-  // a reading that fails: the outlet before is no measure, the rows count as empty, and it says why
+  // a reading that fails: the outlet before is no measure, no line shows a figure, and the save
+  // is refused saying why rather than naming a stock nobody read
   lp::ganti_outlet(*m, "KLU", dengar);
   terkirim.at(2).done(Reply::failed("koneksi putus"));
   ASSERT_EQ(kabar.size(), 2u);
   EXPECT_TRUE(kabar[1].second);
   EXPECT_NE(kabar[1].first.find("Stok di outlet KLU tidak terbaca: koneksi putus"), std::string::npos) << kabar[1].first;
-  EXPECT_TRUE(m->stok_baris()[0].kurang);
+  EXPECT_FALSE(m->stok_baris()[0].terbaca);
+  EXPECT_FALSE(m->stok_baris()[0].kurang);
+  EXPECT_EQ(pesan_stok_kurang(*m), "Stok outlet KLU belum terbaca: koneksi putus\r\nSimpan lagi untuk membacanya ulang");
+  EXPECT_EQ(lp::teks_peringatan_stok(*m, l), pesan_stok_kurang(*m));
 
   // a serial line: the serial the outlet does not hold leaves it, and its amount follows
   lp::tambah_barang(*m, l, radio, kPenjualanToko);
@@ -461,7 +470,8 @@ TEST(TambahPenjualanLayar, ChoosingTheOutletReadsEveryLinesStockThereAndTheCartF
   lp::ganti_outlet(*m, "PST", dengar);
   ASSERT_EQ(terkirim.size(), 4u);
   EXPECT_NE(terkirim[3].teks.find("sn='SN1'"), std::string::npos) << terkirim[3].teks;
-  terkirim[3].done(Reply::answered(R"({"stok":{"data":[["0","Air","100"],["1","Gula","80"],["2","Radio","1"]]},)"
+  terkirim[3].done(Reply::answered(R"({"barang":{"data":[]},"paket":{"data":[]},)"
+                                   R"("stok":{"data":[["0","Air","100"],["1","Gula","80"],["2","Radio","1"]]},)"
                                    R"("serial":{"data":[["R","SN2","TOKO"]]}})",
                                    false));
   ASSERT_EQ(kabar.size(), 3u);

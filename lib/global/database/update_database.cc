@@ -12,14 +12,10 @@ namespace {
 
 const char* const kRecordPrefix = "insert into update_database (version)values('";
 
-struct Block {
-  const char* label;
-  bool every_mode;  // false: not in mode "p2p"
-  std::vector<std::string> statements;
-};
-
-const std::vector<Block>& blocks() {
-  static const std::vector<Block> all = {
+std::vector<BlokUpdate>& blocks() {
+  // A new block goes at the end, and its label into the rows of update_database seeded at the end
+  // of db/schema.sql, whose tables already hold what it adds.
+  static std::vector<BlokUpdate> all = {
       {"Zov-Lin-SP5-127",
        false,
        {"ALTER TABLE `serialnumber` ADD `ukuran` VARCHAR(50)  NULL  DEFAULT NULL  AFTER `jenistrx`",
@@ -103,6 +99,26 @@ const std::vector<Block>& blocks() {
         "PRIMARY KEY (`seri`, `nomor`)) ENGINE=InnoDB"}},
       // The table a sale stands on, found by the sale's delete: it takes that table's row alone.
       {"nx-indeks-room-faktur", true, {"ALTER TABLE `room` ADD INDEX `no_faktur` (`no_faktur`)"}},
+      // A sale line's cost as one figure, the same as its profit row's: the lines stored before it
+      // cost their quantity times their unit's cost, as the reports counted them.
+      {"nx-modal-baris",
+       true,
+       {"ALTER TABLE `itempenjualan` ADD `modal` DECIMAL(15,2) DEFAULT 0 AFTER `hpp`",
+        "update itempenjualan set modal=round(qty_terima*hpp,2) where modal=0 and hpp<>0"}},
+      // The sales report and the dashboard's profit of the month read every column they sum, the
+      // lines' cost among them, from the lines' index of their sale.
+      {"nx-indeks-modal-baris",
+       true,
+       {"ALTER TABLE `itempenjualan` DROP INDEX `kode`, ADD INDEX `kode` (`kode`, `kode_barang`, `satuan`, `harga`, "
+        "`qty_terima`, `modal`, `detail_disc_global`, `diskon_rupiah`, `detail_tax`, `nama_barang`, `qty`)"}},
+      // A document's term beside the indexes the dashboard's and the reports' sums are read from:
+      // the opening receivables and payables are told from the sales and purchases there.
+      {"nx-indeks-jt-saldo-awal",
+       true,
+       {"ALTER TABLE `penjualan` DROP INDEX IF EXISTS `tanggal_jumlah`, ADD INDEX `tanggal_jumlah` (`tanggal`, `jumlah`, "
+        "`jt`), DROP INDEX IF EXISTS `pelanggan_jumlah`, ADD INDEX `pelanggan_jumlah` (`pelanggan`, `jumlah`, `jt`)",
+        "ALTER TABLE `pembelian` DROP INDEX IF EXISTS `tanggal_kode`, ADD INDEX `tanggal_kode` (`tanggal`, `kode`, "
+        "`supplier`, `jumlah`, `tax`, `biayakirim`, `jt`)"}},
   };
   return all;
 }
@@ -112,6 +128,12 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 }
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+std::string record_of(const std::string& label) { return kRecordPrefix + label + "')"; }
+// The label a block's last statement records.
+std::string label_of(const std::string& record) {
+  return record.substr(std::string(kRecordPrefix).size(), record.size() - std::string(kRecordPrefix).size() - 2);
+}
 
 std::vector<std::string> split(const std::string& script) {
   std::vector<std::string> out;
@@ -129,10 +151,12 @@ struct UpdateRun : std::enable_shared_from_this<UpdateRun> {
   std::vector<std::vector<std::string>> blocks;  // the last statement of each records its label
   size_t block = 0, statement = 0;
   std::string failures;
-  ServerReply done;
+  std::vector<std::string> recorded;
+  UpdateSelesai done;
 
   void next() {
-    if (block == blocks.size()) return done(failures.empty() ? Reply{true, "OK"} : Reply{false, failures});
+    if (block == blocks.size())
+      return done(failures.empty() ? Reply{true, "OK"} : Reply{false, failures}, recorded);
     const std::string& sql = blocks[block][statement];
     const bool record = statement + 1 == blocks[block].size();
     auto self = shared_from_this();
@@ -144,6 +168,7 @@ struct UpdateRun : std::enable_shared_from_this<UpdateRun> {
         ++self->statement;
       } else {
         if (!applied) self->failures += (self->failures.empty() ? "" : "\n") + reply.text;
+        else self->recorded.push_back(label_of(self->blocks[self->block].back()));
         ++self->block;
         self->statement = 0;
       }
@@ -160,10 +185,10 @@ std::string update_data(const std::vector<std::string>& versions) {
   schema_serial_size_colour = contains(versions, "Zov-Lin-SP5-127");
 
   std::string script = "select 1";
-  for (const Block& b : blocks()) {
+  for (const BlokUpdate& b : blocks()) {
     if (contains(versions, b.label) || (!b.every_mode && jenisserver == "p2p")) continue;
     for (const std::string& s : b.statements) script += ";" + s;
-    script += std::string(";") + kRecordPrefix + b.label + "')";
+    script += ";" + record_of(b.label);
   }
   return script == "select 1" ? "" : script;
 }
@@ -174,7 +199,19 @@ bool sudah_ada(const std::string& failure) {
          failure.find("already exists") != std::string::npos;
 }
 
-void jalankan_update_data(const std::string& script, ServerReply done) {
+const std::vector<BlokUpdate>& blok_update() { return blocks(); }
+std::vector<BlokUpdate>& blok_update_uji() { return blocks(); }
+
+BlokUpdate blok_hak(const char* label, const char* kolom) {
+  const std::string k = kolom;
+  return {label,
+          true,
+          {"ALTER TABLE `level` ADD `" + k + "` VARCHAR(5) DEFAULT 'False'",
+           "UPDATE `level` SET `" + k + "`='True' WHERE kode='ADMIN' AND NOT EXISTS (SELECT 1 FROM update_database "
+           "WHERE version='" + label + "')"}};
+}
+
+void jalankan_update_data(const std::string& script, UpdateSelesai done) {
   auto run = std::make_shared<UpdateRun>();
   run->done = std::move(done);
   std::vector<std::string> current;

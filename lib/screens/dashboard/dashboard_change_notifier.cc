@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "global/angka_toko.h"
 #include "global/balasan_query.h"
 #include "global/global.h"
 #include "global/server.h"
@@ -50,17 +51,18 @@ std::string dalam_bulan(const Bulan& b) {
   return " where tanggal >= " + sql::teks(hari_nol(b)) + " and tanggal < " + sql::teks(hari_nol(lanjut));
 }
 
-std::string grafik(const std::tm& now, const char* tabel) {
+// The month's sum of `jumlah` of the rows of `tabel` that `syarat` counts (angka_toko.h).
+std::string grafik(const std::tm& now, const char* tabel, const std::string& syarat) {
   std::string sql;
   for (const Bulan& b : dua_puluh_empat_bulan(now)) {
     if (!sql.empty()) sql += " UNION ALL ";
-    sql += "select '" + label(b) + "' as bulan,sum(jumlah) from " + tabel + dalam_bulan(b);
+    sql += "select '" + label(b) + "' as bulan,sum(jumlah) from " + tabel + dalam_bulan(b) + " and " + syarat;
   }
   return sql;
 }
 
-std::string bulan_ini(const char* awal, const std::tm& now) {
-  return std::string(awal) + dalam_bulan({now.tm_year + 1900, now.tm_mon + 1});
+std::string bulan_ini(const char* awal, const std::tm& now, const std::string& syarat) {
+  return std::string(awal) + dalam_bulan({now.tm_year + 1900, now.tm_mon + 1}) + " and " + syarat;
 }
 
 const char* const kSudahJt = "DATE_ADD(tanggal, INTERVAL +jt day) <= NOW()";
@@ -240,28 +242,30 @@ std::vector<std::string> DashboardChangeNotifier::month_labels(const std::tm& no
 
 std::string DashboardChangeNotifier::sql_labarugi(const std::string& dari, const std::string& sampai) {
   const std::string periode = " and tanggal between \"" + dari + "\" AND \"" + sampai + "\"";
+  // the sales, expenses and other income the shop's other figures count (angka_toko.h)
+  const std::string jual = " and " + angka_toko::penjualan("penjualan");
   return
-      // sales lines: revenue less line discounts less cost
+      // sales lines: revenue less line discounts less cost (what each line stored as its cost)
       "select penjualan.tanggal as tanggal,penjualan.kode as kode,itempenjualan.kode_barang as kode_barang,"
-      "itempenjualan.nama_barang as nama_barang,sum(qty*harga) as penjualan,sum(qty*hpp) as hpp,"
+      "itempenjualan.nama_barang as nama_barang,sum(qty*harga) as penjualan,sum(itempenjualan.modal) as hpp,"
       "sum(itempenjualan.diskon_rupiah) as diskon,"
-      "sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(qty*hpp) as labarugi,"
+      "sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(itempenjualan.modal) as labarugi,"
       "penjualan.operator as operator,\"PENJUALAN\" as keterangan "
-      "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" +
+      "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" + jual +
       periode + " group by kode,kode_barang,qty,satuan,itempenjualan.hpp,harga UNION ALL" +
       // discounts over a whole sale, in the rupiah the sale stored: the percent beside them is
       // rounded to two decimals (Rp 1,500 off 147,500 is kept as 1.02 %, Rp 400 off 10,000,000 as
       // 0.00 %), so a discount counted again from it is not the one given
       " select tanggal,kode,\"--\",\"DISKON GLOBAL\",0,0,sum(diskon_rupiah),"
-      "sum(-diskon_rupiah),operator,\"PENJUALAN\" from penjualan where diskon_rupiah<>0" +
+      "sum(-diskon_rupiah),operator,\"PENJUALAN\" from penjualan where diskon_rupiah<>0" + jual +
       periode + " group by kode UNION ALL" +
       // expenses
       " select tanggal,kode,kd_biaya,keterangan,sum(-jumlah),0,0,sum(-jumlah),operator,\"PENGELUARAN (BIAYA)\" "
-      "from pengeluaran where jumlah>0" +
+      "from pengeluaran where " + angka_toko::pengeluaran() +
       periode + " group by kode UNION ALL" +
       // other income
       " select tanggal,kode,kd_biaya,keterangan,sum(jumlah),0,0,sum(jumlah),operator,\"PEMASUKAN\" "
-      "from pemasukan where jumlah>0" +
+      "from pemasukan where " + angka_toko::pemasukan() +
       periode + " group by kode UNION ALL" +
       // sales returns give back their margin
       " select tanggal,kode,kode_barang,nama_barang,sum(-(qty*harga)),sum(-(qty*hpp)),0,"
@@ -273,12 +277,13 @@ std::string DashboardChangeNotifier::sql_laba(const std::string& dari, const std
   // The sum of sql_labarugi's rows, each part summed at once: grouping the month's lines first only
   // to add the groups up again cost the server a temporary table and a sort.
   const std::string periode = " and tanggal between \"" + dari + "\" AND \"" + sampai + "\"";
+  const std::string jual = " and " + angka_toko::penjualan("penjualan");
   return "select sum(labarugi) from ("
-         "select sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(qty*hpp) as labarugi "
-         "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" + periode +
-         " UNION ALL select sum(-diskon_rupiah) from penjualan where diskon_rupiah<>0" + periode +
-         " UNION ALL select sum(-jumlah) from pengeluaran where jumlah>0" + periode +
-         " UNION ALL select sum(jumlah) from pemasukan where jumlah>0" + periode +
+         "select sum(qty*harga)-sum(itempenjualan.diskon_rupiah)-sum(itempenjualan.modal) as labarugi "
+         "from penjualan,itempenjualan where penjualan.kode=itempenjualan.kode" + jual + periode +
+         " UNION ALL select sum(-diskon_rupiah) from penjualan where diskon_rupiah<>0" + jual + periode +
+         " UNION ALL select sum(-jumlah) from pengeluaran where " + angka_toko::pengeluaran() + periode +
+         " UNION ALL select sum(jumlah) from pemasukan where " + angka_toko::pemasukan() + periode +
          " UNION ALL select sum(qty*hpp)-sum(qty*harga) from return_penjualan where kode<>''" + periode +
          ") as vir ";
 }
@@ -288,31 +293,37 @@ namespace {
 // The statements of the batch and their result names, in the batch's order.
 std::vector<std::pair<std::string, std::string>> statements(const std::tm& now) {
   const std::string hari_ini = tanggal_sekarang(now);
+  // What counts as a sale, a purchase, an expense and other income: the reports count the same
+  // (an opening receivable or payable is neither a sale nor a purchase; it is open below).
+  const std::string jual = angka_toko::penjualan(), beli = angka_toko::pembelian();
+  const std::string biaya = angka_toko::pengeluaran(), masuk = angka_toko::pemasukan();
   return {
-      {"penjualan_hari_ini", "select sum(jumlah) from penjualan where tanggal=" + sql::teks(hari_ini)},
-      {"penjualan_bulan_ini", bulan_ini("select sum(jumlah) from penjualan", now)},
+      {"penjualan_hari_ini", "select sum(jumlah) from penjualan where tanggal=" + sql::teks(hari_ini) + " and " + jual},
+      {"penjualan_bulan_ini", bulan_ini("select sum(jumlah) from penjualan", now, jual)},
       {"penjualan_kredit", kredit(true)},
       {"total_stok_barang", "select count(*) from barang"},
       {"saldo_di_barang", "select sum((toko+gudang)*hpp) from barang"},
       {"total_pelanggan", "select count(*) from pelanggan"},
-      {"total_pembelian_hari_ini", "select sum(jumlah) from pembelian where tanggal=" + sql::teks(hari_ini)},
-      {"total_pembelian_bulan_ini", bulan_ini("select sum(jumlah) from pembelian", now)},
+      {"total_pembelian_hari_ini",
+       "select sum(jumlah) from pembelian where tanggal=" + sql::teks(hari_ini) + " and " + beli},
+      {"total_pembelian_bulan_ini", bulan_ini("select sum(jumlah) from pembelian", now, beli)},
       {"pembelian_kredit", kredit(false)},
       {"list_pelanggan_terbaik",
        "select kode,nama,count(*) as penjualan from (select pelanggan.kode,nama,penjualan.jumlah as penjualan from "
-       "pelanggan left join penjualan on penjualan.pelanggan=pelanggan.kode) as vir where penjualan is not null "
-       "group by vir.kode order by penjualan DESC"},
+       "pelanggan left join penjualan on penjualan.pelanggan=pelanggan.kode and " +
+           angka_toko::penjualan("penjualan") +
+           ") as vir where penjualan is not null group by vir.kode order by penjualan DESC"},
       {"list_barang_terlaris", kTerlaris},
       {"list_barang_limit",
        "select * from (select kode,nama,toko+gudang as stok from barang where (toko < stokmin)or"
        "(gudang<stokmin_gudang) ) as vir order by stok ASC"},
       {"list_piutang_pelanggan", daftar_terbuka(true)},
       {"list_hutang_supplier", daftar_terbuka(false)},
-      {"list_grafik_penjualan", grafik(now, "penjualan")},
-      {"list_grafik_pengeluaran", grafik(now, "pengeluaran")},
+      {"list_grafik_penjualan", grafik(now, "penjualan", jual)},
+      {"list_grafik_pengeluaran", grafik(now, "pengeluaran", biaya)},
       {"saldo_kas", "select sum(saldo) from kas"},
-      {"pengeluaran_bulan_ini", bulan_ini("select sum(jumlah) from pengeluaran", now)},
-      {"pemasukan_bulan_ini", bulan_ini("select sum(jumlah) from pemasukan", now)},
+      {"pengeluaran_bulan_ini", bulan_ini("select sum(jumlah) from pengeluaran", now, biaya)},
+      {"pemasukan_bulan_ini", bulan_ini("select sum(jumlah) from pemasukan", now, masuk)},
       {"laba_bulan_ini", DashboardChangeNotifier::sql_laba(begin_day(now), last_day(now))},
       // the five best sellers are the head of list_barang_terlaris: not summed a second time
   };

@@ -356,6 +356,12 @@ void SerialBarang::tulis(std::vector<std::string>& perintah, const std::string& 
   if (!nilai.empty()) perintah.push_back("insert into serialnumber (" + kolom + ") values " + nilai);
 }
 
+void SerialBarang::sebut_cabang(rujukan::Periksa& cek) const {
+  if (!diubah) return;
+  for (const auto& s : list)
+    if (s.status == kReady && !seperti_dimuat(s)) cek.baris("serialnumber", {{"kd_cabang", s.kd_cabang}});
+}
+
 void SerialBarang::perbarui_daftar(std::vector<SerialNumber>& list_serialnumber, const std::string& kode) const {
   if (!diubah) return;
   std::erase_if(list_serialnumber, [&](const SerialNumber& s) { return s.kd_barang == kode && s.status == kReady; });

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "global/global.h"
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "models/serial_number.h"
 #include "models/stok_di_cabang.h"
@@ -101,6 +102,8 @@ class SerialBarang {
   // came into stock meanwhile (a purchase on another workstation). periksa_di_tempat() writes the
   // first two in one statement, tulis() the last right before its insert.
   std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode) const;
+  // The outlets (mode "web") of the serials `tulis` adds, named to the save's check of what it names.
+  void sebut_cabang(rujukan::Periksa& cek) const;
   void perbarui_daftar(std::vector<SerialNumber>& list_serialnumber, const std::string& kode) const;
 
  private:

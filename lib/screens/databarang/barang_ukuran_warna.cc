@@ -258,6 +258,12 @@ std::vector<sql::Batch::Pemeriksaan> UkuranWarnaBarang::pemeriksaan(const std::s
   return out;
 }
 
+void UkuranWarnaBarang::sebut_cabang(rujukan::Periksa& cek, bool web) const {
+  if (!diubah || !web) return;
+  for (const auto& r : baris)
+    if (!cari(asal, r, web)) cek.baris("stok_per_ukuran_warna", {{"kd_cabang", r.kd_cabang}});
+}
+
 bool UkuranWarnaBarang::ubah_stok(bool web, const std::string* kd_cabang) const {
   if (!diubah) return false;
   const auto di_cabang = [&](const Stok_Per_Ukuran_Warna& r) { return !kd_cabang || r.kd_cabang == *kd_cabang; };

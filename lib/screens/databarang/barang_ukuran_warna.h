@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "global/rujukan.h"
 #include "global/sql.h"
 #include "models/serial_number.h"
 #include "models/stok_per_ukuran_warna.h"
@@ -86,5 +87,7 @@ class UkuranWarnaBarang {
   // editor dropped from being deleted: a stored sale, purchase or stock transfer naming the item
   // in it, whose delete gives its stock back to that row.
   std::vector<sql::Batch::Pemeriksaan> pemeriksaan(const std::string& kode, bool web) const;
+  // The outlets (mode "web") of the rows `tulis` makes, named to the save's check of what it names.
+  void sebut_cabang(rujukan::Periksa& cek, bool web) const;
   void perbarui_daftar(std::vector<Stok_Per_Ukuran_Warna>& list_stok_per_ukuran_warna, const std::string& kode) const;
 };

@@ -84,6 +84,14 @@ Langkah langkah_pilih(const Barang& b, const Argumen& a) {
   return Langkah::selesai;
 }
 
+void harga_varian(Barang& b, const std::string& jenis, double harga) {
+  if (harga <= 0) return;
+  if (jenis == "PENJUALAN TOKO") b.harga_toko = harga;
+  else if (jenis == "PENJUALAN PARTAI") b.harga_partai = harga;
+  else if (jenis == "PENJUALAN CABANG") b.harga_cabang = harga;
+  else if (jenis == "PENJUALAN LAIN") b.harga_lain = harga;
+}
+
 Barang lengkapi(Barang b, const std::string& lokasi, const std::vector<Barang_Diskon>& diskon, const std::string& jenis,
                 const Stok_Per_Ukuran_Warna* uw, const std::vector<SerialNumber_Lokasi>* serial) {
   b.lokasi_stok = lokasi;
@@ -98,10 +106,7 @@ Barang lengkapi(Barang b, const std::string& lokasi, const std::vector<Barang_Di
     b.toko_ukuran_warna_di_form = uw->toko_di_form;
     b.gudang_ukuran_warna_di_form = uw->gudang_di_form;
     b.sn_terpilih = uw->sn_terpilih;
-    if (jenis == "PENJUALAN TOKO") b.harga_toko = uw->harga;
-    else if (jenis == "PENJUALAN PARTAI") b.harga_partai = uw->harga;
-    else if (jenis == "PENJUALAN CABANG") b.harga_cabang = uw->harga;
-    else if (jenis == "PENJUALAN LAIN") b.harga_lain = uw->harga;
+    harga_varian(b, jenis, uw->harga);
   } else if (serial) {
     b.sn_terpilih = *serial;
   }

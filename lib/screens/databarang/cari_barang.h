@@ -52,9 +52,14 @@ std::vector<std::string> kategori_tampil(const std::vector<std::string>& semua, 
 enum class Langkah { selesai, pilih_ukuran_warna, pilih_serial };
 Langkah langkah_pilih(const Barang& b, const Argumen& a);
 
+// A size and colour's own price `harga` (its row's at the outlet) as the price of the sale kind
+// `jenis` for the item's base unit. A size and colour without a price of its own (0) sells at the
+// item's price of that kind, never at 0.
+void harga_varian(Barang& b, const std::string& jenis, double harga);
+
 // The item as the search hands it back: its stock side, its tier rows and, after a size and colour
-// choice, that choice (with the row's price for the four sale kinds) and its serials; after a
-// serial choice, the serials.
+// choice, that choice (with the row's price for the four sale kinds, harga_varian) and its
+// serials; after a serial choice, the serials.
 Barang lengkapi(Barang b, const std::string& lokasi, const std::vector<Barang_Diskon>& diskon, const std::string& jenis,
                 const Stok_Per_Ukuran_Warna* ukuran_warna, const std::vector<SerialNumber_Lokasi>* serial);
 

@@ -393,13 +393,7 @@ std::vector<std::pair<std::string, std::string>> DataBarangChangeNotifier::perin
   std::vector<std::pair<std::string, std::string>> st;
   st.push_back({"barang", sql_utama_plus_limit});
   if (dengan_lookup) tambah_lookup(st);
-  std::string hrg = "kdgrouphrg,COALESCE(hrg_toko_1) as hrg_toko_1,COALESCE(hrg_toko_2) as hrg_toko_2,"
-                    "COALESCE(hrg_toko_3) as hrg_toko_3";
-  if (schema_price_level4) hrg += ",COALESCE(hrg_toko_4) as hrg_toko_4";
-  hrg += ",COALESCE(hrg_partai_1) as hrg_partai_1,COALESCE(hrg_partai_2) as hrg_partai_2,COALESCE(hrg_partai_3) as "
-         "hrg_partai_3";
-  if (schema_price_level4) hrg += ",COALESCE(hrg_partai_4) as hrg_partai_4";
-  st.push_back({"hrgpergroup", anak(hrg + ",kodebarang", "hrgpergroup", "kodebarang", "")});
+  st.push_back({"hrgpergroup", anak(get_select_field_hrgpergroup(schema_price_level4), "hrgpergroup", "kodebarang", "")});
   st.push_back({"barang_diskon", anak(kKolomDiskon, "barang_diskon", "kode", " order by barang_diskon.no")});
   if (master) {
     st.push_back({"serialnumber", anak(get_select_field_sn(), "serialnumber", "kd_barang", " order by serialnumber.sn")});

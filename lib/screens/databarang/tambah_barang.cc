@@ -892,6 +892,9 @@ void TambahBarangChangeNotifier::baris_per_cabang(BatchSimpan& b) {
     stok.push_back(s);
     harga.push_back(h);
   }
+  // the outlets of the serials and of the size and colour rows its tabs add (written above)
+  tabs.sn.sebut_cabang(cek);
+  tabs.uw.sebut_cabang(cek, true);
   sql::Batch periksa;
   cek.sebelum(periksa);
   b.perintah.insert(b.perintah.begin() + static_cast<std::ptrdiff_t>(sebelum_baris), periksa.begin(), periksa.end());

@@ -4,6 +4,11 @@
 #include "global/rujukan.h"
 #include "global/sql.h"
 
+namespace {
+// The session variable a renumbered table's open sale is read into ('' for none).
+constexpr const char* kFakturRoom = "@vr_room_faktur";
+}  // namespace
+
 std::vector<EntriLookup> opsi_tipe_room(const std::vector<TipeRoom>& tipe, const std::string& jenis,
                                         const std::string& teks) {
   std::vector<EntriLookup> out;
@@ -61,6 +66,35 @@ SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool ba
     b.tambah(sql::insert("tiperoom", {{"kode", isian.tipe}, {"jenis", isian.jenis}}));
   }
   return s;
+}
+
+sql::Batch batch_simpan_room(const SimpanRoom& s, bool baru, const std::string& kode_lama, const std::string& sidik,
+                             bool dikirim_lagi) {
+  sql::Batch b;
+  if (baru) return b.tambah(s.batch);
+  const std::string nama = s.room.jenis == "TABLE" ? "Table" : "Room", L = sql::teks(kode_lama);
+  // A table renumbered takes its open sale along. That sale's checkout and delete find their table
+  // by the sale, holding the sale's row first: here the sale's row is held (shared) before the
+  // table's, the order they take them in, so neither reads where the sale stands while this
+  // renumbering is under way. The sale is read before the table is locked; a sale parked or
+  // checked out between the two is not the one held: the save is refused and may be sent again.
+  const bool ganti_kode = s.room.kode != kode_lama;
+  if (ganti_kode) {
+    b.tambah(std::string("select coalesce(max(no_faktur),'') into ") + kFakturRoom + " from room where kode=" + L);
+    b.tambah(std::string("select count(*) into @vr_room_penjualan from penjualan where kode=") + kFakturRoom +
+             " and " + kFakturRoom + "<>'' lock in share mode");
+  }
+  // an edit stores nothing once another workstation changed the room after the plan read it (after
+  // a lost answer: unless what is stored is this edit, committed); one the plan holds no
+  // fingerprint of is refused
+  sidik::harus_sama(b, rekam_room(), kode_lama, sidik, nama, true, dikirim_lagi);
+  if (ganti_kode)
+    b.tolak_bila("coalesce((select no_faktur from room where kode=" + L + " for update),'') not in (''," + kFakturRoom + ")",
+                 nama + " " + kode_lama + " baru saja dipakai penjualan di komputer lain: simpan sekali lagi", true,
+                 "exists (select 1 from room where kode=" + L + " and coalesce(no_faktur,'')<>'')");
+  b.tambah(s.batch);
+  sidik::harus_sama_akhir(b, rekam_room(), kode_lama, s.room.kode, sidik, nama, dikirim_lagi);
+  return b;
 }
 
 const sidik::Rekam& rekam_room() {

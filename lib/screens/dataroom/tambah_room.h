@@ -45,6 +45,12 @@ std::string periksa_room(const IsianRoom& isian);
 SimpanRoom siapkan_simpan_room(const Room& asal, const IsianRoom& isian, bool baru, const std::string& kode_lama,
                                const std::string& cabang);
 
+// The whole save of `s`: a new record's batch as it is; an edit's checked first against the
+// fingerprint `sidik` the plan read it with (`dikirim_lagi`: sent again after a lost answer), and a
+// table renumbered holding an open sale holds that sale's row while it takes the table.
+sql::Batch batch_simpan_room(const SimpanRoom& s, bool baru, const std::string& kode_lama, const std::string& sidik,
+                             bool dikirim_lagi);
+
 // What a stored room's or table's fingerprint is made of (global/sidik.h): the columns its editor
 // writes, not its place on the plan nor the sale open on it.
 const sidik::Rekam& rekam_room();

@@ -40,15 +40,8 @@ void TambahRoom::simpan() {
   }
   nomor_.set_pesan("");
   SimpanRoom s = siapkan_simpan_room(*record_, isian, baru_, kode_lama_, kode_cabang);
-  // an edit stores nothing once another workstation changed the room after the plan read it (after
-  // a lost answer: unless what is stored is this edit, committed)
-  sql::Batch b;
-  const std::string nama = jenis_ == "TABLE" ? "Table" : "Room";
-  // an edit of a room the plan holds no fingerprint of is refused (sidik::harus_sama)
   const std::string sidik = peta_sidik && peta_sidik->count(kode_lama_) ? peta_sidik->at(kode_lama_) : "";
-  if (!baru_) sidik::harus_sama(b, rekam_room(), kode_lama_, sidik, nama, true, jawaban_hilang_);
-  b.tambah(s.batch);
-  if (!baru_) sidik::harus_sama_akhir(b, rekam_room(), kode_lama_, s.room.kode, sidik, nama, jawaban_hilang_);
+  sql::Batch b = batch_simpan_room(s, baru_, kode_lama_, sidik, jawaban_hilang_);
   kirim_simpan(sender_, std::move(b), true, [this, s] {
     if (s.tipe_baru) tipe_list_->push_back(*s.tipe_baru);
     *record_ = s.room;

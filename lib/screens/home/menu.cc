@@ -61,6 +61,7 @@ void ganti_tema() {
 
 void logout() {
   schema_price_level4 = schema_customer_address2 = schema_serial_size_colour = false;
+  versi_terpasang.clear();
   // the screens are rebuilt at the one announcement below, when nobody is signed in any more; a
   // login screen built while the status still read "sudah_login" would sign in again by itself
   globaltheme().main_menu = "login";

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "global/angka_toko.h"
 #include "global/config.h"
 #include "screens/pdf/lap_pembelian.h"
 
@@ -59,12 +60,10 @@ std::size_t jumlah_sel_pembelian() { return std::size(kKolomLuar); }
 
 sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
   const KunciPembelian& k = kunci_pembelian(p.group_by);
-  const std::string cabang = web ? "pembelian.lokasi_cabang" : "pembelian.supplier";
-  auto isi = [&](const char* teks) { return laporan::isi_teks(teks, {{"{cabang}", cabang}}); };
 
   // The summary by invoice has a line per purchase and shows only its code, supplier and sums: it
   // leaves the line and operator texts empty, so MariaDB reads the purchases and their lines from
-  // the (tanggal, kode, supplier, jumlah, tax, biayakirim) and (kode, qty_terima, harga_beli,
+  // the (tanggal, kode, supplier, jumlah, tax, biayakirim, jt) and (kode, qty_terima, harga_beli,
   // subtotal) indexes alone. Without an item filter its group is the whole purchase.
   const bool per_faktur = !p.detail && k.per_dokumen;
   const bool utuh = per_faktur && p.barang.empty();
@@ -79,7 +78,7 @@ sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
        "sum(((itempembelian.qty_terima * itempembelian.harga_beli) - itempembelian.subtotal)) as diskon,"
        "sum(itempembelian.subtotal) as subtotal,DATE_FORMAT(pembelian.tanggal,'%d/%m/%Y') as tanggal,";
   s += per_faktur ? "'' as operator," : "pembelian.operator,";
-  s += !web ? "pembelian.supplier as lokasi_cabang" : per_faktur ? "'' as lokasi_cabang" : "pembelian.lokasi_cabang";
+  s += per_faktur ? "'' as lokasi_cabang" : "pembelian.lokasi_cabang";
   // The key's cells; the supplier is the item's when grouping by supplier, else the purchase's.
   s += laporan::sel_kunci(k, kSelLain);
   // The purchase's discount, tax and shipping: whole on the line of a whole purchase, else shared
@@ -103,10 +102,12 @@ sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
   if (!utuh)
     s += " join (select kode,sum(subtotal) as s,count(*) as n from itempembelian group by kode) as semua"
          " on semua.kode = pembelian.kode";
-  s += isi(k.join);
+  s += k.join;
 
   std::string& w = q.syarat;
   w = "pembelian.kode = itempembelian.kode";
+  // the purchases the dashboard counts too: no opening payable
+  w += " and " + angka_toko::pembelian("pembelian");
   w += laporan::kondisi_periode("pembelian.tanggal", p);
   if (!p.pihak.empty()) w += " " + laporan::kondisi_daftar("pembelian.supplier", p.pihak);
   if (!p.barang.empty()) w += " " + laporan::kondisi_daftar("itempembelian.kode_barang", p.barang);
@@ -120,18 +121,17 @@ sql::Select query_pembelian(const PilihanLaporan& p, bool web) {
   // Rows come by the purchase's date, never by its "dd/mm/yyyy" text; each group's rows together.
   if (p.detail) {
     q.grup = "pembelian.kode,itempembelian.kode_barang,itempembelian.satuan,itempembelian.harga_beli";
-    q.urut = *k.urut_rinci ? isi(k.urut_rinci) + ",pembelian.tanggal ASC,pembelian.kode" : "pembelian.tanggal ASC,pembelian.kode ASC";
+    q.urut = *k.urut_rinci ? std::string(k.urut_rinci) + ",pembelian.tanggal ASC,pembelian.kode" : "pembelian.tanggal ASC,pembelian.kode ASC";
     // A purchase's lines in the order they were entered, the same on every run.
     q.urut += ",min(itempembelian.id)";
     return q;
   }
   // By invoice, by date and code (one group per purchase all the same): the groups stream in index
   // order, with no temporary table or sort of a year's purchases.
-  q.grup = isi(k.per);
-  q.urut = isi(k.urut);
+  q.grup = k.per;
+  q.urut = k.urut;
 
-  // Suppliers: items without one (NULL) and with '' make one row, not two alike. Branches outside
-  // mode web: one row per supplier code standing for the branch.
+  // Suppliers: items without one (NULL) and with '' make one row, not two alike.
   if (*k.lipat && (k.lipat_web || !web))
     return {"select " + laporan::gabung_kolom(kKolomLuar) + " from (" + q.teks() + ") as virt", "", k.lipat, k.lipat};
   return q;

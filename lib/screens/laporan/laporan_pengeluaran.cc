@@ -1,5 +1,6 @@
 #include "screens/laporan/laporan_pengeluaran.h"
 
+#include "global/angka_toko.h"
 #include "screens/pdf/lap_pengeluaran.h"
 
 const std::vector<std::string>& group_by_pengeluaran() {
@@ -39,7 +40,8 @@ sql::Select query_pengeluaran(const PilihanLaporan& p) {
       "left join cabang on cabang.kode = pengeluaran.lokasi_cabang left join biaya on biaya.kode = "
       "pengeluaran.kd_biaya";
   q.pilih += k.join;
-  q.syarat = "pengeluaran.kode<>'' ";
+  // the expenses the dashboard and the month's profit count too
+  q.syarat = angka_toko::pengeluaran("pengeluaran") + " ";
   q.syarat += laporan::kondisi_periode("pengeluaran.tanggal", p);
   q.syarat += laporan::kondisi_kode("pengeluaran.lokasi_cabang", p.kode_cabang);
   q.syarat += laporan::kondisi_kode("pengeluaran.operator", p.kode_operator);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "global/angka_toko.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "screens/pdf/lap_penjualan.h"
@@ -52,7 +53,7 @@ const char* const kSelKosong[] = {",'' as nama_cabang",
                                   ",'' as kode_supplier,'' as nama_supplier",
                                   ",'' as nama_operator",
                                   ",'' as kategori",
-                                  ",sum(itempenjualan.qty_terima*itempenjualan.hpp) as modal",
+                                  ",sum(itempenjualan.modal) as modal",
                                   ",'' as sales,'' as nama_sales",
                                   ",'' as agen,'' as nama_agen"};
 
@@ -76,7 +77,7 @@ sql::Select query_penjualan(const PilihanLaporan& p, bool web) {
   };
 
   // A detail row merges the lines of one item, unit and price: its price is that price. Cost is
-  // the stored cost of the chosen unit (the sale writes hpp per unit sold) times the quantity.
+  // what the lines stored as their cost, the figure of their profit rows.
   // The summary by invoice shows only the sale's code, its customer and its sums: it leaves the
   // line and operator texts empty, which a year's worth of sales would carry for nothing.
   const bool per_faktur = !p.detail && k.per_dokumen;
@@ -102,6 +103,8 @@ sql::Select query_penjualan(const PilihanLaporan& p, bool web) {
 
   std::string& w = q.syarat;
   w = "penjualan.kode = itempenjualan.kode";
+  // the sales the dashboard counts too: no opening receivable
+  w += " and " + angka_toko::penjualan("penjualan");
   w += laporan::kondisi_periode("penjualan.tanggal", p);
   if (!p.pihak.empty()) w += " " + laporan::kondisi_daftar("penjualan.pelanggan", p.pihak);
   if (!p.barang.empty()) w += " " + laporan::kondisi_daftar("itempenjualan.kode_barang", p.barang);

@@ -12,71 +12,12 @@
 #include "global/database/update_database.h"
 #include "global/global.h"
 #include "global/globalchangenotifier.h"
+#include "global/hak_akses.h"
 #include "global/nomor/nomor_stasiun.h"
 #include "global/server.h"
 #include "global/sql.h"
 
 namespace {
-
-// The rights in the order the post-login query selects them; nullptr: selected, not used.
-struct Hak {
-  const char* kolom;
-  bool* nilai;
-};
-const Hak kHak[] = {
-    {"f_master_barang_qty", &f_master_barang_qty},
-    {"insert_f_master_barang_qty", &insert_f_master_barang_qty},
-    {"edit_f_master_barang_qty", &edit_f_master_barang_qty},
-    {"hapus_f_master_barang_qty", &hapus_f_master_barang_qty},
-    {"f_master_pelanggan", &f_master_pelanggan},
-    {"insert_f_master_pelanggan", &insert_f_master_pelanggan},
-    {"edit_f_master_pelanggan", &edit_f_master_pelanggan},
-    {"hapus_f_master_pelanggan", &hapus_f_master_pelanggan},
-    {"f_master_supplier", &f_master_supplier},
-    {"insert_f_master_supplier", &insert_f_master_supplier},
-    {"edit_f_master_supplier", &edit_f_master_supplier},
-    {"hapus_f_master_supplier", &hapus_f_master_supplier},
-    {"f_master_kas", &f_master_kas},
-    {"insert_f_master_kas", &insert_f_master_kas},
-    {"edit_f_master_kas", &edit_f_master_kas},
-    {"hapus_f_master_kas", &hapus_f_master_kas},
-    {"f_pembelian", &f_pembelian},
-    {"insert_f_pembelian", &insert_f_pembelian},
-    {"edit_f_pembelian", nullptr},
-    {"hapus_f_pembelian", &hapus_f_pembelian},
-    {"f_penjualan_toko", &f_penjualan_toko},
-    {"insert_f_penjualan_toko", &insert_f_penjualan_toko},
-    {"edit_f_penjualan_toko", &edit_f_penjualan_toko},
-    {"hapus_f_penjualan_toko", &hapus_f_penjualan_toko},
-    {"f_level", &f_level},
-    {"f_bayar_hutang", &f_bayar_hutang},
-    {"insert_f_bayar_hutang", &insert_f_bayar_hutang},
-    {"edit_f_bayar_hutang", &edit_f_bayar_hutang},
-    {"hapus_f_bayar_hutang", &hapus_f_bayar_hutang},
-    {"f_bayar_piutang", &f_bayar_piutang},
-    {"insert_f_bayar_piutang", &insert_f_bayar_piutang},
-    {"edit_f_bayar_piutang", &edit_f_bayar_piutang},
-    {"hapus_f_bayar_piutang", &hapus_f_bayar_piutang},
-    {"f_master_biaya", &f_master_biaya},
-    {"insert_f_master_biaya", &insert_f_master_biaya},
-    {"edit_f_master_biaya", &edit_f_master_biaya},
-    {"hapus_f_master_biaya", &hapus_f_master_biaya},
-    {"form_kasir_otomatis", &form_kasir_otomatis},
-    {"f_mutasi_kas", &f_mutasi_kas},
-    {"insert_f_mutasi_kas", &insert_f_mutasi_kas},
-    {"edit_f_mutasi_kas", &edit_f_mutasi_kas},
-    {"hapus_f_mutasi_kas", &hapus_f_mutasi_kas},
-    {"f_pemasukan", &f_pemasukan},
-    {"insert_f_pemasukan", &insert_f_pemasukan},
-    {"edit_f_pemasukan", &edit_f_pemasukan},
-    {"hapus_f_pemasukan", &hapus_f_pemasukan},
-    {"f_pengeluaran", &f_pengeluaran},
-    {"insert_f_pengeluaran", &insert_f_pengeluaran},
-    {"edit_f_pengeluaran", &edit_f_pengeluaran},
-    {"hapus_f_pengeluaran", &hapus_f_pengeluaran},
-};
-constexpr size_t kJumlahHak = sizeof kHak / sizeof kHak[0];
-static_assert(kJumlahHak == 50);
 
 // Multi-line texts travel with "<br/>" in place of their CR LF.
 std::string baris_ganda(const char* kolom) {
@@ -122,20 +63,21 @@ const nlohmann::json* baris_pertama(const nlohmann::json& reply, const char* nam
 }  // namespace
 
 void hapus_hak_akses() {
-  for (const Hak& h : kHak)
+  for (const hak_akses::Hak& h : hak_akses::semua())
     if (h.nilai) *h.nilai = false;
 }
 
-const char* const LoginScreenChangeNotifier::kPostLoginTabel = "cek_indonesia_english;update_database;setup_perusahaan;level";
+const char* const LoginScreenChangeNotifier::kTabelVersi = "cek_indonesia_english;update_database";
+const char* const LoginScreenChangeNotifier::kTabelData = "setup_perusahaan;level";
 
-std::string LoginScreenChangeNotifier::post_login_perintah(const std::string& user) {
-  std::string hak;
-  for (const Hak& h : kHak) hak += (hak.empty() ? "" : ",") + std::string(h.kolom);
-  return "select round((1 * 1000.21),2);"
-         "select SQL_CALC_FOUND_ROWS version from update_database;"
-         "select SQL_CALC_FOUND_ROWS " + kolom_setup() + " from setup_perusahaan;"
-         "select SQL_CALC_FOUND_ROWS " + hak + " from level,karyawan where karyawan.kode=" + sql::teks(user) +
-         " and level.kode=karyawan.level";
+std::string LoginScreenChangeNotifier::perintah_versi() {
+  return "select round((1 * 1000.21),2);select SQL_CALC_FOUND_ROWS version from update_database";
+}
+
+std::string LoginScreenChangeNotifier::perintah_data(const std::string& user) {
+  return "select SQL_CALC_FOUND_ROWS " + kolom_setup() + " from setup_perusahaan;"
+         "select SQL_CALC_FOUND_ROWS " + hak_akses::kolom_select() + " from level,karyawan where karyawan.kode=" +
+         sql::teks(user) + " and level.kode=karyawan.level";
 }
 
 template <class F>
@@ -184,8 +126,8 @@ void LoginScreenChangeNotifier::balasan_login(const std::string& text, bool fail
   globaltheme().set_status_login("sudah_login");
   if (jenisserver == "p2p") aktifkan_penjualan_partai = aktifkan_penjualan_cabang = aktifkan_penjualan_lain = true;
   if (login_diingat()) simpandata(user_, password_program);
-  sendtoServer(query_envelope(post_login_perintah(user_), kPostLoginTabel), false,
-               guarded([this](const Reply& reply) { balasan_data(reply); }));
+  sendtoServer(query_envelope(perintah_versi(), kTabelVersi), false,
+               guarded([this](const Reply& reply) { balasan_versi(reply); }));
 }
 
 void LoginScreenChangeNotifier::simpandata(const std::string& user, const std::string& password) {
@@ -196,20 +138,63 @@ void LoginScreenChangeNotifier::simpandata(const std::string& user, const std::s
                  {"global", "status_login", "sudah_login"}});
 }
 
-void LoginScreenChangeNotifier::balasan_data(const Reply& reply) {
+void LoginScreenChangeNotifier::balasan_versi(const Reply& reply) {
   const BalasanQuery b(reply);
   // a reply holding the gateway's error reads as one without the data
+  if (!reply.ok || b.bukan_json()) return gagal(reply.message());
   const nlohmann::json& j = b.utuh();
-  if (!reply.ok || b.bukan_json()) {
-    const std::string error = reply.message();
-    berjalan_ = false;
-    sedang_login = false;
-    isLoading = false;
-    notifyListeners();
-    if (pesan_) pesan_("Error", error);
-    return;
-  }
+  std::vector<std::string> versi;
   std::string script;
+  try {
+    // The gateway writes its numbers in its own format: learn that format first, then read the
+    // company's two rates with it.
+    if (const nlohmann::json* probe = baris_pertama(j, "cek_indonesia_english", 1)) {
+      const std::string jawaban = (*probe)[0];
+      if (jenisserver != "p2p") indonesian_number_format = false;
+      else if (jawaban == "1.000,21") indonesian_number_format = true;
+      else if (jawaban == "1,000.21") indonesian_number_format = false;
+    } else if (jenisserver != "p2p") {
+      indonesian_number_format = false;
+    }
+    baris_pertama(j, "update_database", 1);  // present and well formed
+    for (const auto& row : j["update_database"]["data"]) versi.push_back(row[0]);
+    script = update_data(versi);
+  } catch (const std::exception& e) {
+    return gagal(std::string("Data login tidak dapat dibaca: ") + e.what());
+  }
+  versi_terpasang = versi;
+  if (script.empty()) {
+    catat::info("tidak ada yang harus diupdate");
+    return muat_data(false, "");
+  }
+  // The due blocks run first, each statement alone, so that the company setup and the rights are
+  // read with what they add; a block that could not run leaves its rights off, and says why.
+  jalankan_update_data(script, guarded([this](const Reply& r, const std::vector<std::string>& tercatat) {
+    versi_terpasang.insert(versi_terpasang.end(), tercatat.begin(), tercatat.end());
+    std::string pesan;
+    if (!r.ok) {
+      pesan = "Database belum bisa diperbarui; dicoba lagi pada login berikutnya.\n" + r.text;
+      std::string mati;
+      for (const hak_akses::Hak& h : hak_akses::semua())
+        if (!hak_akses::ada(h)) mati += (mati.empty() ? "" : ", ") + std::string(h.kolom);
+      if (!mati.empty()) pesan += "\nHak akses yang belum ada di database dianggap tidak aktif: " + mati;
+    }
+    muat_data(true, pesan);
+  }));
+}
+
+void LoginScreenChangeNotifier::muat_data(bool diperbarui, const std::string& pesan_update) {
+  sendtoServer(query_envelope(perintah_data(user_), kTabelData), false,
+               guarded([this, diperbarui, pesan_update](const Reply& reply) {
+                 balasan_data(reply, diperbarui, pesan_update);
+               }));
+}
+
+void LoginScreenChangeNotifier::balasan_data(const Reply& reply, bool diperbarui, const std::string& pesan_update) {
+  const BalasanQuery b(reply);
+  if (!reply.ok || b.bukan_json())
+    return gagal(pesan_update.empty() ? reply.message() : pesan_update + "\n" + reply.message());
+  const nlohmann::json& j = b.utuh();
   try {
     // A user never keeps the rights of the one signed in before: without a level row the new
     // user has none.
@@ -226,6 +211,8 @@ void LoginScreenChangeNotifier::balasan_data(const Reply& reply) {
       semua_barang_kena_pajak = strtobool(r[7]);
       harga_jual_include_pajak = strtobool(r[9]);
       ppn_otomatis_terisi = strtobool(r[10]);
+      harga_jual_include_pajak_sebesar = string_formatted_to_double(r[14]);
+      ppn_otomatis_terisi_senilai = string_formatted_to_double(r[15]);
       footer_penjualan_toko = kembalikan_baris(r[20]);
       harga_beli_beda_cabang = strtobool(r[24]);
       harga_jual_beda_cabang = strtobool(r[25]);
@@ -234,52 +221,24 @@ void LoginScreenChangeNotifier::balasan_data(const Reply& reply) {
       pwd_wb = r[28];
       alamat_server = r[29];
     }
-    if (const nlohmann::json* level = baris_pertama(j, "level", kJumlahHak))
-      for (size_t i = 0; i < kJumlahHak; ++i)
-        if (kHak[i].nilai) *kHak[i].nilai = strtobool((*level)[i]);
-
-    // The gateway writes its numbers in its own format: learn that format first, then read the
-    // two rates with it.
-    if (const nlohmann::json* probe = baris_pertama(j, "cek_indonesia_english", 1)) {
-      const std::string jawaban = (*probe)[0];
-      if (jenisserver != "p2p") indonesian_number_format = false;
-      else if (jawaban == "1.000,21") indonesian_number_format = true;
-      else if (jawaban == "1,000.21") indonesian_number_format = false;
-    } else if (jenisserver != "p2p") {
-      indonesian_number_format = false;
-    }
-    if (setup) {
-      harga_jual_include_pajak_sebesar = string_formatted_to_double((*setup)[14]);
-      ppn_otomatis_terisi_senilai = string_formatted_to_double((*setup)[15]);
-    }
-
-    baris_pertama(j, "update_database", 1);  // present and well formed
-    std::vector<std::string> versi;
-    for (const auto& row : j["update_database"]["data"]) versi.push_back(row[0]);
-    script = update_data(versi);
+    const auto& hak = hak_akses::semua();
+    if (const nlohmann::json* level = baris_pertama(j, "level", hak.size()))
+      for (size_t i = 0; i < hak.size(); ++i)
+        if (hak[i].nilai) *hak[i].nilai = strtobool((*level)[i]);
   } catch (const std::exception& e) {
     return gagal(std::string("Data login tidak dapat dibaca: ") + e.what());
   }
-  selesai(script);
+  selesai(diperbarui, pesan_update);
 }
 
-void LoginScreenChangeNotifier::selesai(const std::string& script) {
+void LoginScreenChangeNotifier::selesai(bool diperbarui, const std::string& pesan_update) {
   // What the last run of this workstation left reserved goes back before any form opens; after the
   // schema update, which may add the column naming the workstation.
-  if (script.empty()) {
-    catat::info("tidak ada yang harus diupdate");
-    return lepas_nomor_tertinggal(guarded([this] { masuk(); }));
-  }
-  jalankan_update_data(script, guarded([this](const Reply& reply) {
-    lepas_nomor_tertinggal(guarded([this, reply] {
-      berjalan_ = false;
-      sedang_login = false;
-      isLoading = false;
-      berhasil_login = true;
-      login_selesai = true;
-      notifyListeners();
-      if (!reply.ok && pesan_) pesan_("Error", reply.text);
-    }));
+  lepas_nomor_tertinggal(guarded([this, diperbarui, pesan_update] {
+    if (!diperbarui) return masuk();
+    // a sign-in that updated the schema ends on the dashboard, the service channel still closed
+    akhiri(true);
+    if (!pesan_update.empty() && pesan_) pesan_("Error", pesan_update);
   }));
 }
 
@@ -296,12 +255,15 @@ void LoginScreenChangeNotifier::masuk() {
   notifyListeners();
 }
 
-void LoginScreenChangeNotifier::gagal(const std::string& text) {
+void LoginScreenChangeNotifier::akhiri(bool berhasil) {
   berjalan_ = false;
   sedang_login = false;
   isLoading = false;
-  berhasil_login = false;
-  login_selesai = false;
+  berhasil_login = login_selesai = berhasil;
   notifyListeners();
+}
+
+void LoginScreenChangeNotifier::gagal(const std::string& text) {
+  akhiri(false);
   if (pesan_) pesan_("Error", text);
 }

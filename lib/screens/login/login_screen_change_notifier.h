@@ -1,7 +1,7 @@
 #pragma once
 // The login: verifies the program user through the gateway, stores the connection settings,
-// loads the company setup and the user's rights, probes the gateway's number format, brings the
-// schema up to date and marks the login complete. Created with the login screen.
+// probes the gateway's number format, brings the schema up to date, then loads the company setup
+// and the user's rights and marks the login complete. Created with the login screen.
 #include <sigc++/signal.h>
 
 #include <functional>
@@ -37,15 +37,23 @@ class LoginScreenChangeNotifier {
   sigc::signal<void()>& signal_changed() { return changed_; }
   void notifyListeners() { changed_.emit(); }
 
-  // The statements and result names of the post-login query for `user` in the current mode.
-  static std::string post_login_perintah(const std::string& user);
-  static const char* const kPostLoginTabel;
+  // The sign-in's two queries after the login: the number probe and the schema blocks recorded
+  // (the due ones then run), then the company setup and `user`'s rights in the current mode.
+  static std::string perintah_versi();
+  static const char* const kTabelVersi;
+  static std::string perintah_data(const std::string& user);
+  static const char* const kTabelData;
 
  private:
   void balasan_login(const std::string& text, bool failed);
-  void balasan_data(const Reply& reply);
-  void selesai(const std::string& script);
+  void balasan_versi(const Reply& reply);
+  void muat_data(bool diperbarui, const std::string& pesan_update);
+  void balasan_data(const Reply& reply, bool diperbarui, const std::string& pesan_update);
+  // `diperbarui`: this sign-in ran schema blocks; `pesan_update`: why some could not run.
+  void selesai(bool diperbarui, const std::string& pesan_update);
   void masuk();  // signed in with the schema up to date: the program opens
+  // The login ends: the busy view goes, complete or not.
+  void akhiri(bool berhasil);
   void gagal(const std::string& text);
   // Runs `step` later only while this notifier still exists.
   template <class F>

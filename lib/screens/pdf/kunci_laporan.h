@@ -32,12 +32,15 @@ enum class Rincian {
   kosong,           // nothing
 };
 
-// The header line of a detail group.
+// The header line of a detail group. Each group's is its own: groups that differ never share one
+// (two masters of one name are told apart by their codes), and a code whose master row is gone
+// shows the code.
 enum class JudulGrup {
   dokumen,    // the document's code, date and operator, its party at the right end
-  pihak,      // the party's name, else its code ("<party> Bebas" for neither)
-  kode_nama,  // "<code> - <name>" ("<key> Bebas" for no code)
-  nama,       // the name alone ("<key> Bebas" for no code)
+  pihak,      // the party's code and name (kode_dan_nama), a walk-in party's typed name alone
+  kode_nama,  // kode_dan_nama: "<code> - <name>", the code alone without a name, "<key> Bebas" for no code
+  nama,       // the name alone, for a key whose name is its code (`kode` and `nama_grup` name one
+              // field: a category, a day); "<key> Bebas" for no code
   tidak,      // none
 };
 
@@ -125,14 +128,20 @@ inline Kepala kepala_dokumen(const std::string& g, const std::string& kode, cons
   return Kepala{kiri, pihak + " : " + kanan};
 }
 
+// A group's caption from its code and name: "<code> - <name>"; the code alone where it has no name
+// (its master row is gone); "<key> Bebas" (`g`) for the rows without a code.
+inline std::string kode_dan_nama(const std::string& g, const std::string& kode, const std::string& nama) {
+  if (kode.empty()) return g + " Bebas";
+  return nama.empty() ? kode : kode + " - " + nama;
+}
+
 // The header line of a detail group that JudulGrup::kode_nama or ::nama draws; `g` is the key
 // chosen (also one the report does not know).
 template <class R>
 Kepala kepala_kode_nama(const std::string& g, const Kunci<R>& k, const R& r) {
-  const std::string kode = kode_rinci(k, r);
-  if (kode.empty()) return Kepala{g + " Bebas", ""};
-  if (k.judul == JudulGrup::nama) return Kepala{nama_rinci(k, r), ""};
-  return Kepala{kode + " - " + nama_rinci(k, r), ""};
+  const std::string kode = kode_rinci(k, r), nama = nama_rinci(k, r);
+  if (k.judul == JudulGrup::nama && !kode.empty()) return Kepala{nama.empty() ? kode : nama, ""};
+  return Kepala{kode_dan_nama(g, kode, nama), ""};
 }
 
 // The key cells of a report's select list, in their order: each cell of `kosong` as it stands

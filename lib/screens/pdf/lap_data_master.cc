@@ -9,6 +9,7 @@
 #include "models/pelanggan.h"
 #include "models/supplier.h"
 #include "screens/pdf/definisi_laporan.h"
+#include "screens/pdf/kunci_laporan.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ void generateLapDataBiaya(const sql::Select& query, PdfSelesai done) {
                     std::move(done));
 }
 
-// Customers by price group: a header line with the group's name over each group and a total line
-// of its receivables, savings and points after it.
+// Customers by price group: a header line with the group's code and name over each group and a
+// total line of its receivables, savings and points after it.
 void generateLapDataPelanggan(const sql::Select& query, PdfSelesai done) {
   using K = KolomLaporan<PelangganGrup>;
   auto d = listing<PelangganGrup>(
@@ -114,14 +115,15 @@ void generateLapDataPelanggan(const sql::Select& query, PdfSelesai done) {
           break;
         }
   };
+  // A group by its code and name (two price groups may share a name; one whose row is gone shows
+  // its code).
+  auto judul = [](const PelangganGrup& r) {
+    return r.p.kdgrouphrg.empty() ? "{Unknow Group}" : laporan::kode_dan_nama("Group", r.p.kdgrouphrg, r.nama_grup);
+  };
   laporan::GrupLaporan<PelangganGrup> g;
   g.kunci = [](const PelangganGrup& r) { return r.p.kdgrouphrg; };
-  g.kepala = [](const PelangganGrup& r) {
-    return laporan::Kepala{r.p.kdgrouphrg.empty() ? "{Unknow Group}" : r.nama_grup, ""};
-  };
-  g.label = [](const std::string& key, const PelangganGrup& r) {
-    return key.empty() ? "Total {Unknow Group}" : "Total " + r.nama_grup;
-  };
+  g.kepala = [judul](const PelangganGrup& r) { return laporan::Kepala{judul(r), ""}; };
+  g.label = [judul](const std::string&, const PelangganGrup& r) { return "Total " + judul(r); };
   d.grup = std::move(g);
   laporan::jalankan(std::move(d), std::move(done));
 }

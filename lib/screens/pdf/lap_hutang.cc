@@ -25,7 +25,7 @@ using laporan::nama_grup;
 
 std::vector<KunciHutang> kunci_hutang(const JenisLaporanHutang& j) {
   return {{.nama = "Tanggal", .urut_rinci = "{t}tanggal", .per = "{t}tanggal", .urut = "{t}tanggal",
-           .kode = &R::tanggal, .judul = JudulGrup::tidak, .hari = true},
+           .kode = &R::tanggal, .nama_grup = &R::tanggal, .judul = JudulGrup::nama, .hari = true},
           {.nama = "Cabang", .urut_rinci = "{t}lokasi_cabang,{t}tanggal", .per = "{t}lokasi_cabang",
            .urut = "{t}lokasi_cabang", .kode = &R::lokasi_cabang, .nama_grup = &R::nama_cabang},
           {.nama = "Operator", .urut_rinci = "{t}operator,{t}tanggal", .per = "{t}operator", .urut = "{t}operator",
@@ -79,8 +79,7 @@ laporan::Definisi<LapHutang> definisi_lap_hutang(const JenisLaporanHutang& j, co
 
   if (p.detail) {
     laporan::GrupLaporan<R> gl;
-    // A day's documents make one run.
-    gl.kunci = [k](const R& r) { return k.hari ? std::string() : kode_grup(k, r); };
+    gl.kunci = [k](const R& r) { return kode_grup(k, r); };
     gl.kepala = [k, g](const R& r) -> std::optional<laporan::Kepala> {
       if (k.judul == JudulGrup::tidak) return std::nullopt;
       return laporan::kepala_kode_nama(g, k, r);

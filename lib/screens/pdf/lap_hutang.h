@@ -27,8 +27,8 @@ using LapPiutang = LapHutang;
 
 // The report's group-by keys for kind `j`, in the order the screen offers them (kunci_laporan.h):
 // the day, the branch, the operator and the partner (`j.pihak`). The query's texts hold "{t}",
-// the documents' table with its dot, and "{pihak}", their partner column. A day's detail lines make
-// one run with no header.
+// the documents' table with its dot, and "{pihak}", their partner column. In detail each day's
+// documents stand under the day, with the day's sums after them.
 using KunciHutang = laporan::Kunci<LapHutang>;
 std::vector<KunciHutang> kunci_hutang(const JenisLaporanHutang& j);
 // The key named `g`; a key the report does not know orders by partner, with no group lines.

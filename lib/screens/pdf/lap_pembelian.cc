@@ -35,10 +35,11 @@ const std::vector<KunciPembelian>& kunci_pembelian() {
       {.nama = "Barang", .join = SUPPLIER, .urut_rinci = "itempembelian.kode_barang ASC",
        .per = "itempembelian.kode_barang", .urut = "itempembelian.nama_barang,itempembelian.kode_barang",
        .kode = &R::kode_barang, .nama_grup = &R::nama_barang, .rincian = Rincian::pihak},
+      // the branch a purchase names (outside mode web it names none)
       {.nama = "Cabang", .sel = selb_cabang, .isi_sel = ",cabang.nama as nama_cabang",
-       .join = " left join cabang on cabang.kode={cabang}" SUPPLIER, .urut_rinci = "{cabang} ASC", .per = "{cabang}",
-       .urut = "{cabang}", .lipat = "lokasi_cabang", .lipat_web = false, .kode = &R::lokasi_cabang,
-       .nama_grup = &R::nama_cabang},
+       .join = " left join cabang on cabang.kode=pembelian.lokasi_cabang" SUPPLIER,
+       .urut_rinci = "pembelian.lokasi_cabang ASC", .per = "pembelian.lokasi_cabang", .urut = "pembelian.lokasi_cabang",
+       .kode = &R::lokasi_cabang, .nama_grup = &R::nama_cabang},
       {.nama = "Supplier", .sel = selb_supplier,
        .isi_sel = ",IF(barang.supplier is null,'',barang.supplier) as kode_supplier,supplier.nama as nama_supplier",
        .join = " left join barang on barang.kode=itempembelian.kode_barang left join supplier on supplier.kode = "

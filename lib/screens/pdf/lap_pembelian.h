@@ -41,8 +41,7 @@ struct LapPembelian {
 // other keys the supplier is the purchase's, the rest '').
 enum SelPembelian { selb_cabang, selb_supplier, selb_operator, selb_kategori };
 
-// The report's group-by keys, in the order the screen offers them (kunci_laporan.h). The query's
-// texts hold "{cabang}", the column that stands for a branch in the connection mode.
+// The report's group-by keys, in the order the screen offers them (kunci_laporan.h).
 using KunciPembelian = laporan::Kunci<LapPembelian>;
 const std::vector<KunciPembelian>& kunci_pembelian();
 // The key named `g`; a key the report does not know groups its detail lines by item.

@@ -30,7 +30,7 @@ const std::vector<KunciPengeluaran>& kunci_pengeluaran() {
       {.nama = "Operator", .urut_rinci = "pengeluaran.operator,pengeluaran.tanggal", .per = "pengeluaran.operator",
        .urut = "pengeluaran.operator", .kode = &R::operator_, .nama_grup = &R::nama_operator},
       {.nama = "Kategori", .urut_rinci = "pengeluaran.kd_biaya,pengeluaran.tanggal", .per = "pengeluaran.kd_biaya",
-       .urut = "pengeluaran.kd_biaya", .kode = &R::kd_biaya, .nama_grup = &R::nama_biaya, .judul = JudulGrup::nama}};
+       .urut = "pengeluaran.kd_biaya", .kode = &R::kd_biaya, .nama_grup = &R::nama_biaya}};
   return t;
 }
 
@@ -51,11 +51,9 @@ laporan::Definisi<LapPengeluaran> definisi_lap_pengeluaran(const laporan::Permin
   const auto jumlah = laporan::kolom_angka<R>("Jumlah", 50, [](const R& r) { return r.jumlah; }, true);
 
   if (!p.detail) {
+    // the group as its header line names it in detail
     d.kolom = {K{"Keterangan Group", 475, Rata::kiri,
-                 [grup](const R& r) {
-                   const std::string s = laporan::nama_grup(*grup, r);
-                   return s.empty() ? std::string("--") : s;
-                 }},
+                 [grup, g](const R& r) { return laporan::kepala_kode_nama(g, *grup, r).kiri; }},
                jumlah};
   } else {
     d.ukuran = d.ukuran_caption = 7;

@@ -27,7 +27,7 @@ enum SelPengeluaran { selp_kas };
 
 // The report's group-by keys, in the order the screen offers them (kunci_laporan.h): the column
 // that groups and orders the entries, the group's code (also what makes it "<key> Bebas" when
-// empty), what a summary line shows (`nama_grup`) and the detail header.
+// empty) and name; a summary line names the group as its detail header does.
 using KunciPengeluaran = laporan::Kunci<LapPengeluaran>;
 const std::vector<KunciPengeluaran>& kunci_pengeluaran();
 // The key named `g`; a key the report does not know groups by cost type.

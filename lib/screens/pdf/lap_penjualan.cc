@@ -55,8 +55,7 @@ const std::vector<KunciPenjualan>& kunci_penjualan() {
        .per = "penjualan.sales", .urut = "penjualan.sales", .kode = &R::sales, .nama_grup = &R::nama_sales},
       {.nama = "Agen", .sel = sel_agen, .isi_sel = ",penjualan.agen,grouphrgpelanggan.nama as nama_agen",
        .join = " left join grouphrgpelanggan on penjualan.agen=grouphrgpelanggan.kode", .urut_rinci = "penjualan.agen ASC",
-       .per = "penjualan.agen", .urut = "penjualan.agen", .kode = &R::agen, .nama_grup = &R::nama_agen,
-       .judul = JudulGrup::nama}};
+       .per = "penjualan.agen", .urut = "penjualan.agen", .kode = &R::agen, .nama_grup = &R::nama_agen}};
   return t;
 }
 
@@ -82,8 +81,9 @@ std::optional<laporan::Kepala> kepala(const KunciPenjualan& k, const R& r) {
     case JudulGrup::dokumen:
       return laporan::kepala_dokumen(k.nama, r.kode, r.tanggal, r.operator_, "Pelanggan", r.pelanggan, r.nama_pelanggan);
     case JudulGrup::pihak:
-      if (r.nama_pelanggan.empty() && r.pelanggan.empty()) return laporan::Kepala{"Pelanggan Bebas", ""};
-      return laporan::Kepala{r.nama_pelanggan.empty() ? r.pelanggan : r.nama_pelanggan, ""};
+      // a walk-in customer by the name typed at the till
+      if (r.pelanggan.empty()) return laporan::Kepala{r.nama_pelanggan.empty() ? "Pelanggan Bebas" : r.nama_pelanggan, ""};
+      return laporan::Kepala{laporan::kode_dan_nama(k.nama, r.pelanggan, r.nama_pelanggan), ""};
     case JudulGrup::kode_nama:
     case JudulGrup::nama: return laporan::kepala_kode_nama(k.nama, k, r);
     case JudulGrup::tidak: break;

@@ -10,6 +10,7 @@
 #include "global/balasan_query.h"
 #include "global/config.h"
 #include "global/global.h"
+#include "global/hak_akses.h"
 #include "global/login_values.h"
 #include "global/sql.h"
 #include "screens/datamaster/master_list.h"
@@ -20,23 +21,6 @@
 using nlohmann::json;
 
 namespace {
-
-// The rights columns the load reads after kode and nama, in flag-list order.
-const char* const kKolomLevel[] = {
-    "f_master_barang_qty", "insert_f_master_barang_qty", "edit_f_master_barang_qty", "hapus_f_master_barang_qty",
-    "f_master_pelanggan", "insert_f_master_pelanggan", "edit_f_master_pelanggan", "hapus_f_master_pelanggan",
-    "f_master_supplier", "insert_f_master_supplier", "edit_f_master_supplier", "hapus_f_master_supplier",
-    "f_master_kas", "insert_f_master_kas", "edit_f_master_kas", "hapus_f_master_kas",
-    "f_pembelian", "insert_f_pembelian", "edit_f_pembelian", "hapus_f_pembelian",
-    "f_penjualan_toko", "insert_f_penjualan_toko", "edit_f_penjualan_toko", "hapus_f_penjualan_toko",
-    "f_pengeluaran", "insert_f_pengeluaran", "edit_f_pengeluaran", "hapus_f_pengeluaran",
-    "f_pemasukan", "insert_f_pemasukan", "edit_f_pemasukan", "hapus_f_pemasukan",
-    "f_mutasi_kas", "insert_f_mutasi_kas", "edit_f_mutasi_kas", "hapus_f_mutasi_kas",
-    "f_lap_pembelian_periode", "f_lap_penjualan_periode", "f_level", "form_kasir_otomatis",
-    "f_master_biaya", "insert_f_master_biaya", "edit_f_master_biaya", "hapus_f_master_biaya",
-    "f_bayar_hutang", "insert_f_bayar_hutang", "edit_f_bayar_hutang", "hapus_f_bayar_hutang",
-    "f_bayar_piutang", "insert_f_bayar_piutang", "edit_f_bayar_piutang", "hapus_f_bayar_piutang"};
-static_assert(std::size(kKolomLevel) == SettingChangeNotifier123::kJumlahKolomLevel);
 
 const json& data_of(const json& reply, const char* name) { return reply.at(name).at("data"); }
 
@@ -63,27 +47,58 @@ std::optional<PesanSetting> pesan(std::string judul, std::string teks) {
   return PesanSetting{std::move(judul), std::move(teks)};
 }
 
-}  // namespace
-
-int SettingChangeNotifier123::indeks_flag(int hak) {
-  if (hak < 24) return hak;        // masters, purchases, sales
-  if (hak == 24) return 38;        // f_level
-  if (hak == 25) return 39;        // form_kasir_otomatis
-  if (hak < 38) return hak - 2;    // expenses, income, cash transfers
-  return hak + 2;                  // cost types, payables, receivables
+std::vector<BarisHak>& baris_akses() {
+  // a list's right and its add, edit and delete rights
+  const auto empat = [](const std::string& hak) {
+    return std::array<std::string, 4>{hak, "insert_" + hak, "edit_" + hak, "hapus_" + hak};
+  };
+  static std::vector<BarisHak> baris = {
+      {"Master", "Master Barang", empat("f_master_barang_qty")},
+      {"", "Master Pelanggan", empat("f_master_pelanggan")},
+      {"", "Master Supplier", empat("f_master_supplier")},
+      {"", "Master Kas", empat("f_master_kas")},
+      {"", "Master Biaya", empat("f_master_biaya")},
+      {"Transaksi", "Pembelian Barang", empat("f_pembelian")},
+      // the cashier's start on the sales line, its caption wrapped: the table then fits the panel
+      // of a 1200-wide window
+      {"", "Penjualan Barang", empat("f_penjualan_toko"), "Auto login kasir otomatis", "form_kasir_otomatis"},
+      {"", "Pembayaran Hutang", empat("f_bayar_hutang")},
+      {"", "Penerimaan Piutang", empat("f_bayar_piutang")},
+      {"Backoffice", "Pemasukan", empat("f_pemasukan")},
+      {"", "Pengeluaran", empat("f_pengeluaran")},
+      {"", "Mutasi Kas", empat("f_mutasi_kas")},
+      {"Setting", "Setting", {"f_level"}},
+  };
+  return baris;
 }
 
-const std::array<const char*, SettingChangeNotifier123::kJumlahHak> SettingChangeNotifier123::kKolomHak = [] {
-  std::array<const char*, kJumlahHak> kolom{};
-  for (int i = 0; i < kJumlahHak; ++i) kolom[static_cast<std::size_t>(i)] = kKolomLevel[indeks_flag(i)];
-  return kolom;
-}();
+}  // namespace
+
+const std::vector<BarisHak>& SettingChangeNotifier123::baris_hak() { return baris_akses(); }
+std::vector<BarisHak>& SettingChangeNotifier123::baris_hak_uji() { return baris_akses(); }
+
+std::vector<std::size_t> SettingChangeNotifier123::hak_diubah() {
+  const auto& semua = hak_akses::semua();
+  std::vector<bool> berkotak(semua.size());
+  const auto kotak = [&berkotak](const std::string& k) {
+    if (const std::size_t i = hak_akses::indeks(k); i < berkotak.size()) berkotak[i] = true;
+  };
+  for (const BarisHak& b : baris_hak()) {
+    for (const std::string& k : b.hak) kotak(k);
+    kotak(b.hak_lain);
+  }
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < semua.size(); ++i)
+    if (berkotak[i] && hak_akses::ada(semua[i])) out.push_back(i);
+  return out;
+}
 
 const char* SettingChangeNotifier123::kTabel =
     "sidik_setup;sidik_level;sidik_karyawan;setup_perusahaan;cabang;level;pengiriman;karyawan;karyawan_di_cabang;select_all_invoice;"
     "select_profile_user;select_provinsi_kota_kecamatan_from_server";
 
-SettingChangeNotifier123::SettingChangeNotifier123(EditorSender sender, bool mulai_load) : sender_(std::move(sender)) {
+SettingChangeNotifier123::SettingChangeNotifier123(EditorSender sender, bool mulai_load)
+    : hak(hak_akses::semua().size()), sender_(std::move(sender)) {
   if (mulai_load) generateEmployeeList();
   ongkir_otomatis = deteksi_ongkir_otomatis;
   kode_provinsi_asal = deteksi_ongkir_set_provinsi;
@@ -178,9 +193,7 @@ void SettingChangeNotifier123::kirim(const std::string& text, bool execute, Serv
 // ---- loading ------------------------------------------------------------------------------------
 
 std::string SettingChangeNotifier123::batch_perintah(bool web) {
-  std::string level = "select kode,nama";
-  for (const char* c : kKolomLevel) level += std::string(",") + c;
-  level += " from level";
+  const std::string level = "select kode,nama," + hak_akses::kolom_select() + " from level";
   const std::vector<std::string> s = {
       // first, the fingerprints: a change committed while the rest is read refuses the next save
       // rather than let it through
@@ -382,14 +395,11 @@ void SettingChangeNotifier123::pilih_level(const std::string& kode) {
 }
 
 void SettingChangeNotifier123::tampilkan_check_list_status() {
-  hak.fill(false);
+  hak.assign(hak_akses::semua().size(), false);
   const std::string want = cells::upper(level_selected);
   for (const auto& l : listlevel) {
     if (cells::upper(l.kode) != want) continue;
-    for (int i = 0; i < kJumlahHak; ++i) {
-      const auto at = static_cast<std::size_t>(indeks_flag(i));
-      hak[static_cast<std::size_t>(i)] = at < l.akses.size() && l.akses[at];
-    }
+    for (std::size_t i = 0; i < hak.size(); ++i) hak[i] = i < l.akses.size() && l.akses[i];
     notifyListeners();
   }
 }
@@ -561,8 +571,7 @@ void SettingChangeNotifier123::simpan_general(HasilSetting done) {
 
 std::string SettingChangeNotifier123::sql_simpan_akses() const {
   sql::Kolom kolom;
-  for (int i = 0; i < kJumlahHak; ++i)
-    kolom.emplace_back(kKolomHak[static_cast<std::size_t>(i)], bool(hak[static_cast<std::size_t>(i)]));
+  for (std::size_t i : hak_diubah()) kolom.emplace_back(hak_akses::semua()[i].kolom, i < hak.size() && hak[i]);
   sql::Batch b;
   b.tambah(sql::update("level", kolom, sql::sama("kode", level_selected)));
   for (const auto& k : listkaryawan)
@@ -584,13 +593,10 @@ const sidik::Rekam& SettingChangeNotifier123::rekam_setup(bool web) {
   return web ? cabang : biasa;
 }
 
-const sidik::Rekam& SettingChangeNotifier123::rekam_level() {
-  static const sidik::Rekam r = [] {
-    sidik::Rekam l{"level", {"kode"}};
-    for (const char* k : kKolomHak) l.kolom.push_back(k);
-    return l;
-  }();
-  return r;
+sidik::Rekam SettingChangeNotifier123::rekam_level() {
+  sidik::Rekam l{"level", {"kode"}};
+  for (std::size_t i : hak_diubah()) l.kolom.push_back(hak_akses::semua()[i].kolom);
+  return l;
 }
 
 const sidik::Rekam& SettingChangeNotifier123::rekam_karyawan() {

@@ -39,16 +39,28 @@ struct PesanSetting {
 };
 using HasilSetting = std::function<void(std::optional<PesanSetting>)>;
 
+// A line of the access levels tab: a list's or a screen's rights, a check box each, named by their
+// columns of `level` (global/hak_akses.h). The first box is captioned by the line, the next three
+// "Tambah", "Edit" and "Hapus"; an empty column: no box there.
+struct BarisHak {
+  const char* grup;                 // the group's label, on its first line ("" on the others)
+  const char* caption;              // "Master Barang"; the boxes' names start with it
+  std::array<std::string, 4> hak;   // the line's right, then its add, edit and delete rights
+  const char* caption_lain = "";    // a box of its own caption after them ("Auto login kasir otomatis")
+  std::string hak_lain = "";        // and its right
+};
+
 class SettingChangeNotifier123 {
  public:
-  static constexpr int kJumlahHak = 50;
-  // The rights columns of `level` a level's flag list holds, after kode and nama.
-  static constexpr int kJumlahKolomLevel = 52;
   static constexpr int kInvoicePerHalaman = 20;
-  // The rights columns of `level` that the screen edits, in the order they are written.
-  static const std::array<const char*, kJumlahHak> kKolomHak;
-  // Index in a level's flag list of each of them.
-  static int indeks_flag(int hak);
+  // The lines of the access levels tab, in order: every right that a level grants and the
+  // program reads has one box there, and no right has two.
+  static const std::vector<BarisHak>& baris_hak();
+  // The lines tests extend with one of their own for their run (tests/support/hak_uji.h).
+  static std::vector<BarisHak>& baris_hak_uji();
+  // The rights the tab writes: those with a box that the database has, as places in
+  // hak_akses::semua().
+  static std::vector<std::size_t> hak_diubah();
 
   // Starts the full load at once (through the gateway unless `sender` is given).
   explicit SettingChangeNotifier123(EditorSender sender = {}, bool mulai_load = true);
@@ -84,7 +96,8 @@ class SettingChangeNotifier123 {
   std::vector<std::string> listprinter{"Pilih Printer"};
 
   std::string level_selected;
-  std::array<bool, kJumlahHak> hak{};  // editing copy of the rights of level_selected
+  // Editing copy of the rights of level_selected, by their places in hak_akses::semua().
+  std::vector<bool> hak;
 
   std::string menu_akun = "SALDO_DOMPET";
   std::string nama_depan, nama_belakang, email, telp;
@@ -161,7 +174,7 @@ class SettingChangeNotifier123 {
   std::string sql_simpan_akses() const;
   // What the fingerprints of the company row, a level's rights and a user's level are made of.
   static const sidik::Rekam& rekam_setup(bool web);
-  static const sidik::Rekam& rekam_level();
+  static sidik::Rekam rekam_level();
   static const sidik::Rekam& rekam_karyawan();
 
  private:

@@ -16,6 +16,7 @@
 #include "global/ganti_isi_view.h"
 #include "global/theme_view.h"
 #include "global/global.h"
+#include "global/hak_akses.h"
 #include "global/keluarkanpesan_view.h"
 #include "global/shared_controls_view.h"
 #include "global/gaya_view.h"
@@ -356,44 +357,39 @@ Gtk::Widget* Setting::tab_user() {
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_spacing(16);
   grid->set_row_spacing(6);
-  // Each menu entry and document list with its view, add, edit and delete rights: the first of its
-  // four rights, in the notifier's order.
-  struct BarisHak {
-    const char* grup;
-    const char* caption;
-    int hak;
-  };
-  const BarisHak rows[] = {{"Master", "Master Barang", 0},         {"", "Master Pelanggan", 4},
-                           {"", "Master Supplier", 8},             {"", "Master Kas", 12},
-                           {"", "Master Biaya", 38},               {"Transaksi", "Pembelian Barang", 16},
-                           {"", "Penjualan Barang", 20},           {"", "Pembayaran Hutang", 42},
-                           {"", "Penerimaan Piutang", 46},         {"Backoffice", "Pemasukan", 30},
-                           {"", "Pengeluaran", 26},                {"", "Mutasi Kas", 34}};
-  auto centang = [&n](const std::string& caption, int hak, const std::string& name) {
+  // One box per right, named by its line (and its column): a right the database does not have yet
+  // (its update could not run) shows off and cannot be ticked.
+  auto centang = [&n](const std::string& caption, const std::string& kolom, const std::string& name) {
+    const std::size_t i = hak_akses::indeks(kolom);
     auto* c = Gtk::make_managed<Gtk::CheckButton>(caption);
     c->set_name(name);
-    c->set_active(n.hak[static_cast<std::size_t>(hak)]);
-    c->signal_toggled().connect([c, &n, hak] { n.hak[static_cast<std::size_t>(hak)] = c->get_active(); });
+    c->set_active(i < n.hak.size() && n.hak[i]);
+    c->set_sensitive(i < n.hak.size() && hak_akses::ada(hak_akses::semua()[i]));
+    c->signal_toggled().connect([c, &n, i] {
+      if (i < n.hak.size()) n.hak[i] = c->get_active();
+    });
     return c;
   };
   int r = 0;
-  for (const BarisHak& b : rows) {
+  for (const BarisHak& b : SettingChangeNotifier123::baris_hak()) {
     grid->attach(*teks(b.grup, true), 0, r);
-    grid->attach(*centang(b.caption, b.hak, b.caption), 1, r);
-    const char* caps[] = {"Tambah", "Edit", "Hapus"};
-    for (int j = 0; j < 3; ++j)
-      grid->attach(*centang(caps[j], b.hak + j + 1, std::string(b.caption) + ":" + caps[j]), 2 + j, r);
+    const char* caps[] = {b.caption, "Tambah", "Edit", "Hapus"};
+    for (int j = 0; j < 4; ++j) {
+      const std::string& kolom = b.hak[static_cast<std::size_t>(j)];
+      if (kolom.empty()) continue;
+      grid->attach(*centang(caps[j], kolom, j == 0 ? std::string(b.caption) : std::string(b.caption) + ":" + caps[j]),
+                   1 + j, r);
+    }
+    if (!b.hak_lain.empty()) {
+      auto* lain = centang(b.caption_lain, b.hak_lain, b.caption_lain);
+      if (auto* l = dynamic_cast<Gtk::Label*>(lain->get_child())) {
+        l->set_line_wrap(true);
+        l->set_max_width_chars(16);
+      }
+      grid->attach(*lain, 5, r);
+    }
     ++r;
   }
-  // on the sales line, in two lines of its own: the table then fits the panel of a 1200-wide window
-  auto* otomatis = centang("Auto login kasir otomatis", 25, "Auto login kasir otomatis");
-  if (auto* l = dynamic_cast<Gtk::Label*>(otomatis->get_child())) {
-    l->set_line_wrap(true);
-    l->set_max_width_chars(16);
-  }
-  grid->attach(*otomatis, 5, 6);
-  grid->attach(*teks("Setting", true), 0, r);
-  grid->attach(*centang("Setting", 24, "Setting"), 1, r);
   kanan->pack_start(*grid, false, false);
   return dua_panel(*kiri, *kanan);
 }

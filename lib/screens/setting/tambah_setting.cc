@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "global/global.h"
+#include "global/hak_akses.h"
 #include "global/shared_controls.h"
 #include "global/sql.h"
 #include "screens/setting/setting_change_notifier.h"
@@ -112,7 +113,7 @@ void simpan_level(const std::string& kode, const std::string& nama, const Editor
   Level l;
   l.kode = kode;
   l.nama = nama;
-  l.akses.assign(SettingChangeNotifier123::kJumlahKolomLevel, false);  // every rights column defaults to 'False'
+  l.akses.assign(hak_akses::semua().size(), false);  // every rights column defaults to 'False'
   kirim_insert(execute, sql_tambah_level(kode, nama), l, std::move(done));
 }
 

@@ -1,5 +1,6 @@
 #include "screens/transaksi/dokumen.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "global/balasan_query.h"
@@ -10,6 +11,63 @@ namespace dokumen {
 
 void Dokumen::jelaskan_gagal(const Reply&, std::function<void(const std::string& pesan)> done) { done(""); }
 
+Isi Isi::dengan_baris(std::string tabel, std::string kode, std::string tabel_baris, std::size_t baris,
+                      std::string pesan) {
+  Isi i;
+  i.tabel = std::move(tabel), i.kode = std::move(kode), i.tabel_baris = std::move(tabel_baris), i.baris = baris;
+  i.pesan = std::move(pesan);
+  return i;
+}
+
+Isi Isi::dengan_jumlah(std::string tabel, std::string kode, std::string kolom, std::optional<double> jumlah,
+                       std::string pesan) {
+  Isi i;
+  i.tabel = std::move(tabel), i.kode = std::move(kode), i.kolom_jumlah = std::move(kolom), i.nilai = jumlah;
+  i.pesan = std::move(pesan);
+  return i;
+}
+
+std::string pesan_kosong(const Isi& isi) { return isi.kosong() ? isi.pesan : ""; }
+
+std::string periksa(const Dokumen& d, const Konteks& k) {
+  // the document's own checks first: they say what the form needs before lines can go in (a
+  // transfer's source, say)
+  if (std::string e = d.periksa(k); !e.empty()) return e;
+  return pesan_kosong(d.isi());
+}
+
+namespace {
+
+std::string kondisi_kosong(const Isi& isi) {
+  const std::string K = sql::teks(isi.kode);
+  return isi.tabel_baris.empty()
+             ? "coalesce((select " + isi.kolom_jumlah + " from " + isi.tabel + " where kode=" + K + "),0)=0"
+             : "not exists (select 1 from " + isi.tabel_baris + " where kode=" + K + ")";
+}
+
+}  // namespace
+
+void tolak_kosong(sql::Batch& b, const Isi& isi) {
+  // What it reads is this request's own rows, which its refusal takes away: read again afterwards
+  // it would always hold. Told instead by what the document declared: empty, it names this check.
+  b.tolak_bila(kondisi_kosong(isi), isi.pesan, true, isi.kosong() ? "true" : "false");
+}
+
+namespace {
+
+// tulis() and the check that the stored document holds something: where tulis placed it, or else
+// after everything it wrote.
+void tulis_berisi(sql::Batch& b, const Dokumen& d, const Konteks& k) {
+  d.tulis(b, k);
+  const Isi isi = d.isi();
+  const std::string kondisi = kondisi_kosong(isi);
+  const auto& cek = b.pemeriksaan();
+  if (std::none_of(cek.begin(), cek.end(), [&](const sql::Batch::Pemeriksaan& p) { return p.kondisi == kondisi; }))
+    tolak_kosong(b, isi);
+}
+
+}  // namespace
+
 sql::Batch batch_simpan(const Dokumen& d, const Konteks& k) {
   sql::Batch b;
   const std::optional<Tanda> t = d.tanda();
@@ -19,10 +77,10 @@ sql::Batch batch_simpan(const Dokumen& d, const Konteks& k) {
     // statements after it, not for these as well.
     b.tambah(nomor::perintah_nomor_tersimpan(t->tabel, t->kode));
     b.tambah(d.perintah_lepas());
-    d.tulis(b, k);
+    tulis_berisi(b, d, k);
     return b;
   }
-  d.tulis(b, k);
+  tulis_berisi(b, d, k);
   b.tambah(d.perintah_lepas());
   return b;
 }
@@ -109,7 +167,7 @@ void Penyimpan::set_sibuk(bool v) {
 
 void Penyimpan::lanjut(Dokumen& d, const Konteks& k, const EditorSender& kirim, Selesai done) {
   if (hilang_) d.dikirim_lagi = true;  // (a form makes its document for each press)
-  std::string pesan = d.periksa(k);
+  std::string pesan = periksa(d, k);
   sql::Batch b;
   if (pesan.empty()) {
     try {

@@ -46,6 +46,31 @@ struct Tanda {
   bool baru = true;         // a new document (false: an edit that renames the stored one)
 };
 
+// What a document holds, by which one with nothing in it is refused: a document of lines (a sale,
+// a purchase, a stock transfer, a payment's invoices) by its lines, a document of one amount (a
+// cash-book entry) by that amount. Every kind declares it (Dokumen::isi): the save refuses an empty
+// document before anything is sent, and its request checks the stored document again after its
+// rows are written, so a batch built by another road is refused as well.
+struct Isi {
+  // A document whose rows under `kode` in `tabel_baris` are its lines; `baris`: how many it writes.
+  static Isi dengan_baris(std::string tabel, std::string kode, std::string tabel_baris, std::size_t baris,
+                          std::string pesan);
+  // A document of one amount, stored in column `kolom` of its header; none: the amount did not read
+  // (the form says why), which is no empty document.
+  static Isi dengan_jumlah(std::string tabel, std::string kode, std::string kolom, std::optional<double> jumlah,
+                           std::string pesan);
+
+  std::string tabel;        // the header's table
+  std::string kode;         // the number the save stores it under
+  std::string tabel_baris;  // its lines' table, "" for a document of one amount
+  std::size_t baris = 0;
+  std::string kolom_jumlah;  // a document of one amount: the header's amount column
+  std::optional<double> nilai;
+  std::string pesan;  // what the user is told of an empty one ("Belum ada barang yang dijual")
+
+  bool kosong() const { return tabel_baris.empty() ? nilai && *nilai == 0 : baris == 0; }
+};
+
 class Dokumen {
  public:
   virtual ~Dokumen() = default;
@@ -53,8 +78,8 @@ class Dokumen {
   // "" when the document may be saved as it stands, else why not (what the form can check).
   virtual std::string periksa(const Konteks& k) const = 0;
   // The document's rows, its movements and the checks that must hold against what is stored, in
-  // lock order: document rows, stock rows in item-code order, balances. Throws std::exception
-  // whose what() is for the user when a value cannot be carried.
+  // lock order: document rows (then tolak_kosong(b, isi())), stock rows in item-code order,
+  // balances. Throws std::exception whose what() is for the user when a value cannot be carried.
   virtual void tulis(sql::Batch& b, const Konteks& k) const = 0;
   // The statement that gives the reserved number back; "" when the document holds none (an edit).
   virtual std::string perintah_lepas() const = 0;
@@ -63,6 +88,8 @@ class Dokumen {
   virtual std::optional<Tanda> tanda() const = 0;
   // After the stored document: the form's next one (no lines, the next number).
   virtual void berikutnya() = 0;
+  // What it holds (Isi above): the save refuses it empty, before and inside its request.
+  virtual Isi isi() const = 0;
   // A refused save that no check read again explains (`jelaskan_tolak`): `done` gets the message
   // to show, or "" when the document has nothing to add. A document may first read what changed
   // meanwhile (the payment reads the open amounts again); the default adds nothing.
@@ -73,6 +100,18 @@ class Dokumen {
   bool dikirim_lagi = false;
 };
 
+// "" when `d` may be saved as it stands, else why not: its own checks (Dokumen::periksa), then
+// whether it holds anything (Dokumen::isi). What the save runs before it builds its batch.
+std::string periksa(const Dokumen& d, const Konteks& k);
+// The message of an empty document (`isi.pesan`), "" for one that holds something.
+std::string pesan_kosong(const Isi& isi);
+
+// The check, inside the request, that the stored document holds what `isi` declares (its lines,
+// or an amount other than 0), with its message. tulis() places it right after its own rows, before
+// the stock and balances other saves wait for; batch_simpan adds it after tulis() where tulis()
+// did not.
+void tolak_kosong(sql::Batch& b, const Isi& isi);
+
 // The save batch. A new document where the program's relay numbers the documents (the MySQL
 // modes): the record of its number (the next number goes on after the greatest one saved, also
 // once the document is deleted), the number's release, then tulis(). Neither touches a row that
@@ -81,7 +120,9 @@ class Dokumen {
 // way gives back is still seen). Otherwise tulis(), then the release LAST: an edit's number holds
 // no reservation, and deleting none would keep the gap where a number request reserves its
 // number locked for the whole save; in the web modes the gateway numbers the documents by rules
-// of its own.
+// of its own. tulis() holds the check that the stored document holds what its kind needs
+// (tolak_kosong: its lines, or an amount), or batch_simpan adds it right after: a batch built
+// without the form's checks stores nothing empty either.
 sql::Batch batch_simpan(const Dokumen& d, const Konteks& k);
 
 // The title the forms show the message of a save whose outcome is unknown under.
@@ -103,7 +144,8 @@ class Penyimpan {
   // The last save's answer was lost: whether it is stored is found out by the next save.
   bool belum_diketahui() const { return hilang_.has_value(); }
 
-  // periksa -> batch_simpan -> execute -> the reply. False (nothing happens) while a save runs.
+  // periksa (dokumen::periksa) -> batch_simpan -> execute -> the reply. False (nothing happens)
+  // while a save runs.
   // `d` must outlive the reply. A refused check calls `done` at once; the rest comes later.
   bool simpan(Dokumen& d, const Konteks& k, const EditorSender& kirim, Selesai done);
 

@@ -173,6 +173,9 @@ using StokTersimpan = std::map<SumberStok, double>;
 struct StokBaris {
   double tersedia = 0;  // what the line may take, in base units: its rows' stock less the other lines'
   bool kurang = false;  // the line takes more than that
+  // The stock was read where the line takes it from. False while the form's outlet is read again,
+  // or after that reading failed (baca_outlet.h): the line then shows no figure and marks nothing.
+  bool terbaca = true;
 };
 
 // Each line's stock, in line order. A row never read counts as empty; a line that takes from no
@@ -180,77 +183,6 @@ struct StokBaris {
 std::vector<StokBaris> stok_keranjang(const StokTersimpan& tersimpan, const std::vector<KebutuhanStok>& baris);
 // What the lines take of each row, summed.
 StokTersimpan diambil(const std::vector<KebutuhanStok>& baris);
-
-// A serial number on a line: its item, the number and the side it is taken from.
-struct SerialBaris {
-  std::string barang, sn, lokasi;
-  auto operator<=>(const SerialBaris&) const = default;
-};
-
-// What a form's lines take at its outlet, read again when the outlet is chosen or changed (mode
-// "web", where stock and serials are kept per outlet): the stock of every row the lines take
-// from and whether each serial on them is in stock there, in one request. A reading overtaken by
-// a newer one is dropped; nothing runs once the form has gone.
-class StokOutlet {
- public:
-  struct Hasil {
-    std::string error;             // why nothing could be read ("" when it was)
-    StokTersimpan stok;            // each row asked for, with its stock at the outlet
-    std::vector<SerialBaris> ada;  // the serials asked for that are in stock at the outlet and side
-  };
-  explicit StokOutlet(EditorSender sender) : sender_(std::move(sender)) {}
-
-  // Reads `sumber` and `serial` at outlet `cabang`; `selesai` gets what was read, unless another
-  // reading began meanwhile. Nothing is sent, and `selesai` never runs, when both are empty.
-  void baca(std::vector<SumberStok> sumber, std::vector<SerialBaris> serial, const std::string& cabang,
-            std::function<void(Hasil)> selesai);
-  // A reading is under way: the figures of the lines are those of the outlet before.
-  bool sedang() const { return sedang_; }
-
-  // The request's statements and result names ("stok;serial"), and the reading of its reply.
-  static std::pair<std::string, std::string> perintah(const std::vector<SumberStok>& sumber,
-                                                      const std::vector<SerialBaris>& serial, const std::string& cabang);
-  static Hasil baca_balasan(const Reply& reply, const std::vector<SumberStok>& sumber,
-                            const std::vector<SerialBaris>& serial, const std::string& cabang);
-
- private:
-  EditorSender sender_;
-  int urutan_ = 0;
-  bool sedang_ = false;
-  Lifetime lifetime_;
-};
-
-// The stock a reading of the outlet found, put in place of what `tersimpan` held for the same rows.
-void ganti_stok(StokTersimpan& tersimpan, const StokTersimpan& baru);
-// What the serials the outlet does not hold leave of a form's lines: `serial` of each line (its
-// own list of records with `kd_barang` and `nomor_seri`) keeps the ones in `ada`; the line's
-// quantity follows them (`qty`), and a serial line left with none goes. The serials taken off, as
-// "<sn> (<item name>)" joined by ", "; "" when none.
-template <class Line, class Serial>
-std::string ikuti_serial(std::vector<Line>& lines, std::vector<Serial> Line::*serial, double Line::*qty,
-                         bool Line::*sn, const std::vector<SerialBaris>& ada) {
-  std::string lepas;
-  for (auto l = lines.begin(); l != lines.end();) {
-    auto& daftar = (*l).*serial;
-    if (!((*l).*sn)) {
-      ++l;
-      continue;
-    }
-    std::erase_if(daftar, [&](const Serial& x) {
-      const bool masih = std::any_of(ada.begin(), ada.end(), [&](const SerialBaris& a) {
-        return a.barang == x.kd_barang && a.sn == x.nomor_seri;
-      });
-      if (!masih) lepas += (lepas.empty() ? "" : ", ") + x.nomor_seri + " (" + l->nama_barang + ")";
-      return !masih;
-    });
-    (*l).*qty = static_cast<double>(daftar.size());
-    if (daftar.empty())
-      l = lines.erase(l);
-    else
-      ++l;
-  }
-  return lepas;
-}
 
 // The chain from the lines to the document's amount.
 struct TotalDokumen {

@@ -41,11 +41,13 @@ std::string periksa_serial(const TambahPembelianChangeNotifier& m) {
 std::string periksa(const TambahPembelianChangeNotifier& m, const Tempat& t) {
   if (m.nomor.isLoading) return "Nomor faktur sedang dimuat: tunggu sebentar lalu simpan lagi";
   if (m.kode().empty()) return "Nomor faktur belum ada: tunggu sampai nomor baru tampil, atau buka ulang form pembelian";
-  if (m.listitempembelian.empty()) return "Belum ada barang yang dibeli";
+  if (std::string kosong = dokumen::pesan_kosong(m.isi()); !kosong.empty()) return kosong;
   const bool cash = m.pembayaran == "Cash";
   if (!cash && m.kode_supplier.empty()) return "Pembelian tidak tunai harus memilih supplier";
   if (cash && m.kode_kas.empty()) return "Pilih kas untuk pembelian tunai";
   if (t.web && (t.cabang.empty() || cells::upper(t.cabang) == "SEMUA")) return "Pilih lokasi outlet / cabang pembelian";
+  // the lines' costs are not the outlet's: its reading runs, or failed
+  if (std::string e = m.outlet().belum_terbaca(); !e.empty()) return e;
   if (m.tanggal.empty()) return "Tanggal pembelian belum diisi";
   for (const ItemPembelian& l : m.listitempembelian)
     if (l.qty <= 0) return "Jumlah " + l.nama_barang + " harus lebih dari 0";
@@ -108,6 +110,7 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
                     .warna = l.warna,
                     .cabang = cabang});
   }
+  dokumen::tolak_kosong(b, m.isi());
   // The stock rows after the lines in item-code order, then the balance: the order every save
   // takes its locks in, so saves running at once never wait for each other in a circle.
   std::stable_sort(stok.begin(), stok.end(), [](const pg::Stok& a, const pg::Stok& z) {

@@ -106,10 +106,25 @@ std::string pesan_sidik_hilang(const TambahPenjualanChangeNotifier& m) {
   return sidik::pesan_tak_diketahui("Penjualan " + m.penjualan.kode);
 }
 
+namespace {
+std::string pesan_piutang_awal(const std::string& kode) {
+  return "Penjualan " + kode +
+         " adalah saldo piutang awal pelanggan (diisi di Master > Pelanggan), bukan penjualan barang, jadi tidak dapat "
+         "diubah di form penjualan. Pembayarannya dicatat di Transaksi > Terima Piutang";
+}
+}  // namespace
+
+std::string pesan_dokumen_awal(const TambahPenjualanChangeNotifier& m) {
+  // The customer editor books a new customer's opening balance as a sale due in -1 days, with no
+  // lines; it is settled by receipts, and the form would write it again as a sale of goods. (The
+  // save's header values replace the days: its request checks the stored ones again.)
+  if (m.is_baru || m.penjualan.jt >= 0) return "";
+  return pesan_piutang_awal(m.penjualan.kode);
+}
+
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
-  // the lines' stock is still that of the outlet before
-  if (m.stok_outlet_dibaca())
-    return "Stok outlet " + m.penjualan.lokasi_cabang + " sedang dibaca: tunggu sebentar lalu simpan lagi";
+  // the lines' figures are not the outlet's: its reading runs, or failed
+  if (std::string e = m.outlet().belum_terbaca(); !e.empty() && !m.listitempenjualan.empty()) return e;
   if (m.konteks.stok_boleh_minus) return "";
   std::string out;
   // Worked out again from the cart as it stands, whatever the grid last drew: quantity and stock
@@ -121,6 +136,17 @@ std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m) {
     out += pergerakan::teks_stok_kurang(l.nama_barang, stok[i].tersedia, qty_dasar(l)) + "\r\n";
   }
   return out.empty() ? "" : "Stok barang dibawah ini tidak cukup\r\n" + out;
+}
+
+std::string pesan_harga_nol(const TambahPenjualanChangeNotifier& m) {
+  std::string out;
+  for (const ItemPenjualan& l : m.listitempenjualan) {
+    if (l.harga != 0 || (l.nol_price && l.harga_diketik)) continue;
+    out += l.nama_barang + (l.nol_price ? ": ketik harganya di kolom Harga"
+                                        : ": isi harga jualnya di Master Barang (kasir tidak boleh edit harganya)") +
+           "\r\n";
+  }
+  return out.empty() ? "" : "Harga jual barang dibawah ini masih 0\r\n" + out;
 }
 
 std::string pesan_harga_dibawah_modal(const TambahPenjualanChangeNotifier& m) {
@@ -170,7 +196,8 @@ std::string pesan_isian_salah(const IsianLayarPenjualan& isian) {
 std::string DokumenPenjualan::periksa(const dokumen::Konteks&) const {
   if (std::string e = pesan_isian_salah(isian_); !e.empty()) return e;
   for (auto* cek :
-       {pesan_sidik_hilang, pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_dibawah_modal})
+       {pesan_sidik_hilang, pesan_kepala_salah, pesan_baris_salah, pesan_stok_kurang, pesan_harga_nol,
+        pesan_harga_dibawah_modal})
     if (std::string e = cek(m_); !e.empty()) return e;
   return "";
 }
@@ -188,48 +215,82 @@ std::optional<dokumen::Tanda> tanda_penjualan(const TambahPenjualanChangeNotifie
 
 std::optional<dokumen::Tanda> DokumenPenjualan::tanda() const { return tanda_penjualan(m_); }
 
+dokumen::Isi isi_penjualan(const TambahPenjualanChangeNotifier& m) {
+  return dokumen::Isi::dengan_baris("penjualan", m.penjualan.kode, "itempenjualan", m.listitempenjualan.size(),
+                                    "Belum ada barang yang dijual");
+}
+
 namespace {
 
-std::vector<pergerakan::Stok> stok_baris(const std::vector<ItemPenjualan>& baris, const std::optional<std::string>& cabang) {
-  std::vector<pergerakan::Stok> stok;
+// The lines as their stock leaves: each line's item on its side (a size and colour where it keeps
+// its stock so), or a package's components; and with the branch where stock is kept per branch.
+std::vector<pergerakan::Keluar> keluar_baris(const std::vector<ItemPenjualan>& baris,
+                                             const std::optional<std::string>& cabang) {
+  std::vector<pergerakan::Keluar> out;
+  out.reserve(baris.size());
   for (const ItemPenjualan& l : baris) {
-    const double N = l.qty * l.isi;
-    const std::string L = pergerakan::kolom_stok(l.lokasi);
-    // A package is no stock of its own: its components move, for every package of the line.
-    if (!l.paket)
-      stok.push_back({.barang = l.kode_barang,
-                      .lokasi = L,
-                      .qty = N,
-                      .per_ukuran_warna = l.ukuran_warna,
-                      .ukuran = l.ukuran,
-                      .warna = l.warna,
-                      .cabang = cabang});
-    else
-      for (const Item_Barang& c : l.item_barang)
-        stok.push_back({.barang = c.kode_barang, .lokasi = L, .qty = c.qty * N, .cabang = cabang});
+    pergerakan::Keluar k{.stok = {.barang = l.kode_barang,
+                                  .lokasi = pergerakan::kolom_stok(l.lokasi),
+                                  .per_ukuran_warna = l.ukuran_warna,
+                                  .ukuran = l.ukuran,
+                                  .warna = l.warna,
+                                  .cabang = cabang},
+                         .qty = l.qty,
+                         .isi = l.isi,
+                         .paket = l.paket};
+    if (l.paket)
+      for (const Item_Barang& c : l.item_barang) k.komponen.emplace_back(c.kode_barang, c.qty);
+    out.push_back(std::move(k));
   }
-  std::stable_sort(stok.begin(), stok.end(), [](const pergerakan::Stok& a, const pergerakan::Stok& z) {
-    return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
-  });
-  return stok;
+  return out;
+}
+
+std::vector<pergerakan::Stok> stok_baris(const std::vector<ItemPenjualan>& baris, const std::optional<std::string>& cabang) {
+  return pergerakan::stok_keluar(keluar_baris(baris, cabang));
+}
+
+// The session variable the table a stored sale stands on is read into ('' for none).
+constexpr const char* kMejaPenjualan = "@vr_meja_penjualan";
+
+// Where the sale's lines read their cost: the outlet's purchase prices where those differ per
+// outlet; an edit keeps what the stored sale's lines cost.
+pergerakan::AsalModal asal_modal(const TambahPenjualanChangeNotifier& m, const dokumen::Konteks& k) {
+  return {.cabang = k.web && k.harga_beli_per_cabang ? std::optional(m.penjualan.lokasi_cabang) : std::nullopt,
+          .penjualan_lama = m.is_baru ? "" : m.penjualan.kode};
+}
+
+// Where a sale below cost is refused, each line is refused whose price is below what its stock
+// costs as read inside the request (the form compared the cost it read when the item was scanned).
+void harga_tidak_dibawah_modal(sql::Batch& b, const TambahPenjualanChangeNotifier& m,
+                               const std::vector<pergerakan::Keluar>& keluar, const pergerakan::AsalModal& asal) {
+  const std::vector<std::string> ulang = pergerakan::ekspresi_modal(keluar, asal);
+  std::vector<sql::Batch::Pemeriksaan> cek;
+  for (std::size_t i = 0; i < m.listitempenjualan.size(); ++i) {
+    const ItemPenjualan& l = m.listitempenjualan[i];
+    const std::string harga = sql::angka_polos(l.qty) + "*" + sql::angka_polos(l.harga);
+    cek.push_back({pergerakan::modal(i) + ">" + harga,
+                   "Harga jual " + l.nama_barang + " (" + double_to_string_formatted(l.harga) +
+                       ") dibawah harga modal yang tersimpan sekarang",
+                   true, ulang[i] + ">" + harga});
+  }
+  b.tolak_bila_salah_satu(std::move(cek));
 }
 
 }  // namespace
 
 namespace {
-// The session variable a package line's cost per base unit is read into, right before the line.
-constexpr const char* kModalPaket = "@vr_modal_paket";
-
-// The cost of one base unit of package line `l`: each component's quantity in it at the
-// component's stored cost. A plain read (not one that locks): the items' rows are locked where
-// the stock movements take them, in item-code order, and a read that locked them here would
-// stand in that order's way. A component gone meanwhile counts nothing; the check of the masters refuses the sale.
-std::string modal_paket(const ItemPenjualan& l) {
-  std::string jumlah = "0";
-  for (const Item_Barang& c : l.item_barang)
-    jumlah += "+" + sql::angka_polos(c.qty) + "*coalesce((select hpp from barang where kode=" +
-              sql::teks(c.kode_barang) + "),0)";
-  return "select " + jumlah + " into " + kModalPaket;
+// A line priced 0 is stored only for an item whose price the cashier may change, as the item is
+// stored now: read after the check of the masters has locked the items, so a switch turned off by
+// another workstation meanwhile refuses the sale.
+void tolak_harga_nol(sql::Batch& b, const TambahPenjualanChangeNotifier& m) {
+  std::vector<sql::Batch::Pemeriksaan> cek;
+  for (const ItemPenjualan& l : m.listitempenjualan)
+    if (l.harga == 0)
+      cek.push_back({"exists(select 1 from barang where kode=" + sql::teks(l.kode_barang) +
+                         " and coalesce(nol_price,'')<>'True' lock in share mode)",
+                     l.nama_barang + ": harga jual 0, padahal kasir tidak boleh edit harganya (isi harga jualnya di "
+                                     "Master Barang)"});
+  b.tolak_bila_salah_satu(std::move(cek));
 }
 }  // namespace
 
@@ -280,6 +341,16 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
   cek.stok(stok);
   cek.sebelum(b);
+  // What each line's stock costs as it leaves, read into the request's session (pergerakan.h); and,
+  // where a sale below cost is refused, the lines' prices against it. An edit reads it before it
+  // takes the stored sale back, whose lines' costs it keeps for the quantity it does not change.
+  const std::vector<pergerakan::Keluar> keluar =
+      keluar_baris(m.listitempenjualan, web ? std::optional(p.lokasi_cabang) : std::nullopt);
+  const pergerakan::AsalModal asal = asal_modal(m, k);
+  auto baca_modal_baris = [&] {
+    pergerakan::baca_modal(b, keluar, asal);
+    if (k.proteksi_harga) harga_tidak_dibawah_modal(b, m, keluar, asal);
+  };
   // The serials the lines take are where they take them from, locked before any stock row (an edit:
   // or sold from there by the sale it writes again, which it gives back first).
   if (m.is_baru) pergerakan::serial_siap(b, serial_penjualan(m, k));
@@ -289,6 +360,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   // deleted meanwhile is not written again: its delete took back what it booked.
   if (!m.is_baru) {
     dokumen::harus_ada(b, "penjualan", p.kode, "Penjualan");
+    b.tolak_bila("exists (select 1 from penjualan where kode=" + K + " and jt<0)", pesan_piutang_awal(p.kode));
     sidik::harus_sama(b, rekam_penjualan(), p.kode, m.sidik, "Penjualan", false, dikirim_lagi);
     pergerakan::penjualan_lama(b, p.kode);
     pergerakan::serial_siap(b, serial_penjualan(m, k), p.kode);
@@ -296,6 +368,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     for (pergerakan::Stok& s : stok_baris(m.baris_tersimpan, k.web ? std::optional(m.cabang_tersimpan) : std::nullopt))
       kedua.push_back(std::move(s));
     pergerakan::kunci_stok(b, kedua);
+    baca_modal_baris();  // with the stock rows held: the costs as they leave
     b.tambah(vr::relay::perintah_ubah_penjualan(p.kode));
   }
   // The header's columns, each value quoted by its kind: text, number or flag.
@@ -350,34 +423,48 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     // parked on it only while it is there and free, or holds this sale already (its existence and
     // its sale read in one locked statement; the sale's reading names who holds it).
     const std::string R = sql::teks(m.kode_room);
+    // A stored sale stays on the table it stands on, whatever number the table editor gave that
+    // table since the form took its code: the table is found by the sale (a plain read by the
+    // sale's index, which locks no neighbour) and written by its key. It is read as it stands now:
+    // this request holds the sale's row (harus_ada, above) and the table editor renumbers a table
+    // only holding its sale's row.
+    std::string meja = R;
+    if (!m.is_baru) {
+      b.tambah(std::string("select coalesce(max(kode),'') into ") + kMejaPenjualan + " from room where no_faktur=" + K);
+      meja = std::string("if(") + kMejaPenjualan + "=''," + R + "," + kMejaPenjualan + ")";
+    }
     if (checkout) {
+      if (!m.is_baru)
+        b.tambah(std::string("update room set no_faktur='',nama_pelanggan='' where kode=") + kMejaPenjualan + " and " +
+                 kMejaPenjualan + "<>'' and no_faktur=" + K);
       b.tambah("update room set no_faktur='',nama_pelanggan='' where kode=" + R + " and no_faktur=" + K);
     } else {
-      b.tolak_bila("coalesce((select coalesce(no_faktur,'') not in ('', " + K + ") from room where kode=" + R +
+      b.tolak_bila("coalesce((select coalesce(no_faktur,'') not in ('', " + K + ") from room where kode=" + meja +
                        " for update),1)",
                    "room / table " + m.kode_room + " sudah dihapus atau dipakai penjualan lain", false);
       b.tambah("update room set no_faktur=" + K + ",nama_pelanggan=" + sql::teks(isian.nama_pelanggan) +
-               " where kode=" + R);
+               " where kode=" + meja);
     }
   }
+  // A new sale reads its costs right before its lines, outside the stock rows every till waits for.
+  if (m.is_baru) baca_modal_baris();
   const std::vector<BagianBaris> bagian = hitung_bagian(m);
   for (size_t i = 0; i < m.listitempenjualan.size(); ++i) {
     const ItemPenjualan& l = m.listitempenjualan[i];
     const BagianBaris& s = bagian[i];
     const double N = l.qty * l.isi;  // handed over whole: qty_terima is qty
     const std::string L = pergerakan::kolom_stok(l.lokasi);
-    // A package costs what its components cost as they leave stock: worked out here from their
-    // stored cost, never from the package item's own (a package made in the package editor has none).
-    if (l.paket) b.tambah(modal_paket(l));
-    const std::string hpp = l.paket ? "round(" + sql::angka_polos(l.isi) + "*" + kModalPaket + ",2)"
-                                    : sql::angka(l.hpp * l.isi);
+    // The line's cost is what its stock cost as it left, read above (a package: its components'),
+    // the same figure in its profit row; `hpp` is that of one unit of the line's.
+    const std::string C = pergerakan::modal(i);
+    const std::string hpp = "coalesce(round(" + C + "/nullif(" + sql::angka_polos(l.qty) + ",0),2),0)";
     b.tambah(
         "insert into itempenjualan(kode,kode_barang,nama_barang,satuan,ukuran,warna,stok_by_ukuran_warna,isi,qty,"
-        "qty_terima,hpp,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,detail_tax,"
-        "detail_ongkir,lokasistok,barang_paket,tipe_diskon)values(" +
+        "qty_terima,hpp,modal,satuanbeli,harga,diskon,diskon_rupiah,subtotal,detail_deb_cc,detail_disc_global,"
+        "detail_tax,detail_ongkir,lokasistok,barang_paket,tipe_diskon)values(" +
         K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," + sql::teks(l.satuan) + "," +
         sql::teks(l.ukuran) + "," + sql::teks(l.warna) + "," + sql::bendera(l.ukuran_warna) + "," + sql::angka(l.isi) +
-        "," + sql::angka(l.qty) + "," + sql::angka(l.qty) + "," + hpp + ",'KECIL'," +
+        "," + sql::angka(l.qty) + "," + sql::angka(l.qty) + "," + hpp + "," + C + ",'KECIL'," +
         sql::angka(l.harga) + "," + sql::angka(l.diskon_persen) + "," + sql::angka(l.diskon_rp) + "," +
         sql::angka(l.subtotal) + "," + sql::angka(s.cc) + "," + sql::angka(s.diskon) + "," + sql::angka(s.tax) + "," +
         sql::angka(s.ongkir) + "," + sql::teks(L) + "," + sql::bendera(l.paket) + "," + sql::teks(l.jenis_diskon) + ")");
@@ -389,15 +476,13 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
     }
     // The line's profit as the sales report counts it: its price less its own discount and its
     // share of the header discount, less its cost (the tax and card shares are no profit).
-    const double bruto = bulat_sen(l.qty * l.harga), C = bulat_sen(l.qty * l.hpp * l.isi);
+    const double bruto = bulat_sen(l.qty * l.harga);
     const double S = bulat_sen(bruto + s.cc + s.tax), diskon = bulat_sen(l.diskon_rp + s.diskon);
-    const std::string modal = l.paket ? "round(" + sql::angka_polos(N) + "*" + kModalPaket + ",2)" : sql::angka(C);
-    const std::string laba = l.paket ? sql::angka_polos(bruto - diskon) + "-" + modal : sql::angka(bruto - diskon - C);
     b.tambah(
         "insert into labarugi (`tanggal`,`kode`,`kode_barang`,`nama_barang`,`penjualan`,`hpp`,`diskon`,`labarugi`,"
         "`operator`,`keterangan`)values(" +
         sql::teks(p.tanggal) + "," + K + "," + sql::teks(l.kode_barang) + "," + sql::teks(l.nama_barang) + "," +
-        sql::angka(S) + "," + modal + "," + sql::angka(diskon) + "," + laba + "," +
+        sql::angka(S) + "," + C + "," + sql::angka(diskon) + "," + sql::angka_polos(bruto - diskon) + "-" + C + "," +
         sql::teks(kasir) + ",'PENJUALAN BARANG')");
     if (l.paket) {
       for (const Item_Barang& c : l.item_barang) {
@@ -409,6 +494,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
       }
     }
   }
+  dokumen::tolak_kosong(b, isi());
   // sent again after a lost answer: the sale found stored was this form's own edit, or it was changed elsewhere
   if (!m.is_baru) sidik::harus_sama_akhir(b, rekam_penjualan(), p.kode, p.kode, m.sidik, "Penjualan", dikirim_lagi);
   // The stock rows are written after the lines, in item code order: saves running at the same
@@ -421,6 +507,7 @@ void DokumenPenjualan::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
   // the movements before it did not move, the customer before its balance.
   if (tunai && !bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
   cek.sesudah(b);
+  tolak_harga_nol(b, m);
   if (!tunai) pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
   if (!m.is_baru) pergerakan::tetap_diterima(b, p.kode, !tunai, p.pelanggan);
   // The day's last number, one row per day written by its key: a new sale leaves the greater of
@@ -461,11 +548,15 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
     penyimpan_->batal();
     aksi_.pesan(judul, pesan);
   };
+  // an opening receivable, then a sale of nothing: refused before the payment form opens
+  if (std::string e = pesan_dokumen_awal(m); !e.empty()) return tolak("Error", e);
+  if (std::string e = dokumen::pesan_kosong(isi_penjualan(m)); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_sidik_hilang(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_isian_salah(isian); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_kepala_salah(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_baris_salah(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_stok_kurang(m); !e.empty()) return tolak("Stok Limit", e);
+  if (std::string e = pesan_harga_nol(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_harga_dibawah_modal(m); !e.empty()) return tolak("Harga dibawah modal", e);
   siapkan_kepala(m, isian, jam_sekarang());
   const std::string nota = teks_nota(m);

@@ -55,8 +55,16 @@ std::string pesan_kepala_salah(const TambahPenjualanChangeNotifier& m);
 // "" unless the form edits a stored sale whose fingerprint it does not know (it could not read
 // it again after its own save): then why it is refused, to be opened again.
 std::string pesan_sidik_hilang(const TambahPenjualanChangeNotifier& m);
-// "" when the stock suffices (or may go below zero), else the "Stok Limit" message.
+// "" unless the form edits a customer's opening receivable (stored as a sale of no lines, due in -1
+// days, when the customer was saved with a balance): why the sale form does not write it. The
+// edit's request refuses it again by the stored days.
+std::string pesan_dokumen_awal(const TambahPenjualanChangeNotifier& m);
+// "" when the stock suffices (or may go below zero), else the "Stok Limit" message; while the
+// sale's outlet is read again, or after that reading failed, why the lines' stock is not known.
 std::string pesan_stok_kurang(const TambahPenjualanChangeNotifier& m);
+// "" when no line is priced 0, or each such price was typed on an item whose price the cashier may
+// change ("Kasir boleh edit harga"), else the message naming the lines.
+std::string pesan_harga_nol(const TambahPenjualanChangeNotifier& m);
 // "" when no line is priced below its cost (or that is allowed), else the message.
 std::string pesan_harga_dibawah_modal(const TambahPenjualanChangeNotifier& m);
 
@@ -69,6 +77,8 @@ std::string jt_dari_cara_bayar(const std::string& cara_bayar);
 // and what the payment form returned.
 // The mark of a new sale's save (dokumen::Tanda); none for an edit.
 std::optional<dokumen::Tanda> tanda_penjualan(const TambahPenjualanChangeNotifier& m);
+// What the sale holds (dokumen::Isi): its lines.
+dokumen::Isi isi_penjualan(const TambahPenjualanChangeNotifier& m);
 
 class DokumenPenjualan : public dokumen::Dokumen {
  public:
@@ -85,6 +95,7 @@ class DokumenPenjualan : public dokumen::Dokumen {
   std::string perintah_lepas() const override;
   std::optional<dokumen::Tanda> tanda() const override;
   void berikutnya() override { m_.reload_kode_baru(); }
+  dokumen::Isi isi() const override { return isi_penjualan(m_); }
   // A refused save reads again what the stored figures carry now (the stock; what an edited sale
   // received) and names what is short; judul_gagal() is the title to show it under.
   void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;

@@ -35,7 +35,8 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
       grid_({{"Kode Barang", "__KODE", 8, KolomBaris::Jenis::label},
              {"Nama Barang", "__NAMA", 20, KolomBaris::Jenis::nama},
              {"Qty", "__QTY", 6, KolomBaris::Jenis::angka, true, true},
-             {"Sat", "__SATUAN", 6, KolomBaris::Jenis::nama}},
+             {"Sat", "__SATUAN", 6, KolomBaris::Jenis::nama},
+             {"Stok", "__STOK", 6, KolomBaris::Jenis::label, true}},
             {[this](int i, const std::string&, const std::string& teks) {
                const std::string pesan = model_->ganti_qty(static_cast<std::size_t>(i), teks);
                lompat_ = false;
@@ -45,7 +46,7 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
              [](int, size_t) {},
              [this](int i) { model_->hapus_baris(static_cast<std::size_t>(i)); },
              [](int, const std::string&) {},
-             [this](const std::string& teks) { buka_form_cari_barang(teks); },
+             [this](const std::string& teks) { formpencarianbarang(teks); },
              [this] { grid_.lompat_ke_input(); },
              [this](int i) { model_->mulai_ketik(static_cast<std::size_t>(i)); }}) {
   // the left panel: 450 wide
@@ -81,9 +82,7 @@ TambahMutasiBarang::TambahMutasiBarang(Gtk::Widget& pembuka, const std::string&,
   dari_outlet_.signal_berubah().connect([this] {
     const Cabang* c = cabang(dari_outlet_.nilai());
     if (!c) return;
-    model_->pilih_cabang_dari(*c, lifetime_.guard([this](const std::string& pesan, bool gagal) {
-      if (!pesan.empty()) keluarkanpesan(*this, gagal ? "Error" : "Info", pesan);
-    }));
+    model_->pilih_cabang_dari(*c, stok_dibaca());
   });
   ke_outlet_.signal_berubah().connect([this] {
     if (const Cabang* c = cabang(ke_outlet_.nilai())) model_->pilih_cabang_ke(*c);
@@ -152,13 +151,19 @@ void TambahMutasiBarang::refresh() {
   const TampilBaris::Tanda tanda = sisi == "GUDANG" ? TampilBaris::Tanda::gudang
                                    : sisi == "TOKO" ? TampilBaris::Tanda::toko
                                                     : TampilBaris::Tanda::tidak;
+  // what each line may take at the source as last read there (none while it is read again, or
+  // after that reading failed), and whether it takes more
+  const std::vector<form_dokumen::StokBaris> stok = m.stok_baris();
   std::vector<TampilBaris> rows;
-  for (const ItemMutasi& l : m.listitemmutasi) {
+  for (std::size_t i = 0; i < m.listitemmutasi.size(); ++i) {
+    const ItemMutasi& l = m.listitemmutasi[i];
+    const form_dokumen::StokBaris& s = stok[i];
     TampilBaris t;
     t.teks = {l.kode_barang, l.nama_barang + (l.stok_by_ukuran_warna ? "|" + l.ukuran + "|" + l.warna : ""),
-              double_to_string_formatted(l.qty), l.satuan};
-    t.bisa = {false, false, !l.sn, false};
-    t.tanda = tanda;
+              double_to_string_formatted(l.qty), l.satuan,
+              s.terbaca ? double_to_string_formatted_nol(s.tersedia) : ""};
+    t.bisa = {false, false, !l.sn, false, false};
+    t.tanda = s.kurang && !m.konteks.stok_boleh_minus ? TampilBaris::Tanda::stok_kurang : tanda;
     rows.push_back(std::move(t));
   }
   grid_.tampilkan(rows, m.isLoading());
@@ -174,6 +179,48 @@ void TambahMutasiBarang::lompat_last() {
 
 // ---- the item search ---------------------------------------------------------------------------
 
+cari_barang::Argumen TambahMutasiBarang::argumen_cari(const std::string& teks) const {
+  const TambahMutasiBarangChangeNotifier& m = *model_;
+  return {teks.empty() ? cari_barang::kAutoFokusCari : teks,
+          m.cabang_dari.kode,
+          m.dari,
+          "",
+          "MUTASIBARANG",
+          m.barang_inputed(),
+          m.sn_inputed()};
+}
+
+void TambahMutasiBarang::formpencarianbarang(const std::string& teks) {
+  TambahMutasiBarangChangeNotifier& m = *model_;
+  if (menyimpan() || cari_barcode_) return;  // one lookup at a time
+  if (teks.empty() || teks == cari_barang::kAutoFokusCari || !m.grid_tampil()) return buka_form_cari_barang(teks);
+  // the stock the lookup reads is the source outlet's
+  cari_barang::ArgumenBarcode a{teks, m.cabang_dari.kode, "", "MUTASIBARANG", m.barang_inputed()};
+  auto kirim = [s = m.sender()](const std::string& envelope, ServerReply done) { s(envelope, false, std::move(done)); };
+  cari_barcode_ = std::make_unique<cari_barang::CariBarcode>(
+      std::move(a),
+      lifetime_.guard([this, teks](cari_barang::HasilBarcode h) {
+        cari_barcode_.reset();
+        if (!h.error.empty()) {
+          keluarkanpesan(*this, "Error", "Pencarian barcode gagal: " + h.error,
+                         lifetime_.guard([this] { grid_.lompat_ke_input(); }));
+          return;
+        }
+        if (!h.barang) return buka_form_cari_barang(teks);
+        // a line is kept in the base unit: a box's barcode moves the pieces the box holds
+        const double isi[] = {1, h.barang->isi2, h.barang->isi3, h.barang->isi4};
+        const double banyak = h.satuan_ke >= 2 && h.satuan_ke <= 4 && isi[h.satuan_ke - 1] > 1 ? isi[h.satuan_ke - 1] : 1;
+        // an item kept per size and colour, or by serial number, goes through the search's pickers
+        lanjut_pilih(*this, *h.barang, h.barang->barang_diskon, argumen_cari(teks), model_->dari, "",
+                     lifetime_.guard([this, banyak](std::optional<Barang> b) {
+                       if (!b) return grid_.lompat_ke_input();
+                       lompat_ = true;
+                       model_->tambah_barang(*b, b->sn ? 1 : banyak);
+                     }));
+      }),
+      kirim);
+}
+
 void TambahMutasiBarang::buka_form_cari_barang(const std::string& teks) {
   TambahMutasiBarangChangeNotifier& m = *model_;
   if (!m.grid_tampil()) {
@@ -182,14 +229,7 @@ void TambahMutasiBarang::buka_form_cari_barang(const std::string& teks) {
                                                   : "Pilih dulu lokasi cabang sumber mutasi (dari)");
     return;
   }
-  const cari_barang::Argumen arg{teks.empty() ? cari_barang::kAutoFokusCari : teks,
-                                 m.cabang_dari.kode,
-                                 m.dari,
-                                 "",
-                                 "MUTASIBARANG",
-                                 m.barang_inputed(),
-                                 m.sn_inputed()};
-  auto* cari = new CariBarang(*this, arg);
+  auto* cari = new CariBarang(*this, argumen_cari(teks));
   cari->open(lifetime_.guard([this](std::optional<Barang> b) {
     if (!b) {
       grid_.input().grab_focus();
@@ -210,8 +250,16 @@ void TambahMutasiBarang::reset_form() {
   model_->reset_form();
 }
 
+std::function<void(const std::string&, bool)> TambahMutasiBarang::stok_dibaca() {
+  return lifetime_.guard([this](const std::string& pesan, bool gagal) {
+    if (!pesan.empty()) keluarkanpesan(*this, gagal ? "Error" : "Info", pesan);
+  });
+}
+
 void TambahMutasiBarang::simpan() {
   lompat_ = false;
+  // a reading of the source's stock that failed is tried again: this save is refused while it runs
+  if (!menyimpan() && !model_->outlet().gagal().empty()) model_->baca_stok_dari(stok_dibaca());
   simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { lompat_ = true; }, nullptr,
                  [this] { return slip_dokumen::mutasi_barang(slip_dokumen::kop(model_->konteks), *model_); });
 }

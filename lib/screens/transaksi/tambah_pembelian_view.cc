@@ -61,9 +61,8 @@ TambahPembelian::TambahPembelian(Gtk::Widget& pembuka, Daftar<Supplier> supplier
     pasang_halaman_depan(*Gtk::make_managed<HalamanOutlet>("Lokasi Outlet / Cabang", cabang_, [this] { keluar_form(); },
                                                            [this](const std::string& kode, bool jangan_tanya) {
                                                              form_dokumen::pilih_outlet(kode, jangan_tanya);
-                                                             model_->konteks.cabang = kode;
                                                              model_->lompat_ke_akhir = true;
-                                                             refresh();
+                                                             ganti_outlet(kode);
                                                            }));
   set_kunci({{GDK_KEY_f, true, false, true, [this] { formpencarianbarang(""); }},
              {GDK_KEY_Escape, false, true, false, [this] { keluar_form(); }},
@@ -390,6 +389,8 @@ void TambahPembelian::reset_form() {
 void TambahPembelian::simpan() {
   // the date a bought serial was last changed: the day it is saved
   model_->konteks.hari_ini = tanggal_sekarang();
+  // a reading of the outlet's costs that failed is tried again: this save is refused while it runs
+  if (!menyimpan() && !model_->outlet().gagal().empty()) ganti_outlet(model_->konteks.cabang);
   simpan_dokumen(
       *model_, model_->konteks, model_->sender(), [this] { cari_supplier_.set_nilai(""); }, [this] { lompat_last(); },
       [this] { return slip_dokumen::pembelian(slip_dokumen::kop(model_->konteks), *model_); });
@@ -404,9 +405,15 @@ void TambahPembelian::keluar_form() {
   keluar_tanya(ada_isian, "pembelian", model_->nomor, [this] { lompat_last(); });
 }
 
+void TambahPembelian::ganti_outlet(const std::string& kode) {
+  kode_cabang = kode;
+  // the lines stay, their costs read again at the outlet chosen
+  model_->ganti_outlet(kode, lifetime_.guard([this](const std::string& pesan, bool gagal) {
+    if (!pesan.empty()) keluarkanpesan(*this, gagal ? "Error" : "Info", pesan, lifetime_.guard([this] { lompat_last(); }));
+  }));
+}
+
 void TambahPembelian::menu_outlet() {
-  auto* menu = menu_cabang(cabang_, [this](const std::string& kode) {
-    ganti_cabang(model_->konteks, kode, [this] { reset_form(); }, [this] { refresh(); });
-  });
+  auto* menu = menu_cabang(cabang_, [this](const std::string& kode) { ganti_outlet(kode); });
   menu->popup_at_widget(&tombol_outlet_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
 }

@@ -69,6 +69,9 @@ class TambahPembelian : public HalamanDokumen {
   void refresh_saran();
   void pilih_supplier(std::size_t index);
   void menu_outlet();
+  // The outlet chosen (its page or the toolbar's menu): the current branch, and the lines' costs
+  // read there.
+  void ganti_outlet(const std::string& kode);
   cari_barang::Argumen argumen_cari(const std::string& teks) const;
 
   Daftar<Supplier> supplier_;

@@ -113,6 +113,7 @@ void reset_form(TambahPenjualanChangeNotifier& m, Layar& l) {
   lepas_pelanggan(m, l);
   m.listitempenjualan.clear();
   m.stok_tersimpan.clear();
+  m.lupakan_outlet();
   l.awal_total.reset();
   Penjualan& p = m.penjualan;
   p.agen.clear();
@@ -147,6 +148,8 @@ std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const L
 
 std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l,
                                  const std::vector<form_dokumen::StokBaris>& stok) {
+  // a reading of the outlet that failed: the lines show no figure, the card says why
+  if (!m.outlet().gagal().empty() && !m.listitempenjualan.empty()) return m.outlet().belum_terbaca();
   const auto n = std::count_if(stok.begin(), stok.end(), [](const form_dokumen::StokBaris& s) { return s.kurang; });
   if (n == 0) return "";
   // the card names the line last touched while that line exists and is short
@@ -501,16 +504,14 @@ void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& k
                           std::function<void(const std::string&, bool)> done) {
   form_dokumen::pilih_outlet(kode, jangan_tanya);
   m.penjualan.lokasi_cabang = m.konteks.cabang = kode;
-  m.baca_stok_outlet(std::move(done));
+  m.baca_outlet(std::move(done));
 }
-
-bool ganti_outlet_perlu_tanya() { return kode_cabang != "SEMUA" && !kode_cabang.empty(); }
 
 void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode,
                   std::function<void(const std::string&, bool)> done) {
   kode_cabang = kode;
   m.penjualan.lokasi_cabang = m.konteks.cabang = kode;
-  m.baca_stok_outlet(std::move(done));
+  m.baca_outlet(std::move(done));
 }
 
 }  // namespace layar_penjualan

@@ -69,7 +69,8 @@ void pajak_awal(TambahPenjualanChangeNotifier& m, Layar& l);
 void cek_stok_per_barang(const TambahPenjualanChangeNotifier& m, Layar& l, int i, const std::string& kolom);
 // The text of the stock warning card; "" when no line is above its stock. It reads the stock of
 // the cart as it stands (TambahPenjualanChangeNotifier::stok_baris), or the one given: the form
-// works it out once per drawing and hands it to the grid and the card.
+// works it out once per drawing and hands it to the grid and the card. After a reading of the
+// outlet failed it says so instead ("Stok outlet <kode> belum terbaca: ...").
 std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l);
 std::string teks_peringatan_stok(const TambahPenjualanChangeNotifier& m, const Layar& l,
                                  const std::vector<form_dokumen::StokBaris>& stok);
@@ -150,13 +151,13 @@ bool ganti_alamat(TambahPenjualanChangeNotifier& m, BiayaPengirimanChangeNotifie
 // Whether the outlet choice page stands in front of the form.
 bool perlu_pilih_outlet(const std::string& kode_invoice, const std::vector<Cabang>& cabang);
 // A branch tapped on the outlet choice page; with `jangan_tanya` it also becomes the configured
-// branch in config.ini (written without waiting). The lines' stock is read again there
-// (TambahPenjualanChangeNotifier::baca_stok_outlet, whose `done` gets what to tell the cashier).
+// branch in config.ini (written without waiting). The lines' prices, cost, stock and serials are
+// read again there (TambahPenjualanChangeNotifier::baca_outlet, whose `done` gets what to tell the
+// cashier).
 void pilih_outlet_halaman(TambahPenjualanChangeNotifier& m, const std::string& kode, bool jangan_tanya,
                           std::function<void(const std::string& pesan, bool gagal)> done = nullptr);
-// Whether choosing another outlet from the toolbar menu must first ask (and reset the cart).
-bool ganti_outlet_perlu_tanya();
-// The outlet chosen from the toolbar menu; the lines' stock is read again there, as above.
+// The outlet chosen from the toolbar menu: the cart keeps its lines and customer, and the lines
+// are read again there, as above (the same outlet again reads them again).
 void ganti_outlet(TambahPenjualanChangeNotifier& m, const std::string& kode,
                   std::function<void(const std::string& pesan, bool gagal)> done = nullptr);
 

@@ -552,19 +552,9 @@ void TambahPenjualan::tambah_barang(const Barang& b, int satuan_ke) {
 
 void TambahPenjualan::menu_outlet() {
   auto* menu = menu_cabang(daftar_->cabang, [this](const std::string& kode) {
-    if (!lp::ganti_outlet_perlu_tanya()) {
-      lp::ganti_outlet(*model_, kode, stok_outlet_dibaca());
-      return model_->notify();
-    }
-    keluarkanpertanyaan(
-        *this, "Warning", "Ganti kode cabang akan reset data, ulangi lagi dari awal",
-        lifetime_.guard([this, kode](Jawaban j) {
-          if (j != Jawaban::yes || !model_->is_baru) return;
-          reset_form();
-          lp::ganti_outlet(*model_, kode, stok_outlet_dibaca());
-          model_->notify();
-        }),
-        true, {"OK", "Cancel"});
+    // the cart stays: its lines are read again at the outlet chosen
+    lp::ganti_outlet(*model_, kode, stok_outlet_dibaca());
+    model_->notify();
   });
   buka_menu(*menu, *tombol_outlet_);
 }
@@ -585,6 +575,8 @@ void TambahPenjualan::simpan(bool checkout) {
   // a refused cell or field: the sale would book a value that is not the one shown
   if (tolak_isian_ditolak([this] { lompat_last(); })) return;
   checkout_ = checkout;
+  // a reading of the outlet that failed is tried again: this save is refused while it runs
+  if (!model_->outlet().gagal().empty()) model_->baca_outlet(stok_outlet_dibaca());
   simpan_.simpan(*model_, checkout, IsianLayarPenjualan{layar_.nama_pelanggan, layar_.biaya_kirim,
                                                         layar_.alamat_pengiriman});
 }

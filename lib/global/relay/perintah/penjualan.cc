@@ -88,10 +88,12 @@ void hapus_penjualan(Session& s, const std::string& kode, const RequestContext& 
          "where item_jual_serial.kd_jual=" + k +
          " and serialnumber.sn=item_jual_serial.nomor_seri and serialnumber.kd_barang=item_jual_serial.kd_barang");
 
-  // A deleted sale frees the table it stands on, where it still does. An edit keeps its table: the
-  // sale written again still stands on it (a checkout frees it). The table is found as the lines
-  // above were read, and freed by its key: a search of the sale's number would also lock the gap
-  // beside it, where another table freed or taken meanwhile would wait for this delete.
+  // A deleted sale frees the table it stands on, where it still does, whatever number the table
+  // editor gave that table since. An edit keeps its table: the sale written again still stands on
+  // it (a checkout frees it). The table is found as the lines above were read, and freed by its
+  // key: a search of the sale's number would also lock the gap beside it, where another table
+  // freed or taken meanwhile would wait for this delete. What was read is what stands: the table
+  // editor renumbers a table only holding its sale's row, which this delete took first.
   if (!ubah)
     for (const auto& r : s.query("select kode from room where no_faktur=" + k).rows)
       s.exec("update room set no_faktur='',nama_pelanggan='' where kode=" + sql::teks(sel(r[0])) + " and no_faktur=" + k);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "global/angka_toko.h"
 #include "global/global.h"
 #include "screens/datamaster/ModalRoute/tambah_biaya.h"
 
@@ -31,10 +32,12 @@ const std::map<std::string, JenisDaftar::Cari>& JenisBiaya::peta_cari() const {
 
 void JenisBiaya::halaman(const PermintaanHalaman& p, IsiBatch& b) const {
   const std::tm lalu = bulan_sebelumnya(p.now);
+  // the month's expenses as the dashboard and the expense report count them (angka_toko.h)
   auto gabung = [&](const std::tm& bulan) {
     return " from biaya left join pengeluaran on extract(month from tanggal)='" + bulan_sekarang(bulan) +
            "' and extract(year from tanggal)='" + tahun_sekarang(bulan) +
-           "' and pengeluaran.kd_biaya = biaya.kode where biaya.kode<>''" + p.cari + " group by kode";
+           "' and pengeluaran.kd_biaya = biaya.kode and " + angka_toko::pengeluaran("pengeluaran") +
+           " where biaya.kode<>''" + p.cari + " group by kode";
   };
   // the note is read in every mode: the editor writes it back with every save
   // with the fingerprint the editor's save compares, last on the page's rows

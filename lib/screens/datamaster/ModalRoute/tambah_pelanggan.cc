@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "global/angka_toko.h"
 #include "global/rujukan.h"
 #include "global/sql.h"
 
@@ -27,7 +28,7 @@ void dokumen_awal_pelanggan(sql::Batch& b, const Pelanggan& p, const std::string
                     {"keterangan", "PITUANG AWAL PELANGGAN"},
                     {"subtotal", p.saldo_piutang},
                     {"jumlah", p.saldo_piutang},
-                    {"jt", "-1"},
+                    {"jt", angka_toko::kJtSaldoAwal},
                     {"operator", operator_},
                     {"lunas", false},
                     {"jenis", "PENJUALAN TOKO"},

@@ -1,5 +1,6 @@
 #include "screens/datamaster/ModalRoute/tambah_supplier.h"
 
+#include "global/angka_toko.h"
 #include "global/rujukan.h"
 #include "global/sql.h"
 #include "screens/datamaster/ModalRoute/tambah_pelanggan.h"
@@ -9,7 +10,7 @@ void dokumen_awal_supplier(sql::Batch& b, const Supplier& s, const std::string& 
   if (s.saldo_piutang <= 0) return;
   // the opening payable, as a purchase on credit
   sql::Kolom k = {{"kode", "has" + s.kode}, {"tanggal", tanggal}, {"supplier", s.kode},   {"jumlah", s.saldo_piutang},
-                  {"jt", "-1"},            {"operator", operator_}, {"lunas", false}, {"receive", true},
+                  {"jt", angka_toko::kJtSaldoAwal}, {"operator", operator_}, {"lunas", false}, {"receive", true},
                   {"hutang", s.saldo_piutang}};
   if (const std::string c = cabang_dokumen_awal(cabang); !c.empty()) k.emplace_back("lokasi_cabang", c);
   b.tambah(sql::insert("pembelian", k));

@@ -197,7 +197,7 @@ std::string TambahHutangChangeNotifier::periksa(const dokumen::Konteks&) const {
   if (!tanggal_nyata(tanggal)) return "Tanggal \"" + tanggal + "\" bukan tanggal yang benar (yyyy-MM-dd)";
   if (kode_kas.empty()) return "Pilih dulu kas";
   if (kode_pelanggan_supplier.empty()) return h ? "Pilih dulu supplier" : "Pilih dulu pelanggan";
-  if (jumlah_line() == 0) return "Belum ada faktur yang " + std::string(h ? "dibayar" : "diterima");
+  if (std::string kosong = dokumen::pesan_kosong(isi()); !kosong.empty()) return kosong;
   const std::string salah = dengan_baris([&](const auto& v) -> std::string {
     for (const auto& l : v) {
       if (l.jumlah <= 0) return "Jumlah faktur " + l.kode + " harus lebih dari 0";
@@ -243,6 +243,7 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
       pergerakan::faktur_bayar(b, t.faktur, l.kode, l.jumlah);
     }
   });
+  dokumen::tolak_kosong(b, isi());
   pergerakan::faktur_cukup(b, t.faktur, {t.item, t.kolom_faktur, kode()});
   // The balances after the document rows, as every save takes them: the cash account, then the
   // partner.
@@ -254,6 +255,13 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
     pergerakan::piutang_turun(b, kode_pelanggan_supplier, total);
   }
   cek.sesudah(b);
+}
+
+dokumen::Isi TambahHutangChangeNotifier::isi() const {
+  const bool h = mode_hutang();
+  const Tabel& t = tabel(h);
+  return dokumen::Isi::dengan_baris(t.dokumen, kode(), t.item, jumlah_line(),
+                                    std::string("Belum ada faktur yang ") + (h ? "dibayar" : "diterima"));
 }
 
 std::optional<dokumen::Tanda> TambahHutangChangeNotifier::tanda() const {

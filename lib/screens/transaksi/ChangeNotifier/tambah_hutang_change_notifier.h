@@ -96,6 +96,8 @@ class TambahHutangChangeNotifier : public dokumen::Dokumen {
   void tulis(sql::Batch& b, const dokumen::Konteks& k) const override;
   std::string perintah_lepas() const override { return nomor_.perintah_lepas(); }
   std::optional<dokumen::Tanda> tanda() const override;
+  // Its invoice lines.
+  dokumen::Isi isi() const override;
   // After a saved document: no partner, no lines, the next number and today's date; the cash
   // account and the note stay.
   void berikutnya() override;

@@ -40,6 +40,9 @@ void TambahMutasiBarangChangeNotifier::catat_stok(const Barang& b) {
 }
 
 std::vector<fd::StokBaris> TambahMutasiBarangChangeNotifier::stok_baris() const {
+  // what was read is another outlet's: no figure, no mark, until this one's is read
+  if (stok_outlet_.sedang() || !stok_outlet_.gagal().empty())
+    return std::vector<fd::StokBaris>(listitemmutasi.size(), {0, false, false});
   std::vector<fd::KebutuhanStok> baris;
   baris.reserve(listitemmutasi.size());
   for (const ItemMutasi& l : listitemmutasi) baris.push_back(kebutuhan(l, dari));
@@ -66,6 +69,7 @@ void TambahMutasiBarangChangeNotifier::muat_selesai() {
 void TambahMutasiBarangChangeNotifier::pilih_dari(const std::string& lokasi) {
   listitemmutasi.clear();
   stok_tersimpan_.clear();  // read at the source the lines came from
+  stok_outlet_.lupakan();
   dari = lokasi;
   changed_.emit();
 }
@@ -81,22 +85,22 @@ void TambahMutasiBarangChangeNotifier::pilih_cabang_dari(const Cabang& c,
   cabang_dari = c;
   changed_.emit();
   // outside mode "web" stock is not kept per outlet: what was read stands
-  if (!lain || !konteks.web) return;
-  std::vector<fd::SumberStok> sumber;
-  std::vector<fd::SerialBaris> serial;
+  if (lain) baca_stok_dari(std::move(done));
+}
+
+void TambahMutasiBarangChangeNotifier::baca_stok_dari(std::function<void(const std::string&, bool)> done) {
+  if (!konteks.web) return;
+  fd::BacaOutlet::Permintaan p;
   for (const ItemMutasi& l : listitemmutasi) {
-    for (const auto& [s, per] : kebutuhan(l, dari).ambil) sumber.push_back(s);
-    for (const Item_Mutasi_Serial& x : l.serial) serial.push_back({x.kd_barang, x.nomor_seri, dari});
+    for (const auto& [s, per] : kebutuhan(l, dari).ambil) p.sumber.push_back(s);
+    for (const Item_Mutasi_Serial& x : l.serial) p.serial.push_back({x.kd_barang, x.nomor_seri, dari});
   }
-  stok_outlet_.baca(std::move(sumber), std::move(serial), c.kode,
-                    [this, kode = c.kode, done = std::move(done)](fd::StokOutlet::Hasil h) {
+  stok_outlet_.baca(std::move(p), konteks, cabang_dari.kode,
+                    [this, kode = cabang_dari.kode, done = std::move(done)](fd::BacaOutlet::Hasil h) {
                       std::string pesan;
                       if (!h.error.empty()) {
-                        // what was read at the outlet before is not this outlet's stock
-                        for (const ItemMutasi& l : listitemmutasi)
-                          for (const auto& [s, per] : kebutuhan(l, dari).ambil) stok_tersimpan_.erase(s);
-                        pesan = "Stok di outlet " + kode + " tidak terbaca: " + h.error +
-                                "\r\nPilih outlet asalnya lagi sebelum menyimpan";
+                        // the lines show no stock and the save waits for a reading that works
+                        pesan = stok_outlet_.pesan_gagal();
                       } else {
                         fd::ganti_stok(stok_tersimpan_, h.stok);
                         const std::string lepas = fd::ikuti_serial(listitemmutasi, &ItemMutasi::serial,
@@ -131,7 +135,7 @@ std::string TambahMutasiBarangChangeNotifier::ringkasan() const {
 
 // ---- lines ---------------------------------------------------------------------------------------
 
-bool TambahMutasiBarangChangeNotifier::kode_sudah_ada(const Barang& b) {
+bool TambahMutasiBarangChangeNotifier::kode_sudah_ada(const Barang& b, double banyak) {
   bool ada = false;
   for (ItemMutasi& l : listitemmutasi) {
     if (l.kode_barang != b.kode || l.satuan != b.satuan) continue;
@@ -140,7 +144,7 @@ bool TambahMutasiBarangChangeNotifier::kode_sudah_ada(const Barang& b) {
       for (const SerialNumber_Lokasi& s : b.sn_terpilih) l.serial.push_back({b.kode, s.sn, kTransaksi, dari});
       l.qty = static_cast<double>(l.serial.size());
     } else {
-      l.qty += 1;
+      l.qty += banyak;
     }
     ada = true;
   }
@@ -151,7 +155,7 @@ bool TambahMutasiBarangChangeNotifier::kode_sudah_ada(const Barang& b) {
   return ada;
 }
 
-void TambahMutasiBarangChangeNotifier::input_ke_itempenjualan(const Barang& b) {
+void TambahMutasiBarangChangeNotifier::input_ke_itempenjualan(const Barang& b, double banyak) {
   ItemMutasi l;
   l.kode = kode();
   l.kode_barang = b.kode;
@@ -167,15 +171,15 @@ void TambahMutasiBarangChangeNotifier::input_ke_itempenjualan(const Barang& b) {
     for (const SerialNumber_Lokasi& s : b.sn_terpilih) l.serial.push_back({b.kode, s.sn, kTransaksi, s.lokasi});
     l.qty = static_cast<double>(l.serial.size());
   } else {
-    l.qty = 1;
+    l.qty = banyak;
   }
   catat_stok(b);
   listitemmutasi.push_back(std::move(l));
   changed_.emit();
 }
 
-void TambahMutasiBarangChangeNotifier::tambah_barang(const Barang& b) {
-  if (!kode_sudah_ada(b)) input_ke_itempenjualan(b);
+void TambahMutasiBarangChangeNotifier::tambah_barang(const Barang& b, double banyak) {
+  if (!kode_sudah_ada(b, banyak)) input_ke_itempenjualan(b, banyak);
 }
 
 std::string TambahMutasiBarangChangeNotifier::ganti_qty(std::size_t i, const std::string& teks) {
@@ -205,6 +209,7 @@ void TambahMutasiBarangChangeNotifier::hapus_baris(std::size_t i) {
 void TambahMutasiBarangChangeNotifier::reset_form() {
   listitemmutasi.clear();
   stok_tersimpan_.clear();
+  stok_outlet_.lupakan();
   changed_.emit();
 }
 
@@ -222,6 +227,12 @@ std::vector<SnInputed> TambahMutasiBarangChangeNotifier::sn_inputed() const {
 }
 
 // ---- the save ------------------------------------------------------------------------------------
+
+dokumen::Isi TambahMutasiBarangChangeNotifier::isi() const {
+  return dokumen::Isi::dengan_baris("mutasibarang", kode(), "itemmutasi", listitemmutasi.size(),
+                                    "Belum ada barang yang akan dimutasi: ketik kode atau nama barang di baris bawah "
+                                    "tabel lalu tekan Enter (atau Ctrl+F)");
+}
 
 std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k) const {
   // Every refusal says what to do instead, and only what leads to a transfer that can be saved.
@@ -241,9 +252,7 @@ std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k)
   if (!web && cabang_dari.kode != cabang_ke.kode)
     return "Mutasi antar outlet hanya bisa di mode web (stok per outlet). Di mode ini pilih outlet yang sama untuk "
            "asal dan tujuan, lalu pindahkan stok antara TOKO dan GUDANG";
-  if (listitemmutasi.empty())
-    return "Belum ada barang yang akan dimutasi: ketik kode atau nama barang di baris bawah tabel lalu tekan Enter "
-           "(atau Ctrl+F)";
+  if (std::string kosong = dokumen::pesan_kosong(isi()); !kosong.empty()) return kosong;
   // a transfer without a number could be neither listed nor deleted
   if (kode().empty()) return "Nomor mutasi belum ada: keluar dari form lalu buka lagi";
   if (cabang_dari.kode == cabang_ke.kode && cells::upper(dari) == cells::upper(ke)) {
@@ -253,9 +262,8 @@ std::string TambahMutasiBarangChangeNotifier::periksa(const dokumen::Konteks& k)
                                             : "outlet tujuan yang lain (Ke Outlet)";
     return "Tujuan mutasi sama dengan sumbernya: pilih " + pilih;
   }
-  // the lines' stock is still that of the source outlet before
-  if (stok_outlet_.sedang())
-    return "Stok outlet " + cabang_dari.kode + " sedang dibaca: tunggu sebentar lalu simpan lagi";
+  // the lines' stock is not the source outlet's: its reading runs, or failed
+  if (std::string e = stok_outlet_.belum_terbaca(); !e.empty()) return e;
   if (!k.stok_boleh_minus) {
     std::string kurang;
     const std::vector<fd::StokBaris> stok = stok_baris();
@@ -312,6 +320,7 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
       pergerakan::serial_pindah(b, l.kode_barang, s.nomor_seri, ke, c_ke);
     }
   }
+  dokumen::tolak_kosong(b, isi());
   // The stock rows after the lines, in item-code order (the order every save takes them in), and
   // where negative stock is forbidden the source's stock they leave checked right after them.
   for (const pergerakan::Stok& s : keluar) pergerakan::pindah_stok(b, s, {dari, c_dari}, {ke, c_ke});

@@ -27,6 +27,7 @@
 #include "models/cabang.h"
 #include "models/mutasi_barang.h"
 #include "models/serial_number.h"
+#include "screens/transaksi/baca_outlet.h"
 #include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/form_dokumen.h"
 
@@ -56,27 +57,32 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
 
   // The source and target. A new source side empties the lines. A new source outlet keeps them:
   // in mode "web" their stock, and whether the outlet holds their serials, is read there again in
-  // one request and the lines follow (a serial the outlet does not hold leaves its line); `done`
-  // gets "" or what the user must be told (the serials taken off, or, with `gagal`, why the stock
-  // could not be read: the rows then count as empty until the outlet is chosen again).
+  // one request (baca_outlet.h) and the lines follow (a serial the outlet does not hold leaves its
+  // line); `done` gets "" or what the user must be told (the serials taken off, or, with `gagal`,
+  // why the stock could not be read: the lines then show none and the save is refused until a
+  // reading succeeds).
   void pilih_dari(const std::string& lokasi);
   void pilih_ke(const std::string& lokasi);
   void pilih_cabang_dari(const Cabang& c, std::function<void(const std::string& pesan, bool gagal)> done = nullptr);
   void pilih_cabang_ke(const Cabang& c);
-  // The source's stock is being read again: the lines still show the outlet's before.
-  bool stok_outlet_dibaca() const { return stok_outlet_.sedang(); }
+  // The lines' stock read again at the source outlet (after a reading that failed), as above.
+  void baca_stok_dari(std::function<void(const std::string& pesan, bool gagal)> done = nullptr);
+  // The state of that reading; its refusal of the save (BacaOutlet::belum_terbaca).
+  const form_dokumen::BacaOutlet& outlet() const { return stok_outlet_; }
 
   // Whether lines can be entered yet: a source side, and in mode "web" a source outlet too.
   bool grid_tampil() const;
   // "Memindahkan stok barang dari <outlet> -> <side> ke <outlet> -> <side>".
   std::string ringkasan() const;
 
-  // An item the search returned (with its picked size and colour or serials): adds to every line
-  // of the same item, unit (and size and colour) and says whether there was one.
-  bool kode_sudah_ada(const Barang& b);
-  // A new line for it.
-  void input_ke_itempenjualan(const Barang& b);
-  void tambah_barang(const Barang& b);
+  // An item the search returned (with its picked size and colour or serials): adds `banyak` (of
+  // the base unit; a serial item its serials) to every line of the same item, unit (and size and
+  // colour) and says whether there was one.
+  bool kode_sudah_ada(const Barang& b, double banyak = 1);
+  // A new line for it, of `banyak`.
+  void input_ke_itempenjualan(const Barang& b, double banyak = 1);
+  // `banyak`: the pieces of the unit whose barcode was scanned (a box of 12: 12).
+  void tambah_barang(const Barang& b, double banyak = 1);
 
   // The user begins typing into the quantity of line `i`: what a refused text puts back.
   void mulai_ketik(std::size_t i) { salinan_.simpan(listitemmutasi, i); }
@@ -84,7 +90,8 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   // it was when its typing began).
   std::string ganti_qty(std::size_t i, const std::string& teks);
   // What each line may take of the source and whether it takes more, as the lines stand: the
-  // source's stock as last read less what every other line takes.
+  // source's stock as last read less what every other line takes. While the source outlet is read
+  // again, or after that reading failed, no line has a figure (`terbaca` false).
   std::vector<form_dokumen::StokBaris> stok_baris() const;
   void hapus_baris(std::size_t i);
   // Every line goes; number, date, note, sides and outlets stay.
@@ -104,6 +111,8 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   std::optional<dokumen::Tanda> tanda() const override {
     return dokumen::Tanda("mutasibarang", kode(), "itemmutasi", listitemmutasi.size());
   }
+  // Its lines.
+  dokumen::Isi isi() const override;
   // What the transfer takes from its source, in item-code order.
   std::vector<pergerakan::Stok> stok_keluar(const dokumen::Konteks& k) const;
   // The serials it moves, each from the source (side, and branch in mode "web").
@@ -128,7 +137,7 @@ class TambahMutasiBarangChangeNotifier : public dokumen::Dokumen {
   form_dokumen::SalinanBaris<ItemMutasi> salinan_;
   EditorSender sender_;
   form_dokumen::NomorDokumen nomor_;
-  form_dokumen::StokOutlet stok_outlet_;
+  form_dokumen::BacaOutlet stok_outlet_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };

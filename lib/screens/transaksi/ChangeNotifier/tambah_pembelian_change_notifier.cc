@@ -39,6 +39,7 @@ TambahPembelianChangeNotifier::TambahPembelianChangeNotifier(EditorSender sender
     : nomor({"SELECT KODE PEMBELIAN BARU", "request", {{"pengiriman", "select kode from pengiriman"}, {"kas", kSqlKas}}},
             sender ? sender : gateway_sender()),
       sender_(sender ? std::move(sender) : gateway_sender()),
+      outlet_(sender_, "Harga beli"),
       jam_(std::move(jam)) {
   nomor.signal_changed().connect([this] { changed_.emit(); });
   nomor.muat([this](const nlohmann::json& reply) { baca_lookup(reply); }, [this](const std::string&) { setelah_muat(true); });
@@ -76,6 +77,33 @@ void TambahPembelianChangeNotifier::setelah_muat(bool pertama) {
 
 void TambahPembelianChangeNotifier::reload_kode_baru() {
   nomor.reload_kode_baru([this](const std::string&) { setelah_muat(false); });
+}
+
+// ---- the outlet -----------------------------------------------------------------------------
+
+void TambahPembelianChangeNotifier::ganti_outlet(const std::string& kode,
+                                                 std::function<void(const std::string&, bool)> done) {
+  konteks.cabang = kode;
+  notify();
+  if (!konteks.web) return;
+  fd::BacaOutlet::Permintaan p;
+  for (const ItemPembelian& l : listitempembelian) p.barang.push_back(l.kode_barang);
+  outlet_.baca(std::move(p), konteks, kode, [this, done = std::move(done)](fd::BacaOutlet::Hasil h) {
+    if (h.error.empty())
+      for (ItemPembelian& l : listitempembelian) {
+        // an item gone meanwhile keeps its line as it was: the save's check of the masters names it
+        const Barang* b = fd::barang_dibaca(h, l.kode_barang);
+        if (!b) continue;
+        l.daftar_satuan = satuan_beli(*b);
+        if (!l.harga_diketik)
+          for (const SatuanPlusHargaJual& s : l.daftar_satuan)
+            if (s.satuan == l.satuan && s.isi == l.isi) l.harga = s.harga;
+        fd::hitung_baris(l);
+      }
+    kalkulasikan();
+    if (done) done(h.error.empty() ? "" : outlet_.pesan_gagal(), !h.error.empty());
+  });
+  notify();
 }
 
 // ---- the supplier ---------------------------------------------------------------------------
@@ -136,6 +164,15 @@ bool TambahPembelianChangeNotifier::kode_sudah_ada(const Barang& b) {
   return false;
 }
 
+std::vector<SatuanPlusHargaJual> satuan_beli(const Barang& b) {
+  std::vector<SatuanPlusHargaJual> out{SatuanPlusHargaJual::fromList(b.satuan, 1, b.hpp)};
+  const std::pair<const std::string*, double> lain[] = {{&b.satuan2, b.isi2}, {&b.satuan3, b.isi3}, {&b.satuan4, b.isi4}};
+  // a serial names one piece: a serial item is bought in its base unit only
+  for (const auto& [satuan, isi] : lain)
+    if (!b.sn && !satuan->empty() && isi > 1) out.push_back(SatuanPlusHargaJual::fromList(*satuan, isi, b.hpp * isi));
+  return out;
+}
+
 void TambahPembelianChangeNotifier::input_ke_itempenjualan(const Barang& b) {
   ItemPembelian l;
   l.kode = nomor.kode;
@@ -144,12 +181,7 @@ void TambahPembelianChangeNotifier::input_ke_itempenjualan(const Barang& b) {
   l.ukuran = ukuran_dari(b);
   l.warna = warna_dari(b);
   l.harga = b.hpp;
-  l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan, 1, b.hpp));
-  const std::pair<const std::string*, double> lain[] = {{&b.satuan2, b.isi2}, {&b.satuan3, b.isi3}, {&b.satuan4, b.isi4}};
-  // a serial names one piece: a serial item is bought in its base unit only
-  for (const auto& [satuan, isi] : lain)
-    if (!b.sn && !satuan->empty() && isi > 1)
-      l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(*satuan, isi, b.hpp * isi));
+  l.daftar_satuan = satuan_beli(b);
   if (b.sn)
     tambah_serial(l, b);
   else
@@ -208,7 +240,9 @@ std::string TambahPembelianChangeNotifier::ganti_qty(int i, const std::string& t
 }
 
 std::string TambahPembelianChangeNotifier::ganti_harga(int i, const std::string& teks) {
-  return ubah_baris(i, teks, fd::ganti_harga);
+  const std::string pesan = ubah_baris(i, teks, fd::ganti_harga);
+  if (pesan.empty()) listitempembelian[static_cast<std::size_t>(i)].harga_diketik = true;
+  return pesan;
 }
 
 std::string TambahPembelianChangeNotifier::ganti_diskon_persen(int i, const std::string& teks) {
@@ -221,7 +255,10 @@ std::string TambahPembelianChangeNotifier::ganti_diskon_rupiah(int i, const std:
 
 void TambahPembelianChangeNotifier::ganti_satuan(int i, std::size_t pilihan) {
   if (i < 0 || static_cast<std::size_t>(i) >= listitempembelian.size()) return;
-  if (fd::ganti_satuan(listitempembelian[static_cast<std::size_t>(i)], pilihan)) kalkulasikan();
+  ItemPembelian& l = listitempembelian[static_cast<std::size_t>(i)];
+  if (!fd::ganti_satuan(l, pilihan)) return;
+  l.harga_diketik = false;  // the unit's price, as the outlet's cost gives it
+  kalkulasikan();
 }
 
 void TambahPembelianChangeNotifier::hapus_baris(int i) {
@@ -285,6 +322,7 @@ void TambahPembelianChangeNotifier::kalkulasikan() {
 void TambahPembelianChangeNotifier::reset_form() {
   lompat_ke_akhir = true;
   awal_total_.reset();
+  outlet_.lupakan();
   isi_supplier(Supplier{});
   listitempembelian.clear();
   total.jenis_diskon = "PERSEN";
@@ -321,6 +359,11 @@ void TambahPembelianChangeNotifier::jelaskan_gagal(const Reply&, std::function<v
         done(pesan.empty() ? "" : pesan + "\r\nTidak ada yang disimpan");
       }),
       kode());
+}
+
+dokumen::Isi TambahPembelianChangeNotifier::isi() const {
+  return dokumen::Isi::dengan_baris("pembelian", kode(), "itempembelian", listitempembelian.size(),
+                                    "Belum ada barang yang dibeli");
 }
 
 std::string TambahPembelianChangeNotifier::periksa(const dokumen::Konteks& k) const {

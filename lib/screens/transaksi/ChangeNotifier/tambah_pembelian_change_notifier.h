@@ -25,6 +25,7 @@
 #include "models/pembelian.h"
 #include "models/serial_number.h"
 #include "models/supplier.h"
+#include "screens/transaksi/baca_outlet.h"
 #include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/form_dokumen.h"
 
@@ -36,8 +37,15 @@ struct ItemPembelian : form_dokumen::BarisDokumen {
   bool stok_by_ukuran_warna = false;
   bool sudah_ppn = false;  // the item's price includes tax
   bool sn = false;         // the item keeps serial numbers: the line's quantity is its serials' count
+  bool harga_diketik = false;  // the price was typed: another outlet's cost does not replace it
   std::vector<Item_Beli_Serial> list_serial;
 };
+
+// The units a purchase line of item `b` may take, each at the item's cost (`hpp`, the outlet's
+// where it keeps its own) times its pieces: the base unit, then units 2 to 4 where named and
+// holding more than one piece (a serial item's base unit only: a serial names one piece). A line
+// picked and a line priced again at another outlet are priced by it alike.
+std::vector<SatuanPlusHargaJual> satuan_beli(const Barang& b);
 
 // The terms of payment, with their days ("Cash" first: paid at once).
 inline constexpr const char* kTermPembelian[] = {"Cash", "1 Minggu", "2 Minggu", "3 Minggu",
@@ -78,6 +86,17 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
 
   // After a save: the next number, and the new document's date, term and cash account.
   void reload_kode_baru();
+
+  // ---- the outlet -----------------------------------------------------------------------------
+
+  // The purchase's outlet (`konteks.cabang`) was chosen or changed: the
+  // lines stay, and their items' costs are read there in one request (baca_outlet.h); each line's
+  // units take the outlet's cost (its own, else the item's), and a line whose price was typed keeps
+  // it. `done` gets "" or, with `gagal`, why the costs could not be read (the save is then refused
+  // until a reading succeeds). Nothing is read in the modes without outlets, or without lines.
+  void ganti_outlet(const std::string& kode, std::function<void(const std::string& pesan, bool gagal)> done = nullptr);
+  // The state of that reading; its refusal of the save (BacaOutlet::belum_terbaca).
+  const form_dokumen::BacaOutlet& outlet() const { return outlet_; }
 
   // ---- the supplier ---------------------------------------------------------------------------
   void pilih_supplier(const Supplier& s);
@@ -141,6 +160,7 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
     return dokumen::Tanda("pembelian", kode(), "itempembelian", listitempembelian.size());
   }
   void berikutnya() override { mulai_dokumen_baru(); }
+  dokumen::Isi isi() const override;
   // A refused save names the serials that are in stock now (brought in meanwhile).
   void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
 
@@ -163,6 +183,7 @@ class TambahPembelianChangeNotifier : public dokumen::Dokumen {
   form_dokumen::SalinanBaris<ItemPembelian> salinan_;
   std::optional<form_dokumen::TotalDokumen> awal_total_;
   EditorSender sender_;
+  form_dokumen::BacaOutlet outlet_;
   Jam jam_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;

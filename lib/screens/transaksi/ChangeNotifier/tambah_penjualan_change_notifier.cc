@@ -14,6 +14,7 @@
 #include "models/item_barang.h"
 #include "models/row.h"
 #include "models/stok_per_ukuran_warna.h"
+#include "screens/databarang/cari_barang.h"
 #include "screens/databarang/data_barang_change_notifier.h"
 #include "screens/transaksi/cetak_nota.h"
 
@@ -55,6 +56,16 @@ std::optional<HargaSatuan> harga_menurut_jenis(const Barang& b, const std::strin
 
 }  // namespace
 
+std::vector<SatuanPlusHargaJual> satuan_jual(const Barang& b, const std::string& jenis, bool ada_group) {
+  // a kind that is no sale kind has no price (its lines are refused at 0 unless one is typed)
+  const HargaSatuan h = harga_menurut_jenis(b, jenis, ada_group).value_or(HargaSatuan{0, 0, 0, 0});
+  std::vector<SatuanPlusHargaJual> out{SatuanPlusHargaJual::fromList(b.satuan, 1, h.h1)};
+  if (!b.satuan2.empty() && b.isi2 > 1) out.push_back(SatuanPlusHargaJual::fromList(b.satuan2, b.isi2, h.h2));
+  if (!b.satuan3.empty() && b.isi3 > 1) out.push_back(SatuanPlusHargaJual::fromList(b.satuan3, b.isi3, h.h3));
+  if (!b.satuan4.empty() && b.isi4 > 1) out.push_back(SatuanPlusHargaJual::fromList(b.satuan4, b.isi4, h.h4));
+  return out;
+}
+
 std::string tipe_diskon_tersimpan(const std::string& tersimpan, double persen, double dasar, double rupiah) {
   if (tersimpan == "PERSEN" || tersimpan == "RUPIAH") return tersimpan;
   return bulat_sen(persen * dasar / 100) == bulat_sen(rupiah) ? "PERSEN" : "RUPIAH";
@@ -72,7 +83,7 @@ TambahPenjualanChangeNotifier::TambahPenjualanChangeNotifier(const std::string& 
              {{"pengiriman", kSelectPengiriman}, {"kas", kSelectKas}}},
             sender),
       sender_(std::move(sender)),
-      stok_outlet_(sender_) {
+      outlet_(sender_) {
   is_baru = kode == kKodeBaru;
   set_isLoading(true);
   auto siap = [this](const std::string&) {
@@ -138,7 +149,7 @@ const sidik::Rekam& rekam_penjualan() {
       {{"itempenjualan",
         "kode",
         {"kode_barang", "nama_barang", "satuan", "ukuran", "warna", "stok_by_ukuran_warna", "isi", "qty",
-         "qty_terima", "hpp", "satuanbeli", "harga", "diskon", "diskon_rupiah", "subtotal", "detail_deb_cc",
+         "qty_terima", "hpp", "modal", "satuanbeli", "harga", "diskon", "diskon_rupiah", "subtotal", "detail_deb_cc",
          "detail_ongkir", "detail_disc_global", "detail_tax", "barang_paket", "lokasistok", "tipe_diskon"}},
        {"item_jual_serial", "kd_jual", {"kd_barang", "nomor_seri", "transaksi", "lok_before"}}}};
   return r;
@@ -277,6 +288,8 @@ void TambahPenjualanChangeNotifier::isi_baris(const nlohmann::json& reply, bool 
       catat_stok_muat(b, item, uw);
       break;
     }
+    // a stored line's price is the one the shop wrote: it stays what it is, 0 too
+    item.harga_diketik = tersimpan;
     // a parked line carries what the stored columns do not: its price before tiers, how its
     // discount was typed and whether its price was typed
     if (r.size() > 17) {
@@ -448,43 +461,71 @@ form_dokumen::KebutuhanStok TambahPenjualanChangeNotifier::kebutuhan_stok(const 
   return k;
 }
 
-void TambahPenjualanChangeNotifier::baca_stok_outlet(std::function<void(const std::string&, bool)> done) {
+void TambahPenjualanChangeNotifier::baca_outlet(std::function<void(const std::string&, bool)> done) {
   if (!konteks.web) return;
-  std::vector<form_dokumen::SumberStok> sumber;
-  std::vector<form_dokumen::SerialBaris> serial;
+  form_dokumen::BacaOutlet::Permintaan p;
   for (const ItemPenjualan& l : listitempenjualan) {
-    for (const auto& [s, per] : kebutuhan_stok(l).ambil) sumber.push_back(s);
-    for (const Item_Jual_Serial& x : l.serial) serial.push_back({x.kd_barang, x.nomor_seri, l.lokasi});
+    (l.paket ? p.paket : p.barang).push_back(l.kode_barang);
+    if (l.ukuran_warna) p.varian.push_back({l.kode_barang, l.ukuran, l.warna});
+    for (const auto& [s, per] : kebutuhan_stok(l).ambil) p.sumber.push_back(s);
+    for (const Item_Jual_Serial& x : l.serial) p.serial.push_back({x.kd_barang, x.nomor_seri, l.lokasi});
   }
+  p.kdgrouphrg = kdgrouphrg;
+  p.jenis = jenis_penjualan();
   const std::string cabang = penjualan.lokasi_cabang;
-  stok_outlet_.baca(std::move(sumber), std::move(serial), cabang,
-                    [this, cabang, done = std::move(done)](form_dokumen::StokOutlet::Hasil h) {
-                      std::string pesan;
-                      if (!h.error.empty()) {
-                        // what was read at the outlet before is not this outlet's stock
-                        for (const ItemPenjualan& l : listitempenjualan)
-                          for (const auto& [s, per] : kebutuhan_stok(l).ambil) stok_tersimpan.erase(s);
-                        pesan = "Stok di outlet " + cabang + " tidak terbaca: " + h.error +
-                                "\r\nPilih outletnya lagi sebelum menyimpan";
-                      } else {
-                        form_dokumen::ganti_stok(stok_tersimpan, h.stok);
-                        const std::string lepas =
-                            form_dokumen::ikuti_serial(listitempenjualan, &ItemPenjualan::serial, &ItemPenjualan::qty,
-                                                       &ItemPenjualan::sn, h.ada);
-                        if (!lepas.empty())
-                          pesan = "Serial number " + lepas + " tidak ada di stok outlet " + cabang +
-                                  ": dilepas dari penjualan ini";
-                        // a serial line's quantity is its serials' count: its amounts follow
-                        for (std::size_t i = 0; i < listitempenjualan.size(); ++i)
-                          if (listitempenjualan[i].sn) hitung(static_cast<int>(i));
-                      }
-                      kalkulasikan(-1);
-                      if (done) done(pesan, !h.error.empty());
-                    });
+  outlet_.baca(std::move(p), konteks, cabang,
+               [this, cabang, done = std::move(done)](form_dokumen::BacaOutlet::Hasil h) {
+                 std::string pesan;
+                 if (!h.error.empty()) {
+                   // the lines keep what they showed; they show it as not the outlet's, and the
+                   // save waits for a reading that works
+                   pesan = outlet_.pesan_gagal();
+                 } else {
+                   form_dokumen::ganti_stok(stok_tersimpan, h.stok);
+                   const std::string lepas = form_dokumen::ikuti_serial(
+                       listitempenjualan, &ItemPenjualan::serial, &ItemPenjualan::qty, &ItemPenjualan::sn, h.ada);
+                   if (!lepas.empty())
+                     pesan = "Serial number " + lepas + " tidak ada di stok outlet " + cabang +
+                             ": dilepas dari penjualan ini";
+                   // every line's prices are the outlet's, and its amounts follow them (a serial
+                   // line's quantity is its serials' count)
+                   ikuti_harga_outlet(h);
+                 }
+                 kalkulasikan(-1);
+                 if (done) done(pesan, !h.error.empty());
+               });
   notify();
 }
 
+void TambahPenjualanChangeNotifier::ikuti_harga_outlet(const form_dokumen::BacaOutlet::Hasil& h) {
+  const std::string jenis = jenis_penjualan();
+  for (std::size_t i = 0; i < listitempenjualan.size(); ++i) {
+    ItemPenjualan& l = listitempenjualan[i];
+    // an item gone meanwhile keeps what its line showed: the save's check of the masters names it
+    if (const Barang* ada = form_dokumen::barang_dibaca(h, l.kode_barang)) {
+      Barang b = *ada;
+      if (l.ukuran_warna)
+        if (auto v = h.harga_varian.find({l.kode_barang, l.ukuran, l.warna}); v != h.harga_varian.end())
+          cari_barang::harga_varian(b, jenis, v->second);
+      l.daftar_satuan = satuan_jual(b, jenis, !kdgrouphrg.empty());
+      // the line stays in its unit, at that unit's price here
+      for (const SatuanPlusHargaJual& s : l.daftar_satuan)
+        if (s.satuan == l.satuan && s.isi == l.isi) {
+          l.harga_normal = s.harga;
+          break;
+        }
+      l.hpp = b.hpp;
+      l.nol_price = b.nol_price;
+      l.nol_price_diskon = b.nol_price_diskon;
+    }
+    hitung(static_cast<int>(i));
+  }
+}
+
 std::vector<form_dokumen::StokBaris> TambahPenjualanChangeNotifier::stok_baris() const {
+  // what was read is another outlet's: no figure, no mark, until this one's is read
+  if (outlet_.sedang() || !outlet_.gagal().empty())
+    return std::vector<form_dokumen::StokBaris>(listitempenjualan.size(), {0, false, false});
   std::vector<form_dokumen::KebutuhanStok> baris;
   baris.reserve(listitempenjualan.size());
   for (const ItemPenjualan& l : listitempenjualan) baris.push_back(kebutuhan_stok(l));
@@ -621,12 +662,8 @@ void TambahPenjualanChangeNotifier::input_item_penjualan(const Barang& b, const 
   } else {
     l.qty = 1;
   }
-  HargaSatuan h = harga_menurut_jenis(b, jenis, !kdgrouphrg.empty()).value_or(HargaSatuan{0, 0, 0, 0});
-  l.harga_normal = h.h1;
-  l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan, 1, h.h1));
-  if (!b.satuan2.empty() && b.isi2 > 1) l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan2, b.isi2, h.h2));
-  if (!b.satuan3.empty() && b.isi3 > 1) l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan3, b.isi3, h.h3));
-  if (!b.satuan4.empty() && b.isi4 > 1) l.daftar_satuan.push_back(SatuanPlusHargaJual::fromList(b.satuan4, b.isi4, h.h4));
+  l.daftar_satuan = satuan_jual(b, jenis, !kdgrouphrg.empty());
+  l.harga_normal = l.daftar_satuan.front().harga;
   l.harga = harga_per_qty(l.qty, l);
   l.subtotal = l.harga;
   l.nol_price = b.nol_price;

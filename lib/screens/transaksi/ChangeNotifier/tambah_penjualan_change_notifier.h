@@ -23,6 +23,7 @@
 #include "models/penjualan.h"
 #include "models/stok_di_cabang.h"
 #include "models/stok_per_ukuran_warna.h"
+#include "screens/transaksi/baca_outlet.h"
 #include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/form_dokumen.h"
 
@@ -106,19 +107,26 @@ class TambahPenjualanChangeNotifier {
                   const std::string& warna = "");
   // What each line may take and whether it takes more, as the cart stands: the stored stock less
   // what every other line takes, in base units (what a stored sale being edited took counts as
-  // there: its save gives it back first). Nothing is short where stock may go below zero.
+  // there: its save gives it back first). Nothing is short where stock may go below zero. While the
+  // sale's outlet is read again, or after that reading failed, no line has a figure (`terbaca`
+  // false) and none is short: what was read is another outlet's.
   std::vector<form_dokumen::StokBaris> stok_baris() const;
   // The rows line `l` takes from, and how much of each one base unit takes.
   form_dokumen::KebutuhanStok kebutuhan_stok(const ItemPenjualan& l) const;
-  // The sale's outlet (`penjualan.lokasi_cabang`) was chosen or changed: the stock of every row
-  // the lines take from, and whether the outlet holds the serials on them, read there again in
-  // one request; the lines' figures follow (a serial the outlet does not hold leaves its line).
-  // `done` gets "" or what the cashier must be told: the serials taken off, or (`gagal`) why the
-  // stock could not be read (the rows then count as empty until the outlet is chosen again).
+  // The sale's outlet (`penjualan.lokasi_cabang`) was chosen or changed: everything the outlet
+  // says about the lines' items is read there again in one request (baca_outlet.h) and every line
+  // follows it: its units' prices for the sale's kind (the outlet's own, else the item's; a size
+  // and colour's own price there; the customer's price group), its cost, the stock it may take,
+  // and a serial the outlet does not hold leaves its line. A price the cashier typed stays: it is
+  // what the shop wrote. `done` gets "" or what the cashier must be told: the serials taken off,
+  // or (`gagal`) why nothing could be read (the save is then refused until a reading succeeds).
   // Nothing is read in the modes without outlets, or for an empty cart.
-  void baca_stok_outlet(std::function<void(const std::string& pesan, bool gagal)> done);
-  // Such a reading is under way: the lines still show the stock of the outlet before.
-  bool stok_outlet_dibaca() const { return stok_outlet_.sedang(); }
+  void baca_outlet(std::function<void(const std::string& pesan, bool gagal)> done);
+  // The state of that reading: under way, failed, and the save's refusal while the lines' figures
+  // are not the outlet's (BacaOutlet::belum_terbaca).
+  const form_dokumen::BacaOutlet& outlet() const { return outlet_; }
+  // The lines went (a reset): a reading still under way, or one that failed, is nothing to wait for.
+  void lupakan_outlet() { outlet_.lupakan(); }
   // Appends a line for an item chosen in the item search, priced by `jenis` (a sale kind).
   void input_item_penjualan(const Barang& barang, const std::vector<Barang_Diskon>& harga_bertingkat,
                             const std::string& jenis);
@@ -164,12 +172,20 @@ class TambahPenjualanChangeNotifier {
   void isi_baris(const nlohmann::json& reply, bool tersimpan);
   // The stored stock of the rows line `item` of item `b` takes from, into stok_tersimpan.
   void catat_stok_muat(const Barang& b, const ItemPenjualan& item, const std::vector<Stok_Per_Ukuran_Warna>& uw);
+  // Every line priced again from its item as the outlet's reading found it (baca_outlet).
+  void ikuti_harga_outlet(const form_dokumen::BacaOutlet::Hasil& h);
 
   EditorSender sender_;
-  form_dokumen::StokOutlet stok_outlet_;
+  form_dokumen::BacaOutlet outlet_;
   sigc::signal<void()> changed_;
   Lifetime lifetime_;
 };
+
+// The units a sale line of item `b` may take, with their prices for sale kind `jenis`: the base
+// unit, then units 2 to 4 where named and holding more than one piece; the customer's price-group
+// price (`ada_group`) where it has one above 0. A line scanned and a line priced again at another
+// outlet are priced by it alike. A kind that is no sale kind prices every unit at 0.
+std::vector<SatuanPlusHargaJual> satuan_jual(const Barang& b, const std::string& jenis, bool ada_group);
 
 // The line's quantity in base units, the unit stock is kept in.
 inline double qty_dasar(const ItemPenjualan& l) { return l.qty * (l.isi > 0 ? l.isi : 1); }

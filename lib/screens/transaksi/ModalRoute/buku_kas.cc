@@ -66,13 +66,17 @@ const sidik::Rekam& rekam(const Jenis& j) {
 void bukukan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode) { gerak(b, j, kode, false); }
 void batalkan(pergerakan::Perintah& b, const Jenis& j, const std::string& kode) { gerak(b, j, kode, true); }
 
+namespace {
+constexpr const char* kJumlahKosong = "Jumlah belum diisi";
+}  // namespace
+
 std::string periksa(const std::string& nomor, const std::string& tanggal, const AngkaKetikan& jumlah) {
   if (nomor.empty()) return "No. Faktur belum diisi";
   if (!tanggal_nyata(tanggal)) return "Tanggal \"" + tanggal + "\" bukan tanggal yang benar (yyyy-MM-dd)";
   if (!jumlah.nilai) return jumlah.salah;
   if (*jumlah.nilai < 0) return "Jumlah tidak boleh kurang dari nol";
   // an empty field reads as 0: a document that moves no money is a mistake, not a save
-  if (*jumlah.nilai == 0) return "Jumlah belum diisi";
+  if (*jumlah.nilai == 0) return kJumlahKosong;
   if (*jumlah.nilai > kJumlahMaks) return "Jumlah terlalu besar";
   return "";
 }
@@ -106,6 +110,7 @@ void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
                         : sql::update(jenis_.tabel, kolom, sql::sama("kode", simpan_.kode_awal)));
   if (!simpan_.baru)
     sidik::harus_sama_akhir(b, rekam(jenis_), simpan_.kode_awal, isi_.kode, simpan_.sidik, jenis_.nama, dikirim_lagi);
+  dokumen::tolak_kosong(b, isi());
   bukukan(b, jenis_, isi_.kode);
   // an account deleted after the form opened was moved by nothing: refused (a transfer's two read
   // in code order, as the statement above locked them)
@@ -114,6 +119,12 @@ void DokumenKas::tulis(sql::Batch& b, const dokumen::Konteks& k) const {
 
 std::string DokumenKas::perintah_lepas() const {
   return simpan_.baru && !simpan_.nomor_lepas.empty() ? buku_kas::perintah_lepas(simpan_.nomor_lepas) : "";
+}
+
+dokumen::Isi DokumenKas::isi() const {
+  const std::optional<double> jumlah =
+      isi_.jumlah.nilai ? std::optional(form_dokumen::bulat_sen(*isi_.jumlah.nilai)) : std::nullopt;
+  return dokumen::Isi::dengan_jumlah(jenis_.tabel, isi_.kode, jenis_.kolom_jumlah, jumlah, kJumlahKosong);
 }
 
 std::optional<dokumen::Tanda> DokumenKas::tanda() const {

@@ -92,6 +92,8 @@ class DokumenKas : public dokumen::Dokumen {
   // A new document, or an edit that gives it another number.
   std::optional<dokumen::Tanda> tanda() const override;
   void berikutnya() override {}  // the dialog starts the next one itself
+  // Its amount, as typed and read.
+  dokumen::Isi isi() const override;
 
  private:
   const Jenis& jenis_;
