@@ -12,6 +12,7 @@
 #include "bench_relay.h"
 #include "global/global.h"
 #include "global/relay/statement_runner.h"
+#include "screens/transaksi/dokumen.h"
 #include "screens/transaksi/simpan_penjualan.h"
 #include "vr_source_dir.h"
 
@@ -97,9 +98,94 @@ std::unique_ptr<TambahPenjualanChangeNotifier> keranjang(int lines, const std::s
   return m;
 }
 
-std::string batch_of(TambahPenjualanChangeNotifier& m) {
+sql::Batch batch_penjualan(TambahPenjualanChangeNotifier& m) {
   const double jumlah = m.penjualan.jumlah;
-  return batch_simpan_penjualan(m, false, {}, {"UANG PAS", "", double_to_string_english(jumlah), "0"});
+  return dokumen::batch_simpan(
+      DokumenPenjualan(m, false, {}, {"UANG PAS", "", double_to_string_english(jumlah), "0"}), m.konteks);
+}
+
+std::string batch_of(TambahPenjualanChangeNotifier& m) { return batch_penjualan(m).teks(); }
+
+void isi_pembelian(TambahPembelianChangeNotifier& m) {
+  for (int i : {3, 1, 2}) m.tambah_barang(barang(i));
+  m.pembayaran = "Cash";
+  m.kode_kas = "KAS";
+}
+
+void isi_pembayaran(TambahHutangChangeNotifier& m) {
+  if (m.mode_hutang()) {
+    m.pilih_pihak({"S1", "Sumber", "", "", ""});
+    Pembelian p;
+    p.kode = "PB", p.tanggal = tanggal_sekarang(), p.hutang = 100000000000;
+    m.input_ke_itemhutang(p);
+  } else {
+    m.pilih_pihak({"P1", "Pelanggan", "", "", ""});
+    Penjualan p;
+    p.kode = "PJ", p.tanggal = tanggal_sekarang(), p.piutang = 100000000000;
+    m.input_ke_itempiutang(p);
+  }
+  m.ganti_jumlah(0, "1000");
+  m.kode_kas = "KAS";
+}
+
+void isi_mutasi(TambahMutasiBarangChangeNotifier& m) {
+  m.pilih_dari("GUDANG");
+  m.pilih_ke("TOKO");
+  for (int i : {2, 1}) m.tambah_barang(barang(i));
+  for (size_t i = 0; i < 2; ++i) m.ganti_qty(i, "1");
+}
+
+std::unique_ptr<buku_kas::DokumenKas> dokumen_kas(const buku_kas::Jenis& j, const std::string& nomor, bool balik) {
+  std::vector<buku_kas::DokumenKas::Akun> akun;
+  if (&j == &buku_kas::mutasikas())
+    akun = {{"kredit", "Kredit dari Kas", balik ? "K2" : "KAS"}, {"debet", "Debet ke", balik ? "KAS" : "K2"}};
+  else
+    akun = {{"kode_kas", "Kas", balik ? "K2" : "KAS"}};
+  return std::make_unique<buku_kas::DokumenKas>(
+      j, buku_kas::Simpan{true, "", nomor},
+      buku_kas::DokumenKas::Isi{nomor, tanggal_sekarang(), "bench", akun, &j == &buku_kas::pengeluaran() ? 70.0 : 100.0});
+}
+
+FormLantai::FormLantai(std::initializer_list<Jenis> jenis) : c_(connect()) {
+  pengirim_ = std::make_unique<lantai::Pengirim>(sender_on(c_));
+  const EditorSender& s = pengirim_->sender();
+  for (Jenis j : jenis) {
+    if (j == beli) beli_ = std::make_unique<TambahPembelianChangeNotifier>(s);
+    if (j == hutang) hutang_ = std::make_unique<TambahHutangChangeNotifier>("hutang", "[baru]", s);
+    if (j == piutang) piutang_ = std::make_unique<TambahHutangChangeNotifier>("piutang", "[baru]", s);
+    if (j == mutasi) mutasi_ = std::make_unique<TambahMutasiBarangChangeNotifier>(s);
+  }
+}
+
+FormLantai::~FormLantai() = default;
+
+bool FormLantai::memuat() const {
+  return (beli_ && beli_->isLoading()) || (hutang_ && hutang_->isLoading()) || (piutang_ && piutang_->isLoading()) ||
+         (mutasi_ && mutasi_->isLoading());
+}
+
+void FormLantai::lantai() { pengirim_->lantai(); }
+
+sql::Batch FormLantai::pembelian(const std::string& nomor) {
+  pengirim_->nomor(nomor);
+  beli_->berikutnya();
+  isi_pembelian(*beli_);
+  return dokumen::batch_simpan(*beli_, beli_->konteks);
+}
+
+sql::Batch FormLantai::pembayaran(bool h, const std::string& nomor) {
+  TambahHutangChangeNotifier& m = h ? *hutang_ : *piutang_;
+  pengirim_->nomor(nomor);
+  m.berikutnya();
+  isi_pembayaran(m);
+  return dokumen::batch_simpan(m, m.konteks);
+}
+
+sql::Batch FormLantai::mutasi_barang(const std::string& nomor) {
+  pengirim_->nomor(nomor);
+  mutasi_->berikutnya();
+  isi_mutasi(*mutasi_);
+  return dokumen::batch_simpan(*mutasi_, mutasi_->konteks);
 }
 
 EditorSender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c, const std::string& stasiun) {
@@ -116,6 +202,18 @@ EditorSender sender_on(std::shared_ptr<vr::relay::MysqlConnection> c, const std:
 
 void tunggu(const std::function<bool()>& siap) {
   while (!siap()) g_main_context_iteration(nullptr, TRUE);
+}
+
+void nanti(int ms, std::function<void()> f) {
+  g_timeout_add(
+      ms,
+      [](gpointer p) -> gboolean {
+        auto* f = static_cast<std::function<void()>*>(p);
+        (*f)();
+        delete f;
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(f)));
 }
 
 }  // namespace vrbench

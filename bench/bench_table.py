@@ -7,7 +7,11 @@ Every case is one row: our time (the median of its repetitions), MariaDB's own t
 statements where a benchmark measures that (a family named like ours with "MariaDb" in it, or
 one of PASANGAN), their ratio, the goal and whether it is met. A report case whose page 1 came
 ahead of a longer document has a second row for the whole document (its counter whole_ms). BM_RelayOverhead gives its rows from
-its counters: the relay against the bare server of the same protocol.
+its counters: the relay against the bare server of the same protocol. A save road that runs for a
+set time counts what it saved per second, per document road (its counters "<road>_per_s"): it
+gives a row per road, its throughput beside its floor's (the MariaDb family saving the same
+documents' statements straight to the database), their ratio and the share of the floor it must
+reach.
 """
 import json
 import os
@@ -39,6 +43,8 @@ TUJUAN = [
     (r"^LapPenjualan/kasus:[12]$", ("ratio", 1.3)),
     (r"^LapLain/laporan:0/kasus:1$", ("ratio", 1.3)),
     (r"^LapPenjualan/kasus:2 whole document$", ("ms", 15000)),
+    # every save road at least 0.8 of what MariaDB does with the same statements from as many tills
+    (r"^(SaleWorkstations|MixedDocumentWorkstations|DocumentsThroughServerRestarts)/.* \w+/s$", ("lantai", 0.8)),
 ]
 
 SATUAN_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -124,6 +130,23 @@ def angka(v, unit="ms"):
     return f"{v:.2f} ms"
 
 
+def per_detik(v):
+    if v is None:
+        return ""
+    return f"{v:.0f}/s" if v >= 100 else f"{v:.1f}/s"
+
+
+def jalan(c):
+    """The roads a save-road case counts per second (its counters "<road>_per_s"), all-roads first."""
+    names = []
+    for r in c["runs"]:
+        for name in r.get("counters", {}):
+            if name.endswith("_per_s") and name not in names:
+                names.append(name)
+    semua = [n for n in names if n in ("saves_per_s", "sales_per_s")]
+    return semua + sorted(n for n in names if n not in semua)
+
+
 def tujuan(fig):
     for pattern, goal in TUJUAN:
         if re.search(pattern, fig):
@@ -135,6 +158,10 @@ def nilai(goal, ours, theirs):
     if goal is None or ours is None:
         return "", ""
     kind, value = goal
+    if kind == "lantai":
+        if theirs in (None, 0):
+            return f">= {value}x", ""
+        return f">= {value}x", "yes" if ours / theirs >= value else "NO"
     if kind == "ratio":
         if theirs in (None, 0):
             return f"<= {value}x", ""
@@ -218,6 +245,20 @@ def main():
             direct = counter(c, "direct_us")
             table.append(["RelayOverhead: libmariadb alone (the same page, per request)", "", angka(direct, "us"),
                           "", "", ""])
+            continue
+        roads = jalan(c) if not is_theirs else []
+        if roads:
+            # a save road: what it saved per second, road by road, beside its floor's
+            theirs_c = cases[theirs_name] if theirs_name else None
+            for road in roads:
+                v = counter(c, road)
+                w = counter(theirs_c, road) if theirs_c else None
+                f = fig + " " + road[: -len("_per_s")] + "/s"
+                g, met = nilai(tujuan(f), v, w)
+                if fail:
+                    met = "FAILED"
+                    f = f + "  [" + fail[:120] + "]"
+                table.append([f, per_detik(v), per_detik(w), f"{v / w:.2f}x" if v and w else "", g, met])
             continue
         goal = tujuan(fig)
         g, met = nilai(goal, ours, theirs)

@@ -30,7 +30,14 @@
 //                          number requests whose answer was lost (which the sign-in gives back),
 //                          and any still reserved after the sign-in
 //     Any of them above zero fails the case. "unreported" counts the deletes that the server
-//     carried out although their reply was lost with it (found done when sent again).
+//     carried out although their reply was lost with it (found done when sent again). Counters
+//     per road: sale_per_s, purchase_per_s, payment_per_s, receipt_per_s, transfer_per_s,
+//     cash_per_s, income_per_s, expense_per_s (saves reported done per second).
+//   BM_MariaDbDocumentsThroughServerRestarts/<n>/<seconds>: its floor (bench/lantai.h), the same
+//     documents and deletes in the same turns, their batches built by the same builders, sent
+//     straight to the database from n connections while the server is killed at the same moments;
+//     a step that fails while it is down is sent again, a save whose answer was lost is looked
+//     for first. Afterwards the same checks of whole documents, numbers and balances.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -58,6 +65,7 @@
 
 #include "bench_dokumen.h"
 #include "bench_relay.h"
+#include "lantai.h"
 #include "global/config.h"
 #include "global/global.h"
 #include "global/nomor/nomor_stasiun.h"
@@ -78,28 +86,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using vrbench::first_cell;
+using vrbench::nanti;
+using vrbench::tunggu;
 
 // The document kinds in the order a workstation takes them, and the table of each one's header.
 enum Jenis { kJual, kBeli, kBayarHutang, kBayarPiutang, kMutasiBarang, kMutasiKas, kPemasukan, kPengeluaran, kJenis };
 constexpr const char* kTabel[kJenis] = {"penjualan", "pembelian", "hutang",    "piutang",
                                         "mutasibarang", "mutasikas", "pemasukan", "pengeluaran"};
+constexpr const char* kJalan[kJenis] = {"sale",     "purchase", "payment", "receipt",
+                                        "transfer", "cash",     "income",  "expense"};
 constexpr double kAwal = 100000000000.0;  // the open invoice of the supplier and of the customer
 
 const buku_kas::Jenis& jenis_kas(int j) {
   return j == kMutasiKas ? buku_kas::mutasikas() : j == kPemasukan ? buku_kas::pemasukan() : buku_kas::pengeluaran();
 }
 
-void nanti(int ms, std::function<void()> f) {
-  g_timeout_add(
-      ms,
-      [](gpointer p) -> gboolean {
-        auto* f = static_cast<std::function<void()>*>(p);
-        (*f)();
-        delete f;
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(f)));
-}
 
 // Kills the private server now and then and starts it again, on a thread of its own (the
 // workstations' main loop keeps running meanwhile). Records when the server was down, so that a
@@ -208,6 +209,18 @@ class Pembunuh {
   std::string error_;
 };
 
+// The list's delete of document `kode` of kind `jenis`.
+std::string perintah_hapus(int jenis, const std::string& kode) {
+  switch (jenis) {
+    case kJual: return transaksi_penjualan::perintah_hapus({kode});
+    case kBeli: return vr::relay::perintah_hapus_pembelian(kode);
+    case kBayarHutang: return bayar_hutang::batch_hapus("hutang", {kode});
+    case kBayarPiutang: return bayar_hutang::batch_hapus("piutang", {kode});
+    case kMutasiBarang: return vr::relay::perintah_hapus_mutasi_barang(kode);
+    default: return buku_kas::batch_hapus(jenis_kas(jenis), {kode});
+  }
+}
+
 struct Dok {
   int jenis;
   std::string kode;
@@ -247,6 +260,7 @@ struct Jalan {
   Pembunuh* pembunuh = nullptr;
   int running = 0;
   int saves_ok = 0, deletes_ok = 0, retried = 0, failed = 0, unreported = 0;
+  int per_jalan[kJenis] = {};  // saves reported done, per kind
   int hilang = 0, dikenali = 0, dikirim_ulang = 0, salah_kira = 0;
   std::string first_failure;
 
@@ -316,57 +330,27 @@ void Jalan::siapkan(Stasiun& w) {
               *w.jual, false, IsianLayarPenjualan{},
               NilaiPembayaran{"UANG PAS", "", double_to_string_english(w.jual->penjualan.jumlah), "0"});
         } else {
-          const bool balik = w.putaran % 2;
-          std::vector<buku_kas::DokumenKas::Akun> akun;
-          if (d.jenis == kMutasiKas)
-            akun = {{"kredit", "Kredit dari Kas", balik ? "K2" : "KAS"}, {"debet", "Debet ke", balik ? "KAS" : "K2"}};
-          else
-            akun = {{"kode_kas", "Kas", balik ? "K2" : "KAS"}};
-          w.kas = std::make_unique<buku_kas::DokumenKas>(
-              jenis_kas(d.jenis), buku_kas::Simpan{true, "", d.kode},
-              buku_kas::DokumenKas::Isi{d.kode, tanggal_sekarang(), "bench", akun, d.jenis == kPengeluaran ? 70.0 : 100.0});
+          w.kas = vrbench::dokumen_kas(jenis_kas(d.jenis), d.kode, w.putaran % 2);
         }
         simpan(w);
       });
       return;
     }
-    case kBeli: {
-      auto& m = *w.beli;
-      d.kode = m.kode();
-      for (int i : {3, 1, 2}) m.tambah_barang(vrbench::barang(i));  // lines out of item-code order
-      m.pembayaran = "Cash";
-      m.kode_kas = "KAS";
+    case kBeli:
+      d.kode = w.beli->kode();
+      vrbench::isi_pembelian(*w.beli);
       break;
-    }
     case kBayarHutang:
     case kBayarPiutang: {
-      const bool h = d.jenis == kBayarHutang;
-      auto& m = h ? *w.hutang : *w.piutang;
+      auto& m = d.jenis == kBayarHutang ? *w.hutang : *w.piutang;
       d.kode = m.kode();
-      if (h) {
-        m.pilih_pihak({"S1", "Sumber", "", "", ""});
-        Pembelian p;
-        p.kode = "PB", p.tanggal = tanggal_sekarang(), p.hutang = kAwal;
-        m.input_ke_itemhutang(p);
-      } else {
-        m.pilih_pihak({"P1", "Pelanggan", "", "", ""});
-        Penjualan p;
-        p.kode = "PJ", p.tanggal = tanggal_sekarang(), p.piutang = kAwal;
-        m.input_ke_itempiutang(p);
-      }
-      m.ganti_jumlah(0, "1000");
-      m.kode_kas = "KAS";
+      vrbench::isi_pembayaran(m);
       break;
     }
-    case kMutasiBarang: {
-      auto& m = *w.mutasi;
-      d.kode = m.kode();
-      m.pilih_dari("GUDANG");
-      m.pilih_ke("TOKO");
-      for (int i : {2, 1}) m.tambah_barang(vrbench::barang(i));
-      for (size_t i = 0; i < 2; ++i) m.ganti_qty(i, "1");
+    case kMutasiBarang:
+      d.kode = w.mutasi->kode();
+      vrbench::isi_mutasi(*w.mutasi);
       break;
-    }
   }
   simpan(w);
 }
@@ -394,6 +378,7 @@ void Jalan::simpan(Stasiun& w) {
     }
     w.dok.back().simpan_ok = true;
     ++saves_ok;
+    ++per_jalan[w.dok.back().jenis];
     if (w.dok.back().hapus) return hapus(w);
     berikutnya(w);
   };
@@ -414,16 +399,7 @@ void Jalan::simpan(Stasiun& w) {
 // The delete of the document's list.
 void Jalan::hapus(Stasiun& w) {
   const Dok& d = w.dok.back();
-  std::string perintah;
-  switch (d.jenis) {
-    case kJual: perintah = transaksi_penjualan::perintah_hapus({d.kode}); break;
-    case kBeli: perintah = vr::relay::perintah_hapus_pembelian(d.kode); break;
-    case kBayarHutang: perintah = bayar_hutang::batch_hapus("hutang", {d.kode}); break;
-    case kBayarPiutang: perintah = bayar_hutang::batch_hapus("piutang", {d.kode}); break;
-    case kMutasiBarang: perintah = vr::relay::perintah_hapus_mutasi_barang(d.kode); break;
-    default: perintah = buku_kas::batch_hapus(jenis_kas(d.jenis), {d.kode});
-  }
-  w.kirim(perintah, true, [this, &w](const Reply& r) {
+  w.kirim(perintah_hapus(d.jenis, d.kode), true, [this, &w](const Reply& r) {
     if (!r.ok) return gagal(w, r.teks_gagal(), false, [this, &w] { hapus(w); });
     w.dok.back().hapus_ok = true;
     ++deletes_ok;
@@ -492,6 +468,128 @@ void Jalan::gagal(Stasiun& w, const std::string& pesan, bool simpan, std::functi
   berikutnya(w);  // given up: the next document
 }
 
+// What is stored after a run, as its documents must leave it: every document whole (its lines,
+// a sale's header against its lines and profit rows, a payment's amount against its lines), no
+// number stored twice, every balance equal to its documents. What differs is named on standard
+// error.
+struct Tersimpan {
+  int partial = 0, duplicate = 0, mismatch = 0;
+};
+Tersimpan periksa_tersimpan() {
+  Tersimpan out;
+  auto angka = [](const std::string& sql) { return std::atof(first_cell(sql).c_str()); };
+  auto hitung = [](const std::string& sql) { return std::atoi(first_cell(sql).c_str()); };
+  for (const char* t : kTabel) out.duplicate += hitung(std::string("select count(*)-count(distinct kode) from ") + t);
+
+  // ---- whole documents: their lines as saved, no lines without their document ----
+  struct Baris {
+    const char* dokumen;
+    const char* item;
+    const char* awal;  // the document that the set-up stored without lines
+    int banyak;
+  };
+  const Baris baris[] = {{"penjualan", "itempenjualan", "PJ", 3}, {"pembelian", "itempembelian", "PB", 3},
+                         {"hutang", "itemhutang", "", 1},         {"piutang", "itempiutang", "", 1},
+                         {"mutasibarang", "itemmutasi", "", 2}};
+  for (const Baris& b : baris) {
+    const std::string d = b.dokumen, i = b.item;
+    const int kurang = hitung("select count(*) from " + d + " d where kode<>'" + b.awal + "' and (select count(*) from " +
+                              i + " i where i.kode=d.kode)<>" + std::to_string(b.banyak));
+    const int yatim = hitung("select count(distinct kode) from " + i + " i where not exists (select 1 from " + d +
+                             " d where d.kode=i.kode)");
+    if (kurang || yatim) std::fprintf(stderr, "partial: %s %d without their lines, %d lines without it\n", b.dokumen, kurang, yatim);
+    out.partial += kurang + yatim;
+  }
+  // a sale's header against its lines and its profit rows
+  {
+    const std::string baris = "from itempenjualan i where i.kode=p.kode";
+    const std::string laba = "from labarugi l where l.kode=p.kode";
+    const int beda = hitung(
+        "select count(*) from penjualan p where kode<>'PJ' and ("
+        "abs(p.subtotal-(select coalesce(sum(subtotal),0) " + baris + "))>=0.005"
+        " or abs(p.jumlah-(p.subtotal-p.diskon_rupiah+p.tax_rupiah+p.biayakirim))>=0.005"
+        " or abs(p.diskon_rupiah-(select coalesce(sum(detail_disc_global),0) " + baris + "))>=0.005"
+        " or abs(p.tax_rupiah-(select coalesce(sum(detail_tax),0) " + baris + "))>=0.005"
+        " or (select count(*) " + laba + ")<>(select count(*) " + baris + ")"
+        " or abs((select coalesce(sum(penjualan),0) " + laba + ")-(select coalesce(sum(round(qty*harga,2)+detail_deb_cc+detail_tax),0) " + baris + "))>=0.005"
+        " or abs((select coalesce(sum(hpp),0) " + laba + ")-(select coalesce(sum(modal),0) " + baris + "))>=0.005"
+        " or abs((select coalesce(sum(labarugi),0) " + laba + ")-(select coalesce(sum(round(qty*harga,2)-diskon_rupiah-detail_disc_global-modal),0) " + baris + "))>=0.005)");
+    if (beda) std::fprintf(stderr, "partial: %d sales whose header differs from their lines or profit rows\n", beda);
+    out.partial += beda;
+  }
+  for (const char* t : {"hutang", "piutang"}) {
+    const std::string d = t;
+    const int beda = hitung("select count(*) from " + d + " d where abs(jumlah-(select coalesce(sum(jumlah),0) from item" +
+                            d + " i where i.kode=d.kode))>=0.005");
+    if (beda) std::fprintf(stderr, "partial: %d %s whose amount differs from its lines\n", beda, t);
+    out.partial += beda;
+  }
+
+  // ---- every balance equals its documents ----
+  const std::string jual = "(select coalesce(sum(jumlah),0) from penjualan where kode<>'PJ')";
+  const std::string beli = "(select coalesce(sum(jumlah),0) from pembelian where kode<>'PB')";
+  auto kas_dokumen = [&](const std::string& k) {
+    const std::string q = "'" + k + "'";
+    return "select " + (k == "KAS" ? jual + "-" + beli + "-" : std::string()) +
+           "(select coalesce(sum(jumlah),0) from hutang where kode_kas=" + q + ")+"
+           "(select coalesce(sum(jumlah),0) from piutang where kode_kas=" + q + ")+"
+           "(select coalesce(sum(if(debet=" + q + ",rupiah,0))-sum(if(kredit=" + q + ",rupiah,0)),0) from mutasikas)+"
+           "(select coalesce(sum(jumlah),0) from pemasukan where kode_kas=" + q + ")-"
+           "(select coalesce(sum(jumlah),0) from pengeluaran where kode_kas=" + q + ")";
+  };
+  std::vector<std::tuple<std::string, double, double>> saldo = {
+      {"cash KAS", angka("select saldo from kas where kode='KAS'"), angka(kas_dokumen("KAS"))},
+      {"cash K2", angka("select saldo from kas where kode='K2'"), angka(kas_dokumen("K2"))},
+      {"supplier S1", angka("select saldo_piutang from supplier where kode='S1'"),
+       kAwal - angka("select coalesce(sum(jumlah),0) from hutang")},
+      {"customer P1", angka("select saldo_piutang from pelanggan where kode='P1'"),
+       kAwal - angka("select coalesce(sum(jumlah),0) from piutang")},
+      {"invoice PB", angka("select hutang from pembelian where kode='PB'"),
+       kAwal - angka("select coalesce(sum(jumlah),0) from itemhutang")},
+      {"invoice PJ", angka("select piutang from penjualan where kode='PJ'"),
+       kAwal - angka("select coalesce(sum(jumlah),0) from itempiutang")},
+  };
+  for (int i = 1; i <= 3; ++i) {
+    const std::string b = "'B" + std::to_string(i) + "'";
+    const std::string barang = " where kode_barang=" + b;
+    saldo.emplace_back("shop B" + std::to_string(i), angka("select toko from barang where kode=" + b),
+                       1000000.0 - angka("select coalesce(sum(qty_terima*isi),0) from itempenjualan" + barang) +
+                           angka("select coalesce(sum(qty*isi),0) from itempembelian" + barang) +
+                           angka("select coalesce(sum(qty*isi),0) from itemmutasi" + barang));
+    saldo.emplace_back("warehouse B" + std::to_string(i), angka("select gudang from barang where kode=" + b),
+                       1000000.0 - angka("select coalesce(sum(qty*isi),0) from itemmutasi" + barang));
+  }
+  for (const auto& [nama, ada, dokumen] : saldo)
+    if (std::abs(ada - dokumen) >= 0.005) {
+      ++out.mismatch;
+      std::fprintf(stderr, "balance: %s is %.2f, its documents %.2f\n", nama.c_str(), ada, dokumen);
+    }
+  return out;
+}
+
+// What is stored, among the run's counters.
+void catat_tersimpan(benchmark::State& state, const Tersimpan& t, int kills, int seconds) {
+  state.counters["partial"] = t.partial;
+  state.counters["duplicate_numbers"] = t.duplicate;
+  state.counters["balance_mismatch"] = t.mismatch;
+  state.counters["kills"] = kills;
+  state.counters["seconds"] = seconds;
+}
+
+// The database of the run: three items in both stocks, a second cash account, a supplier and a
+// customer with an open invoice each.
+void siapkan_data() {
+  vrbench::fresh_database(3);
+  vrbench::run_direct(
+      "USE toko_1_3; UPDATE barang SET gudang=1000000; INSERT INTO kas (kode,nama,saldo) VALUES ('K2','BANK',0);"
+      "INSERT INTO supplier (kode,nama,saldo_piutang) VALUES ('S1','Sumber',100000000000);"
+      "INSERT INTO pelanggan (kode,nama,saldo_piutang) VALUES ('P1','Pelanggan',100000000000);"
+      "INSERT INTO pembelian (kode,tanggal,supplier,jumlah,hutang,lunas,kode_kas) VALUES "
+      "('PB',curdate(),'S1',100000000000,100000000000,'False','KAS');"
+      "INSERT INTO penjualan (kode,tanggal,pelanggan,jumlah,piutang,lunas,kode_kas,jt) VALUES "
+      "('PJ',curdate(),'P1',100000000000,100000000000,'False','KAS',30)");
+}
+
 void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
   jenisserver = "mysql5";
   username_program = "bench";
@@ -501,15 +599,7 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
   const char* env = std::getenv("VR_BENCH_RESTART_SECONDS");
   const int seconds = env && std::atoi(env) > 0 ? std::atoi(env) : int(state.range(1));
   for (auto _ : state) {
-    vrbench::fresh_database(3);
-    vrbench::run_direct(
-        "USE toko_1_3; UPDATE barang SET gudang=1000000; INSERT INTO kas (kode,nama,saldo) VALUES ('K2','BANK',0);"
-        "INSERT INTO supplier (kode,nama,saldo_piutang) VALUES ('S1','Sumber',100000000000);"
-        "INSERT INTO pelanggan (kode,nama,saldo_piutang) VALUES ('P1','Pelanggan',100000000000);"
-        "INSERT INTO pembelian (kode,tanggal,supplier,jumlah,hutang,lunas,kode_kas) VALUES "
-        "('PB',curdate(),'S1',100000000000,100000000000,'False','KAS');"
-        "INSERT INTO penjualan (kode,tanggal,pelanggan,jumlah,piutang,lunas,kode_kas,jt) VALUES "
-        "('PJ',curdate(),'P1',100000000000,100000000000,'False','KAS',30)");
+    siapkan_data();
     std::vector<std::unique_ptr<Stasiun>> ws;
     for (int i = 0; i < n; ++i) {
       auto w = std::make_unique<Stasiun>();
@@ -597,95 +687,9 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
                        d.hapus_ok ? "deleted, still there" : "saved, not there");
         }
       }
-    auto angka = [](const std::string& sql) { return std::atof(first_cell(sql).c_str()); };
-    auto hitung = [](const std::string& sql) { return std::atoi(first_cell(sql).c_str()); };
-    for (const char* t : kTabel) duplicate += hitung(std::string("select count(*)-count(distinct kode) from ") + t);
-
-    // ---- whole documents: their lines as saved, no lines without their document ----
-    struct Baris {
-      const char* dokumen;
-      const char* item;
-      const char* awal;  // the document that the set-up stored without lines
-      int banyak;
-    };
-    const Baris baris[] = {{"penjualan", "itempenjualan", "PJ", 3}, {"pembelian", "itempembelian", "PB", 3},
-                           {"hutang", "itemhutang", "", 1},         {"piutang", "itempiutang", "", 1},
-                           {"mutasibarang", "itemmutasi", "", 2}};
-    int partial = 0;
-    for (const Baris& b : baris) {
-      const std::string d = b.dokumen, i = b.item;
-      const int kurang = hitung("select count(*) from " + d + " d where kode<>'" + b.awal + "' and (select count(*) from " +
-                                i + " i where i.kode=d.kode)<>" + std::to_string(b.banyak));
-      const int yatim = hitung("select count(distinct kode) from " + i + " i where not exists (select 1 from " + d +
-                               " d where d.kode=i.kode)");
-      if (kurang || yatim) std::fprintf(stderr, "partial: %s %d without their lines, %d lines without it\n", b.dokumen, kurang, yatim);
-      partial += kurang + yatim;
-    }
-    // a sale's header against its lines and its profit rows
-    {
-      const std::string baris = "from itempenjualan i where i.kode=p.kode";
-      const std::string laba = "from labarugi l where l.kode=p.kode";
-      const int beda = hitung(
-          "select count(*) from penjualan p where kode<>'PJ' and ("
-          "abs(p.subtotal-(select coalesce(sum(subtotal),0) " + baris + "))>=0.005"
-          " or abs(p.jumlah-(p.subtotal-p.diskon_rupiah+p.tax_rupiah+p.biayakirim))>=0.005"
-          " or abs(p.diskon_rupiah-(select coalesce(sum(detail_disc_global),0) " + baris + "))>=0.005"
-          " or abs(p.tax_rupiah-(select coalesce(sum(detail_tax),0) " + baris + "))>=0.005"
-          " or (select count(*) " + laba + ")<>(select count(*) " + baris + ")"
-          " or abs((select coalesce(sum(penjualan),0) " + laba + ")-(select coalesce(sum(round(qty*harga,2)+detail_deb_cc+detail_tax),0) " + baris + "))>=0.005"
-          " or abs((select coalesce(sum(hpp),0) " + laba + ")-(select coalesce(sum(modal),0) " + baris + "))>=0.005"
-          " or abs((select coalesce(sum(labarugi),0) " + laba + ")-(select coalesce(sum(round(qty*harga,2)-diskon_rupiah-detail_disc_global-modal),0) " + baris + "))>=0.005)");
-      if (beda) std::fprintf(stderr, "partial: %d sales whose header differs from their lines or profit rows\n", beda);
-      partial += beda;
-    }
-    for (const char* t : {"hutang", "piutang"}) {
-      const std::string d = t;
-      const int beda = hitung("select count(*) from " + d + " d where abs(jumlah-(select coalesce(sum(jumlah),0) from item" +
-                              d + " i where i.kode=d.kode))>=0.005");
-      if (beda) std::fprintf(stderr, "partial: %d %s whose amount differs from its lines\n", beda, t);
-      partial += beda;
-    }
-
-    // ---- every balance equals its documents ----
-    const std::string jual = "(select coalesce(sum(jumlah),0) from penjualan where kode<>'PJ')";
-    const std::string beli = "(select coalesce(sum(jumlah),0) from pembelian where kode<>'PB')";
-    auto kas_dokumen = [&](const std::string& k) {
-      const std::string q = "'" + k + "'";
-      return "select " + (k == "KAS" ? jual + "-" + beli + "-" : std::string()) +
-             "(select coalesce(sum(jumlah),0) from hutang where kode_kas=" + q + ")+"
-             "(select coalesce(sum(jumlah),0) from piutang where kode_kas=" + q + ")+"
-             "(select coalesce(sum(if(debet=" + q + ",rupiah,0))-sum(if(kredit=" + q + ",rupiah,0)),0) from mutasikas)+"
-             "(select coalesce(sum(jumlah),0) from pemasukan where kode_kas=" + q + ")-"
-             "(select coalesce(sum(jumlah),0) from pengeluaran where kode_kas=" + q + ")";
-    };
-    std::vector<std::tuple<std::string, double, double>> saldo = {
-        {"cash KAS", angka("select saldo from kas where kode='KAS'"), angka(kas_dokumen("KAS"))},
-        {"cash K2", angka("select saldo from kas where kode='K2'"), angka(kas_dokumen("K2"))},
-        {"supplier S1", angka("select saldo_piutang from supplier where kode='S1'"),
-         kAwal - angka("select coalesce(sum(jumlah),0) from hutang")},
-        {"customer P1", angka("select saldo_piutang from pelanggan where kode='P1'"),
-         kAwal - angka("select coalesce(sum(jumlah),0) from piutang")},
-        {"invoice PB", angka("select hutang from pembelian where kode='PB'"),
-         kAwal - angka("select coalesce(sum(jumlah),0) from itemhutang")},
-        {"invoice PJ", angka("select piutang from penjualan where kode='PJ'"),
-         kAwal - angka("select coalesce(sum(jumlah),0) from itempiutang")},
-    };
-    for (int i = 1; i <= 3; ++i) {
-      const std::string b = "'B" + std::to_string(i) + "'";
-      const std::string barang = " where kode_barang=" + b;
-      saldo.emplace_back("shop B" + std::to_string(i), angka("select toko from barang where kode=" + b),
-                         1000000.0 - angka("select coalesce(sum(qty_terima*isi),0) from itempenjualan" + barang) +
-                             angka("select coalesce(sum(qty*isi),0) from itempembelian" + barang) +
-                             angka("select coalesce(sum(qty*isi),0) from itemmutasi" + barang));
-      saldo.emplace_back("warehouse B" + std::to_string(i), angka("select gudang from barang where kode=" + b),
-                         1000000.0 - angka("select coalesce(sum(qty*isi),0) from itemmutasi" + barang));
-    }
-    int mismatch = 0;
-    for (const auto& [nama, ada, dokumen] : saldo)
-      if (std::abs(ada - dokumen) >= 0.005) {
-        ++mismatch;
-        std::fprintf(stderr, "balance: %s is %.2f, its documents %.2f\n", nama.c_str(), ada, dokumen);
-      }
+    const Tersimpan t = periksa_tersimpan();
+    duplicate += t.duplicate;
+    const int partial = t.partial, mismatch = t.mismatch;
 
     std::fprintf(stderr,
                  "workstations %d seconds %d kills %d: saves %d deletes %d retried %d answers_lost %d found_stored %d "
@@ -695,6 +699,7 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
                  jalan.dikenali, jalan.dikirim_ulang, jalan.salah_kira, jalan.unreported, jalan.failed, lost, partial,
                  duplicate, mismatch, reservations_left, jalan.first_failure.c_str());
     state.counters["saves_ok"] = jalan.saves_ok;
+    for (int j = 0; j < kJenis; ++j) state.counters[std::string(kJalan[j]) + "_per_s"] = double(jalan.per_jalan[j]) / seconds;
     state.counters["deletes_ok"] = jalan.deletes_ok;
     state.counters["retried"] = jalan.retried;
     state.counters["unreported"] = jalan.unreported;
@@ -705,11 +710,7 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
     state.counters["reservations_left"] = reservations_left;
     state.counters["failed"] = jalan.failed;
     state.counters["lost"] = lost;
-    state.counters["partial"] = partial;
-    state.counters["duplicate_numbers"] = duplicate;
-    state.counters["balance_mismatch"] = mismatch;
-    state.counters["kills"] = pembunuh.kills();
-    state.counters["seconds"] = seconds;
+    catat_tersimpan(state, {partial, duplicate, mismatch}, pembunuh.kills(), seconds);
     if (lost) state.SkipWithError("a document reported saved is missing, or one reported deleted is there");
     else if (partial) state.SkipWithError("a stored document is not whole");
     else if (duplicate) state.SkipWithError("a number was used twice");
@@ -721,11 +722,92 @@ void BM_DocumentsThroughServerRestarts(benchmark::State& state) {
   }
   dual_stok = dual;
 }
-BENCHMARK(BM_DocumentsThroughServerRestarts)
-    ->Args({20, 60})
-    ->Args({40, 60})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->UseRealTime();
+// 20 and 40 workstations for a minute, once each.
+void kasus_restart(benchmark::internal::Benchmark* b) {
+  b->Args({20, 60})->Args({40, 60})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+}
+BENCHMARK(BM_DocumentsThroughServerRestarts)->Apply(kasus_restart);
+
+// The restart benchmark's document of workstation `kasir` in its turn `putaran`: the same kind, the
+// same contents and the same delete as the road's, its batch built by the workstation's forms `f`.
+vrbench::lantai::Dokumen dokumen_restart(vrbench::FormLantai& f, int kasir, int putaran) {
+  const int jenis = (putaran + kasir) % kJenis;
+  vrbench::lantai::Dokumen d{kJalan[jenis], kTabel[jenis], nullptr};
+  switch (jenis) {
+    case kJual:
+      d.simpan = [](const std::string& nomor) { return vrbench::batch_penjualan(*vrbench::keranjang(3, nomor)); };
+      break;
+    case kBeli: d.simpan = [&f](const std::string& nomor) { return f.pembelian(nomor); }; break;
+    case kBayarHutang:
+    case kBayarPiutang:
+      d.simpan = [&f, h = jenis == kBayarHutang](const std::string& nomor) { return f.pembayaran(h, nomor); };
+      break;
+    case kMutasiBarang: d.simpan = [&f](const std::string& nomor) { return f.mutasi_barang(nomor); }; break;
+    default:
+      d.simpan = [jenis, balik = putaran % 2 == 1](const std::string& nomor) {
+        return dokumen::batch_simpan(*vrbench::dokumen_kas(jenis_kas(jenis), nomor, balik), dokumen::Konteks::sekarang());
+      };
+  }
+  if ((putaran / kJenis + kasir) % 2 == 1) d.hapus = [jenis](const std::string& nomor) { return perintah_hapus(jenis, nomor); };
+  return d;
+}
+
+void BM_MariaDbDocumentsThroughServerRestarts(benchmark::State& state) {
+  jenisserver = "mysql5";
+  username_program = "bench";
+  const bool dual = dual_stok;
+  dual_stok = true;
+  const int n = int(state.range(0));
+  const char* env = std::getenv("VR_BENCH_RESTART_SECONDS");
+  const int seconds = env && std::atoi(env) > 0 ? std::atoi(env) : int(state.range(1));
+  for (auto _ : state) {
+    siapkan_data();
+    // each workstation's forms, loaded as the road's before the time starts
+    std::vector<std::unique_ptr<vrbench::FormLantai>> form;
+    for (int i = 0; i < n; ++i) {
+      using F = vrbench::FormLantai;
+      form.push_back(std::make_unique<F>(std::initializer_list<F::Jenis>{F::beli, F::hutang, F::piutang, F::mutasi}));
+    }
+    for (auto& f : form) tunggu([&] { return !f->memuat(); }), f->lantai();
+    Pembunuh pembunuh(seconds, std::max(1, seconds / 15));
+    vrbench::lantai::Jalan j;
+    j.kasir = n;
+    j.detik = seconds;
+    j.stasiun = "bench-";
+    j.dokumen = [&form](int kasir, int putaran) { return dokumen_restart(*form[kasir], kasir, putaran); };
+    j.gangguan = [&pembunuh] { return pembunuh.gangguan(); };
+    const vrbench::lantai::Hasil h = vrbench::lantai::jalankan(j);
+    pembunuh.selesai();
+    if (!pembunuh.pastikan_hidup() || !pembunuh.error().empty()) {
+      dual_stok = dual;
+      state.SkipWithError(("the server: " + pembunuh.error()).c_str());
+      return;
+    }
+    const Tersimpan t = periksa_tersimpan();
+    int hapus = 0;
+    for (const auto& [jalan, k] : h.dihapus) hapus += k;
+    std::fprintf(stderr,
+                 "workstations %d seconds %d kills %d: saves %d deletes %d retried %d answers_lost %d failed %d "
+                 "partial %d duplicate %d mismatch %d %s\n",
+                 n, seconds, pembunuh.kills(), h.simpan(), hapus, h.diulang, h.hilang, h.gagal, t.partial, t.duplicate,
+                 t.mismatch, h.gagal_pertama.c_str());
+    state.counters["saves_ok"] = h.simpan();
+    for (int k = 0; k < kJenis; ++k)
+      state.counters[std::string(kJalan[k]) + "_per_s"] =
+          double(h.disimpan.count(kJalan[k]) ? h.disimpan.at(kJalan[k]) : 0) / seconds;
+    state.counters["deletes_ok"] = hapus;
+    state.counters["retried"] = h.diulang;
+    state.counters["answers_lost"] = h.hilang;
+    state.counters["failed"] = h.gagal;
+    catat_tersimpan(state, t, pembunuh.kills(), seconds);
+    if (t.partial) state.SkipWithError("a stored document is not whole");
+    else if (t.duplicate) state.SkipWithError("a number was used twice");
+    else if (t.mismatch) state.SkipWithError("a balance differs from its documents");
+    else if (h.gagal) state.SkipWithError(("a save failed with the server up: " + h.gagal_pertama).c_str());
+    else if (pembunuh.kills() == 0) state.SkipWithError("the server was never killed");
+  }
+  dual_stok = dual;
+}
+BENCHMARK(BM_MariaDbDocumentsThroughServerRestarts)->Apply(kasus_restart);
 
 }  // namespace

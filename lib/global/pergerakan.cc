@@ -28,6 +28,21 @@ std::string kolom(const std::string& lokasi) {
   return k;
 }
 
+// "update <tabel> set <set> where <syarat>": the movement of one row, found by its key (`syarat`,
+// the key's values `kunci` in the order the table of references keeps them, `kolom` its first
+// column). A row the save names (sql::Batch::pindah_baris) is moved so that the request stops when
+// the row is not there: joined to a row of its own, its key reads NULL then, and the statement's
+// condition fails it. The save's check of that row is then this statement, read again after a
+// refusal to name what is gone.
+void gerak_baris(Perintah& b, const std::string& tabel, const std::string& kolom, const std::vector<std::string>& kunci,
+                 const std::string& set, const std::string& syarat) {
+  if (std::optional<sql::Batch::Pemeriksaan> cek = b.pindah_baris(tabel, kunci))
+    return void(b.tambah_berperiksa("update " + tabel + " right join (select 1) ada on " + syarat + " set " + set +
+                                        " where " + sql::gagal_bila(tabel + "." + kolom + " is null") + " is null",
+                                    std::move(*cek)));
+  b.tambah("update " + tabel + " set " + set + " where " + syarat);
+}
+
 void ubah_stok(Perintah& b, const Stok& s, char tanda) {
   const std::string L = kolom(s.lokasi), N = sql::angka_polos(s.qty), t(1, tanda);
   // built by the commands' own builders: a code the command cannot carry is refused here
@@ -38,20 +53,23 @@ void ubah_stok(Perintah& b, const Stok& s, char tanda) {
           vr::relay::perintah_ubah_stok_ukuran_warna(L, s.qty, s.barang, *s.cabang, s.ukuran, s.warna, s.harga, tanda));
     return;
   }
-  b.tambah("update barang set " + L + "=" + L + t + "(" + N + ") where kode=" + teks(s.barang));
+  const std::string ubah = L + "=" + L + t + "(" + N + ")";
+  gerak_baris(b, "barang", "kode", {s.barang}, ubah, "kode=" + teks(s.barang));
   if (!s.per_ukuran_warna) return;
   // A branch given a size and colour it holds no row of yet (bought there first) gets the row.
   if (s.cabang && tanda == '+')
-    b.tambah(vr::relay::perintah_ubah_stok_ukuran_warna(L, s.qty, s.barang, *s.cabang, s.ukuran, s.warna, s.harga, tanda));
-  else
-    b.tambah("update stok_per_ukuran_warna set " + L + "=" + L + t + "(" + N + ") where kode_barang=" + teks(s.barang) +
-             (s.cabang ? " and kd_cabang=" + teks(*s.cabang) : "") + " and ukuran=" + teks(s.ukuran) +
-             " and warna=" + teks(s.warna));
+    return void(b.tambah(
+        vr::relay::perintah_ubah_stok_ukuran_warna(L, s.qty, s.barang, *s.cabang, s.ukuran, s.warna, s.harga, tanda)));
+  std::vector<std::string> kunci = {s.barang, s.ukuran, s.warna};
+  if (s.cabang) kunci.push_back(*s.cabang);
+  gerak_baris(b, "stok_per_ukuran_warna", "kode_barang", kunci, ubah,
+              "kode_barang=" + teks(s.barang) + (s.cabang ? " and kd_cabang=" + teks(*s.cabang) : "") +
+                  " and ukuran=" + teks(s.ukuran) + " and warna=" + teks(s.warna));
 }
 
 void saldo(Perintah& b, const char* tabel, const char* kolom, const std::string& kode, double jumlah, char tanda) {
-  b.tambah(std::string("update ") + tabel + " set " + kolom + "=" + kolom + tanda + "(" + sql::angka_polos(jumlah) +
-           ") where kode=" + teks(kode));
+  gerak_baris(b, tabel, "kode", {kode}, std::string(kolom) + "=" + kolom + tanda + "(" + sql::angka_polos(jumlah) + ")",
+              "kode=" + teks(kode));
 }
 
 void kas_dokumen(Perintah& b, const KasDokumen& d, char tanda) {

@@ -15,7 +15,11 @@
 //
 // Every text is escaped; a stock side that is neither column throws std::invalid_argument, and an
 // item or branch code that the branch command cannot carry throws vr::relay::ArgumenTidakSah (the
-// document checks its lines before it builds the batch). GTK-free.
+// document checks its lines before it builds the batch). A row the save names as it writes it
+// (an item, its size and colour row, a cash account, a customer or supplier: rujukan::Periksa,
+// sql::Batch::sebut_baris) is moved by a statement that stops the request when the row is not
+// there, which its check names after a refusal; the same movement in a reversal, or of a row no
+// save names, is the plain update. GTK-free.
 #pragma once
 
 #include <cstddef>

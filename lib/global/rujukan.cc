@@ -455,7 +455,7 @@ Periksa& Periksa::stok(const std::vector<pergerakan::Stok>& dipindah) {
       syarat += " and " + sql::sama("kd_cabang", *s.cabang);
       k.push_back(*s.cabang);
     }
-    baris_stok_.emplace(syarat, pesan_hilang(m, k));
+    baris_stok_.emplace(syarat, std::make_pair(k, pesan_hilang(m, k)));
   }
   return *this;
 }
@@ -464,13 +464,17 @@ void Periksa::tulis(sql::Batch& b, bool sesudah) const {
   std::vector<sql::Batch::Pemeriksaan> cek;
   std::string kondisi;
   const auto atau = [&kondisi](const std::string& s) { kondisi += (kondisi.empty() ? "" : " or ") + s; };
-  for (const auto& [tabel, kunci] : disebut_) {
+  for (const auto& [tabel, semua_kunci] : disebut_) {
     const Master& m = master(tabel);
     const bool dipindah = gerak_ && m.baca == Baca::sesudah;
     if (dipindah != sesudah) continue;
     const std::string kunci_sql = dipindah ? " for update" : " lock in share mode";
     std::vector<std::string> satu;
-    for (const auto& k : kunci) {
+    const std::size_t awal = cek.size();
+    for (const auto& k : semua_kunci) {
+      // a row a movement of the save moved was checked by that movement's statement
+      if (sesudah && b.sudah_dipindah(tabel, k)) continue;
+      b.lepas_baris(tabel, k);
       // each read again on its own after a refusal, to name the one that is gone
       cek.push_back({"not exists (select 1 from " + tabel + " where " + syarat_kunci(m, k) + kunci_sql + ")",
                      pesan_hilang(m, k)});
@@ -481,10 +485,13 @@ void Periksa::tulis(sql::Batch& b, bool sesudah) const {
       atau("(select count(*) from " + tabel + " where " + m.kunci[0] + " in " + sql::daftar(satu) + kunci_sql + ")<" +
            std::to_string(satu.size()));
     else
-      for (std::size_t i = cek.size() - kunci.size(); i < cek.size(); ++i) atau(cek[i].kondisi);
+      for (std::size_t i = awal; i < cek.size(); ++i) atau(cek[i].kondisi);
   }
   if (sesudah)
-    for (const auto& [syarat, pesan] : baris_stok_) {
+    for (const auto& [syarat, baris] : baris_stok_) {
+      const auto& [kunci, pesan] = baris;
+      if (b.sudah_dipindah("stok_per_ukuran_warna", kunci)) continue;
+      b.lepas_baris("stok_per_ukuran_warna", kunci);
       // the rows the movements before this updated: held by them already
       cek.push_back({"not exists (select 1 from stok_per_ukuran_warna where " + syarat + " for update)", pesan});
       atau(cek.back().kondisi);
@@ -492,7 +499,22 @@ void Periksa::tulis(sql::Batch& b, bool sesudah) const {
   b.tolak_bila_salah_satu(std::move(cek), kondisi);
 }
 
-void Periksa::sebelum(sql::Batch& b) const { tulis(b, false); }
+void Periksa::sebelum(sql::Batch& b) const {
+  tulis(b, false);
+  if (!gerak_) return;
+  // The rows the save's movements will move: each movement checks its own (global/pergerakan.h).
+  for (const auto& [tabel, semua_kunci] : disebut_) {
+    const Master& m = master(tabel);
+    if (m.baca != Baca::sesudah) continue;
+    for (const auto& k : semua_kunci)
+      b.sebut_baris(tabel, k, {"not exists (select 1 from " + tabel + " where " + syarat_kunci(m, k) + " for update)",
+                               pesan_hilang(m, k)});
+  }
+  for (const auto& [syarat, baris] : baris_stok_)
+    b.sebut_baris("stok_per_ukuran_warna", baris.first,
+                  {"not exists (select 1 from stok_per_ukuran_warna where " + syarat + " for update)", baris.second});
+}
+
 void Periksa::sesudah(sql::Batch& b) const { tulis(b, true); }
 
 }  // namespace rujukan

@@ -131,17 +131,20 @@ std::string pesan_hilang(const Master& m, const std::vector<std::string>& kunci)
 
 // The masters one save names, gathered from the rows it writes, and the checks that they are still
 // there, in two statements at most: those no save moves, read with a shared lock before the save's
-// first write (`sebelum`), and those saves move, read locked after the save moved them
-// (`sesudah`). An empty value names nothing: the column is empty by design where it is (a sale
-// without a customer, a document outside mode "web" without a branch, a purchase without a
-// courier).
+// first write (`sebelum`), and those saves move, each checked by the statement that moves it (a
+// stock row, a cash account, a partner's balance: global/pergerakan.h), and what no movement before
+// it moved read locked after the movements (`sesudah`). An empty value names nothing: the column is
+// empty by design where it is (a sale without a customer, a document outside mode "web" without a
+// branch, a purchase without a courier). A refusal names the master gone, read again afterwards
+// whichever statement made the check.
 //
 //   rujukan::Periksa cek;
 //   cek.baris("pengeluaran", kolom);   // the columns the insert writes
+//   cek.stok(stok);                     // the stock it moves, before sebelum
 //   cek.sebelum(b);
 //   b.tambah(sql::insert("pengeluaran", kolom));
-//   pergerakan::kas_keluar(b, ...);
-//   cek.sesudah(b);
+//   pergerakan::kas_keluar(b, ...);     // moves the cash account, checking that it is there
+//   cek.sesudah(b);                     // what is named and was not moved
 class Periksa {
  public:
   // `gerak`: the save moves balances or stock (a document). A save that moves none (an editor)
@@ -152,12 +155,16 @@ class Periksa {
   Periksa& baris(const std::string& tabel, const sql::Kolom& kolom);
   Periksa& baris(const std::string& tabel, std::initializer_list<std::pair<const char*, std::string>> kolom);
   // Stock a save moves: every size and colour row it updates in place (not through the branch
-  // command, which makes the row) must be there, else the update would have moved nothing.
+  // command, which makes the row) must be there, else the update would have moved nothing. Given
+  // before `sebelum`, the movements check the rows themselves.
   Periksa& stok(const std::vector<pergerakan::Stok>& dipindah);
-  // One statement (none when nothing is named): before the save's first write.
+  // One statement (none when nothing is named): before the save's first write. It also hands the
+  // batch the rows the save's movements may move (sql::Batch::sebut_baris): a movement of one of
+  // them checks it in its own statement.
   void sebelum(sql::Batch& b) const;
-  // One statement (none when nothing is named): after the save's last movement of the masters'
-  // rows (the balances, the stock).
+  // One statement (none when nothing is left to read): after the save's movements of the masters'
+  // rows (the balances, the stock), what they did not move, read locked; a row moved after it is
+  // moved by a plain statement.
   void sesudah(sql::Batch& b) const;
 
  private:
@@ -167,8 +174,9 @@ class Periksa {
   bool gerak_;
   // per master table, the keys named, in order
   std::map<std::string, std::set<std::vector<std::string>>> disebut_;
-  // the size and colour rows: their where clause -> the message
-  std::map<std::string, std::string> baris_stok_;
+  // the size and colour rows: their where clause -> their key (item, size, colour, and branch
+  // where stock is kept per branch) and the message
+  std::map<std::string, std::pair<std::vector<std::string>, std::string>> baris_stok_;
 };
 
 }  // namespace rujukan

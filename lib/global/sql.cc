@@ -62,6 +62,10 @@ std::string persis_salah_satu(const std::string& kolom, const std::vector<std::s
   return "binary coalesce(" + kolom + ",'') in " + daftar(teks);
 }
 
+std::string gagal_bila(const std::string& kondisi) {
+  return "(select 1 from (select 1 union all select 2) dua where " + kondisi + ")";
+}
+
 std::string Select::teks() const {
   std::string out = pilih;
   if (!syarat.empty()) out += " where " + syarat;
@@ -86,6 +90,7 @@ Batch& Batch::tambah(Batch other) {
   for (auto& p : other.perintah_) perintah_.push_back(std::move(p));
   for (auto& p : other.pemeriksaan_) pemeriksaan_.push_back(std::move(p));
   for (auto& f : other.sesudah_ok_) sesudah_ok_.push_back(std::move(f));
+  for (auto& d : other.disebut_) disebut_.push_back(std::move(d));
   return *this;
 }
 
@@ -98,11 +103,43 @@ Batch& Batch::tolak_bila_salah_satu(std::vector<Pemeriksaan> semua, const std::s
   std::string syarat = kondisi;
   if (syarat.empty())
     for (const auto& p : semua) syarat += (syarat.empty() ? "(" : " or (") + p.kondisi + ")";
-  // A scalar subquery that finds two rows is an error in every MySQL, whatever its sql_mode: the
-  // request stops there and is rolled back whole.
-  tambah("select (select 1 from (select 1 union all select 2) dua where " + syarat + ")");
+  tambah("select " + gagal_bila(syarat));
   for (auto& p : semua) pemeriksaan_.push_back(std::move(p));
   return *this;
+}
+
+Batch& Batch::tambah_berperiksa(std::string statement, Pemeriksaan cek) {
+  tambah(std::move(statement));
+  pemeriksaan_.push_back(std::move(cek));
+  return *this;
+}
+
+Batch::BarisDisebut* Batch::cari_baris(const std::string& tabel, const std::vector<std::string>& kunci) {
+  for (BarisDisebut& d : disebut_)
+    if (d.tabel == tabel && d.kunci == kunci) return &d;
+  return nullptr;
+}
+
+void Batch::sebut_baris(const std::string& tabel, std::vector<std::string> kunci, Pemeriksaan cek) {
+  if (cari_baris(tabel, kunci)) return;
+  disebut_.push_back({tabel, std::move(kunci), std::move(cek)});
+}
+
+std::optional<Batch::Pemeriksaan> Batch::pindah_baris(const std::string& tabel, const std::vector<std::string>& kunci) {
+  BarisDisebut* d = cari_baris(tabel, kunci);
+  if (!d || d->dipindah) return std::nullopt;
+  d->dipindah = true;
+  return d->cek;
+}
+
+bool Batch::sudah_dipindah(const std::string& tabel, const std::vector<std::string>& kunci) const {
+  for (const BarisDisebut& d : disebut_)
+    if (d.tabel == tabel && d.kunci == kunci) return d.dipindah;
+  return false;
+}
+
+void Batch::lepas_baris(const std::string& tabel, const std::vector<std::string>& kunci) {
+  std::erase_if(disebut_, [&](const BarisDisebut& d) { return d.tabel == tabel && d.kunci == kunci; });
 }
 
 Batch& Batch::sesudah_ok(std::function<void()> langkah) {

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -82,6 +83,11 @@ std::string daftar(const std::vector<std::string>& teks);
 // change of case only is a change), NULL read as "".
 std::string persis_salah_satu(const std::string& kolom, const std::vector<std::string>& teks);
 
+// A scalar subquery that is NULL while `kondisi` does not hold, and stops the statement it stands
+// in when it does: one that finds two rows is an error in every MySQL, whatever its sql_mode, and
+// the request is rolled back whole (Batch::tolak_bila writes it as a statement of its own).
+std::string gagal_bila(const std::string& kondisi);
+
 // A select statement as a value, its parts apart, so that whoever reads it (a report, an export)
 // can give it an order of its own or read it as a derived table without cutting its text. Its
 // text is written in one place, `teks()`:
@@ -137,7 +143,24 @@ class Batch {
   // own after a refusal. `kondisi`: the statement's condition where it is cheaper than the checks'
   // own joined by "or" (one count over several keys); "" joins them. Nothing when `semua` is empty.
   Batch& tolak_bila_salah_satu(std::vector<Pemeriksaan> semua, const std::string& kondisi = "");
+  // A statement that makes check `cek` itself (with gagal_bila): it stops the request when the
+  // check holds, which is read again after a refusal as those of tolak_bila are.
+  Batch& tambah_berperiksa(std::string statement, Pemeriksaan cek);
   const std::vector<Pemeriksaan>& pemeriksaan() const { return pemeriksaan_; }
+
+  // The rows a save names that its movements move (a cash account, a partner, an item, a size and
+  // colour row), each with the check that it is still there. The save's check of what it names
+  // (rujukan::Periksa) gives them before the first movement; a movement of such a row
+  // (global/pergerakan.h) takes its check (`pindah_baris`) and writes its statement so that it
+  // stops the request when the row is not there, instead of a locked read of the row after it.
+  void sebut_baris(const std::string& tabel, std::vector<std::string> kunci, Pemeriksaan cek);
+  // The check of row `kunci` of `tabel` for the movement about to move it, now marked moved; none
+  // for a row the save does not name, or whose check was made already.
+  std::optional<Pemeriksaan> pindah_baris(const std::string& tabel, const std::vector<std::string>& kunci);
+  // Whether a movement of this batch moved (and so checked) that row.
+  bool sudah_dipindah(const std::string& tabel, const std::vector<std::string>& kunci) const;
+  // The row is checked by other means from here on: a later movement writes its plain statement.
+  void lepas_baris(const std::string& tabel, const std::vector<std::string>& kunci);
 
   bool empty() const { return perintah_.empty(); }
   const std::vector<std::string>& perintah() const { return perintah_; }
@@ -153,9 +176,18 @@ class Batch {
   void jalankan_sesudah_ok();
 
  private:
+  struct BarisDisebut {
+    std::string tabel;
+    std::vector<std::string> kunci;
+    Pemeriksaan cek;
+    bool dipindah = false;
+  };
+  BarisDisebut* cari_baris(const std::string& tabel, const std::vector<std::string>& kunci);
+
   std::vector<std::string> perintah_;
   std::vector<Pemeriksaan> pemeriksaan_;
   std::vector<std::function<void()>> sesudah_ok_;
+  std::vector<BarisDisebut> disebut_;
 };
 
 }  // namespace sql

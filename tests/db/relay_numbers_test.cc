@@ -94,6 +94,7 @@ struct CountingSession : vr::relay::Session {
   void ensure_open() override { real.ensure_open(); }
   void begin() override { real.begin(); }
   void reset_session() override { real.reset_session(); }
+  void reset_insert_id() override { real.reset_insert_id(); }
   vr::relay::Session& real;
   int statements = 0;
 };

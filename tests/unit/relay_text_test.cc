@@ -37,6 +37,34 @@ TEST(RelaySplit, SplitsOnlyOutsideQuotedLiterals) {
   for (const auto& c : cases) EXPECT_EQ(split_statements(c.perintah), c.expected) << c.perintah;
 }
 
+// What a request may leave in its session decides how much of it is reset before the next one:
+// nothing after plain reads, the generated id after rows written (by statements or the program's
+// own commands), the whole session after anything else.
+TEST(RelaySession, WhatARequestLeavesDecidesTheReset) {
+  using vr::relay::SisaSesi;
+  const struct {
+    bool execute;
+    const char* perintah;
+    SisaSesi sisa;
+  } kasus[] = {
+      {false, "select kode from kas;select 1 from barang where kode='B1' lock in share mode", SisaSesi::tidak_ada},
+      {true, "select 1 from kas where kode='K1' for update", SisaSesi::tidak_ada},
+      {true, "insert into kas (kode) values ('K@1');update kas set saldo=saldo+1 where kode='K1'", SisaSesi::id_baru},
+      {false, "SELECT KODE PENJUALAN BARU", SisaSesi::id_baru},
+      {true, "DELETE PEMBELIAN_BARANG#PB@1", SisaSesi::id_baru},
+      {true, "#CEK_DULU_select 1 from kas where kode='K1'#__NEWLINE__#insert into kas (kode) values ('K1')",
+       SisaSesi::id_baru},
+      {true, "insert into t (a) values (1);select 1 into @x", SisaSesi::sesi},
+      {false, "select @kode := 'x'", SisaSesi::sesi},
+      {false, "select get_lock('a', 0)", SisaSesi::sesi},
+      {false, "select last_insert_id()", SisaSesi::sesi},
+      {true, "update kas set saldo=last_insert_id(saldo) where kode='K1'", SisaSesi::sesi},
+      {true, "alter table kas add x int", SisaSesi::sesi},
+  };
+  for (const auto& k : kasus)
+    EXPECT_EQ(vr::relay::sisa_sesi({k.execute, k.perintah, {"a"}}), k.sisa) << k.perintah;
+}
+
 // What the relay and the web gateway stand-in refuse before parsing: nesting past the limit (only
 // brackets outside texts count) and a text past the size limit.
 TEST(RelayLimits, DeepOrLongRequestsAreRefusedBeforeParsing) {

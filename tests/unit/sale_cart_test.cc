@@ -338,8 +338,10 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     EXPECT_EQ(s.back(), "delete from request_faktur_penjualan where kode='PJ-1'");
     EXPECT_NE(s.at(u + 1).find("'PENJUALAN PARTAI'"), std::string::npos) << s.at(u + 1);
     // 2 DUS of 12 take 24 base units; what they cost is read inside the request, before the stored
-    // sale is taken back (its lines' costs are kept), never the 7,000 the form read
-    EXPECT_TRUE(has(s, "update barang set toko=toko-(24) where kode='B1'"));
+    // sale is taken back (its lines' costs are kept), never the 7,000 the form read. An item the
+    // sale names is moved by a statement that stops the request when the item is gone.
+    const std::string hilang = " where (select 1 from (select 1 union all select 2) dua where barang.kode is null) is null";
+    EXPECT_TRUE(has(s, "update barang right join (select 1) ada on kode='B1' set toko=toko-(24)" + hilang));
     const std::size_t c = std::find_if(s.begin(), s.end(), [](const std::string& st) {
       return st.find(" into @vr_modal_0,@vr_modal_1 from (") != std::string::npos;
     }) - s.begin();
@@ -353,7 +355,7 @@ TEST(SaleSave, BatchInUnitsPackagesSerialsAndModes) {
     EXPECT_EQ(baris.find("7000"), std::string::npos) << baris;
     EXPECT_TRUE(has(s, "update serialnumber set status='TERJUAL',lokasi_before=lokasi where sn='SN-2' and kd_barang='B1'"));
     // two packages of three components each
-    EXPECT_TRUE(has(s, "update barang set gudang=gudang-(6) where kode='K1'"));
+    EXPECT_TRUE(has(s, "update barang right join (select 1) ada on kode='K1' set gudang=gudang-(6)" + hilang));
     EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#toko#__#24#__#B1#__#C01#__#-"), web);
     EXPECT_EQ(has(s, "UBAH_STOK_DI_CABANG#gudang#__#6#__#K1#__#C01#__#-"), web);
     EXPECT_EQ(s.at(u + 1).find("lokasi_cabang") != std::string::npos, web);
@@ -380,19 +382,24 @@ TEST(SaleSave, StockRowsInItemCodeOrderAndTheNumberFirst) {
   std::vector<std::string> stok;
   const auto s = statements(batch_simpan_penjualan(k.m, false, {}, {}));
   for (const auto& st : s)
-    if (st.rfind("update barang set toko=", 0) == 0) stok.push_back(st.substr(st.find("kode=")));
+    if (st.rfind("update barang right join (select 1) ada on kode=", 0) == 0) stok.push_back(st.substr(st.find("kode="), 9));
   EXPECT_EQ(stok, (std::vector<std::string>{"kode='B1'", "kode='B2'", "kode='B3'"}));
   // after the stock rows the balance, then the day's last number
   const auto first = [&](const char* head) {
     return std::find_if(s.begin(), s.end(), [&](const std::string& st) { return st.rfind(head, 0) == 0; }) - s.begin();
   };
   const auto last_stock = std::find_if(s.rbegin(), s.rend(), [](const std::string& st) {
-                            return st.rfind("update barang set toko=", 0) == 0;
+                            return st.rfind("update barang right join", 0) == 0;
                           }).base() - s.begin() - 1;
-  EXPECT_LT(last_stock, first("update kas set"));
-  // the account still there (it was moved just before), then the number
-  EXPECT_NE(s.at(first("update kas set") + 1).find("not exists (select 1 from kas where kode="), std::string::npos);
-  EXPECT_EQ(first("update kas set") + 2, first("insert into faktur_terakhir"));
+  const auto kas = first("update kas right join (select 1) ada on kode='KAS'");
+  EXPECT_LT(last_stock, kas);
+  // the account moved by the statement that stops the request when it is gone; then, locked, what
+  // no movement moved (the package's own item); then the number
+  EXPECT_NE(s.at(kas).find("where kas.kode is null) is null"), std::string::npos) << s.at(kas);
+  EXPECT_EQ(s.at(kas + 1),
+            "select (select 1 from (select 1 union all select 2) dua where not exists (select 1 from barang where "
+            "kode='PK' for update))");
+  EXPECT_EQ(kas + 2, first("insert into faktur_terakhir"));
   EXPECT_EQ(s.back().rfind("insert into faktur_terakhir", 0), 0u);
   EXPECT_EQ(s.at(0), "insert into nomor_tersimpan (seri,nomor) values ('PJ-010126',2) on duplicate key update nomor=nomor");
   EXPECT_EQ(s.at(1), "delete from request_faktur_penjualan where kode='PJ-010126002'");

@@ -104,18 +104,16 @@ TEST(TambahHutangState, TheSaveBatchReleasesTheNumberLastAndTheNextDocumentStart
   m.input_ke_itempiutang(jual("J2", 250000));
   const pergerakan::Perintah b = m.batch();
   // header; per invoice its row and two updates; the check that it holds its invoices; the check
-  // of the invoices; the cash, then one check that the cash account (held) and the customer
-  // (locked there) are still there, then the customer's balance; the number's release last (the
-  // lock order of every save)
-  ASSERT_EQ(b.size(), 1u + 2 * 3 + 1 + 1 + 3 + 1);
+  // of the invoices; the cash, then the customer's balance, each moved by a statement that stops
+  // the request when its row is gone; the number's release last (the lock order of every save)
+  ASSERT_EQ(b.size(), 1u + 2 * 3 + 1 + 1 + 2 + 1);
   EXPECT_NE(b[7].find("not exists (select 1 from itempiutang where kode='BPT-1')"), std::string::npos) << b[7];
   EXPECT_NE(b[0].find("insert into piutang (kode,tanggal,pelanggan,"), std::string::npos);
-  EXPECT_EQ(b[b.size() - 4].rfind("update kas set", 0), 0u) << b[b.size() - 4];
-  EXPECT_LT(b[b.size() - 3].find("from kas where kode='K2' for update"),
-            b[b.size() - 3].find("from pelanggan where kode='P1' for update"))
-      << b[b.size() - 3];
-  EXPECT_NE(b[b.size() - 3].find("from pelanggan where kode='P1' for update"), std::string::npos) << b[b.size() - 3];
-  EXPECT_EQ(b[b.size() - 2].rfind("update pelanggan set", 0), 0u) << b[b.size() - 2];
+  EXPECT_EQ(b[b.size() - 3].rfind("update kas right join (select 1) ada on kode='K2' set", 0), 0u) << b[b.size() - 3];
+  EXPECT_NE(b[b.size() - 3].find("where kas.kode is null) is null"), std::string::npos) << b[b.size() - 3];
+  EXPECT_EQ(b[b.size() - 2].rfind("update pelanggan right join (select 1) ada on kode='P1' set", 0), 0u)
+      << b[b.size() - 2];
+  EXPECT_NE(b[b.size() - 2].find("where pelanggan.kode is null) is null"), std::string::npos) << b[b.size() - 2];
   EXPECT_EQ(b[b.size() - 1], "delete from request where kode='BPT-1'");
 
   ASSERT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "");

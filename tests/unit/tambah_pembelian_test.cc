@@ -217,10 +217,10 @@ TEST(TambahPembelianState, TheBatchTakesStockInItemCodeOrderThenTheBalanceThenRe
     m->kode_supplier = "S1";
     const std::string t = dokumen::batch_simpan(*m, m->konteks).teks();
     std::vector<size_t> at;
-    for (const std::string& s : {std::string("update barang set toko=toko+(1) where kode='B1'"),
-                                 std::string("update barang set toko=toko+(1) where kode='B2'"),
-                                 std::string("update barang set toko=toko+(1) where kode='B3'"),
-                                 std::string(pembayaran[0] == 'C' ? "update kas set" : "update supplier set"),
+    for (const std::string& s : {std::string("update barang right join (select 1) ada on kode='B1' set toko=toko+(1)"),
+                                 std::string("update barang right join (select 1) ada on kode='B2' set toko=toko+(1)"),
+                                 std::string("update barang right join (select 1) ada on kode='B3' set toko=toko+(1)"),
+                                 std::string(pembayaran[0] == 'C' ? "update kas right join (select 1) ada on kode=" : "update supplier set"),
                                  std::string("delete from request where kode='PB-0001'")})
       at.push_back(t.find(s));
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << t;

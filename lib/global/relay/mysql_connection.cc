@@ -297,6 +297,16 @@ struct MysqlConnection::Worker final : Session {
     }
   }
 
+  void reset_insert_id() override {
+    if (!handle || dead) return;
+    try {
+      exec("SELECT LAST_INSERT_ID(0)");
+    } catch (const SqlError& e) {
+      print_line(e.what());
+      dead = true;
+    }
+  }
+
   unsigned port() const { return settings.port ? settings.port : mysql_port(); }
 
   [[noreturn]] void fail() {

@@ -96,6 +96,9 @@ class Session {
   // NO_BACKSLASH_ESCAPES, autocommit on, the variant's collation; no user variables, named locks
   // or temporary tables), after a request that may have changed it.
   virtual void reset_session() = 0;
+  // Clears the id the session's last insert generated (LAST_INSERT_ID() reads 0 again), after a
+  // request that changed nothing else of it: one statement instead of a whole reset.
+  virtual void reset_insert_id() = 0;
 };
 
 class MysqlConnection : public std::enable_shared_from_this<MysqlConnection> {

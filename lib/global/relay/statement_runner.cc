@@ -330,16 +330,28 @@ bool reads_only(const Request& request) {
 
 }  // namespace
 
-bool may_change_session(const Request& request) {
-  if (request.execute) return true;
+SisaSesi sisa_sesi(const Request& request) {
+  SisaSesi sisa = SisaSesi::tidak_ada;
   for (const auto& st : split_statements(request.perintah)) {
-    if (!read_only(st)) return true;
-    std::string code = upper(code_text(st));
-    if (code.find('@') != std::string::npos || code.find("LOCK") != std::string::npos ||
-        code.find("LAST_INSERT_ID") != std::string::npos)
-      return true;
+    // the program's own commands and number requests only read and write rows
+    if (cari_perintah(st)) {
+      sisa = SisaSesi::id_baru;
+      continue;
+    }
+    // (what literals hold is no code)
+    const std::string code = upper(hide_literals(code_text(st)));
+    if (blank(code)) continue;
+    // user variables, the generated id set or read, named locks (GET_LOCK, RELEASE_LOCK, ...)
+    if (code.find('@') != std::string::npos || code.find("LAST_INSERT_ID") != std::string::npos ||
+        code.find("_LOCK") != std::string::npos)
+      return SisaSesi::sesi;
+    if (read_only(st)) continue;
+    const std::string_view head = trim_left(st);
+    const bool data = starts_with(head, kCekDulu) || data_statement(head_words(st, 1));
+    if (!data) return SisaSesi::sesi;  // a schema change, or what the request was refused for
+    sisa = SisaSesi::id_baru;  // an insert leaves its generated id
   }
-  return false;
+  return sisa;
 }
 
 const char* const kPermintaanTerlaluBesar = "Permintaan terlalu besar (lebih dari 17 MiB)";
@@ -407,6 +419,9 @@ std::chrono::milliseconds pause_before_retry(int attempt);
 // One run of a request's statements; `conflict` is set when a lock conflict undid it.
 RequestOutcome run_once(Session& session, const Request& request, const RequestContext& ctx,
                         const std::vector<std::string>& statements, bool transaction, bool& conflict);
+// run_once, again from the start after a lock conflict.
+RequestOutcome run_retried(Session& session, const Request& request, const RequestContext& ctx,
+                           const std::vector<std::string>& statements, bool transaction);
 }  // namespace
 
 RequestOutcome proses_perintah(Session& session, const Request& request, const RequestContext& ctx) {
@@ -426,6 +441,18 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
 
   // Requests that only read need no transaction: that spares two round trips per list page.
   const bool transaction = request.execute || !std::all_of(statements.begin(), statements.end(), read_only);
+  return run_retried(session, request, ctx, statements, transaction);
+}
+
+RequestOutcome jalankan_transaksi(Session& session, const std::vector<std::string>& statements,
+                                  const RequestContext& ctx) {
+  return run_retried(session, Request{true, "", {}}, ctx, statements, true);
+}
+
+namespace {
+
+RequestOutcome run_retried(Session& session, const Request& request, const RequestContext& ctx,
+                           const std::vector<std::string>& statements, bool transaction) {
   // A request that MySQL rolled back as a deadlock victim, or whose lock wait timed out, was
   // undone whole and never reached its commit: it is run again from the start, a few times, after
   // a pause that grows with each attempt and differs between workstations so that they do not
@@ -439,8 +466,6 @@ RequestOutcome proses_perintah(Session& session, const Request& request, const R
     std::this_thread::sleep_for(pause_before_retry(attempt));
   }
 }
-
-namespace {
 
 // 10, 20, 40 ... at most 320 ms, plus as much again at random. The generator is seeded per thread
 // from the system's entropy: an unseeded one gives every workstation the same "random" pauses.
@@ -555,7 +580,11 @@ void post_request(const std::shared_ptr<MysqlConnection>& conn, std::shared_ptr<
         }
         if (on_worker) on_worker(*outcome);
         // The client has its reply; the next request of any client starts from a clean session.
-        if (may_change_session(*request)) s.reset_session();
+        switch (sisa_sesi(*request)) {
+          case SisaSesi::sesi: s.reset_session(); break;
+          case SisaSesi::id_baru: s.reset_insert_id(); break;
+          case SisaSesi::tidak_ada: break;
+        }
         return std::string();
       },
       [outcome, done = std::move(done)](std::string) { done(std::move(*outcome)); });

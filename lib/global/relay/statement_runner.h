@@ -87,9 +87,12 @@ std::optional<Request> parse_request(const nlohmann::json& envelope, std::string
 // with #CEK_DULU_ hold "#" as code.
 std::vector<std::string> split_statements(const std::string& perintah);
 
-// Whether running the request may leave something in the MySQL session (a SET, USE, named lock,
-// user variable, temporary table...) that a later request must not inherit.
-bool may_change_session(const Request& request);
+// What running the request may leave in its MySQL session that a later request must not inherit:
+// nothing (plain reads); only the id its inserts generated (rows read and written, by statements
+// and by the program's own commands); or more (a user variable, a named lock, the generated id
+// set or read by hand, a schema change), which only a reset of the whole session clears.
+enum class SisaSesi { tidak_ada, id_baru, sesi };
+SisaSesi sisa_sesi(const Request& request);
 
 // Runs a decoded request on the worker of `conn` (or, when `conn` is null, of the workstation's
 // connection or a connection beside it, as above) and hands the outcome to `done` on the main context. `on_worker`, when given,
@@ -116,5 +119,14 @@ std::string trace_text(const std::string& statement);
 
 // The synchronous core, for code that already runs on the worker (inside MysqlConnection::post).
 RequestOutcome proses_perintah(Session& session, const Request& request, const RequestContext& ctx);
+
+// The statements of an execute request, split already, run as a request runs them: one
+// transaction, each gateway command through its entry and the conditional marker as the relay
+// carries them out, every other statement as it stands, the first failure rolling back the whole,
+// and the whole run again after a lock conflict. Nothing checks the statements first: for code
+// that builds them itself and sends them straight to the database (the benchmarks' floor of a
+// save road). On the worker, as proses_perintah.
+RequestOutcome jalankan_transaksi(Session& session, const std::vector<std::string>& statements,
+                                  const RequestContext& ctx);
 
 }  // namespace vr::relay

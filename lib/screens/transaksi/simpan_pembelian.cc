@@ -65,7 +65,8 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
   const bool cash = m.pembayaran == "Cash";
   const std::optional<std::string> cabang = t.web ? std::optional<std::string>(t.cabang) : std::nullopt;
   // every master the purchase names is still there: its branch, courier and user shared-locked
-  // before anything is written, the items, the cash account and the supplier after the movements
+  // before anything is written, the items and the cash account by the statements that move them,
+  // the supplier (and a size and colour row) locked after the cash account
   rujukan::Periksa cek;
   cek.baris("pembelian", {{"lokasi_cabang", t.web ? t.cabang : ""},
                           {"supplier", m.kode_supplier},
@@ -116,8 +117,8 @@ void tulis(sql::Batch& b, const TambahPembelianChangeNotifier& m, const Tempat& 
     return std::tie(a.barang, a.ukuran, a.warna) < std::tie(z.barang, z.ukuran, z.warna);
   });
   for (const pg::Stok& s : stok) pg::beri_stok(b, s);
-  // the cash account before the supplier: the check reads the items and the cash account held by
-  // the movements before it, and locks the supplier before its balance
+  // the cash account before the supplier: the check reads, locked, what the movements before it
+  // did not move, the supplier before its balance
   if (cash) pg::kas_keluar(b, m.kode_kas, jumlah);
   cek.stok(stok);
   cek.sesudah(b);

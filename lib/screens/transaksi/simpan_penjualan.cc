@@ -333,12 +333,14 @@ class TulisPenjualan {
         K(sql::teks(p.kode)),
         kasir(p.operator_.empty() ? k.operator_ : p.operator_),
         keluar(keluar_baris(m.listitempenjualan, web ? std::optional(p.lokasi_cabang) : std::nullopt)),
-        asal(asal_modal(m, k)) {}
+        asal(asal_modal(m, k)),
+        stok(stok_penjualan(m, k)) {}
 
   // Every master the sale names is still there, read inside this request: those no save moves (its
-  // branch, courier and cashier) shared-locked before anything is written, the cash account, the
-  // customer and the items after the movements below hold them. A courier picked from the
-  // courier-rate service's rates is its name there (its code in `courier`), no courier of the list.
+  // branch, courier and cashier) shared-locked before anything is written, the items and the cash
+  // account by the statements that move them, the customer locked after the cash account. A
+  // courier picked from the courier-rate service's rates is its name there (its code in
+  // `courier`), no courier of the list.
   void periksa_master() {
     cek.baris("penjualan", {{"kode_kas", p.kode_kas},
                             {"pelanggan", p.pelanggan},
@@ -350,6 +352,7 @@ class TulisPenjualan {
       if (l.paket)
         for (const Item_Barang& c : l.item_barang) cek.baris("itempenjualan_paket", {{"kode_barang", c.kode_barang}});
     }
+    cek.stok(stok);
     cek.sebelum(b);
   }
 
@@ -513,14 +516,12 @@ class TulisPenjualan {
   // time then take their locks in one order and never wait for each other in a circle. Where
   // negative stock is forbidden, the stock they leave is checked right after them.
   void stok_dan_saldo() {
-    const std::vector<pergerakan::Stok> stok = stok_penjualan(m, k);
     for (const pergerakan::Stok& s : stok) pergerakan::ambil_stok(b, s);
     if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, stok);
     // Then the balances, and the day's last number after everything else, as every save does.
-    // The cash account before the customer, as every save locks them: the check reads the items and
-    // the cash account held by the movements before it, and locks the customer before its balance.
+    // The cash account before the customer, as every save locks them: the check reads, locked, what
+    // the movements before it did not move, the customer before its balance.
     if (tunai && !bayar.belum_lunas) pergerakan::kas_masuk(b, p.kode_kas, p.jumlah);
-    cek.stok(stok);
     cek.sesudah(b);
     tolak_harga_nol(b, m);
     if (!tunai) pergerakan::piutang_naik(b, p.pelanggan, p.jumlah);
@@ -553,6 +554,9 @@ class TulisPenjualan {
   const std::string& kasir;
   const std::vector<pergerakan::Keluar> keluar;
   const pergerakan::AsalModal asal;
+  // The stock rows the sale moves, in item-code order: named to the check of the masters, which
+  // their movements carry.
+  const std::vector<pergerakan::Stok> stok;
   rujukan::Periksa cek;
 };
 

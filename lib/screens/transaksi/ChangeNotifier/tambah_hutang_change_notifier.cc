@@ -227,7 +227,7 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
                              {"pr", ""},
                              {"lokasi_cabang", k.cabang}};
   // every master the payment names is still there: its branch and user shared-locked first, the
-  // cash account and the partner after the cash moved
+  // cash account and the partner by the statements that move their balances
   rujukan::Periksa cek;
   cek.baris(t.dokumen, kepala);
   cek.sebelum(b);
@@ -246,16 +246,15 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
   dokumen::tolak_kosong(b, isi());
   pergerakan::faktur_cukup(b, t.faktur, {t.item, t.kolom_faktur, kode()});
   // The balances after the document rows, as every save takes them: the cash account, then the
-  // partner, locked by the check before its balance moves.
+  // partner.
   if (h) {
     pergerakan::kas_keluar(b, kode_kas, total);
-    cek.sesudah(b);
     pergerakan::hutang_turun(b, kode_pelanggan_supplier, total);
   } else {
     pergerakan::kas_masuk(b, kode_kas, total);
-    cek.sesudah(b);
     pergerakan::piutang_turun(b, kode_pelanggan_supplier, total);
   }
+  cek.sesudah(b);
 }
 
 dokumen::Isi TambahHutangChangeNotifier::isi() const {

@@ -288,12 +288,15 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
   const std::optional<std::string> c_ke = web ? std::optional(cabang_ke.kode) : std::nullopt;
   const std::string K = sql::teks(kode());
   // every master the transfer names is still there: its branches and user shared-locked before
-  // anything is written, the items (and their sizes) after the stock moved
+  // anything is written, the items (and their sizes) by the statements that move their stock, or
+  // after them where only the branches' stock moves
   rujukan::Periksa cek;
   cek.baris("mutasibarang", {{"operator", k.operator_},
                              {"lokasi_cabang_dari", cabang_dari.kode},
                              {"lokasi_cabang_ke", cabang_ke.kode}});
   for (const ItemMutasi& l : listitemmutasi) cek.baris("itemmutasi", {{"kode_barang", l.kode_barang}});
+  const std::vector<pergerakan::Stok> keluar = stok_keluar(k);
+  cek.stok(keluar);
   cek.sebelum(b);
   // the serials it moves are at the source, locked before any stock row
   pergerakan::serial_siap(b, serial_keluar(k));
@@ -320,10 +323,8 @@ void TambahMutasiBarangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konte
   dokumen::tolak_kosong(b, isi());
   // The stock rows after the lines, in item-code order (the order every save takes them in), and
   // where negative stock is forbidden the source's stock they leave checked right after them.
-  const std::vector<pergerakan::Stok> keluar = stok_keluar(k);
   for (const pergerakan::Stok& s : keluar) pergerakan::pindah_stok(b, s, {dari, c_dari}, {ke, c_ke});
   if (!k.stok_boleh_minus) pergerakan::stok_cukup(b, keluar);
-  cek.stok(keluar);
   cek.sesudah(b);
 }
 
