@@ -367,7 +367,7 @@ TEST_P(SimpanHilang, ASaleCutBetweenTheChecksOfWhatItNamesAndItsCommitIsStoredOn
   vrtest::exec_sql("insert into pengiriman (kode) values ('J\\'N;E')");
   const Putus kasus[] = {
       {"after the shared read of the courier and the cashier", "select 1 from pengiriman where"},
-      {"after the locked read of the cash account", "select 1 from kas where"},
+      {"after the cash account moved, which checks it is there", "update kas right join"},
       {"after the read of what its lines cost", "into @vr_modal_0"},
       {"after the commit", ""},
   };
