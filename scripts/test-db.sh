@@ -92,7 +92,8 @@ start)
     installer=$(find_bin mariadb-install-db mysql_install_db)
     socket_user=()
     [ "$me" != root ] && socket_user=(--auth-root-socket-user="$me")
-    "$installer" --no-defaults --datadir="$dir/data" --user="$me" \
+    # (its temporary tables in DIR/tmp too: servers made at the same moment share no folder)
+    "$installer" --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --user="$me" \
       --auth-root-authentication-method=socket "${socket_user[@]}" --skip-test-db >"$dir/install.log" 2>&1 \
       || { cat "$dir/install.log" >&2; exit 1; }
   fi

@@ -281,7 +281,8 @@ TEST_F(LocalShop, ASecondCheckoutSignsInWithTheConfigOfTheFirstAndEachShopKeepsI
 
 TEST_F(LocalShop, AConfigIniThatDisagreesWithTheAccountIsMadeToAgree) {
   const fs::path a = checkout("a");
-  ASSERT_TRUE(shop(a).ok());
+  const Hasil first = shop(a);
+  ASSERT_TRUE(first.ok()) << first.out << first.err;
   const std::string written = with_line(read(config), "theme = ", "theme = light");
   const fs::path program_cnf = a / ".run/mariadb/program.cnf";
   enum Outcome { renewed, reused, left };
