@@ -55,6 +55,64 @@ TEST_F(RelayExecute, ValueThatDoesNotFitStopsTheRequestAndIsNamed) {
   }
 }
 
+// The statements of a request go to the server in one text where they can, yet the server reads
+// exactly the statements the relay read: a ";" in a version comment (which MySQL runs as code) is
+// never a statement of its own, in a request of several or one alone after them.
+TEST_F(RelayExecute, TheServerReadsTheStatementsTheRelayRead) {
+  const std::string smuggled = "insert into relay_t (id) values (2) /*!; insert into relay_t (id) values (9) */";
+  const struct {
+    std::string perintah, rows;
+    bool ok;
+  } cases[] = {
+      {"insert into relay_t (id, s) values (1, 'a;b');insert into relay_t (id, s) values (2, 'c\\';d')", "1:a;b,2:c';d", true},
+      {"insert into relay_t (id) values (1);" + smuggled, "", false},
+      {smuggled, "", false},
+      {"insert into relay_t (id) values (1);insert into relay_t (id) values (2) -- ;insert into relay_t (id) values (9)\n",
+       "1:,2:", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.perintah);
+    vrtest::exec_sql("delete from relay_t");
+    const std::string reply = ask(x(c.perintah));
+    EXPECT_EQ(reply == "OK\r\n", c.ok) << reply;
+    EXPECT_EQ(rows(), c.rows);
+  }
+}
+
+// Statements sent one behind the other: each answer read in order, the first failure told once all
+// were read, the connection still in step for the next statement. Statements sent in one text
+// stop at the first that fails; after them, a text that goes alone is one statement again.
+TEST_F(RelayExecute, StatementsSentTogetherAreAnsweredInOrder) {
+  std::optional<std::string> got;
+  conn->post(
+      [](vr::relay::Session& s) {
+        try {
+          s.exec_bersama({"insert into relay_t (id) values (7)", "insert into relay_t (id) values (7)",
+                          "insert into relay_t (id) values (8)"});
+        } catch (const vr::relay::SqlError& e) {
+          if (std::string(e.what()).find("relay_t") == std::string::npos) throw;
+        }
+        try {
+          s.exec("delete from relay_t;insert into relay_t (id) values (9)");
+        } catch (const vr::relay::SqlError&) {
+          s.exec("delete from relay_t where id=7");
+        }
+        if (s.query("select count(*) from relay_t").rows.at(0).at(0) != "0") return std::string("left over");
+        const auto a = s.beruntun({"insert into relay_t (id) values (1)", "select id from relay_t"});
+        std::string out = std::to_string(a[0].changed) + " " + a[1].rows.rows.at(0).at(0).value_or("NULL");
+        try {
+          s.beruntun({"select * from relay_nope", "insert into relay_t (id) values (2)", "select 1"});
+          out += " no failure";
+        } catch (const vr::relay::SqlError& e) {
+          out += std::string(" | ") + e.what();
+        }
+        return out + " | " + s.query("select count(*) from relay_t").rows.at(0).at(0).value_or("NULL");
+      },
+      [&](std::string r) { got = r; });
+  pump_until([&] { return got.has_value(); });
+  EXPECT_EQ(got, "1 1 | Table 'toko_1_3.relay_nope' doesn't exist | 2");
+}
+
 TEST_F(RelayExecute, QueryAnswersTheFailureTextsOneALine) {
   EXPECT_EQ(ask(q("select * from relay_a;select 1;select * from relay_b", "a;b;c")),
             "Table 'toko_1_3.relay_a' doesn't exist\nTable 'toko_1_3.relay_b' doesn't exist\r\n");

@@ -91,6 +91,12 @@ struct CountingSession : vr::relay::Session {
     ++statements, real.append_query(sql, f, out, batas);
   }
   unsigned long long exec(const std::string& sql) override { return ++statements, real.exec(sql); }
+  void exec_bersama(const std::vector<std::string_view>& st) override {
+    statements += static_cast<int>(st.size()), real.exec_bersama(st);
+  }
+  std::vector<Jawaban> beruntun(const std::vector<std::string>& st) override {
+    return statements += static_cast<int>(st.size()), real.beruntun(st);
+  }
   void ensure_open() override { real.ensure_open(); }
   void begin() override { real.begin(); }
   void reset_session() override { real.reset_session(); }

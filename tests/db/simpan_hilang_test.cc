@@ -242,7 +242,9 @@ class SimpanHilang : public GatewayTest, public ::testing::WithParamInterface<co
     EXPECT_EQ(proksi_db->putus(), putus + 1);
     if (*sesudah) {
       EXPECT_EQ(tersimpan(), sebelum);  // undone whole
-      EXPECT_NE(pertama.find("terputus"), std::string::npos) << pertama;
+      // Cut before the statements that go out with the commit: told as not stored; with them,
+      // whether the server got to the commit nobody here can tell.
+      EXPECT_TRUE(pertama.find("terputus") != std::string::npos || p.belum_diketahui()) << pertama;
     } else {
       EXPECT_TRUE(p.belum_diketahui()) << pertama;
     }
@@ -361,8 +363,9 @@ TEST_P(SimpanHilang, LockHeldPastAShortClientTimeOut) {
 
 // A sale naming a courier (in mode "web" also its branch) whose connection to the database goes
 // right after one of the statements that read what it names, before its commit: the database
-// undoes it, and the form says the save did not come through; or right after its commit: the
-// form says the outcome is unknown. Either way the next press stores it once, courier as named.
+// undoes it, and the form says the save did not come through or, where that statement went out
+// with the commit, that the outcome is unknown; or right after its commit: the form says the
+// outcome is unknown. Either way the next press stores it once, courier as named.
 TEST_P(SimpanHilang, ASaleCutBetweenTheChecksOfWhatItNamesAndItsCommitIsStoredOnce) {
   vrtest::exec_sql("insert into pengiriman (kode) values ('J\\'N;E')");
   const Putus kasus[] = {

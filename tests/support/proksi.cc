@@ -14,6 +14,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,8 +24,58 @@ namespace {
 
 enum Siaga { kTidak, kSesudahCommit, kJawaban, kPermintaan, kSesudahTeks };
 
-// A MySQL COM_QUERY packet of "COMMIT" (length 7, sequence 0), as a client library sends it.
-const std::string kCommit("\x07\x00\x00\x00\x03" "COMMIT", 11);
+// Calls `f(offset, length, text)` for every whole MySQL COM_QUERY packet in the client's bytes
+// `data` (`length` of the whole packet, its header included) until `f` answers true; answers
+// whether one did.
+template <class F>
+bool tiap_query(const std::string& data, F f) {
+  for (size_t at = 0; at + 4 < data.size();) {
+    const size_t n = static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1]) << 8 |
+                     static_cast<unsigned char>(data[at + 2]) << 16;
+    if (n == 0 || at + 4 + n > data.size()) return false;
+    if (data[at + 4] == '\x03' && f(at, 4 + n, std::string_view(data).substr(at + 5, n - 1))) return true;
+    at += 4 + n;
+  }
+  return false;
+}
+
+// Whether the client's bytes commit: a query "COMMIT", alone or as the last statement of its text.
+bool ada_commit(const std::string& data) {
+  return tiap_query(data, [](size_t, size_t, std::string_view q) {
+    return q == "COMMIT" || (q.size() > 7 && q.substr(q.size() - 7) == ";COMMIT");
+  });
+}
+
+// Finds the statement holding `teks` in a query of the client's bytes and drops the statements
+// after it from that query's text: the server then does that statement and no later one of it.
+bool potong_sesudah(std::string& data, const std::string& teks) {
+  return tiap_query(data, [&](size_t at, size_t n, std::string_view q) {
+    const size_t m = q.find(teks);
+    if (m == std::string_view::npos) return false;
+    char quote = 0;
+    size_t akhir = q.size();
+    for (size_t i = 0; i < q.size(); ++i) {
+      const char c = q[i];
+      if (quote) {
+        if (c == '\\' && quote != '`') ++i;
+        else if (c == quote) quote = 0;
+      } else if (c == '\'' || c == '"' || c == '`') {
+        quote = c;
+      } else if (c == ';' && i > m) {
+        akhir = i;
+        break;
+      }
+    }
+    std::string baru(4, '\0');
+    baru += '\x03';
+    baru += q.substr(0, akhir);
+    const size_t len = baru.size() - 4;
+    baru[0] = static_cast<char>(len & 0xff), baru[1] = static_cast<char>(len >> 8 & 0xff),
+    baru[2] = static_cast<char>(len >> 16 & 0xff), baru[3] = data[at + 3];
+    data.replace(at, n, baru);
+    return true;
+  });
+}
 
 int dengarkan(unsigned port, unsigned& terpakai) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -73,9 +124,10 @@ struct Proksi::Impl {
   std::atomic<bool> selesai{false}, minta_henti{false}, minta_jalan{false}, jalan{true};
   std::thread t;
 
-  bool ada_teks(const std::string& data) {
+  // Whether the client's bytes hold `teks`: the query holding it then ends with its statement.
+  bool ada_teks(std::string& data) {
     std::lock_guard<std::mutex> g(kunci_teks);
-    return data.find(teks) != std::string::npos;
+    return data.find(teks) != std::string::npos && (potong_sesudah(data, teks), true);
   }
 
   void tutup(Pasangan& p) {
@@ -139,7 +191,7 @@ struct Proksi::Impl {
             tutup(p);
             continue;
           }
-          const std::string data(buf, static_cast<size_t>(n));
+          std::string data(buf, static_cast<size_t>(n));
           int s = siaga;
           if (s == kPermintaan) {
             siaga = kTidak;
@@ -149,12 +201,11 @@ struct Proksi::Impl {
             p.terakhir = std::chrono::steady_clock::now();
             continue;
           }
-          if (s == kJawaban || (s == kSesudahCommit && data.find(kCommit) != std::string::npos) ||
-              (s == kSesudahTeks && ada_teks(data))) {
+          if (s == kJawaban || (s == kSesudahCommit && ada_commit(data)) || (s == kSesudahTeks && ada_teks(data))) {
             siaga = kTidak;
             p.telan = true;
           }
-          if (!kirim_semua(p.server, buf, static_cast<size_t>(n))) {
+          if (!kirim_semua(p.server, data.data(), data.size())) {
             tutup(p);
             continue;
           }

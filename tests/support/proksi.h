@@ -19,7 +19,8 @@ class Proksi {
 
   unsigned port() const;
 
-  // Between a MySQL client and its server: the next COMMIT a client sends reaches the server, and
+  // Between a MySQL client and its server: the next COMMIT a client sends (alone, or as the last
+  // statement of a text of several) reaches the server, and
   // the server's answer to it is swallowed and both connections closed, as when the server dies
   // right after committing.
   void putus_sesudah_commit();
@@ -28,7 +29,8 @@ class Proksi {
   void putus_jawaban();
   // The next request a client sends goes nowhere: its connection closes without an answer.
   void putus_permintaan();
-  // The next request a client sends that holds `teks` reaches the server, whose answer is
+  // The next request a client sends that holds `teks` reaches the server, up to the end of the
+  // statement holding it (those after it in the same text are dropped); the server's answer is
   // swallowed and both connections closed: the server did that statement and no later one, as
   // when it dies right after it (an open transaction is then undone).
   void putus_sesudah(const std::string& teks);

@@ -61,27 +61,29 @@ struct Giliran {
 Giliran kunci_seri(Session& s, const DocumentKind& kind, const Today& today,
                    const std::function<unsigned long long(const std::string& series)>& awal) {
   const std::string hari = sql::teks(kind.sales ? today.ddMMyy : "");
-  std::string baca;
+  std::string ambil, baca;
   if (kind.prefix_column) {
     // the row's name made of the setup's prefix, as nomor::nama_seri makes it
     const auto seri = [&](const std::string& setup) {
       return "concat(coalesce(" + setup + kind.prefix_column + ",''),'-'," + hari + ")";
     };
     // (the setup's row the insert reads stays locked: the prefix cannot change meanwhile)
-    s.exec("insert into nomor_terakhir (seri,tanggal,nomor) select " + seri("") +
-           ",NULL,0 from setup_perusahaan limit 1 on duplicate key update seri=seri");
+    ambil = "insert into nomor_terakhir (seri,tanggal,nomor) select " + seri("") +
+            ",NULL,0 from setup_perusahaan limit 1 on duplicate key update seri=seri";
     baca = std::string("select s.") + kind.prefix_column + ",n.tanggal,n.nomor,#" +
            " from setup_perusahaan s join nomor_terakhir n on n.seri=" + seri("s.") + " limit 1";
   } else {
     const std::string seri = sql::teks(nomor::nama_seri(kind, kind.fixed_prefix, today.ddMMyy));
-    s.exec("insert into nomor_terakhir (seri,tanggal,nomor) values (" + seri + ",NULL,0) on duplicate key update seri=seri");
+    ambil = "insert into nomor_terakhir (seri,tanggal,nomor) values (" + seri + ",NULL,0) on duplicate key update seri=seri";
     baca = "select " + sql::teks(kind.fixed_prefix) + ",n.tanggal,n.nomor,# from nomor_terakhir n where n.seri=" + seri;
   }
   // (the greatest by the key, one row read whatever the series holds)
   std::string catatan = "(select t.nomor from nomor_tersimpan t where t.seri=n.seri order by t.nomor desc limit 1)";
   if (kind.sales) catatan += ",(select faktur from faktur_terakhir where tanggal=" + sql::teks(today.iso) + ")";
   baca.replace(baca.find('#'), 1, catatan);
-  const ResultSet r = s.query(baca);
+  // The read goes right behind the turn, in the same round trip: the server runs it once the turn
+  // is taken, and a turn that failed is told before what was read is looked at.
+  const ResultSet r = std::move(s.beruntun({ambil, baca})[1].rows);
   if (r.rows.empty() || r.rows[0].size() < (kind.sales ? 5u : 4u))
     throw SqlError(0, std::string("Nomor terakhir ") + kind.table + " tidak dapat dibaca");
   const auto& row = r.rows[0];
@@ -160,11 +162,15 @@ std::string issue(Session& s, const std::string& stem, unsigned long long saved,
       continue;
     }
     const std::string candidate = stem + pad(counter, 3), quoted = sql::teks(candidate);
-    if (s.exec(reserve_sql(quoted)) == 0) {  // reserved by a gateway that numbers by rules of its own
+    // The locking read of the documents goes right behind the reservation, in the same round trip,
+    // and counts only where the reservation was made.
+    const auto jawaban =
+        s.beruntun({reserve_sql(quoted), "select kode from " + documents + " where kode=" + quoted + " lock in share mode"});
+    if (jawaban[0].changed == 0) {  // reserved by a gateway that numbers by rules of its own
       closed_up = false;
       continue;
     }
-    if (!s.query("select kode from " + documents + " where kode=" + quoted + " lock in share mode").rows.empty()) {
+    if (!jawaban[1].rows.rows.empty()) {
       s.exec("delete from " + reservations + " where kode=" + quoted);
       if (closed_up) record = counter;
       continue;

@@ -122,6 +122,9 @@ struct MysqlConnection::Worker final : Session {
   GMainContext* context;
   MYSQL* handle = nullptr;
   bool dead = false;
+  // The server reads several statements in one text (exec_bersama switched it on): a text that
+  // goes out alone and holds a ";" switches it off first.
+  bool bersama = false;
   std::string session_statement;  // what every new or reset session is given first
   std::atomic<unsigned long> thread_id{0};
 
@@ -213,6 +216,7 @@ struct MysqlConnection::Worker final : Session {
   void connect() {
     close();
     dead = false;
+    bersama = false;
     MYSQL* h = mysql_init(nullptr);
     if (!h) throw SqlError(CR_OUT_OF_MEMORY, "MySQL client out of memory");
     my_bool off = 0;
@@ -280,6 +284,13 @@ struct MysqlConnection::Worker final : Session {
 
   void reset_session() override {
     if (!handle || dead) return;  // the next request opens a fresh session anyway
+    try {
+      sendiri(";");
+    } catch (const SqlError& e) {
+      print_line(e.what());
+      dead = true;
+      return;
+    }
     if (mysql_reset_connection(handle)) {
       // A session that cannot be reset is not handed to the next client: it is opened anew.
       print_line(mysql_error(handle));
@@ -376,8 +387,16 @@ struct MysqlConnection::Worker final : Session {
 
   Variant variant() const override { return variant_; }
 
+  // Before a text that goes out alone: one holding a ";" is read as one statement only.
+  void sendiri(std::string_view sql) {
+    if (!bersama || sql.find(';') == std::string_view::npos) return;
+    if (mysql_set_server_option(handle, MYSQL_OPTION_MULTI_STATEMENTS_OFF)) fail();
+    bersama = false;
+  }
+
   ResultSet query(const std::string& sql) override {
     require_handle();
+    sendiri(sql);
     if (mysql_real_query(handle, sql.data(), sql.size())) fail(sql);
     return read_result();
   }
@@ -388,6 +407,7 @@ struct MysqlConnection::Worker final : Session {
   template <class ReadFirst>
   std::optional<unsigned long long> with_found_rows(const std::string& sql, ReadFirst read_first) {
     static constexpr std::string_view kFoundRows = "SELECT FOUND_ROWS()";
+    sendiri(sql);
     if (mysql_send_query(handle, sql.data(), sql.size())) fail();
     if (mysql_send_query(handle, kFoundRows.data(), kFoundRows.size())) {
       // The statement went out and its answer was never read: the session cannot be used again.
@@ -420,6 +440,7 @@ struct MysqlConnection::Worker final : Session {
   void append_query(const std::string& sql, bool found_rows, std::string& out, std::size_t batas) override {
     require_handle();
     if (!found_rows) {
+      sendiri(sql);
       if (mysql_real_query(handle, sql.data(), sql.size())) fail();
       return append_streamed(out, batas);
     }
@@ -546,6 +567,7 @@ struct MysqlConnection::Worker final : Session {
 
   unsigned long long exec(const std::string& sql) override {
     require_handle();
+    sendiri(sql);
     if (mysql_real_query(handle, sql.data(), sql.size())) fail(sql);
     unsigned long long changed = 0;
     if (MYSQL_RES* res = mysql_store_result(handle))
@@ -556,6 +578,66 @@ struct MysqlConnection::Worker final : Session {
       changed = mysql_affected_rows(handle);
     drain();
     return changed;
+  }
+
+  void exec_bersama(const std::vector<std::string_view>& statements) override {
+    if (statements.empty()) return;
+    if (statements.size() == 1) return void(exec(std::string(statements[0])));
+    require_handle();
+    if (!bersama) {
+      if (mysql_set_server_option(handle, MYSQL_OPTION_MULTI_STATEMENTS_ON)) fail();
+      bersama = true;
+    }
+    std::size_t n = 0;
+    for (std::string_view st : statements) n += st.size() + 1;
+    std::string text;
+    text.reserve(n);
+    for (std::string_view st : statements) {
+      if (!text.empty()) text += ';';
+      text += st;
+    }
+    // One result per statement, in order; the first that failed is the last one there is.
+    if (mysql_real_query(handle, text.data(), text.size())) fail(std::string(statements[0]));
+    for (std::size_t i = 0;;) {
+      if (MYSQL_RES* res = mysql_store_result(handle))
+        mysql_free_result(res);
+      else if (mysql_field_count(handle) != 0)
+        fail(std::string(statements[i]));
+      const int next = mysql_next_result(handle);
+      if (next < 0) break;
+      if (++i >= statements.size()) i = statements.size() - 1;
+      if (next > 0) fail(std::string(statements[i]));
+    }
+  }
+
+  std::vector<Jawaban> beruntun(const std::vector<std::string>& statements) override {
+    require_handle();
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+      sendiri(statements[i]);
+      if (mysql_send_query(handle, statements[i].data(), statements[i].size())) {
+        // the statements before it went out and their answers were never read
+        if (i) dead = true;
+        fail();
+      }
+    }
+    std::vector<Jawaban> out(statements.size());
+    std::optional<SqlError> error;
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+      try {
+        if (mysql_read_query_result(handle)) {
+          // (what explains a failure reads the server: only once no answer is waiting)
+          if (i + 1 < statements.size()) fail();
+          fail(statements[i]);
+        }
+        out[i].rows = read_result();
+        out[i].changed = out[i].rows.types.empty() ? mysql_affected_rows(handle) : 0;
+      } catch (const SqlError& e) {
+        if (dead) throw;
+        if (!error) error = e;
+      }
+    }
+    if (error) throw *error;
+    return out;
   }
 
   // Between requests the server never speaks first: anything readable on an idle connection is

@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vr::relay {
@@ -85,6 +86,23 @@ class Session {
   // (an insert ... on duplicate key update that finds the row as it would leave it: 0). Throws
   // SqlError.
   virtual unsigned long long exec(const std::string& sql) = 0;
+  // Runs `statements` in one round trip, as one text that the server reads statement by statement:
+  // it stops at the first that fails, thrown as exec throws it, and their results are discarded.
+  // Each must be one plain statement with no comment and no literal left open (a version comment
+  // is code to MySQL), so that the server reads the same statements in the text as one by one.
+  // The server reads several statements in one text only from this call on, up to the next text
+  // holding a ";" that goes out alone. Throws SqlError.
+  virtual void exec_bersama(const std::vector<std::string_view>& statements) = 0;
+  // What one statement of beruntun() answered: its rows, or how many rows it changed.
+  struct Jawaban {
+    ResultSet rows;
+    unsigned long long changed = 0;
+  };
+  // Sends `statements` one right behind the other and then reads their answers in order: one round
+  // trip for all. The server runs each once the one before it has finished, whatever that one's
+  // outcome, so every statement after the first must be one that may run after a failure (a read).
+  // The first failure is thrown once every answer has been read. Throws SqlError.
+  virtual std::vector<Jawaban> beruntun(const std::vector<std::string>& statements) = 0;
   // Makes sure the connection is open before a request: opens it when it was never opened and
   // reopens it once when the server has dropped it (restart, idle time-out, killed). Prints
   // "mulai ulang program" on a reopen. Throws SqlError when it cannot connect.

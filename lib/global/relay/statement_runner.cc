@@ -24,6 +24,11 @@ namespace {
 constexpr std::string_view kCekDulu = "#CEK_DULU_";
 constexpr std::string_view kCekSeparator = "#__NEWLINE__#";
 constexpr const char* kNotConnected = "Belum terhubung ke server MySQL";
+// At most this many bytes of statements go to the server in one text (a far smaller packet than
+// any server takes): a save's statements in one or two round trips, a long import's in pieces.
+constexpr std::size_t kBersamaBatas = 1u << 20;
+
+bool may_comment(const std::string& text);
 
 bool blank(std::string_view s) { return trim_left(s).empty(); }
 
@@ -55,6 +60,45 @@ struct Runner {
       return;
     }
     plain(std::string(statement), out);
+  }
+
+  // Whether `statement` may go to the server among its neighbours in one text (exec_bersama):
+  // a plain statement of the newer variant (the older one's trace follows each statement), with
+  // nothing that may open a comment and no literal left open, which the server then reads as the
+  // same statement as alone.
+  bool bersama(const std::string& statement) const {
+    if (mysql4 || statement.size() > kBersamaBatas || may_comment(statement)) return false;
+    const std::string_view head = trim_left(statement);
+    if (head.empty() || starts_with(head, kCekDulu) || cari_perintah(head)) return false;
+    char quote = 0;
+    for (std::size_t i = 0; i < statement.size(); ++i) {
+      const char c = statement[i];
+      if (!quote) {
+        if (c == '\'' || c == '"' || c == '`') quote = c;
+      } else if (c == '\\' && quote != '`') {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
+    }
+    return quote == 0;
+  }
+
+  // Runs statements [from, to) of `all`, of which bersama() holds, in as few round trips as their
+  // size allows; with `commit`, the transaction's COMMIT goes with the last of them.
+  void run_bersama(const std::vector<std::string>& all, std::size_t from, std::size_t to, bool commit = false) {
+    std::vector<std::string_view> group;
+    std::size_t size = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      if (!group.empty() && size + all[i].size() > kBersamaBatas) {
+        s.exec_bersama(group);
+        group.clear(), size = 0;
+      }
+      group.push_back(all[i]);
+      size += all[i].size() + 1;
+    }
+    if (commit) group.push_back("COMMIT");
+    s.exec_bersama(group);
   }
 
   void conditional(std::string_view rest) {
@@ -491,10 +535,33 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
   Runner runner{session, ctx, session.variant() == Variant::Mysql4};
   std::string reply = request.execute ? "" : "{";
   std::string failures;
-  bool first_member = true;
+  bool first_member = true, committed = false;
   for (size_t i = 0; i < statements.size(); ++i) {
     try {
       if (request.execute) {
+        // The plain statements in a row go out together, and the commit with the last of them:
+        // the rows a save locks are held for no round trip but the one that commits them. The
+        // first that fails stops the rest, the commit too, as one by one.
+        std::size_t j = i;
+        while (j < statements.size() && runner.bersama(statements[j])) ++j;
+        if (j - i >= 2) {
+          if (transaction && j == statements.size()) {
+            try {
+              runner.run_bersama(statements, i, j, true);
+            } catch (const SqlError& e) {
+              // The connection went with the commit on its way: whether the server got to it,
+              // nobody here can tell.
+              if (!connection_lost(e.code)) throw;
+              print_line(trace_text(e.what()));
+              return {false, e.what(), true};
+            }
+            committed = true;
+            break;
+          }
+          runner.run_bersama(statements, i, j);
+          i = j - 1;
+          continue;
+        }
         runner.run(statements[i], nullptr);
         continue;
       }
@@ -539,7 +606,7 @@ RequestOutcome run_once(Session& session, const Request& request, const RequestC
       if (transaction) session.exec("ROLLBACK");
       return {false, failures};
     }
-    if (transaction) session.exec("COMMIT");
+    if (transaction && !committed) session.exec("COMMIT");
   } catch (const SqlError& e) {
     print_line(trace_text(e.what()));
     // The connection went while the server committed: whether it did, nobody here can tell.
