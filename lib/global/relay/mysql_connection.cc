@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace vr::relay {
 namespace {
@@ -125,6 +126,8 @@ struct MysqlConnection::Worker final : Session {
   // The server reads several statements in one text (exec_bersama switched it on): a text that
   // goes out alone and holds a ";" switches it off first.
   bool bersama = false;
+  // begin() was called and START TRANSACTION has not gone out yet: it goes with the next statement.
+  bool mulai = false;
   std::string session_statement;  // what every new or reset session is given first
   std::atomic<unsigned long> thread_id{0};
 
@@ -216,7 +219,7 @@ struct MysqlConnection::Worker final : Session {
   void connect() {
     close();
     dead = false;
-    bersama = false;
+    bersama = mulai = false;
     MYSQL* h = mysql_init(nullptr);
     if (!h) throw SqlError(CR_OUT_OF_MEMORY, "MySQL client out of memory");
     my_bool off = 0;
@@ -284,6 +287,7 @@ struct MysqlConnection::Worker final : Session {
 
   void reset_session() override {
     if (!handle || dead) return;  // the next request opens a fresh session anyway
+    mulai = false;
     try {
       sendiri(";");
     } catch (const SqlError& e) {
@@ -299,9 +303,8 @@ struct MysqlConnection::Worker final : Session {
     }
     try {
       if (mysql_select_db(handle, settings.database.c_str())) fail();
-      exec(session_statement);
       // The reset keeps the last generated id: the next client must not read this one's.
-      exec("SELECT LAST_INSERT_ID(0)");
+      exec(session_statement + ", last_insert_id = 0");
     } catch (const SqlError& e) {
       print_line(e.what());
       dead = true;
@@ -389,6 +392,7 @@ struct MysqlConnection::Worker final : Session {
 
   // Before a text that goes out alone: one holding a ";" is read as one statement only.
   void sendiri(std::string_view sql) {
+    if (mulai) mulai_dulu();
     if (!bersama || sql.find(';') == std::string_view::npos) return;
     if (mysql_set_server_option(handle, MYSQL_OPTION_MULTI_STATEMENTS_OFF)) fail();
     bersama = false;
@@ -567,6 +571,8 @@ struct MysqlConnection::Worker final : Session {
 
   unsigned long long exec(const std::string& sql) override {
     require_handle();
+    // a transaction in which nothing went out has nothing to end
+    if (mulai && (sql == "COMMIT" || sql == "ROLLBACK")) return mulai = false, 0;
     sendiri(sql);
     if (mysql_real_query(handle, sql.data(), sql.size())) fail(sql);
     unsigned long long changed = 0;
@@ -582,22 +588,30 @@ struct MysqlConnection::Worker final : Session {
 
   void exec_bersama(const std::vector<std::string_view>& statements) override {
     if (statements.empty()) return;
-    if (statements.size() == 1) return void(exec(std::string(statements[0])));
+    if (statements.size() == 1 && !mulai) return void(exec(std::string(statements[0])));
     require_handle();
     if (!bersama) {
       if (mysql_set_server_option(handle, MYSQL_OPTION_MULTI_STATEMENTS_ON)) fail();
       bersama = true;
     }
-    std::size_t n = 0;
+    static constexpr std::string_view kMulai = "START TRANSACTION";
+    const bool dengan_mulai = std::exchange(mulai, false);
+    std::size_t n = kMulai.size() + 1;
     for (std::string_view st : statements) n += st.size() + 1;
     std::string text;
     text.reserve(n);
+    if (dengan_mulai) text = kMulai;
     for (std::string_view st : statements) {
       if (!text.empty()) text += ';';
       text += st;
     }
     // One result per statement, in order; the first that failed is the last one there is.
     if (mysql_real_query(handle, text.data(), text.size())) fail(std::string(statements[0]));
+    if (dengan_mulai) {  // START TRANSACTION's own answer
+      const int next = mysql_next_result(handle);
+      if (next < 0) return;
+      if (next > 0) fail(std::string(statements[0]));
+    }
     for (std::size_t i = 0;;) {
       if (MYSQL_RES* res = mysql_store_result(handle))
         mysql_free_result(res);
@@ -655,6 +669,12 @@ struct MysqlConnection::Worker final : Session {
 
   void begin() override {
     ensure_open();
+    mulai = true;
+  }
+
+  // START TRANSACTION, owed since begin(), alone.
+  void mulai_dulu() {
+    mulai = false;
     try {
       exec("START TRANSACTION");
     } catch (const SqlError& e) {

@@ -107,8 +107,10 @@ class Session {
   // reopens it once when the server has dropped it (restart, idle time-out, killed). Prints
   // "mulai ulang program" on a reopen. Throws SqlError when it cannot connect.
   virtual void ensure_open() = 0;
-  // ensure_open() and START TRANSACTION. A connection found dead here is reopened once (nothing of
-  // the request has been sent yet). End with exec("COMMIT") or exec("ROLLBACK").
+  // ensure_open() and START TRANSACTION, which goes out with the next statement (in the same text
+  // for exec_bersama). A connection found dead when it goes alone is reopened once (nothing of the
+  // request has been sent yet). End with exec("COMMIT") or exec("ROLLBACK"); a transaction in
+  // which nothing went out sends neither.
   virtual void begin() = 0;
   // Puts the session back into the state it was given at connect (sql_mode strict and without
   // NO_BACKSLASH_ESCAPES, autocommit on, the variant's collation; no user variables, named locks
