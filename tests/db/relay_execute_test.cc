@@ -60,6 +60,8 @@ TEST_F(RelayExecute, ValueThatDoesNotFitStopsTheRequestAndIsNamed) {
 // never a statement of its own, in a request of several or one alone after them.
 TEST_F(RelayExecute, TheServerReadsTheStatementsTheRelayRead) {
   const std::string smuggled = "insert into relay_t (id) values (2) /*!; insert into relay_t (id) values (9) */";
+  // Texts are cut at 1 MiB: two statements of 600 KB go in two texts, one of over 1 MiB alone.
+  const std::string kb600(600 * 1024, ' '), mb1((1u << 20) + 1, ' ');
   const struct {
     std::string perintah, rows;
     bool ok;
@@ -69,9 +71,16 @@ TEST_F(RelayExecute, TheServerReadsTheStatementsTheRelayRead) {
       {smuggled, "", false},
       {"insert into relay_t (id) values (1);insert into relay_t (id) values (2) -- ;insert into relay_t (id) values (9)\n",
        "1:,2:", true},
+      {"insert into relay_t (id, s) values (1, 'a;b')" + kb600 + ";insert into relay_t (id, s) values (2, 'c;d')" + kb600 +
+           ";insert into relay_t (id, s) values (3, 'e')",
+       "1:a;b,2:c;d,3:e", true},
+      // the statement after a text of its own fails: what the texts before it wrote is undone too
+      {"insert into relay_t (id) values (1);insert into relay_t (id, s) values (2, 'x;y')" + mb1 +
+           ";insert into relay_t (id) values (3);insert into relay_t (id) values (1)",
+       "", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.perintah);
+    SCOPED_TRACE(c.perintah.substr(0, 200));
     vrtest::exec_sql("delete from relay_t");
     const std::string reply = ask(x(c.perintah));
     EXPECT_EQ(reply == "OK\r\n", c.ok) << reply;
