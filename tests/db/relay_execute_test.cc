@@ -74,6 +74,8 @@ TEST_F(RelayExecute, TheServerReadsTheStatementsTheRelayRead) {
       {"insert into relay_t (id, s) values (1, 'a;b')" + kb600 + ";insert into relay_t (id, s) values (2, 'c;d')" + kb600 +
            ";insert into relay_t (id, s) values (3, 'e')",
        "1:a;b,2:c;d,3:e", true},
+      // a literal left open goes alone, and the server refuses it: nothing before it stays
+      {"insert into relay_t (id) values (1);insert into relay_t (id, s) values (2, 'x;COMMIT", "", false},
       // the statement after a text of its own fails: what the texts before it wrote is undone too
       {"insert into relay_t (id) values (1);insert into relay_t (id, s) values (2, 'x;y')" + mb1 +
            ";insert into relay_t (id) values (3);insert into relay_t (id) values (1)",

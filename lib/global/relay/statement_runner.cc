@@ -29,6 +29,7 @@ constexpr const char* kNotConnected = "Belum terhubung ke server MySQL";
 constexpr std::size_t kBersamaBatas = 1u << 20;
 
 bool may_comment(const std::string& text);
+bool literal_left_open(const std::string& text);
 
 bool blank(std::string_view s) { return trim_left(s).empty(); }
 
@@ -69,19 +70,7 @@ struct Runner {
   bool bersama(const std::string& statement) const {
     if (mysql4 || statement.size() > kBersamaBatas || may_comment(statement)) return false;
     const std::string_view head = trim_left(statement);
-    if (head.empty() || starts_with(head, kCekDulu) || cari_perintah(head)) return false;
-    char quote = 0;
-    for (std::size_t i = 0; i < statement.size(); ++i) {
-      const char c = statement[i];
-      if (!quote) {
-        if (c == '\'' || c == '"' || c == '`') quote = c;
-      } else if (c == '\\' && quote != '`') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    }
-    return quote == 0;
+    return !head.empty() && !starts_with(head, kCekDulu) && !cari_perintah(head) && !literal_left_open(statement);
   }
 
   // Runs statements [from, to) of `all`, of which bersama() holds, in as few round trips as their
@@ -171,9 +160,10 @@ bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 // `comment(i)` for every character of a comment. Every "#" outside a literal begins a comment, as
 // MySQL reads it, right after a word too ("x#;" is one statement); only a statement that opens with
 // the conditional marker (#CEK_DULU_ ... #__NEWLINE__# ...) keeps its "#" as code. A gateway command (perintah_gateway.h) is no SQL: it runs to the next ";"
-// whatever it holds, and every one of its characters is code.
+// whatever it holds, and every one of its characters is code. Returns whether the text ends inside
+// a literal or a quoted name.
 template <class Code, class Comment>
-void scan(const std::string& text, Code code, Comment comment) {
+bool scan(const std::string& text, Code code, Comment comment) {
   enum { kCode, kQuote, kLine, kBlock, kCommand } state = kCode;
   char quote = 0;
   bool statement_start = true;   // nothing but blanks since the last ";"
@@ -227,6 +217,11 @@ void scan(const std::string& text, Code code, Comment comment) {
       code(i);
     }
   }
+  return state == kQuote;
+}
+
+bool literal_left_open(const std::string& text) {
+  return scan(text, [](size_t) {}, [](size_t) {});
 }
 
 // Whether the text holds anything that may start a comment (literals not looked into).
