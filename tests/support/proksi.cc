@@ -1,5 +1,6 @@
 #include "support/proksi.h"
 
+#include "global/relay/statement_runner.h"
 #include "support/loopback.h"
 #include "support/test_env.h"
 
@@ -50,25 +51,16 @@ bool ada_commit(const std::string& data) {
 // after it from that query's text: the server then does that statement and no later one of it.
 bool potong_sesudah(std::string& data, const std::string& teks) {
   return tiap_query(data, [&](size_t at, size_t n, std::string_view q) {
-    const size_t m = q.find(teks);
-    if (m == std::string_view::npos) return false;
-    char quote = 0;
-    size_t akhir = q.size();
-    for (size_t i = 0; i < q.size(); ++i) {
-      const char c = q[i];
-      if (quote) {
-        if (c == '\\' && quote != '`') ++i;
-        else if (c == quote) quote = 0;
-      } else if (c == '\'' || c == '"' || c == '`') {
-        quote = c;
-      } else if (c == ';' && i > m) {
-        akhir = i;
-        break;
-      }
+    if (q.find(teks) == std::string_view::npos) return false;
+    // the statements as the relay split them before it joined them into this text
+    std::string akhir;
+    for (const std::string& st : vr::relay::split_statements(std::string(q))) {
+      akhir += (akhir.empty() ? "" : ";") + st;
+      if (st.find(teks) != std::string::npos) break;
     }
     std::string baru(4, '\0');
     baru += '\x03';
-    baru += q.substr(0, akhir);
+    baru += akhir;
     const size_t len = baru.size() - 4;
     baru[0] = static_cast<char>(len & 0xff), baru[1] = static_cast<char>(len >> 8 & 0xff),
     baru[2] = static_cast<char>(len >> 16 & 0xff), baru[3] = data[at + 3];
