@@ -593,6 +593,13 @@ void hutang_turun(Perintah& b, const std::string& supplier, double jumlah) {
 void piutang_naik(Perintah& b, const SaldoDokumen& d) { saldo_dokumen(b, "pelanggan", d, '+'); }
 void hutang_naik(Perintah& b, const SaldoDokumen& d) { saldo_dokumen(b, "supplier", d, '+'); }
 
+FakturDibaca faktur_dibaca(const Faktur& f, const std::string& kode) {
+  // a locking read sees what was committed while the request waited for the row; the second one
+  // finds the row locked by the first already
+  const std::string dari = " from " + f.tabel + " where kode=" + teks(kode) + " for update)";
+  return {"(select tanggal" + dari, "(select " + f.kolom_sisa + dari};
+}
+
 void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double jumlah) {
   const std::string S = f.kolom_sisa;
   b.tambah("update " + f.tabel + " set " + S + "=" + S + "-(" + sql::angka_polos(jumlah) +

@@ -298,6 +298,15 @@ struct Faktur {
   std::string syarat{};       // what else an invoice a payment may settle must meet ("" nothing)
   std::string pesan_syarat{}; // why an invoice that does not meet it is refused, after "Faktur <kode> "
 };
+// What a payment line keeps of the invoice it pays, as SQL expressions that read the invoice as
+// the request finds it, locked, right before faktur_bayar pays it down: its date and what it still
+// owed then. A payment another workstation stored after the form read the invoice counts, and the
+// line keeps what was owed when this one was booked, not the form's copy. An invoice that is gone
+// reads NULL (faktur_cukup then refuses the payment).
+struct FakturDibaca {
+  std::string tanggal, sisa;
+};
+FakturDibaca faktur_dibaca(const Faktur& f, const std::string& kode);
 // `jumlah` paid on invoice `kode`: its open amount goes down, and it is marked paid ('True') once
 // nothing is left. A payment ends with faktur_cukup.
 void faktur_bayar(Perintah& b, const Faktur& f, const std::string& kode, double jumlah);

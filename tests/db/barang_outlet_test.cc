@@ -282,7 +282,7 @@ TEST_F(BarangOutlet, AReadingThatFailedRefusesTheSaveAndSaysSoInEveryForm) {
        },
        [&](auto done) { lp::ganti_outlet(*jual, "PST", std::move(done)); },
        [&] { return simpan_penjualan(*jual, {"", "", ""}); }, [&] { return jual->stok_baris()[0].terbaca; },
-       "Stok Limit: Stok outlet PST belum terbaca: "},
+       "Outlet Tidak Terbaca: Stok outlet PST belum terbaca: "},
       {"purchase",
        [&] {
          beli = std::make_unique<TambahPembelianChangeNotifier>();

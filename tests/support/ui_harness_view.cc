@@ -253,6 +253,20 @@ bool click_at(Gtk::Widget& w, int x, int y) {
   return true;
 }
 
+bool pilih_menu(Gtk::Widget& tombol, const std::string& nama) {
+  if (!click_at(tombol, 5, 5)) return false;
+  Gtk::MenuItem* item = nullptr;
+  if (!run_until([&] {
+        for (Gtk::Window* w : Gtk::Window::list_toplevels())
+          if (w->get_mapped() && (item = find<Gtk::MenuItem>(*w, {.name = nama}))) return true;
+        return false;
+      }))
+    return false;
+  item->activate();
+  if (auto* menu = dynamic_cast<Gtk::Menu*>(item->get_parent())) menu->popdown();
+  return true;
+}
+
 namespace {
 
 void button_event(GdkWindow* window, GdkEventType type, double x, double y, guint button) {

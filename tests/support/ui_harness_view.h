@@ -75,6 +75,10 @@ inline bool click(Gtk::Widget& button) { return click(button.gobj()); }
 // through any grab an open popup holds. False when the place is not on the widget's window.
 bool click_at(Gtk::Widget& widget, int x, int y);
 
+// Opens the menu of `tombol` with a click and chooses its item named `nama`, then closes the menu.
+// False when the button took no click or no such item showed.
+bool pilih_menu(Gtk::Widget& tombol, const std::string& nama);
+
 // Presses mouse button `button` at (x, y) of `window` (a GDK window of the widget, e.g. a tree
 // view's bin window), as the pointer would: the press goes through GTK's own event path, so
 // whatever opens from it has its trigger event. No release follows.

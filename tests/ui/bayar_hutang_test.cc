@@ -5,7 +5,8 @@
 // typed (grouping marks appear as it is typed) and bad text refused; "Simpan" and "Sukses" start the
 // next receipt; Escape gives its number back and closes; the list shows the receipt, and its delete
 // puts every balance back. A payment of an invoice another workstation paid meanwhile is refused
-// with what is owed now.
+// with what is owed now; one that still fits is stored with what the invoice owed as it was booked,
+// which the form shows and the slip prints.
 #include <gtest/gtest.h>
 
 #include <gtkmm/comboboxtext.h>
@@ -357,6 +358,40 @@ TEST_F(PenerimaanPiutangWindow, AnInvoicePaidElsewhereMeanwhileIsRefusedAndShows
   ASSERT_NE(sisa, nullptr);
   EXPECT_EQ(sisa->get_text(), double_to_string_formatted(100000));
   vrtest::save_screen_png(*f, "pembayaran_hutang_sisa_baru");
+}
+
+// Another workstation pays 200,000 of the 500,000 an invoice owed while it is a line of this form,
+// and the 250,000 typed here still fits: stored, and while "Sukses" asks, the line shows the
+// 300,000 the invoice owed as this payment was booked, which its row keeps and its slip prints.
+TEST_F(PenerimaanPiutangWindow, APaymentBookedAfterAnotherShowsAndPrintsWhatTheInvoiceOwedThen) {
+  Gtk::Window win;
+  siapkan(win);
+  TambahHutang* f = nullptr;
+  buka_untuk_s1(win, "Pembayaran Hutang", f);
+  ASSERT_NE(f, nullptr);
+  pilih_faktur<CariPembelian>(*f, 0, "Cari Pembelian");  // PB, 500,000 owed
+  ASSERT_TRUE(vrtest::run_until([&] { return f->grid().jumlah_baris() == 1; }));
+  auto& jumlah = *dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__JUMLAH"));
+  jumlah.set_text("");
+  for (const char* c : {"2", "5", "0", "0", "0", "0"}) ASSERT_TRUE(vrtest::type_text(jumlah, c));
+  auto* sisa = dynamic_cast<Gtk::Label*>(f->grid().sel(0, "__SISA"));
+  ASSERT_NE(sisa, nullptr);
+  EXPECT_EQ(sisa->get_text(), "500,000");
+
+  vrtest::query_sql("update pembelian set hutang=hutang-200000 where kode='PB'");  // the other workstation
+  vrtest::Spooler spooler;
+  ASSERT_TRUE(spooler.ok());
+  const std::string K = f->notifier().kode();
+  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*f, {.name = "Simpan"})));
+  ASSERT_NE(tunggu_jendela("Sukses"), nullptr);
+  EXPECT_EQ(sisa->get_text(), "300,000");
+  vrtest::save_screen_png(*f, "pembayaran_hutang_sisa_tersimpan");
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "YES"), "Penyimpanan data sukses, Cetak Nota??"));
+  ASSERT_TRUE(vrtest::run_until([&] { return spooler.isi().find(K) != std::string::npos; }, 20s));
+  EXPECT_NE(spooler.isi().find("\n** Sisa 300,000     Bayar 250,000\n"), std::string::npos) << spooler.isi();
+  EXPECT_EQ(vrtest::query_sql("select kode_hutang,tgl_hutang,jumlah_hutang,jumlah from itemhutang where kode='" + K + "'"),
+            (vrtest::Rows{{"PB", "2024-05-02", "300000.00", "250000.00"}}));
+  EXPECT_EQ(vrtest::query_value("select hutang from pembelian where kode='PB'"), "50000.00");
 }
 
 }  // namespace

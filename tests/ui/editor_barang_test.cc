@@ -194,6 +194,22 @@ TEST_F(BarangEditorTest, StockOnlyEditIsOneUpdateByTheOldCodeAndEmptyNameIsRefus
   EXPECT_FALSE(*hasil);
 }
 
+// The item opened while the relay is gone: its stock could not be read, the editor says so, and
+// its stock field shows no figure (not the 40 of the list's copy, which may not be what is stored).
+TEST_F(BarangEditorTest, AStockThatCouldNotBeReadShowsNoFigure) {
+  start(kToko);
+  kode_barang_otomatis = false;
+  daftar->list_barang->push_back(barang_lama("00000011"));
+  daftar->list_barang->front().toko = 40;
+  relay.reset();
+  auto* ed = buka(false, daftar->list_barang->front(), 0);
+  EXPECT_NE(jawab("Error", "OK").find("Stok barang tidak dapat dibaca: "), std::string::npos);
+  ASSERT_TRUE(vrtest::run_until([&] { return entry(*ed, "Kode Barang").get_text() == "00000011"; }));
+  EXPECT_EQ(entry(*ed, "Nama Barang").get_text(), daftar->list_barang->front().nama);
+  EXPECT_EQ(entry(*ed, "Stok Toko").get_text(), "");
+  vrtest::save_png(*ed, "editor_barang_stok_tidak_terbaca");
+}
+
 // The item opened on two workstations: A saves a new name, then B's save of another is refused
 // with the message, and the item keeps A's.
 TEST_F(BarangEditorTest, TheSecondOfTwoEditorsOfOneItemIsRefusedAndSaysSo) {

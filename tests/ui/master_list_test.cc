@@ -486,14 +486,23 @@ TEST_F(MasterLists, AFailedLoadEmptiesTheGridAndAFailedExportKeepsItsRows) {
   ASSERT_EQ(kas.rows(), 2u);
   ListWindow<DataSupplier> supplier;
   ASSERT_EQ(supplier.rows(), 3u);
+  // the cost list shows its sums whatever rows it holds
+  ListWindow<DataBiaya> biaya;
+  ASSERT_NE(vrtest::find<Gtk::Label>(biaya, {.name = "datagrid-summary"}), nullptr);
   server.reset();  // the relay goes away
-  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(kas, {.name = "Cari"})));
-  Gtk::Window* dialog = nullptr;
-  ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Cari")) != nullptr; }));
-  vrtest::type_text(*vrtest::find<Gtk::Entry>(*dialog, {.name = "keycari"}), "Kas");
-  ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*dialog, {.name = "Cari"})));
-  ASSERT_TRUE(vrtest::run_until([&] { return kas.screen.notifier().ada_error; }, std::chrono::seconds(15)));
-  kas.loaded();
+  auto cari = [](auto& w, const char* teks) {
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(w, {.name = "Cari"})));
+    Gtk::Window* dialog = nullptr;
+    ASSERT_TRUE(vrtest::run_until([&] { return (dialog = vrtest::find_window("Cari")) != nullptr; }));
+    vrtest::type_text(*vrtest::find<Gtk::Entry>(*dialog, {.name = "keycari"}), teks);
+    ASSERT_TRUE(vrtest::click(*vrtest::find<Gtk::Button>(*dialog, {.name = "Cari"})));
+    ASSERT_TRUE(vrtest::run_until([&] { return w.screen.notifier().ada_error; }, std::chrono::seconds(15)));
+    w.loaded();
+  };
+  // its failed load leaves no sum of the load before
+  ASSERT_NO_FATAL_FAILURE(cari(biaya, "Listrik"));
+  EXPECT_EQ(vrtest::find<Gtk::Label>(biaya, {.name = "datagrid-summary"}), nullptr);
+  ASSERT_NO_FATAL_FAILURE(cari(kas, "Kas"));
   EXPECT_EQ(kas.rows(), 0u);
   auto* box = vrtest::find<Gtk::EventBox>(kas, {.name = "datagrid-error"});
   ASSERT_NE(box, nullptr);

@@ -315,6 +315,51 @@ TEST_F(SettingScreenTest, EveryTabFitsTheWindow) {
   }
 }
 
+// The settings opened while the web gateway is stopped: every tab made of what the load reads says
+// why it could not load, with no figure (neither the shop's name nor the wallet's totals of 0) and
+// nothing to save; "Ganti Password" stays. Once the gateway is back, "Muat Ulang" loads them.
+TEST_F(SettingScreenTest, ALoadThatFailedShowsWhyAndNoFigureUntilItIsLoadedAgain) {
+  vrtest::ModeGuard web{"web"};
+  start("web", settingtest::kToko);
+  standin.reset();
+  auto* screen = &buka<Setting>();
+  ASSERT_TRUE(vrtest::run_until([&] { return !screen->notifier().isLoading; }, std::chrono::seconds(20)));
+  auto teks = [](Gtk::Widget& w) {
+    std::string out;
+    for (GtkWidget* l : vrtest::find_all(w.gobj(), {.type = GTK_TYPE_LABEL}))
+      out += gtk_label_get_text(GTK_LABEL(l)) + std::string("\n");
+    return out;
+  };
+  for (const char* tab : {"General", "Akun", "Cabang / Outlet"}) {
+    SCOPED_TRACE(tab);
+    vrtest::click(cari<Gtk::Button>(win, std::string("tab:") + tab));
+    tunggu_gambar(win);
+    auto& gagal = cari<Gtk::Box>(win, "gagal");
+    EXPECT_NE(teks(gagal).find("Setting tidak bisa dimuat: "), std::string::npos) << teks(gagal);
+    EXPECT_EQ(vrtest::find<Gtk::Entry>(win, {.name = "Nama Toko"}), nullptr);
+    EXPECT_EQ(teks(win).find("Total Amount"), std::string::npos);
+    EXPECT_FALSE(cari<Gtk::Button>(win, "Simpan").get_sensitive());
+    if (std::string(tab) == "Akun") vrtest::save_png(win, "setting_gagal_dimuat");
+  }
+  vrtest::click(cari<Gtk::Button>(win, "tab:Akun"));
+  tunggu_gambar(win);
+  vrtest::click(cari<Gtk::Button>(win, "Ganti Password"));
+  tunggu_gambar(win);
+  EXPECT_EQ(vrtest::find<Gtk::Box>(win, {.name = "gagal"}), nullptr);
+  EXPECT_TRUE(cari<Gtk::Button>(win, "Simpan").get_sensitive());
+
+  standin = std::make_unique<gatewaytest::Standin>(standin_args);
+  ASSERT_TRUE(standin->ready());
+  vrtest::click(cari<Gtk::Button>(win, "tab:General"));
+  tunggu_gambar(win);
+  vrtest::click(cari<Gtk::Button>(win, "Muat Ulang"));
+  ASSERT_TRUE(vrtest::run_until([&] { return screen->notifier().sudah_dimuat && !screen->notifier().isLoading; },
+                                std::chrono::seconds(20)));
+  tunggu_gambar(win);
+  EXPECT_EQ(cari<Gtk::Entry>(win, "Nama Toko").get_text(), "Toko Sri");
+  EXPECT_TRUE(cari<Gtk::Button>(win, "Simpan").get_sensitive());
+}
+
 // Mode web: a user added and deleted through the window goes through the gateway's account
 // modes, their members in the gateway's order and never a value in the log.
 TEST_F(SettingScreenTest, WebAddsAndDeletesAUserThroughTheGateway) {

@@ -388,50 +388,79 @@ class PurchaseEntryOutlet : public PurchaseEntry {
     harga_beli_beda_cabang = false;
     PurchaseEntry::TearDown();
   }
+
+  // A purchase at C01 of Beras at its cost and Gula at a price typed (920), C02 keeping costs of
+  // its own.
+  TambahPembelian* buka_dua_baris() {
+    harga_beli_beda_cabang = true;
+    vrtest::exec_sql("insert into cabang (kode,nama,alamat) values ('C02','Timur','Jl. Dua');"
+                     "insert into barang (kode,kode_barcode,nama,satuan,hpp) values ('B3','899003','Gula','KG',900);"
+                     "insert into harga_per_cabang (kode_barang,kode_cabang,hpp) values ('B1','C02',1100),('B3','C02',950)");
+    win_.show_all();
+    vrtest::wait_until_drawn(win_);
+    Cabang c1, c2;
+    c1.kode = "C01", c1.nama = "Pusat", c2.kode = "C02", c2.nama = "Timur";
+    auto* f = new TambahPembelian(win_, std::make_shared<std::vector<Supplier>>(), {c1, c2});
+    buka_halaman_dokumen(f, nullptr);
+    EXPECT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && f->grid().input().has_focus(); }, 20s));
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_TRUE(vrtest::type_text(f->grid().input(), i == 0 ? "899001" : "899003"));
+      vrtest::send_key(f->grid().input(), GDK_KEY_Return);
+      EXPECT_TRUE(vrtest::run_until([&] { return f->model().listitempembelian.size() == i + 1; }, 20s));
+    }
+    auto& harga_gula = *dynamic_cast<Gtk::Entry*>(f->grid().sel(1, "__HARGA"));
+    harga_gula.grab_focus();
+    harga_gula.set_text("");
+    EXPECT_TRUE(vrtest::type_text(harga_gula, "920"));
+    return f;
+  }
+  static std::string harga(TambahPembelian& f) {
+    return dynamic_cast<Gtk::Entry*>(f.grid().sel(0, "__HARGA"))->get_text() + " " +
+           dynamic_cast<Gtk::Entry*>(f.grid().sel(1, "__HARGA"))->get_text();
+  }
+  // Outlet `kode` from the toolbar's menu.
+  static void pilih_outlet(TambahPembelian& f, const std::string& kode) {
+    ASSERT_TRUE(vrtest::pilih_menu(*vrtest::find<Gtk::Button>(f, {.name = "Ganti Lokasi Outlet"}), kode));
+  }
 };
 
 TEST_P(PurchaseEntryOutlet, AnotherOutletKeepsTheLinesAtItsCostAndAPriceTyped) {
-  harga_beli_beda_cabang = true;
-  vrtest::exec_sql("insert into cabang (kode,nama,alamat) values ('C02','Timur','Jl. Dua');"
-                   "insert into barang (kode,kode_barcode,nama,satuan,hpp) values ('B3','899003','Gula','KG',900);"
-                   "insert into harga_per_cabang (kode_barang,kode_cabang,hpp) values ('B1','C02',1100),('B3','C02',950)");
-  win_.show_all();
-  vrtest::wait_until_drawn(win_);
-  Cabang c1, c2;
-  c1.kode = "C01", c1.nama = "Pusat", c2.kode = "C02", c2.nama = "Timur";
-  auto* f = new TambahPembelian(win_, std::make_shared<std::vector<Supplier>>(), {c1, c2});
-  buka_halaman_dokumen(f, nullptr);
-  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().isLoading() && f->grid().input().has_focus(); }, 20s));
-  for (std::size_t i = 0; i < 2; ++i) {
-    ASSERT_TRUE(vrtest::type_text(f->grid().input(), i == 0 ? "899001" : "899003"));
-    vrtest::send_key(f->grid().input(), GDK_KEY_Return);
-    ASSERT_TRUE(vrtest::run_until([&] { return f->model().listitempembelian.size() == i + 1; }, 20s));
-  }
-  auto& harga_gula = *dynamic_cast<Gtk::Entry*>(f->grid().sel(1, "__HARGA"));
-  harga_gula.grab_focus();
-  harga_gula.set_text("");
-  ASSERT_TRUE(vrtest::type_text(harga_gula, "920"));
-  auto harga = [&] {
-    return dynamic_cast<Gtk::Entry*>(f->grid().sel(0, "__HARGA"))->get_text() + " " + harga_gula.get_text();
-  };
-  EXPECT_EQ(harga(), "1,000 920");
+  TambahPembelian* f = buka_dua_baris();
+  EXPECT_EQ(harga(*f), "1,000 920");
 
-  ASSERT_TRUE(vrtest::click_at(*vrtest::find<Gtk::Button>(*f, {.name = "Ganti Lokasi Outlet"}), 5, 5));
-  Gtk::MenuItem* item = nullptr;
-  ASSERT_TRUE(vrtest::run_until([&] {
-    for (Gtk::Window* w : Gtk::Window::list_toplevels())
-      if (w->get_mapped() && (item = vrtest::find<Gtk::MenuItem>(*w, {.name = "C02"}))) return true;
-    return false;
-  }));
-  item->activate();
-  if (auto* menu = dynamic_cast<Gtk::Menu*>(item->get_parent())) menu->popdown();
-  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().outlet().sedang() && harga() == "1,100 920"; }, 20s));
+  ASSERT_NO_FATAL_FAILURE(pilih_outlet(*f, "C02"));
+  ASSERT_TRUE(vrtest::run_until([&] { return !f->model().outlet().sedang() && harga(*f) == "1,100 920"; }, 20s));
   vrtest::pump(100ms);
   EXPECT_EQ(vrtest::find_window("Warning"), nullptr);
   EXPECT_EQ(f->model().listitempembelian.size(), 2u);
   EXPECT_EQ(kode_cabang, "C02");
   png(*f, "pembelian_outlet_ganti");
 
+  vrtest::send_key(f->grid().input(), GDK_KEY_F8);
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_sql("select kode_barang,harga_beli from itempembelian order by id"),
+            (vrtest::Rows{{"B1", "1100.00"}, {"B3", "920.00"}}));
+  EXPECT_EQ(vrtest::query_value("select concat(lokasi_cabang,'|',jumlah) from pembelian"), "C02|2020.00");
+  f->keluar_form();
+  ASSERT_TRUE(vrtest::run_until([&] { return vrtest::find_window("Pembelian") == nullptr; }, 20s));
+}
+
+// The web gateway stopped when C02 is chosen: the reading fails under a title that says so, Beras
+// shows no cost (C01's is not C02's) nor an amount or total made of it, while the price typed for
+// Gula stays. Once the gateway is back, F8 reads C02 and goes on to store C02's cost.
+TEST_P(PurchaseEntryOutlet, AnOutletThatCouldNotBeReadShowsNoCostButOneTypedAndF8ReadsItAndGoesOn) {
+  TambahPembelian* f = buka_dua_baris();
+  EXPECT_EQ(harga(*f), "1,000 920");
+  standin.reset();
+  ASSERT_NO_FATAL_FAILURE(pilih_outlet(*f, "C02"));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer(form_dokumen::kJudulTidakTerbaca, "OK"), "Harga beli di outlet C02 tidak terbaca: "));
+  EXPECT_EQ(harga(*f), " 920");
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(f->grid().sel(0, "__SUBTOTAL"))->get_text(), "");
+  EXPECT_EQ(vrtest::find<Gtk::Entry>(*f, {.name = "Total"})->get_text(), "");
+  png(*f, "pembelian_outlet_tidak_terbaca");
+
+  standin = std::make_unique<gatewaytest::Standin>(standin_args);
+  ASSERT_TRUE(standin->ready());
   vrtest::send_key(f->grid().input(), GDK_KEY_F8);
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
   EXPECT_EQ(vrtest::query_sql("select kode_barang,harga_beli from itempembelian order by id"),

@@ -881,15 +881,7 @@ class SaleEntryOutlet : public SaleEntry {
   // at once, lines and all, without a question.
   static void pilih_outlet(TambahPenjualan& f, const std::string& kode) {
     const std::size_t baris = f.model().listitempenjualan.size();
-    ASSERT_TRUE(vrtest::click_at(*vrtest::find<Gtk::Button>(f, {.name = "Ganti Lokasi Outlet"}), 5, 5));
-    Gtk::MenuItem* item = nullptr;
-    ASSERT_TRUE(vrtest::run_until([&] {
-      for (Gtk::Window* w : Gtk::Window::list_toplevels())
-        if (w->get_mapped() && (item = vrtest::find<Gtk::MenuItem>(*w, {.name = kode}))) return true;
-      return false;
-    }));
-    item->activate();
-    if (auto* menu = dynamic_cast<Gtk::Menu*>(item->get_parent())) menu->popdown();
+    ASSERT_TRUE(vrtest::pilih_menu(*vrtest::find<Gtk::Button>(f, {.name = "Ganti Lokasi Outlet"}), kode));
     ASSERT_TRUE(vrtest::run_until([&] { return !f.model().outlet().sedang(); }, 20s));
     vrtest::pump(100ms);
     EXPECT_EQ(vrtest::find_window("Warning"), nullptr);
@@ -1015,9 +1007,10 @@ TEST_P(SaleEntryOutlet, ScannedBeforeTheOutletIsChosenTheLinesFollowItsPricesAnd
 
 INSTANTIATE_TEST_SUITE_P(Web, SaleEntryOutlet, ::testing::Values("web"));
 
-// The gateway's database connection cut while the outlet chosen is read: the cashier is told, the
-// lines show no stock mark (none was read there) and the card says the outlet's stock is not read;
-// F8 is refused saying so and reads it again, and the next F8 stores the sale.
+// The gateway's database connection cut while the outlet chosen is read: the cashier is told under
+// a title that says so, the lines show no price and no stock mark (none was read there) and the
+// card says the outlet's stock is not read; F8 reads it again and, as it now works, goes on to the
+// payment and stores the sale.
 class SaleEntryOutletPutus : public SaleEntryOutlet {
  protected:
   void SetUp() override {
@@ -1027,7 +1020,7 @@ class SaleEntryOutletPutus : public SaleEntryOutlet {
   vrtest::ProksiDatabase proksi_db{true};
 };
 
-TEST_P(SaleEntryOutletPutus, AReadingOfTheOutletThatFailedIsToldAndTheSaveWaitsForOneThatWorks) {
+TEST_P(SaleEntryOutletPutus, AReadingOfTheOutletThatFailedIsToldAndTheNextF8ReadsItAndGoesOn) {
   dua_outlet();
   auto& f = buka();
   const std::string K = f.model().penjualan.kode;
@@ -1035,24 +1028,80 @@ TEST_P(SaleEntryOutletPutus, AReadingOfTheOutletThatFailedIsToldAndTheSaveWaitsF
   EXPECT_EQ(tanda_kurang(f), 1u);  // read where no outlet keeps stock
   proksi_db->putus_permintaan();
   ASSERT_NO_FATAL_FAILURE(pilih_outlet(f, "C01"));
-  EXPECT_TRUE(vrtest::contains(vrtest::answer("Error", "OK"), "Stok di outlet C01 tidak terbaca: "));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer(form_dokumen::kJudulTidakTerbaca, "OK"), "Stok di outlet C01 tidak terbaca: "));
   auto* kartu = vrtest::find<Gtk::Box>(f, {.name = "peringatan_stok", .visible_only = false});
   ASSERT_TRUE(vrtest::run_until([&] { return kartu->get_visible() && tanda_kurang(f) == 0; }));
   EXPECT_FALSE(f.model().stok_baris()[0].terbaca);
+  EXPECT_EQ(sel(f, 0, "__HARGA").get_text(), "");
   png(f, "penjualan_outlet_tidak_terbaca");
 
   ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
-  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
-  EXPECT_TRUE(vrtest::contains(vrtest::answer("Stok Limit", "OK"), "Stok outlet C01 belum terbaca: sedang dibaca"));
-  EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
-  ASSERT_TRUE(vrtest::run_until([&] { return !f.model().outlet().sedang() && !kartu->get_visible(); }, 20s));
-  EXPECT_EQ(f.model().stok_baris()[0].tersedia, 100);
-  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
   ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "1000"));
   EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_FALSE(kartu->get_visible());
   EXPECT_EQ(vrtest::query_value("select concat(lokasi_cabang,'|',jumlah) from penjualan where kode='" + K + "'"),
             "C01|1000.00");
   EXPECT_EQ(vrtest::query_value("select toko from stok_di_cabang where kode='B1C01'"), "99.00");
+}
+
+// The web gateway stopped while the cashier moves a cart read at C01 to C02, where Beras costs more:
+// the reading fails under a title that says so, and the lines show neither C01's prices nor its
+// stock marks under C02, nor a total made of them; F8 reads again, fails again and stores nothing.
+// Once the gateway is back, one F8 reads C02, goes on to the payment and stores C02's prices.
+TEST_P(SaleEntryOutlet, AnOutletThatCouldNotBeReadShowsNoFigureAndTheNextF8ReadsItAndGoesOn) {
+  dua_outlet();
+  harga_jual_beda_cabang = harga_beli_beda_cabang = true;
+  vrtest::exec_sql(
+      "insert into harga_per_cabang (kode_barang,kode_cabang,harga_toko,hpp) values ('B1','C01',1100,750),"
+      "('B1','C02',1200,0);"
+      "insert into stok_di_cabang (kode,kd_barang,kd_cabang,toko,gudang) values ('B1C02','B1','C02',5,0),"
+      "('B2C02','B2','C02',5,0)");
+  auto& f = buka();
+  const std::string K = f.model().penjualan.kode;
+  ASSERT_NO_FATAL_FAILURE(pilih_outlet(f, "C01"));
+  scan(f, "899001", 1, 1);
+  scan(f, "899002", 2, 1);
+  auto harga = [&] { return sel(f, 0, "__HARGA").get_text() + "|" + sel(f, 1, "__HARGA").get_text(); };
+  auto total = [&] { return vrtest::find<Gtk::Entry>(f, {.name = "Total"})->get_text(); };
+  auto tanda = [&] { return vrtest::find_all(GTK_WIDGET(f.gobj()), {.name = "tanda_toko"}).size(); };
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  EXPECT_EQ(harga(), "1,100|900");
+  EXPECT_EQ(total(), "2,000");
+  EXPECT_EQ(tanda(), 2u);
+
+  standin.reset();  // the gateway stops
+  ASSERT_NO_FATAL_FAILURE(pilih_outlet(f, "C02"));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer(form_dokumen::kJudulTidakTerbaca, "OK"), "Stok di outlet C02 tidak terbaca: "));
+  EXPECT_EQ(harga(), "|");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(dynamic_cast<Gtk::Label*>(f.grid().sel(i, "__SUBTOTAL"))->get_text(), "");
+  EXPECT_EQ(total(), "");
+  EXPECT_EQ(tanda(), 0u);
+  EXPECT_EQ(tanda_kurang(f), 0u);
+  EXPECT_EQ(vrtest::find<Gtk::Label>(f, {.name = "outlet"})->get_text(), "C02");
+  png(f, "penjualan_outlet_gateway_mati");
+
+  // F8 with the gateway still stopped: read again, refused saying so, nothing stored
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  vrtest::send_key(f.grid().input(), GDK_KEY_F8);
+  Gtk::Window* d = nullptr;
+  ASSERT_TRUE(vrtest::run_until([&] { return (d = vrtest::find_window(form_dokumen::kJudulTidakTerbaca)) != nullptr; }, 20s));
+  png(*d, "penjualan_outlet_f8_gagal");
+  EXPECT_TRUE(vrtest::contains(vrtest::answer(form_dokumen::kJudulTidakTerbaca, "OK"), "Stok di outlet C02 tidak terbaca: "));
+  EXPECT_EQ(vrtest::find_window("Pembayaran"), nullptr);
+  EXPECT_EQ(vrtest::query_value("select count(*) from penjualan"), "0");
+
+  // the gateway is back: one F8 reads C02 and goes on to the payment
+  standin = std::make_unique<gatewaytest::Standin>(standin_args);
+  ASSERT_TRUE(standin->ready());
+  ASSERT_TRUE(vrtest::run_until([&] { return f.grid().input().has_focus(); }));
+  ASSERT_NO_FATAL_FAILURE(f8_bayar(f, "2100"));
+  EXPECT_TRUE(vrtest::contains(vrtest::answer("Sukses", "NO"), "Penyimpanan data sukses"));
+  EXPECT_EQ(vrtest::query_value("select concat(lokasi_cabang,'|',jumlah) from penjualan where kode='" + K + "'"),
+            "C02|2100.00");
+  EXPECT_EQ(vrtest::query_sql("select kode_barang,harga from itempenjualan where kode='" + K + "' order by id"),
+            (vrtest::Rows{{"B1", "1200.00"}, {"B2", "900.00"}}));
+  EXPECT_EQ(vrtest::query_sql("select kode,toko from stok_di_cabang where kd_cabang='C02' order by kode"),
+            (vrtest::Rows{{"B1C02", "4.00"}, {"B2C02", "4.00"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Web, SaleEntryOutletPutus, ::testing::Values("web"));

@@ -119,7 +119,7 @@ TEST(TambahHutangState, TheSaveBatchReleasesTheNumberLastAndTheNextDocumentStart
   ASSERT_EQ(vrtest::simpan_dokumen(m, m.konteks, m.sender()), "");
   m.berikutnya();
   ASSERT_TRUE(vrtest::loop_until([&] { return !m.isLoading(); }));
-  EXPECT_EQ(m.kode(), "BPT-3");
+  EXPECT_EQ(m.kode(), "BPT-4");  // each request counts: the save and the read of its stored lines between
   EXPECT_EQ(m.kode_kas, "K2");
   EXPECT_EQ(m.keterangan, "tunai");
   EXPECT_FALSE(m.ada_pihak());

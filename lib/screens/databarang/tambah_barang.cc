@@ -155,8 +155,9 @@ void TambahBarangChangeNotifier::load_data(const Barang& b, std::function<void(c
     const Barang& r = barang;
     t("kode_barcode") = r.kode_barcode;
     t("nama") = r.nama;
-    t("toko") = f(r.toko);
-    if (konteks.dual_stok) t("gudang") = f(r.gudang);
+    // the stock as read just now; none when that read failed (the list's copy is not what is stored)
+    t("toko") = stok_awal.siap ? f(r.toko) : "";
+    if (konteks.dual_stok) t("gudang") = stok_awal.siap ? f(r.gudang) : "";
     t("hpp") = f(r.hpp);
     t("harga_toko") = f(r.harga_toko);
     t("point") = f(r.point);

@@ -853,8 +853,13 @@ void TambahBarang::refresh() {
   const std::string kode = s.t("kode");
   for (auto& [f, kunci_] : cabang_) {
     const auto& [nama, cabang] = kunci_;
-    const double v = nama == "toko" || nama == "gudang" ? s.ambil_stok_cabang(nama, cabang, kode)
-                                                        : s.ambil_harga_per_cabang(nama, cabang, kode);
+    const bool stok = nama == "toko" || nama == "gudang";
+    // a branch's stock that could not be read shows no figure
+    if (stok && !s.stok_awal.siap) {
+      if (!f->teks().empty()) f->set_teks("");
+      continue;
+    }
+    const double v = stok ? s.ambil_stok_cabang(nama, cabang, kode) : s.ambil_harga_per_cabang(nama, cabang, kode);
     if (const auto dibaca = f->nilai(); dibaca && *dibaca != v) f->set_nilai(v);
   }
   if (f_tipe_diskon_) f_tipe_diskon_->set_nilai(s.tipe_disc_member);

@@ -203,7 +203,8 @@ void BingkaiDaftar::refresh() {
   const bool memuat = n.memuat;
   grid_.set_loading(memuat);
   grid_.set_error(n.ada_error && !memuat ? n.pesan_error : "");
-  const bool total = total_selalu() || (jumlah_record() > 0 && !memuat && !n.ada_error);
+  // no sums while a page loads or after its load failed: they would be the load before's
+  const bool total = !memuat && !n.ada_error && (total_selalu() || jumlah_record() > 0);
   // the page shows before its count and sums: never the figures of the load before
   const std::string belum = daftar_master::teks_belum_terhitung(n.menghitung, n.pesan_hitung);
   grid_.set_summary(!total ? "" : !belum.empty() ? belum : teks_total());

@@ -221,6 +221,7 @@ int SettingChangeNotifier123::jumlah_halaman(long long n) {
 }
 
 void SettingChangeNotifier123::generateEmployeeList(std::function<void(const std::string&)> done) {
+  pesan_gagal.clear();
   set_isLoading(true);
   kirim(query_envelope(batch_perintah(mode_web()), kTabel), false,
         lifetime_.guard([this, done](const Reply& reply) {
@@ -233,6 +234,7 @@ void SettingChangeNotifier123::generateEmployeeList(std::function<void(const std
             hasil = reply.ok ? std::string(e.what()) : reply.message();
             catat::gagal("Error setting", hasil);
           }
+          pesan_gagal = hasil == "OK" ? "" : hasil.empty() ? "server tidak menjawab" : hasil;
           set_isLoading(false);
           muat_printer();
           if (done) done(hasil);
@@ -360,9 +362,10 @@ std::string SettingChangeNotifier123::proses_json(const json& reply) {
 
 void SettingChangeNotifier123::buka_data_dompet(int page) {
   halaman_dompet = page;
+  pesan_dompet.clear();
   notifyListeners();
   kirim(query_envelope("select 'all_invoice#" + std::to_string(page) + "#p#'", "select_all_invoice"), false,
-        lifetime_.guard([this](const Reply& reply) {
+        lifetime_.guard([this, page](const Reply& reply) {
           try {
             std::vector<DataInvoice> rows;
             const BalasanQuery b(reply);
@@ -371,7 +374,11 @@ void SettingChangeNotifier123::buka_data_dompet(int page) {
               rows.push_back(DataInvoice::fromList(row));
             listinvoice = std::move(rows);
           } catch (const std::exception& e) {
-            catat::gagal("Error daftar invoice", reply.ok ? std::string(e.what()) : reply.message());
+            const std::string sebab = reply.ok ? std::string(e.what()) : reply.message();
+            catat::gagal("Error daftar invoice", sebab);
+            // never the invoices of the page before under this page's number
+            listinvoice.clear();
+            pesan_dompet = "Invoice halaman " + std::to_string(page) + " tidak terbaca: " + sebab;
           }
           set_isLoading(false);
         }));

@@ -72,6 +72,11 @@ class SettingChangeNotifier123 {
   bool selesai_load_data = false;
   // Set once a full load has been decoded; a tab whose data never arrived is not saved.
   bool sudah_dimuat = false;
+  // Why the last full load failed ("" when it did not): the tabs then show no figure of an
+  // earlier load, nor the empty ones of none.
+  std::string pesan_gagal;
+  // Why the last page of the wallet's invoices could not be read ("": it was).
+  std::string pesan_dompet;
 
   std::string nama_toko, alamat_toko, kota_toko;
   bool harga_beli_beda_cabang = false, harga_jual_beda_cabang = false;

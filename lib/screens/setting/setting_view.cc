@@ -65,6 +65,23 @@ Gtk::ComboBoxText* pilihan(const std::string& name, const std::vector<std::strin
   return c;
 }
 
+// In place of what a load that failed would have shown: why, and a button that loads again.
+Gtk::Box* kotak_gagal(const std::string& pesan, std::function<void()> muat_ulang) {
+  auto* box = kolom(12);
+  box->set_name("gagal");
+  box->set_halign(Gtk::ALIGN_CENTER);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  auto* l = teks("Setting tidak bisa dimuat: " + pesan);
+  l->set_line_wrap(true);
+  l->set_max_width_chars(70);
+  box->pack_start(*l, false, false);
+  auto* ulang = tombol("Muat Ulang", std::move(muat_ulang));
+  ulang->set_halign(Gtk::ALIGN_CENTER);
+  ulang->get_style_context()->add_class("suggested-action");
+  box->pack_start(*ulang, false, false);
+  return box;
+}
+
 // A list row: title, a dimmed second line, highlighted when selected.
 Gtk::Button* baris_daftar(const std::string& judul, const std::string& sub, bool selected, std::function<void()> tap,
                           const std::string& kanan = "") {
@@ -209,8 +226,12 @@ void Setting::gambar() {
   simpan_spinner_.property_active() = n.isLoading;
   simpan_spinner_.set_visible(n.isLoading);
   simpan_ikon_.set_visible(!n.isLoading);
+  // A load that failed shows why in every tab made of what it reads (all but the new password):
+  // not the figures of a load before, nor the empty ones of none; and nothing is saved over them.
+  const bool sandi = tab_ == 2 && n.menu_akun == "GANTI_PASSWORD";
+  const bool gagal = !n.isLoading && !n.pesan_gagal.empty() && !sandi;
   // a tab whose data never arrived is not saved over the stored values
-  simpan_.set_sensitive(n.sudah_dimuat || tab_ >= 3 || (tab_ == 2 && n.menu_akun == "GANTI_PASSWORD"));
+  simpan_.set_sensitive(!gagal && (n.sudah_dimuat || tab_ >= 3 || sandi));
 
   lepas_isian();
   Gtk::Widget* page = nullptr;
@@ -220,6 +241,8 @@ void Setting::gambar() {
     s->set_size_request(48, 48);
     s->set_name("loading");
     page = s;
+  } else if (gagal && tab_ != 2) {
+    page = kotak_gagal(n.pesan_gagal, [&n] { n.generateEmployeeList(); });
   } else {
     Gtk::Widget* isi = tab_ == 0 ? tab_general() : tab_ == 1 ? tab_user() : tab_ == 2 ? tab_akun() : tab_ == 3 ? tab_cabang() : tab_pengiriman();
     auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -406,7 +429,9 @@ Gtk::Widget* Setting::tab_akun() {
     pills->pack_start(*b, false, false);
   }
   c->pack_start(*pills, false, false);
-  if (n.menu_akun == "GANTI_PASSWORD") {
+  if (n.menu_akun != "GANTI_PASSWORD" && !n.pesan_gagal.empty()) {
+    c->pack_start(*kotak_gagal(n.pesan_gagal, [&n] { n.generateEmployeeList(); }), false, false);
+  } else if (n.menu_akun == "GANTI_PASSWORD") {
     c->pack_start(*berlabel("Password Lama", password_lama_), false, false);
     c->pack_start(*berlabel("Password Baru", password_baru_), false, false);
     c->pack_start(*berlabel("Konfirmasi Password Baru", konfirmasi_), false, false);
@@ -464,6 +489,12 @@ Gtk::Widget* Setting::tab_akun() {
       ++r;
     }
     c->pack_start(*grid, false, false);
+    if (!n.pesan_dompet.empty()) {
+      auto* gagal = teks(n.pesan_dompet);
+      gagal->set_name("gagal_dompet");
+      gagal->set_line_wrap(true);
+      c->pack_start(*gagal, false, false);
+    }
     auto* pages = baris(4);
     pages->set_name("halaman");
     for (int p = 1; p <= n.jumlah_halaman_dompet; ++p) {

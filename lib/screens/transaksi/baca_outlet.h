@@ -31,6 +31,9 @@ struct Reply;
 
 namespace form_dokumen {
 
+// The title a form shows a reading of its outlet that failed under, and its save refused for it.
+inline constexpr const char* kJudulTidakTerbaca = "Outlet Tidak Terbaca";
+
 // A serial number on a line: its item, the number and the side it is taken from.
 struct SerialBaris {
   std::string barang, sn, lokasi;

@@ -11,6 +11,8 @@ namespace dokumen {
 
 void Dokumen::jelaskan_gagal(const Reply&, std::function<void(const std::string& pesan)> done) { done(""); }
 
+void Dokumen::baca_tersimpan(const EditorSender&, std::function<void()> done) { done(); }
+
 Isi Isi::dengan_baris(std::string tabel, std::string kode, std::string tabel_baris, std::size_t baris,
                       std::string pesan) {
   Isi i;
@@ -183,15 +185,27 @@ void Penyimpan::lanjut(Dokumen& d, const Konteks& k, const EditorSender& kirim, 
   auto langkah = std::make_shared<sql::Batch>(std::move(b));
   // After a lost answer: the document found stored is not sent again.
   if (hilang_ && !diperiksa_)
-    return periksa_hilang(
-        kirim,
-        [this, &d, kirim, langkah, done](bool tersimpan) {
-          if (!tersimpan) return kirim_batch(d, kirim, langkah, done);
-          langkah->jalankan_sesudah_ok();
-          done("");
-        },
-        done);
+    return cek(kirim, [this, &d, kirim, langkah, done](std::optional<bool> ada, const std::string& pesan) {
+      if (!ada) {
+        set_sibuk(false);
+        return done(pesan);
+      }
+      if (!*ada) {
+        diperiksa_ = true;
+        return kirim_batch(d, kirim, langkah, done);
+      }
+      langkah->jalankan_sesudah_ok();
+      tersimpan(d, kirim, done);
+    });
   kirim_batch(d, kirim, langkah, std::move(done));
+}
+
+void Penyimpan::tersimpan(Dokumen& d, const EditorSender& kirim, Selesai done) {
+  // the turn lasts until the form shows what was stored: no second press meanwhile
+  d.baca_tersimpan(kirim, lifetime_.guard([this, done = std::move(done)] {
+    set_sibuk(false);
+    done("");
+  }));
 }
 
 void Penyimpan::kirim_batch(Dokumen& d, const EditorSender& kirim, std::shared_ptr<sql::Batch> langkah, Selesai done) {
@@ -200,8 +214,7 @@ void Penyimpan::kirim_batch(Dokumen& d, const EditorSender& kirim, std::shared_p
           if (reply.ok) {
             hilang_.reset();
             langkah->jalankan_sesudah_ok();
-            set_sibuk(false);
-            return done("");
+            return tersimpan(d, kirim, done);
           }
           if (reply.hilang) {
             hilang_ = Hilang{tanda};
@@ -222,15 +235,14 @@ void Penyimpan::kirim_batch(Dokumen& d, const EditorSender& kirim, std::shared_p
           if (!hilang_ || !hilang_->tanda) return tolak();
           // Refused after a lost answer: that save may have come through meanwhile (a gateway that
           // runs requests side by side), which this one then ran into.
-          cek(kirim, [this, langkah, done, tolak](std::optional<bool> tersimpan, const std::string& pesan) {
-            if (!tersimpan) {
+          cek(kirim, [this, &d, kirim, langkah, done, tolak](std::optional<bool> ada, const std::string& pesan) {
+            if (!ada) {
               set_sibuk(false);
               return done(pesan);
             }
-            if (!*tersimpan) return tolak();
+            if (!*ada) return tolak();
             langkah->jalankan_sesudah_ok();
-            set_sibuk(false);
-            done("");
+            tersimpan(d, kirim, done);
           });
         }));
 }

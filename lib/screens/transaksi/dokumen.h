@@ -94,6 +94,12 @@ class Dokumen {
   // to show, or "" when the document has nothing to add. A document may first read what changed
   // meanwhile (the payment reads the open amounts again); the default adds nothing.
   virtual void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done);
+  // Once the database took the save, before the form shows it stored (its success question, its
+  // slip): reads back the figures the request itself took from what was stored (a payment line's
+  // open amount, read as its invoice stood), so that the form shows what is stored, not its copy.
+  // `done` runs once the form holds them; a read that fails leaves them marked as not read. The
+  // default reads nothing.
+  virtual void baca_tersimpan(const EditorSender& kirim, std::function<void()> done);
 
   // Set by the save: the form's last save lost its answer, so an edit may find itself stored
   // already (its changed-meanwhile check takes that for its own, global/sidik.h).
@@ -173,6 +179,9 @@ class Penyimpan {
 
  private:
   void set_sibuk(bool v);
+  // The document is stored: its figures read back (Dokumen::baca_tersimpan), then the turn ends
+  // and `done("")`.
+  void tersimpan(Dokumen& d, const EditorSender& kirim, Selesai done);
   void kirim_batch(Dokumen& d, const EditorSender& kirim, std::shared_ptr<sql::Batch> langkah, Selesai done);
 
   bool sibuk_ = false;

@@ -157,7 +157,8 @@ class BarisGridDokumen : public Gtk::Grid {
       for (int k = 1; k < 4; ++k) set_kelas(ikon_, kelas[k], k == mode);
       ikon_.set_markup(mode == 0 ? "" : std::string("<span font_family=\"Material Icons\" size=\"14000\">") +
                                             Glib::ustring(1, gunichar(glyph[mode])) + "</span>");
-      ikon_.set_name(t.tanda == TampilBaris::Tanda::stok_kurang ? "stok_kurang" : "");
+      static const char* nama[] = {"", "stok_kurang", "tanda_gudang", "tanda_toko"};
+      ikon_.set_name(nama[mode]);
       ikon_.set_opacity(1);
     }
   }

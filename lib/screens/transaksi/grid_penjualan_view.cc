@@ -24,16 +24,20 @@ int satuan_terpilih(const ItemPenjualan& l) {
   return -1;
 }
 
-TampilBaris tampil(const ItemPenjualan& l, bool kurang, bool ppn_semua) {
+// `terbaca`: the line's prices and stock were read at the sale's outlet. A line that was not (its
+// outlet is read again, or that reading failed) shows no price, no amount made from one and no
+// stock mark: what it holds is another outlet's.
+TampilBaris tampil(const ItemPenjualan& l, bool kurang, bool terbaca, bool ppn_semua) {
   TampilBaris t;
-  const auto f = double_to_string_formatted;
+  const auto f = [terbaca](double x) { return terbaca ? double_to_string_formatted(x) : std::string(); };
   t.teks = {l.kode_barang,
             l.ukuran_warna ? l.nama_barang + "|" + l.ukuran + "|" + l.warna : l.nama_barang,
-            f(l.qty),
+            double_to_string_formatted(l.qty),
             "",
             f(l.harga),
-            f(l.diskon_persen),
-            f(l.diskon_rp),
+            double_to_string_formatted(l.diskon_persen),
+            // a discount typed in rupiah is the cashier's; one in percent is made from the price
+            l.jenis_diskon == "RUPIAH" ? double_to_string_formatted(l.diskon_rp) : f(l.diskon_rp),
             f(l.subtotal)};
   // the item lets the cashier change its price and discounts ("Kasir boleh edit harga / diskon")
   t.bisa = {false, false, !l.sn, !l.sn, l.nol_price, l.nol_price_diskon, l.nol_price_diskon, false};
@@ -41,7 +45,8 @@ TampilBaris tampil(const ItemPenjualan& l, bool kurang, bool ppn_semua) {
   t.satuan_aktif = satuan_terpilih(l);
   t.ppn = l.sudah_ppn || ppn_semua;
   const std::string lokasi = cells::upper(l.lokasi);
-  t.tanda = kurang                ? TampilBaris::Tanda::stok_kurang
+  t.tanda = !terbaca              ? TampilBaris::Tanda::tidak
+            : kurang              ? TampilBaris::Tanda::stok_kurang
             : lokasi == "GUDANG" ? TampilBaris::Tanda::gudang
             : lokasi == "TOKO"   ? TampilBaris::Tanda::toko
                                  : TampilBaris::Tanda::tidak;
@@ -57,6 +62,6 @@ void GridPenjualan::tampilkan(const std::vector<ItemPenjualan>& lines, const std
   std::vector<TampilBaris> rows;
   rows.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i)
-    rows.push_back(tampil(lines[i], i < stok.size() && stok[i].kurang, ppn_semua));
+    rows.push_back(tampil(lines[i], i < stok.size() && stok[i].kurang, i >= stok.size() || stok[i].terbaca, ppn_semua));
   GridDokumen::tampilkan(rows, loading);
 }

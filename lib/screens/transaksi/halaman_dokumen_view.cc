@@ -7,11 +7,14 @@
 #include <gtkmm/separatormenuitem.h>
 #include <glibmm/main.h>
 
+#include <utility>
+
 #include "global/config.h"
 #include "global/ganti_isi_view.h"
 #include "global/gaya_view.h"
 #include "global/form/isian_view.h"
 #include "global/keluarkanpesan_view.h"
+#include "screens/transaksi/baca_outlet.h"
 #include "screens/transaksi/cetak_nota_view.h"
 #include "screens/transaksi/form_dokumen.h"
 #include "screens/transaksi/grid_dokumen_view.h"
@@ -87,6 +90,28 @@ void HalamanDokumen::simpan_dokumen(dokumen::Dokumen& d, const dokumen::Konteks&
                           },
                           slip ? langkah_cetak(*this, lifetime_, slip()) : nullptr);
                     }));
+}
+
+void HalamanDokumen::simpan_sesudah_outlet(const form_dokumen::BacaOutlet& o, std::function<void()> baca_lagi,
+                                           std::function<void()> simpan) {
+  if (menyimpan()) return;
+  if (!o.sedang() && o.gagal().empty()) return simpan();
+  penyimpan_.mulai();
+  menunggu_outlet_ = [this, simpan = std::move(simpan)](const std::string& pesan, bool gagal) {
+    penyimpan_.batal();
+    if (pesan.empty()) return simpan();
+    keluarkanpesan(*this, gagal ? form_dokumen::kJudulTidakTerbaca : "Info", pesan);
+  };
+  if (!o.sedang()) baca_lagi();
+  // nothing went out (no line asks the outlet anything, or the mode keeps no outlet): what stands
+  if (!o.sedang()) outlet_dibaca(o.gagal().empty() ? "" : o.pesan_gagal(), !o.gagal().empty());
+}
+
+bool HalamanDokumen::outlet_dibaca(const std::string& pesan, bool gagal) {
+  if (!menunggu_outlet_) return false;
+  auto lanjut = std::exchange(menunggu_outlet_, nullptr);
+  lanjut(pesan, gagal);
+  return true;
 }
 
 bool HalamanDokumen::tolak_isian_ditolak(std::function<void()> gagal) {

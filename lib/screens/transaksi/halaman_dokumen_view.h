@@ -43,6 +43,9 @@
 class GridDokumen;
 class IsianEntry;
 class IsianTeks;
+namespace form_dokumen {
+class BacaOutlet;
+}
 
 class HalamanDokumen : public Modal<bool> {
  public:
@@ -107,6 +110,17 @@ class HalamanDokumen : public Modal<bool> {
                       std::function<std::string()> slip = nullptr);
   // The page's one save at a time, for a form with a step of its own (the sale's payment form).
   dokumen::Penyimpan& penyimpan() { return penyimpan_; }
+  // "Simpan" and F8 of a form whose lines' figures are read at its outlet (`o`, baca_outlet.h):
+  // while a reading runs, or after one failed (`baca_lagi` then reads the lines again), the page
+  // waits as during a save (no key acts, the layer covers it) and goes on to `simpan` once the
+  // reading ends and took nothing off the lines; a reading that failed stops it under
+  // form_dokumen::kJudulTidakTerbaca, one that took something off under "Info", with its message.
+  // The form's reading hands its end to outlet_dibaca() first.
+  void simpan_sesudah_outlet(const form_dokumen::BacaOutlet& o, std::function<void()> baca_lagi,
+                             std::function<void()> simpan);
+  // A reading of the form's outlet ended with `pesan` ("" when it read and took nothing off the
+  // lines), `gagal` when it failed: true when a save waited for it and took it over.
+  bool outlet_dibaca(const std::string& pesan, bool gagal);
   // The first check of a save: while a grid cell or a marked field holds refused text, says so in
   // "Error" (then `gagal`) and returns true.
   bool tolak_isian_ditolak(std::function<void()> gagal = nullptr);
@@ -135,6 +149,8 @@ class HalamanDokumen : public Modal<bool> {
   guint tombol_ditekan_ = 0;  // the key whose press reached the form itself, until its release
   bool sibuk_ = false;        // the form said it is loading
   dokumen::Penyimpan penyimpan_;
+  // the save waiting for the outlet's reading (simpan_sesudah_outlet)
+  std::function<void(const std::string& pesan, bool gagal)> menunggu_outlet_;
   std::vector<GridDokumen*> grid_;
 
   Gtk::Overlay overlay_;

@@ -617,6 +617,8 @@ void SimpanPenjualan::simpan(TambahPenjualanChangeNotifier& m, bool checkout, co
   if (std::string e = pesan_isian_salah(isian); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_kepala_salah(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_baris_salah(m); !e.empty()) return tolak("Error", e);
+  if (std::string e = m.outlet().belum_terbaca(); !e.empty() && !m.listitempenjualan.empty())
+    return tolak(form_dokumen::kJudulTidakTerbaca, e);
   if (std::string e = pesan_stok_kurang(m); !e.empty()) return tolak("Stok Limit", e);
   if (std::string e = pesan_harga_nol(m); !e.empty()) return tolak("Error", e);
   if (std::string e = pesan_harga_dibawah_modal(m); !e.empty()) return tolak("Harga dibawah modal", e);

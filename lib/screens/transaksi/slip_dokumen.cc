@@ -93,7 +93,9 @@ std::string pembayaran(const Kop& k, const TambahHutangChangeNotifier& m, const 
   auto faktur = [&](const auto& lines) {
     for (const auto& l : lines) {
       s.baris.push_back("Faktur " + l.kode + " " + l.tanggal);
-      s.baris.push_back("** Sisa " + panjang(11, angka(l.sisa)) + " Bayar " + angka(l.jumlah));
+      // what the invoice owed as the payment was stored; none when that could not be read back
+      s.baris.push_back(m.sisa_terbaca() ? "** Sisa " + panjang(11, angka(l.sisa)) + " Bayar " + angka(l.jumlah)
+                                         : "** Bayar " + angka(l.jumlah));
     }
   };
   if (hutang)

@@ -210,8 +210,10 @@ void TambahHutang::refresh() {
   auto tambah = [&](const auto& v) {
     for (const auto& l : v) {
       TampilBaris t;
-      t.teks = {l.kode, l.tanggal, double_to_string_formatted(l.sisa), double_to_string_formatted(l.retur),
-                double_to_string_formatted(l.jumlah)};
+      // a stored payment whose lines could not be read back shows no open amount: the form's copy
+      // may not be what was stored
+      t.teks = {l.kode, l.tanggal, m.sisa_terbaca() ? double_to_string_formatted(l.sisa) : "-",
+                double_to_string_formatted(l.retur), double_to_string_formatted(l.jumlah)};
       t.bisa = {false, false, false, false, true};
       rows.push_back(std::move(t));
     }

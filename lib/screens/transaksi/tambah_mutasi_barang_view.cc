@@ -163,7 +163,9 @@ void TambahMutasiBarang::refresh() {
               double_to_string_formatted(l.qty), l.satuan,
               s.terbaca ? double_to_string_formatted_nol(s.tersedia) : ""};
     t.bisa = {false, false, !l.sn, false, false};
-    t.tanda = s.kurang && !m.konteks.stok_boleh_minus ? TampilBaris::Tanda::stok_kurang : tanda;
+    t.tanda = !s.terbaca                                 ? TampilBaris::Tanda::tidak
+              : s.kurang && !m.konteks.stok_boleh_minus ? TampilBaris::Tanda::stok_kurang
+                                                        : tanda;
     rows.push_back(std::move(t));
   }
   grid_.tampilkan(rows, m.isLoading());
@@ -252,16 +254,19 @@ void TambahMutasiBarang::reset_form() {
 
 std::function<void(const std::string&, bool)> TambahMutasiBarang::stok_dibaca() {
   return lifetime_.guard([this](const std::string& pesan, bool gagal) {
-    if (!pesan.empty()) keluarkanpesan(*this, gagal ? "Error" : "Info", pesan);
+    if (outlet_dibaca(pesan, gagal)) return;  // a save waited for it
+    if (!pesan.empty()) keluarkanpesan(*this, gagal ? form_dokumen::kJudulTidakTerbaca : "Info", pesan);
   });
 }
 
 void TambahMutasiBarang::simpan() {
   lompat_ = false;
-  // a reading of the source's stock that failed is tried again: this save is refused while it runs
-  if (!menyimpan() && !model_->outlet().gagal().empty()) model_->baca_stok_dari(stok_dibaca());
-  simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { lompat_ = true; }, nullptr,
-                 [this] { return slip_dokumen::mutasi_barang(slip_dokumen::kop(model_->konteks), *model_); });
+  // the source's stock is read first: a reading under way is waited for, one that failed is made
+  // again, and the save goes on once it worked
+  simpan_sesudah_outlet(model_->outlet(), [this] { model_->baca_stok_dari(stok_dibaca()); }, [this] {
+    simpan_dokumen(*model_, model_->konteks, model_->sender(), [this] { lompat_ = true; }, nullptr,
+                   [this] { return slip_dokumen::mutasi_barang(slip_dokumen::kop(model_->konteks), *model_); });
+  });
 }
 
 void TambahMutasiBarang::keluar_form() {

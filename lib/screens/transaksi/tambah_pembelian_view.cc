@@ -1,5 +1,7 @@
 #include "screens/transaksi/tambah_pembelian_view.h"
 
+#include <algorithm>
+
 #include <gtkmm.h>
 
 #include "global/config.h"
@@ -224,15 +226,19 @@ void TambahPembelian::refresh() {
   outlet_.set_markup(
       "<b>" + teks_markup(outlet_belum_dipilih(web, m.konteks.cabang) ? kOutletBelumDipilih : m.konteks.cabang) + "</b>");
 
+  // Lines not read at the chosen outlet (its costs are read again, or that reading failed) show no
+  // cost but one typed here, and no amount or total made from one: theirs are another outlet's.
+  const bool terbaca = !m.outlet().sedang() && m.outlet().gagal().empty();
   std::vector<TampilBaris> rows;
   rows.reserve(m.listitempembelian.size());
   for (const ItemPembelian& l : m.listitempembelian) {
     std::vector<std::string> satuan;
     for (const auto& s : l.daftar_satuan) satuan.push_back(s.satuan);
+    const bool harga = terbaca || l.harga_diketik;
     rows.push_back({{l.kode_barang, l.nama_barang + (l.stok_by_ukuran_warna ? "|" + l.ukuran + "|" + l.warna : ""),
-                     double_to_string_formatted(l.qty), "", double_to_string_formatted(l.harga),
-                     double_to_string_formatted(l.diskon_persen), double_to_string_formatted(l.diskon_rp),
-                     double_to_string_formatted(l.subtotal)},
+                     double_to_string_formatted(l.qty), "", harga ? double_to_string_formatted(l.harga) : "",
+                     double_to_string_formatted(l.diskon_persen), harga ? double_to_string_formatted(l.diskon_rp) : "",
+                     harga ? double_to_string_formatted(l.subtotal) : ""},
                     {false, false, !l.sn, true, true, true, true, false},
                     std::move(satuan),
                     form_dokumen::satuan_terpilih(l),
@@ -246,8 +252,10 @@ void TambahPembelian::refresh() {
   isi_teks(diskon_rupiah_, double_to_string_formatted(t.diskon_rupiah));
   tax_.set_visible(!harga_jual_include_pajak);
   isi_teks(tax_, double_to_string_formatted(t.pajak_persen));
-  isi_teks(tax_rupiah_, double_to_string_formatted(t.pajak_rupiah));
-  isi_teks(total_, double_to_string_formatted(t.total));
+  const bool total = terbaca || std::all_of(m.listitempembelian.begin(), m.listitempembelian.end(),
+                                            [](const ItemPembelian& l) { return l.harga_diketik; });
+  isi_teks(tax_rupiah_, total ? double_to_string_formatted(t.pajak_rupiah) : "");
+  isi_teks(total_, total ? double_to_string_formatted(t.total) : "");
 
   if (!loading && m.lompat_ke_akhir) {
     m.lompat_ke_akhir = false;
@@ -389,11 +397,13 @@ void TambahPembelian::reset_form() {
 void TambahPembelian::simpan() {
   // the date a bought serial was last changed: the day it is saved
   model_->konteks.hari_ini = tanggal_sekarang();
-  // a reading of the outlet's costs that failed is tried again: this save is refused while it runs
-  if (!menyimpan() && !model_->outlet().gagal().empty()) ganti_outlet(model_->konteks.cabang);
-  simpan_dokumen(
-      *model_, model_->konteks, model_->sender(), [this] { cari_supplier_.set_nilai(""); }, [this] { lompat_last(); },
-      [this] { return slip_dokumen::pembelian(slip_dokumen::kop(model_->konteks), *model_); });
+  // the lines' costs are the outlet's first: a reading under way is waited for, one that failed is
+  // made again, and the save goes on once it worked
+  simpan_sesudah_outlet(model_->outlet(), [this] { ganti_outlet(model_->konteks.cabang); }, [this] {
+    simpan_dokumen(
+        *model_, model_->konteks, model_->sender(), [this] { cari_supplier_.set_nilai(""); }, [this] { lompat_last(); },
+        [this] { return slip_dokumen::pembelian(slip_dokumen::kop(model_->konteks), *model_); });
+  });
 }
 
 void TambahPembelian::isikan_keterangan() { ubah_keterangan(model_->keterangan, [this] { lompat_last(); }); }
@@ -409,7 +419,10 @@ void TambahPembelian::ganti_outlet(const std::string& kode) {
   kode_cabang = kode;
   // the lines stay, their costs read again at the outlet chosen
   model_->ganti_outlet(kode, lifetime_.guard([this](const std::string& pesan, bool gagal) {
-    if (!pesan.empty()) keluarkanpesan(*this, gagal ? "Error" : "Info", pesan, lifetime_.guard([this] { lompat_last(); }));
+    if (outlet_dibaca(pesan, gagal)) return;  // a save waited for it
+    if (!pesan.empty())
+      keluarkanpesan(*this, gagal ? form_dokumen::kJudulTidakTerbaca : "Info", pesan,
+                     lifetime_.guard([this] { lompat_last(); }));
   }));
 }
 

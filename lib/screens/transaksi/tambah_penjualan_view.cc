@@ -418,18 +418,20 @@ void TambahPenjualan::refresh_pengiriman() {
 void TambahPenjualan::refresh_total() {
   const TambahPenjualanChangeNotifier& m = *model_;
   const Penjualan& p = m.penjualan;
-  total_besar_.set_markup("<span size=\"28000\" weight=\"bold\">" + teks_markup(double_to_string_formatted(p.jumlah)) +
-                          "</span>");
+  // lines not read at the sale's outlet make no total: their prices are another outlet's
+  const bool terbaca = m.listitempenjualan.empty() || (!m.outlet().sedang() && m.outlet().gagal().empty());
+  const auto angka = [terbaca](double x) { return terbaca ? double_to_string_formatted(x) : std::string("-"); };
+  total_besar_.set_markup("<span size=\"28000\" weight=\"bold\">" + teks_markup(angka(p.jumlah)) + "</span>");
   isi_teks(diskon_persen_, layar_.teks_diskon_persen);
   isi_teks(diskon_rupiah_, layar_.teks_diskon_rupiah);
   tax_.set_visible(!harga_jual_include_pajak);
   isi_teks(tax_, layar_.teks_tax);
   if (const std::string c = lp::catatan_pajak(m); c != tax_.pesan()) tax_.set_pesan(c);
-  isi_teks(tax_rupiah_, double_to_string_formatted(p.tax_rupiah));
+  isi_teks(tax_rupiah_, terbaca ? double_to_string_formatted(p.tax_rupiah) : "");
   ongkos_box_.set_visible(p.biayakirim != 0);
   // the shipping cost the sale holds, not a text the field refused
   isi_teks(ongkos_kirim_, double_to_string_formatted(p.biayakirim));
-  isi_teks(total_, double_to_string_formatted(p.jumlah));
+  isi_teks(total_, terbaca ? double_to_string_formatted(p.jumlah) : "");
   pemberitahuan_ongkir_.set_visible(p.biayakirim > 0 && deteksi_ongkir_otomatis);
 }
 
@@ -565,8 +567,10 @@ std::function<void(const std::string&, bool)> TambahPenjualan::stok_outlet_dibac
     // a serial line the outlet does not hold went: the warning names no other line in its place
     if (model_->listitempenjualan.size() != baris) layar_.baris_stok_lebih = -1;
     refresh();
+    if (outlet_dibaca(pesan, gagal)) return;  // a save waited for it
     if (!pesan.empty())
-      keluarkanpesan(*this, gagal ? "Error" : "Info", pesan, lifetime_.guard([this] { lompat_last(); }));
+      keluarkanpesan(*this, gagal ? form_dokumen::kJudulTidakTerbaca : "Info", pesan,
+                     lifetime_.guard([this] { lompat_last(); }));
   });
 }
 
@@ -575,10 +579,13 @@ void TambahPenjualan::simpan(bool checkout) {
   // a refused cell or field: the sale would book a value that is not the one shown
   if (tolak_isian_ditolak([this] { lompat_last(); })) return;
   checkout_ = checkout;
-  // a reading of the outlet that failed is tried again: this save is refused while it runs
-  if (!model_->outlet().gagal().empty()) model_->baca_outlet(stok_outlet_dibaca());
-  simpan_.simpan(*model_, checkout, IsianLayarPenjualan{layar_.nama_pelanggan, layar_.biaya_kirim,
-                                                        layar_.alamat_pengiriman});
+  // the lines' prices and stock are the outlet's first: a reading under way is waited for, one
+  // that failed is made again, and the save goes on once it worked
+  simpan_sesudah_outlet(model_->outlet(), [this] { model_->baca_outlet(stok_outlet_dibaca()); },
+                        [this, checkout] {
+                          simpan_.simpan(*model_, checkout, IsianLayarPenjualan{layar_.nama_pelanggan, layar_.biaya_kirim,
+                                                                                layar_.alamat_pengiriman});
+                        });
 }
 
 void TambahPenjualan::isikan_keterangan() { ubah_keterangan(model_->penjualan.keterangan, [this] { lompat_last(); }); }

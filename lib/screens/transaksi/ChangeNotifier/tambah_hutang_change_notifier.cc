@@ -110,6 +110,7 @@ void TambahHutangChangeNotifier::hapus_pihak() {
   alamat2.clear();
   item_hutang.clear();
   item_piutang.clear();
+  sisa_terbaca_ = true;
   kalkulasikan();
 }
 
@@ -234,10 +235,13 @@ void TambahHutangChangeNotifier::tulis(sql::Batch& b, const dokumen::Konteks& k)
   b.tambah(sql::insert(t.dokumen, kepala));
   dengan_baris([&](const auto& v) {
     for (const auto& l : v) {
+      // what the invoice owed as this request finds it, not the form's copy: another workstation
+      // may have received part of it since the line was added
+      const pergerakan::FakturDibaca f = pergerakan::faktur_dibaca(t.faktur, l.kode);
       b.tambah(sql::insert(t.item, {{"kode", kode()},
                                     {t.kolom_faktur, l.kode},
-                                    {t.tgl_faktur, l.tanggal},
-                                    {t.sisa_faktur, l.sisa},
+                                    {t.tgl_faktur, sql::Nilai::ekspresi(f.tanggal)},
+                                    {t.sisa_faktur, sql::Nilai::ekspresi(f.sisa)},
                                     {"`return`", l.retur},
                                     {"jumlah", l.jumlah}}));
       pergerakan::faktur_bayar(b, t.faktur, l.kode, l.jumlah);
@@ -316,6 +320,43 @@ void TambahHutangChangeNotifier::jelaskan_gagal(const Reply&, std::function<void
             if (pesan.empty()) return done("");
             done(pesan + "Tidak ada yang disimpan: perbaiki barisnya lalu simpan lagi");
           }));
+}
+
+void TambahHutangChangeNotifier::baca_tersimpan(const EditorSender& kirim, std::function<void()> done) {
+  const Tabel& t = tabel(mode_hutang());
+  // in the order the save wrote them, which is the lines' order
+  const std::string perintah = std::string("select ") + t.kolom_faktur + ",DATE_FORMAT(" + t.tgl_faktur + ",'%Y-%m-%d')," + t.sisa_faktur +
+                               " from " + t.item + " where kode=" + sql::teks(kode()) + " order by id";
+  kirim(query_envelope(perintah, "tersimpan"), false, lifetime_.guard([this, done](const Reply& reply) {
+          struct Baris {
+            std::string kode, tanggal;
+            double sisa;
+          };
+          std::vector<Baris> rows;
+          bool terbaca = false;
+          try {
+            BalasanQuery b(reply);
+            if (b.ok()) {
+              b.tiap_baris("tersimpan", [&](const nlohmann::json& row) {
+                rows.push_back({cells::text(row, 0), cells::text(row, 1), cells::number(row, 2)});
+              });
+              terbaca = rows.size() == jumlah_line();
+            }
+          } catch (const std::exception&) {
+            terbaca = false;
+          }
+          dengan_baris([&](auto& v) {
+            for (std::size_t i = 0; terbaca && i < v.size(); ++i) terbaca = rows[i].kode == v[i].kode;
+            if (!terbaca) return;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+              v[i].tanggal = rows[i].tanggal;
+              v[i].sisa = rows[i].sisa;
+            }
+          });
+          sisa_terbaca_ = terbaca;
+          changed_.emit();
+          done();
+        }));
 }
 
 void TambahHutangChangeNotifier::berikutnya() {

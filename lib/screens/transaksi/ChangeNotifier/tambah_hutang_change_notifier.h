@@ -105,6 +105,13 @@ class TambahHutangChangeNotifier : public dokumen::Dokumen {
   // workstation paid it after its line was added here: the lines' open amounts are read again, so
   // the grid shows them, and the message says which invoice (or the refusal as it came).
   void jelaskan_gagal(const Reply& r, std::function<void(const std::string& pesan)> done) override;
+  // Once stored: each line's invoice date and open amount as the save stored them (what the
+  // invoice owed as the request found it), so that the grid and the slip show those. A read that
+  // fails leaves the lines' open amounts marked as not read (sisa_terbaca()).
+  void baca_tersimpan(const EditorSender& kirim, std::function<void()> done) override;
+  // False once the read of a stored payment's lines failed: the lines' open amounts are the form's
+  // copy, which the stored payment may not hold, and are not shown.
+  bool sisa_terbaca() const { return sisa_terbaca_; }
   // The whole save batch (dokumen::batch_simpan).
   pergerakan::Perintah batch() const { return dokumen::batch_simpan(*this, konteks); }
   const EditorSender& sender() const { return sender_; }
@@ -124,6 +131,7 @@ class TambahHutangChangeNotifier : public dokumen::Dokumen {
     double jumlah;
   };
   std::optional<AwalJumlah> awal_;
+  bool sisa_terbaca_ = true;
   EditorSender sender_;
   form_dokumen::NomorDokumen nomor_;
   sigc::signal<void()> changed_;
